@@ -1,0 +1,62 @@
+# One helper declares each library, one each test executable.
+#
+# qv_library(NAME <target> DIRS <folders...> [DEPS <targets...>])
+#   A static library from every .cpp in the listed folders (relative to src/).
+#   Sources are globbed, so adding a class is adding its two files.
+#
+# qv_test(NAME <target> DIRS <folders...> LABEL <label> [DEPS <targets...>] [XVFB])
+#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/),
+#   registered with CTest under the label. XVFB marks tests that need an X display;
+#   scripts/test runs them under xvfb-run.
+
+set(QV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(QV_TEST_ROOT ${PROJECT_SOURCE_DIR}/tests)
+
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+function(qv_glob_sources out root)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(qv_library)
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;DEPS" ${ARGN})
+  qv_glob_sources(sources ${QV_SOURCE_ROOT} ${ARG_DIRS})
+  if(NOT sources)
+    # A layer whose folders hold only headers so far.
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${QV_SOURCE_ROOT})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${QV_SOURCE_ROOT})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  qv_warnings(${ARG_NAME})
+endfunction()
+
+function(qv_test)
+  cmake_parse_arguments(ARG "XVFB" "NAME;LABEL" "DIRS;DEPS" ${ARGN})
+  qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE ${QV_TEST_ROOT})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${ARG_NAME} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  qv_warnings(${ARG_NAME})
+  set(labels ${ARG_LABEL})
+  if(ARG_XVFB)
+    list(APPEND labels xvfb)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+endfunction()
