@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "qvcore/foundation/geometry.h"
+
 namespace qv {
 
 struct ErrorLocation {
@@ -49,8 +51,8 @@ using Expected = std::expected<T, Error>;
 }  // namespace qv
 
 template <>
-struct fmt::formatter<qv::Error> : fmt::formatter<std::string> {
+struct fmt::formatter<qv::Error> : qv::detail::IgnoreSpecFormatter {
   auto format(const qv::Error& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string>::format(error.ToString(), ctx);
+    return fmt::format_to(ctx.out(), "{}", error.ToString());
   }
 };

@@ -1,0 +1,16 @@
+#pragma once
+// Integer quantities that cross every subsystem. Their text form is the plain decimal integer.
+
+#include <cstdint>
+
+namespace qv {
+
+// A tick position or duration; a crotchet is Limits.CrotchetDuration ticks (default 240).
+// -1 means "no tick".
+using Tick = std::int32_t;
+inline constexpr Tick kNoTick = -1;
+
+// A bar number, counted from 0 in storage.
+using Bar = std::int32_t;
+
+}  // namespace qv
