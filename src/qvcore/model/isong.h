@@ -1,0 +1,93 @@
+#pragma once
+// The score document as every other subsystem sees it: staves, tracks, the object lists,
+// selection, settings, play markers, operations with undo and redo. Implemented by qv::Song.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/ipersistable.h"
+
+namespace qv {
+
+class IQVContext;
+class ISelectList;
+class MusicObjectImpl;
+class PlayMarkerSet;
+class Stave;
+class Track;
+struct SongSettings;
+
+// Ordered by order key (tick, then pitch); equal keys keep their insertion order.
+using OrderedObjectList = std::multimap<std::uint32_t, std::shared_ptr<IPersistable>>;
+// Text objects in the order they were added.
+using TextList = std::vector<std::shared_ptr<MusicObjectImpl>>;
+using StaveList = std::vector<std::shared_ptr<Stave>>;
+using TrackList = std::vector<std::shared_ptr<Track>>;
+
+// StartNewOperation kinds.
+inline constexpr int kUndoableOperation = 1;
+inline constexpr int kFreshStart = 2;
+
+class ISong : public IPersistable {
+ public:
+  // Searches the note, extras, key-signature and globals lists, staves, tracks, text
+  // and play markers in that order; empty when no object has the id.
+  [[nodiscard]] virtual std::shared_ptr<IPersistable> GetObjectById(std::uint64_t id) const = 0;
+  virtual void StartNewOperation(const std::string& name, int kind) = 0;
+  [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
+  [[nodiscard]] virtual SongSettings& GetSettings() = 0;
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual void ClearUndoHistory() = 0;
+  virtual void NextOperation() = 0;
+  virtual void ClearSelection() = 0;
+  virtual void SelectOnStave(const std::shared_ptr<Stave>& stave) = 0;
+  virtual void DeselectOnStave(const std::shared_ptr<Stave>& stave) = 0;
+  virtual void ClearSaveFlags() = 0;
+  virtual void MarkSelectedTracksAndStaves() = 0;
+  virtual void MarkTracksOfSelected() = 0;
+  virtual void UnmarkTracksOfUnselected() = 0;
+  virtual void MarkStavesOfSelected() = 0;
+  virtual void UnmarkStavesOfUnselected() = 0;
+  [[nodiscard]] virtual bool Contains(const std::shared_ptr<IPersistable>& object) const = 0;
+  // Mode 2 replaces an equivalent object in an ordered list instead of adding a second one.
+  virtual void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) = 0;
+  virtual void AddToList(const std::shared_ptr<IPersistable>& object) = 0;
+  virtual void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) = 0;
+  [[nodiscard]] virtual std::size_t SelectionSize() const = 0;
+  // The later of the music end and the end-of-song marker.
+  [[nodiscard]] virtual Tick GetEndOfSongTick() const = 0;
+  [[nodiscard]] virtual Tick GetMusicEndTick() const = 0;
+  [[nodiscard]] virtual Tick GetLastUsedTick() const = 0;
+  [[nodiscard]] virtual std::optional<Tick> GetFirstObjectTick() const = 0;
+  [[nodiscard]] virtual Tick GetSelectionStartTick() const = 0;
+  [[nodiscard]] virtual const OrderedObjectList& GetGlobalsList() const = 0;
+  [[nodiscard]] virtual OrderedObjectList& GetGlobalsList() = 0;
+  [[nodiscard]] virtual const StaveList& GetStaves() const = 0;
+  [[nodiscard]] virtual StaveList& GetStaves() = 0;
+  [[nodiscard]] virtual const TrackList& GetTracks() const = 0;
+  [[nodiscard]] virtual TrackList& GetTracks() = 0;
+  [[nodiscard]] virtual std::weak_ptr<Track> GetCurrentTrack() const = 0;
+  // Publishes "CurrentTrack" with the track's name when the track changes.
+  virtual void SetCurrentTrack(const std::shared_ptr<Track>& track) = 0;
+  [[nodiscard]] virtual const OrderedObjectList& GetNoteList() const = 0;
+  [[nodiscard]] virtual OrderedObjectList& GetNoteList() = 0;
+  [[nodiscard]] virtual const OrderedObjectList& GetExtrasList() const = 0;
+  [[nodiscard]] virtual OrderedObjectList& GetExtrasList() = 0;
+  [[nodiscard]] virtual const OrderedObjectList& GetKeySigList() const = 0;
+  [[nodiscard]] virtual OrderedObjectList& GetKeySigList() = 0;
+  [[nodiscard]] virtual const TextList& GetTextList() const = 0;
+  [[nodiscard]] virtual TextList& GetTextList() = 0;
+  [[nodiscard]] virtual const ISelectList& GetSelectList() const = 0;
+  [[nodiscard]] virtual ISelectList& GetSelectList() = 0;
+  [[nodiscard]] virtual Tick GetCrotchetDuration() const = 0;
+  [[nodiscard]] virtual PlayMarkerSet& GetPlayMarkers() const = 0;
+  [[nodiscard]] virtual IQVContext* GetContext() const = 0;
+};
+
+}  // namespace qv
