@@ -1,0 +1,33 @@
+#include "qvcore/foundation/stringutils.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace qv {
+
+std::string StringUtils::Abbreviate(std::string_view text, unsigned maxLength) {
+  if (text.size() <= maxLength) return std::string{text};
+  const auto first = text.find_first_of("\\/");
+  const auto last = text.find_last_of("\\/");
+  if (first != std::string_view::npos && first < last)
+    return fmt::format("{}...{}", text.substr(0, first + 1), text.substr(last));
+  const std::size_t kept = maxLength > 3 ? maxLength - 3 : 0;
+  return fmt::format("...{}", text.substr(text.size() - kept));
+}
+
+Expected<int> ParseInt(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  if (start < text.size() && text[start] == '+') {
+    ++start;
+    if (start < text.size() && text[start] == '-') return -1;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  if (error == std::errc::invalid_argument) return -1;
+  if (error == std::errc::result_out_of_range)
+    return std::unexpected(Error::Make("stoi argument out of range"));
+  return value;
+}
+
+}  // namespace qv

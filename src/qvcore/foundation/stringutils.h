@@ -1,0 +1,23 @@
+#pragma once
+// Short texts for titles and lists, and the integer reader of dialog fields.
+
+#include <string>
+#include <string_view>
+
+#include "qvcore/foundation/error.h"
+
+namespace qv {
+
+class StringUtils {
+ public:
+  // Shortens a text to about maxLength characters: a path keeps its first folder and its
+  // file name around "...", other texts keep their last maxLength - 3 characters.
+  [[nodiscard]] static std::string Abbreviate(std::string_view text, unsigned maxLength);
+};
+
+// Reads a decimal integer as the standard conversion does (leading white space, optional
+// sign, digits up to the first other character); -1 when the text holds no number.
+// A number outside the int range is an error, never an exception.
+[[nodiscard]] Expected<int> ParseInt(std::string_view text);
+
+}  // namespace qv

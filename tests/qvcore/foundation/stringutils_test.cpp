@@ -1,0 +1,58 @@
+#include "qvcore/foundation/stringutils.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(StringUtilsTest, Abbreviate) {
+  struct Row {
+    const char* name;
+    std::string text;
+    unsigned max;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"short text unchanged", "abc", 25, "abc"},
+      {"exactly the maximum", std::string(25, 'x'), 25, std::string(25, 'x')},
+      {"no separator keeps the tail", "abcdefghijklmnopqrstuvwxyz0123", 25,
+       "...ijklmnopqrstuvwxyz0123"},
+      {"path keeps first folder and file", "/home/user/music/scores/old/song.qvw", 25,
+       "/.../song.qvw"},
+      {"windows path", "C:\\Users\\me\\Music\\Quavermint\\song.qvw", 25, "C:\\...\\song.qvw"},
+      {"one separator uses the tail rule", "abcdefghijklmnop/qrstuvwxyz0123", 25,
+       "...jklmnop/qrstuvwxyz0123"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(StringUtils::Abbreviate(row.text, row.max), row.expected);
+  }
+}
+
+TEST(StringUtilsTest, ParseInt) {
+  struct Row {
+    const char* text;
+    int expected;
+  };
+  const Row rows[] = {{"42abc", 42}, {"abc", -1}, {" -7", -7}, {"+5", 5}, {"", -1},
+                      {"+-5", -1},   {"-", -1},   {"2147483647", 2147483647}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    auto value = ParseInt(row.text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, row.expected);
+  }
+}
+
+TEST(StringUtilsTest, ParseIntOutOfRangeIsAnErrorNotAnException) {
+  for (const char* text : {"2147483648", "123456789012345678901234567890", "-2147483649"}) {
+    SCOPED_TRACE(text);
+    auto value = ParseInt(text);
+    ASSERT_FALSE(value.has_value());
+    EXPECT_EQ(value.error().code, Error::kDefaultCode);
+    EXPECT_EQ(value.error().description, "stoi argument out of range");
+  }
+}
+
+}  // namespace
+}  // namespace qv
