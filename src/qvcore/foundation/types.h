@@ -13,4 +13,8 @@ inline constexpr Tick kNoTick = -1;
 // A bar number, counted from 0 in storage.
 using Bar = std::int32_t;
 
+// The id of a stored model object; 0 means no id yet (see NewObjectId).
+using ObjectId = std::uint64_t;
+inline constexpr ObjectId kNoObjectId = 0;
+
 }  // namespace qv
