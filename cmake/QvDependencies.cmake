@@ -14,3 +14,4 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-svg cairo
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig freetype2)
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
