@@ -1,0 +1,296 @@
+#pragma once
+// The common base of every score object: place in time and pitch, kind, flags, play offsets,
+// the seven links and weak links back to song, track and stave; the one setter pattern
+// (editable track, unchanged value, undo snapshot, store, announce) and the editing
+// operations shared by all kinds.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvcore/foundation/error.h"
+#include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/ipersistable.h"
+#include "qvcore/model/iselectable.h"
+#include "qvcore/model/itieable.h"
+#include "qvcore/model/iundoable.h"
+#include "qvcore/model/links.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/model/objectattributes.h"
+
+namespace qv::dlg {
+struct EditSelectedArgs;
+struct EditNoteArgs;
+}  // namespace qv::dlg
+
+namespace qv {
+
+class INotifier;
+class ISong;
+class IUndoManager;
+struct BarBeatTick;
+struct CursorPos;
+struct DeltaKeySig;
+struct QuantiseSettings;
+struct SelectCriteria;
+struct SmartQuantiseSettings;
+
+// The lenient integer reader of typed texts: one leading "+" is skipped, then one "-" makes
+// the number negative, then decimal digits up to the first other character. No digit, or a
+// value outside the 32-bit range, gives 0. Never raises.
+[[nodiscard]] std::int32_t StringToInt(std::string_view text);
+
+// Pitch reference kinds: how a display position on a stave becomes a pitch when placing.
+namespace pitchreference {
+inline constexpr int kClefAtPosition = 0;
+inline constexpr int kTrebleClef = 1;
+inline constexpr int kDisplayPosition = 2;
+inline constexpr int kClefSymbol = 3;
+inline constexpr int kEvent = 4;
+}  // namespace pitchreference
+
+class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
+                        public IPersistable,
+                        public ISelectable,
+                        public IUndoable,
+                        public ITieable {
+ public:
+  static constexpr int kNormalNote = 0;
+  static constexpr int kGraceNote = 1;
+  static constexpr int kDirectionRight = 1;
+
+  MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                  IUndoManager* undoManager, std::weak_ptr<Track> track,
+                  std::weak_ptr<Stave> stave, Tick tick, int pitch, int objectType,
+                  ObjectAttributes attributes, int tripletFlag, int graceType,
+                  Tick playTickOffset, Tick playDurationTickOffset, int xAdjust, Links links,
+                  bool isTailHidden);
+  MusicObjectImpl(const MusicObjectImpl& other);
+  MusicObjectImpl& operator=(const MusicObjectImpl&) = delete;
+  ~MusicObjectImpl() override;
+
+  // IPersistable
+  [[nodiscard]] int GetListType() const override;
+  [[nodiscard]] int GetObjectType() const override;
+  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] bool HasSameId(const IPersistable& other) const override;
+  [[nodiscard]] std::uint64_t GetId() const override;
+  void SetId(std::uint64_t id) override;
+  [[nodiscard]] std::int64_t GetLastOpCount() const override;
+  void AnnounceDeleted() const override;
+  [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
+  [[nodiscard]] bool ChangedInOperation(int operation) const override;
+
+  // Operations of every music object, in their fixed order.
+  [[nodiscard]] virtual int GetPitchReference() const;
+  [[nodiscard]] virtual bool CanDelete() const;
+  [[nodiscard]] virtual bool CanCopy() const;
+  // Snapshot for undo; concrete classes register a Clone through RecordUndoSnapshot.
+  virtual void BuildUndoObject();
+  // Cuts this object's links to others before it is removed.
+  virtual void Disconnect();
+  // The attached objects are not all on one track or stave: detach those that differ.
+  // The base disconnects, announces deleted and returns 8 (track) or 4 (stave).
+  virtual int FixTrackMismatch(const Track* track);
+  virtual int FixStaveMismatch(std::shared_ptr<Stave> stave);
+  virtual void ClearObjectChanged();
+  virtual void LButtonDblClk();
+  virtual void LButtonDown();
+  virtual void EditObject(int command);
+  virtual void Start();
+  virtual void Finish(const CursorPos& position);
+  // Puts a newly placed object into the song at the tick, its pitch taken from the display
+  // position on the placing stave through the clef in force there.
+  virtual void Incorporate(std::shared_ptr<Stave> placingStave, Tick tick, int displayPosition);
+  [[nodiscard]] virtual geom::Rect<int> GetExtents() const;
+  [[nodiscard]] virtual Tick AdjustTick(Tick proposed) const;
+  [[nodiscard]] virtual int GetDrawOrder() const;
+  [[nodiscard]] virtual Tick GetEndTick() const;
+  [[nodiscard]] virtual std::optional<Tick> GetOptionalEndTick() const;
+  virtual void Quantise(const QuantiseSettings& settings, int passOn);
+  virtual void SelectSpecial(const SelectCriteria& criteria);
+  virtual void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet);
+  virtual void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet);
+  virtual void EditNote(const dlg::EditNoteArgs& args, int passOn);
+  // Applies the Edit Selected dialog's position, track and stave. A position that cannot be
+  // read is an error, and then nothing is changed and nothing recorded.
+  [[nodiscard]] virtual Expected<void> EditSelected(const dlg::EditSelectedArgs& args);
+  virtual void EditSelectedPitch(const dlg::EditSelectedArgs& args);
+  virtual void TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int transposeType);
+  virtual void EditSelectedKey(const dlg::EditSelectedArgs& args);
+  virtual void Shift(const BarBeatTick& delta);
+  virtual void Shift(int bars, Tick ticks);
+  // A typed position: bar text and "beat:tick" or "tick" text, absolute (counted from 1) or,
+  // when either begins with "+" or "-", relative. An unreadable beat text is an error, and
+  // then nothing is changed and nothing recorded.
+  [[nodiscard]] virtual Expected<void> SetTick(std::string_view barText, std::string_view beatText);
+  virtual void SetTick(Tick tick);
+  virtual void SetTickRaw(Tick tick);
+  virtual void SetPitchAndAccidental(NotePitch pitch);
+  virtual void SetPitch(int pitch);
+  virtual void SetObjectType(int objectType);
+  [[nodiscard]] virtual bool AffectsLayout() const;
+  [[nodiscard]] virtual int GetRuleMarkType() const;
+  [[nodiscard]] virtual std::vector<int> GetSnapRuleMarkTypes() const;
+  [[nodiscard]] virtual bool IsOnSingleStave() const;
+  [[nodiscard]] virtual bool IsOnSingleTrack() const;
+  [[nodiscard]] virtual std::shared_ptr<ITieable> GetFirstAttached() const;
+  virtual void Dump(std::ostream& out) const;
+  virtual void SelectAttached();
+  // Apply the change here, then to the object at the far end of the tie in the direction
+  // (1 right, other values left), and on along its ties.
+  virtual void ShiftAlongTies(Tick ticks, int direction);
+  virtual void TransposeAlongTies(int steps, int direction);
+  virtual void SetStaveAlongTies(std::shared_ptr<Stave> stave, int direction);
+  [[nodiscard]] virtual bool CheckIfAllNotesSelected(bool withLinks) const;
+  [[nodiscard]] virtual int GetOrientation() const;
+  [[nodiscard]] bool IsAttachable() const override;
+  [[nodiscard]] virtual bool IsNote() const;
+  // Announces every attached object changed except `except`.
+  virtual void AnnounceAttachedChanged(const ITieable* except) const;
+  [[nodiscard]] virtual bool IsPlayable() const;
+
+  // ISelectable
+  void AddToReadout(SelectionReadout& readout) const override;
+  [[nodiscard]] bool IsTuplet() const override;
+
+  // IUndoable
+  void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
+  void CopyFrom(const IPersistable& source) override;
+
+  // ITieable
+  [[nodiscard]] Tick GetTick() const override;
+  [[nodiscard]] int GetPitch() const override;
+  [[nodiscard]] int GetMidiPitch() const override;
+  [[nodiscard]] Tick GetDuration() const override;
+  [[nodiscard]] int GetXAdjust() const override;
+  [[nodiscard]] int GetDrawnOrientation() const override;
+  [[nodiscard]] Expected<int> GetLowerEdgeY(graphics::OutputDeviceType device) const override;
+  [[nodiscard]] int GetGraceType() const override;
+  [[nodiscard]] bool IsHeadFlipped() const override;
+  [[nodiscard]] int GetBeamCount() const override;
+  [[nodiscard]] bool IsTailHidden() const override;
+  [[nodiscard]] std::shared_ptr<Stave> GetStave() const override;
+  [[nodiscard]] std::shared_ptr<Track> GetTrack() const override;
+  [[nodiscard]] IQVContext* GetContext() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetTieLeft() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetTieRight() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetSlurLeft() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetSlurRight() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetTripletLeft() const override;
+  [[nodiscard]] std::shared_ptr<ITie> GetTripletRight() const override;
+  [[nodiscard]] std::shared_ptr<IBeam> GetBeam() const override;
+  [[nodiscard]] bool CanBeam() const override;
+  [[nodiscard]] bool IsText() const override;
+  [[nodiscard]] Expected<int> GetX() const override;
+  [[nodiscard]] Expected<int> GetY(graphics::OutputDeviceType device) const override;
+  void SetStave(std::shared_ptr<Stave> stave) override;
+  void SetTrack(std::shared_ptr<Track> track) override;
+  void SetTieLeft(std::shared_ptr<ITie> tie) override;
+  void SetTieRight(std::shared_ptr<ITie> tie) override;
+  void SetSlurLeft(std::shared_ptr<ITie> slur) override;
+  void SetSlurRight(std::shared_ptr<ITie> slur) override;
+  void SetTripletLeft(std::shared_ptr<ITie> tuplet) override;
+  void SetTripletRight(std::shared_ptr<ITie> tuplet) override;
+  void SetBeam(std::shared_ptr<IBeam> beam) override;
+  bool AddBeam(std::shared_ptr<ITieable> other, bool autoBeam, LinkWarningFn warn) override;
+  bool AddTie(std::shared_ptr<ITieable> other, LinkWarningFn warn) override;
+  bool AddSlur(std::shared_ptr<ITieable> other, LinkWarningFn warn) override;
+  bool AddTuplet(std::shared_ptr<ITieable> other, std::shared_ptr<ITuplet> tuplet,
+                 LinkWarningFn warn) override;
+  bool AddTuplet(std::shared_ptr<ITieable> other, int numberToShow, bool visible,
+                 LinkWarningFn warn) override;
+  void ClearBeam() override;
+  void JoinBeam(std::shared_ptr<IBeam> beam) override;
+  void AnnounceChanged() const override;
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  void ReDisplay() override;
+
+  // Value setters: the one pattern (editable track, unchanged value, snapshot, store,
+  // announce). SetHidden and SetPrintable skip the editable test.
+  void SetGraceType(int graceType);
+  void SetPlayTickOffset(Tick offset);
+  void SetPlayDurationTickOffset(Tick offset);
+  void SetTripletFlag(int flag);
+  void SetTailHidden(bool hidden);
+  // Stored rounded half away from zero.
+  void SetXAdjust(double xAdjust);
+  void SetHidden(bool hidden);
+  void SetPrintable(bool printable);
+  void SetStaveFromName(const std::string& name);
+  void SetTrackFromName(const std::string& name);
+
+  [[nodiscard]] int GetAccidental() const { return accidental_; }
+  [[nodiscard]] bool IsVisible() const { return isVisible_; }
+  [[nodiscard]] bool IsPrintable() const { return isPrintable_; }
+  [[nodiscard]] bool IsEditable() const { return isEditable_; }
+  [[nodiscard]] bool IsObjectChanged() const { return isObjectChanged_; }
+  [[nodiscard]] Tick GetPlayTickOffset() const { return playTickOffset_; }
+  [[nodiscard]] Tick GetPlayDurationTickOffset() const { return playDurationTickOffset_; }
+  [[nodiscard]] int GetTripletFlag() const { return tripletFlag_; }
+  [[nodiscard]] const Links& GetLinks() const { return links_; }
+  [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return song_; }
+  [[nodiscard]] INotifier* GetNotifier() const { return notifier_; }
+  [[nodiscard]] IUndoManager* GetUndoManager() const { return undoManager_; }
+  // The written duration as played: with the play-duration offset when there is one, else
+  // two thirds (truncated) inside a tuplet, else the duration.
+  [[nodiscard]] Tick GetPlayDuration() const;
+
+ protected:
+  // The snapshot rule concrete classes use from BuildUndoObject: once per operation, while
+  // recording is on and the object has an id, register `snapshot` and remember the operation.
+  void RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snapshot);
+  // True when the object has a track whose editable flag is off.
+  [[nodiscard]] bool IsLockedByTrack() const;
+  [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;
+
+ private:
+  template <typename T>
+  void SetValue(T& field, const T& value);
+  void SetLink(std::shared_ptr<ITie>& field, std::shared_ptr<ITie> value);
+  void StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch);
+  [[nodiscard]] bool AttachRefused(const std::shared_ptr<ITieable>& other, int kind,
+                                   const LinkWarningFn& warn) const;
+  [[nodiscard]] bool BeamRefused(const ISong& song, const std::shared_ptr<ITieable>& other,
+                                 const LinkWarningFn& warn) const;
+  [[nodiscard]] bool TieWarningsDeclined(const std::shared_ptr<ITieable>& other,
+                                         const LinkWarningFn& warn) const;
+  void JoinTwoBeams(ISong& song, MusicObjectImpl& other);
+  void MakeBeamWith(ISong& song, MusicObjectImpl& other, bool autoBeam);
+  [[nodiscard]] std::shared_ptr<MusicObjectImpl> FarEndAlongTies(int direction) const;
+  void AnnounceOppositeTie(int direction) const;
+  [[nodiscard]] bool IsPlaying() const;
+
+  std::weak_ptr<ISong> song_;
+  INotifier* notifier_;
+  IUndoManager* undoManager_;
+  std::uint64_t id_ = 0;
+  std::int64_t lastOpCount_ = -1;
+  int accidental_;
+  bool isVisible_;
+  bool isPrintable_;
+  bool isEditable_;
+  IQVContext* context_;
+  Tick tick_;
+  Tick playTickOffset_;
+  Tick playDurationTickOffset_;
+  int graceType_;
+  int xAdjust_;
+  int pitch_;
+  int objectType_;
+  bool isObjectChanged_ = false;
+  std::weak_ptr<Track> track_;
+  std::weak_ptr<Stave> stave_;
+  int tripletFlag_;
+  bool isTailHidden_;
+  Links links_;
+};
+
+}  // namespace qv
