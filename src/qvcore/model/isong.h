@@ -3,7 +3,6 @@
 // selection, settings, play markers, operations with undo and redo. Implemented by qv::Song.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/ipersistable.h"
+#include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
 
@@ -22,8 +22,6 @@ class Stave;
 class Track;
 struct SongSettings;
 
-// Ordered by order key (tick, then pitch); equal keys keep their insertion order.
-using OrderedObjectList = std::multimap<std::uint32_t, std::shared_ptr<IPersistable>>;
 // Text objects in the order they were added.
 using TextList = std::vector<std::shared_ptr<MusicObjectImpl>>;
 using StaveList = std::vector<std::shared_ptr<Stave>>;
@@ -37,7 +35,7 @@ class ISong : public IPersistable {
  public:
   // Searches the note, extras, key-signature and globals lists, staves, tracks, text
   // and play markers in that order; empty when no object has the id.
-  [[nodiscard]] virtual std::shared_ptr<IPersistable> GetObjectById(std::uint64_t id) const = 0;
+  [[nodiscard]] virtual std::shared_ptr<IPersistable> GetObjectById(ObjectId id) const = 0;
   virtual void StartNewOperation(const std::string& name, int kind) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
