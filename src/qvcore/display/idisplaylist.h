@@ -1,0 +1,33 @@
+#pragma once
+// The display list of the shown page: the display objects drawn there, a flag that asks the
+// next paint to rebuild them all, and the operations the model uses to keep it current.
+// Owned by the context; window thread only.
+
+#include <memory>
+#include <vector>
+
+#include "qvcore/foundation/geometry.h"
+
+namespace qv {
+
+class IDisplayable;
+class MusicObjectImpl;
+
+using DisplayObjects = std::vector<std::shared_ptr<IDisplayable>>;
+
+class IDisplayList {
+ public:
+  virtual ~IDisplayList() = default;
+
+  // When set, the next paint of the page rebuilds every display object of the page.
+  virtual void SetNeedsRebuild(bool needsRebuild) = 0;
+  [[nodiscard]] virtual bool NeedsRebuild() const = 0;
+  virtual void AddObjects(const DisplayObjects& objects) = 0;
+  // Removes the display objects of the model object and invalidates their area of the page.
+  virtual void ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>& object) = 0;
+  // Selects the display objects inside the rectangle; an empty rectangle drops the list's own
+  // highlighting.
+  virtual void SelectObjectsInRect(const geom::Rect<int>& rect) = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// The program's one undo manager: counts changes since the last save, switches recording on
+// and off (a nesting counter), numbers operations and owns the undo engine. Window thread only.
+
+#include <cstdint>
+
+namespace qv {
+
+class IUndo;
+
+class IUndoManager {
+ public:
+  virtual ~IUndoManager() = default;
+
+  virtual void IncrementChangeCount() = 0;
+  // Never takes the count below 0.
+  virtual void DecrementChangeCount() = 0;
+  virtual void MarkSaved() = 0;
+  // The change count differs from its value at the last save.
+  [[nodiscard]] virtual bool IsModified() const = 0;
+
+  // Adds 1 to the enable counter when on, subtracts 1 when off: calls nest.
+  virtual void Enable(bool on) = 0;
+  // Recording is on while the enable counter is above 0.
+  [[nodiscard]] virtual bool IsEnabled() const = 0;
+
+  // Set by the song around an undo or redo.
+  [[nodiscard]] virtual bool IsUndoing() const = 0;
+  virtual void SetUndoing(bool undoing) = 0;
+
+  // The number of the current operation; an object registers at most one snapshot per number.
+  virtual void SetOperation(std::int32_t operation) = 0;
+  [[nodiscard]] virtual std::int32_t GetOperation() const = 0;
+  virtual void NextOperation() = 0;
+
+  [[nodiscard]] virtual IUndo& GetUndo() = 0;
+  [[nodiscard]] virtual const IUndo& GetUndo() const = 0;
+};
+
+}  // namespace qv

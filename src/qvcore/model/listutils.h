@@ -1,0 +1,60 @@
+#pragma once
+// How music objects enter and leave an ordered object list of the song: ids for new objects,
+// the replace mode that merges an equivalent object, announcements and undo records.
+
+#include <cstdint>
+#include <memory>
+
+#include <gsl/pointers>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/orderedobjectlist.h"
+
+namespace qv {
+
+class INotifier;
+class IPersistable;
+class IUndoManager;
+class MusicObjectImpl;
+
+// The key of every music object in an ordered list: 200 × tick + pitch + 300 in 32-bit
+// unsigned arithmetic, so lists run in tick order, then pitch order (pitch -1 sorts first).
+[[nodiscard]] constexpr OrderKey MakeOrderKey(Tick tick, std::int32_t pitch) noexcept {
+  return static_cast<OrderKey>(tick) * 200U + static_cast<OrderKey>(pitch) + 300U;
+}
+
+// Add mode that replaces an equivalent object (same tick, object type and stave) instead of
+// adding a second one; every other mode inserts.
+inline constexpr int kAddReplaceEquivalent = 2;
+
+namespace bl::ListUtils {
+
+// Editing-time add. Returns the object as it now stands in the list: the new object, or the
+// equivalent one that took over its data; empty when the object is no music object.
+std::shared_ptr<MusicObjectImpl> Add(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
+                                     gsl::not_null<IUndoManager*> undoManager,
+                                     const std::shared_ptr<IPersistable>& object, int mode);
+
+// Loading-time add: no announcement and no undo record of the insertion.
+void Add(OrderedObjectList& list, const std::shared_ptr<IPersistable>& object, int mode);
+
+// Plain add with announcement (object added) and undo record; never replaces.
+void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
+            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object);
+
+// Removes this very object, announcing it deleted. While recording is on, a music object
+// first cuts its links and the removal is recorded for undo; quiet silences the log record.
+void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
+            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object,
+            bool quiet);
+
+// The element a replace-mode add would merge into: first in the run of the object's own key,
+// else first in list order; end when there is none or the object is no music object.
+[[nodiscard]] OrderedObjectList::const_iterator FindEquivalent(
+    const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object);
+
+// Whether the list holds this very object. Another object with the same key does not count.
+[[nodiscard]] bool Contains(const OrderedObjectList& list, const IPersistable& object);
+
+}  // namespace bl::ListUtils
+}  // namespace qv

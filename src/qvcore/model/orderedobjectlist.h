@@ -1,0 +1,120 @@
+#pragma once
+// An ordered object list of the song: a multimap from order key to object, ascending, equal
+// keys in insertion order, with indexes by object, id and tick so that finding an object,
+// detaching it and the search for an equivalent object never walk the whole list.
+//
+// It reads like a const std::multimap<std::uint32_t, std::shared_ptr<IPersistable>>;
+// insert and erase keep the indexes. No object stands in the list twice.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "qvcore/foundation/types.h"
+
+namespace qv {
+
+class IPersistable;
+
+using OrderKey = std::uint32_t;
+
+class OrderedObjectList {
+ public:
+  using Map = std::multimap<OrderKey, std::shared_ptr<IPersistable>>;
+  using key_type = Map::key_type;
+  using mapped_type = Map::mapped_type;
+  using value_type = Map::value_type;
+  using size_type = Map::size_type;
+  // Elements are read-only: an element's key and object change only through insert and erase.
+  using iterator = Map::const_iterator;
+  using const_iterator = Map::const_iterator;
+  using reverse_iterator = Map::const_reverse_iterator;
+  using const_reverse_iterator = Map::const_reverse_iterator;
+
+  OrderedObjectList() = default;
+  OrderedObjectList(const OrderedObjectList& other);
+  OrderedObjectList& operator=(const OrderedObjectList& other);
+  OrderedObjectList(OrderedObjectList&&) noexcept = default;
+  OrderedObjectList& operator=(OrderedObjectList&&) noexcept = default;
+  ~OrderedObjectList() = default;
+
+  [[nodiscard]] const_iterator begin() const noexcept { return map_.cbegin(); }
+  [[nodiscard]] const_iterator end() const noexcept { return map_.cend(); }
+  [[nodiscard]] const_iterator cbegin() const noexcept { return map_.cbegin(); }
+  [[nodiscard]] const_iterator cend() const noexcept { return map_.cend(); }
+  [[nodiscard]] const_reverse_iterator rbegin() const noexcept { return map_.crbegin(); }
+  [[nodiscard]] const_reverse_iterator rend() const noexcept { return map_.crend(); }
+  [[nodiscard]] size_type size() const noexcept { return map_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return map_.empty(); }
+
+  [[nodiscard]] const_iterator find(OrderKey key) const { return map_.find(key); }
+  [[nodiscard]] size_type count(OrderKey key) const { return map_.count(key); }
+  [[nodiscard]] const_iterator lower_bound(OrderKey key) const { return map_.lower_bound(key); }
+  [[nodiscard]] const_iterator upper_bound(OrderKey key) const { return map_.upper_bound(key); }
+  [[nodiscard]] std::pair<const_iterator, const_iterator> equal_range(OrderKey key) const {
+    return map_.equal_range(key);
+  }
+
+  // Inserts after every element with the same key. An empty object is not inserted (end is
+  // returned); an object the list already holds stays where it is and its position is returned.
+  const_iterator insert(const value_type& element);
+  const_iterator erase(const_iterator position);
+  void clear() noexcept;
+
+  // The element holding this very object; end when there is none.
+  [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;
+  [[nodiscard]] bool Contains(const IPersistable* object) const;
+  // The first element in list order whose object has the id; end when there is none.
+  // Ids are taken when an object enters the list and are expected not to change there.
+  [[nodiscard]] const_iterator FindById(ObjectId id) const;
+  // The first element in list order among the music objects that stood at tick when they
+  // entered the list and satisfy pred; end when there is none.
+  template <typename Pred>
+  [[nodiscard]] const_iterator FindFirstAtTick(Tick tick, Pred pred) const;
+
+ private:
+  struct Slot {
+    Map::const_iterator position;
+    std::uint64_t sequence = 0;  // insertion count: with the key, the element's list order
+    ObjectId id = kNoObjectId;
+    std::optional<Tick> tick;  // music objects only
+  };
+  using Index = std::unordered_map<const IPersistable*, Slot>;
+
+  [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
+    return a.position->first != b.position->first ? a.position->first < b.position->first
+                                                   : a.sequence < b.sequence;
+  }
+  template <typename Range, typename Pred>
+  [[nodiscard]] const_iterator FirstOf(Range range, Pred pred) const;
+  void RemoveFromIndexes(const IPersistable* object, const Slot& slot);
+
+  Map map_;
+  Index slots_;
+  std::unordered_multimap<ObjectId, const IPersistable*> byId_;
+  std::unordered_multimap<Tick, const IPersistable*> byTick_;
+  std::uint64_t nextSequence_ = 0;
+};
+
+template <typename Range, typename Pred>
+OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Range range, Pred pred) const {
+  const Slot* best = nullptr;
+  for (auto it = range.first; it != range.second; ++it) {
+    const Slot& slot = slots_.at(it->second);
+    if ((best == nullptr || ComesBefore(slot, *best)) && pred(*slot.position)) {
+      best = &slot;
+    }
+  }
+  return best == nullptr ? map_.cend() : best->position;
+}
+
+template <typename Pred>
+OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
+  return FirstOf(byTick_.equal_range(tick), pred);
+}
+
+}  // namespace qv
