@@ -2,14 +2,29 @@
 // Logger set-up and the separate debug logger. Log through the macros of common/log.h.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include <spdlog/common.h>
 #include <spdlog/logger.h>
 
 namespace logger {
 
-// Sets up the default and debug loggers once at start-up; throws the logging
-// library's error when a log file cannot be opened.
+// The record patterns: the main one for the console and the log file, and the debug one.
+inline constexpr std::string_view kMainPattern = "%@:[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] [%!] %v";
+inline constexpr std::string_view kDebugPattern = "%g (%#):%!:%l: %v";
+// Every record ends with a carriage return and line feed.
+inline constexpr std::string_view kRecordEnd = "\r\n";
+// The level name that leaves a logger out.
+inline constexpr std::string_view kNoLogger = "none";
+
+// The level of a name in any letter case ("warning" is warn, "fatal" critical, ...);
+// any other name, the empty one included, is error.
+[[nodiscard]] spdlog::level::level_enum LevelFromName(std::string_view name);
+
+// Sets up the default and debug loggers once at start-up. Console mode logs to standard
+// output, file mode to fileName and its "_debug" companion. Throws spdlog::spdlog_ex when a
+// log file cannot be opened; no logger is installed then.
 void InitLogger(std::string_view fileName, std::string level, std::string debugLevel,
                 bool truncate, bool console, bool logEverythingToDebugger);
 
