@@ -1,0 +1,96 @@
+#include "qvcore/model/orderedobjectlist.h"
+
+#include "qvcore/model/ipersistable.h"
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+namespace {
+
+template <typename MultiMap, typename Key>
+void EraseEntry(MultiMap& index, const Key& key, const IPersistable* object) {
+  auto [first, last] = index.equal_range(key);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == object) {
+      index.erase(it);
+      return;
+    }
+  }
+}
+
+std::optional<Tick> TickOf(const IPersistable& object) {
+  if (const auto* music = dynamic_cast<const MusicObjectImpl*>(&object)) {
+    return music->GetTick();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+OrderedObjectList::OrderedObjectList(const OrderedObjectList& other) {
+  for (const value_type& element : other) {
+    insert(element);
+  }
+}
+
+OrderedObjectList& OrderedObjectList::operator=(const OrderedObjectList& other) {
+  if (this != &other) {
+    OrderedObjectList copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& element) {
+  const IPersistable* object = element.second.get();
+  if (object == nullptr) {
+    return map_.cend();
+  }
+  if (auto held = slots_.find(object); held != slots_.end()) {
+    return held->second.position;
+  }
+  Slot slot{map_.insert(element), nextSequence_++, object->GetId(), TickOf(*object)};
+  byId_.emplace(slot.id, object);
+  if (slot.tick) {
+    byTick_.emplace(*slot.tick, object);
+  }
+  return slots_.emplace(object, slot).first->second.position;
+}
+
+OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
+  const IPersistable* object = position->second.get();
+  if (auto held = slots_.find(object); held != slots_.end()) {
+    RemoveFromIndexes(object, held->second);
+    slots_.erase(held);
+  }
+  return map_.erase(position);
+}
+
+void OrderedObjectList::clear() noexcept {
+  map_.clear();
+  slots_.clear();
+  byId_.clear();
+  byTick_.clear();
+}
+
+void OrderedObjectList::RemoveFromIndexes(const IPersistable* object, const Slot& slot) {
+  EraseEntry(byId_, slot.id, object);
+  if (slot.tick) {
+    EraseEntry(byTick_, *slot.tick, object);
+  }
+}
+
+OrderedObjectList::const_iterator OrderedObjectList::FindObject(const IPersistable* object) const {
+  auto held = slots_.find(object);
+  return held == slots_.end() ? map_.cend() : held->second.position;
+}
+
+bool OrderedObjectList::Contains(const IPersistable* object) const {
+  return slots_.contains(object);
+}
+
+OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const {
+  return FirstOf(byId_.equal_range(id),
+                 [id](const value_type& element) { return element.second->GetId() == id; });
+}
+
+}  // namespace qv

@@ -1,0 +1,204 @@
+#include "qvcore/model/undo.h"
+
+#include <array>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/iselectable.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundoable.h"
+#include "qvcore/model/iundomanager.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kTrimmingText = "Trimming undo list...";
+
+// Appends a copy of the last marker when the list ends inside a group.
+void CloseOpenGroup(UndoEntryList& list) {
+  if (list.Empty() || list.Back().IsMarker()) {
+    return;
+  }
+  if (auto marker = list.LastMarkerAtOrBefore(list.Size() - 1)) {
+    list.PushBack(UndoObject::Marker(list.At(*marker).name));
+  }
+}
+
+std::shared_ptr<IPersistable> AsPersistable(const std::shared_ptr<IUndoable>& object) {
+  return std::dynamic_pointer_cast<IPersistable>(object);
+}
+
+// Each entry pushes its inverse onto the target and applies it to the song.
+using InverseStep = void (*)(const UndoObject& entry, UndoEntryList& target, ISong& song);
+
+void InvertMarker(const UndoObject& entry, UndoEntryList& target, ISong&) {
+  target.PushBack(UndoObject::Marker(entry.name));
+}
+
+void InvertAdded(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+  if (!entry.object) {
+    return;
+  }
+  target.PushBack(UndoObject::Of(UndoKind::Deleted, entry.object));
+  song.DetachFromList(AsPersistable(entry.object), 0);
+}
+
+void InvertDeleted(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+  if (!entry.object) {
+    return;
+  }
+  song.AddToList(AsPersistable(entry.object));
+  target.PushBack(UndoObject::Of(UndoKind::Added, entry.object));
+}
+
+void InvertChanged(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+  if (!entry.object) {
+    return;
+  }
+  target.PushBack(UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
+  entry.object->RestoreUndoData(entry.snapshot);
+  song.GetSelectList().Remove(dynamic_cast<const ISelectable*>(entry.object.get()));
+}
+
+constexpr std::array<InverseStep, 5> kInverseSteps = {
+    nullptr, InvertMarker, InvertAdded, InvertDeleted, InvertChanged};
+
+// Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'
+// arrives as M', ek'..e1', M. The last entry never starts a group.
+void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
+  if (source.Size() < 2) {
+    return;
+  }
+  CloseOpenGroup(source);
+  const auto start = source.LastMarkerAtOrBefore(source.Size() - 2);
+  if (!start) {
+    return;
+  }
+  for (std::size_t i = source.Size(); i-- > *start;) {
+    const UndoObject& entry = source.At(i);
+    kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, target, song);
+  }
+  source.EraseFrom(*start);
+}
+
+std::string LastMarkerName(const UndoEntryList& list) {
+  if (list.Empty()) {
+    return {};
+  }
+  auto marker = list.LastMarkerAtOrBefore(list.Size() - 1);
+  return marker ? list.At(*marker).name : std::string{};
+}
+
+}  // namespace
+
+Undo::Undo(IQVContext* context, gsl::not_null<IUndoManager*> manager,
+           dlg::ProcessDlgFactory progressFactory)
+    : context_(context), manager_(manager), progressFactory_(std::move(progressFactory)) {}
+
+void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
+                    const std::string& name) {
+  if (!manager_->IsEnabled()) {
+    return;
+  }
+  if (object && snapshot) {
+    undoList_.PushBack(UndoObject::Of(UndoKind::Changed, std::move(object), std::move(snapshot)));
+  } else if (object) {
+    undoList_.PushBack(UndoObject::Of(UndoKind::Added, std::move(object)));
+  } else if (snapshot) {
+    undoList_.PushBack(UndoObject::Of(UndoKind::Deleted, std::move(snapshot)));
+  } else {
+    CloseOpenGroup(undoList_);
+    undoList_.PushBack(UndoObject::Marker(name));
+  }
+  if (NeedsTrimming()) {
+    Trim();
+  }
+}
+
+bool Undo::NeedsTrimming() const {
+  if (undoLimit_ == kNoUndoLimit || undoList_.MarkerCount() <= kMarkersKeptUntrimmed) {
+    return false;
+  }
+  const auto entries = static_cast<std::int64_t>(undoList_.Size());
+  return entries - undoLimit_ > undoLimit_;
+}
+
+// Drops the oldest entries down to the limit, then up to the next marker, so the list starts
+// with a whole group.
+void Undo::Trim() {
+  std::int64_t drop = static_cast<std::int64_t>(undoList_.Size()) - undoLimit_;
+  auto box = OpenProgressBox();
+  if (box) {
+    box->PostProgress(0, static_cast<std::intptr_t>(drop));
+  }
+  while (!undoList_.Empty()) {
+    if (drop <= 0 && undoList_.Front().IsMarker()) {
+      break;
+    }
+    undoList_.PopFront();
+    if (box) {
+      box->PostProgress(0, static_cast<std::intptr_t>(undoLimit_ - 1 + drop));
+      box->PumpMessages();
+    }
+    --drop;
+  }
+}
+
+std::unique_ptr<dlg::IProcessDlg> Undo::OpenProgressBox() const {
+  const ControlFlags* flags = context_ != nullptr ? context_->GetControlFlags() : nullptr;
+  if (flags == nullptr || !flags->showUndoTrim || !progressFactory_) {
+    return nullptr;
+  }
+  auto box = progressFactory_();
+  if (box) {
+    box->SetText(kTrimmingText);
+  }
+  return box;
+}
+
+void Undo::Dump() const {
+  for (std::size_t i = 0; i < undoList_.Size(); ++i) {
+    const UndoObject& entry = undoList_.At(i);
+    QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i,
+                  static_cast<int>(entry.kind), entry.name,
+                  entry.object ? entry.object->GetId() : 0);
+  }
+}
+
+void Undo::Clear() { ClearUndo(); }
+
+void Undo::DoUndo(const std::shared_ptr<ISong>& song, bool& /*needsRebuild*/) {
+  MoveLastGroup(undoList_, redoList_, *song);
+}
+
+void Undo::DoRedo(const std::shared_ptr<ISong>& song, bool& /*needsRebuild*/) {
+  MoveLastGroup(redoList_, undoList_, *song);
+}
+
+std::string Undo::GetUndoName() const { return LastMarkerName(undoList_); }
+
+std::string Undo::GetRedoName() const { return LastMarkerName(redoList_); }
+
+void Undo::Reserved() {}
+
+void Undo::ClearUndo() { undoList_.Clear(); }
+
+void Undo::ClearRedo() { redoList_.Clear(); }
+
+std::uint64_t Undo::UndoCount() const { return undoList_.Size(); }
+
+std::uint64_t Undo::RedoCount() const { return redoList_.Size(); }
+
+bool Undo::CanUndo() const { return undoList_.Size() >= 2; }
+
+bool Undo::IsUndoEmpty() const { return undoList_.Empty(); }
+
+bool Undo::IsRedoEmpty() const { return redoList_.Empty(); }
+
+void Undo::SetUndoLimit(std::int32_t limit) { undoLimit_ = limit; }
+
+std::int32_t Undo::GetUndoLimit() const { return undoLimit_; }
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+#pragma once
+// The program's undo manager: change counting for the modified state, the nesting switch that
+// turns recording off while an undo runs, the operation number, and the engine it owns.
+// Made once by the context; window thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "qvcore/dlg/iprocessdlg.h"
+#include "qvcore/model/iundomanager.h"
+
+namespace qv {
+
+class IQVContext;
+
+class UndoManager final : public IUndoManager {
+ public:
+  explicit UndoManager(IQVContext* context, dlg::ProcessDlgFactory progressFactory = {});
+
+  void IncrementChangeCount() override;
+  void DecrementChangeCount() override;
+  void MarkSaved() override;
+  [[nodiscard]] bool IsModified() const override;
+  void Enable(bool on) override;
+  [[nodiscard]] bool IsEnabled() const override;
+  [[nodiscard]] bool IsUndoing() const override;
+  void SetUndoing(bool undoing) override;
+  void SetOperation(std::int32_t operation) override;
+  [[nodiscard]] std::int32_t GetOperation() const override;
+  void NextOperation() override;
+  [[nodiscard]] IUndo& GetUndo() override;
+  [[nodiscard]] const IUndo& GetUndo() const override;
+
+ private:
+  std::int32_t changeCount_ = 0;
+  std::int32_t savedCount_ = 0;
+  std::int32_t enableCount_ = 1;
+  bool isUndoing_ = false;
+  std::int32_t operation_ = 0;
+  std::unique_ptr<IUndo> undo_;
+};
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+// One entry of the undo engine's lists: a group marker carrying an operation's name, or the
+// record of one object that was added, deleted or changed (with its state before the change).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class IUndoable;
+
+enum class UndoKind : std::int32_t {
+  Marker = 1,
+  Added = 2,
+  Deleted = 3,
+  Changed = 4,
+};
+
+struct UndoObject {
+  UndoKind kind = UndoKind::Marker;
+  std::shared_ptr<IUndoable> snapshot;  // Changed only: the state to return to
+  std::shared_ptr<IUndoable> object;    // the live object; empty for markers
+  std::string name;                     // Marker only
+
+  [[nodiscard]] static UndoObject Marker(std::string name) {
+    return {UndoKind::Marker, nullptr, nullptr, std::move(name)};
+  }
+  [[nodiscard]] static UndoObject Of(UndoKind kind, std::shared_ptr<IUndoable> object,
+                                     std::shared_ptr<IUndoable> snapshot = nullptr) {
+    return {kind, std::move(snapshot), std::move(object), {}};
+  }
+  [[nodiscard]] bool IsMarker() const { return kind == UndoKind::Marker; }
+};
+
+}  // namespace qv
