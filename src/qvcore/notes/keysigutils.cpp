@@ -1,0 +1,159 @@
+#include "qvcore/notes/keysigutils.h"
+
+#include <limits>
+
+#include "common/log.h"
+
+namespace qv::bl {
+namespace {
+
+struct KeyRow {
+  std::string_view combinedName;
+  std::string_view majorName;
+  std::string_view minorName;
+  std::int32_t tonicPitchClass;
+  std::int32_t tonicLetter;
+};
+
+// Row i is key index i + 1.
+constexpr std::array<KeyRow, 15> kKeys{{
+    {"C flat Major/A flat Minor", "CFlat Major", "AFlat Minor", 11, 0},
+    {"G flat Major/E flat Minor", "GFlat Major", "EFlat Minor", 6, 4},
+    {"D flat Major/B flat Minor", "DFlat Major", "BFlat Minor", 1, 1},
+    {"A flat Major/F Minor", "AFlat Major", "F Minor", 8, 5},
+    {"E flat Major/C Minor", "EFlat Major", "C Minor", 3, 2},
+    {"B flat Major/G Minor", "BFlat Major", "G Minor", 10, 6},
+    {"F Major/D Minor", "F Major", "D Minor", 5, 3},
+    {"C Major/A Minor", "C Major", "A Minor", 0, 0},
+    {"G Major/E Minor", "G Major", "E Minor", 7, 4},
+    {"D Major/B Minor", "D Major", "B Minor", 2, 1},
+    {"A Major/F# Minor", "A Major", "FSharp Minor", 9, 5},
+    {"E Major/C# Minor", "E Major", "CSharp Minor", 4, 2},
+    {"B Major/G# Minor", "B Major", "GSharp Minor", 11, 6},
+    {"F# Major/D# Minor", "FSharp Major", "DSharp Minor", 6, 3},
+    {"C# Major/A# Minor", "CSharp Major", "ASharp Minor", 1, 0},
+}};
+
+constexpr std::string_view kInvalidName = "Invalid";
+
+// Semitones 0..11 above C: tonic letters and keys on the sharp and on the flat side.
+constexpr std::array<KeySigUtils::KeyEntry, 12> kKeyEntries{{
+    {0, 0, 8, 0, 8},
+    {1, 0, 15, 1, 3},
+    {2, 1, 10, 1, 0},
+    {3, 1, 0, 2, 5},
+    {4, 2, 12, 2, 0},
+    {5, 3, 0, 3, 7},
+    {6, 3, 14, 4, 2},
+    {7, 4, 9, 4, 0},
+    {8, 4, 0, 5, 4},
+    {9, 5, 11, 5, 0},
+    {10, 5, 0, 6, 6},
+    {11, 6, 13, 7, 1},
+}};
+
+const KeyRow& RowOf(std::int32_t keyIndex) {
+  return kKeys[static_cast<std::size_t>(KeySigUtils::ValidKeyIndex(keyIndex) - 1)];
+}
+
+std::int32_t KeyOnSide(const KeySigUtils::KeyEntry& entry, bool sharps) {
+  const std::int32_t preferred = sharps ? entry.sharpKey : entry.flatKey;
+  return preferred != 0 ? preferred : (sharps ? entry.flatKey : entry.sharpKey);
+}
+
+std::int32_t MovedKey(std::int32_t keyIndex, std::int32_t semitones, bool sharps) {
+  const auto pitchClass = static_cast<std::int32_t>(
+      (static_cast<std::int64_t>(semitones) + KeySigUtils::TonicPitchClass(keyIndex)) % 12);
+  return KeyOnSide(KeySigUtils::KeyEntryForPitchClass(pitchClass), sharps);
+}
+
+}  // namespace
+
+bool KeySigUtils::IsValidKeyIndex(std::int32_t keyIndex) {
+  return keyIndex >= kFirstKeyIndex && keyIndex <= kLastKeyIndex;
+}
+
+std::int32_t KeySigUtils::ValidKeyIndex(std::int32_t keyIndex) {
+  if (IsValidKeyIndex(keyIndex)) return keyIndex;
+  QV_LOG_ERROR("invalid key index {}, using C major", keyIndex);
+  return kCMajor;
+}
+
+std::int32_t KeySigUtils::KeyIndexToSharps(std::int32_t keyIndex) {
+  if (!IsValidKeyIndex(keyIndex)) return std::numeric_limits<std::int32_t>::max();
+  return keyIndex - kCMajor;
+}
+
+std::int32_t KeySigUtils::SharpsToKeyIndex(std::int32_t sharps) {
+  if (sharps >= -7 && sharps <= 7) return sharps + kCMajor;
+  const auto sum = static_cast<std::uint64_t>(static_cast<std::int64_t>(sharps) + 7);
+  return static_cast<std::int32_t>(sum % 15) + 1;
+}
+
+bool KeySigUtils::UsesSharps(std::int32_t keyIndex) { return KeyIndexToSharps(keyIndex) >= 0; }
+
+bool KeySigUtils::IsMinor(std::int32_t mode) { return mode == 1; }
+
+std::array<std::int32_t, 15> KeySigUtils::GetKeyIndexOrder() {
+  return {8, 9, 10, 11, 12, 13, 14, 15, 7, 6, 5, 4, 3, 2, 1};
+}
+
+std::string KeySigUtils::KeySigNameFromIndex(std::int32_t keyIndex) {
+  if (!IsValidKeyIndex(keyIndex)) return std::string(kInvalidName);
+  return std::string(RowOf(keyIndex).combinedName);
+}
+
+std::string KeySigUtils::MajorKeyName(std::int32_t keyIndex) {
+  if (!IsValidKeyIndex(keyIndex)) return std::string(kInvalidName);
+  return std::string(RowOf(keyIndex).majorName);
+}
+
+std::string KeySigUtils::MinorKeyName(std::int32_t keyIndex) {
+  if (!IsValidKeyIndex(keyIndex)) return std::string(kInvalidName);
+  return std::string(RowOf(keyIndex).minorName);
+}
+
+std::int32_t KeySigUtils::KeySigIndexFromName(std::string_view name) {
+  for (auto column : {&KeyRow::combinedName, &KeyRow::majorName, &KeyRow::minorName}) {
+    for (std::size_t row = 0; row < kKeys.size(); ++row) {
+      if (kKeys[row].*column == name) return static_cast<std::int32_t>(row) + 1;
+    }
+  }
+  return name == kInvalidName ? kInvalidKeyIndex : kCMajor;
+}
+
+std::int32_t KeySigUtils::TonicPitchClass(std::int32_t keyIndex) {
+  return RowOf(keyIndex).tonicPitchClass;
+}
+
+std::int32_t KeySigUtils::TonicStep(std::int32_t keyIndex) { return RowOf(keyIndex).tonicLetter; }
+
+std::int32_t KeySigUtils::RelativeStep(std::int32_t keyIndex, std::int32_t letter) {
+  return (letter - TonicStep(keyIndex) + 7) % 7;
+}
+
+KeySigUtils::KeyEntry KeySigUtils::KeyEntryForPitchClass(std::int32_t semitone) {
+  const std::int32_t pitchClass = ((semitone % 12) + 12) % 12;
+  const std::int32_t octaves = (semitone - pitchClass) / 12;
+  KeyEntry entry = kKeyEntries[static_cast<std::size_t>(pitchClass)];
+  entry.semitone = semitone;
+  entry.sharpLetter += 7 * octaves;
+  entry.flatLetter += 7 * octaves;
+  return entry;
+}
+
+KeySigDetails KeySigUtils::TransposeKeySig(const KeySigDetails& details,
+                                           const DeltaKeySig& delta) {
+  return {MovedKey(details.keySigType, delta.semitones, delta.preferSharps),
+          details.keySigMode};
+}
+
+void KeySigUtils::TransposeKeyIndex(std::int32_t& keyIndex, const DeltaKeySig& delta) {
+  keyIndex = MovedKey(keyIndex, delta.semitones, delta.preferSharps);
+}
+
+void KeySigUtils::ShiftKeyIndex(std::int32_t& keyIndex, std::int32_t semitones) {
+  keyIndex = MovedKey(keyIndex, semitones, UsesSharps(ValidKeyIndex(keyIndex)));
+}
+
+}  // namespace qv::bl

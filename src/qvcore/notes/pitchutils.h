@@ -1,0 +1,72 @@
+#pragma once
+// Conversions between the three forms of pitch: the MIDI pitch that is played (60 = middle
+// C), the note pitch a music object stores (a diatonic step, 35 = middle C, with its
+// accidental) and the display pitch, a position on a stave (35 = the middle line).
+// Keys are key indexes 1..15 (8 = C major); an index outside that range is read as 8.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "qvcore/model/notepitch.h"
+#include "qvcore/notes/keysigdetails.h"
+
+namespace qv {
+
+class PitchUtils {
+ public:
+  static constexpr std::int32_t kKeyRows = 15;
+  static constexpr std::int32_t kLetters = 7;
+
+  // "C", "D", "E", "F", "G", "A", "B".
+  static const std::array<std::string_view, 7> NoteLetters;
+  // Per accidental count -7..+7 (row count + 7): the semitone of each letter above the C of
+  // its octave in that major key. Cb is -1, B# is 12.
+  static const std::array<std::array<std::int32_t, 7>, 15> KeyScaleTable;
+  // Per accidental count -7..+7: the spelling of each pitch class as a letter and accidental.
+  struct Spelling {
+    std::int32_t letter = 0;
+    std::int32_t accidental = NotePitch::kAccidentalNone;
+  };
+  [[nodiscard]] static Spelling SpellingTable(std::int32_t accidentalCount,
+                                              std::int32_t pitchClass);
+
+  // Positioning type 2 keeps the display pitch, type 1 reads through the treble clef, any
+  // other type through the given clef kind.
+  [[nodiscard]] static std::int32_t DisplayPitchToNotePitch(std::int32_t clefKind,
+                                                            std::int32_t positioningType,
+                                                            std::int32_t displayPitch);
+  // The inverse; a note pitch of -1 stays -1.
+  [[nodiscard]] static std::int32_t NotePitchToDisplayPitch(std::int32_t clefKind,
+                                                            std::int32_t positioningType,
+                                                            std::int32_t notePitch);
+  // Note pitch minus display pitch for a clef kind (treble 6, bass -6, ...); 0 for unknown.
+  [[nodiscard]] static std::int32_t MidCOffsetForClef(std::int32_t clefKind);
+
+  // Accidental 1 (as the key says) takes the key's scale; any other accidental alters the
+  // C-major step and ignores the key. Step 35 in C major is 60.
+  [[nodiscard]] static std::int32_t MidiPitchForNotePitch(std::int32_t keyIndex,
+                                                          const NotePitch& pitch);
+  [[nodiscard]] static std::int32_t MidiPitchForNotePitch(const KeySigDetails& key,
+                                                          const NotePitch& pitch);
+  // A MIDI pitch written in a key; MidiPitchForNotePitch of the result gives it back.
+  [[nodiscard]] static NotePitch SpellPitchInKey(std::int32_t keyIndex, std::int32_t midiPitch);
+  // The pitch moved by semitones and spelt again in the key.
+  [[nodiscard]] static NotePitch TransposeNotePitch(std::int32_t keyIndex, const NotePitch& pitch,
+                                                    std::int32_t semitones);
+  // The same operation under the name the document model uses.
+  [[nodiscard]] static NotePitch ShiftNotePitch(std::int32_t keyIndex, const NotePitch& pitch,
+                                                std::int32_t semitones) {
+    return TransposeNotePitch(keyIndex, pitch, semitones);
+  }
+
+  // 0..6 for the capitals "C".."B"; -1 for anything else.
+  [[nodiscard]] static std::int32_t NoteLetterIndex(std::string_view letter);
+  [[nodiscard]] static std::int32_t GetOctave(std::int32_t midiPitch) { return midiPitch / 12; }
+};
+
+// The letter (0..6) and the octave of a note pitch.
+[[nodiscard]] inline std::int32_t StepInOctave(std::int32_t notePitch) { return notePitch % 7; }
+[[nodiscard]] inline std::int32_t OctaveOfStep(std::int32_t notePitch) { return notePitch / 7; }
+
+}  // namespace qv
