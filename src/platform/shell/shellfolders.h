@@ -1,0 +1,19 @@
+#pragma once
+// The user's folders and the executable's path as a Linux desktop defines them.
+
+#include <filesystem>
+
+namespace qv::platform {
+
+class ShellFolders {
+ public:
+  // $XDG_CONFIG_HOME, else ~/.config; empty without a home folder.
+  [[nodiscard]] static std::filesystem::path LocalAppDataFolder();
+  // The XDG music folder ($XDG_MUSIC_DIR, else XDG_MUSIC_DIR in user-dirs.dirs);
+  // empty when none is configured.
+  [[nodiscard]] static std::filesystem::path MusicFolder();
+  // The running executable, from /proc/self/exe.
+  [[nodiscard]] static std::filesystem::path ExecutablePath();
+};
+
+}  // namespace qv::platform

@@ -1,0 +1,86 @@
+#include "platform/ui/filedialogs.h"
+
+#include <wx/filedlg.h>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/foundation/fileutils.h"
+
+namespace qv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BothCases(const std::string& pattern) {
+  const std::string lower = boost::algorithm::to_lower_copy(pattern);
+  const std::string upper = boost::algorithm::to_upper_copy(pattern);
+  return lower == upper ? pattern : fmt::format("{};{}", lower, upper);
+}
+
+// Text after the first "." of the first pattern, or nothing.
+std::string DefaultExtension(const io::FileFilterList& filters) {
+  if (filters.empty()) return {};
+  const std::string& pattern = filters.front().second;
+  const auto dot = pattern.find('.');
+  if (dot == std::string::npos) return {};
+  const std::string extension = pattern.substr(dot + 1);
+  return extension.find_first_of("*?;") == std::string::npos ? extension : std::string{};
+}
+
+wxString ToWx(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+fs::path FromWx(const wxString& text) { return fs::path{std::string{text.utf8_str()}}; }
+
+}  // namespace
+
+std::string WildcardFromFilters(const io::FileFilterList& filters) {
+  std::string wildcard;
+  for (const auto& [description, pattern] : filters) {
+    if (!wildcard.empty()) wildcard += '|';
+    wildcard += fmt::format("{}|{}", description, BothCases(pattern));
+  }
+  return wildcard;
+}
+
+fs::path WithDefaultExtension(fs::path chosen, const io::FileFilterList& filters) {
+  const std::string extension = DefaultExtension(filters);
+  if (!extension.empty() && !chosen.has_extension()) chosen += "." + extension;
+  return chosen;
+}
+
+fs::path OpenDialogStartFolder(const fs::path& startPath) {
+  fs::path trimmed = startPath;
+  while (trimmed.has_relative_path() && !trimmed.has_filename()) trimmed = trimmed.parent_path();
+  return trimmed.has_relative_path() ? trimmed.parent_path() : trimmed;
+}
+
+std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
+                                           const fs::path& startFolder,
+                                           const io::FileFilterList& filters) {
+  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(startFolder), wxEmptyString,
+                      wxString::FromUTF8(WildcardFromFilters(filters)),
+                      wxFD_SAVE);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  const fs::path chosen = WithDefaultExtension(FromWx(dialog.GetPath()), filters);
+  if (chosen.empty()) return std::nullopt;
+  FileUtils::CreateEmptyFile(chosen);
+  return chosen;
+}
+
+std::optional<fs::path> ShowOpenFileDialog(wxWindow* owner, const std::string& title,
+                                           const fs::path& startPath,
+                                           const io::FileFilterList& filters) {
+  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(OpenDialogStartFolder(startPath)),
+                      wxEmptyString, wxString::FromUTF8(WildcardFromFilters(filters)),
+                      wxFD_OPEN);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  const fs::path chosen = FromWx(dialog.GetPath());
+  QV_LOG_INFO("open dialog chose {}", chosen.string());
+  if (chosen.empty()) return std::nullopt;
+  return chosen;
+}
+
+}  // namespace qv::ui

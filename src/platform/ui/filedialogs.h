@@ -1,0 +1,32 @@
+#pragma once
+// Native open and save dialogs with the program's filter lists. Patterns match both
+// letter cases, as file names on Linux are case-sensitive.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "qvcore/io/iosspecific.h"
+
+class wxWindow;
+
+namespace qv::ui {
+
+// "Config Files (*.CONFIG)|*.config;*.CONFIG" for {"Config Files (*.CONFIG)", "*.config"}.
+[[nodiscard]] std::string WildcardFromFilters(const io::FileFilterList& filters);
+
+// The chosen name with the first pattern's extension when it has none.
+[[nodiscard]] std::filesystem::path WithDefaultExtension(std::filesystem::path chosen,
+                                                         const io::FileFilterList& filters);
+
+// The folder an open dialog starts in: the path without its last component.
+[[nodiscard]] std::filesystem::path OpenDialogStartFolder(const std::filesystem::path& startPath);
+
+std::optional<std::filesystem::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
+                                                        const std::filesystem::path& startFolder,
+                                                        const io::FileFilterList& filters);
+std::optional<std::filesystem::path> ShowOpenFileDialog(wxWindow* owner, const std::string& title,
+                                                        const std::filesystem::path& startPath,
+                                                        const io::FileFilterList& filters);
+
+}  // namespace qv::ui

@@ -1,0 +1,32 @@
+#include "platform/ui/linuxspecific.h"
+
+#include "platform/shell/shellfolders.h"
+#include "platform/ui/filedialogs.h"
+
+namespace qv::io {
+
+std::filesystem::path LinuxSpecific::GetLocalAppDataFolder() {
+  return platform::ShellFolders::LocalAppDataFolder();
+}
+
+std::filesystem::path LinuxSpecific::GetUserMusicFolder() {
+  return platform::ShellFolders::MusicFolder();
+}
+
+std::filesystem::path LinuxSpecific::GetExecutablePath() {
+  return platform::ShellFolders::ExecutablePath();
+}
+
+std::optional<std::filesystem::path> LinuxSpecific::SaveFileDialog(
+    const std::string& title, const std::filesystem::path& startFolder,
+    const FileFilterList& filters) {
+  return ui::ShowSaveFileDialog(owner_, title, startFolder, filters);
+}
+
+std::optional<std::filesystem::path> LinuxSpecific::OpenFileDialog(
+    const std::string& title, const std::filesystem::path& startPath,
+    const FileFilterList& filters) {
+  return ui::ShowOpenFileDialog(owner_, title, startPath, filters);
+}
+
+}  // namespace qv::io

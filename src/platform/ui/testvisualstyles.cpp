@@ -1,0 +1,48 @@
+#include "platform/ui/testvisualstyles.h"
+
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
+
+#include <fmt/format.h>
+
+namespace qv {
+
+namespace {
+
+std::string ThemeName() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings) return {};
+  gchar* name = nullptr;
+  g_object_get(settings, "gtk-theme-name", &name, nullptr);
+  std::string theme = name ? name : "";
+  g_free(name);
+  return theme;
+}
+
+void Show(const std::string& text, const char* caption, long icon) {
+  wxMessageBox(wxString::FromUTF8(text), caption, wxOK | icon);
+}
+
+}  // namespace
+
+void TestVisualStyles() {
+  const wxVersionInfo toolkit = wxGetLibraryVersionInfo();
+  Show(fmt::format("Common Controls version: {}.{}\n{}", toolkit.GetMajor(), toolkit.GetMinor(),
+                   "Visual styles enabled!"),
+       "Visual Styles Check", wxICON_INFORMATION);
+  const std::string theme = ThemeName();
+  if (!theme.empty())
+    Show(fmt::format("Visual themes are ACTIVE\nDialogs should have modern appearance.\n"
+                     "Toolkit: {} {}, theme: {}",
+                     std::string{toolkit.GetName().utf8_str()},
+                     std::string{wxGetOsDescription().utf8_str()}, theme),
+         "Visual Styles OK", wxICON_INFORMATION);
+  else
+    Show("Warning: Visual themes are NOT active!\nDialogs will use the toolkit's plain style.",
+         "Visual Styles Warning", wxICON_WARNING);
+}
+
+}  // namespace qv

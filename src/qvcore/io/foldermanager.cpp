@@ -1,0 +1,167 @@
+#include "qvcore/io/foldermanager.h"
+
+#include <array>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/iconfig.h"
+
+namespace qv::io {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kCompany = "harrowfen";
+constexpr std::string_view kProduct = "QuavermintSolo";
+constexpr int kMajorVersion = 4;
+constexpr int kMinorVersion = 0;
+constexpr std::string_view kConfigFileName = "Quavermint.toml";
+constexpr std::size_t kMinimumConfigPathLength = 5;
+constexpr std::array<std::string_view, 4> kBuildFolders{"Debug", "Release", "RelWithDebInfo",
+                                                         "MinSizeRel"};
+
+const FileFilterList& ConfigFileFilters() {
+  static const FileFilterList filters{{"Config Files (*.TOML)", "*.toml"}};
+  return filters;
+}
+
+const FileFilterList& SupportFileFilters() {
+  static const FileFilterList filters{{"Patch list Files (*.LST)", "*.lst"},
+                                      {"Json Files (*.QVJSON)", "*.qvjson"}};
+  return filters;
+}
+
+// A folder that exists and holds at least one entry; filesystem errors propagate.
+bool IsNonEmptyFolder(const fs::path& folder) {
+  if (folder.empty() || !fs::exists(folder)) return false;
+  return fs::directory_iterator{folder} != fs::directory_iterator{};
+}
+
+}  // namespace
+
+FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
+                             gsl::not_null<IUserInteraction*> user,
+                             fs::path applicationFileName)
+    : platform_(platform), user_(user), applicationFileName_(std::move(applicationFileName)) {}
+
+fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
+  if (commandLinePath.string().size() >= kMinimumConfigPathLength) {
+    if (FileUtils::IsWritable(commandLinePath)) return commandLinePath;
+    return AskForConfigFile(commandLinePath);
+  }
+  const fs::path dataRoot = CreateDataRootFolder();
+  if (dataRoot.empty()) return AskForConfigFile(commandLinePath);
+  const fs::path candidate = dataRoot / kConfigFileName;
+  FileUtils::CreateEmptyFile(candidate);
+  if (FileUtils::IsWritable(candidate)) return candidate;
+  return AskForConfigFile(candidate);
+}
+
+// Tells the user the file cannot be written, asks for another and falls back to a
+// temporary file, so a configuration is always written somewhere the user was told of.
+fs::path FolderManager::AskForConfigFile(const fs::path& unwritable) {
+  user_->ShowMessage("Unable to write to configuration file " + unwritable.string());
+  const fs::path dataRoot = CreateDataRootFolder();
+  const fs::path proposed = dataRoot.empty() ? fs::path{kConfigFileName} : dataRoot / kConfigFileName;
+  if (auto chosen = user_->SaveFileDialog("Select configuration file", proposed,
+                                          ConfigFileFilters()))
+    return *chosen;
+  const fs::path temporary = FileUtils::MakeTempFilePath();
+  FileUtils::CreateEmptyFile(temporary);
+  return temporary;
+}
+
+void FolderManager::Setup(const IConfig* config) {
+  const fs::path root = GetSupportFolder(config);
+  supportFolder_ = root / "support";
+  fontsFolder_ = root / "fonts";
+  examplesFolder_ = root / "examples";
+  helpFolder_ = root / "documentation";
+  dataRootFolder_ = CreateDataRootFolder();
+  userSupportFolder_ = CreateUserFolder("support");
+  const fs::path music = GetMusicFolder();
+  templateFolder_ = music.empty() ? fs::path{} : music / "Quavermint" / "Templates";
+  defaultTemplateFile_ = GetPrototypeFile(config, templateFolder_);
+}
+
+fs::path FolderManager::GetSupportFolder(const IConfig* config) const {
+  if (config) {
+    const fs::path configFiles = config->GetString("Directories.ConfigFiles", "");
+    if (IsNonEmptyFolder(configFiles)) return configFiles;
+    const fs::path supportFiles = config->GetString("Directories.SupportFiles", "");
+    if (IsNonEmptyFolder(supportFiles)) return supportFiles.parent_path();
+  }
+  const fs::path executableFolder = platform_->GetExecutablePath().parent_path();
+  if (fs::exists(executableFolder / "support")) return executableFolder;
+  const fs::path above = fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
+  if (fs::exists(above / "support")) return above;
+  return above.parent_path();
+}
+
+fs::path FolderManager::StripBuildFolder(const fs::path& path) {
+  const std::string last = path.filename().string();
+  for (std::string_view folder : kBuildFolders)
+    if (last == folder) return path.parent_path();
+  return path;
+}
+
+fs::path FolderManager::CreateDataRootFolder() {
+  const fs::path appData = platform_->GetLocalAppDataFolder();
+  if (appData.empty()) return {};
+  const fs::path root =
+      appData / kCompany / fmt::format("{}{}.{}", kProduct, kMajorVersion, kMinorVersion);
+  if (!fs::exists(root)) fs::create_directories(root);
+  return root;
+}
+
+fs::path FolderManager::CreateUserFolder(const fs::path& name) {
+  const fs::path root = CreateDataRootFolder();
+  if (root.empty()) return {};
+  const fs::path folder = root / name;
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::optional<fs::path> FolderManager::LocateSupportFile(const fs::path& wanted) {
+  if (fs::exists(wanted)) return wanted;
+  user_->ShowMessage("Unable to read support file " + wanted.string() +
+                     " specified in config file.");
+  return user_->OpenFileDialog("Select Support File", wanted, SupportFileFilters());
+}
+
+fs::path FolderManager::ResolvePath(const fs::path& path) { return path; }
+
+fs::path FolderManager::GetPrototypeFile(const IConfig* config, const fs::path& templateFolder) {
+  const fs::path prototype =
+      config ? fs::path{config->GetString("Files.Prototype", "qv.qvw")} : fs::path{"qv.qvw"};
+  if (prototype.has_root_path()) return prototype;
+  if (!templateFolder.empty() && fs::exists(templateFolder / prototype))
+    return templateFolder / prototype;
+  user_->ShowMessage("Unable to locate prototype file.");
+  return {};
+}
+
+fs::path FolderManager::GetMusicFolder() const {
+  return musicFolderOverride_.empty() ? platform_->GetUserMusicFolder() : musicFolderOverride_;
+}
+
+void FolderManager::SetMusicFolder(const fs::path& folder) { musicFolderOverride_ = folder; }
+
+fs::path FolderManager::GetApplicationFile() const { return platform_->GetExecutablePath(); }
+
+std::optional<fs::path> FolderManager::OpenFileDialog(const std::string& title,
+                                                      const fs::path& startPath,
+                                                      const FileFilterList& filters) {
+  return platform_->OpenFileDialog(title, startPath, filters);
+}
+
+std::optional<fs::path> FolderManager::SaveFileDialog(const std::string& title,
+                                                      const fs::path& startPath,
+                                                      const FileFilterList& filters) {
+  return platform_->SaveFileDialog(title, startPath, filters);
+}
+
+}  // namespace qv::io

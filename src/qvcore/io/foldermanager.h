@@ -1,0 +1,81 @@
+#pragma once
+// Where the program finds and keeps its files: the configuration file, the per-user data
+// folder, the shipped support, fonts, examples and documentation folders, the templates
+// folder and the prototype score.
+
+#include <filesystem>
+#include <optional>
+
+#include <gsl/pointers>
+
+#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/iuserinteraction.h"
+
+namespace qv {
+class IConfig;
+}
+
+namespace qv::io {
+
+class FolderManager {
+ public:
+  // Neither pointer is owned.
+  FolderManager(gsl::not_null<IOSSpecific*> platform, gsl::not_null<IUserInteraction*> user,
+                std::filesystem::path applicationFileName);
+
+  // The configuration file to use: the command-line path when usable, else the per-user
+  // "Quavermint.toml", else one the user picks, else a fresh temporary file.
+  [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
+  // Fills every folder from the loaded configuration.
+  void Setup(const IConfig* config);
+
+  // The folder holding "support", "fonts", "examples" and "documentation".
+  [[nodiscard]] std::filesystem::path GetSupportFolder(const IConfig* config) const;
+  [[nodiscard]] static std::filesystem::path StripBuildFolder(const std::filesystem::path& path);
+  // local application data / "harrowfen" / "QuavermintSolo4.0", created when missing.
+  std::filesystem::path CreateDataRootFolder();
+  std::filesystem::path CreateUserFolder(const std::filesystem::path& name);
+  // The path when it exists, else the one the user picks after being told.
+  std::optional<std::filesystem::path> LocateSupportFile(const std::filesystem::path& wanted);
+  [[nodiscard]] static std::filesystem::path ResolvePath(const std::filesystem::path& path);
+  [[nodiscard]] std::filesystem::path GetPrototypeFile(const IConfig* config,
+                                                       const std::filesystem::path& templateFolder);
+  [[nodiscard]] std::filesystem::path GetMusicFolder() const;
+  void SetMusicFolder(const std::filesystem::path& folder);
+  [[nodiscard]] std::filesystem::path GetApplicationFile() const;
+
+  std::optional<std::filesystem::path> OpenFileDialog(const std::string& title,
+                                                      const std::filesystem::path& startPath,
+                                                      const FileFilterList& filters);
+  std::optional<std::filesystem::path> SaveFileDialog(const std::string& title,
+                                                      const std::filesystem::path& startPath,
+                                                      const FileFilterList& filters);
+
+  [[nodiscard]] std::filesystem::path GetApplicationFileName() const { return applicationFileName_; }
+  [[nodiscard]] std::filesystem::path GetDataRootFolder() const { return dataRootFolder_; }
+  [[nodiscard]] std::filesystem::path GetSupportFilesFolder() const { return supportFolder_; }
+  [[nodiscard]] std::filesystem::path GetFontsFolder() const { return fontsFolder_; }
+  [[nodiscard]] std::filesystem::path GetUserSupportFolder() const { return userSupportFolder_; }
+  [[nodiscard]] std::filesystem::path GetExamplesFolder() const { return examplesFolder_; }
+  [[nodiscard]] std::filesystem::path GetTemplateFolder() const { return templateFolder_; }
+  [[nodiscard]] std::filesystem::path GetHelpFolder() const { return helpFolder_; }
+  [[nodiscard]] std::filesystem::path GetDefaultTemplateFile() const { return defaultTemplateFile_; }
+
+ private:
+  std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable);
+
+  gsl::not_null<IOSSpecific*> platform_;
+  gsl::not_null<IUserInteraction*> user_;
+  std::filesystem::path applicationFileName_;
+  std::filesystem::path dataRootFolder_;
+  std::filesystem::path supportFolder_;
+  std::filesystem::path fontsFolder_;
+  std::filesystem::path userSupportFolder_;
+  std::filesystem::path examplesFolder_;
+  std::filesystem::path templateFolder_;
+  std::filesystem::path helpFolder_;
+  std::filesystem::path defaultTemplateFile_;
+  std::filesystem::path musicFolderOverride_;
+};
+
+}  // namespace qv::io

@@ -1,0 +1,168 @@
+#include "qvcore/io/foldermanager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/io/fakeplatform.h"
+
+namespace qv::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / FileUtils::RandomTempName();
+    fs::create_directories(root_);
+    platform_.localAppData = root_ / "appdata";
+    platform_.music = root_ / "Music";
+    platform_.executable = root_ / "install" / "bin" / "quavermint";
+    fs::create_directories(platform_.localAppData);
+  }
+  void TearDown() override {
+    for (auto& entry : fs::recursive_directory_iterator(root_))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  fs::path DataRoot() const { return platform_.localAppData / "harrowfen" / "QuavermintSolo4.0"; }
+  static void Touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream{file} << "x";
+  }
+
+  fs::path root_;
+  test::FakePlatform platform_;
+  test::FakeUser user_;
+  FolderManager folders_{&platform_, &user_, "/opt/quavermint/bin/quavermint"};
+};
+
+TEST_F(FolderManagerTest, CommandLinePathNeedsFiveCharacters) {
+  EXPECT_EQ(folders_.LocateConfigFile("a.tc"), DataRoot() / "Quavermint.toml");
+  EXPECT_TRUE(fs::exists(DataRoot() / "Quavermint.toml"));
+  const fs::path given = root_ / "a.toc";
+  EXPECT_EQ(folders_.LocateConfigFile(given), given);
+  EXPECT_FALSE(fs::exists(given));
+  EXPECT_TRUE(user_.messages.empty());
+}
+
+TEST_F(FolderManagerTest, ReadOnlyCommandLineFileIsReportedThenAsked) {
+  const fs::path given = root_ / "readonly.toml";
+  Touch(given);
+  fs::permissions(given, fs::perms::owner_write, fs::perm_options::remove);
+  const fs::path located = folders_.LocateConfigFile(given);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0], "Unable to write to configuration file " + given.string());
+  ASSERT_EQ(user_.questions.size(), 1u);
+  EXPECT_NE(located, given);
+  EXPECT_TRUE(fs::exists(located));
+}
+
+TEST_F(FolderManagerTest, ReadOnlyUserFileAsksForATomlFileThenFallsBackToTemp) {
+  Touch(DataRoot() / "Quavermint.toml");
+  fs::permissions(DataRoot() / "Quavermint.toml", fs::perms::owner_write,
+                  fs::perm_options::remove);
+  const fs::path located = folders_.LocateConfigFile("");
+  ASSERT_EQ(user_.questions.size(), 1u);
+  EXPECT_EQ(user_.questions[0].title, "Select configuration file");
+  EXPECT_EQ(user_.questions[0].start, DataRoot() / "Quavermint.toml");
+  EXPECT_EQ(user_.questions[0].filters, (FileFilterList{{"Config Files (*.TOML)", "*.toml"}}));
+  EXPECT_EQ(located.parent_path(), fs::temp_directory_path().lexically_normal().parent_path() /
+                                       fs::temp_directory_path().filename());
+  EXPECT_EQ(located.extension(), ".qv");
+  EXPECT_TRUE(fs::exists(located));
+  fs::remove(located);
+
+  user_.answer = root_ / "chosen.toml";
+  EXPECT_EQ(folders_.LocateConfigFile(""), root_ / "chosen.toml");
+}
+
+TEST_F(FolderManagerTest, StripBuildFolder) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  for (const Row& row : {Row{"/w/c/Release", "/w/c"}, Row{"/w/c/RelWithDebInfo", "/w/c"},
+                         Row{"/w/c/release", "/w/c/release"}, Row{"/w/c/Debug/", "/w/c/Debug/"},
+                         Row{"/w/c/MinSizeRel", "/w/c"}}) {
+    SCOPED_TRACE(row.in);
+    EXPECT_EQ(FolderManager::StripBuildFolder(row.in), fs::path{row.out});
+  }
+}
+
+TEST_F(FolderManagerTest, SupportFolderSearchOrder) {
+  Config config{nullptr};
+  // Beside the executable.
+  Touch(root_ / "install" / "bin" / "support" / "patch.lst");
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "install" / "bin");
+  // Three levels above a build folder.
+  platform_.executable = root_ / "w" / "a" / "b" / "c" / "Release" / "quavermint";
+  fs::create_directories(platform_.executable.parent_path());
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_);
+  Touch(root_ / "w" / "support" / "patch.lst");
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "w");
+  // Directories.SupportFiles names the support folder itself; an empty folder is skipped.
+  fs::create_directories(root_ / "empty");
+  config.SetString("Directories.ConfigFiles", (root_ / "empty").string());
+  config.SetString("Directories.SupportFiles", (root_ / "install" / "bin" / "support").string());
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "install" / "bin");
+  Touch(root_ / "configroot" / "file");
+  config.SetString("Directories.ConfigFiles", (root_ / "configroot").string());
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "configroot");
+}
+
+TEST_F(FolderManagerTest, SetupFillsEveryFolder) {
+  Config config{nullptr};
+  Touch(root_ / "install" / "bin" / "support" / "patch.lst");
+  Touch(platform_.music / "Quavermint" / "Templates" / "qv.qvw");
+  folders_.Setup(&config);
+  const fs::path supportRoot = root_ / "install" / "bin";
+  EXPECT_EQ(folders_.GetSupportFilesFolder(), supportRoot / "support");
+  EXPECT_EQ(folders_.GetFontsFolder(), supportRoot / "fonts");
+  EXPECT_EQ(folders_.GetExamplesFolder(), supportRoot / "examples");
+  EXPECT_EQ(folders_.GetHelpFolder(), supportRoot / "documentation");
+  EXPECT_EQ(folders_.GetDataRootFolder(), DataRoot());
+  EXPECT_EQ(folders_.GetUserSupportFolder(), DataRoot() / "support");
+  EXPECT_TRUE(fs::is_directory(DataRoot() / "support"));
+  EXPECT_EQ(folders_.GetTemplateFolder(), platform_.music / "Quavermint" / "Templates");
+  EXPECT_EQ(folders_.GetDefaultTemplateFile(), folders_.GetTemplateFolder() / "qv.qvw");
+  EXPECT_TRUE(user_.messages.empty());
+}
+
+TEST_F(FolderManagerTest, PrototypeFileRules) {
+  Config config{nullptr};
+  config.SetString("Files.Prototype", "/t/p.qvw");
+  EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{"/t/p.qvw"});
+  config.SetString("Files.Prototype", "missing.qvw");
+  EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{});
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0], "Unable to locate prototype file.");
+}
+
+TEST_F(FolderManagerTest, MissingSupportFileIsReportedAndAsked) {
+  const fs::path wanted = root_ / "support" / "patch.lst";
+  EXPECT_FALSE(folders_.LocateSupportFile(wanted));
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0],
+            "Unable to read support file " + wanted.string() + " specified in config file.");
+  ASSERT_EQ(user_.questions.size(), 1u);
+  EXPECT_EQ(user_.questions[0].title, "Select Support File");
+  EXPECT_EQ(user_.questions[0].filters.size(), 2u);
+  Touch(wanted);
+  EXPECT_EQ(folders_.LocateSupportFile(wanted), wanted);
+}
+
+TEST_F(FolderManagerTest, MusicFolderOverrideAndMissingPlatformFolders) {
+  EXPECT_EQ(folders_.GetMusicFolder(), platform_.music);
+  folders_.SetMusicFolder("/scores");
+  EXPECT_EQ(folders_.GetMusicFolder(), fs::path{"/scores"});
+  platform_.localAppData.clear();
+  EXPECT_EQ(folders_.CreateDataRootFolder(), fs::path{});
+  EXPECT_EQ(folders_.CreateUserFolder("support"), fs::path{});
+}
+
+}  // namespace
+}  // namespace qv::io
