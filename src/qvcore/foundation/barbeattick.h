@@ -1,0 +1,41 @@
+#pragma once
+// A position or distance as bar, beat and tick. Bar and beat count from 0 in storage; the text
+// form "{bar}:{beat}:{tick}" shows them from 1 when the value is marked one-based, and a relative
+// value (an offset, not a position) is written with a leading "+".
+
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "qvcore/foundation/geometry.h"
+
+namespace qv {
+
+struct BarBeatTick {
+  static constexpr std::int32_t kOneBased = 1;
+
+  std::int32_t bar = 0;   // from 0
+  std::int32_t beat = 0;  // from 0 within the bar
+  std::int32_t tick = 0;  // ticks after the beat
+  bool relative = false;
+  std::int32_t oneBased = 0;  // kOneBased: text forms show bar and beat counted from 1
+
+  // Field by field; the sum is a position (not relative) with the left operand's one-based mark.
+  [[nodiscard]] BarBeatTick operator+(const BarBeatTick& other) const {
+    return {bar + other.bar, beat + other.beat, tick + other.tick, false, oneBased};
+  }
+  [[nodiscard]] bool IsZero() const { return bar == 0 && beat == 0 && tick == 0; }
+
+  bool operator==(const BarBeatTick&) const = default;
+};
+
+}  // namespace qv
+
+template <>
+struct fmt::formatter<qv::BarBeatTick> : qv::detail::IgnoreSpecFormatter {
+  auto format(const qv::BarBeatTick& value, fmt::format_context& ctx) const {
+    const std::int32_t shown = value.oneBased == qv::BarBeatTick::kOneBased ? 1 : 0;
+    return fmt::format_to(ctx.out(), "{}{}:{}:{}", value.relative ? "+" : "", value.bar + shown,
+                          value.beat + shown, value.tick);
+  }
+};
