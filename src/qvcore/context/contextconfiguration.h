@@ -1,0 +1,68 @@
+#pragma once
+// The configuration half of the context's life: locating and loading the TOML file (with the
+// one-time migration of the old INFO file), the control flags made from it, logging set up
+// from it, and on shut-down the flags written back and the file saved.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <boost/signals2/connection.hpp>
+#include <gsl/pointers>
+
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
+
+namespace qv {
+
+class INotifier;
+class IQVContext;
+
+namespace io {
+class FolderManager;
+}
+
+// Command-line choices for logging; empty texts and an unset choice fall back to settings.
+struct LoggingOptions {
+  std::string level;
+  std::string debugLevel;
+  std::optional<bool> console;
+  std::string fileName;
+};
+
+class ContextConfiguration {
+ public:
+  // Neither pointer is owned; context may be null until the context exists.
+  ContextConfiguration(IQVContext* context, gsl::not_null<INotifier*> notifier,
+                       ControlFlags::KeySigIndexFromName keySigIndexFromName);
+  // Writes the control flags back and saves the configuration file.
+  ~ContextConfiguration();
+  ContextConfiguration(const ContextConfiguration&) = delete;
+  ContextConfiguration& operator=(const ContextConfiguration&) = delete;
+
+  // Locates the file (see FolderManager::LocateConfigFile), loads it and starts saving it
+  // whenever "Config.ImportantChange" is notified.
+  void Init(io::FolderManager& folders, const std::filesystem::path& commandLinePath);
+  // Migrates the INFO file beside the configuration once, loads the TOML file (a parse
+  // error propagates) and makes a fresh control-flags record.
+  void LoadConfiguration();
+  // Sets up the loggers from the options, falling back to the Logging.* settings.
+  void SetupLogger(const LoggingOptions& options);
+  void Save() const;
+
+  [[nodiscard]] const std::filesystem::path& GetConfigFileName() const { return configFileName_; }
+  [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const;
+  [[nodiscard]] ControlFlags* GetControlFlags() const { return controlFlags_.get(); }
+
+ private:
+  IQVContext* context_;
+  gsl::not_null<INotifier*> notifier_;
+  ControlFlags::KeySigIndexFromName keySigIndexFromName_;
+  std::filesystem::path configFileName_;
+  std::shared_ptr<Config> config_;
+  std::unique_ptr<ControlFlags> controlFlags_;
+  boost::signals2::scoped_connection importantChange_;
+};
+
+}  // namespace qv

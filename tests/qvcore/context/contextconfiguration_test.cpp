@@ -1,0 +1,138 @@
+#include "qvcore/context/contextconfiguration.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "platform/shell/shellfolders.h"
+#include "qvcleancore/notifier.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/io/foldermanager.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real folder rules of the desktop, with no dialogs: a new user answers nothing.
+class DesktopFolders final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  std::vector<std::string> messages;
+
+  fs::path GetLocalAppDataFolder() override { return platform::ShellFolders::LocalAppDataFolder(); }
+  fs::path GetUserMusicFolder() override { return platform::ShellFolders::MusicFolder(); }
+  fs::path GetExecutablePath() override { return platform::ShellFolders::ExecutablePath(); }
+  void ShowMessage(const std::string& message) override { messages.push_back(message); }
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+};
+
+// Key names are not under test here: every name is the key of no sharps or flats.
+int KeyIndex(const std::string&) { return 8; }
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in{file};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator{folder}) names.insert(entry.path().filename());
+  return names;
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / FileUtils::RandomTempName();
+    fs::create_directories(home_);
+    savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_MUSIC_DIR");
+  }
+  void TearDown() override {
+    spdlog::drop_all();
+    spdlog::set_default_logger(spdlog::stdout_color_mt("test_default"));
+    setenv("HOME", savedHome_.c_str(), 1);
+    fs::remove_all(home_);
+  }
+
+  // One start and shut-down of the configuration as the program runs it.
+  void RunOnce() {
+    Notifier notifier;
+    DesktopFolders desktop;
+    io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+    {
+      ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+      configuration.Init(folders, "");
+      configuration.SetupLogger({});
+      folders.Setup(configuration.GetConfig().get());
+    }
+    spdlog::drop_all();
+  }
+
+  fs::path home_;
+  std::string savedHome_;
+};
+
+TEST_F(StartUpTest, NewUserGetsConfigurationLogAndSupportFolderAndASecondRunKeepsThem) {
+  RunOnce();
+  const fs::path dataRoot = home_ / ".config" / "harrowfen" / "QuavermintSolo4.0";
+  ASSERT_TRUE(fs::is_directory(dataRoot));
+  EXPECT_EQ(Entries(dataRoot),
+            (std::set<std::string>{"Quavermint.toml", "Quavermint.log", "Quavermint.log_debug",
+                                   "support"}));
+  EXPECT_TRUE(fs::is_directory(dataRoot / "support"));
+
+  const fs::path configFile = dataRoot / "Quavermint.toml";
+  const toml::table written = toml::parse_file(configFile.string());
+  for (const char* key : {"Play.ShowPlayPosition", "Record.ShowNotes", "Preferences.ShowBarBeatTick",
+                          "Preferences.OneBasedPatches", "Preferences.OneBasedChannels",
+                          "PassThrough.On", "Play.AllMidiOutput", "Metronome.Mode",
+                          "PassThrough.Device", "Play.Device", "Record.Device", "Metronome.Device",
+                          "NotePlayer.Device", "Play.AutoRepeat", "Play.VerboseLevel",
+                          "Directories.LoadData", "Directories.SaveData", "Warnings.Transpose"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(written.at_path(key).is_value());
+  }
+
+  const std::string firstConfig = ReadAll(configFile);
+  RunOnce();
+  EXPECT_EQ(ReadAll(configFile), firstConfig);
+  EXPECT_EQ(Entries(dataRoot),
+            (std::set<std::string>{"Quavermint.toml", "Quavermint.log", "Quavermint.log_debug",
+                                   "support"}));
+}
+
+TEST_F(StartUpTest, ImportantChangeSavesAndAConfigFileIsNeverMigratedOntoItself) {
+  Notifier notifier;
+  DesktopFolders desktop;
+  io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+  const fs::path configFile = home_ / "Quavermint.config";
+  std::ofstream{configFile} << "[Display]\nBarLineThickness = 3\n";
+  ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+  configuration.Init(folders, configFile);
+  EXPECT_EQ(configuration.GetConfig()->GetInt32("Display.BarLineThickness", 0), 3);
+  configuration.GetConfig()->SetInt32("Display.StaveLineThickness", 4);
+  notifier.Notify("Config.ImportantChange", "");
+  EXPECT_EQ(toml::parse_file(configFile.string()).at_path("Display.StaveLineThickness").value_or(0), 4);
+}
+
+}  // namespace
+}  // namespace qv
