@@ -243,6 +243,16 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // two thirds (truncated) inside a tuplet, else the duration.
   [[nodiscard]] Tick GetPlayDuration() const;
 
+  // Bits of the FixStaveAndTrack report. Any of the last three means the connector is to go.
+  static constexpr int kTookStave = 1;
+  static constexpr int kTookTrack = 2;
+  static constexpr int kStaveMismatchRemoved = 4;
+  static constexpr int kTrackMismatchRemoved = 8;
+  static constexpr int kConnectorOrphaned = 16;
+  // For connectors: moves this object onto the stave and track of its first attached object,
+  // or lets FixStaveMismatch and FixTrackMismatch split off the objects that differ.
+  int FixStaveAndTrack();
+
  protected:
   // The snapshot rule concrete classes use from BuildUndoObject: once per operation, while
   // recording is on and the object has an id, register `snapshot` and remember the operation.

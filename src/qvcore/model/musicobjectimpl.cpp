@@ -1,0 +1,1169 @@
+#include "qvcore/model/musicobjectimpl.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/barbeattick.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/parseposition.h"
+#include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/model/largedeleteflag.h"
+#include "qvcore/notes/connectorfactory.h"
+#include "qvcore/notes/ibeam.h"
+#include "qvcore/notes/islur.h"
+#include "qvcore/notes/itie.h"
+#include "qvcore/notes/ituplet.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr std::string_view kUnableToLockSong = "unable to lock song.";
+constexpr std::string_view kMultiple = "[multiple]";
+constexpr std::string_view kUnknown = "<unknown>";
+
+constexpr int kQuietDetach = 2;
+
+constexpr CurveShape kTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
+constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 15, .endGap = 15, .midOffset = 20};
+constexpr int kNewTupletCount = 3;
+
+// Which of the three kinds of curve an attach operation works on.
+enum class CurveKind { Tie, Slur, Tuplet };
+
+std::shared_ptr<ITie> LeftLink(const ITieable& object, CurveKind kind) {
+  switch (kind) {
+    case CurveKind::Tie: return object.GetTieLeft();
+    case CurveKind::Slur: return object.GetSlurLeft();
+    case CurveKind::Tuplet: return object.GetTripletLeft();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ITie> RightLink(const ITieable& object, CurveKind kind) {
+  switch (kind) {
+    case CurveKind::Tie: return object.GetTieRight();
+    case CurveKind::Slur: return object.GetSlurRight();
+    case CurveKind::Tuplet: return object.GetTripletRight();
+  }
+  return nullptr;
+}
+
+void Link(ITieable& start, ITieable& end, const std::shared_ptr<ITie>& curve, CurveKind kind) {
+  switch (kind) {
+    case CurveKind::Tie:
+      start.SetTieRight(curve);
+      end.SetTieLeft(curve);
+      return;
+    case CurveKind::Slur:
+      start.SetSlurRight(curve);
+      end.SetSlurLeft(curve);
+      return;
+    case CurveKind::Tuplet:
+      start.SetTripletRight(curve);
+      end.SetTripletLeft(curve);
+      return;
+  }
+}
+
+bool Warn(const LinkWarningFn& warn, int code) { return warn ? warn(code) : false; }
+
+std::string FlagText(bool flag) { return flag ? "1" : "0"; }
+
+std::string GraceTypeText(int graceType) {
+  switch (graceType) {
+    case MusicObjectImpl::kNormalNote: return "NormalNote";
+    case MusicObjectImpl::kGraceNote: return "GraceNote";
+    default: return {};
+  }
+}
+
+template <typename T>
+std::string IdText(const std::shared_ptr<T>& link) {
+  return link ? fmt::format("{}", link->GetId()) : std::string(kUnknown);
+}
+
+// Strict decimal reading of a typed number: optional spaces, one optional sign, digits and
+// nothing else. "x", "2x" and numbers beyond 32 bits are errors.
+Expected<int> ReadTypedNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return std::unexpected(Error::Make(fmt::format("number out of range: \"{}\"", text)));
+  }
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::unexpected(Error::Make(fmt::format("not a number: \"{}\"", text)));
+  }
+  return value;
+}
+
+struct BeatAndTick {
+  int beat = 0;
+  int tick = 0;
+};
+
+// "" -> 0:0, "t" -> 0:t, "b:t" -> b:t with an empty tick giving 0.
+Expected<BeatAndTick> ReadBeatText(std::string_view text) {
+  if (text.empty()) return BeatAndTick{};
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    auto tick = ReadTypedNumber(text);
+    if (!tick) return std::unexpected(tick.error());
+    return BeatAndTick{.beat = 0, .tick = *tick};
+  }
+  auto beat = ReadTypedNumber(text.substr(0, colon));
+  if (!beat) return std::unexpected(beat.error());
+  const auto tickText = text.substr(colon + 1);
+  if (tickText.empty()) return BeatAndTick{.beat = *beat, .tick = 0};
+  auto tick = ReadTypedNumber(tickText);
+  if (!tick) return std::unexpected(tick.error());
+  return BeatAndTick{.beat = *beat, .tick = *tick};
+}
+
+bool StartsWithSign(std::string_view text) {
+  return !text.empty() && (text.front() == '+' || text.front() == '-');
+}
+
+int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::lround(value)); }
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view name) {
+  for (const auto& stave : staves) {
+    if (stave && EqualsIgnoringAsciiCase(stave->GetName(), name)) return stave;
+  }
+  return nullptr;
+}
+
+// The meter used where the song has no time signature.
+struct DefaultMeter {
+  int numerator = 4;
+  int denominator = 4;
+  bool useMidiForNoteComparison = false;
+};
+
+DefaultMeter ReadDefaults(const IQVContext* context) {
+  const ControlFlags* flags = context->GetControlFlags();
+  if (!flags) return {};
+  return {flags->defaultNumerator, flags->defaultDenominator, flags->useMidiForNoteComparison};
+}
+
+}  // namespace
+
+std::int32_t StringToInt(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > kLimit) return 0;
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return value == kLimit ? 0 : static_cast<std::int32_t>(value);
+}
+
+MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
+                                 INotifier* notifier, IUndoManager* undoManager,
+                                 std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                                 Tick tick, int pitch, int objectType,
+                                 ObjectAttributes attributes, int tripletFlag, int graceType,
+                                 Tick playTickOffset, Tick playDurationTickOffset, int xAdjust,
+                                 Links links, bool isTailHidden)
+    : song_(std::move(song)),
+      notifier_(notifier),
+      undoManager_(undoManager),
+      accidental_(attributes.accidental),
+      isVisible_(attributes.isVisible),
+      isPrintable_(attributes.isPrintable),
+      isEditable_(attributes.isEditable),
+      context_(context),
+      tick_(tick),
+      playTickOffset_(playTickOffset),
+      playDurationTickOffset_(playDurationTickOffset),
+      graceType_(graceType),
+      xAdjust_(xAdjust),
+      pitch_(pitch),
+      objectType_(objectType),
+      track_(std::move(track)),
+      stave_(std::move(stave)),
+      tripletFlag_(tripletFlag),
+      isTailHidden_(isTailHidden),
+      links_(std::move(links)) {}
+
+// The shared-from-this link starts empty in the copy: it belongs to the new shared pointer.
+MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
+    : std::enable_shared_from_this<MusicObjectImpl>(),
+      IPersistable(other),
+      ISelectable(other),
+      IUndoable(other),
+      ITieable(other),
+      song_(other.song_),
+      notifier_(other.notifier_),
+      undoManager_(other.undoManager_),
+      id_(other.id_),
+      lastOpCount_(other.lastOpCount_),
+      accidental_(other.accidental_),
+      isVisible_(other.isVisible_),
+      isPrintable_(other.isPrintable_),
+      isEditable_(other.isEditable_),
+      context_(other.context_),
+      tick_(other.tick_),
+      playTickOffset_(other.playTickOffset_),
+      playDurationTickOffset_(other.playDurationTickOffset_),
+      graceType_(other.graceType_),
+      xAdjust_(other.xAdjust_),
+      pitch_(other.pitch_),
+      objectType_(other.objectType_),
+      isObjectChanged_(other.isObjectChanged_),
+      track_(other.track_),
+      stave_(other.stave_),
+      tripletFlag_(other.tripletFlag_),
+      isTailHidden_(other.isTailHidden_),
+      links_(other.links_) {}
+
+MusicObjectImpl::~MusicObjectImpl() {
+  auto song = song_.lock();
+  if (!song) {
+    QV_DLOG_DEBUG("{}", kLockSongFailed);
+    return;
+  }
+  auto& selection = song->GetSelectList();
+  const ISelectable* self = this;
+  if (selection.Contains(self)) selection.Remove(self);
+}
+
+// --- IPersistable -------------------------------------------------------------------------
+
+int MusicObjectImpl::GetListType() const { return static_cast<int>(ListType::Notes); }
+int MusicObjectImpl::GetObjectType() const { return objectType_; }
+std::uint32_t MusicObjectImpl::GetOrderKey() const { return MakeOrderKey(GetTick(), GetPitch()); }
+bool MusicObjectImpl::HasSameId(const IPersistable& other) const { return other.GetId() == id_; }
+std::uint64_t MusicObjectImpl::GetId() const { return id_; }
+void MusicObjectImpl::SetId(std::uint64_t id) { id_ = id; }
+std::int64_t MusicObjectImpl::GetLastOpCount() const { return lastOpCount_; }
+
+void MusicObjectImpl::AnnounceDeleted() const { notifier_->Notify(ActionType::Deleted, this); }
+
+std::map<std::string, std::string> MusicObjectImpl::GetProperties() const {
+  const auto track = GetTrack();
+  const auto stave = GetStave();
+  return {
+      {"id", fmt::format("{}", id_)},
+      {"accidental", std::string(AccidentalName(accidental_))},
+      {"isVisible", FlagText(isVisible_)},
+      {"isPrintable", FlagText(isPrintable_)},
+      {"isEditable", FlagText(isEditable_)},
+      {"tick", fmt::format("{}", tick_)},
+      {"playTickOffset", fmt::format("{}", playTickOffset_)},
+      {"playDurationTickOffset", fmt::format("{}", playDurationTickOffset_)},
+      {"graceType", GraceTypeText(graceType_)},
+      {"xAdjust", fmt::format("{}", xAdjust_)},
+      {"pitch", fmt::format("{}", pitch_)},
+      {"objectType", std::string(ObjectTypeName(static_cast<ObjectType>(objectType_)))},
+      {"isObjectChanged", FlagText(isObjectChanged_)},
+      {"track", track ? track->GetName() : std::string(kUnknown)},
+      {"stave", stave ? stave->GetName() : std::string(kUnknown)},
+      {"tripletFlag", fmt::format("{}", tripletFlag_)},
+      {"isTailHidden", FlagText(isTailHidden_)},
+      {"links", fmt::format("tieLeft {} tieRight {} slurLeft {} slurRight {} tripletLeft {} "
+                            "tripletRight {} beam {}",
+                            IdText(links_.tieLeft), IdText(links_.tieRight),
+                            IdText(links_.slurLeft), IdText(links_.slurRight),
+                            IdText(links_.tupletLeft), IdText(links_.tupletRight),
+                            IdText(links_.beam))},
+  };
+}
+
+bool MusicObjectImpl::ChangedInOperation(int operation) const {
+  return lastOpCount_ == static_cast<std::int64_t>(operation);
+}
+
+// --- Defaults of the music-object operations ----------------------------------------------
+
+int MusicObjectImpl::GetPitchReference() const { return pitchreference::kClefAtPosition; }
+bool MusicObjectImpl::CanDelete() const { return true; }
+bool MusicObjectImpl::CanCopy() const { return true; }
+
+void MusicObjectImpl::BuildUndoObject() {
+  QV_LOG_WARN("warning: Undefined BuildUndoObject called for object type m_objectType.");
+}
+
+void MusicObjectImpl::Disconnect() {}
+
+int MusicObjectImpl::FixTrackMismatch(const Track* /*track*/) {
+  Disconnect();
+  AnnounceDeleted();
+  return kTrackMismatchRemoved;
+}
+
+int MusicObjectImpl::FixStaveMismatch(std::shared_ptr<Stave> /*stave*/) {
+  Disconnect();
+  AnnounceDeleted();
+  return kStaveMismatchRemoved;
+}
+
+void MusicObjectImpl::ClearObjectChanged() { isObjectChanged_ = false; }
+void MusicObjectImpl::LButtonDblClk() {}
+void MusicObjectImpl::LButtonDown() {}
+void MusicObjectImpl::EditObject(int /*command*/) {}
+void MusicObjectImpl::Start() {}
+void MusicObjectImpl::Finish(const CursorPos& /*position*/) {}
+
+geom::Rect<int> MusicObjectImpl::GetExtents() const {
+  const int gap = context_->GetLineGap();
+  return geom::Rect<int>{-gap, -gap, gap, gap};
+}
+
+Tick MusicObjectImpl::AdjustTick(Tick /*proposed*/) const { return kNoTick; }
+int MusicObjectImpl::GetDrawOrder() const { return 0; }
+Tick MusicObjectImpl::GetEndTick() const { return GetTick(); }
+std::optional<Tick> MusicObjectImpl::GetOptionalEndTick() const { return GetTick(); }
+void MusicObjectImpl::Quantise(const QuantiseSettings& /*settings*/, int /*passOn*/) {}
+void MusicObjectImpl::AudioQuantise(const SmartQuantiseSettings& /*settings*/, int /*crotchet*/) {}
+void MusicObjectImpl::VisualQuantise(const SmartQuantiseSettings& /*settings*/,
+                                     int /*crotchet*/) {}
+void MusicObjectImpl::EditNote(const dlg::EditNoteArgs& /*args*/, int /*passOn*/) {}
+void MusicObjectImpl::EditSelectedPitch(const dlg::EditSelectedArgs& /*args*/) {}
+void MusicObjectImpl::TransposeKey(const DeltaKeySig& /*delta*/, bool /*transposeKeys*/,
+                                   int /*transposeType*/) {}
+void MusicObjectImpl::EditSelectedKey(const dlg::EditSelectedArgs& /*args*/) {}
+bool MusicObjectImpl::AffectsLayout() const { return false; }
+int MusicObjectImpl::GetRuleMarkType() const { return 1; }
+std::vector<int> MusicObjectImpl::GetSnapRuleMarkTypes() const {
+  return {10, 11, 12, 13, 14, 15, 16, 17};
+}
+bool MusicObjectImpl::IsOnSingleStave() const { return true; }
+bool MusicObjectImpl::IsOnSingleTrack() const { return true; }
+std::shared_ptr<ITieable> MusicObjectImpl::GetFirstAttached() const { return nullptr; }
+
+void MusicObjectImpl::Dump(std::ostream& out) const {
+  out << "object type " << objectType_ << " Tick " << GetTick() << '\n';
+}
+
+void MusicObjectImpl::SelectAttached() {}
+int MusicObjectImpl::GetOrientation() const { return 0; }
+bool MusicObjectImpl::IsAttachable() const { return false; }
+bool MusicObjectImpl::IsNote() const { return false; }
+void MusicObjectImpl::AnnounceAttachedChanged(const ITieable* /*except*/) const {}
+bool MusicObjectImpl::IsPlayable() const { return false; }
+
+void MusicObjectImpl::AddToReadout(SelectionReadout& /*readout*/) const {}
+bool MusicObjectImpl::IsTuplet() const { return false; }
+
+void MusicObjectImpl::RestoreUndoData(std::shared_ptr<IUndoable> /*snapshot*/) {
+  QV_LOG_WARN("warning: Undefined RestoreUndoData called for object type m_objectType.");
+}
+
+void MusicObjectImpl::CopyFrom(const IPersistable& source) {
+  id_ = source.GetId();
+  lastOpCount_ = source.GetLastOpCount();
+  const auto& other = dynamic_cast<const MusicObjectImpl&>(source);
+  accidental_ = other.accidental_;
+  isVisible_ = other.isVisible_;
+  isPrintable_ = other.isPrintable_;
+  isEditable_ = other.isEditable_;
+  context_ = other.context_;
+  song_ = other.song_;
+  notifier_ = other.notifier_;
+  undoManager_ = other.undoManager_;
+  track_ = other.track_;
+  stave_ = other.stave_;
+  tick_ = other.tick_;
+  pitch_ = other.pitch_;
+  objectType_ = other.objectType_;
+  isObjectChanged_ = other.isObjectChanged_;
+  tripletFlag_ = other.tripletFlag_;
+  graceType_ = other.graceType_;
+  playTickOffset_ = other.playTickOffset_;
+  playDurationTickOffset_ = other.playDurationTickOffset_;
+  xAdjust_ = other.xAdjust_;
+  links_ = other.links_;
+  isTailHidden_ = other.isTailHidden_;
+  AnnounceChanged();
+}
+
+// --- ITieable getters -----------------------------------------------------------------------
+
+Tick MusicObjectImpl::GetTick() const { return tick_; }
+int MusicObjectImpl::GetPitch() const { return pitch_; }
+Tick MusicObjectImpl::GetDuration() const { return 0; }
+int MusicObjectImpl::GetXAdjust() const { return xAdjust_; }
+int MusicObjectImpl::GetDrawnOrientation() const { return 1; }
+int MusicObjectImpl::GetGraceType() const { return graceType_; }
+bool MusicObjectImpl::IsHeadFlipped() const { return false; }
+int MusicObjectImpl::GetBeamCount() const { return 0; }
+bool MusicObjectImpl::IsTailHidden() const { return isTailHidden_; }
+std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return stave_.lock(); }
+std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return track_.lock(); }
+IQVContext* MusicObjectImpl::GetContext() const { return context_; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTieLeft() const { return links_.tieLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTieRight() const { return links_.tieRight; }
+std::shared_ptr<ITie> MusicObjectImpl::GetSlurLeft() const { return links_.slurLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetSlurRight() const { return links_.slurRight; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTripletLeft() const { return links_.tupletLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTripletRight() const { return links_.tupletRight; }
+std::shared_ptr<IBeam> MusicObjectImpl::GetBeam() const { return links_.beam; }
+bool MusicObjectImpl::CanBeam() const { return false; }
+bool MusicObjectImpl::IsText() const { return false; }
+
+Tick MusicObjectImpl::GetPlayDuration() const {
+  const Tick duration = GetDuration();
+  if (playDurationTickOffset_ != 0) return duration + playDurationTickOffset_;
+  if (tripletFlag_ != 0) return (2 * duration) / 3;
+  return duration;
+}
+
+void MusicObjectImpl::AnnounceChanged() const { notifier_->Notify(ActionType::Changed, this); }
+
+std::vector<std::shared_ptr<IDisplayable>> MusicObjectImpl::CreateDisplayObjects(
+    graphics::OutputDeviceType /*device*/) {
+  QV_LOG_WARN("Unexpected call to {} for object type {}.",
+              "std::vector<std::shared_ptr<IDisplayable>> "
+              "qv::MusicObjectImpl::CreateDisplayObjects(graphics::OutputDeviceType)",
+              ObjectTypeName(static_cast<ObjectType>(objectType_)));
+  return {};
+}
+
+void MusicObjectImpl::ReDisplay() {
+  QV_LOG_WARN("Unexpected call to {} for object type {}.", "void qv::MusicObjectImpl::ReDisplay()",
+              ObjectTypeName(static_cast<ObjectType>(objectType_)));
+}
+
+// --- Setter pattern -----------------------------------------------------------------------
+
+bool MusicObjectImpl::IsLockedByTrack() const {
+  const auto track = GetTrack();
+  return track && !track->IsEditable();
+}
+
+std::shared_ptr<ISong> MusicObjectImpl::LockSong(std::string_view failureText) const {
+  auto song = song_.lock();
+  if (!song) QV_LOG_ERROR("{}", failureText);
+  return song;
+}
+
+template <typename T>
+void MusicObjectImpl::SetValue(T& field, const T& value) {
+  if (IsLockedByTrack() || field == value) return;
+  BuildUndoObject();
+  field = value;
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snapshot) {
+  auto song = LockSong(kUnableToLockSong);
+  if (!song || !undoManager_->IsEnabled() || id_ == 0) return;
+  const int operation = undoManager_->GetOperation();
+  if (ChangedInOperation(operation)) return;
+  auto self = weak_from_this().lock();
+  if (!self) return;
+  undoManager_->GetUndo().Register(self, snapshot, {});
+  lastOpCount_ = operation;
+}
+
+void MusicObjectImpl::SetGraceType(int graceType) { SetValue(graceType_, graceType); }
+void MusicObjectImpl::SetPlayTickOffset(Tick offset) { SetValue(playTickOffset_, offset); }
+void MusicObjectImpl::SetPlayDurationTickOffset(Tick offset) {
+  SetValue(playDurationTickOffset_, offset);
+}
+void MusicObjectImpl::SetTripletFlag(int flag) { SetValue(tripletFlag_, flag); }
+void MusicObjectImpl::SetTailHidden(bool hidden) { SetValue(isTailHidden_, hidden); }
+void MusicObjectImpl::SetObjectType(int objectType) { SetValue(objectType_, objectType); }
+
+void MusicObjectImpl::SetXAdjust(double xAdjust) {
+  if (IsLockedByTrack() || xAdjust == static_cast<double>(xAdjust_)) return;
+  BuildUndoObject();
+  xAdjust_ = RoundHalfAwayFromZero(xAdjust);
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetHidden(bool hidden) {
+  if (hidden != isVisible_) return;
+  BuildUndoObject();
+  isVisible_ = !hidden;
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetPrintable(bool printable) {
+  if (printable == isPrintable_) return;
+  BuildUndoObject();
+  isPrintable_ = printable;
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetStave(std::shared_ptr<Stave> stave) {
+  if (IsLockedByTrack() || (GetStave() && GetStave() == stave)) return;
+  BuildUndoObject();
+  stave_ = stave;
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetTrack(std::shared_ptr<Track> track) {
+  const auto listType = static_cast<ListType>(GetListType());
+  if (listType != ListType::Notes && listType != ListType::Extras && listType != ListType::Text) {
+    return;
+  }
+  if (IsLockedByTrack() || (GetTrack() && GetTrack() == track)) return;
+  BuildUndoObject();
+  track_ = track;
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetStaveFromName(const std::string& name) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  if (auto stave = FindStaveByName(song->GetStaves(), name)) SetStave(stave);
+}
+
+void MusicObjectImpl::SetTrackFromName(const std::string& name) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  if (auto track = bl::TrackListUtils::FindByName(song->GetTracks(), name)) SetTrack(track);
+}
+
+// --- Links --------------------------------------------------------------------------------
+
+void MusicObjectImpl::SetLink(std::shared_ptr<ITie>& field, std::shared_ptr<ITie> value) {
+  SetValue(field, value);
+}
+
+void MusicObjectImpl::SetTieLeft(std::shared_ptr<ITie> tie) { SetLink(links_.tieLeft, tie); }
+void MusicObjectImpl::SetTieRight(std::shared_ptr<ITie> tie) { SetLink(links_.tieRight, tie); }
+void MusicObjectImpl::SetSlurLeft(std::shared_ptr<ITie> slur) { SetLink(links_.slurLeft, slur); }
+void MusicObjectImpl::SetSlurRight(std::shared_ptr<ITie> slur) {
+  SetLink(links_.slurRight, slur);
+}
+
+void MusicObjectImpl::SetTripletLeft(std::shared_ptr<ITie> tuplet) {
+  if (IsLockedByTrack() || links_.tupletLeft == tuplet) return;
+  SetLink(links_.tupletLeft, tuplet);
+  SetTripletFlag(tuplet ? 1 : 0);
+}
+
+void MusicObjectImpl::SetTripletRight(std::shared_ptr<ITie> tuplet) {
+  if (IsLockedByTrack() || links_.tupletRight == tuplet) return;
+  SetLink(links_.tupletRight, tuplet);
+  SetTripletFlag(tuplet ? 1 : 0);
+}
+
+void MusicObjectImpl::SetBeam(std::shared_ptr<IBeam> beam) { SetValue(links_.beam, beam); }
+
+void MusicObjectImpl::ClearBeam() {
+  SetBeam(nullptr);
+  if (!LargeDeleteFlag::IsSet()) AnnounceChanged();
+}
+
+void MusicObjectImpl::JoinBeam(std::shared_ptr<IBeam> beam) {
+  if (!beam || beam == links_.beam) return;
+  SetBeam(beam);
+  beam->AddNote(shared_from_this());
+  AnnounceChanged();
+}
+
+bool MusicObjectImpl::IsPlaying() const {
+  return context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
+}
+
+// --- Moving in time and pitch ---------------------------------------------------------------
+
+// Stores the new tick or pitch; an object in the song leaves its list first and is filed
+// again under its new key afterwards, with undo recording off around both moves.
+void MusicObjectImpl::StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick,
+                                       int* pitch) {
+  const std::shared_ptr<IPersistable> self = shared_from_this();
+  const bool inSong = song->Contains(self);
+  if (inSong) {
+    undoManager_->Enable(false);
+    song->DetachFromList(self, 0);
+    undoManager_->Enable(true);
+  }
+  struct Refile {
+    const std::shared_ptr<ISong>& song;
+    const std::shared_ptr<IPersistable>& object;
+    IUndoManager* undoManager;
+    bool active;
+    ~Refile() {
+      if (!active) return;
+      undoManager->Enable(false);
+      song->AddToList(object);
+      undoManager->Enable(true);
+    }
+  } refile{song, self, undoManager_, inSong};
+  if (tick) tick_ = *tick;
+  if (pitch) pitch_ = *pitch;
+  AnnounceChanged();
+  AnnounceAttachedChanged(this);
+}
+
+void MusicObjectImpl::SetTick(Tick tick) {
+  auto song = LockSong(kUnableToLockSong);
+  if (!song || IsLockedByTrack() || tick == tick_) return;
+  BuildUndoObject();
+  StoreTickOrPitch(song, &tick, nullptr);
+}
+
+void MusicObjectImpl::SetTickRaw(Tick tick) { tick_ = tick; }
+
+void MusicObjectImpl::SetPitch(int pitch) {
+  if (IsLockedByTrack() || pitch == pitch_) return;
+  BuildUndoObject();
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  StoreTickOrPitch(song, nullptr, &pitch);
+}
+
+void MusicObjectImpl::SetPitchAndAccidental(NotePitch pitch) {
+  if (IsLockedByTrack()) return;
+  BuildUndoObject();
+  const bool accidentalOnly = pitch.step == pitch_ && pitch.accidental != accidental_;
+  SetPitch(pitch.step);
+  accidental_ = pitch.accidental;
+  if (accidentalOnly) AnnounceChanged();
+}
+
+void MusicObjectImpl::Shift(const BarBeatTick& delta) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const auto meter = ReadDefaults(context_);
+  const Tick crotchet = song->GetCrotchetDuration();
+  const auto& globals = song->GetGlobalsList();
+  const BarBeatTick current = bl::TimeSigUtils::BarBeatTickForTick(
+      globals, tick_, crotchet, meter.numerator, meter.denominator, 1);
+  const Tick target = bl::TimeSigUtils::TickForBarBeatTick(globals, current + delta, crotchet,
+                                                           meter.numerator, meter.denominator);
+  SetTick(target < 1 ? 0 : target);
+}
+
+void MusicObjectImpl::Shift(int bars, Tick ticks) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const auto meter = ReadDefaults(context_);
+  const Tick crotchet = song->GetCrotchetDuration();
+  const auto& globals = song->GetGlobalsList();
+  const auto tickForBar = [&](Bar bar) {
+    return bl::TimeSigUtils::TickForBar(globals, bar, crotchet, meter.numerator,
+                                        meter.denominator);
+  };
+  const Bar bar =
+      bl::TimeSigUtils::BarForTick(globals, tick_, crotchet, meter.numerator, meter.denominator);
+  const Bar newBar = bar + bars < 1 ? 0 : bar + bars;
+  const Tick target = tick_ + ticks + (tickForBar(newBar) - tickForBar(bar));
+  SetTick(target < 1 ? 0 : target);
+}
+
+Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_view beatText) {
+  int bar = StringToInt(barText);
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
+  auto position = ReadBeatText(beatText);
+  if (!position) return std::unexpected(position.error());
+  auto [beat, ticks] = *position;
+
+  const auto meter = ReadDefaults(context_);
+  const Tick crotchet = song->GetCrotchetDuration();
+  const auto& globals = song->GetGlobalsList();
+  const bool relative = StartsWithSign(barText) || StartsWithSign(beatText);
+  if (!relative) {
+    SetTick(0);
+    if (bar > 0) --bar;
+    if (beat > 0) --beat;
+  }
+  // The beat is counted in the meter of the bar the object lands in.
+  const Bar currentBar =
+      bl::TimeSigUtils::BarForTick(globals, tick_, crotchet, meter.numerator, meter.denominator);
+  const Bar targetBar = currentBar + bar < 1 ? 0 : currentBar + bar;
+  const Tick targetBarStart = bl::TimeSigUtils::TickForBar(globals, targetBar, crotchet,
+                                                           meter.numerator, meter.denominator);
+  const Tick beatLength =
+      bl::TimeSigUtils::BeatLengthForTick(globals, targetBarStart, crotchet, meter.denominator);
+  Shift(bar, ticks + beat * beatLength);
+  return {};
+}
+
+// --- Along ties -----------------------------------------------------------------------------
+
+std::shared_ptr<MusicObjectImpl> MusicObjectImpl::FarEndAlongTies(int direction) const {
+  const auto& tie = direction == kDirectionRight ? links_.tieRight : links_.tieLeft;
+  if (!tie) return nullptr;
+  auto farEnd = direction == kDirectionRight ? tie->GetTieTo() : tie->GetTieFrom();
+  return std::dynamic_pointer_cast<MusicObjectImpl>(farEnd);
+}
+
+void MusicObjectImpl::AnnounceOppositeTie(int direction) const {
+  const auto& opposite = direction == kDirectionRight ? links_.tieLeft : links_.tieRight;
+  if (opposite) opposite->AnnounceChanged();
+}
+
+namespace {
+
+// Applies `change` to the object and to each object reached along its ties in the direction;
+// a tie chain that loops back is walked once.
+template <typename Change>
+void WalkAlongTies(MusicObjectImpl& start, int direction, const Change& change,
+                   const auto& farEnd, const auto& announceOpposite) {
+  std::unordered_set<const MusicObjectImpl*> visited;
+  std::shared_ptr<MusicObjectImpl> keepAlive;
+  for (MusicObjectImpl* object = &start; object && visited.insert(object).second;) {
+    change(*object);
+    keepAlive = farEnd(*object, direction);
+    announceOpposite(*object, direction);
+    object = keepAlive.get();
+  }
+}
+
+}  // namespace
+
+void MusicObjectImpl::ShiftAlongTies(Tick ticks, int direction) {
+  if (context_->GetDragOnlySelectedNotes()) return;
+  WalkAlongTies(
+      *this, direction, [ticks](MusicObjectImpl& o) { o.SetTick(o.GetTick() + ticks); },
+      [](const MusicObjectImpl& o, int d) { return o.FarEndAlongTies(d); },
+      [](const MusicObjectImpl& o, int d) { o.AnnounceOppositeTie(d); });
+}
+
+void MusicObjectImpl::TransposeAlongTies(int steps, int direction) {
+  WalkAlongTies(
+      *this, direction, [steps](MusicObjectImpl& o) { o.SetPitch(o.GetPitch() + steps); },
+      [](const MusicObjectImpl& o, int d) { return o.FarEndAlongTies(d); },
+      [](const MusicObjectImpl& o, int d) { o.AnnounceOppositeTie(d); });
+}
+
+void MusicObjectImpl::SetStaveAlongTies(std::shared_ptr<Stave> stave, int direction) {
+  WalkAlongTies(
+      *this, direction, [&stave](MusicObjectImpl& o) { o.SetStave(stave); },
+      [](const MusicObjectImpl& o, int d) { return o.FarEndAlongTies(d); },
+      [](const MusicObjectImpl& o, int d) { o.AnnounceOppositeTie(d); });
+}
+
+// --- Dialog edits ---------------------------------------------------------------------------
+
+Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
+  const auto type = static_cast<ObjectType>(objectType_);
+  if (type == ObjectType::Stave || type == ObjectType::Track) return {};
+
+  std::optional<Tick> newTick;
+  if (args.position != kMultiple && tick_ >= 0) {
+    auto position = ParsePosition(args.position, 1);
+    if (!position) return std::unexpected(position.error());
+    const auto meter = ReadDefaults(context_);
+    const Tick crotchet = song->GetCrotchetDuration();
+    const auto& globals = song->GetGlobalsList();
+    BarBeatTick target = *position;
+    if (position->relative) {
+      target = bl::TimeSigUtils::BarBeatTickForTick(globals, tick_, crotchet, meter.numerator,
+                                                    meter.denominator, 1) +
+               *position;
+    }
+    newTick = bl::TimeSigUtils::TickForBarBeatTick(globals, target, crotchet, meter.numerator,
+                                                   meter.denominator);
+  }
+  BuildUndoObject();
+  if (newTick) SetTick(*newTick);
+  if (args.trackName != kMultiple) SetTrackFromName(args.trackName);
+  if (args.staveName != kMultiple) SetStaveFromName(args.staveName);
+  return {};
+}
+
+// --- Selection ------------------------------------------------------------------------------
+
+void MusicObjectImpl::SelectSpecial(const SelectCriteria& criteria) {
+  const auto meter = ReadDefaults(context_);
+  const int pitch = meter.useMidiForNoteComparison ? GetMidiPitch() : pitch_;
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const bool qualifies =
+      tick_ == kNoTick ||
+      ((!criteria.track || criteria.track == GetTrack()) &&
+       (!criteria.stave || criteria.stave == GetStave()) &&
+       (pitch == NotePitch::kNoPitch ||
+        (pitch >= criteria.pitchFrom && pitch <= criteria.pitchTo)) &&
+       tick_ >= criteria.tickFrom && tick_ <= criteria.tickTo);
+  if (qualifies) song->GetSelectList().Add(shared_from_this());
+}
+
+namespace {
+
+bool IsSelected(const ISelectList& selection, const ITieable* object) {
+  const auto* selectable = dynamic_cast<const ISelectable*>(object);
+  return selectable && selection.Contains(selectable);
+}
+
+bool IsSelected(const ISelectList& selection, const std::shared_ptr<ITie>& link) {
+  return link && selection.Contains(static_cast<const ISelectable*>(link.get()));
+}
+
+// Walks from the object along one kind of left link to the start of its chain.
+std::shared_ptr<ITieable> ChainStart(std::shared_ptr<ITieable> object,
+                                     std::shared_ptr<ITie> (ITieable::*left)() const) {
+  std::unordered_set<const ITieable*> visited{object.get()};
+  while (true) {
+    const auto link = ((*object).*left)();
+    auto from = link ? link->GetTieFrom() : nullptr;
+    if (!from || !visited.insert(from.get()).second) return object;
+    object = std::move(from);
+  }
+}
+
+bool BeamFullySelected(const ISelectList& selection, const ITieable& object, bool withLinks) {
+  const auto beam = object.GetBeam();
+  if (!beam) return true;
+  if (withLinks && !selection.Contains(static_cast<const ISelectable*>(beam.get()))) return false;
+  return beam->CheckIfAllNotesSelected(false);
+}
+
+}  // namespace
+
+bool MusicObjectImpl::CheckIfAllNotesSelected(bool withLinks) const {
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return false;
+  if (links_ == Links{}) return true;
+  const auto& selection = song->GetSelectList();
+
+  std::shared_ptr<ITieable> object =
+      std::const_pointer_cast<MusicObjectImpl>(shared_from_this());
+  if (links_.beam && !links_.tieLeft && !links_.tieRight) {
+    if (auto first = links_.beam->GetFirstNote()) object = first;
+  }
+  using LinkGetter = std::shared_ptr<ITie> (ITieable::*)() const;
+  const std::array<std::pair<LinkGetter, LinkGetter>, 3> chains{{
+      {&ITieable::GetTieLeft, &ITieable::GetTieRight},
+      {&ITieable::GetSlurLeft, &ITieable::GetSlurRight},
+      {&ITieable::GetTripletLeft, &ITieable::GetTripletRight},
+  }};
+  for (const auto& [left, right] : chains) {
+    object = ChainStart(object, left);
+    if (!IsSelected(selection, object.get())) return false;
+    const auto rightLink = ((*object).*right)();
+    if (withLinks && rightLink && !IsSelected(selection, rightLink)) return false;
+  }
+  if (!BeamFullySelected(selection, *object, withLinks)) return false;
+
+  std::unordered_set<const ITieable*> visited{object.get()};
+  for (auto tie = object->GetTieRight(); tie;) {
+    auto next = tie->GetTieTo();
+    if (!next || !visited.insert(next.get()).second) break;
+    if (!IsSelected(selection, next.get())) return false;
+    tie = next->GetTieRight();
+    if (withLinks && tie && !IsSelected(selection, tie)) return false;
+    if (!BeamFullySelected(selection, *next, withLinks)) return false;
+  }
+  return true;
+}
+
+// --- Attaching beams, ties, slurs and tuplets -----------------------------------------------
+
+namespace {
+
+ConnectorOwner OwnerOf(const MusicObjectImpl& object) {
+  return ConnectorOwner{.context = object.GetContext(),
+                        .song = object.GetSongLink(),
+                        .notifier = object.GetNotifier(),
+                        .undoManager = object.GetUndoManager(),
+                        .track = object.GetTrack(),
+                        .stave = object.GetStave()};
+}
+
+IConnectorFactory* RequireFactory() {
+  auto* factory = ConnectorFactory::Get();
+  if (!factory) QV_LOG_ERROR("no connector factory installed");
+  return factory;
+}
+
+}  // namespace
+
+bool MusicObjectImpl::AttachRefused(const std::shared_ptr<ITieable>& other, int kind,
+                                    const LinkWarningFn& warn) const {
+  const auto curve = static_cast<CurveKind>(kind);
+  int code = -1;
+  if (LeftLink(*other, curve)) {
+    code = linkcode::kOtherAlreadyLinkedLeft;
+  } else if (RightLink(*this, curve)) {
+    code = linkcode::kAlreadyLinkedRight;
+  } else if (other->GetTrack() != GetTrack()) {
+    code = linkcode::kTracksDiffer;
+  } else if (other->GetStave() != GetStave()) {
+    code = linkcode::kStavesDiffer;
+  } else if (other.get() == static_cast<const ITieable*>(this)) {
+    code = linkcode::kLinkToItself;
+  }
+  if (code < 0) return false;
+  Warn(warn, code);
+  return true;
+}
+
+bool MusicObjectImpl::TieWarningsDeclined(const std::shared_ptr<ITieable>& other,
+                                          const LinkWarningFn& warn) const {
+  const auto* otherObject = dynamic_cast<const MusicObjectImpl*>(other.get());
+  if (other->GetPitch() != pitch_) {
+    if (!Warn(warn, linkcode::kTiePitchesDiffer)) return true;
+  } else if (otherObject && otherObject->accidental_ != accidental_) {
+    if (!Warn(warn, linkcode::kTieAccidentalsDiffer)) return true;
+  }
+  if (other->GetTick() != tick_ + GetPlayDuration()) {
+    if (!Warn(warn, linkcode::kTieNotAdjacent)) return true;
+  }
+  return false;
+}
+
+bool MusicObjectImpl::BeamRefused(const ISong& song, const std::shared_ptr<ITieable>& other,
+                                  const LinkWarningFn& warn) const {
+  const auto refuse = [&warn](int code) {
+    Warn(warn, code);
+    return true;
+  };
+  if (links_.beam && links_.beam == other->GetBeam()) return refuse(linkcode::kSameBeam);
+  if (other->GetTrack() != GetTrack()) return refuse(linkcode::kBeamTracksDiffer);
+  if (other->GetStave() != GetStave()) return refuse(linkcode::kBeamStavesDiffer);
+  if (other.get() == static_cast<const ITieable*>(this)) return refuse(linkcode::kBeamToItself);
+
+  const Tick crotchet = song.GetCrotchetDuration();
+  const Tick duration = GetDuration();
+  const Tick otherDuration = other->GetDuration();
+  if (duration < crotchet && otherDuration < crotchet) {
+    return graceType_ != other->GetGraceType() && refuse(linkcode::kBeamGraceMismatch);
+  }
+  // Crotchets and longer beam only as one chord.
+  bool chord = false;
+  if (links_.beam) {
+    const auto first = links_.beam->GetFirstNote();
+    chord = first && first->GetTick() == other->GetTick() &&
+            first->GetDuration() == otherDuration;
+  } else {
+    chord = tick_ == other->GetTick() && duration == otherDuration &&
+            otherDuration < 4 * crotchet;
+  }
+  return !chord && refuse(linkcode::kBeamNotAChord);
+}
+
+void MusicObjectImpl::JoinTwoBeams(ISong& song, MusicObjectImpl& other) {
+  const auto beam = links_.beam;
+  const auto otherBeam = other.links_.beam;
+  otherBeam->AnnounceDeleted();
+  otherBeam->AttachToNotes(beam);
+  song.GetSelectList().Remove(static_cast<const ISelectable*>(otherBeam.get()));
+  song.DetachFromList(otherBeam, kQuietDetach);
+  beam->AutoBeam();
+  beam->AnnounceChanged();
+  AnnounceChanged();
+  other.AnnounceChanged();
+}
+
+void MusicObjectImpl::MakeBeamWith(ISong& song, MusicObjectImpl& other, bool autoBeam) {
+  auto* factory = RequireFactory();
+  if (!factory) return;
+  auto beam = factory->MakeBeam(OwnerOf(*this), pitch_ + 8, other.pitch_ + 8, GetOrientation());
+  song.AddToList(beam);
+  SetBeam(beam);
+  other.SetBeam(beam);
+  beam->AddNote(shared_from_this());
+  beam->AddNote(other.shared_from_this());
+  if (autoBeam) beam->AutoBeam();
+  song.GetSelectList().Remove(static_cast<const ISelectable*>(beam.get()));
+  if (autoBeam) {
+    beam->AnnounceChanged();
+    AnnounceChanged();
+    other.AnnounceChanged();
+  }
+}
+
+bool MusicObjectImpl::AddBeam(std::shared_ptr<ITieable> other, bool autoBeam,
+                              LinkWarningFn warn) {
+  auto song = LockSong(kLockSongFailed);
+  if (!song || IsPlaying() || !other) return false;
+  if (BeamRefused(*song, other, warn)) return false;
+  auto otherObject = std::dynamic_pointer_cast<MusicObjectImpl>(other);
+  if (!otherObject) return false;
+
+  const auto beam = links_.beam;
+  const auto otherBeam = otherObject->links_.beam;
+  if (beam && otherBeam) {
+    JoinTwoBeams(*song, *otherObject);
+  } else if (!beam && !otherBeam) {
+    MakeBeamWith(*song, *otherObject, autoBeam);
+  } else {
+    const auto& joined = beam ? beam : otherBeam;
+    MusicObjectImpl& joining = beam ? *otherObject : *this;
+    joining.SetBeam(joined);
+    joined->AddNote(joining.shared_from_this());
+    if (autoBeam) {
+      joined->AutoBeam();
+      joined->AnnounceChanged();
+      joining.AnnounceChanged();
+    }
+  }
+  return true;
+}
+
+bool MusicObjectImpl::AddTie(std::shared_ptr<ITieable> other, LinkWarningFn warn) {
+  if (IsPlaying() || !other) return false;
+  if (AttachRefused(other, static_cast<int>(CurveKind::Tie), warn)) return false;
+  if (TieWarningsDeclined(other, warn)) return false;
+  auto song = LockSong(kLockSongFailed);
+  auto* factory = RequireFactory();
+  if (!song || !factory) return false;
+  CurveShape shape = kTieShape;
+  shape.orientation = GetOrientation() != 1 ? 1 : 0;
+  auto tie = factory->MakeTie(OwnerOf(*this), shared_from_this(), other, shape);
+  Link(*this, *other, tie, CurveKind::Tie);
+  song->AddToList(tie);
+  return true;
+}
+
+bool MusicObjectImpl::AddSlur(std::shared_ptr<ITieable> other, LinkWarningFn warn) {
+  if (IsPlaying() || !other) return false;
+  if (AttachRefused(other, static_cast<int>(CurveKind::Slur), warn)) return false;
+  auto song = LockSong(kLockSongFailed);
+  auto* factory = RequireFactory();
+  if (!song || !factory) return false;
+  CurveShape shape = kSlurShape;
+  shape.orientation = GetOrientation() != 1 ? 1 : 0;
+  std::shared_ptr<ITie> slur = factory->MakeSlur(OwnerOf(*this), shared_from_this(), other, shape);
+  Link(*this, *other, slur, CurveKind::Slur);
+  song->AddToList(slur);
+  return true;
+}
+
+bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, std::shared_ptr<ITuplet> tuplet,
+                                LinkWarningFn warn) {
+  if (IsPlaying() || !other || !tuplet) return false;
+  if (AttachRefused(other, static_cast<int>(CurveKind::Tuplet), warn)) return false;
+  auto song = LockSong(kLockSongFailed);
+  if (!song) return false;
+  Link(*this, *other, tuplet, CurveKind::Tuplet);
+  // A tuplet that already stands in the song is linked, not entered a second time.
+  if (!song->Contains(tuplet)) song->AddToList(tuplet);
+  return true;
+}
+
+bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, int numberToShow, bool visible,
+                                LinkWarningFn warn) {
+  if (IsPlaying() || !other) return false;
+  if (AttachRefused(other, static_cast<int>(CurveKind::Tuplet), warn)) return false;
+  auto song = LockSong(kLockSongFailed);
+  auto* factory = RequireFactory();
+  if (!song || !factory) return false;
+  CurveShape shape = kSlurShape;
+  shape.orientation = GetOrientation();
+  const ObjectAttributes attributes{
+      .accidental = 1, .isVisible = visible, .isPrintable = true, .isEditable = true};
+  auto tuplet = factory->MakeTuplet(OwnerOf(*this), shared_from_this(), other, attributes, shape,
+                                    kNewTupletCount);
+  tuplet->SetNumberToShow(numberToShow);
+  Link(*this, *other, tuplet, CurveKind::Tuplet);
+  song->AddToList(tuplet);
+  return true;
+}
+
+int MusicObjectImpl::FixStaveAndTrack() {
+  int report = 0;
+  const auto first = GetFirstAttached();
+  if (IsOnSingleStave()) {
+    if (!first) {
+      Disconnect();
+      return kConnectorOrphaned;
+    }
+    if (first->GetStave() != GetStave()) {
+      BuildUndoObject();
+      SetStave(first->GetStave());
+      report |= kTookStave;
+    }
+  } else if (first) {
+    report |= FixStaveMismatch(first->GetStave());
+    BuildUndoObject();
+    SetStave(first->GetStave());
+  }
+  if (IsOnSingleTrack()) {
+    if (!first) {
+      Disconnect();
+      return report | kConnectorOrphaned;
+    }
+    if (first->GetTrack() != GetTrack()) {
+      BuildUndoObject();
+      SetTrack(first->GetTrack());
+      report |= kTookTrack;
+    }
+  } else if (first) {
+    report |= FixTrackMismatch(first->GetTrack().get()) | kTookTrack;
+    BuildUndoObject();
+    SetTrack(first->GetTrack());
+  }
+  return report;
+}
+
+// --- Placing, geometry and sound ------------------------------------------------------------
+// These need the page layout and the clef and key-signature searches of the song's
+// key-signature list; until those services exist they report that they are unavailable.
+
+namespace {
+
+Error ServiceMissing(std::string_view what) {
+  return Error::Make(fmt::format("{} is not available", what));
+}
+
+}  // namespace
+
+int MusicObjectImpl::GetMidiPitch() const {
+  QV_LOG_ERROR("{}", ServiceMissing("the key-signature search").description);
+  return 0;
+}
+
+Expected<int> MusicObjectImpl::GetX() const {
+  return std::unexpected(ServiceMissing("the page layout"));
+}
+
+Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType /*device*/) const {
+  return std::unexpected(ServiceMissing("the page layout"));
+}
+
+Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) const {
+  auto y = GetY(device);
+  if (!y) return y;
+  const auto extents = GetExtents();
+  return *y + extents.bottom - extents.top;
+}
+
+void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> /*placingStave*/, Tick /*tick*/,
+                                  int /*displayPosition*/) {
+  if (IsPlaying()) return;
+  QV_LOG_ERROR("{}", ServiceMissing("the page layout").description);
+}
+
+}  // namespace qv
