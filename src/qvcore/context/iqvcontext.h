@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +22,7 @@ class FolderManager;
 }  // namespace io
 
 class ControlFlags;
-class Filter;
+class FilterSets;
 class IConfig;
 class IDisplayList;
 class IFont;
@@ -40,9 +39,6 @@ class StateFactory;
 struct DisplaySettings;
 struct RecordPatch;
 
-// The filter sets by name: "FileIn", "FileOut", "Merge", "Paste", "PasteSpecial", "Play",
-// "Record", "Default".
-using FilterSets = std::map<std::string, Filter>;
 // 129 entries indexed by patch number 0..128.
 using RecordPatchMap = std::vector<RecordPatch>;
 
@@ -68,6 +64,8 @@ class IQVContext {
   virtual void SetCurrentPage(int page) = 0;
   [[nodiscard]] virtual IDisplayList& GetDisplayList() = 0;
   [[nodiscard]] virtual DisplaySettings& GetDisplaySettings() = 0;
+  // The filter sets by name: "FileIn", "FileOut", "Merge", "Paste", "PasteSpecial", "Play",
+  // "Record", "Default".
   [[nodiscard]] virtual const FilterSets& GetFilters() const = 0;
   [[nodiscard]] virtual io::FolderManager& GetFolderManager() = 0;
   [[nodiscard]] virtual const IFont& GetFont() const = 0;

@@ -1,0 +1,88 @@
+#include "qvcore/model/selectlist.h"
+
+#include "qvcleancore/inotifier.h"
+#include "qvcore/model/ipersistable.h"
+#include "qvcore/model/iselectable.h"
+#include "qvcore/model/simpleselectlist.h"
+#include "qvcore/model/selectutils.h"
+
+namespace qv {
+
+SelectList::SelectList(IQVContext* context, INotifier* notifier, IUndoManager* undoManager)
+    : SelectList(Unsubscribed{}, context, notifier, undoManager, {}) {
+  connection_ = notifier_->Subscribe(
+      [this](ActionType action, const IPersistable* object) { OnObjectAction(action, object); });
+}
+
+SelectList::SelectList(Unsubscribed, IQVContext* context, INotifier* notifier,
+                       IUndoManager* undoManager, SelectedObjects objects)
+    : SelectListBase(context, std::move(objects)), notifier_(notifier), undoManager_(undoManager) {}
+
+std::unique_ptr<ISelectList> SelectList::Clone() const {
+  return std::unique_ptr<ISelectList>(
+      new SelectList(Unsubscribed{}, context_, notifier_, undoManager_, objects_));
+}
+
+void SelectList::Swap(SelectedObjects& objects) {
+  objects_.swap(objects);
+  Announce(ActionType::SelectionReplaced, nullptr);
+}
+
+void SelectList::Add(const std::shared_ptr<ISelectable>& object) {
+  if (Contains(object)) {
+    return;
+  }
+  Append(object);
+  Announce(ActionType::Selected, object.get());
+}
+
+void SelectList::Remove(const ISelectable* object) {
+  if (EraseAll(object)) {
+    Announce(ActionType::Deselected, object);
+  }
+}
+
+void SelectList::Toggle(const std::shared_ptr<ISelectable>& object) {
+  if (EraseAll(object.get())) {
+    Announce(ActionType::Deselected, object.get());
+    return;
+  }
+  Append(object);
+  Announce(ActionType::Selected, object.get());
+}
+
+void SelectList::DeselectAll() {
+  if (objects_.empty()) {
+    return;
+  }
+  Announce(ActionType::SelectionCleared, nullptr);
+  objects_.clear();
+}
+
+void SelectList::ClearObjects() {
+  bl::SelectUtils::ClearWithCallback(
+      objects_, *context_,
+      [this](const std::shared_ptr<ISelectable>& object) {
+        Announce(ActionType::Deselected, object.get());
+      });
+}
+
+void SelectList::Announce(ActionType action, const ISelectable* object) const {
+  notifier_->Notify(action, dynamic_cast<const IPersistable*>(object));
+}
+
+void SelectList::OnObjectAction(ActionType action, const IPersistable* object) {
+  if (action == ActionType::Deleted && object != nullptr) {
+    EraseAll(dynamic_cast<const ISelectable*>(object));
+  }
+}
+
+std::unique_ptr<ISelectList> MakeSelectList(bool simple, IQVContext* context, INotifier* notifier,
+                                            IUndoManager* undoManager) {
+  if (simple) {
+    return std::make_unique<SimpleSelectList>(context, undoManager, SelectedObjects{});
+  }
+  return std::make_unique<SelectList>(context, notifier, undoManager);
+}
+
+}  // namespace qv
