@@ -1,0 +1,234 @@
+#include "qvcore/foundation/configmigration.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/property_tree/ptree.hpp>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "qvcore/foundation/config.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Saved(const Config& config) {
+  std::ostringstream out;
+  config.Save(out);
+  return out.str();
+}
+
+// An old settings file with the shapes the conversion treats specially.
+constexpr const char* kOldSettings = R"(Play
+{
+    Device 3000000000
+    Name Piano
+    Volume 007
+    Ratio 1.5
+    On true
+    Padded "12 "
+    "Note Player"
+    {
+        Device 1
+    }
+}
+Play
+{
+    Device 5
+}
+Layout
+{
+    Main
+    {
+        left 1
+        top 2
+        Inner
+        {
+            x 3
+        }
+    }
+}
+Files
+{
+    Recent
+    {
+        File1 a.qvw
+    }
+}
+"Note Player"
+{
+    Device 2
+}
+Long 123456789012345678901
+)";
+
+class ConfigMigrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+
+  fs::path Info() const { return folder_ / "Quavermint.config"; }
+  fs::path Toml() const { return folder_ / "Quavermint.toml"; }
+
+  fs::path folder_;
+  Config config_{nullptr};
+};
+
+TEST_F(ConfigMigrationTest, ConvertsTheOldFileOnceAndMarksBothFiles) {
+  WriteText(Info(), kOldSettings);
+  config_.SetInt32("Previous", 1);
+
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+
+  EXPECT_EQ(config_.GetInt32("Previous", 7), 7);  // the tree was replaced
+  EXPECT_EQ(config_.GetDouble("Play.Device", 0), 3000000000.0);
+  EXPECT_EQ(config_.GetInt32("Play.Device", 7), 7);  // a double above the int32 range
+  EXPECT_EQ(config_.GetString("Play.Name", ""), "Piano");
+  EXPECT_EQ(config_.GetInt32("Play.Volume", 0), 7);
+  EXPECT_EQ(config_.GetDouble("Play.Ratio", 0), 1.5);
+  EXPECT_EQ(config_.GetBool("Play.On", false), true);
+  EXPECT_EQ(config_.GetString("Play.Padded", ""), "12 ");
+  EXPECT_EQ(config_.GetString("Long", ""), "123456789012345678901");
+  EXPECT_EQ(config_.GetBool("migration_done", false), true);
+  EXPECT_EQ(config_.GetString("migration_info", ""),
+            "If you want to migrate again, delete this toml file while the app is not running.");
+  EXPECT_TRUE(std::regex_match(config_.GetString("migration_date", ""),
+                               std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+
+  const auto toml = Saved(config_);
+  EXPECT_EQ(toml.find("Note Player"), std::string::npos);
+  EXPECT_NE(toml.find("Main = { Inner = { x = 3 }, left = 1, top = 2 }"), std::string::npos)
+      << toml;
+  EXPECT_NE(toml.find("[Files.Recent]"), std::string::npos) << toml;
+
+  const auto info = ReadText(Info());
+  const auto date = config_.GetString("migration_date", "");
+  const std::string markers =
+      "migration_done true\n"
+      "migration_date \"" +
+      date +
+      "\"\n"
+      "migration_warning \"This file will be ignored. Please do not edit it. Configuration is "
+      "now in the toml file.\"\n"
+      "migration_info \"If you want to migrate again, delete the toml file while the app is not "
+      "running.\"\n";
+  ASSERT_GE(info.size(), markers.size());
+  EXPECT_EQ(info.substr(info.size() - markers.size()), markers) << info;
+
+  // The caller saves the store as the TOML file; the next start finds both markers.
+  config_.SaveFile(Toml());
+  config_.SetInt32("Kept", 1);
+  EXPECT_FALSE(config_.MigrateFromInfo(Info(), Toml()));
+  EXPECT_EQ(config_.GetInt32("Kept", 7), 1);
+  EXPECT_EQ(ReadText(Info()), info);
+}
+
+TEST_F(ConfigMigrationTest, DecidesWhetherToRunFromBothMarkers) {
+  struct Row {
+    const char* name;
+    const char* info;
+    const char* toml;  // nullptr: no TOML file
+    bool migrates;
+  };
+  const Row rows[] = {
+      {"no INFO file", nullptr, "X = 1\n", false},
+      {"both marked, TOML marker false", "migration_done true\nA 1\n", "migration_done = false\n",
+       false},
+      {"INFO marker with blanks", "migration_done \" 0 \"\nA 1\n", "migration_done = true\n",
+       false},
+      {"INFO marked, no TOML file", "migration_done true\nA 1\n", nullptr, true},
+      {"INFO marker not a boolean", "migration_done yes\nA 1\n", "migration_done = true\n", true},
+      {"TOML marker not a boolean", "migration_done 1\nA 1\n", "migration_done = 'true'\n", true},
+      {"never migrated", "A 1\n", "", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(Info());
+    fs::remove(Toml());
+    if (row.info != nullptr) WriteText(Info(), row.info);
+    if (row.toml != nullptr) WriteText(Toml(), row.toml);
+    Config config(nullptr);
+    config.SetInt32("Kept", 1);
+    EXPECT_EQ(config.MigrateFromInfo(Info(), Toml()), row.migrates);
+    EXPECT_EQ(config.GetInt32("Kept", 7), row.migrates ? 7 : 1);
+    EXPECT_EQ(config.GetInt32("A", 7), row.migrates ? 1 : 7);
+  }
+}
+
+TEST_F(ConfigMigrationTest, EmptyInfoFileMigratesNothingAndLeavesBothFiles) {
+  WriteText(Info(), "; only a comment\n");
+  WriteText(Toml(), "Kept = 1\n");
+  config_.SetInt32("Kept", 1);
+
+  EXPECT_FALSE(config_.MigrateFromInfo(Info(), Toml()));
+  EXPECT_EQ(config_.GetInt32("Kept", 7), 1);
+  EXPECT_EQ(ReadText(Info()), "; only a comment\n");
+  EXPECT_EQ(ReadText(Toml()), "Kept = 1\n");
+}
+
+TEST_F(ConfigMigrationTest, ExistingInfoMarkersAreReplacedInPlace) {
+  WriteText(Info(), "migration_info old\nA 1\n");
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+  const auto info = ReadText(Info());
+  EXPECT_EQ(info.rfind("migration_info \"If you want", 0), 0u) << info;
+  EXPECT_NE(info.find("A 1\nmigration_done true\n"), std::string::npos) << info;
+}
+
+TEST_F(ConfigMigrationTest, MalformedFilesThrowBeforeTheStoreChanges) {
+  WriteText(Info(), "A\n{\n");
+  config_.SetInt32("Kept", 1);
+  EXPECT_ANY_THROW((void)config_.MigrateFromInfo(Info(), Toml()));
+
+  WriteText(Info(), "A 1\n");
+  WriteText(Toml(), "broken = = 1\n");
+  EXPECT_THROW((void)config_.MigrateFromInfo(Info(), Toml()), toml::parse_error);
+  EXPECT_EQ(config_.GetInt32("Kept", 7), 1);
+}
+
+TEST(ConfigMigrationLeafTest, LeafTextsBecomeTypedValues) {
+  struct Row {
+    const char* text;
+    toml::node_type type;
+    std::string rendered;
+  };
+  const Row rows[] = {
+      {"42", toml::node_type::integer, "42"},
+      {"007", toml::node_type::integer, "7"},
+      {" -5", toml::node_type::integer, "-5"},
+      {"1.5", toml::node_type::floating_point, "1.5"},
+      {"3000000000", toml::node_type::floating_point, "3000000000.0"},
+      {"true", toml::node_type::boolean, "true"},
+      {"Piano", toml::node_type::string, "'Piano'"},
+      {"12 ", toml::node_type::string, "'12 '"},
+      {"", toml::node_type::string, "''"},
+      {"123456789012345678901", toml::node_type::string, "'123456789012345678901'"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto node = ConfigMigration::PtreeToToml(boost::property_tree::ptree(row.text));
+    EXPECT_EQ(node->type(), row.type);
+    std::ostringstream out;
+    node->visit([&out](const auto& value) { out << value; });
+    EXPECT_EQ(out.str(), row.rendered);
+  }
+}
+
+}  // namespace
+}  // namespace qv
