@@ -60,9 +60,11 @@ bool ReadsAsBoolean(std::string text) {
   return text == "0" || text == "1" || text == "true" || text == "false";
 }
 
+// A TOML file that does not exist yet counts as an empty table.
 toml::table ReadToml(const std::filesystem::path& tomlFile) {
+  if (!std::filesystem::exists(tomlFile)) return {};
   std::ifstream in(tomlFile, std::ios::binary);
-  if (!in) return {};
+  if (!in) throw std::ios_base::failure("unable to read " + tomlFile.string());
   return toml::parse(in, tomlFile.string());
 }
 
@@ -115,10 +117,7 @@ std::optional<toml::table> ConfigMigration::Migrate(const std::filesystem::path&
                                                     const std::filesystem::path& tomlFile) {
   if (!std::filesystem::exists(infoFile)) return std::nullopt;
   ptree info;
-  {
-    std::ifstream in(infoFile, std::ios::binary);
-    boost::property_tree::info_parser::read_info(in, info);
-  }
+  boost::property_tree::info_parser::read_info(infoFile.string(), info);
   if (AlreadyMigrated(info, ReadToml(tomlFile))) return std::nullopt;
 
   const auto date = Now();
