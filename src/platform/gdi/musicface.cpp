@@ -1,0 +1,68 @@
+#include "platform/gdi/musicface.h"
+
+#include <cairo-ft.h>
+#include FT_TRUETYPE_TABLES_H
+
+#include <utility>
+
+namespace qv::gdi {
+
+namespace {
+
+constexpr FT_ULong kSymbolBase = 0xF000;
+
+FT_UInt FindGlyph(FT_Face face, std::uint8_t code) {
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    FT_Set_Charmap(face, face->charmaps[i]);
+    if (FT_UInt glyph = FT_Get_Char_Index(face, kSymbolBase + code)) return glyph;
+  }
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    FT_Set_Charmap(face, face->charmaps[i]);
+    if (FT_UInt glyph = FT_Get_Char_Index(face, code)) return glyph;
+  }
+  return 0;
+}
+
+double AdvanceEm(FT_Face face, FT_UInt glyph) {
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return 0.0;
+  return static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+}
+
+void ReleaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+cairo_user_data_key_t kFaceKey;
+
+}  // namespace
+
+Expected<MusicFace> MusicFace::Make(FtFacePtr face, std::string family) {
+  if (!face || face->units_per_EM == 0) {
+    return std::unexpected(Error::Make("music font " + family + " is not scalable"));
+  }
+  MusicFace made;
+  made.family_ = std::move(family);
+  for (int code = 1; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    made.glyphs_[byte] = FindGlyph(face.get(), byte);
+    if (made.glyphs_[byte] != 0) made.advances_[byte] = AdvanceEm(face.get(), made.glyphs_[byte]);
+  }
+  const double unitsPerEm = face->units_per_EM;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    made.ascentEm_ = os2->usWinAscent / unitsPerEm;
+    made.descentEm_ = os2->usWinDescent / unitsPerEm;
+  } else {
+    made.ascentEm_ = face->ascender / unitsPerEm;
+    made.descentEm_ = -face->descender / unitsPerEm;
+  }
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face.get(), FT_LOAD_NO_HINTING);
+  if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face.get(), ReleaseFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairoFace);
+    return std::unexpected(Error::Make("cannot hand music font " + made.family_ + " to Cairo"));
+  }
+  face.release();  // now owned by the Cairo face
+  made.cairoFace_.reset(cairoFace, cairo_font_face_destroy);
+  return made;
+}
+
+}  // namespace qv::gdi

@@ -1,0 +1,71 @@
+#include "platform/gdi/penstroke.h"
+
+#include <array>
+
+namespace qv::gdi {
+
+namespace {
+
+struct DashRow {
+  int style;
+  std::array<double, 6> pattern;
+  int count;
+};
+
+constexpr std::array<DashRow, 4> kDashes{{
+    {PS_DASH, {18, 6}, 2},
+    {PS_DOT, {3, 3}, 2},
+    {PS_DASHDOT, {9, 6, 3, 6}, 4},
+    {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3}, 6},
+}};
+
+struct MixRow {
+  int rop2;
+  cairo_operator_t op;
+  bool invertColour;
+  bool white;  // the colour is ignored: the screen is inverted
+};
+
+constexpr std::array<MixRow, 3> kMixes{{
+    {R2_NOTXORPEN, CAIRO_OPERATOR_DIFFERENCE, true, false},
+    {R2_XORPEN, CAIRO_OPERATOR_DIFFERENCE, false, false},
+    {R2_NOT, CAIRO_OPERATOR_DIFFERENCE, false, true},
+}};
+
+void SetColour(cairo_t* cr, ColorRef colour) {
+  cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
+}
+
+}  // namespace
+
+bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth) {
+  if (pen.style == PS_NULL) return false;
+  cairo_set_line_width(cr, deviceWidth);
+  if (deviceWidth <= 1) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    for (const auto& row : kDashes) {
+      if (row.style == pen.style) cairo_set_dash(cr, row.pattern.data(), row.count, 0.0);
+    }
+  } else {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  }
+  return true;
+}
+
+double PixelOffset(int deviceWidth) { return deviceWidth % 2 == 1 ? 0.5 : 0.0; }
+
+void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
+  for (const auto& row : kMixes) {
+    if (row.rop2 != rop2) continue;
+    cairo_set_operator(cr, row.op);
+    SetColour(cr, row.white ? Rgb(255, 255, 255) : row.invertColour ? (~colour & 0xffffffu) : colour);
+    return;
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  SetColour(cr, colour);
+}
+
+}  // namespace qv::gdi

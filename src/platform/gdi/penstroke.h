@@ -1,0 +1,23 @@
+#pragma once
+// How a device context puts a pen and a raster mix onto Cairo, as GDI draws them: one device
+// pixel at least, sharp one-pixel lines with the dash styles, round caps and joins above one
+// pixel (where dashes do not apply), no line for the null style.
+
+#include <cairo.h>
+
+#include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/logpen.h"
+
+namespace qv::gdi {
+
+// Line width, caps, joins, dashes and antialiasing for a pen of this device width; false
+// (nothing set) for the null pen.
+[[nodiscard]] bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth);
+// Added to integer device coordinates so that odd-width lines fall on pixel centres.
+[[nodiscard]] double PixelOffset(int deviceWidth);
+// Source colour and operator for a mix of colour and screen. The inverting mixes have no
+// raster form in Cairo and are drawn with the difference operator, which gives the same
+// pixels on black and white and undoes itself when drawn twice there.
+void ApplyMix(cairo_t* cr, int rop2, ColorRef colour);
+
+}  // namespace qv::gdi

@@ -1,0 +1,34 @@
+#pragma once
+// A font made ready for one device size: GDI metrics in device pixels (ascent and descent from
+// the font's Windows metrics, so the cell height is what GDI reports), text widths as sums of
+// unhinted advances, and drawing at a baseline point. Text fonts lay out UTF-8 through Pango
+// with kerning and ligatures off; symbol-charset fonts draw each byte as a music glyph.
+
+#include <memory>
+#include <string_view>
+
+#include <cairo.h>
+
+#include "platform/gdi/logfont.h"
+#include "qvcore/foundation/error.h"
+
+namespace qv::gdi {
+
+class RealizedFont {
+ public:
+  virtual ~RealizedFont() = default;
+
+  [[nodiscard]] virtual int Ascent() const = 0;
+  [[nodiscard]] virtual int Descent() const = 0;
+  [[nodiscard]] int CellHeight() const { return Ascent() + Descent(); }
+  [[nodiscard]] virtual double Width(std::string_view text) const = 0;
+  // Draws with the context's current source at (x, baseline) in device pixels.
+  virtual void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const = 0;
+};
+
+// deviceHeight: the font's height converted to device pixels, sign kept (negative: em,
+// positive: cell height, 0: a default size). An unknown music face is an error.
+[[nodiscard]] Expected<std::shared_ptr<const RealizedFont>> RealizeFont(const LogFont& font,
+                                                                        int deviceHeight);
+
+}  // namespace qv::gdi

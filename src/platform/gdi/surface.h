@@ -1,0 +1,69 @@
+#pragma once
+// What a device context draws on: a Cairo context whose user space is device pixels, with the
+// kind of output device (display, printer, metafile) and its pixels per inch. Made over an
+// image (tests, PNG), a PDF file (printing), an SVG file (the metafile kind), or a Cairo
+// context a window's paint hands out.
+
+#include <filesystem>
+#include <memory>
+
+#include <cairo.h>
+
+#include "platform/gdi/ownedhandles.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/error.h"
+#include "qvcore/foundation/geometry.h"
+
+namespace qv::gdi {
+
+class Surface {
+ public:
+  using Kind = graphics::OutputDeviceType;
+
+  // A white image of the size in pixels.
+  [[nodiscard]] static Expected<std::unique_ptr<Surface>> MakeImage(geom::Size<int> pixels, int dpi,
+                                                                    Kind kind = Kind::Display);
+  // A printer page written to a PDF file; the size is in device pixels at dpi.
+  [[nodiscard]] static Expected<std::unique_ptr<Surface>> MakePdf(const std::filesystem::path& path,
+                                                                  geom::Size<int> pixels, int dpi);
+  // The metafile kind, written to an SVG file; the size is in device pixels at dpi.
+  [[nodiscard]] static Expected<std::unique_ptr<Surface>> MakeSvg(const std::filesystem::path& path,
+                                                                  geom::Size<int> pixels, int dpi);
+  // Over a Cairo context someone else owns (a window's paint); it gains a reference.
+  [[nodiscard]] static Expected<std::unique_ptr<Surface>> FromContext(cairo_t* context,
+                                                                      geom::Size<int> pixels,
+                                                                      int dpi, Kind kind);
+
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  ~Surface();
+
+  [[nodiscard]] cairo_t* Cairo() const { return context_.get(); }
+  [[nodiscard]] Kind DeviceKind() const { return kind_; }
+  [[nodiscard]] int Dpi() const { return dpi_; }
+  [[nodiscard]] geom::Size<int> PixelSize() const { return pixels_; }
+  // Puts the Cairo context back to device-pixel user space.
+  void ResetTransform() const;
+
+  // Image surfaces only.
+  [[nodiscard]] Expected<void> WritePng(const std::filesystem::path& path) const;
+  // Finishes a file surface: the file is complete afterwards. Drawing then does nothing.
+  void Finish();
+
+ private:
+  Surface(CairoSurfacePtr surface, CairoPtr context, Kind kind, int dpi, geom::Size<int> pixels,
+          double scale);
+  [[nodiscard]] static Expected<std::unique_ptr<Surface>> Wrap(CairoSurfacePtr surface, Kind kind,
+                                                               int dpi, geom::Size<int> pixels,
+                                                               double scale);
+
+  CairoSurfacePtr surface_;
+  CairoPtr context_;
+  Kind kind_;
+  int dpi_;
+  geom::Size<int> pixels_;
+  double scale_;  // Cairo user units per device pixel on the target (points for files)
+  cairo_matrix_t base_{};  // the context's matrix when it was handed over
+};
+
+}  // namespace qv::gdi

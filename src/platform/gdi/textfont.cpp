@@ -1,0 +1,131 @@
+#include "platform/gdi/textfont.h"
+
+#include <hb.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/gdiconstants.h"
+
+namespace qv::gdi {
+
+namespace {
+
+constexpr std::string_view kDefaultFace = "Liberation Sans";
+constexpr int kDefaultCellHeight = 16;
+constexpr double kProbeSize = 1000.0;
+constexpr unsigned kOs2WinAscentOffset = 74;
+
+struct EmMetrics {
+  double ascent = 0.9;
+  double descent = 0.2;
+};
+
+unsigned ReadBigEndian16(const char* data) {
+  return (static_cast<unsigned>(static_cast<unsigned char>(data[0])) << 8) |
+         static_cast<unsigned char>(data[1]);
+}
+
+// The Windows ascent and descent of the face Pango picks, in ems.
+EmMetrics ProbeMetrics(PangoFontDescription* description) {
+  EmMetrics metrics;
+  pango_font_description_set_absolute_size(description, kProbeSize * PANGO_SCALE);
+  GObjectPtr<PangoFont> font(
+      pango_context_load_font(FontSystem::Instance().TextContext(), description));
+  if (!font) return metrics;
+  hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font.get()));
+  const double unitsPerEm = hb_face_get_upem(face);
+  hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
+  unsigned length = 0;
+  const char* data = hb_blob_get_data(os2, &length);
+  if (data != nullptr && length >= kOs2WinAscentOffset + 4 && unitsPerEm > 0) {
+    metrics.ascent = ReadBigEndian16(data + kOs2WinAscentOffset) / unitsPerEm;
+    metrics.descent = ReadBigEndian16(data + kOs2WinAscentOffset + 2) / unitsPerEm;
+  } else {
+    PangoFontMetrics* pangoMetrics = pango_font_get_metrics(font.get(), nullptr);
+    metrics.ascent = pango_font_metrics_get_ascent(pangoMetrics) / (kProbeSize * PANGO_SCALE);
+    metrics.descent = pango_font_metrics_get_descent(pangoMetrics) / (kProbeSize * PANGO_SCALE);
+    pango_font_metrics_unref(pangoMetrics);
+  }
+  hb_blob_destroy(os2);
+  return metrics;
+}
+
+PangoAttrListPtr MakeAttributes(const LogFont& font) {
+  PangoAttrListPtr attributes(pango_attr_list_new());
+  pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("-kern,-liga,-clig,-calt"));
+  if (font.underline) pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (font.strikeOut) pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
+  return attributes;
+}
+
+// Text up to its first zero byte, invalid UTF-8 replaced.
+std::string Printable(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result(valid);
+  g_free(valid);
+  return result;
+}
+
+}  // namespace
+
+TextFont::TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent,
+                   int descent)
+    : description_(std::move(description)),
+      attributes_(std::move(attributes)),
+      ascent_(ascent),
+      descent_(descent) {}
+
+Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, int deviceHeight) {
+  PangoFontDescriptionPtr description(pango_font_description_new());
+  const std::string face = font.faceName.empty() ? std::string(kDefaultFace) : font.faceName;
+  pango_font_description_set_family(description.get(), face.c_str());
+  const int weight = font.weight == 0 ? FW_NORMAL : std::clamp(font.weight, 100, 1000);
+  pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(description.get(), font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+
+  const EmMetrics metrics = ProbeMetrics(description.get());
+  const double cellPerEm = metrics.ascent + metrics.descent;
+  double em = 0.0;
+  if (deviceHeight < 0) {
+    em = -deviceHeight;
+  } else {
+    em = (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
+  }
+  pango_font_description_set_absolute_size(description.get(), em * PANGO_SCALE);
+  const int ascent = static_cast<int>(std::lround(metrics.ascent * em));
+  const int descent = static_cast<int>(std::lround(metrics.descent * em));
+  return std::shared_ptr<const TextFont>(
+      new TextFont(std::move(description), MakeAttributes(font), ascent, descent));
+}
+
+GObjectPtr<PangoLayout> TextFont::Layout(std::string_view text) const {
+  GObjectPtr<PangoLayout> layout(pango_layout_new(FontSystem::Instance().TextContext()));
+  pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+  pango_layout_set_font_description(layout.get(), description_.get());
+  pango_layout_set_attributes(layout.get(), attributes_.get());
+  const std::string printable = Printable(text);
+  pango_layout_set_text(layout.get(), printable.c_str(), static_cast<int>(printable.size()));
+  return layout;
+}
+
+double TextFont::Width(std::string_view text) const {
+  if (text.empty() || text.front() == '\0') return 0.0;
+  PangoRectangle logical{};
+  pango_layout_get_extents(Layout(text).get(), nullptr, &logical);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+void TextFont::Draw(cairo_t* cr, double x, double baseline, std::string_view text) const {
+  if (text.empty() || text.front() == '\0') return;
+  auto layout = Layout(text);
+  cairo_move_to(cr, x, baseline);
+  pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), 0));
+}
+
+}  // namespace qv::gdi
