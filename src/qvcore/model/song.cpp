@@ -1,0 +1,478 @@
+#include "qvcore/model/song.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/songutils.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/symbols/playmarker.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kMinimumRedoEntries = 3;
+
+int ListTypeOf(const IPersistable& object) { return object.GetListType(); }
+
+bool Is(int listType, ListType kind) { return listType == static_cast<int>(kind); }
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+template <typename Object>
+std::shared_ptr<Object> As(const std::shared_ptr<IPersistable>& object) {
+  return std::dynamic_pointer_cast<Object>(object);
+}
+
+}  // namespace
+
+Song::Song(IQVContext* context, INotifier* notifier, IUndoManager* undoManager,
+           const IConfig& config, Tick crotchetDuration)
+    : context(context),
+      notifier(notifier),
+      undoManager(undoManager),
+      settings(config),
+      crotchetDuration(crotchetDuration) {}
+
+Song::~Song() {
+  if (selection) selection->Reset();
+}
+
+std::shared_ptr<Song> MakeSong(IQVContext* context, INotifier* notifier,
+                               IUndoManager* undoManager, const IConfig& config,
+                               Tick crotchetDuration) {
+  auto song = std::make_shared<Song>(context, notifier, undoManager, config, crotchetDuration);
+  song->selection = MakeSelectList(false, context, notifier, undoManager);
+  song->playMarkers = std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
+  return song;
+}
+
+// --- IPersistable ---------------------------------------------------------------------------
+
+int Song::GetListType() const { return static_cast<int>(ListType::Song); }
+int Song::GetObjectClass() const { return static_cast<int>(ObjectClass::Song); }
+int Song::GetObjectType() const { return static_cast<int>(ObjectType::Song); }
+std::string Song::GetClassName() const { return "song"; }
+std::string Song::GetTypeName() const { return "Song"; }
+std::uint32_t Song::GetOrderKey() const { return 0; }
+bool Song::HasSameId(const IPersistable&) const { return false; }
+std::uint64_t Song::GetId() const { return 0; }
+void Song::SetId(std::uint64_t) {}
+std::int64_t Song::GetLastOpCount() const { return 0; }
+void Song::AnnounceDeleted() const {}
+bool Song::ChangedInOperation(int) const { return false; }
+
+std::map<std::string, std::string> Song::GetProperties() const {
+  return {
+      {"crotchetDuration", fmt::format("{}", crotchetDuration)},
+      {"recordFrom", fmt::format("{}", playMarkers->GetRecordFromTick())},
+      {"recordTo", fmt::format("{}", playMarkers->GetRecordToTick())},
+      {"playFrom", fmt::format("{}", playMarkers->GetPlayFromTick())},
+      {"playTo", fmt::format("{}", playMarkers->GetPlayToTick())},
+      {"currentTick", fmt::format("{}", playMarkers->GetCurrentTick())},
+      {"showLeftBarLine", Flag(settings.showLeftBarLine)},
+      {"showRightBarLine", Flag(settings.showRightBarLine)},
+      {"staveFontSize", fmt::format("{}", settings.staveFontSize)},
+      {"graceFontSize", fmt::format("{}", settings.graceFontSize)},
+      {"startBarNumber", fmt::format("{}", settings.startBarNumber)},
+      {"numberFromBar", fmt::format("{}", settings.numberFromBar)},
+      {"barNumberType", std::string(BarNumberTypeName(settings.barNumberType))},
+      {"barNumberInterval", fmt::format("{}", settings.barNumberInterval)},
+      {"customBarNumbers", settings.customBarNumbers},
+      {"startPageNumber", fmt::format("{}", settings.startPageNumber)},
+  };
+}
+
+// --- Look-ups ---------------------------------------------------------------------------------
+
+std::shared_ptr<IPersistable> Song::GetObjectById(ObjectId id) const {
+  QV_DLOG_DEBUG("looking for object with id {}", id);
+  for (const OrderedObjectList* list : {&notelist, &extraslist, &keySiglist, &globalslist}) {
+    if (const auto found = list->FindById(id); found != list->end()) return found->second;
+  }
+  const auto hasId = [id](const auto& object) { return object->GetId() == id; };
+  if (const auto found = std::ranges::find_if(staves, hasId); found != staves.end()) {
+    return *found;
+  }
+  if (const auto found = std::ranges::find_if(tracks, hasId); found != tracks.end()) {
+    return std::static_pointer_cast<IPersistable>(*found);
+  }
+  if (const auto found = std::ranges::find_if(textlist, hasId); found != textlist.end()) {
+    return *found;
+  }
+  if (auto marker = playMarkers->FindById(id)) return marker;
+  QV_DLOG_DEBUG("object not found");
+  return nullptr;
+}
+
+bool Song::Contains(const std::shared_ptr<IPersistable>& object) const {
+  const int listType = ListTypeOf(*object);
+  if (const OrderedObjectList* list = OrderedListFor(listType)) {
+    return list->count(object->GetOrderKey()) > 0 || list->Contains(object.get());
+  }
+  if (Is(listType, ListType::Text)) {
+    return std::ranges::any_of(textlist, [&](const auto& text) {
+      return text->GetId() == object->GetId();
+    });
+  }
+  if (Is(listType, ListType::Staves)) {
+    const auto stave = As<Stave>(object);
+    return stave && bl::StaveListUtils::FindByName(staves, stave->GetName()) != nullptr;
+  }
+  if (Is(listType, ListType::Tracks)) {
+    return std::ranges::find(tracks, As<Track>(object)) != tracks.end();
+  }
+  if (Is(listType, ListType::PlayMarkers)) return playMarkers->IsShown(As<PlayMarker>(object));
+  return false;
+}
+
+OrderedObjectList* Song::OrderedListFor(int listType) {
+  return const_cast<OrderedObjectList*>(std::as_const(*this).OrderedListFor(listType));
+}
+
+const OrderedObjectList* Song::OrderedListFor(int listType) const {
+  if (Is(listType, ListType::Notes)) return &notelist;
+  if (Is(listType, ListType::Extras)) return &extraslist;
+  if (Is(listType, ListType::KeySigs)) return &keySiglist;
+  if (Is(listType, ListType::Globals)) return &globalslist;
+  return nullptr;
+}
+
+// --- Adding and detaching -------------------------------------------------------------------
+
+void Song::AddToList(const std::shared_ptr<IPersistable>& object, int addMode) {
+  const int listType = ListTypeOf(*object);
+  if (OrderedObjectList* list = OrderedListFor(listType)) {
+    (void)bl::ListUtils::Add(*list, notifier, undoManager, object, addMode);
+  } else if (Is(listType, ListType::Text)) {
+    AddToTextList(object);
+  } else if (Is(listType, ListType::Staves)) {
+    AddStave(object);
+  } else if (Is(listType, ListType::Tracks)) {
+    AddTrack(object);
+  } else if (Is(listType, ListType::PlayMarkers)) {
+    AddPlayMarker(object);
+  }
+}
+
+void Song::AddToList(const std::shared_ptr<IPersistable>& object) {
+  const int listType = ListTypeOf(*object);
+  if (Is(listType, ListType::Notes) || Is(listType, ListType::Extras)) {
+    bl::ListUtils::Insert(*OrderedListFor(listType), notifier, undoManager, object);
+  } else if (Is(listType, ListType::KeySigs) || Is(listType, ListType::Globals)) {
+    (void)bl::ListUtils::Add(*OrderedListFor(listType), notifier, undoManager, object,
+                             kAddReplaceEquivalent);
+  } else {
+    AddToList(object, 0);
+  }
+}
+
+void Song::RegisterAdded(const std::shared_ptr<IPersistable>& object) {
+  if (object->ChangedInOperation(undoManager->GetOperation()) || !undoManager->IsEnabled()) {
+    return;
+  }
+  undoManager->GetUndo().Register(std::dynamic_pointer_cast<IUndoable>(object), nullptr, "");
+}
+
+void Song::AddToTextList(const std::shared_ptr<IPersistable>& object) {
+  auto text = As<MusicObjectImpl>(object);
+  if (!text) {
+    QV_LOG_ERROR("attempted to add invalid object type {} to text list", object->GetClassName());
+    return;
+  }
+  if (text->GetId() == 0) text->SetId(NewObjectId());
+  textlist.push_back(text);
+  notifier->Notify(ActionType::Added, object.get());
+  RegisterAdded(object);
+}
+
+void Song::AddStave(const std::shared_ptr<IPersistable>& object) {
+  auto stave = As<Stave>(object);
+  if (!stave) return;
+  (void)bl::StaveListUtils::Insert(staves, notifier, stave);
+  RegisterAdded(object);
+}
+
+void Song::AddTrack(const std::shared_ptr<IPersistable>& object) {
+  if (auto track = As<Track>(object)) bl::TrackListUtils::Add(tracks, notifier, undoManager, track);
+}
+
+void Song::AddPlayMarker(const std::shared_ptr<IPersistable>& object) {
+  if (auto marker = playMarkers->FindById(object->GetId())) {
+    playMarkers->MarkAdded(marker);
+    notifier->Notify(ActionType::Added, static_cast<const IPersistable*>(marker.get()));
+  }
+}
+
+void Song::DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) {
+  const int listType = ListTypeOf(*object);
+  if (OrderedObjectList* list = OrderedListFor(listType)) {
+    bl::ListUtils::Detach(*list, notifier, undoManager, object, quiet != 0);
+  } else if (Is(listType, ListType::Text)) {
+    DetachFromTextList(object);
+  } else if (Is(listType, ListType::Staves)) {
+    if (auto stave = As<Stave>(object)) {
+      if (undoManager->IsEnabled()) undoManager->GetUndo().Register(nullptr, stave, "");
+      bl::StaveListUtils::Remove(staves, notifier, stave.get());
+      RefreshDisplay();
+    }
+  } else if (Is(listType, ListType::Tracks)) {
+    if (auto track = As<Track>(object)) {
+      bl::TrackListUtils::Remove(tracks, notifier, undoManager, *this, track);
+      RefreshDisplay();
+    }
+  } else if (Is(listType, ListType::PlayMarkers)) {
+    if (auto marker = playMarkers->FindById(object->GetId())) {
+      playMarkers->MarkRemoved(marker);
+      notifier->Notify(ActionType::Deleted, static_cast<const IPersistable*>(marker.get()));
+    }
+  }
+}
+
+void Song::DetachFromTextList(const std::shared_ptr<IPersistable>& object) {
+  if (!As<MusicObjectImpl>(object)) {
+    QV_LOG_ERROR("attempted to remove invalid object type {} from text list",
+                 object->GetClassName());
+    return;
+  }
+  const auto found = std::ranges::find_if(
+      textlist, [&](const auto& text) { return text->GetId() == object->GetId(); });
+  if (found == textlist.end()) return;
+  const auto text = *found;
+  notifier->Notify(ActionType::Deleted, static_cast<const IPersistable*>(text.get()));
+  undoManager->GetUndo().Register(nullptr, text, "");
+  textlist.erase(found);
+}
+
+void Song::RefreshDisplay() {
+  context->GetDisplayList().SetNeedsRebuild(true);
+  if (IPageWindow* pageWindow = context->GetPageWindow()) pageWindow->Invalidate(false);
+}
+
+// --- Operations, undo and redo --------------------------------------------------------------
+
+void Song::StartNewOperation(const std::string& name, int kind) {
+  undoManager->NextOperation();
+  IUndo& undo = undoManager->GetUndo();
+  undo.ClearRedo();
+  if (kind == kUndoableOperation) {
+    undoManager->IncrementChangeCount();
+    undo.Register(nullptr, nullptr, name);
+  } else if (kind == kFreshStart) {
+    undo.ClearUndo();
+    undoManager->MarkSaved();
+  }
+  notifier->Notify("StartNewOperation", name);
+}
+
+void Song::PrepareUndoRedo() {
+  undoManager->NextOperation();
+  undoManager->Enable(false);
+  undoManager->SetUndoing(true);
+  selection->DeselectAll();
+  context->GetDisplayList().SelectObjectsInRect({});
+}
+
+void Song::Undo() {
+  IUndo& undo = undoManager->GetUndo();
+  if (!undo.CanUndo()) return;
+  PrepareUndoRedo();
+  const auto before = undo.UndoCount();
+  bool needsRebuild = false;
+  undo.DoUndo(shared_from_this(), needsRebuild);
+  undoManager->SetUndoing(false);
+  undoManager->Enable(true);
+  if (undo.UndoCount() < before) undoManager->DecrementChangeCount();
+  if (needsRebuild) RefreshDisplay();
+}
+
+void Song::Redo() {
+  IUndo& undo = undoManager->GetUndo();
+  if (undo.IsRedoEmpty() || undo.RedoCount() < kMinimumRedoEntries) return;
+  PrepareUndoRedo();
+  const auto before = undo.RedoCount();
+  bool needsRebuild = false;
+  undo.DoRedo(shared_from_this(), needsRebuild);
+  undoManager->SetUndoing(false);
+  undoManager->Enable(true);
+  if (undo.RedoCount() < before) undoManager->IncrementChangeCount();
+  if (needsRebuild) RefreshDisplay();
+}
+
+void Song::ClearUndoHistory() {
+  undoManager->NextOperation();
+  undoManager->GetUndo().ClearRedo();
+  undoManager->GetUndo().ClearUndo();
+}
+
+void Song::NextOperation() {
+  undoManager->NextOperation();
+  undoManager->GetUndo().Reserved();
+}
+
+// --- Selection and save flags ---------------------------------------------------------------
+
+void Song::ClearSelection() { selection->DeselectAll(); }
+
+void Song::SelectOnStave(const std::shared_ptr<Stave>& stave) {
+  for (const auto& [key, object] : notelist) {
+    auto musicObject = As<MusicObjectImpl>(object);
+    if (musicObject && musicObject->GetStave() == stave) selection->Add(musicObject);
+  }
+}
+
+void Song::DeselectOnStave(const std::shared_ptr<Stave>& stave) {
+  for (const auto& [key, object] : notelist) {
+    auto musicObject = As<MusicObjectImpl>(object);
+    if (musicObject && musicObject->GetStave() == stave) {
+      selection->Remove(std::static_pointer_cast<ISelectable>(musicObject));
+    }
+  }
+}
+
+void Song::ClearSaveFlags() {
+  for (const auto& track : tracks) track->saveFlag = false;
+  for (const auto& stave : staves) stave->saveFlag = false;
+}
+
+void Song::MarkSelectedTracksAndStaves() {
+  for (const auto& track : tracks) {
+    if (selection->Contains(static_cast<const ISelectable*>(track.get()))) track->saveFlag = true;
+  }
+  for (const auto& stave : staves) {
+    if (selection->Contains(static_cast<const ISelectable*>(stave.get()))) stave->saveFlag = true;
+  }
+}
+
+void Song::MarkOfSelection(bool selected, bool ofTracks, bool mark) {
+  for (const auto& [key, object] : notelist) {
+    const auto musicObject = As<MusicObjectImpl>(object);
+    if (!musicObject ||
+        selection->Contains(static_cast<const ISelectable*>(musicObject.get())) != selected) {
+      continue;
+    }
+    if (ofTracks) {
+      if (const auto track = musicObject->GetTrack()) track->saveFlag = mark;
+    } else if (const auto stave = musicObject->GetStave()) {
+      stave->saveFlag = mark;
+    }
+  }
+}
+
+void Song::MarkTracksOfSelected() { MarkOfSelection(true, true, true); }
+void Song::UnmarkTracksOfUnselected() { MarkOfSelection(false, true, false); }
+void Song::MarkStavesOfSelected() { MarkOfSelection(true, false, true); }
+void Song::UnmarkStavesOfUnselected() { MarkOfSelection(false, false, false); }
+
+std::size_t Song::SelectionSize() const { return selection->Size(); }
+
+// --- Ticks ------------------------------------------------------------------------------------
+
+Tick Song::GetEndOfSongTick() const {
+  return std::max(GetMusicEndTick(), bl::SongUtils::EndOfSongTick(globalslist));
+}
+
+Tick Song::GetMusicEndTick() const {
+  std::optional<Tick> latest;
+  for (const auto& [key, object] : notelist) {
+    const auto* musicObject = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (musicObject && (!latest || musicObject->GetEndTick() > *latest)) {
+      latest = musicObject->GetEndTick();
+    }
+  }
+  return latest.value_or(0);
+}
+
+Tick Song::GetLastUsedTick() const {
+  return std::max({GetMusicEndTick(), playMarkers->GetRecordFromTick(),
+                   playMarkers->GetRecordToTick(), playMarkers->GetPlayFromTick(),
+                   playMarkers->GetPlayToTick()});
+}
+
+std::optional<Tick> Song::GetFirstObjectTick() const {
+  std::optional<Tick> first;
+  const auto consider = [&first](Tick tick) {
+    if (!first || tick < *first) first = tick;
+  };
+  for (const OrderedObjectList* list : {&notelist, &globalslist}) {
+    std::optional<Tick> earliest;
+    for (const auto& [key, object] : *list) {
+      const auto* musicObject = dynamic_cast<const MusicObjectImpl*>(object.get());
+      if (musicObject && (!earliest || musicObject->GetTick() < *earliest)) {
+        earliest = musicObject->GetTick();
+      }
+    }
+    if (earliest) consider(*earliest);
+  }
+  for (const auto& [key, object] : keySiglist) {
+    const auto* musicObject = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (!musicObject) continue;
+    const bool initialClef = musicObject->GetObjectType() == static_cast<int>(ObjectType::Clef) &&
+                             musicObject->GetTick() <= 0;
+    if (!initialClef) {
+      consider(musicObject->GetTick());
+      break;
+    }
+  }
+  return first;
+}
+
+Tick Song::GetSelectionStartTick() const {
+  const auto first = selection->FirstByTick();
+  return first ? first->GetTick() : 0;
+}
+
+// --- Accessors --------------------------------------------------------------------------------
+
+const SongSettings& Song::GetSettings() const { return settings; }
+SongSettings& Song::GetSettings() { return settings; }
+const OrderedObjectList& Song::GetGlobalsList() const { return globalslist; }
+OrderedObjectList& Song::GetGlobalsList() { return globalslist; }
+const StaveList& Song::GetStaves() const { return staves; }
+StaveList& Song::GetStaves() { return staves; }
+const TrackList& Song::GetTracks() const { return tracks; }
+TrackList& Song::GetTracks() { return tracks; }
+std::weak_ptr<Track> Song::GetCurrentTrack() const { return currentTrack; }
+
+void Song::SetCurrentTrack(const std::shared_ptr<Track>& track) {
+  if (currentTrack.lock() == track) return;
+  currentTrack = track;
+  notifier->Notify("CurrentTrack", track ? track->GetName() : std::string());
+}
+
+std::shared_ptr<Track> Song::CurrentTrack(const ISong& song) {
+  return song.GetCurrentTrack().lock();
+}
+
+const OrderedObjectList& Song::GetNoteList() const { return notelist; }
+OrderedObjectList& Song::GetNoteList() { return notelist; }
+const OrderedObjectList& Song::GetExtrasList() const { return extraslist; }
+OrderedObjectList& Song::GetExtrasList() { return extraslist; }
+const OrderedObjectList& Song::GetKeySigList() const { return keySiglist; }
+OrderedObjectList& Song::GetKeySigList() { return keySiglist; }
+const TextList& Song::GetTextList() const { return textlist; }
+TextList& Song::GetTextList() { return textlist; }
+const ISelectList& Song::GetSelectList() const { return *selection; }
+ISelectList& Song::GetSelectList() { return *selection; }
+Tick Song::GetCrotchetDuration() const { return crotchetDuration; }
+PlayMarkerSet& Song::GetPlayMarkers() const { return *playMarkers; }
+IQVContext* Song::GetContext() const { return context; }
+
+}  // namespace qv

@@ -1,0 +1,212 @@
+#include "qvcore/model/stavelistutils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "qvcleancore/inotifier.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/stave.h"
+
+namespace qv::bl::StaveListUtils {
+
+namespace {
+
+constexpr int kStaveListChangedSignal = 0;
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+bool IsShownStave(const std::shared_ptr<Stave>& stave, graphics::OutputDeviceType device) {
+  return stave && stave->GetObjectClass() == static_cast<int>(ObjectClass::Stave) &&
+         stave->IsShownOn(device);
+}
+
+int StaveHeight(const Stave& stave, int lineGap) {
+  return lineGap * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
+}
+
+// Walks the shown staves, grouping them greedily into page-high groups, and tells `onGroup`
+// the index of every group after the first and the stave that starts it. Returns nullopt when
+// a single stave is taller than the page.
+template <typename OnGroup>
+std::optional<Extents> WalkGroups(StaveRange staves, int usableHeight, int lineGap,
+                                  graphics::OutputDeviceType device, OnGroup onGroup) {
+  Extents extents;
+  int total = 0;
+  std::int32_t lastOverflow = -1;
+  const std::shared_ptr<Stave>* last = staves.empty() ? nullptr : &staves.back();
+  for (std::size_t i = 0; i < staves.size();) {
+    const auto& stave = staves[i];
+    if (!IsShownStave(stave, device)) {
+      ++i;
+      continue;
+    }
+    const int height = StaveHeight(*stave, lineGap);
+    extents.sum += height;
+    total += height;
+    extents.groups = std::max(extents.groups, 1);
+    if (total > usableHeight) {
+      if (stave->GetStaveNumber() == lastOverflow) return std::nullopt;
+      lastOverflow = stave->GetStaveNumber();
+      extents.groups += 1;
+      total = 0;
+      onGroup(extents.groups - 1, i);
+      if (&stave != last) continue;
+    }
+    ++i;
+  }
+  return extents;
+}
+
+}  // namespace
+
+std::uint64_t Add(StaveList& staves, INotifier* notifier, const std::shared_ptr<Stave>& stave) {
+  if (stave->GetStaveNumber() == 0) {
+    const auto highest = std::ranges::max_element(
+        staves, {}, [](const auto& s) { return s->GetStaveNumber(); });
+    stave->SetStaveNumberRaw(highest == staves.end() ? 0 : (*highest)->GetStaveNumber() + 1);
+  }
+  return Insert(staves, notifier, stave);
+}
+
+std::uint64_t Insert(StaveList& staves, INotifier* notifier, const std::shared_ptr<Stave>& stave) {
+  std::uint64_t newId = 0;
+  if (stave->GetId() == 0) {
+    newId = NewObjectId();
+    stave->SetId(newId);
+  }
+  staves.push_back(stave);
+  std::sort(staves.begin(), staves.end(), [](const auto& a, const auto& b) {
+    return a->GetStaveNumber() < b->GetStaveNumber();
+  });
+  Renumber(staves);
+  notifier->Notify(kStaveListChangedSignal);
+  notifier->Notify(ActionType::Added, static_cast<const IPersistable*>(stave.get()));
+  return newId;
+}
+
+void Remove(StaveList& staves, INotifier* notifier, const Stave* stave) {
+  std::erase_if(staves, [&](const auto& s) { return s.get() == stave; });
+  notifier->Notify(kStaveListChangedSignal);
+}
+
+std::shared_ptr<Stave> FindByName(const StaveList& staves, const std::string& name) {
+  if (name.empty()) return nullptr;
+  const auto found = std::ranges::find_if(
+      staves, [&](const auto& stave) { return EqualIgnoringAsciiCase(stave->GetName(), name); });
+  return found == staves.end() ? nullptr : *found;
+}
+
+std::shared_ptr<Stave> FindByNumber(const StaveList& staves, std::int32_t number) {
+  const auto found = std::ranges::find_if(
+      staves, [&](const auto& stave) { return stave->GetStaveNumber() == number; });
+  return found == staves.end() ? nullptr : *found;
+}
+
+std::string MakeDefaultName(const StaveList& staves) {
+  for (std::int64_t counter = 2;; ++counter) {
+    std::string candidate = fmt::format("Untitled Stave {}", counter);
+    if (!FindByName(staves, candidate)) return candidate;
+  }
+}
+
+std::shared_ptr<Stave> SingleShownStave(StaveRange staves, graphics::OutputDeviceType device) {
+  std::shared_ptr<Stave> single;
+  for (const auto& stave : staves) {
+    if (!stave->IsShownOn(device)) continue;
+    if (single) return nullptr;
+    single = stave;
+  }
+  return single;
+}
+
+StaveList Filter(const StaveList& staves,
+                 const std::function<bool(const std::shared_ptr<Stave>&)>& keep) {
+  StaveList kept;
+  std::ranges::copy_if(staves, std::back_inserter(kept), keep);
+  return kept;
+}
+
+std::shared_ptr<Stave> PreviousShownStave(const StaveList& staves,
+                                          graphics::OutputDeviceType device, const Stave* stave,
+                                          std::int32_t lowest, std::int32_t highest) {
+  const auto reversed = std::views::reverse(staves);
+  const auto self =
+      std::ranges::find_if(reversed, [&](const auto& s) { return s.get() == stave; });
+  if (self == reversed.end()) return nullptr;
+  for (auto it = std::next(self); it != reversed.end(); ++it) {
+    const std::int32_t number = (*it)->GetStaveNumber();
+    if (number >= lowest && number <= highest && (*it)->IsShownOn(device)) return *it;
+  }
+  return nullptr;
+}
+
+void Renumber(const StaveList& staves) {
+  for (std::size_t i = 0; i < staves.size(); ++i) {
+    staves[i]->SetStaveNumber(static_cast<std::int32_t>(i));
+  }
+}
+
+Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
+                     graphics::OutputDeviceType device) {
+  return WalkGroups(staves, usableHeight, lineGap, device, [](int, std::size_t) {})
+      .value_or(Extents{});
+}
+
+std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>> LayoutStaves(
+    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device,
+    int page) {
+  const Extents extents = StaveExtents(staves, usableHeight, lineGap, device);
+  if (staves.empty() || extents.groups == 0) return {};
+  const int target = (page - 1) % extents.groups;
+  std::optional<std::size_t> firstIndex;
+  std::optional<std::size_t> nextGroupIndex;
+  if (target == 0) firstIndex = 0;
+  (void)WalkGroups(staves, usableHeight, lineGap, device, [&](int group, std::size_t index) {
+    if (group == target) firstIndex = index;
+    if (group == target + 1 && !nextGroupIndex) nextGroupIndex = index;
+  });
+  if (!firstIndex) return {};
+  const std::size_t lastIndex = nextGroupIndex ? *nextGroupIndex - 1 : staves.size() - 1;
+  return {staves[*firstIndex], staves[lastIndex]};
+}
+
+bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,
+               const std::shared_ptr<Stave>& rulerLast, const std::shared_ptr<Stave>& stave,
+               std::int32_t newOffset) {
+  const std::int32_t lowest = rulerFirst ? rulerFirst->GetStaveNumber() : 0;
+  const std::int32_t highest = rulerLast ? rulerLast->GetStaveNumber() : 0;
+  StaveList reordered;
+  bool placed = false;
+  for (const auto& other : staves) {
+    if (other == stave) continue;
+    const std::int32_t number = other->GetStaveNumber();
+    if (!placed && number >= lowest && number <= highest && newOffset < other->GetScreenOffset()) {
+      reordered.push_back(stave);
+      placed = true;
+    }
+    reordered.push_back(other);
+  }
+  if (!placed) reordered.push_back(stave);
+  Renumber(reordered);
+  staves = std::move(reordered);
+  return true;
+}
+
+OrderedObjectList::const_iterator FindInitialClef(OrderedObjectList::const_iterator first,
+                                                  OrderedObjectList::const_iterator last,
+                                                  const std::shared_ptr<Stave>& stave) {
+  return std::find_if(first, last, [&](const auto& element) {
+    const auto* object = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+    return object && object->GetStave() == stave && object->GetTick() == 0 &&
+           object->GetObjectType() == static_cast<int>(ObjectType::Clef);
+  });
+}
+
+}  // namespace qv::bl::StaveListUtils

@@ -1,0 +1,156 @@
+#include "qvcore/model/timesigutils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv::bl::TimeSigUtils {
+
+namespace {
+
+struct Meter {
+  Tick beat = 1;
+  Tick bar = 1;
+};
+
+// A meter read from a file or typed by a user may hold zeros; a length below 1 would divide
+// by zero further on, so both lengths are kept at 1 or more.
+Tick ClampLength(std::int64_t length) {
+  return static_cast<Tick>(std::clamp<std::int64_t>(length, 1, std::numeric_limits<Tick>::max()));
+}
+
+Meter MakeMeter(int numerator, int denominator, Tick crotchet) {
+  const std::int64_t n = numerator == 0 ? 4 : numerator;
+  const std::int64_t d = denominator <= 0 ? 4 : denominator;
+  const Tick beat = ClampLength(static_cast<std::int64_t>(crotchet) * 4 / d);
+  return Meter{beat, ClampLength(n * beat)};
+}
+
+const TimeSig* AsTimeSig(const std::shared_ptr<IPersistable>& object) {
+  if (!object || object->GetObjectClass() != static_cast<int>(ObjectClass::TimeSig)) {
+    return nullptr;
+  }
+  return dynamic_cast<const TimeSig*>(object.get());
+}
+
+const TimeSig* TimeSigInForce(const OrderedObjectList& globals, Tick tick) {
+  const auto after = FindTimeSigAtOrBefore(globals.end(), globals.begin(), tick);
+  if (after == globals.begin()) return nullptr;
+  return AsTimeSig(std::prev(after)->second);
+}
+
+// The first bar line at or after `signatureTick`, counting bars of `barLength` from
+// `segmentStart`. A signature inside a bar whose bar line is already taken shares it.
+Tick NextBarLine(Tick segmentStart, Tick signatureTick, Tick barLength) {
+  const std::int64_t distance = static_cast<std::int64_t>(signatureTick) - segmentStart;
+  if (distance <= 0) return segmentStart;
+  const std::int64_t bars = (distance + barLength - 1) / barLength;
+  return static_cast<Tick>(segmentStart + bars * barLength);
+}
+
+}  // namespace
+
+OrderedObjectList::const_iterator FindTimeSigAtOrBefore(OrderedObjectList::const_iterator from,
+                                                        OrderedObjectList::const_iterator begin,
+                                                        Tick tick) {
+  for (auto it = from; it != begin;) {
+    --it;
+    const TimeSig* timeSig = AsTimeSig(it->second);
+    if (timeSig && timeSig->GetTick() <= tick) return std::next(it);
+  }
+  return begin;
+}
+
+Tick BarLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                      int defaultNumerator, int defaultDenominator) {
+  const TimeSig* timeSig = TimeSigInForce(globals, tick);
+  if (!timeSig) return MakeMeter(defaultNumerator, defaultDenominator, crotchet).bar;
+  return MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
+}
+
+Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                       int defaultDenominator) {
+  const TimeSig* timeSig = TimeSigInForce(globals, tick);
+  const int denominator = timeSig ? timeSig->GetDenominator() : defaultDenominator;
+  return MakeMeter(1, denominator, crotchet).beat;
+}
+
+Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int defaultNumerator,
+               int defaultDenominator) {
+  std::int64_t bars = 0;
+  Tick segmentStart = 0;
+  Tick barLength = BarLengthForTick(globals, 0, crotchet, defaultNumerator, defaultDenominator);
+  for (const auto& [key, object] : globals) {
+    const TimeSig* timeSig = AsTimeSig(object);
+    if (!timeSig) continue;
+    if (segmentStart >= tick) return static_cast<Bar>(bars);
+    Tick effective = timeSig->GetTick();
+    if (effective > 0) {
+      const Tick barLine = NextBarLine(segmentStart, effective, barLength);
+      if (tick < barLine) {
+        bars += (tick - segmentStart) / barLength;
+      } else {
+        bars += (barLine - segmentStart) / barLength;
+      }
+      effective = barLine;
+    }
+    barLength = MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
+    segmentStart = effective;
+  }
+  if (segmentStart < tick) bars += (tick - segmentStart) / barLength;
+  return static_cast<Bar>(bars);
+}
+
+Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int defaultNumerator,
+                int defaultDenominator) {
+  std::int64_t result = 0;
+  std::int64_t bars = 0;
+  Tick segmentStart = 0;
+  Tick barLength = BarLengthForTick(globals, 0, crotchet, defaultNumerator, defaultDenominator);
+  for (const auto& [key, object] : globals) {
+    const TimeSig* timeSig = AsTimeSig(object);
+    if (!timeSig) continue;
+    if (bars >= bar) return static_cast<Tick>(result);
+    Tick effective = timeSig->GetTick();
+    result = effective;
+    if (effective > 0) {
+      const Tick barLine = NextBarLine(segmentStart, effective, barLength);
+      result = barLine;
+      bars += (barLine - segmentStart) / barLength;
+      if (bar < bars) result = barLine - (bars - bar) * static_cast<std::int64_t>(barLength);
+      effective = barLine;
+    }
+    barLength = MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
+    segmentStart = effective;
+  }
+  if (bars < bar) result += static_cast<std::int64_t>(barLength) * (bar - bars);
+  return static_cast<Tick>(result);
+}
+
+BarBeatTick BarBeatTickForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                               int defaultNumerator, int defaultDenominator, int oneBased) {
+  const Bar bar = BarForTick(globals, tick, crotchet, defaultNumerator, defaultDenominator);
+  const Tick start = TickForBar(globals, bar, crotchet, defaultNumerator, defaultDenominator);
+  const Tick beatLength = BeatLengthForTick(globals, tick, crotchet, defaultDenominator);
+  BarBeatTick position;
+  position.bar = bar;
+  position.beat = (tick - start) / beatLength;
+  position.tick = (tick - start) % beatLength;
+  position.relative = false;
+  position.oneBased = oneBased;
+  return position;
+}
+
+Tick TickForBarBeatTick(const OrderedObjectList& globals, const BarBeatTick& position,
+                        Tick crotchet, int defaultNumerator, int defaultDenominator) {
+  const Tick start =
+      TickForBar(globals, position.bar, crotchet, defaultNumerator, defaultDenominator);
+  return start + position.beat * BeatLengthForTick(globals, start, crotchet, defaultDenominator) +
+         position.tick;
+}
+
+}  // namespace qv::bl::TimeSigUtils
