@@ -54,26 +54,4 @@ Expected<std::int32_t> StolText(std::string_view text, int base) {
   return ReadStandard(text, base, "stol");
 }
 
-std::int32_t ParseIntOrZero(std::string_view text) {
-  std::size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && text[pos] == '+') {
-    ++pos;
-  } else if (pos < text.size() && text[pos] == '-') {
-    negative = true;
-    ++pos;
-  }
-  std::size_t end = pos;
-  while (end < text.size() && IsDigitOfBase(text[end], 10)) ++end;
-  if (end == pos) return 0;
-  std::int64_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
-  if (negative) value = -value;
-  if (ec != std::errc() || value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    return 0;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace qv

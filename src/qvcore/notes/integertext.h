@@ -21,8 +21,4 @@ inline constexpr std::int32_t kNumberOutOfRangeCode = 34;
 // The same with the texts "invalid stol argument" / "stol argument out of range".
 [[nodiscard]] Expected<std::int32_t> StolText(std::string_view text, int base = 10);
 
-// One leading "+" is skipped, a leading "-" negates, decimal digits are read up to the first
-// other character; no digit, or a value beyond the 32-bit range, gives 0.
-[[nodiscard]] std::int32_t ParseIntOrZero(std::string_view text);
-
 }  // namespace qv

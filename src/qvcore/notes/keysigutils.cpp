@@ -1,8 +1,14 @@
 #include "qvcore/notes/keysigutils.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "common/log.h"
+#include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
 
 namespace qv::bl {
 namespace {
@@ -65,6 +71,45 @@ std::int32_t MovedKey(std::int32_t keyIndex, std::int32_t semitones, bool sharps
   const auto pitchClass = static_cast<std::int32_t>(
       (static_cast<std::int64_t>(semitones) + KeySigUtils::TonicPitchClass(keyIndex)) % 12);
   return KeyOnSide(KeySigUtils::KeyEntryForPitchClass(pitchClass), sharps);
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> Collect(const OrderedObjectList& list,
+                                        const KeySigUtils::ObjectFilter& accept) {
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& [key, object] : list) {
+    auto typed = std::dynamic_pointer_cast<T>(object);
+    if (typed && accept(typed.get())) found.push_back(std::move(typed));
+  }
+  return found;
+}
+
+KeySigUtils::ObjectFilter OnStave(const Stave* stave) {
+  return [stave](const MusicObjectImpl* object) { return object->GetStave().get() == stave; };
+}
+
+// The last object whose tick is at or before the tick; among equal ticks the last one.
+template <typename T>
+std::shared_ptr<T> LastAtOrBefore(const std::vector<std::shared_ptr<T>>& objects, Tick tick) {
+  const auto after = std::upper_bound(
+      objects.begin(), objects.end(), tick,
+      [](Tick t, const std::shared_ptr<T>& object) { return t < object->GetTick(); });
+  return after == objects.begin() ? nullptr : *std::prev(after);
+}
+
+// The first object whose tick is at or after the tick.
+template <typename T>
+std::shared_ptr<T> FirstAtOrAfter(const std::vector<std::shared_ptr<T>>& objects, Tick tick) {
+  const auto found = std::lower_bound(
+      objects.begin(), objects.end(), tick,
+      [](const std::shared_ptr<T>& object, Tick t) { return object->GetTick() < t; });
+  return found == objects.end() ? nullptr : *found;
+}
+
+// The number of sharps or flats a key signature draws.
+std::int32_t AccidentalsDrawn(const KeySig& keySig) {
+  const std::int32_t key = KeySigUtils::ValidKeyIndex(keySig.GetKeySigDetails().keySigType);
+  return std::abs(KeySigUtils::KeyIndexToSharps(key));
 }
 
 }  // namespace
@@ -142,10 +187,8 @@ KeySigUtils::KeyEntry KeySigUtils::KeyEntryForPitchClass(std::int32_t semitone) 
   return entry;
 }
 
-KeySigDetails KeySigUtils::TransposeKeySig(const KeySigDetails& details,
-                                           const DeltaKeySig& delta) {
-  return {MovedKey(details.keySigType, delta.semitones, delta.preferSharps),
-          details.keySigMode};
+KeySigDetails KeySigUtils::TransposeKeySig(const KeySigDetails& details, const DeltaKeySig& delta) {
+  return {MovedKey(details.keySigType, delta.semitones, delta.preferSharps), details.keySigMode};
 }
 
 void KeySigUtils::TransposeKeyIndex(std::int32_t& keyIndex, const DeltaKeySig& delta) {
@@ -154,6 +197,103 @@ void KeySigUtils::TransposeKeyIndex(std::int32_t& keyIndex, const DeltaKeySig& d
 
 void KeySigUtils::ShiftKeyIndex(std::int32_t& keyIndex, std::int32_t semitones) {
   keyIndex = MovedKey(keyIndex, semitones, UsesSharps(ValidKeyIndex(keyIndex)));
+}
+
+std::vector<std::shared_ptr<Clef>> KeySigUtils::CollectClefs(const OrderedObjectList& list,
+                                                             const ObjectFilter& accept) {
+  return Collect<Clef>(list, accept);
+}
+
+std::vector<std::shared_ptr<KeySig>> KeySigUtils::CollectKeySigs(const OrderedObjectList& list,
+                                                                 const ObjectFilter& accept) {
+  return Collect<KeySig>(list, accept);
+}
+
+Expected<std::shared_ptr<Clef>> KeySigUtils::ClefForTick(const OrderedObjectList& list, Tick tick,
+                                                         gsl::not_null<const Stave*> stave) {
+  if (tick == -1) tick = 0;
+  const auto clefs = CollectClefs(list, OnStave(stave));
+  if (clefs.empty()) {
+    return std::unexpected(Error::Make(
+        fmt::format("Expected to find clef for tick {} in KeySigUtils::ClefForTick, but clefs "
+                    "is empty",
+                    tick),
+        0));
+  }
+  if (clefs.front()->GetTick() != 0) {
+    return std::unexpected(Error::Make(
+        fmt::format("Expected to find clef for tick {} in KeySigUtils::ClefForTick, but first "
+                    "clefs is not at tick 0",
+                    tick),
+        0));
+  }
+  return LastAtOrBefore(clefs, tick);
+}
+
+std::shared_ptr<KeySig> KeySigUtils::KeySigForTick(const OrderedObjectList& list, Tick tick,
+                                                   gsl::not_null<const Stave*> stave) {
+  return LastAtOrBefore(CollectKeySigs(list, OnStave(stave)), tick);
+}
+
+Expected<TickAndSpace> KeySigUtils::GetSizeOfKeySig(const OrderedObjectList& list, Tick tick,
+                                                    bool cancel, const ObjectFilter& accept,
+                                                    const KeySigFinder& finder) {
+  const auto found = finder(tick);
+  if (!found || !*found) {
+    return std::unexpected(Error::Make(fmt::format(
+        "Expected to find keySig for tick {} in KeySigUtils::GetSizeOfKeySig, but found none",
+        tick)));
+  }
+  const Tick at = (*found)->GetTick();
+  const auto sameTick = CollectKeySigs(list, [&](const MusicObjectImpl* object) {
+    return object->GetTick() == at && accept(object);
+  });
+  if (sameTick.empty()) {
+    return std::unexpected(
+        Error::Make(fmt::format("expected keysig to get size of at tick {}", at)));
+  }
+  std::int32_t widest = 0;
+  for (const auto& keySig : sameTick) {
+    std::int32_t space = AccidentalsDrawn(*keySig);
+    const auto stave = keySig->GetStave();
+    if (cancel && stave) {
+      if (const auto previous = KeySigForTick(list, at - 1, stave.get())) {
+        space += AccidentalsDrawn(*previous);
+      }
+    }
+    widest = std::max({widest, space, 1});
+  }
+  return TickAndSpace{at, widest};
+}
+
+Expected<TickAndSpace> KeySigUtils::GetSizeOfKeySigForTick(const OrderedObjectList& list, Tick tick,
+                                                           bool cancel,
+                                                           const ObjectFilter& accept) {
+  const KeySigFinder lastBefore = [&](Tick t) -> Expected<std::shared_ptr<KeySig>> {
+    if (auto keySig = LastAtOrBefore(CollectKeySigs(list, accept), t)) return keySig;
+    return std::unexpected(Error::Make(fmt::format("No keysig found for tick {}", t)));
+  };
+  return GetSizeOfKeySig(list, tick, cancel, accept, lastBefore);
+}
+
+std::optional<TickAndSpace> KeySigUtils::GetSizeOfNextKeySigForTick(const OrderedObjectList& list,
+                                                                    Tick tick, bool cancel,
+                                                                    const ObjectFilter& accept) {
+  const KeySigFinder firstAfter = [&](Tick t) -> Expected<std::shared_ptr<KeySig>> {
+    if (auto keySig = FirstAtOrAfter(CollectKeySigs(list, accept), t)) return keySig;
+    return std::unexpected(Error::Make(""));
+  };
+  const auto size = GetSizeOfKeySig(list, tick, cancel, accept, firstAfter);
+  if (!size) return std::nullopt;
+  return *size;
+}
+
+std::optional<TickAndSpace> KeySigUtils::GetSizeOfNextClefForTick(const OrderedObjectList& list,
+                                                                  Tick tick,
+                                                                  const ObjectFilter& accept) {
+  const auto clef = FirstAtOrAfter(CollectClefs(list, accept), tick);
+  if (!clef) return std::nullopt;
+  return TickAndSpace{clef->GetTick(), 1};
 }
 
 }  // namespace qv::bl

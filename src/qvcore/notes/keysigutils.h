@@ -5,10 +5,24 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <gsl/pointers>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/notes/keysigdetails.h"
+
+namespace qv {
+class Clef;
+class KeySig;
+class MusicObjectImpl;
+class OrderedObjectList;
+class Stave;
+}  // namespace qv
 
 namespace qv::bl {
 
@@ -69,6 +83,43 @@ class KeySigUtils {
   static void TransposeKeyIndex(std::int32_t& keyIndex, const DeltaKeySig& delta);
   // The key moved by semitones, staying on the key's own side (sharps or flats) when it can.
   static void ShiftKeyIndex(std::int32_t& keyIndex, std::int32_t semitones);
+
+  // Searches of the song's list of clefs and key signatures (ordered by tick). Nothing here
+  // logs; failures are error values.
+  using ObjectFilter = std::function<bool(const MusicObjectImpl*)>;
+  using KeySigFinder = std::function<Expected<std::shared_ptr<KeySig>>(Tick)>;
+
+  // The clefs (key signatures) the filter accepts, in list order.
+  [[nodiscard]] static std::vector<std::shared_ptr<Clef>> CollectClefs(
+      const OrderedObjectList& list, const ObjectFilter& accept);
+  [[nodiscard]] static std::vector<std::shared_ptr<KeySig>> CollectKeySigs(
+      const OrderedObjectList& list, const ObjectFilter& accept);
+
+  // The clef in force on the stave at the tick (-1 reads as 0). Errors (code 0): the stave has
+  // no clef, or its first clef is not at tick 0.
+  [[nodiscard]] static Expected<std::shared_ptr<Clef>> ClefForTick(
+      const OrderedObjectList& list, Tick tick, gsl::not_null<const Stave*> stave);
+  // The key signature in force on the stave at the tick; empty when none.
+  [[nodiscard]] static std::shared_ptr<KeySig> KeySigForTick(const OrderedObjectList& list,
+                                                             Tick tick,
+                                                             gsl::not_null<const Stave*> stave);
+
+  // The space of the key signatures at the tick of the one the finder gives: the largest
+  // over all staves of its accidentals (plus the cancelled ones with `cancel`), at least 1.
+  [[nodiscard]] static Expected<TickAndSpace> GetSizeOfKeySig(const OrderedObjectList& list,
+                                                              Tick tick, bool cancel,
+                                                              const ObjectFilter& accept,
+                                                              const KeySigFinder& finder);
+  // ... for the last accepted key signature at or before the tick.
+  [[nodiscard]] static Expected<TickAndSpace> GetSizeOfKeySigForTick(const OrderedObjectList& list,
+                                                                     Tick tick, bool cancel,
+                                                                     const ObjectFilter& accept);
+  // ... for the first accepted key signature at or after the tick.
+  [[nodiscard]] static std::optional<TickAndSpace> GetSizeOfNextKeySigForTick(
+      const OrderedObjectList& list, Tick tick, bool cancel, const ObjectFilter& accept);
+  // The first accepted clef at or after the tick, with space 1.
+  [[nodiscard]] static std::optional<TickAndSpace> GetSizeOfNextClefForTick(
+      const OrderedObjectList& list, Tick tick, const ObjectFilter& accept);
 };
 
 }  // namespace qv::bl

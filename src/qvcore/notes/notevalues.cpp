@@ -47,8 +47,8 @@ DurationTable BuildTable(std::int32_t maxDots) {
 }
 
 DurationTable::const_iterator NearestRow(const DurationTable& table, std::int64_t scaled) {
-  auto larger = table.lower_bound(static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(scaled, INT32_MIN, INT32_MAX)));
+  auto larger = table.lower_bound(
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, INT32_MIN, INT32_MAX)));
   if (larger == table.end()) return std::prev(table.end());
   if (larger->first == scaled || larger == table.begin()) return larger;
   const auto smaller = std::prev(larger);
@@ -87,8 +87,7 @@ std::int32_t NearestTableLength(const DurationTable& table, std::int64_t scaled)
   return NearestRow(table, scaled)->first;
 }
 
-DottedNoteType FindNoteTypeForDuration(const DurationTable& table, Tick crotchet,
-                                       Tick duration) {
+DottedNoteType FindNoteTypeForDuration(const DurationTable& table, Tick crotchet, Tick duration) {
   if (table.empty()) return {};
   if (crotchet <= 0) return table.begin()->second;
   const std::int64_t scaled = static_cast<std::int64_t>(duration) * 64 / crotchet;

@@ -38,9 +38,12 @@ constexpr std::array<SpellingRow, 15> kSpellingRows{{
 std::int32_t AccidentalOfMark(std::string_view cell) {
   if (cell.size() < 2) return accidental::kFromKey;
   switch (cell[1]) {
-    case 'n': return accidental::kNatural;
-    case '#': return accidental::kSharp;
-    default: return accidental::kFlat;
+    case 'n':
+      return accidental::kNatural;
+    case '#':
+      return accidental::kSharp;
+    default:
+      return accidental::kFlat;
   }
 }
 
@@ -82,7 +85,8 @@ const std::array<std::array<std::int32_t, 7>, 15> PitchUtils::KeyScaleTable{{
 PitchUtils::Spelling PitchUtils::SpellingTable(std::int32_t accidentalCount,
                                                std::int32_t pitchClass) {
   const auto row = static_cast<std::size_t>(std::clamp(accidentalCount, -7, 7) + 7);
-  const std::string_view cell = kSpellingRows[row][static_cast<std::size_t>(FloorMod(pitchClass, 12))];
+  const std::string_view cell =
+      kSpellingRows[row][static_cast<std::size_t>(FloorMod(pitchClass, 12))];
   return {NoteLetterIndex(cell.substr(0, 1)), AccidentalOfMark(cell)};
 }
 
@@ -128,8 +132,8 @@ std::int32_t PitchUtils::MidiPitchForNotePitch(const KeySigDetails& key, const N
 }
 
 NotePitch PitchUtils::SpellPitchInKey(std::int32_t keyIndex, std::int32_t midiPitch) {
-  const std::int32_t count = bl::KeySigUtils::KeyIndexToSharps(
-      bl::KeySigUtils::ValidKeyIndex(keyIndex));
+  const std::int32_t count =
+      bl::KeySigUtils::KeyIndexToSharps(bl::KeySigUtils::ValidKeyIndex(keyIndex));
   const std::int32_t pitchClass = FloorMod(midiPitch, 12);
   const Spelling cell = SpellingTable(count, pitchClass);
   std::int32_t step = FloorDiv(midiPitch, 12) * 7 + cell.letter;

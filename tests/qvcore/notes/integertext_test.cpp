@@ -52,19 +52,5 @@ TEST(IntegerTextTest, StandardReadersAcceptPrefixesAndReportStandardTexts) {
   }
 }
 
-TEST(IntegerTextTest, ParseIntOrZero) {
-  struct Row {
-    const char* text;
-    std::int32_t expected;
-  };
-  const Row rows[] = {{"40", 40},        {"+10", 10},          {"-10", -10}, {"12ab", 12},
-                      {"abc", 0},        {"", 0},              {" 5", 0},    {"+-5", 0},
-                      {"99999999999", 0}, {"-2147483648", INT32_MIN}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(ParseIntOrZero(row.text), row.expected);
-  }
-}
-
 }  // namespace
 }  // namespace qv

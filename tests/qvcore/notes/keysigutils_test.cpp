@@ -1,8 +1,8 @@
 #include "qvcore/notes/keysigutils.h"
 
-#include <climits>
-
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace qv::bl {
 namespace {
@@ -13,10 +13,17 @@ TEST(KeySigUtilsTest, NamesToIndexes) {
     std::int32_t index;
   };
   const Row rows[] = {
-      {"D Major", 10},           {"B Minor", 10},       {"b minor", 8},
-      {"Invalid", 0},            {"", 8},               {"C flat Major/A flat Minor", 1},
-      {"A Major/F# Minor", 11},  {"FSharp Minor", 11},  {"CSharp Major", 15},
-      {"D Major/B Minor ", 8},   {"AFlat Minor", 1},
+      {"D Major", 10},
+      {"B Minor", 10},
+      {"b minor", 8},
+      {"Invalid", 0},
+      {"", 8},
+      {"C flat Major/A flat Minor", 1},
+      {"A Major/F# Minor", 11},
+      {"FSharp Minor", 11},
+      {"CSharp Major", 15},
+      {"D Major/B Minor ", 8},
+      {"AFlat Minor", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -20,7 +20,10 @@ TEST(NoteValuesTest, FindNoteTypeForDurationPicksNearestValue) {
       {"dotted crotchet", false, 240, 360, {1, NoteType::Crotchet}},
       {"double-dotted crotchet", true, 240, 420, {2, NoteType::Crotchet}},
       {"420 without double dots ties to the minim", false, 240, 420, {0, NoteType::Minim}},
-      {"halfway between crotchet and dotted crotchet goes longer", false, 240, 300,
+      {"halfway between crotchet and dotted crotchet goes longer",
+       false,
+       240,
+       300,
        {1, NoteType::Crotchet}},
       {"just below halfway goes shorter", false, 240, 299, {0, NoteType::Crotchet}},
       {"one tick", true, 240, 1, {0, NoteType::HemiDemiSemiQuaver}},
@@ -29,7 +32,10 @@ TEST(NoteValuesTest, FindNoteTypeForDurationPicksNearestValue) {
       {"beyond the table, single dots", false, 240, 10000, {1, NoteType::Breve}},
       {"crotchet of 96 ticks", false, 96, 48, {0, NoteType::Quaver}},
       {"huge duration does not overflow", true, 240, 2'000'000'000, {2, NoteType::Breve}},
-      {"no crotchet length gives the shortest row", true, 0, 240,
+      {"no crotchet length gives the shortest row",
+       true,
+       0,
+       240,
        {0, NoteType::HemiDemiSemiQuaver}},
   };
   for (const Row& row : rows) {
@@ -67,7 +73,7 @@ TEST(NoteValuesTest, LengthsNamesAndBeamCounts) {
 }
 
 TEST(NoteDurationNamesTest, TwentyOneRowsInBothLanguages) {
-  const std::vector<Tick> expected{15,  30,  45,  60,   90,   105,  120,  180,  210,  240, 360,
+  const std::vector<Tick> expected{15,  30,  45,  60,  90,  105,  120,  180,  210,  240, 360,
                                    420, 480, 720, 840, 960, 1440, 1680, 1920, 2880, 3360};
   struct Row {
     const char* language;

@@ -89,11 +89,16 @@ TEST(PitchUtilsTest, ClefOffsetsAndDisplayPitch) {
     std::int32_t note;
   };
   const Row rows[] = {
-      {"treble middle line", 0, 0, 35, 41},   {"bass middle line", 1, 0, 35, 29},
-      {"alto middle line", 2, 0, 35, 35},     {"tenor", 3, 3, 35, 33},
-      {"drum", 4, 4, 35, 35},                 {"barbershop treble", 5, 0, 35, 34},
-      {"barbershop bass", 6, 0, 35, 36},      {"unknown clef", 7, 0, 35, 35},
-      {"negative clef", -1, 0, 35, 35},       {"ornament keeps display", 1, 2, 35, 35},
+      {"treble middle line", 0, 0, 35, 41},
+      {"bass middle line", 1, 0, 35, 29},
+      {"alto middle line", 2, 0, 35, 35},
+      {"tenor", 3, 3, 35, 33},
+      {"drum", 4, 4, 35, 35},
+      {"barbershop treble", 5, 0, 35, 34},
+      {"barbershop bass", 6, 0, 35, 36},
+      {"unknown clef", 7, 0, 35, 35},
+      {"negative clef", -1, 0, 35, 35},
+      {"ornament keeps display", 1, 2, 35, 35},
       {"region reads treble on bass", 1, 1, 35, 41},
   };
   for (const Row& row : rows) {

@@ -1,0 +1,277 @@
+#include "qvcore/notes/note.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/ibeam.h"
+#include "qvcore/notes/integertext.h"
+#include "qvcore/notes/itie.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/velocitytext.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kUnableToLockSong = "unable to lock song.";
+constexpr std::string_view kAttemptingToLockSong = "attempting to lock song";
+constexpr int kNoteDrawOrder = 10;
+
+std::string FlagText(bool flag) { return flag ? "1" : "0"; }
+
+const ControlFlags* FlagsOf(IQVContext* context) {
+  return context ? context->GetControlFlags() : nullptr;
+}
+
+// Gives a note taken out of the song's list back to it when a restore ends, however it ends.
+class RefileOnExit {
+ public:
+  RefileOnExit(std::shared_ptr<ISong> song, std::shared_ptr<IPersistable> object)
+      : song_(std::move(song)), object_(std::move(object)) {}
+  RefileOnExit(const RefileOnExit&) = delete;
+  RefileOnExit& operator=(const RefileOnExit&) = delete;
+  ~RefileOnExit() {
+    if (object_) song_->AddToList(object_);
+  }
+
+ private:
+  std::shared_ptr<ISong> song_;
+  std::shared_ptr<IPersistable> object_;
+};
+
+}  // namespace
+
+Note::Note(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+           IUndoManager* undoManager, NoteFields fields)
+    : BaseNoteImpl(context, std::move(song), notifier, undoManager, std::move(fields.track),
+                   std::move(fields.stave), fields.tick, fields.pitch,
+                   static_cast<int>(ObjectType::Note), fields.attributes, fields.tripletFlag,
+                   fields.graceType, fields.playTickOffset, fields.playDurationTickOffset,
+                   fields.xAdjust, std::move(fields.links), fields.isTailHidden, kNoteOnStatus,
+                   fields.channel),
+      duration_(fields.duration),
+      velocity_(fields.velocity),
+      patch_(fields.patch),
+      orientation_(fields.orientation),
+      isHeadFlipped_(fields.isHeadFlipped),
+      headType_(fields.headType),
+      accent_(fields.accent),
+      showAccidental_(fields.showAccidental),
+      afterTouches_(std::move(fields.afterTouches)),
+      accidentalOffset_(fields.accidentalOffset) {}
+
+int Note::GetObjectClass() const { return static_cast<int>(ObjectClass::Note); }
+std::string Note::GetClassName() const { return "Note"; }
+std::string Note::GetTypeName() const { return "Note"; }
+
+std::map<std::string, std::string> Note::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.try_emplace("duration", fmt::format("{0}", duration_));
+  properties.try_emplace("velocity", fmt::format("{}", velocity_));
+  properties.try_emplace("patch", fmt::format("{}", patch_));
+  properties.try_emplace("orientation", OrientationName(orientation_));
+  properties.try_emplace("isHeadFlipped", FlagText(isHeadFlipped_));
+  properties.try_emplace("headType", HeadTypeName(headType_));
+  properties.try_emplace("accent", ArticulationName(accent_));
+  properties.try_emplace("showAccidental", FlagText(showAccidental_));
+  properties.try_emplace("accidentalOffset", fmt::format("{}", accidentalOffset_));
+  for (const AfterTouch& point : afterTouches_) {
+    properties.try_emplace(fmt::format("{0}", point.GetTick()),
+                           fmt::format("{}", point.GetPressure()));
+  }
+  return properties;
+}
+
+void Note::BuildUndoObject() {
+  IUndoManager* undo = GetUndoManager();
+  if (!undo || !undo->IsEnabled() || GetId() == 0) return;
+  if (!LockSong(kUnableToLockSong)) return;
+  if (ChangedInOperation(undo->GetOperation())) return;
+  RecordUndoSnapshot(Clone());
+}
+
+Tick Note::AdjustTick(Tick proposed) const { return proposed; }
+int Note::GetDrawOrder() const { return kNoteDrawOrder; }
+Tick Note::GetEndTick() const { return GetTick() + duration_; }
+int Note::GetOrientation() const { return static_cast<int>(orientation_); }
+bool Note::IsAttachable() const { return true; }
+bool Note::IsNote() const { return true; }
+bool Note::IsPlayable() const { return true; }
+
+void Note::AnnounceAttachedChanged(const ITieable* except) const {
+  const Links& links = GetLinks();
+  const MusicObjectImpl* attached[] = {
+      links.beam.get(),      links.tieLeft.get(),    links.tieRight.get(),   links.slurLeft.get(),
+      links.slurRight.get(), links.tupletLeft.get(), links.tupletRight.get()};
+  for (const MusicObjectImpl* object : attached) {
+    if (object && static_cast<const ITieable*>(object) != except) object->AnnounceChanged();
+  }
+}
+
+std::shared_ptr<IUndoable> Note::Clone() const { return std::make_shared<Note>(*this); }
+
+void Note::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
+  auto song = LockSong(kUnableToLockSong);
+  if (!song) return;
+  if (const auto other = std::dynamic_pointer_cast<Note>(snapshot)) {
+    const auto track = GetTrack();
+    const auto snapshotTrack = other->GetTrack();
+    std::shared_ptr<IPersistable> refiled;
+    if (track && snapshotTrack && track != snapshotTrack) {
+      refiled = std::dynamic_pointer_cast<IPersistable>(shared_from_this());
+      song->DetachFromList(refiled, 0);
+    }
+    const RefileOnExit refile(song, refiled);
+    CopyFrom(*other);
+  }
+  if (GetUndoManager()->IsUndoing()) AnnounceAttachedChanged(this);
+}
+
+void Note::CopyFrom(const IPersistable& source) {
+  MusicObjectImpl::CopyFrom(source);
+  const auto& other = dynamic_cast<const Note&>(source);
+  duration_ = other.duration_;
+  velocity_ = other.velocity_;
+  patch_ = other.patch_;
+  orientation_ = other.orientation_;
+  isHeadFlipped_ = other.isHeadFlipped_;
+  headType_ = other.headType_;
+  accent_ = other.accent_;
+  showAccidental_ = other.showAccidental_;
+  if (&other != this) afterTouches_ = other.afterTouches_;
+  accidentalOffset_ = other.accidentalOffset_;
+}
+
+int Note::GetDrawnOrientation() const {
+  if (const auto& beam = GetLinks().beam) return beam->GetOrientation();
+  return static_cast<int>(orientation_);
+}
+
+int Note::GetBeamCount() const { return GetBeamCount(true); }
+
+int Note::GetBeamCount(bool allowDoubleDots) const {
+  return BeamCountForNoteType(GetNoteTypeFromDuration(duration_, allowDoubleDots).noteType);
+}
+
+bool Note::CanBeam() const {
+  const auto song = LockSong(kAttemptingToLockSong);
+  return song && duration_ < song->GetCrotchetDuration();
+}
+
+int Note::GetMidiPitch() const {
+  std::int32_t keyIndex = bl::KeySigUtils::kCMajor;
+  const auto song = LockSong(kAttemptingToLockSong);
+  const auto stave = GetStave();
+  if (song && stave) {
+    if (const auto keySig =
+            bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get())) {
+      keyIndex = keySig->GetKeySigDetails().keySigType;
+    }
+  }
+  return PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{GetPitch(), GetAccidental()});
+}
+
+template <typename T>
+void Note::SetField(T& field, const T& value) {
+  if (IsLockedByTrack() || field == value) return;
+  BuildUndoObject();
+  field = value;
+  AnnounceChanged();
+}
+
+void Note::SetVelocityValue(std::uint16_t velocity) { SetField(velocity_, velocity); }
+void Note::SetPatch(std::uint16_t patch) { SetField(patch_, patch); }
+void Note::SetOrientation(Orientation orientation) { SetField(orientation_, orientation); }
+void Note::SetHeadFlipped(bool flipped) { SetField(isHeadFlipped_, flipped); }
+void Note::SetHeadType(HeadType headType) { SetField(headType_, headType); }
+void Note::SetAccent(Articulation accent) { SetField(accent_, accent); }
+void Note::SetShowAccidental(bool show) { SetField(showAccidental_, show); }
+void Note::SetAccidentalOffset(int offset) { SetField(accidentalOffset_, offset); }
+
+void Note::SetAfterTouch(const AfterTouchList& points) {
+  if (IsLockedByTrack() || SameAfterTouches(points, afterTouches_)) return;
+  BuildUndoObject();
+  if (&points != &afterTouches_) afterTouches_ = points;
+  AnnounceChanged();
+}
+
+bool Note::UsesVariableVelocity() const {
+  const ControlFlags* flags = FlagsOf(GetContext());
+  return flags ? flags->useVariableVelocity : true;
+}
+
+Expected<std::int32_t> Note::VelocityFromText(std::string_view text) const {
+  if (UsesVariableVelocity()) {
+    const auto song = LockSong(kAttemptingToLockSong);
+    if (!song) return std::unexpected(Error::Make(std::string(kAttemptingToLockSong)));
+    const auto [hi, lo] = song->GetSelectList().TickSpan();
+    return ApplyVelocityText(ParseVelocityText(text), velocity_, GetTick(), lo, hi);
+  }
+  const bool relative = text.front() == '+' || text.front() == '-';
+  const auto number = StoiText(relative ? text.substr(1) : text);
+  if (!number) return std::unexpected(number.error());
+  std::int64_t velocity = *number;
+  if (relative) velocity = velocity_ + (text.front() == '-' ? -velocity : velocity);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(velocity, 0, kMaxVelocity));
+}
+
+Expected<void> Note::SetVelocity(std::string_view text) {
+  if (text.empty()) return {};
+  const auto velocity = VelocityFromText(text);
+  if (!velocity) return std::unexpected(velocity.error());
+  SetVelocityValue(static_cast<std::uint16_t>(*velocity));
+  return {};
+}
+
+void Note::MoveBy(const NoteMove& move) {
+  BuildUndoObject();
+  SetPitch(GetPitch() + move.pitchOffset);
+  SetStave(move.stave);
+  SetBeatAndFixTiesAndBeams(GetTick() + move.tickOffset);
+  AnnounceChanged();
+}
+
+DottedNoteType Note::GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots) const {
+  const auto song = LockSong(kAttemptingToLockSong);
+  if (!song) return {};
+  const DurationTable table =
+      allowDoubleDots ? GetDoubleDottedDurationTable() : GetDottedDurationTable();
+  return FindNoteTypeForDuration(table, song->GetCrotchetDuration(), duration);
+}
+
+std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                               IUndoManager* undoManager, NoteFields fields) {
+  return std::make_shared<Note>(context, std::move(song), notifier, undoManager, std::move(fields));
+}
+
+std::shared_ptr<Note> MakePaletteNote(IQVContext* context, std::weak_ptr<ISong> song,
+                                      INotifier* notifier, IUndoManager* undoManager, Tick duration,
+                                      Orientation orientation, bool isHeadFlipped,
+                                      HeadType headType, Articulation accent,
+                                      AccidentalCode accidental) {
+  const ControlFlags* flags = FlagsOf(context);
+  NoteFields fields;
+  fields.duration = duration;
+  fields.velocity = static_cast<std::uint16_t>(std::clamp(
+      flags ? flags->defaultNoteVelocity : Note::kDefaultNoteVelocity, 0, Note::kMaxVelocity));
+  fields.orientation = orientation;
+  fields.isHeadFlipped = isHeadFlipped;
+  fields.headType = headType;
+  fields.accent = accent;
+  fields.attributes.accidental = accidental;
+  return MakeNote(context, std::move(song), notifier, undoManager, std::move(fields));
+}
+
+}  // namespace qv

@@ -1,0 +1,192 @@
+#pragma once
+// One sounding note: a pitch at a tick on a stave and track with a duration, velocity,
+// optional patch, stem direction, head shape, articulation, accidental display and its
+// aftertouch points. Lives in the song's note list; joined to other notes by ties, slurs,
+// tuplets and a beam through the links of the music-object base.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "qvcore/notes/aftertouch.h"
+#include "qvcore/notes/basenoteimpl.h"
+#include "qvcore/notes/noteattributes.h"
+#include "qvcore/notes/notevalues.h"
+
+namespace qv {
+
+// A patch of 65535 plays with the track's patch.
+inline constexpr std::uint16_t kPatchFromTrack = 65535;
+
+// What a note is made of besides the services it is made with.
+struct NoteFields {
+  std::weak_ptr<Track> track;
+  std::weak_ptr<Stave> stave;
+  Tick tick = 0;
+  int pitch = 0;
+  Tick duration = 0;
+  std::uint16_t velocity = 0;
+  std::uint16_t patch = kPatchFromTrack;
+  std::uint8_t channel = BaseNoteImpl::kChannelFromTrack;
+  Links links;
+  int tripletFlag = 0;
+  Orientation orientation = Orientation::Up;
+  bool isHeadFlipped = false;
+  HeadType headType = HeadType::Normal;
+  Articulation accent = Articulation::None;
+  bool showAccidental = true;
+  ObjectAttributes attributes;
+  AfterTouchList afterTouches;
+  int graceType = 0;
+  Tick playTickOffset = 0;
+  Tick playDurationTickOffset = 0;
+  int xAdjust = 0;
+  int accidentalOffset = 0;
+  bool isTailHidden = false;
+};
+
+class Note : public BaseNoteImpl {
+ public:
+  static constexpr std::int32_t kMaxVelocity = 127;
+  static constexpr std::int32_t kDefaultNoteVelocity = 96;
+
+  // A move of a note by the pointer tool.
+  struct NoteMove {
+    Tick tickOffset = 0;
+    std::int16_t pitchOffset = 0;
+    std::shared_ptr<Stave> stave;
+  };
+
+  Note(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+       IUndoManager* undoManager, NoteFields fields);
+  Note(const Note& other) = default;
+
+  // IPersistable
+  [[nodiscard]] int GetObjectClass() const override;
+  [[nodiscard]] std::string GetClassName() const override;
+  [[nodiscard]] std::string GetTypeName() const override;
+  // The base properties, then the note's own, then one entry per aftertouch tick.
+  [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
+
+  // Music object
+  // One snapshot per note and undo operation, while undo records and the note has an id.
+  void BuildUndoObject() override;
+  [[nodiscard]] Tick AdjustTick(Tick proposed) const override;
+  [[nodiscard]] int GetDrawOrder() const override;
+  [[nodiscard]] Tick GetEndTick() const override;
+  [[nodiscard]] int GetOrientation() const override;
+  [[nodiscard]] bool IsAttachable() const override;
+  [[nodiscard]] bool IsNote() const override;
+  [[nodiscard]] bool IsPlayable() const override;
+  // Announces the beam, ties, slurs and tuplets changed, except `except`.
+  void AnnounceAttachedChanged(const ITieable* except) const override;
+
+  // IUndoable
+  [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
+  // Takes over a snapshot; a note whose track the edit changed leaves the song's list and is
+  // filed again when the restore ends.
+  void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
+  // The base state and every note field except status and channel.
+  void CopyFrom(const IPersistable& source) override;
+
+  // ITieable
+  [[nodiscard]] Tick GetDuration() const override { return duration_; }
+  // The beam's orientation when beamed, else the note's own.
+  [[nodiscard]] int GetDrawnOrientation() const override;
+  [[nodiscard]] bool IsHeadFlipped() const override { return isHeadFlipped_; }
+  // Beam lines of the note value, with double-dotted values allowed.
+  [[nodiscard]] int GetBeamCount() const override;
+  [[nodiscard]] int GetBeamCount(bool allowDoubleDots) const;
+  // Shorter than a crotchet; false when the song is gone.
+  [[nodiscard]] bool CanBeam() const override;
+  // The pitch as played under the key signature in force on the note's stave.
+  [[nodiscard]] int GetMidiPitch() const override;
+
+  [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
+  [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }
+  [[nodiscard]] HeadType GetHeadType() const { return headType_; }
+  [[nodiscard]] Articulation GetAccent() const { return accent_; }
+  [[nodiscard]] bool GetShowAccidental() const { return showAccidental_; }
+  [[nodiscard]] int GetAccidentalOffset() const { return accidentalOffset_; }
+  [[nodiscard]] const AfterTouchList& GetAfterTouches() const { return afterTouches_; }
+  [[nodiscard]] int GetAfterTouchCount() const { return static_cast<int>(afterTouches_.size()); }
+
+  // The setter pattern: nothing on a note of a locked track or for an unchanged value; else
+  // one undo snapshot, store, announce changed.
+  virtual void SetVelocityValue(std::uint16_t velocity);
+  void SetPatch(std::uint16_t patch);
+  void SetOrientation(Orientation orientation);
+  void SetHeadFlipped(bool flipped);
+  void SetHeadType(HeadType headType);
+  void SetAccent(Articulation accent);
+  void SetShowAccidental(bool show);
+  void SetAccidentalOffset(int offset);
+  // Unchanged when every point has the same tick and pressure as now.
+  void SetAfterTouch(const AfterTouchList& points);
+
+  // The velocity text of the dialogs: "64", "+10", "-5", or a ramp over the selection
+  // ("40-100", "+40:100"; see ParseVelocityText). With Preferences.UseVariableVelocity off
+  // only a value or a change is read, strictly: a text without a number is an error and the
+  // velocity is left alone. The result is kept within 0..127.
+  [[nodiscard]] Expected<void> SetVelocity(std::string_view text);
+
+  // Pitch, stave and tick moved together.
+  void MoveBy(const NoteMove& move);
+
+  // The note value and dots nearest to a duration under the song's crotchet length;
+  // (0, HemiDemiSemiQuaver) when the song is gone.
+  [[nodiscard]] DottedNoteType GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots) const;
+
+  [[nodiscard]] static std::int32_t GetNoteTypeLength(NoteType noteType) {
+    return qv::GetNoteTypeLength(noteType);
+  }
+  [[nodiscard]] static DurationTable GetDottedDurationTable() {
+    return qv::GetDottedDurationTable();
+  }
+  [[nodiscard]] static DurationTable GetDoubleDottedDurationTable() {
+    return qv::GetDoubleDottedDurationTable();
+  }
+  [[nodiscard]] static DottedNoteType FindNoteTypeForDuration(const DurationTable& table,
+                                                              Tick crotchet, Tick duration) {
+    return qv::FindNoteTypeForDuration(table, crotchet, duration);
+  }
+  [[nodiscard]] static Articulation ArticulationFromName(std::string_view name) {
+    return qv::ArticulationFromName(name);
+  }
+  [[nodiscard]] static Expected<AfterTouchList> ParseAfterTouchText(std::string_view text) {
+    return qv::ParseAfterTouchText(text);
+  }
+
+ private:
+  template <typename T>
+  void SetField(T& field, const T& value);
+  [[nodiscard]] bool UsesVariableVelocity() const;
+  [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
+
+  Tick duration_;
+  std::uint16_t velocity_;
+  std::uint16_t patch_;
+  Orientation orientation_;
+  bool isHeadFlipped_;
+  HeadType headType_;
+  Articulation accent_;
+  bool showAccidental_;
+  AfterTouchList afterTouches_;
+  int accidentalOffset_;
+};
+
+// A note made from its fields (MIDI import, the note builder, the score reader).
+[[nodiscard]] std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song,
+                                             INotifier* notifier, IUndoManager* undoManager,
+                                             NoteFields fields);
+
+// The note palette's prototype: tick and pitch 0, no track, stave or links, channel and patch
+// of the track, velocity Preferences.DefaultNoteVelocity, never a tuplet note.
+[[nodiscard]] std::shared_ptr<Note> MakePaletteNote(IQVContext* context, std::weak_ptr<ISong> song,
+                                                    INotifier* notifier, IUndoManager* undoManager,
+                                                    Tick duration, Orientation orientation,
+                                                    bool isHeadFlipped, HeadType headType,
+                                                    Articulation accent, AccidentalCode accidental);
+
+}  // namespace qv

@@ -1,0 +1,165 @@
+#include "qvcore/notes/notebuilder.h"
+
+#include <algorithm>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/istepentry.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchlimits.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kChannelBits = 0x0F;
+constexpr std::int32_t kStepRecording = 1;
+
+bool SameKey(const NoteBuilder::PendingNote& pending, std::int32_t noteNumber,
+             std::uint8_t channel) {
+  return pending.noteNumber == noteNumber && (pending.channel & kChannelBits) == channel;
+}
+
+}  // namespace
+
+NoteBuilder::NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, const TrackList* tracks,
+                         const StaveList* staves, const IStepEntry* stepEntry)
+    : context_(context),
+      song_(std::move(song)),
+      tracks_(tracks),
+      staves_(staves),
+      stepEntry_(stepEntry) {}
+
+bool NoteBuilder::HasTrackIndex(std::int32_t index) const {
+  return index >= 0 && tracks_ && staves_ && static_cast<std::size_t>(index) < tracks_->size() &&
+         static_cast<std::size_t>(index) < staves_->size();
+}
+
+NoteBuilderResult NoteBuilder::AddEvent(const NoteEvent& event, std::int64_t* noteCounter,
+                                        const NoteBuildMode& mode) {
+  if (!PitchLimits::Contains(event.pitch)) return {NoteBuilderResult::kPitchOutOfRange, nullptr};
+  if (!HasTrackIndex(event.trackIndex)) {
+    QV_LOG_ERROR("track index {} outside the builder's {} tracks", event.trackIndex,
+                 tracks_ ? tracks_->size() : 0);
+    return {NoteBuilderResult::kNoPendingStart, nullptr};
+  }
+  if (event.statusKind == NoteEvent::kNoteOff) return AddNoteEnd(event, noteCounter, mode);
+  if (event.velocity != 0) {
+    AddNoteStart(event);
+    return {};
+  }
+  NoteBuilderResult result = AddNoteEnd(event, noteCounter, mode);
+  if (result.code == NoteBuilderResult::kNoPendingStart) {
+    AddNoteStart(event);
+    return {};
+  }
+  return result;
+}
+
+void NoteBuilder::AddNoteStart(const NoteEvent& event) {
+  const auto index = static_cast<std::size_t>(event.trackIndex);
+  const auto& track = (*tracks_)[index];
+  PendingNote pending;
+  pending.track = track;
+  pending.stave = (*staves_)[index];
+  pending.tick = event.tick;
+  pending.pitch = event.pitch;
+  pending.noteNumber = event.noteNumber;
+  pending.velocity = event.velocity;
+  pending.patch = (track && track->GetPatch() == event.patch) ? kPatchFromTrack : event.patch;
+  pending.channel = event.channel;
+  pending.accidental = event.accidental;
+  pending_.push_back(std::move(pending));
+}
+
+std::vector<NoteBuilder::PendingNote>::iterator NoteBuilder::FindPendingEnd(
+    const NoteEvent& event) {
+  const auto sameVelocity = std::ranges::find_if(pending_, [&](const PendingNote& p) {
+    return SameKey(p, event.noteNumber, event.channel) && p.velocity == event.velocity;
+  });
+  if (sameVelocity != pending_.end()) return sameVelocity;
+  return std::ranges::find_if(
+      pending_, [&](const PendingNote& p) { return SameKey(p, event.noteNumber, event.channel); });
+}
+
+NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
+                                          const NoteBuildMode& mode) {
+  const auto start = FindPendingEnd(event);
+  if (start == pending_.end()) {
+    QV_LOG_ERROR("start note not found for end note");
+    return {NoteBuilderResult::kNoPendingStart, nullptr};
+  }
+  if (event.tick == start->tick) QV_LOG_ERROR("adding zero length note");
+  auto note = MakeFinishedNote(*start, event, mode);
+  if (noteCounter) ++*noteCounter;
+  pending_.erase(start);
+  return {NoteBuilderResult::kHandled, std::move(note)};
+}
+
+std::uint8_t NoteBuilder::ChannelFor(const NoteEvent& end, const NoteBuildMode& mode) const {
+  const ControlFlags* flags = context_->GetControlFlags();
+  const bool presetChannel = flags && flags->usePresetChannel;
+  const bool fromRecorder = mode.fromRecorder == 1;
+  const auto& track = (*tracks_)[static_cast<std::size_t>(end.trackIndex)];
+  const bool trackHasChannel = track && track->GetChannel() != 0;
+  if (mode.stepRecord == kStepRecording) {
+    if ((presetChannel && fromRecorder) || !trackHasChannel) return Note::kChannelFromTrack;
+    return end.channel;
+  }
+  if (presetChannel || fromRecorder || !trackHasChannel) return Note::kChannelFromTrack;
+  return end.channel;
+}
+
+std::shared_ptr<Note> NoteBuilder::MakeFinishedNote(const PendingNote& start, const NoteEvent& end,
+                                                    const NoteBuildMode& mode) const {
+  const auto index = static_cast<std::size_t>(end.trackIndex);
+  NoteFields fields;
+  fields.pitch = start.pitch;
+  fields.velocity = start.velocity;
+  fields.patch = start.patch;
+  fields.channel = ChannelFor(end, mode);
+  fields.attributes.accidental = start.accidental;
+  fields.afterTouches = start.afterTouches;
+  const bool stepRecording = mode.stepRecord == kStepRecording;
+  if (stepRecording && !stepEntry_) {
+    QV_LOG_ERROR("step recording without a step entry: the note keeps its event timing");
+  }
+  if (stepRecording && stepEntry_) {
+    const Tick insertion = stepEntry_->GetInsertionTick();
+    fields.tick = insertion == kNoTick ? 0 : insertion;
+    fields.duration = stepEntry_->GetDuration();
+    if (const auto song = song_.lock()) fields.track = song->GetCurrentTrack();
+    const auto stave = stepEntry_->GetInsertionStave();
+    fields.stave = stave ? stave : (*staves_)[index];
+    fields.orientation = stepEntry_->GetOrientation();
+    fields.headType = stepEntry_->GetHeadType();
+    fields.accent = stepEntry_->GetAccent();
+  } else {
+    fields.tick = start.tick;
+    fields.duration = end.tick - start.tick;
+    fields.track = (*tracks_)[index];
+    fields.stave = (*staves_)[index];
+  }
+  return MakeNote(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                  std::move(fields));
+}
+
+bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t pitch,
+                                std::uint8_t channel, std::uint8_t pressure) {
+  if (!PitchLimits::Contains(pitch)) return true;
+  const auto pending = std::ranges::find_if(
+      pending_, [&](const PendingNote& p) { return SameKey(p, noteNumber, channel); });
+  if (pending != pending_.end()) pending->afterTouches.emplace_back(tick - pending->tick, pressure);
+  return true;
+}
+
+std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
+                                              const std::shared_ptr<ISong>& song,
+                                              const TrackList* tracks, const StaveList* staves,
+                                              const IStepEntry* stepEntry) {
+  return std::make_unique<NoteBuilder>(context, song, tracks, staves, stepEntry);
+}
+
+}  // namespace qv
