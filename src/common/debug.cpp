@@ -1,9 +1,9 @@
 #include "common/debug.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
-
-#include <spdlog/spdlog.h>
 
 #include "common/logger.h"
 
@@ -21,8 +21,8 @@ constexpr int kUnknownHandleCount = 0;
 }  // namespace
 
 void Warn(const char* file, int line, const char* function, std::string_view message) {
-  spdlog::default_logger_raw()->log(spdlog::source_loc{file, line, function},
-                                    spdlog::level::warn, message);
+  spdlog::default_logger_raw()->log(spdlog::source_loc{file, line, function}, spdlog::level::warn,
+                                    message);
 }
 
 bool IsDebugTopicEnabled(std::string_view topic) {

@@ -1,17 +1,17 @@
 #include "common/logger.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <mutex>
-#include <utility>
-
 #include <fmt/format.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include "common/log.h"
 
@@ -24,11 +24,11 @@ struct LevelName {
 };
 
 constexpr std::array kLevelNames{
-    LevelName{"trace", spdlog::level::trace},       LevelName{"debug", spdlog::level::debug},
-    LevelName{"info", spdlog::level::info},         LevelName{"warn", spdlog::level::warn},
-    LevelName{"warning", spdlog::level::warn},      LevelName{"err", spdlog::level::err},
-    LevelName{"error", spdlog::level::err},         LevelName{"critical", spdlog::level::critical},
-    LevelName{"fatal", spdlog::level::critical},    LevelName{"off", spdlog::level::off},
+    LevelName{"trace", spdlog::level::trace},    LevelName{"debug", spdlog::level::debug},
+    LevelName{"info", spdlog::level::info},      LevelName{"warn", spdlog::level::warn},
+    LevelName{"warning", spdlog::level::warn},   LevelName{"err", spdlog::level::err},
+    LevelName{"error", spdlog::level::err},      LevelName{"critical", spdlog::level::critical},
+    LevelName{"fatal", spdlog::level::critical}, LevelName{"off", spdlog::level::off},
 };
 constexpr auto kUnknownLevel = spdlog::level::err;
 
@@ -66,8 +66,8 @@ void InitConsoleLogging(const std::string& level, const std::string& debugLevel)
   auto consoleSink = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
   auto debuggerSink = MakeDebuggerSink();
 
-  auto console =
-      std::make_shared<spdlog::logger>("console", spdlog::sinks_init_list{consoleSink, debuggerSink});
+  auto console = std::make_shared<spdlog::logger>(
+      "console", spdlog::sinks_init_list{consoleSink, debuggerSink});
   console->set_level(LevelFromName(level));
   console->set_formatter(MakeFormatter(kMainPattern));
   console->flush_on(console->level());
@@ -82,7 +82,8 @@ void InitConsoleLogging(const std::string& level, const std::string& debugLevel)
 void InitFileLogging(std::string_view fileName, const std::string& level,
                      const std::string& debugLevel, bool truncate, bool logEverythingToDebugger) {
   // Both files are opened before anything is installed, so a failure leaves no logger behind.
-  auto fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(fileName), truncate);
+  auto fileSink =
+      std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(fileName), truncate);
   fileSink->set_formatter(MakeFormatter(kMainPattern));
   auto debugFileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
       fmt::format("{}_debug", fileName), truncate);
@@ -112,8 +113,8 @@ spdlog::level::level_enum LevelFromName(std::string_view name) {
   return row == kLevelNames.end() ? kUnknownLevel : row->level;
 }
 
-void InitLogger(std::string_view fileName, std::string level, std::string debugLevel,
-                bool truncate, bool console, bool logEverythingToDebugger) {
+void InitLogger(std::string_view fileName, std::string level, std::string debugLevel, bool truncate,
+                bool console, bool logEverythingToDebugger) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   level = ToLower(std::move(level));

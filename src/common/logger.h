@@ -1,12 +1,12 @@
 #pragma once
 // Logger set-up and the separate debug logger. Log through the macros of common/log.h.
 
+#include <spdlog/common.h>
+#include <spdlog/logger.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <spdlog/common.h>
-#include <spdlog/logger.h>
 
 namespace logger {
 
@@ -25,8 +25,8 @@ inline constexpr std::string_view kNoLogger = "none";
 // Sets up the default and debug loggers once at start-up. Console mode logs to standard
 // output, file mode to fileName and its "_debug" companion. Throws spdlog::spdlog_ex when a
 // log file cannot be opened; no logger is installed then.
-void InitLogger(std::string_view fileName, std::string level, std::string debugLevel,
-                bool truncate, bool console, bool logEverythingToDebugger);
+void InitLogger(std::string_view fileName, std::string level, std::string debugLevel, bool truncate,
+                bool console, bool logEverythingToDebugger);
 
 // The debug logger, empty until a debug level other than "none" is set up. Any thread.
 [[nodiscard]] std::shared_ptr<spdlog::logger> GetDebugLogger();

@@ -1,10 +1,10 @@
 #include "common/debug.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <sstream>
 
 #include "common/logger.h"
 

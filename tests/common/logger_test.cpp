@@ -1,14 +1,14 @@
 #include "common/logger.h"
 
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "common/log.h"
 
@@ -65,13 +65,13 @@ TEST(LevelFromName, ReadsEveryNameInAnyCaseAndDefaultsToError) {
     level_enum expected;
   };
   const Row rows[] = {
-      {"trace", level_enum::trace},   {"debug", level_enum::debug},
-      {"info", level_enum::info},     {"warn", level_enum::warn},
-      {"WARNING", level_enum::warn},  {"err", level_enum::err},
-      {"Error", level_enum::err},     {"critical", level_enum::critical},
+      {"trace", level_enum::trace},    {"debug", level_enum::debug},
+      {"info", level_enum::info},      {"warn", level_enum::warn},
+      {"WARNING", level_enum::warn},   {"err", level_enum::err},
+      {"Error", level_enum::err},      {"critical", level_enum::critical},
       {"fatal", level_enum::critical}, {"OFF", level_enum::off},
-      {"verbose", level_enum::err},   {"", level_enum::err},
-      {"none", level_enum::err},      {" info", level_enum::err},
+      {"verbose", level_enum::err},    {"", level_enum::err},
+      {"none", level_enum::err},       {" info", level_enum::err},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

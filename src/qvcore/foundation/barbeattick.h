@@ -3,9 +3,9 @@
 // form "{bar}:{beat}:{tick}" shows them from 1 when the value is marked one-based, and a relative
 // value (an offset, not a position) is written with a leading "+".
 
-#include <cstdint>
-
 #include <fmt/format.h>
+
+#include <cstdint>
 
 #include "qvcore/foundation/geometry.h"
 

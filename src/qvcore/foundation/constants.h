@@ -26,11 +26,10 @@ inline constexpr SupportFile kControlChangeFile{"ControlChangeFile", "controls.l
 inline constexpr SupportFile kTabFile{"TabFile", "qv_tabs.lst", "Quavermint Guitar Tab File"};
 inline constexpr SupportFile kSymbolFile{"SymbolFile", "symbols.json", ""};
 // The only support file without a user copy.
-inline constexpr SupportFile kFontSymbolMapFile{"FontSymbolMapFile", "qv3symbols_fontmap.json",
-                                                ""};
+inline constexpr SupportFile kFontSymbolMapFile{"FontSymbolMapFile", "qv3symbols_fontmap.json", ""};
 
-inline constexpr std::array kSupportFiles{kPatchFile,  kDrumFile,   kRecordPatchFile,
-                                          kControlChangeFile, kTabFile, kSymbolFile,
+inline constexpr std::array kSupportFiles{kPatchFile,         kDrumFile, kRecordPatchFile,
+                                          kControlChangeFile, kTabFile,  kSymbolFile,
                                           kFontSymbolMapFile};
 
 // Entries in the patch, drum and controller lists, and in the record patch list.

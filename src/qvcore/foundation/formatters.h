@@ -3,12 +3,12 @@
 // carry their own fmt formatters (geometry.h, error.h, barbeattick.h); these build strings
 // for the user interface from them.
 
+#include <fmt/format.h>
+
 #include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/barbeattick.h"
 

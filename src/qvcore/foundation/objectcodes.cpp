@@ -60,7 +60,7 @@ constexpr std::array kObjectTypeNames{
 constexpr std::string_view kUnnamedObjectType = "Stave";
 
 static_assert(std::ranges::is_sorted(kObjectTypeNames, std::ranges::less{},
-                                      [](const ObjectTypeRow& row) { return row.type; }),
+                                     [](const ObjectTypeRow& row) { return row.type; }),
               "object type names are listed by ascending, unique value");
 static_assert(std::ranges::adjacent_find(kObjectTypeNames, std::ranges::equal_to{},
                                          [](const ObjectTypeRow& row) { return row.type; }) ==
@@ -136,14 +136,13 @@ const std::array<ObjectClassInfo, 41> kObjectClassTable{{
      "Low Octave"},
     {"Lyric", "Lyric", ObjectClass::Lyric, ListType::Notes, "Lyric"},
     {"PlayMarker", "PlayMarker", ObjectClass::PlayMarker, ListType::PlayMarkers, "Play Marker"},
-    {"MultiBarRestRegion", "MultiBarRestRegion", ObjectClass::MultiBarRestRegion,
-     ListType::Notes, "Multibar Rest"},
+    {"MultiBarRestRegion", "MultiBarRestRegion", ObjectClass::MultiBarRestRegion, ListType::Notes,
+     "Multibar Rest"},
     {"Note", "Note", ObjectClass::Note, ListType::Notes, "Note"},
     {"Ornament", "Ornament", ObjectClass::Ornament, ListType::Notes, "Ornament"},
     {"Pad", "Pad", ObjectClass::Pad, ListType::Globals, "Pad"},
     {"PedalRegion", "PedalRegion", ObjectClass::PedalRegion, ListType::Notes, "Low Pedal"},
-    {"PedalUpRegion", "PedalUpRegion", ObjectClass::PedalUpRegion, ListType::Notes,
-     "High Pedal"},
+    {"PedalUpRegion", "PedalUpRegion", ObjectClass::PedalUpRegion, ListType::Notes, "High Pedal"},
     {"PitchWheel", "PitchWheel", ObjectClass::PitchWheel, ListType::Notes, "Pitch Wheel"},
     {"RepeatStart", "RepeatStart", ObjectClass::RepeatStart, ListType::Globals, "Repeat Start"},
     {"RepeatContinue", "RepeatContinue", ObjectClass::RepeatContinue, ListType::Notes,

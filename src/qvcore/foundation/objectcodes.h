@@ -106,12 +106,12 @@ enum class ObjectClass : std::int32_t {
 
 // Which song list holds an object.
 enum class ListType : std::int32_t {
-  None = 0,         // after-touch points, pending note ends, reader placeholders
-  Notes = 1,        // notelist; also the default of every music object
-  Extras = 2,       // extraslist: beams, ties, slurs, tuplets
-  KeySigs = 3,      // keySiglist: key signatures and clefs
-  Globals = 4,      // globalslist: time signatures, tempi, jumps, pads, custom spaces
-  Text = 5,         // textlist
+  None = 0,     // after-touch points, pending note ends, reader placeholders
+  Notes = 1,    // notelist; also the default of every music object
+  Extras = 2,   // extraslist: beams, ties, slurs, tuplets
+  KeySigs = 3,  // keySiglist: key signatures and clefs
+  Globals = 4,  // globalslist: time signatures, tempi, jumps, pads, custom spaces
+  Text = 5,     // textlist
   Staves = 6,
   Tracks = 7,
   PlayMarkers = 8,

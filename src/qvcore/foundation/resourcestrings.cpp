@@ -13,7 +13,9 @@ struct StringRow {
 
 // Numbers without a text are left out; the window toolkit's own texts start at 32450.
 constexpr std::array kStrings{std::to_array<StringRow>({
-    {1, "QVW (*.QVW)|*.qvw|MIDI Files (*.MID)|*.mid|Json Files (*.QVJSON)|*.qvjson|All Files (*.*)|*.*|"},
+    {1,
+     "QVW (*.QVW)|*.qvw|MIDI Files (*.MID)|*.mid|Json Files (*.QVJSON)|*.qvjson|All Files "
+     "(*.*)|*.*|"},
     {2, "QVW (*.QVW)|*.qvw|MIDI Files (*.MID)|*.mid|All Files (*.*)|*.*|"},
     {3, "qvw"},
     {4, "Quavermint Solo"},
@@ -109,8 +111,12 @@ constexpr std::array kStrings{std::to_array<StringRow>({
     {224, "(%lu) unknown meta event 0x%X"},
     {225, "Unable to open track for writing"},
     {226, "Record Error"},
-    {227, "The recorder was previously not closed.\nThe system may become unstable.\nPlease exit the program and restart Windows."},
-    {228, "There was an error closing the recorder.\nThe system may become unstable.\nPlease exit the program and restart Windows."},
+    {227,
+     "The recorder was previously not closed.\nThe system may become unstable.\nPlease exit the "
+     "program and restart Windows."},
+    {228,
+     "There was an error closing the recorder.\nThe system may become unstable.\nPlease exit the "
+     "program and restart Windows."},
     {229, "Unable to start recorder."},
     {230, "Record device has been reset."},
     {231, "Invalid Revision."},
@@ -262,8 +268,12 @@ constexpr std::array kStrings{std::to_array<StringRow>({
     {432, "No valid MIDI output devices found"},
     {433, "velocity must be between %d and %d or set to %d"},
     {434, "channel must be between %d and %d or set to %d"},
-    {435, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
-    {436, "Pass through is set to the same device as the record device. This may cause a conflict when recording music.\nContinue ?"},
+    {435,
+     "Some output devices are set to MIDI Mapper and some are set directly to a device. This may "
+     "cause a conflict when recording music.\nContinue ?"},
+    {436,
+     "Pass through is set to the same device as the record device. This may cause a conflict when "
+     "recording music.\nContinue ?"},
     {437, "Error %s %s %s"},
     {438, "No valid midi input devices found"},
     {448, "There is no data to play"},
@@ -290,10 +300,9 @@ static_assert(NumbersAscendAndAreUnique(), "look-up by binary search needs ascen
 
 // Message boxes read their texts into 255-character buffers; every text fits whole.
 constexpr std::size_t kLongestBoxText = 254;
-static_assert(std::ranges::all_of(kStrings,
-                                  [](const StringRow& row) {
-                                    return row.text.size() <= kLongestBoxText;
-                                  }));
+static_assert(std::ranges::all_of(kStrings, [](const StringRow& row) {
+  return row.text.size() <= kLongestBoxText;
+}));
 
 }  // namespace
 
@@ -303,8 +312,8 @@ std::string ResourceStrings::GetString(int number) {
   return std::string(row->text);
 }
 
-int ResourceStrings::MessageBoxText(IQVBaseWindow* owner, std::string_view text,
-                                    int captionNumber, std::uint32_t styleWord) const {
+int ResourceStrings::MessageBoxText(IQVBaseWindow* owner, std::string_view text, int captionNumber,
+                                    std::uint32_t styleWord) const {
   return messageBox_->Show(owner, std::string(text), GetString(captionNumber), styleWord);
 }
 

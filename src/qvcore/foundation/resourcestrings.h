@@ -3,10 +3,9 @@
 // writer errors, message-box captions) and the message boxes that take their texts from them.
 
 #include <cstdint>
+#include <gsl/pointers>
 #include <string>
 #include <string_view>
-
-#include <gsl/pointers>
 
 #include "qvcore/foundation/imessagebox.h"
 

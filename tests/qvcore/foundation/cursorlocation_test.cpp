@@ -34,7 +34,13 @@ TEST(CursorLocation, ComparesEveryFieldByValueOrIdentity) {
       {"stave only", base.WithStave(otherStave), true},
       {"no stave", base.WithStave(nullptr), true},
       {"pitch", base.WithPitch(36), true},
-      {"validity", [&] { auto l = base; l.isValid = false; return l; }(), true},
+      {"validity",
+       [&] {
+         auto l = base;
+         l.isValid = false;
+         return l;
+       }(),
+       true},
       {"default location", CursorLocation(), true},
   };
   for (const auto& row : rows) {

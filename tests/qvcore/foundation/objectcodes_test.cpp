@@ -1,9 +1,9 @@
 #include "qvcore/foundation/objectcodes.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -46,9 +46,9 @@ TEST(Accidentals, NamesAlterationsAndSemitoneSteps) {
     int alteration;
   };
   const Row rows[] = {
-      {0, "None", 0, 0, 0},        {1, "None", 0, 0, 0},        {2, "Flat", 4, 5, -1},
-      {3, "Sharp", 6, 4, 1},       {4, "Natural", 3, 2, 0},     {5, "DoubleFlat", 2, 0, -2},
-      {6, "DoubleSharp", 0, 3, 2}, {7, "None", 0, 0, 0},        {-1, "None", 0, 0, 0},
+      {0, "None", 0, 0, 0},        {1, "None", 0, 0, 0},    {2, "Flat", 4, 5, -1},
+      {3, "Sharp", 6, 4, 1},       {4, "Natural", 3, 2, 0}, {5, "DoubleFlat", 2, 0, -2},
+      {6, "DoubleSharp", 0, 3, 2}, {7, "None", 0, 0, 0},    {-1, "None", 0, 0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.code);

@@ -11,8 +11,9 @@ TEST(ResourceStrings, LooksTextsUpByNumber) {
     std::string_view expected;
   };
   const Row rows[] = {
-      {1, "QVW (*.QVW)|*.qvw|MIDI Files (*.MID)|*.mid|Json Files (*.QVJSON)|*.qvjson|"
-          "All Files (*.*)|*.*|"},
+      {1,
+       "QVW (*.QVW)|*.qvw|MIDI Files (*.MID)|*.mid|Json Files (*.QVJSON)|*.qvjson|"
+       "All Files (*.*)|*.*|"},
       {24, "No valid midi devices found"},
       {280, "Note cannot be triplitised to itself."},
       {310, "%s has been changed. Save file now ?"},
@@ -20,8 +21,9 @@ TEST(ResourceStrings, LooksTextsUpByNumber) {
       {379, "&Undo %s\tCtrl+Z"},
       {382, "Transpose"},
       {391, "Delete Region"},
-      {435, "Some output devices are set to MIDI Mapper and some are set directly to a device. "
-            "This may cause a conflict when recording music.\nContinue ?"},
+      {435,
+       "Some output devices are set to MIDI Mapper and some are set directly to a device. "
+       "This may cause a conflict when recording music.\nContinue ?"},
       {453, "Quavermint Solo"},
       {3622, "Interval for bar numbering"},
       {0, ""},
