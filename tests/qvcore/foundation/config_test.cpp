@@ -139,10 +139,9 @@ TEST(ConfigTest, SettersReplaceWhateverStandsInTheWay) {
   EXPECT_EQ(config.GetString("Tri", ""), "indeterminate");
   EXPECT_EQ(config.GetString("S", ""), "text");
 
-  config.SetInt32("", 3);  // refused
-  Config reloaded(nullptr);
-  LoadText(reloaded, Saved(config));
-  EXPECT_EQ(Saved(reloaded), Saved(config));
+  const auto before = Saved(config);
+  config.SetInt32("", 3);  // refused: an empty key names no setting
+  EXPECT_EQ(Saved(config), before);
 }
 
 TEST(ConfigTest, RectangleAndPointPartsFallBackOneByOne) {
