@@ -8,6 +8,7 @@
 
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/iundo.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
