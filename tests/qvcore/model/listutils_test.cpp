@@ -1,0 +1,234 @@
+#include "qvcore/model/listutils.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "modelfixture.h"
+#include "qvcore/foundation/objectcodes.h"
+
+namespace qv::test {
+namespace {
+
+using bl::ListUtils::Add;
+using bl::ListUtils::Contains;
+using bl::ListUtils::Detach;
+using bl::ListUtils::FindEquivalent;
+using bl::ListUtils::Insert;
+
+TEST(OrderKeyTest, TickThenPitchInUnsigned32BitArithmetic) {
+  struct Row {
+    const char* name;
+    Tick tick;
+    int pitch;
+    OrderKey key;
+  } rows[] = {
+      {"tick 1 pitch 0", 1, 0, 500},
+      {"tick 0 pitch 127", 0, 127, 427},
+      {"key signature pitch -1", 0, -1, 299},
+      {"largest ordered tick", 21474834, 127, 4294967227U},
+      {"wraps past 2^32", 21474836, 0, 204},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(MakeOrderKey(row.tick, row.pitch), row.key);
+  }
+  EXPECT_LT(MakeOrderKey(0, 127), MakeOrderKey(1, 0));
+}
+
+class ListUtilsTest : public ModelFixture {
+ protected:
+  std::vector<const IPersistable*> Order() const {
+    std::vector<const IPersistable*> order;
+    for (const auto& [key, object] : list) {
+      order.push_back(object.get());
+    }
+    return order;
+  }
+  void InsertAll(std::initializer_list<std::shared_ptr<TestMusicObject>> objects) {
+    for (const auto& object : objects) {
+      Insert(list, &notifier, &undoManager, object);
+    }
+  }
+
+  OrderedObjectList list;
+};
+
+TEST_F(ListUtilsTest, EqualKeysKeepInsertionOrderAfterLowerPitches) {
+  auto first60 = Object(480, 60);
+  auto only64 = Object(480, 64);
+  auto second60 = Object(480, 60);
+  auto earlier = Object(0, 127);
+  InsertAll({first60, only64, second60, earlier});
+  EXPECT_EQ(Order(), (std::vector<const IPersistable*>{earlier.get(), first60.get(),
+                                                         second60.get(), only64.get()}));
+}
+
+TEST_F(ListUtilsTest, InsertGivesIdsAnnouncesAndRecordsAdditions) {
+  auto fresh = Object(0, 1);
+  auto withId = Object(0, 2);
+  withId->SetId(5);
+  const ObjectId before = CurrentObjectId();
+  InsertAll({fresh, withId});
+
+  EXPECT_EQ(fresh->GetId(), before + 1);
+  EXPECT_EQ(withId->GetId(), 5U);
+  EXPECT_EQ(notifier.objectEvents,
+            (std::vector<RecordingNotifier::ObjectEvent>{{ActionType::Added, fresh.get()},
+                                                         {ActionType::Added, withId.get()}}));
+  EXPECT_EQ(Engine().UndoCount(), 2U);
+}
+
+TEST_F(ListUtilsTest, InsertRecordsNothingWhileDisabledOrAlreadyChangedInOperation) {
+  undoManager.Enable(false);
+  InsertAll({Object(0, 1)});
+  undoManager.Enable(true);
+  EXPECT_EQ(Engine().UndoCount(), 0U);
+
+  auto changed = Object(0, 2);
+  changed->SetId(77);
+  changed->SetValue(3);  // snapshot in the current operation
+  const auto afterSnapshot = Engine().UndoCount();
+  InsertAll({changed});
+  EXPECT_EQ(Engine().UndoCount(), afterSnapshot);
+}
+
+TEST_F(ListUtilsTest, ContainsIsIdentityNotOrderKey) {
+  auto inList = Object(240, 60);
+  auto twin = Object(240, 60);
+  InsertAll({inList});
+  EXPECT_TRUE(Contains(list, *inList));
+  EXPECT_FALSE(Contains(list, *twin));
+
+  InsertAll({inList});  // the same object again
+  EXPECT_EQ(list.size(), 1U);
+  InsertAll({twin});    // an equal-key twin is another object
+  EXPECT_EQ(list.size(), 2U);
+}
+
+TEST_F(ListUtilsTest, ReplaceModeMergesIntoEquivalentOnSameTickTypeAndStave) {
+  auto old = Object(960, -1, ObjectType::TimeSig);
+  InsertAll({old});
+  const ObjectId oldId = old->GetId();
+  undoManager.NextOperation();
+  notifier.ClearRecords();
+  const auto undoBefore = Engine().UndoCount();
+
+  auto replacement = Object(960, -1, ObjectType::TimeSig);
+  replacement->SetValue(9);
+  auto result = Add(list, &notifier, &undoManager, replacement, kAddReplaceEquivalent);
+
+  ASSERT_EQ(result, old);
+  EXPECT_EQ(list.size(), 1U);
+  EXPECT_EQ(old->GetId(), oldId);
+  EXPECT_EQ(replacement->GetId(), oldId);
+  EXPECT_EQ(old->GetValue(), 9);
+  EXPECT_EQ(std::ranges::count(notifier.Actions(), ActionType::Added), 0);
+  EXPECT_EQ(Engine().UndoCount(), undoBefore + 1);  // the old object's snapshot
+}
+
+TEST_F(ListUtilsTest, ReplaceModeCases) {
+  auto staveA = std::shared_ptr<Stave>();
+  struct Row {
+    const char* name;
+    Tick tick;
+    int pitch;
+    ObjectType type;
+    int mode;
+    std::size_t sizeAfter;
+  } rows[] = {
+      {"equivalent with another pitch is found by the full search", 480, 7,
+       ObjectType::KeySig, kAddReplaceEquivalent, 1},
+      {"another tick is added", 481, -1, ObjectType::KeySig, kAddReplaceEquivalent, 2},
+      {"another type is added", 480, -1, ObjectType::Clef, kAddReplaceEquivalent, 2},
+      {"plain mode adds an equivalent", 480, -1, ObjectType::KeySig, 0, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    list.clear();
+    InsertAll({Object(480, -1, ObjectType::KeySig)});
+    (void)Add(list, &notifier, &undoManager, Object(row.tick, row.pitch, row.type), row.mode);
+    EXPECT_EQ(list.size(), row.sizeAfter);
+  }
+}
+
+TEST_F(ListUtilsTest, EditingAddIgnoresObjectsThatAreNoMusicObjects) {
+  EXPECT_EQ(Add(list, &notifier, &undoManager, song, kAddReplaceEquivalent), nullptr);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(ListUtilsTest, LoadingAddNeitherAnnouncesNorRecords) {
+  auto object = Object(0, 0);
+  Add(list, object, 0);
+  EXPECT_EQ(list.size(), 1U);
+  EXPECT_NE(object->GetId(), kNoObjectId);
+  EXPECT_TRUE(notifier.objectEvents.empty());
+  EXPECT_EQ(Engine().UndoCount(), 0U);
+}
+
+TEST_F(ListUtilsTest, DetachRemovesThisVeryObjectEvenWithAStaleKey) {
+  auto first = Object(240, 60);
+  auto twin = Object(240, 60);
+  InsertAll({first, twin});
+  twin->SetTickRaw(10000);  // moved without re-keying
+  notifier.ClearRecords();
+
+  Detach(list, &notifier, &undoManager, twin, true);
+
+  EXPECT_EQ(Order(), std::vector<const IPersistable*>{first.get()});
+  EXPECT_EQ(notifier.objectEvents,
+            (std::vector<RecordingNotifier::ObjectEvent>{{ActionType::Deleted, twin.get()}}));
+  EXPECT_EQ(twin->disconnects, 1);
+  EXPECT_EQ(Engine().UndoCount(), 3U);  // two additions, one removal
+}
+
+TEST_F(ListUtilsTest, DetachWithRecordingOffStillAnnouncesButCutsAndRecordsNothing) {
+  auto object = Object(0, 0);
+  InsertAll({object});
+  const auto undoBefore = Engine().UndoCount();
+  undoManager.Enable(false);
+  Detach(list, &notifier, &undoManager, object, false);
+  undoManager.Enable(true);
+
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(notifier.Actions().back(), ActionType::Deleted);
+  EXPECT_EQ(object->disconnects, 0);
+  EXPECT_EQ(Engine().UndoCount(), undoBefore);
+}
+
+TEST_F(ListUtilsTest, DetachOfAnObjectNotHeldChangesNothing) {
+  InsertAll({Object(0, 0)});
+  notifier.ClearRecords();
+  Detach(list, &notifier, &undoManager, Object(0, 0), true);
+  EXPECT_EQ(list.size(), 1U);
+  EXPECT_TRUE(notifier.objectEvents.empty());
+}
+
+TEST_F(ListUtilsTest, FindByIdAndFindEquivalentFollowListOrder) {
+  auto a = Object(480, 3, ObjectType::Tempo);
+  auto b = Object(480, 1, ObjectType::Tempo);
+  InsertAll({a, b});
+  EXPECT_EQ(list.FindById(a->GetId())->second, a);
+  EXPECT_EQ(list.FindById(999999999), list.end());
+  // No element with the probe's key: the first equivalent in list order is b (pitch 1).
+  EXPECT_EQ(FindEquivalent(list, Object(480, 2, ObjectType::Tempo))->second, b);
+  // The key run is tried first.
+  EXPECT_EQ(FindEquivalent(list, Object(480, 3, ObjectType::Tempo))->second, a);
+
+  list.erase(list.FindObject(b.get()));
+  EXPECT_EQ(FindEquivalent(list, Object(480, 2, ObjectType::Tempo))->second, a);
+  EXPECT_EQ(list.FindById(b->GetId()), list.end());
+}
+
+TEST_F(ListUtilsTest, CopiedListKeepsOrderAndIndexes) {
+  auto a = Object(0, 5);
+  auto b = Object(0, 5);
+  InsertAll({a, b});
+  const OrderedObjectList copy = list;
+  ASSERT_EQ(copy.size(), 2U);
+  EXPECT_EQ(copy.begin()->second, a);
+  EXPECT_TRUE(copy.Contains(b.get()));
+  EXPECT_EQ(copy.FindById(b->GetId())->second, b);
+}
+
+}  // namespace
+}  // namespace qv::test
