@@ -29,6 +29,10 @@
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/largedeleteflag.h"
 #include "qvcore/notes/connectorfactory.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/islur.h"
 #include "qvcore/notes/itie.h"
@@ -1129,28 +1133,29 @@ int MusicObjectImpl::FixStaveAndTrack() {
 }
 
 // --- Placing, geometry and sound ------------------------------------------------------------
-// These need the page layout and the clef and key-signature searches of the song's
-// key-signature list; until those services exist they report that they are unavailable.
-
-namespace {
-
-Error ServiceMissing(std::string_view what) {
-  return Error::Make(fmt::format("{} is not available", what));
-}
-
-}  // namespace
 
 int MusicObjectImpl::GetMidiPitch() const {
-  QV_LOG_ERROR("{}", ServiceMissing("the key-signature search").description);
-  return 0;
+  auto song = song_.lock();
+  if (!song) {
+    QV_DLOG_DEBUG("{}", kLockSongFailed);
+    return 0;
+  }
+  KeySigDetails key;
+  if (const auto stave = GetStave()) {
+    if (auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick_, stave.get())) {
+      key = keySig->GetKeySigDetails();
+    }
+  }
+  return PitchUtils::MidiPitchForNotePitch(key, NotePitch{pitch_, accidental_});
 }
 
+// The page layout is not part of the headless model yet: x and y have no source to ask.
 Expected<int> MusicObjectImpl::GetX() const {
-  return std::unexpected(ServiceMissing("the page layout"));
+  return std::unexpected(Error::Make("expected ruler, but got nullptr"));
 }
 
 Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType /*device*/) const {
-  return std::unexpected(ServiceMissing("the page layout"));
+  return std::unexpected(Error::Make("expected ruler, but got nullptr"));
 }
 
 Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) const {
@@ -1160,10 +1165,25 @@ Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) 
   return *y + extents.bottom - extents.top;
 }
 
-void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> /*placingStave*/, Tick /*tick*/,
-                                  int /*displayPosition*/) {
+void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick,
+                                  int displayPosition) {
   if (IsPlaying()) return;
-  QV_LOG_ERROR("{}", ServiceMissing("the page layout").description);
+  auto song = LockSong(kLockSongFailed);
+  if (!song || !placingStave) return;
+  const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, placingStave.get());
+  if (!clef) {
+    QV_LOG_ERROR("{}", clef.error());
+    return;
+  }
+  SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
+                                               displayPosition));
+  if (context_->GetUseTriplets() && context_->GetAdjustNoteLengths()) {
+    SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
+    SetTripletFlag(1);
+  }
+  song->GetSelectList().Remove(static_cast<const ISelectable*>(this));
+  song->StartNewOperation(fmt::format("Add {}", GetTypeName()), kUndoableOperation);
+  song->AddToList(shared_from_this());
 }
 
 }  // namespace qv

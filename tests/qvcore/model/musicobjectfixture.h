@@ -32,8 +32,8 @@ class BaseContext : public IQVContext {
  public:
   double ActiveUnitsToQvUnits() const override { Unused(); }
   std::vector<std::pair<std::string, std::string>> DumpState() const override { Unused(); }
-  bool GetAdjustNoteLengths() const override { return false; }
-  bool GetUseTriplets() const override { return false; }
+  bool GetAdjustNoteLengths() const override { return adjustNoteLengths; }
+  bool GetUseTriplets() const override { return useTriplets; }
   bool GetDragOnlySelectedNotes() const override { return dragOnlySelected; }
   std::shared_ptr<IConfig> GetConfig() const override { Unused(); }
   std::filesystem::path GetConfigFileName() const override { Unused(); }
@@ -73,6 +73,8 @@ class BaseContext : public IQVContext {
   std::shared_ptr<ISong> song;
   int playerStatus = 2;
   bool dragOnlySelected = false;
+  bool useTriplets = false;
+  bool adjustNoteLengths = false;
 };
 
 // A note as far as the base needs one: a duration, a snapshot and a restore.

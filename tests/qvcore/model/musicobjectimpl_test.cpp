@@ -6,6 +6,7 @@
 
 #include "qvcore/model/musicobjectfixture.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::test {
@@ -177,6 +178,27 @@ TEST_F(MusicObjectTest, ShiftByBarsKeepsThePlaceInTheBarAndStopsAtBarZero) {
   EXPECT_EQ(note->GetTick(), 100);
   note->Shift(2, 20);
   EXPECT_EQ(note->GetTick(), 2 * 960 + 120);
+}
+
+TEST_F(MusicObjectTest, IncorporateReadsThePitchThroughTheClefAndAddsUnderOneOperation) {
+  song->AddToList(
+      std::make_shared<Clef>(&context, song, &notifier, &undoManager, staves[1], 0, 1, 100));
+  context.useTriplets = true;
+  context.adjustNoteLengths = true;
+  auto note = std::make_shared<TestNote>(&context, song, &notifier, &undoManager, tracks[0],
+                                         staves[1], 480, 0, 240);
+  note->Incorporate(staves[1], 480, 35);
+  EXPECT_EQ(note->GetPitch(), 35 - 6);  // bass clef: middle line is D below middle C
+  EXPECT_EQ(note->GetPlayDurationTickOffset(), -80);
+  EXPECT_EQ(note->GetTripletFlag(), 1);
+  EXPECT_TRUE(InList(song->GetNoteList(), note));
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Add Note");
+
+  context.playerStatus = 0;
+  auto ignored = std::make_shared<TestNote>(&context, song, &notifier, &undoManager, tracks[0],
+                                            staves[1], 480, 0, 240);
+  ignored->Incorporate(staves[1], 480, 35);
+  EXPECT_FALSE(InList(song->GetNoteList(), ignored));
 }
 
 TEST(StringToIntTest, ReadsLeniently) {
