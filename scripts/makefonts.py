@@ -226,6 +226,12 @@ class MusicGlyphs:
     def letter(self, name):
         return self.src(name).with_advance(self.src.advance(name))
 
+    def accidental(self, name):
+        # Drawn from the left of a one-space column before the head: ink ends short of the head.
+        shape = self.src(name)
+        shape = shape.scaled(min(1.0, 1.0 / shape.width()))
+        return shape.placed(right=0.95).moved(0, 0.5)
+
     def centred_script(self, name):
         return self.src(name).placed(cx=HEAD_WIDTH / 2, cy=0.5)
 
@@ -400,10 +406,10 @@ class MusicGlyphs:
             103: self.flag_up(3, 4.0), 104: self.flag_up(4, 4.5),
             105: self.flag_up(5, 5.0), 106: self.flag_up(6, 5.5),
             107: self.note(3), 108: self.note(2),
-            109: s("accidentals.sharp").placed(cx=0.5).moved(0, 0.5),
-            110: s("accidentals.flat").placed(cx=0.5).moved(0, 0.5),
-            111: s("accidentals.natural").placed(cx=0.5).moved(0, 0.5),
-            112: s("accidentals.doublesharp").placed(cx=0.5).moved(0, 0.5),
+            109: self.accidental("accidentals.sharp"),
+            110: self.accidental("accidentals.flat"),
+            111: self.accidental("accidentals.natural"),
+            112: self.accidental("accidentals.doublesharp"),
             113: self.dotted_rest(0, 1), 114: self.rest(1), 115: self.rest(0),
             116: self.rest(2), 117: self.rest(3), 118: self.rest(4), 119: self.rest(5),
             120: self.rest(6),
