@@ -1,0 +1,81 @@
+#include "qvcore/notes/tupletcalculator.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+namespace {
+
+Tick Round(double value) { return static_cast<Tick>(std::lround(value)); }
+
+std::vector<const MusicObjectImpl*> MusicObjects(
+    const std::vector<std::shared_ptr<ISelectable>>& objects) {
+  std::vector<const MusicObjectImpl*> result;
+  for (const auto& object : objects) {
+    if (const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get())) {
+      result.push_back(music);
+    }
+  }
+  return result;
+}
+
+double OffsetRatio(const MusicObjectImpl& object) {
+  return std::abs(static_cast<double>(object.GetPlayDurationTickOffset()) /
+                  static_cast<double>(object.GetDuration()));
+}
+
+}  // namespace
+
+Tick TupletCalculator::GetTickAdjustment(int count, int span, Tick start,
+                                         const std::shared_ptr<ITieable>& object) {
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+  if (count == 0 || !music) return 0;
+  const double distance = music->GetTick() - start;
+  return Round(span * distance / count - distance);
+}
+
+Tick TupletCalculator::ScaleOffset(Tick groupLength, Tick scaledLength, Tick duration) {
+  if (groupLength == 0 || scaledLength == 0 || duration == 0) return 0;
+  return static_cast<Tick>(static_cast<std::int64_t>(scaledLength - groupLength) * duration /
+                           groupLength);
+}
+
+TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
+    const std::vector<std::shared_ptr<ISelectable>>& objects) {
+  const auto music = MusicObjects(objects);
+  const MusicObjectImpl* first = nullptr;
+  const MusicObjectImpl* last = nullptr;
+  for (const auto* object : music) {
+    if (object->GetTick() == kNoTick) continue;
+    if (!first || object->GetTick() < first->GetTick()) first = object;
+    if (!last || object->GetTick() >= last->GetTick()) last = object;
+  }
+  if (objects.size() < 2 || !first) return [](const MusicObjectImpl&) { return Tick{0}; };
+
+  const Tick firstTick = first->GetTick();
+  if (first->GetPlayDurationTickOffset() != 0 && first->GetDuration() != 0) {
+    const double f = OffsetRatio(*first);
+    const bool sameRatio = std::all_of(music.begin(), music.end(), [f](const auto* object) {
+      return object->GetDuration() != 0 && OffsetRatio(*object) == f;
+    });
+    if (sameRatio && f != 1.0) {
+      return [firstTick, f](const MusicObjectImpl& object) {
+        return Round((object.GetTick() - firstTick) * f / (1.0 - f));
+      };
+    }
+  }
+  const Tick spread = last->GetTick() - firstTick;
+  // All on one tick: there is no spacing to restore.
+  if (spread == 0) return [](const MusicObjectImpl&) { return Tick{0}; };
+  double total = 0;
+  for (const auto* object : music) total += object->GetDuration();
+  const double f = (total - last->GetDuration()) / spread;
+  return [firstTick, f](const MusicObjectImpl& object) {
+    return firstTick + Round((object.GetTick() - firstTick) * f) - object.GetTick();
+  };
+}
+
+}  // namespace qv
