@@ -60,3 +60,12 @@ function(qv_test)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}" TIMEOUT 600)
 endfunction()
+
+# The program finds its shipped folders beside its executable. In a build tree these are
+# links into support/ of the source tree, made beside the folder that holds the program.
+function(qv_link_support_folders folder)
+  file(MAKE_DIRECTORY ${folder})
+  foreach(name support fonts examples documentation)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/support/${name} ${folder}/${name} SYMBOLIC)
+  endforeach()
+endfunction()
