@@ -1,6 +1,5 @@
 #include "qvcleancore/notifier.h"
 
-#include <regex>
 
 #include "common/log.h"
 
@@ -43,7 +42,7 @@ Notifier::Connection Notifier::Subscribe(ObjectType objectType, ActionType actio
 
 Notifier::Connection Notifier::Subscribe(const std::string& topicKey, bool deliverLast,
                                          TopicFunction function) {
-  auto connection = topicSignals_[topicKey].connect(function);
+  auto connection = topicSignals_.try_emplace(topicKey, topicKey).first->second.signal.connect(function);
   if (deliverLast) {
     if (auto found = lastTopicValues_.find(topicKey); found != lastTopicValues_.end()) {
       function(found->second);
@@ -117,10 +116,9 @@ void Notifier::Notify(ObjectType objectType, ActionType action, const std::strin
 void Notifier::Notify(const std::string& topic, const std::string& value) {
   // A subscriber may subscribe from inside the delivery; map iterators stay valid, and a key
   // inserted after the current one is visited by this same walk.
-  for (auto& [key, signal] : topicSignals_) {
-    const std::regex pattern(key, std::regex::ECMAScript);
-    if (!std::regex_match(topic, pattern)) continue;
-    signal(value);
+  for (auto& [key, entry] : topicSignals_) {
+    if (!std::regex_match(topic, entry.pattern)) continue;
+    entry.signal(value);
     lastTopicValues_[key] = value;
   }
 }

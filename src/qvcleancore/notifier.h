@@ -4,6 +4,7 @@
 
 #include <boost/signals2/signal.hpp>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -66,7 +67,13 @@ class Notifier final : public INotifier {
   Signal<void(EventType, int, int)> eventSignal_;
   Signal<void(PlayerStatus)> playerStatusSignal_;
   Signal<void(ProgressType)> progressSignal_;
-  std::map<std::string, Signal<void(std::string)>> topicSignals_;
+  // A topic key's pattern is compiled once, when the key is first subscribed.
+  struct TopicSignal {
+    explicit TopicSignal(const std::string& key) : pattern(key, std::regex::ECMAScript) {}
+    std::regex pattern;
+    Signal<void(std::string)> signal;
+  };
+  std::map<std::string, TopicSignal> topicSignals_;
   std::map<std::string, std::string> lastTopicValues_;
   std::map<int, geom::Point<int>> lastPoints_;
   std::map<int, CursorLocation> lastCursorLocations_;

@@ -163,11 +163,13 @@ TEST_F(NotifierTest, TopicSubscribedDuringDeliveryUnderALaterKeyIsServedToo) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A:1", "Ab:1"}));
 }
 
-TEST_F(NotifierTest, InvalidTopicKeyThrowsAfterEarlierKeysWereServed) {
+TEST_F(NotifierTest, InvalidTopicKeyIsRefusedWhereItIsSubscribed) {
   std::vector<std::string> calls;
   notifier_.Subscribe("A", false, [&](std::string v) { calls.push_back(v); });
-  notifier_.Subscribe("B(", false, [&](std::string v) { calls.push_back(v); });
-  EXPECT_THROW(notifier_.Notify("A", "x"), std::regex_error);
+  EXPECT_THROW(notifier_.Subscribe("B(", false, [&](std::string v) { calls.push_back(v); }),
+               std::regex_error);
+  notifier_.Notify("A", "x");
+  notifier_.Notify("B(", "y");
   EXPECT_EQ(calls, std::vector<std::string>{"x"});
 }
 
