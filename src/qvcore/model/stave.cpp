@@ -8,6 +8,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 
 namespace qv {
@@ -200,7 +201,11 @@ bool Stave::IsShownOn(graphics::OutputDeviceType device) const {
 
 int Stave::MidCOffset(int clefKind, Tick tick) const {
   if (tick == kNoTick) return DefaultMidCOffset();
-  if (!LockSong("attempting to lock song")) return DefaultMidCOffset();
+  const auto song = LockSong("attempting to lock song");
+  if (!song) return DefaultMidCOffset();
+  if (!bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, this)) {
+    QV_LOG_ERROR("no existing clef found for stave named {}", name);
+  }
   return PitchUtils::MidCOffsetForClef(clefKind);
 }
 

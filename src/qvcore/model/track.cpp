@@ -6,6 +6,9 @@
 
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/recordpatch.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -135,6 +138,20 @@ std::map<std::string, std::string> Track::GetProperties() const {
       {"isExtendedMidi", fmt::format("{}", isExtendedMidi)},
       {"saveFlag", BoolText(saveFlag)},
   };
+}
+
+std::uint32_t Track::GetColour(graphics::OutputDeviceType device) const {
+  const bool printed = device == graphics::OutputDeviceType::Printer ||
+                       device == graphics::OutputDeviceType::Metafile;
+  const ControlFlags* flags = context->GetControlFlags();
+  const bool allBlack = flags ? flags->allColoursToBlack : true;
+  return printed && allBlack ? kOpaqueBlack : colour;
+}
+
+void Track::TranslatePatch() {
+  const RecordPatchMap& map = context->GetRecordPatchMap();
+  if (patch < 0 || static_cast<std::size_t>(patch) >= map.size()) return;
+  patch = map[static_cast<std::size_t>(patch)].patch;
 }
 
 void Track::AddToReadout(SelectionReadout&) const {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/ipersistable.h"
@@ -60,6 +61,12 @@ class Track : public std::enable_shared_from_this<Track>,
   // ISelectable
   void AddToReadout(SelectionReadout& readout) const override;
   [[nodiscard]] bool IsTuplet() const override;
+
+  // Opaque black on printers and metafiles when all colours print black, else the colour.
+  [[nodiscard]] std::uint32_t GetColour(graphics::OutputDeviceType device) const;
+  // The patch becomes the record-patch map's entry for it, without undo or announcement.
+  // A patch the map has no entry for is kept.
+  void TranslatePatch();
 
   // Adds every note-list and extras-list object of this track to the song's selection.
   void SelectAttached();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/context/recordpatch.h"
 #include "qvcore/model/tracklistutils.h"
 #include "songfixture.h"
 
@@ -125,6 +126,28 @@ TEST_F(TrackTest, SelectsAndDeselectsItsOwnObjects) {
   bass->SelectAttached();
   piano->DeselectNote();
   EXPECT_EQ(song->SelectionSize(), 1U);
+}
+
+TEST_F(TrackTest, PrintedColoursAreBlack) {
+  auto track = MakeTestTrack("Piano");
+  track->SetColour(0xff3366cc);
+  EXPECT_EQ(track->GetColour(graphics::OutputDeviceType::Printer), kOpaqueBlack);
+  EXPECT_EQ(track->GetColour(graphics::OutputDeviceType::Metafile), kOpaqueBlack);
+  EXPECT_EQ(track->GetColour(graphics::OutputDeviceType::Display), 0xff3366ccU);
+}
+
+TEST_F(TrackTest, TranslatePatchReadsTheRecordPatchMap) {
+  RecordPatchMap map(129);
+  map[5].patch = 42;
+  context.recordPatchMap = &map;
+  auto track = MakeTrack(&context, song, &notifier, &undoManager, "Piano", 0, 5, "", kOpaqueBlack,
+                         0, 64, ObjectAttributes{}, 0);
+  track->TranslatePatch();
+  EXPECT_EQ(track->GetPatch(), 42);
+  auto outside = MakeTrack(&context, song, &notifier, &undoManager, "Organ", 0, 200, "",
+                           kOpaqueBlack, 0, 64, ObjectAttributes{}, 0);
+  outside->TranslatePatch();
+  EXPECT_EQ(outside->GetPatch(), 200);
 }
 
 TEST_F(TrackTest, FilterFirstAndRemoveAll) {
