@@ -227,6 +227,12 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   void SetStaveFromName(const std::string& name);
   void SetTrackFromName(const std::string& name);
 
+  // Re-home the object with no undo record and no announcement: a merge moves objects from
+  // the song they were read into to the open song.
+  void SetSongLink(std::weak_ptr<ISong> song) { song_ = std::move(song); }
+  void SetStaveLink(const std::shared_ptr<Stave>& stave) { stave_ = stave; }
+  void SetTrackLink(const std::shared_ptr<Track>& track) { track_ = track; }
+
   [[nodiscard]] int GetAccidental() const { return accidental_; }
   [[nodiscard]] bool IsVisible() const { return isVisible_; }
   [[nodiscard]] bool IsPrintable() const { return isPrintable_; }

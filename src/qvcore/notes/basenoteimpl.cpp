@@ -1,6 +1,45 @@
 #include "qvcore/notes/basenoteimpl.h"
 
+#include <string>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/stringutils.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/parseposition.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/keysig.h"
+
 namespace qv {
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr int kStepsPerOctave = 7;
+constexpr int kSemitonesPerOctave = 12;
+constexpr int kAccidentalAsKey = 1;
+
+struct Meter {
+  int numerator = 4;
+  int denominator = 4;
+};
+
+Meter DefaultMeter(const IQVContext* context) {
+  const ControlFlags* flags = context->GetControlFlags();
+  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
+}
+
+bool IsRelative(std::string_view text) {
+  return !text.empty() && (text.front() == '+' || text.front() == '-');
+}
+
+std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+}  // namespace
 
 BaseNoteImpl::BaseNoteImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                            IUndoManager* undoManager, std::weak_ptr<Track> track,
@@ -16,6 +55,107 @@ BaseNoteImpl::BaseNoteImpl(IQVContext* context, std::weak_ptr<ISong> song, INoti
       status_(status),
       channel_(channel) {}
 
+std::optional<std::uint8_t> BaseNoteImpl::ChannelFromSelectedText(std::string_view text,
+                                                                 std::uint8_t current,
+                                                                 bool oneBased) {
+  if (text == dlg::kMultipleValues) return std::nullopt;
+  if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
+  if (IsRelative(text)) return LowByte(current + StringToInt(text));
+  return LowByte(StringToInt(text) - (oneBased ? 1 : 0));
+}
+
+std::uint8_t BaseNoteImpl::ChannelFromNoteText(std::string_view text) {
+  if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
+  return LowByte(StringToInt(text));
+}
+
+void BaseNoteImpl::SetChannel(std::uint8_t channel) {
+  if (IsLockedByTrack() || channel == channel_) return;
+  BuildUndoObject();
+  channel_ = channel;
+  AnnounceChanged();
+}
+
+void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  BuildUndoObject();
+  if (const auto position = ParsePosition(args.position, BarBeatTick::kOneBased)) {
+    const Meter meter = DefaultMeter(GetContext());
+    SetTick(bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                 song->GetCrotchetDuration(), meter.numerator,
+                                                 meter.denominator));
+  } else {
+    QV_LOG_ERROR("{}", position.error());
+  }
+  SetPlayTickOffset(args.playTickOffset);
+  SetPlayDurationTickOffset(args.playDurationOffset);
+  SetXAdjust(args.xAdjust * GetContext()->ActiveUnitsToQvUnits());
+  SetChannel(ChannelFromNoteText(args.channel));
+  SetTrackFromName(args.trackName);
+  SetStaveFromName(args.staveName);
+  EditNote_(args, passOn);
+}
+
+Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+  if (auto done = MusicObjectImpl::EditSelected(args); !done) return done;
+  BuildUndoObject();
+  const ControlFlags* flags = GetContext()->GetControlFlags();
+  const bool oneBased = flags == nullptr || flags->oneBasedChannels;
+  if (const auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased)) {
+    SetChannel(*channel);
+  }
+  EditSelected_(args);
+  return {};
+}
+
+void BaseNoteImpl::Shift(int bars, Tick ticks) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const Meter meter = DefaultMeter(GetContext());
+  const Tick crotchet = song->GetCrotchetDuration();
+  const auto& globals = song->GetGlobalsList();
+  const auto tickForBar = [&](Bar bar) {
+    return bl::TimeSigUtils::TickForBar(globals, bar, crotchet, meter.numerator,
+                                        meter.denominator);
+  };
+  const Bar bar = bl::TimeSigUtils::BarForTick(globals, GetTick(), crotchet, meter.numerator,
+                                               meter.denominator);
+  const Bar newBar = bar + bars > 0 ? bar + bars : 0;
+  SetBeatAndFixTiesAndBeams(GetTick() + ticks + tickForBar(newBar) - tickForBar(bar));
+  if (GetTick() < 0) SetTick(0);
+}
+
+void BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
+                            int accidental) {
+  BuildUndoObject();
+  if (IsRelative(octaveText) || IsRelative(nameText)) {
+    ShiftPitchInKey(octaveText, nameText);
+    return;
+  }
+  const int octave = ParseInt(octaveText).value_or(-1);
+  if (nameText.empty()) return;
+  const int letter = PitchUtils::NoteLetterIndex(nameText.substr(0, 1));
+  SetPitchAndAccidental({octave * kStepsPerOctave + letter + kStepsPerOctave, accidental});
+}
+
+void BaseNoteImpl::ShiftPitchInKey(std::string_view octaveText, std::string_view nameText) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const auto stave = GetStave();
+  if (!stave) {
+    QV_LOG_ERROR("a relative pitch needs a stave");
+    return;
+  }
+  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get());
+  const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
+  const int semitones = StringToInt(nameText) + kSemitonesPerOctave * StringToInt(octaveText);
+  SetPitchAndAccidental(
+      PitchUtils::ShiftNotePitch(keyIndex, {GetPitch(), kAccidentalAsKey}, semitones));
+}
+
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }
+void BaseNoteImpl::EditSelected_(const dlg::EditSelectedArgs& /*args*/) {}
+void BaseNoteImpl::EditNote_(const dlg::EditNoteArgs& /*args*/, int /*passOn*/) {}
 
 }  // namespace qv

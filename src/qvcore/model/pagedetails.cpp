@@ -1,0 +1,141 @@
+#include "qvcore/model/pagedetails.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stavelistutils.h"
+
+namespace qv {
+namespace {
+
+constexpr int kDefaultPageLimit = 199;
+
+}  // namespace
+
+PageDetails::PageDetails(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
+                         gsl::not_null<IRulerConstructor*> rulerConstructor,
+                         MeasureSource measureSource)
+    : context_(context),
+      notifier_(notifier),
+      rulerConstructor_(rulerConstructor),
+      measureSource_(std::move(measureSource)) {
+  GrowToLimit();
+}
+
+int PageDetails::Limit() const {
+  const ControlFlags* flags = context_->GetControlFlags();
+  return std::max(flags ? flags->maxNumPages : kDefaultPageLimit, 0);
+}
+
+// Pages the table does not hold yet read as not laid out.
+bool PageDetails::InTable(int page) const {
+  return page >= 0 && page <= Limit() && static_cast<std::size_t>(page) < pages_.size();
+}
+
+void PageDetails::GrowToLimit() {
+  const auto wanted = static_cast<std::size_t>(Limit()) + 1;
+  if (pages_.size() < wanted) pages_.resize(wanted);
+}
+
+void PageDetails::InvalidateFrom(int page) {
+  for (int i = std::max(page + 1, 0); InTable(i); ++i) {
+    pages_[static_cast<std::size_t>(i)].startTick = 0;
+    pages_[static_cast<std::size_t>(i)].endTick = 0;
+  }
+}
+
+PageRange PageDetails::GetPage(int page) const {
+  if (!InTable(page)) return {};
+  const PageRecord& record = pages_[static_cast<std::size_t>(page)];
+  return {record.startTick, record.endTick};
+}
+
+void PageDetails::SetPage(int page, Tick startTick, Tick endTick) {
+  GrowToLimit();
+  if (!InTable(page)) return;
+  PageRecord& record = pages_[static_cast<std::size_t>(page)];
+  record.startTick = startTick;
+  record.endTick = endTick;
+}
+
+int PageDetails::StaveGroups(graphics::OutputDeviceType device) const {
+  const auto song = context_->GetSong();
+  if (!song) return 0;
+  const IPageSize& pageSize = context_->GetPageSize();
+  const geom::Rect<int> margins = pageSize.GetMargins();
+  const int usableHeight = pageSize.GetPaperSize().height - margins.top - margins.bottom;
+  return bl::StaveListUtils::StaveExtents(song->GetStaves(), usableHeight,
+                                          context_->GetLineGap(), device)
+      .groups;
+}
+
+bool PageDetails::StartsCycle(int page, int groups) { return groups == 1 || page % groups == 1; }
+
+int PageDetails::GotoPage(graphics::OutputDeviceType device, int page) {
+  GrowToLimit();
+  const int limit = Limit();
+  const int target = std::clamp(page, 0, limit);
+  const int groups = StaveGroups(device);
+  if (groups == 0) return 0;
+  PageRange previous;
+  for (int i = 1;; ++i) {
+    if (i > limit) return i;
+    context_->SetCurrentPage(i);
+    const Tick expectedStart = StartsCycle(i, groups) ? previous.endTick : previous.startTick;
+    PageRange range = GetPage(i);
+    if (range.startTick != expectedStart || range.endTick <= range.startTick) {
+      const TextMeasureFn measure = measureSource_ ? measureSource_() : TextMeasureFn{};
+      rulerConstructor_->ConstructRulers(context_, notifier_, device, i, expectedStart, measure);
+      range = GetPage(i);
+    }
+    if (i >= target) return i + 1;
+    previous = range;
+  }
+}
+
+int PageDetails::PageForTick(graphics::OutputDeviceType device, Tick tick) {
+  const int remembered = context_->GetCurrentPage();
+  int answer = -1;
+  Tick previousEnd = -1;
+  for (int i = 1; i <= Limit();) {
+    GotoPage(device, i);
+    const Tick end = GetPage(i).endTick;
+    bool found = tick < end;
+    int candidate = i;
+    if (end < previousEnd) {
+      found = true;
+      candidate = std::max(i - 1, 1);
+    } else if (end == previousEnd) {
+      const int groups = StaveGroups(device);
+      if (groups <= 1 || i % groups == 1) {
+        found = true;
+        candidate = std::max(i - 1, 1);
+      }
+    }
+    if (found) {
+      answer = candidate;
+      break;
+    }
+    previousEnd = GetPage(candidate).endTick;
+    i = candidate + 1;
+  }
+  context_->SetCurrentPage(remembered);
+  return answer;
+}
+
+std::string PageDetails::ToString() const {
+  std::string text;
+  for (const PageRecord& record : pages_) {
+    if (!text.empty()) text += ", ";
+    text += fmt::format("startTick {} endTick {} isDirty {}", record.startTick, record.endTick,
+                        record.isDirty);
+  }
+  return text;
+}
+
+}  // namespace qv
