@@ -6,11 +6,11 @@
 namespace qv {
 namespace {
 
-template <typename MultiMap, typename Key>
-void EraseEntry(MultiMap& index, const Key& key, const IPersistable* object) {
+template <typename MultiMap, typename Key, typename Slot>
+void EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
   auto [first, last] = index.equal_range(key);
   for (auto it = first; it != last; ++it) {
-    if (it->second == object) {
+    if (it->second == slot) {
       index.erase(it);
       return;
     }
@@ -48,18 +48,21 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   if (auto held = slots_.find(object); held != slots_.end()) {
     return held->second.position;
   }
-  Slot slot{map_.insert(element), nextSequence_++, object->GetId(), TickOf(*object)};
-  byId_.emplace(slot.id, object);
+  const Slot& slot =
+      slots_.emplace(object, Slot{map_.insert(element), nextSequence_++, object->GetId(),
+                                  TickOf(*object)})
+          .first->second;
+  byId_.emplace(slot.id, &slot);
   if (slot.tick) {
-    byTick_.emplace(*slot.tick, object);
+    byTick_.emplace(*slot.tick, &slot);
   }
-  return slots_.emplace(object, slot).first->second.position;
+  return slot.position;
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
   const IPersistable* object = position->second.get();
   if (auto held = slots_.find(object); held != slots_.end()) {
-    RemoveFromIndexes(object, held->second);
+    RemoveFromIndexes(held->second);
     slots_.erase(held);
   }
   return map_.erase(position);
@@ -72,10 +75,10 @@ void OrderedObjectList::clear() noexcept {
   byTick_.clear();
 }
 
-void OrderedObjectList::RemoveFromIndexes(const IPersistable* object, const Slot& slot) {
-  EraseEntry(byId_, slot.id, object);
+void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
+  EraseEntry(byId_, slot.id, &slot);
   if (slot.tick) {
-    EraseEntry(byTick_, *slot.tick, object);
+    EraseEntry(byTick_, *slot.tick, &slot);
   }
 }
 
@@ -89,8 +92,7 @@ bool OrderedObjectList::Contains(const IPersistable* object) const {
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const {
-  return FirstOf(byId_.equal_range(id),
-                 [id](const value_type& element) { return element.second->GetId() == id; });
+  return FirstOf(byId_.equal_range(id), [](const value_type&) { return true; });
 }
 
 }  // namespace qv

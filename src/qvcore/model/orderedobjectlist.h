@@ -68,8 +68,8 @@ class OrderedObjectList {
   // The element holding this very object; end when there is none.
   [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;
   [[nodiscard]] bool Contains(const IPersistable* object) const;
-  // The first element in list order whose object has the id; end when there is none.
-  // Ids are taken when an object enters the list and are expected not to change there.
+  // The first element in list order whose object had the id when it entered the list; ids
+  // do not change while an object is listed (a replace-mode merge keeps the listed id).
   [[nodiscard]] const_iterator FindById(ObjectId id) const;
   // The first element in list order among the music objects that stood at tick when they
   // entered the list and satisfy pred; end when there is none.
@@ -91,12 +91,13 @@ class OrderedObjectList {
   }
   template <typename Range, typename Pred>
   [[nodiscard]] const_iterator FirstOf(Range range, Pred pred) const;
-  void RemoveFromIndexes(const IPersistable* object, const Slot& slot);
+  void RemoveFromIndexes(const Slot& slot);
 
   Map map_;
   Index slots_;
-  std::unordered_multimap<ObjectId, const IPersistable*> byId_;
-  std::unordered_multimap<Tick, const IPersistable*> byTick_;
+  // Slots are nodes of slots_, whose addresses stay put until the element is erased.
+  std::unordered_multimap<ObjectId, const Slot*> byId_;
+  std::unordered_multimap<Tick, const Slot*> byTick_;
   std::uint64_t nextSequence_ = 0;
 };
 
@@ -104,9 +105,9 @@ template <typename Range, typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Range range, Pred pred) const {
   const Slot* best = nullptr;
   for (auto it = range.first; it != range.second; ++it) {
-    const Slot& slot = slots_.at(it->second);
-    if ((best == nullptr || ComesBefore(slot, *best)) && pred(*slot.position)) {
-      best = &slot;
+    const Slot* slot = it->second;
+    if ((best == nullptr || ComesBefore(*slot, *best)) && pred(*slot->position)) {
+      best = slot;
     }
   }
   return best == nullptr ? map_.cend() : best->position;
