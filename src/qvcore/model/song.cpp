@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
@@ -16,7 +17,18 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/connectoredits.h"
+#include "qvcore/model/lyricedits.h"
+#include "qvcore/model/objectlistutils.h"
+#include "qvcore/model/patchtranslator.h"
+#include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/regionedits.h"
+#include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/selectionedits.h"
+#include "qvcore/model/songselector.h"
 #include "qvcore/model/songutils.h"
+#include "qvcore/model/transposer.h"
+#include "qvcore/model/tupletedits.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
@@ -474,5 +486,145 @@ ISelectList& Song::GetSelectList() { return *selection; }
 Tick Song::GetCrotchetDuration() const { return crotchetDuration; }
 PlayMarkerSet& Song::GetPlayMarkers() const { return *playMarkers; }
 IQVContext* Song::GetContext() const { return context; }
+
+// --- Whole-song edits -------------------------------------------------------------------------
+
+void Song::Quantise(int grid, bool quantisePositions, int durationMode, int passOn) {
+  SelectionEdits::Quantise(*this, QuantiseSettings{grid, quantisePositions, durationMode}, passOn);
+}
+
+void Song::EditSelectedLyrics(const dlg::SelectedLyricsArgs& args) {
+  LyricEdits::EditSelectedLyrics(*this, args);
+}
+
+void Song::EditSelected(const dlg::EditSelectedArgs& args, int passOn) {
+  SelectionEdits::EditSelected(*this, args, passOn);
+}
+
+void Song::AlignLyrics() { LyricEdits::AlignLyrics(*this); }
+void Song::AutoBeam() { SelectionEdits::AutoBeam(*this); }
+
+void Song::AudioQuantise(const SmartQuantiseSettings& settings, int crotchet) {
+  SelectionEdits::AudioQuantise(*this, settings, crotchet);
+}
+
+void Song::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) {
+  SelectionEdits::VisualQuantise(*this, settings, crotchet);
+}
+
+void Song::Shift(int bars, Tick ticks) { SelectionEdits::Shift(*this, bars, ticks); }
+
+void Song::DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) {
+  const Tick start = context->GetStateFactory().GetEditState().markerPosition.tick;
+  RegionEdits::DeleteRegion(*this, start, length, stave);
+}
+
+void Song::InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) {
+  const Tick start = context->GetStateFactory().GetEditState().markerPosition.tick;
+  RegionEdits::InsertRegion(*this, start, length, stave);
+}
+
+bool Song::MakeTuplet(const ITuplet& prototype, ISelectList& selection, int flipMode,
+                      const LinkWarningFn& warn) {
+  return TupletEdits::MakeTuplet(*this, prototype, selection, flipMode, warn);
+}
+
+bool Song::RemoveTuplet(const MusicObjectImpl& first, const MusicObjectImpl& last) {
+  return TupletEdits::RemoveTuplet(*this, first, last);
+}
+
+void Song::TieSelectedNotes(int flipMode, const LinkWarningFn& warn) {
+  ConnectorEdits::TieSelectedNotes(*this, flipMode, warn);
+}
+
+void Song::SlurSelectedNotes(int flipMode, const LinkWarningFn& warn) {
+  ConnectorEdits::SlurSelectedNotes(*this, flipMode, warn);
+}
+
+void Song::BeamSelectedNotes(int flipMode, const LinkWarningFn& warn) {
+  ConnectorEdits::BeamSelectedNotes(*this, flipMode, warn);
+}
+
+void Song::Transpose(const DeltaKeySig& delta, bool transposeKeys, int transposeType) {
+  Transposer::Transpose(*this, delta, transposeKeys, transposeType);
+}
+
+void Song::TranslatePatches() { PatchTranslator::TranslatePatches(*this); }
+void Song::SelectAll() { SongSelector::SelectAll(*this); }
+
+void Song::SelectSpecial(Tick tickFrom, Tick tickTo, int pitchFrom, int pitchTo,
+                         const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                         int extra1, int extra2) {
+  SongSelector::SelectSpecial(
+      *this, SelectCriteria{tickFrom, tickTo, pitchFrom, pitchTo, track, stave, extra1, extra2});
+}
+
+// --- Counts -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::array kPlayableKinds{ObjectType::Note, ObjectType::Event,
+                                    ObjectType::ChannelPressure, ObjectType::PitchWheel,
+                                    ObjectType::AfterTouch, ObjectType::SysEx};
+
+bool IsKeySigListKind(int objectType) {
+  return objectType == static_cast<int>(ObjectType::KeySig) ||
+         objectType == static_cast<int>(ObjectType::Clef);
+}
+
+bool IsGlobalsListKind(int objectType) {
+  return objectType == static_cast<int>(ObjectType::TimeSig) ||
+         objectType == static_cast<int>(ObjectType::Tempo) ||
+         objectType == static_cast<int>(ObjectType::Pad) ||
+         objectType == static_cast<int>(ObjectType::Space);
+}
+
+std::int64_t CountPlayable(const OrderedObjectList& notes, const std::shared_ptr<Stave>& stave,
+                           const std::shared_ptr<Track>& track) {
+  std::int64_t count = 0;
+  for (const ObjectType kind : kPlayableKinds) {
+    count += bl::ObjectListUtils::CountOfType(notes, static_cast<int>(kind), stave, track);
+  }
+  return count;
+}
+
+}  // namespace
+
+std::int64_t Song::CountOnStave(const std::shared_ptr<Stave>& stave) const {
+  return bl::ObjectListUtils::CountOnStave(notelist, stave) +
+         bl::ObjectListUtils::CountOnStave(extraslist, stave);
+}
+
+std::int64_t Song::CountOnTrack(const std::shared_ptr<Track>& track) const {
+  return bl::ObjectListUtils::CountOnTrack(notelist, track) +
+         bl::ObjectListUtils::CountOnTrack(extraslist, track);
+}
+
+std::int64_t Song::CountObjects(int objectType, const std::shared_ptr<Stave>& stave,
+                                const std::shared_ptr<Track>& track) const {
+  using bl::ObjectListUtils::CountOfType;
+  if (objectType == static_cast<int>(ObjectType::Stave)) return std::ssize(staves);
+  if (objectType == static_cast<int>(ObjectType::Track)) return std::ssize(tracks);
+  if (objectType == static_cast<int>(ObjectType::Text)) return std::ssize(textlist);
+  if (IsKeySigListKind(objectType)) return CountOfType(keySiglist, objectType, stave, track);
+  if (IsGlobalsListKind(objectType)) return CountOfType(globalslist, objectType, stave, track);
+  return CountOfType(extraslist, objectType, stave, track) +
+         CountOfType(notelist, objectType, stave, track);
+}
+
+std::int64_t Song::CountPlayableOnStave(const std::shared_ptr<Stave>& stave) const {
+  return CountPlayable(notelist, stave, nullptr);
+}
+
+std::int64_t Song::CountPlayableOnTrack(const std::shared_ptr<Track>& track) const {
+  return CountPlayable(notelist, nullptr, track);
+}
+
+std::optional<std::pair<int, int>> Song::GetPitchRange(const std::shared_ptr<Track>& track) const {
+  const auto pitches = bl::ObjectListUtils::CollectSoundingPitches(*this, track);
+  if (pitches.empty()) return std::nullopt;
+  const auto [lowest, highest] = std::ranges::minmax_element(pitches);
+  return std::pair{*highest, *lowest};
+}
 
 }  // namespace qv

@@ -7,14 +7,24 @@
 #include <optional>
 #include <string>
 
+#include "qvcore/foundation/barbeattick.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itieable.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/notes/keysigdetails.h"
+
+namespace qv::dlg {
+struct EditSelectedArgs;
+struct SelectedLyricsArgs;
+}  // namespace qv::dlg
 
 namespace qv {
 
 class IConfig;
 class INotifier;
+class ITuplet;
 class IUndoManager;
+struct SmartQuantiseSettings;
 
 class Song : public ISong, public std::enable_shared_from_this<Song> {
  public:
@@ -92,6 +102,44 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
 
   // The song's current track, locked; empty when none is set or it is gone.
   [[nodiscard]] static std::shared_ptr<Track> CurrentTrack(const ISong& song);
+
+  // Whole-song edits; each is its own class (selectionedits.h, regionedits.h, tupletedits.h,
+  // connectoredits.h, transposer.h, patchtranslator.h, lyricedits.h, songselector.h).
+  void Quantise(int grid, bool quantisePositions, int durationMode, int passOn);
+  void EditSelectedLyrics(const dlg::SelectedLyricsArgs& args);
+  void EditSelected(const dlg::EditSelectedArgs& args, int passOn);
+  void AlignLyrics();
+  void AutoBeam();
+  void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet);
+  void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet);
+  void Shift(int bars, Tick ticks);
+  // The region starts at the tick of the insertion marker kept in the context's edit state.
+  void DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave);
+  void InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave);
+  bool MakeTuplet(const ITuplet& prototype, ISelectList& selection, int flipMode,
+                  const LinkWarningFn& warn);
+  bool RemoveTuplet(const MusicObjectImpl& first, const MusicObjectImpl& last);
+  void TieSelectedNotes(int flipMode, const LinkWarningFn& warn);
+  void SlurSelectedNotes(int flipMode, const LinkWarningFn& warn);
+  void BeamSelectedNotes(int flipMode, const LinkWarningFn& warn);
+  void Transpose(const DeltaKeySig& delta, bool transposeKeys, int transposeType);
+  void TranslatePatches();
+  void SelectAll();
+  void SelectSpecial(Tick tickFrom, Tick tickTo, int pitchFrom, int pitchTo,
+                     const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                     int extra1, int extra2);
+
+  // Counts over the object lists; an empty stave or track counts every one.
+  [[nodiscard]] std::int64_t CountOnStave(const std::shared_ptr<Stave>& stave) const;
+  [[nodiscard]] std::int64_t CountOnTrack(const std::shared_ptr<Track>& track) const;
+  [[nodiscard]] std::int64_t CountObjects(int objectType, const std::shared_ptr<Stave>& stave,
+                                          const std::shared_ptr<Track>& track) const;
+  // Notes, events, channel pressure, pitch wheel, system exclusive and aftertouch points.
+  [[nodiscard]] std::int64_t CountPlayableOnStave(const std::shared_ptr<Stave>& stave) const;
+  [[nodiscard]] std::int64_t CountPlayableOnTrack(const std::shared_ptr<Track>& track) const;
+  // Highest and lowest sounding pitch of the track's notes; none when it has no note.
+  [[nodiscard]] std::optional<std::pair<int, int>> GetPitchRange(
+      const std::shared_ptr<Track>& track) const;
 
  private:
   friend std::shared_ptr<Song> MakeSong(IQVContext*, INotifier*, IUndoManager*, const IConfig&,

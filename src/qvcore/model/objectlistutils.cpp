@@ -1,0 +1,304 @@
+#include "qvcore/model/objectlistutils.h"
+
+#include <algorithm>
+
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/ilyric.h"
+#include "qvcore/symbols/iornament.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv::bl::ObjectListUtils {
+
+namespace {
+
+constexpr int kAfterTouchKind = static_cast<int>(ObjectType::AfterTouch);
+constexpr int kRestKind = static_cast<int>(ObjectType::Rest);
+constexpr int kOtherOrnamentKind = static_cast<int>(ObjectType::OrnamentSymbol);
+constexpr int kOrnamentKind = static_cast<int>(ObjectType::Ornament);
+
+const MusicObjectImpl* AsMusicObject(const std::shared_ptr<IPersistable>& object) {
+  return dynamic_cast<const MusicObjectImpl*>(object.get());
+}
+
+bool OnStave(const MusicObjectImpl& object, const std::shared_ptr<Stave>& stave) {
+  return !stave || object.GetStave() == stave;
+}
+
+bool OnTrack(const MusicObjectImpl& object, const std::shared_ptr<Track>& track) {
+  return !track || object.GetTrack() == track;
+}
+
+bool IsOfType(const MusicObjectImpl& object, ObjectType type) {
+  return object.GetObjectType() == static_cast<int>(type);
+}
+
+// What one element adds to a CountOfType sum.
+std::int64_t CountOf(const MusicObjectImpl& object, int kind) {
+  if (kind == kAfterTouchKind) {
+    const auto* note = dynamic_cast<const Note*>(&object);
+    return note ? note->GetAfterTouchCount() : 0;
+  }
+  if (kind == kRestKind || kind == kOtherOrnamentKind) {
+    if (object.GetObjectType() != kOrnamentKind) return 0;
+    const auto* ornament = dynamic_cast<const IOrnament*>(&object);
+    const bool isRest = ornament && ornament->IsRest();
+    return isRest == (kind == kRestKind) ? 1 : 0;
+  }
+  return object.GetObjectType() == kind ? 1 : 0;
+}
+
+template <typename Accept>
+std::int64_t CountIf(const OrderedObjectList& list, Accept accept) {
+  std::int64_t count = 0;
+  for (const auto& [key, element] : list) {
+    if (const auto* object = AsMusicObject(element)) count += accept(*object);
+  }
+  return count;
+}
+
+template <typename Accept>
+void AppendIf(const OrderedObjectList& list, Accept accept, SelectedObjects& out) {
+  for (const auto& [key, element] : list) {
+    const auto* object = AsMusicObject(element);
+    if (object && accept(*object)) {
+      out.push_back(std::dynamic_pointer_cast<ISelectable>(element));
+    }
+  }
+}
+
+bool IsNoteOn(const MusicObjectImpl& object, const std::shared_ptr<Track>& track,
+              const std::shared_ptr<Stave>& stave) {
+  return IsOfType(object, ObjectType::Note) && object.GetTrack() == track &&
+         object.GetStave() == stave;
+}
+
+// Display: visible on display and metafile; printer: printable. Any other device shows nothing.
+bool IsShownOn(const Stave& stave, graphics::OutputDeviceType device) {
+  using graphics::OutputDeviceType;
+  if (device == OutputDeviceType::Display || device == OutputDeviceType::Metafile) {
+    return stave.IsVisible();
+  }
+  return device == OutputDeviceType::Printer && stave.IsPrintable();
+}
+
+void Append(DisplayObjects& to, DisplayObjects&& from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+int KeyIndexAt(const OrderedObjectList& keySigs, Tick tick, const Stave* stave) {
+  if (!stave) return KeySigUtils::kCMajor;
+  const auto keySig = KeySigUtils::KeySigForTick(keySigs, tick, stave);
+  return keySig ? keySig->GetKeySigDetails().keySigType : KeySigUtils::kCMajor;
+}
+
+}  // namespace
+
+std::int64_t CountOnStave(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave) {
+  return CountIf(list, [&](const MusicObjectImpl& object) { return OnStave(object, stave); });
+}
+
+std::int64_t CountOnTrack(const OrderedObjectList& list, const std::shared_ptr<Track>& track) {
+  return CountIf(list, [&](const MusicObjectImpl& object) { return OnTrack(object, track); });
+}
+
+std::int64_t CountOnStaveInVector(const TextList& objects, const std::shared_ptr<Stave>& stave) {
+  return std::ranges::count_if(objects, [&](const auto& object) { return OnStave(*object, stave); });
+}
+
+std::int64_t CountOnTrackInVector(const TextList& objects, const std::shared_ptr<Track>& track) {
+  return std::ranges::count_if(objects, [&](const auto& object) { return OnTrack(*object, track); });
+}
+
+std::int64_t CountOfType(const OrderedObjectList& list, int kind,
+                         const std::shared_ptr<Stave>& stave,
+                         const std::shared_ptr<Track>& track) {
+  return CountIf(list, [&](const MusicObjectImpl& object) -> std::int64_t {
+    const std::int64_t count = CountOf(object, kind);
+    return count != 0 && OnStave(object, stave) && OnTrack(object, track) ? count : 0;
+  });
+}
+
+void CollectInTickRange(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave,
+                        Tick from, Tick to, SelectedObjects& out) {
+  AppendIf(
+      list,
+      [&](const MusicObjectImpl& object) {
+        return object.GetTick() >= from && object.GetTick() < to && OnStave(object, stave);
+      },
+      out);
+}
+
+void CollectFromTick(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave,
+                     Tick from, SelectedObjects& out) {
+  AppendIf(
+      list,
+      [&](const MusicObjectImpl& object) {
+        return object.GetTick() >= from && OnStave(object, stave);
+      },
+      out);
+}
+
+void CollectNotesWithin(const OrderedObjectList& notelist, const std::shared_ptr<Track>& track,
+                        const std::shared_ptr<Stave>& stave, Tick from, Tick to,
+                        SelectedObjects& out) {
+  AppendIf(
+      notelist,
+      [&](const MusicObjectImpl& object) {
+        return IsNoteOn(object, track, stave) && object.GetTick() >= from &&
+               object.GetTick() <= to;
+      },
+      out);
+}
+
+void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
+                                const std::shared_ptr<Track>& track,
+                                const std::shared_ptr<Stave>& stave, Tick from, Tick to,
+                                SelectedObjects& out) {
+  AppendIf(
+      notelist,
+      [&](const MusicObjectImpl& object) {
+        return IsNoteOn(object, track, stave) && object.GetTick() > from && object.GetTick() < to;
+      },
+      out);
+}
+
+std::vector<std::shared_ptr<ILyric>> CollectLyrics(const OrderedObjectList& list) {
+  std::vector<std::shared_ptr<ILyric>> lyrics;
+  for (const auto& [key, element] : list) {
+    const auto* object = AsMusicObject(element);
+    if (object && IsOfType(*object, ObjectType::Lyric)) {
+      lyrics.push_back(std::dynamic_pointer_cast<ILyric>(element));
+    }
+  }
+  return lyrics;
+}
+
+std::vector<std::shared_ptr<ILyric>> CollectSelectedLyrics(const ISelectList& selection) {
+  std::vector<std::shared_ptr<ILyric>> lyrics;
+  for (const auto& object : selection.GetObjects()) {
+    if (object->GetObjectType() == static_cast<int>(ObjectType::Lyric)) {
+      lyrics.push_back(std::dynamic_pointer_cast<ILyric>(object));
+    }
+  }
+  return lyrics;
+}
+
+MusicObjects CollectSelectedAttachable(const ISelectList& selection) {
+  MusicObjects attachable;
+  for (const auto& object : selection.GetObjects()) {
+    auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (musicObject && musicObject->IsAttachable()) attachable.push_back(std::move(musicObject));
+  }
+  std::ranges::stable_sort(attachable, {}, [](const auto& object) { return object->GetTick(); });
+  return attachable;
+}
+
+std::vector<int> CollectSoundingPitches(const ISong& song, const std::shared_ptr<Track>& track) {
+  std::vector<int> pitches;
+  for (const auto& [key, element] : song.GetNoteList()) {
+    const auto* note = dynamic_cast<const Note*>(element.get());
+    if (!note || note->GetTrack() != track) continue;
+    const auto stave = note->GetStave();
+    const int keyIndex = KeyIndexAt(song.GetKeySigList(), note->GetTick(), stave.get());
+    const int offset = track ? track->GetPitchOffset() : 0;
+    pitches.push_back(offset + PitchUtils::MidiPitchForNotePitch(
+                                   keyIndex, NotePitch{note->GetPitch(), note->GetAccidental()}));
+  }
+  return pitches;
+}
+
+OrderedObjectList::const_iterator EarliestObject(const OrderedObjectList& list) {
+  auto earliest = list.end();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const auto* object = AsMusicObject(it->second);
+    if (object && (earliest == list.end() ||
+                   object->GetTick() < AsMusicObject(earliest->second)->GetTick())) {
+      earliest = it;
+    }
+  }
+  return earliest;
+}
+
+OrderedObjectList::const_iterator EarliestExceptInitialClefs(const OrderedObjectList& list) {
+  auto earliest = list.end();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const auto* object = AsMusicObject(it->second);
+    if (!object || (IsOfType(*object, ObjectType::Clef) && object->GetTick() < 1)) continue;
+    if (earliest == list.end() ||
+        object->GetTick() < AsMusicObject(earliest->second)->GetTick()) {
+      earliest = it;
+    }
+  }
+  return earliest;
+}
+
+Tick LatestEndTick(const OrderedObjectList& list) {
+  std::optional<Tick> latest;
+  for (const auto& [key, element] : list) {
+    const auto* object = AsMusicObject(element);
+    if (object && (!latest || object->GetEndTick() > *latest)) latest = object->GetEndTick();
+  }
+  return latest.value_or(0);
+}
+
+SelectedObjects::const_iterator ShortestSelected(const ISelectList& selection) {
+  const auto& objects = selection.GetObjects();
+  const auto duration = [](const std::shared_ptr<ISelectable>& object) -> std::optional<Tick> {
+    const auto* musicObject = dynamic_cast<const MusicObjectImpl*>(object.get());
+    return musicObject ? std::optional(musicObject->GetDuration()) : std::nullopt;
+  };
+  // No duration (not a music object) orders before every duration.
+  return std::ranges::min_element(objects, {}, duration);
+}
+
+DisplayObjects CollectDisplayObjectsInRange(const OrderedObjectList& list,
+                                            graphics::OutputDeviceType device,
+                                            const PageRangeFn& pageRange) {
+  const auto [first, last] = pageRange();
+  DisplayObjects displayObjects;
+  for (const auto& [key, element] : list) {
+    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
+    if (object && object->GetTick() >= first && object->GetTick() <= last) {
+      Append(displayObjects, object->CreateDisplayObjects(device));
+    }
+  }
+  return displayObjects;
+}
+
+DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeFn& pageRange,
+                                          const OrderedObjectList& list,
+                                          graphics::OutputDeviceType device,
+                                          const std::shared_ptr<Track>& track) {
+  const Tick last = pageRange().second;
+  DisplayObjects displayObjects;
+  if (!layout.HasRulers()) return displayObjects;
+  for (const auto& [key, element] : list) {
+    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
+    if (!object) continue;
+    if (object->GetTick() > last) break;
+    if (track && object->GetTrack() != track) continue;
+    const auto stave = object->GetStave();
+    if (!stave || (IsShownOn(*stave, device) && layout.CurrentRulerContainsStave(*stave))) {
+      Append(displayObjects, object->CreateDisplayObjects(device));
+    }
+  }
+  return displayObjects;
+}
+
+void BeamEachSelected(const ISelectList& selection, const std::shared_ptr<MusicObjectImpl>& receiver,
+                      const LinkWarningFn& warn) {
+  for (const auto& object : selection.GetObjects()) {
+    auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (musicObject && musicObject->CanBeam()) receiver->AddBeam(musicObject, true, warn);
+  }
+}
+
+}  // namespace qv::bl::ObjectListUtils

@@ -1,0 +1,179 @@
+#include "qvcore/model/selectionedits.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/ibeam.h"
+#include "qvcore/notes/itie.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kQuantiseName = 380;
+constexpr int kEditSelectedName = 381;
+constexpr int kShiftName = 384;
+constexpr int kNoteClass = static_cast<int>(ObjectClass::Note);
+constexpr int kDurationFromTable = 1;
+constexpr int kFixRemovesConnector = MusicObjectImpl::kStaveMismatchRemoved |
+                                     MusicObjectImpl::kTrackMismatchRemoved |
+                                     MusicObjectImpl::kConnectorOrphaned;
+constexpr std::uint32_t kYesNoQuestion = 0x04 | 0x20;
+constexpr int kYes = 6;
+constexpr std::string_view kDetachQuestion =
+    "Some notes have attachments. Do you wish to remove the notes from the attachments so that "
+    "they can be changed to different staves?";
+
+// Connectors never take the Edit Selected fields themselves.
+constexpr std::array kConnectorTypes{ObjectType::Tie, ObjectType::Slur, ObjectType::Triplet,
+                                     ObjectType::Beam};
+
+std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<ISelectable>& object) {
+  return std::dynamic_pointer_cast<MusicObjectImpl>(object);
+}
+
+bool IsNote(const MusicObjectImpl& object) { return static_cast<const IPersistable&>(object).GetObjectClass() == kNoteClass; }
+
+bool IsConnector(const MusicObjectImpl& object) {
+  return std::ranges::any_of(kConnectorTypes, [&](ObjectType type) {
+    return object.GetObjectType() == static_cast<int>(type);
+  });
+}
+
+template <typename Step>
+void ForEachMusicObject(const SelectedObjects& objects, Step step) {
+  for (const auto& object : objects) {
+    if (auto musicObject = AsMusicObject(object)) step(*musicObject);
+  }
+}
+
+bool QuantiseChangesNothing(const QuantiseSettings& settings) {
+  if (settings.durationMode == kDurationFromTable) return false;
+  return settings.grid == 0 || (!settings.quantisePositions && settings.durationMode == 0);
+}
+
+bool IsRelative(std::string_view text) {
+  return !text.empty() && (text.front() == '+' || text.front() == '-');
+}
+
+bool PitchTextsApply(const dlg::EditSelectedArgs& args) {
+  const bool bothGiven = args.octave != dlg::kMultipleValues && args.noteName != dlg::kMultipleValues;
+  return bothGiven || IsRelative(args.octave) || IsRelative(args.noteName);
+}
+
+// False when a selected note has attachments and the user does not agree to detach them.
+bool StaveChangeAllowed(const ISong& song, const SelectedObjects& objects) {
+  for (const auto& object : objects) {
+    const auto note = AsMusicObject(object);
+    if (!note || !IsNote(*note) || note->CheckIfAllNotesSelected(false)) continue;
+    IQVContext* context = song.GetContext();
+    const int answer = context->GetResourceStrings().MessageBoxText(
+        context->GetFrameWindow(), kDetachQuestion, ResourceStrings::kMessageBoxCaption,
+        kYesNoQuestion);
+    return answer == kYes;
+  }
+  return true;
+}
+
+// The links of a note in the order AutoBeam visits them.
+std::array<std::shared_ptr<MusicObjectImpl>, 7> LinksInBeamOrder(const MusicObjectImpl& note) {
+  const Links& links = note.GetLinks();
+  return {links.slurLeft, links.slurRight, links.tieLeft, links.tieRight,
+          links.tupletLeft, links.tupletRight, links.beam};
+}
+
+}  // namespace
+
+SelectedObjects SelectionEdits::Snapshot(const ISong& song) {
+  return song.GetSelectList().GetObjects();
+}
+
+void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int passOn) {
+  if (QuantiseChangesNothing(settings)) return;
+  song.StartNewOperation(ResourceStrings::GetString(kQuantiseName), kUndoableOperation);
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    if (IsNote(object)) object.Quantise(settings, passOn);
+  });
+}
+
+void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args, int /*passOn*/) {
+  if (args.staveChange && !StaveChangeAllowed(song, song.GetSelectList().GetObjects())) return;
+  song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
+  const SelectedObjects objects = Snapshot(song);
+  ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+    if (IsConnector(object)) return;
+    if (auto edited = object.EditSelected(args); !edited) {
+      QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
+                   edited.error().description);
+    }
+  });
+  if (PitchTextsApply(args)) {
+    ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+      if (IsNote(object)) object.EditSelectedPitch(args);
+    });
+    ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+      if (object.GetObjectType() == static_cast<int>(ObjectType::KeySig)) {
+        object.EditSelectedKey(args);
+      }
+    });
+  }
+  AutoBeam(song);
+}
+
+void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {
+  if (bars == 0 && ticks == 0) return;
+  song.StartNewOperation(ResourceStrings::GetString(kShiftName), kUndoableOperation);
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    if (object.GetTick() >= 0) object.Shift(bars, ticks);
+  });
+}
+
+void SelectionEdits::AutoBeam(ISong& song) {
+  std::vector<std::shared_ptr<MusicObjectImpl>> removals;
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& note) {
+    if (!IsNote(note)) return;
+    for (const auto& link : LinksInBeamOrder(note)) {
+      if (!link || std::ranges::find(removals, link) != removals.end()) continue;
+      if (link->FixStaveAndTrack() & kFixRemovesConnector) {
+        removals.push_back(link);
+      } else if (auto beam = std::dynamic_pointer_cast<IBeam>(link)) {
+        beam->AutoBeam();
+      }
+    }
+  });
+  ISelectList& selection = song.GetSelectList();
+  for (const auto& link : removals) {
+    if (selection.Contains(static_cast<const ISelectable*>(link.get()))) {
+      selection.Remove(static_cast<const ISelectable*>(link.get()));
+    }
+    song.DetachFromList(link, 0);
+  }
+}
+
+void SelectionEdits::AudioQuantise(ISong& song, const SmartQuantiseSettings& settings,
+                                   int crotchet) {
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    object.AudioQuantise(settings, crotchet);
+  });
+}
+
+void SelectionEdits::VisualQuantise(ISong& song, const SmartQuantiseSettings& settings,
+                                    int crotchet) {
+  INotifier* notifier = song.GetContext()->GetNotifier();
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    if (notifier) notifier->Notify(ProgressType::ObjectDone);
+    object.VisualQuantise(settings, crotchet);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// The whole-song edits that hand every selected object its own operation: quantise, edit
+// selected, shift, automatic beaming and the two auto-layout quantise passes. Each walks a
+// copy of the selection, so objects that join or leave the selection meanwhile do not
+// disturb the walk.
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/iselectlist.h"
+
+namespace qv::dlg {
+struct EditSelectedArgs;
+}  // namespace qv::dlg
+
+namespace qv {
+
+class ISong;
+struct QuantiseSettings;
+struct SmartQuantiseSettings;
+
+class SelectionEdits {
+ public:
+  // Quantises the selected notes as one operation "Quantise". Nothing, and no operation, when
+  // the duration mode is not 1 and the grid is 0 or neither positions nor durations change.
+  static void Quantise(ISong& song, const QuantiseSettings& settings, int passOn);
+  // Applies the Edit Selected dialog as one operation "Edit Selected". Changing the stave of
+  // notes that have attachments needs the user's Yes first.
+  static void EditSelected(ISong& song, const dlg::EditSelectedArgs& args, int passOn);
+  // Moves the placed selected objects as one operation "Shift"; nothing when both are 0.
+  static void Shift(ISong& song, int bars, Tick ticks);
+  // Mends the stave and track of the connectors of the selected notes: connectors that no
+  // longer fit are detached, beams that stay are recomputed. Opens no operation.
+  static void AutoBeam(ISong& song);
+  static void AudioQuantise(ISong& song, const SmartQuantiseSettings& settings, int crotchet);
+  // Announces progress once per object.
+  static void VisualQuantise(ISong& song, const SmartQuantiseSettings& settings, int crotchet);
+
+  // The selection copied, so the edits walk a fixed set.
+  [[nodiscard]] static SelectedObjects Snapshot(const ISong& song);
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// Transposing the selected objects: chromatically within the key (optionally moving the key
+// signatures too, which respells the notes in the new key) or by scale steps.
+
+#include <cstdint>
+#include <functional>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/notes/keysigdetails.h"
+
+namespace qv {
+
+class ISong;
+
+class Transposer {
+ public:
+  static constexpr int kChromatic = 0;
+
+  // The key index (1..15) in force at a tick.
+  using KeyAt = std::function<std::int32_t(Tick)>;
+
+  // One operation "Transpose" over the selected music objects that stand on a stave and whose
+  // track (if any) is editable; objects without a pitch stay. With transposeKeys the selected
+  // key signatures move too. Nothing for an amount of 0.
+  static void Transpose(ISong& song, const DeltaKeySig& delta, bool transposeKeys,
+                        int transposeType);
+
+  // The new pitch of one note pitch at a tick.
+  [[nodiscard]] static NotePitch TransposePitch(const NotePitch& pitch, Tick tick,
+                                                const DeltaKeySig& delta, bool transposeKeys,
+                                                int transposeType, const KeyAt& keyAt);
+  // The accidental (3 sharp, 2 flat, 1 none) the key signature gives a letter (0 = C .. 6 = B).
+  [[nodiscard]] static std::int32_t SignatureAccidental(std::int32_t keyIndex,
+                                                        std::int32_t letter);
+  // The letter (0 = C .. 6 = B) of the major key's tonic.
+  [[nodiscard]] static std::int32_t TonicLetter(std::int32_t keyIndex);
+};
+
+}  // namespace qv
