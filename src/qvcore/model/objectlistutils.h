@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/itieable.h"
@@ -21,11 +22,9 @@ enum class OutputDeviceType : std::int32_t;
 
 namespace qv {
 
-class IDisplayable;
 class ILyric;
 class Layout;
 
-using DisplayObjects = std::vector<std::shared_ptr<IDisplayable>>;
 using MusicObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
 // The first and last tick of the page being shown, both inclusive.
 using PageRangeFn = std::function<std::pair<Tick, Tick>()>;
