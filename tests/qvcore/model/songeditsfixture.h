@@ -148,6 +148,11 @@ class SongEditsTest : public ::testing::Test {
     for (const auto& note : notes) ticks.push_back(note->GetTick());
     return ticks;
   }
+  // Identity, not order key: a moved object may take a deleted one's key.
+  bool InNoteList(const std::shared_ptr<IPersistable>& object) const {
+    return std::ranges::any_of(song->GetNoteList(),
+                               [&](const auto& entry) { return entry.second == object; });
+  }
   int NoteListCount() const { return static_cast<int>(song->GetNoteList().size()); }
 
   class NoMessageBox final : public IMessageBox {
