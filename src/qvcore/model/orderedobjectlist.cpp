@@ -17,6 +17,14 @@ void EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
   }
 }
 
+template <typename TickIndex, typename Slot>
+void EraseTickEntry(TickIndex& index, Tick tick, const Slot* slot) {
+  const auto found = index.find(tick);
+  if (found == index.end()) return;
+  found->second.erase(slot);
+  if (found->second.empty()) index.erase(found);
+}
+
 std::optional<Tick> TickOf(const IPersistable& object) {
   if (const auto* music = dynamic_cast<const MusicObjectImpl*>(&object)) {
     return music->GetTick();
@@ -54,7 +62,7 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
           .first->second;
   byId_.emplace(slot.id, &slot);
   if (slot.tick) {
-    byTick_.emplace(*slot.tick, &slot);
+    byTick_[*slot.tick].insert(&slot);
   }
   return slot.position;
 }
@@ -78,7 +86,7 @@ void OrderedObjectList::clear() noexcept {
 void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
   EraseEntry(byId_, slot.id, &slot);
   if (slot.tick) {
-    EraseEntry(byTick_, *slot.tick, &slot);
+    EraseTickEntry(byTick_, *slot.tick, &slot);
   }
 }
 
@@ -92,7 +100,9 @@ bool OrderedObjectList::Contains(const IPersistable* object) const {
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const {
-  return FirstOf(byId_.equal_range(id), [](const value_type&) { return true; });
+  const auto [first, last] = byId_.equal_range(id);
+  return FirstOf(first, last, [](const auto& entry) { return entry.second; },
+                 [](const value_type&) { return true; });
 }
 
 }  // namespace qv

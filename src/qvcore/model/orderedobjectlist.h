@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "qvcore/foundation/types.h"
@@ -84,28 +85,34 @@ class OrderedObjectList {
     std::optional<Tick> tick;  // music objects only
   };
   using Index = std::unordered_map<const IPersistable*, Slot>;
+  // Slots sharing a tick form a set, so removing one stays constant-time however many
+  // objects stand at one tick (every connector stands at tick -1).
+  using TickIndex = std::unordered_map<Tick, std::unordered_set<const Slot*>>;
 
   [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
     return a.position->first != b.position->first ? a.position->first < b.position->first
                                                    : a.sequence < b.sequence;
   }
-  template <typename Range, typename Pred>
-  [[nodiscard]] const_iterator FirstOf(Range range, Pred pred) const;
+  // The first in list order of the slots in [first, last) that satisfy pred.
+  template <typename Iterator, typename SlotOf, typename Pred>
+  [[nodiscard]] const_iterator FirstOf(Iterator first, Iterator last, SlotOf slotOf,
+                                       Pred pred) const;
   void RemoveFromIndexes(const Slot& slot);
 
   Map map_;
   Index slots_;
   // Slots are nodes of slots_, whose addresses stay put until the element is erased.
   std::unordered_multimap<ObjectId, const Slot*> byId_;
-  std::unordered_multimap<Tick, const Slot*> byTick_;
+  TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
 };
 
-template <typename Range, typename Pred>
-OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Range range, Pred pred) const {
+template <typename Iterator, typename SlotOf, typename Pred>
+OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Iterator first, Iterator last,
+                                                             SlotOf slotOf, Pred pred) const {
   const Slot* best = nullptr;
-  for (auto it = range.first; it != range.second; ++it) {
-    const Slot* slot = it->second;
+  for (auto it = first; it != last; ++it) {
+    const Slot* slot = slotOf(*it);
     if ((best == nullptr || ComesBefore(*slot, *best)) && pred(*slot->position)) {
       best = slot;
     }
@@ -115,7 +122,10 @@ OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Range range, Pred p
 
 template <typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
-  return FirstOf(byTick_.equal_range(tick), pred);
+  const auto found = byTick_.find(tick);
+  if (found == byTick_.end()) return map_.cend();
+  return FirstOf(found->second.begin(), found->second.end(), [](const Slot* slot) { return slot; },
+                 pred);
 }
 
 }  // namespace qv
