@@ -90,13 +90,13 @@ class SongEditsTest : public ::testing::Test {
   std::shared_ptr<Track> AddTrack(const std::string& name) {
     auto track = MakeTrack(&context, song, &notifier, &undoManager, name, 0, 0, "", kOpaqueBlack,
                            0x90, 100, ObjectAttributes{}, 0);
-    song->GetTracks().push_back(track);
+    song->AddToList(track);
     return track;
   }
   std::shared_ptr<Stave> AddStave(const std::string& name, int number) {
     auto stave = std::make_shared<Stave>(&context, song, &notifier, &undoManager, 0, 4, 4, name,
                                          false, false, 0, number, true, true, false, false);
-    song->GetStaves().push_back(stave);
+    song->AddToList(stave);
     return stave;
   }
   std::shared_ptr<KeySig> AddKeySig(const std::shared_ptr<Stave>& stave, Tick tick, int key) {
