@@ -50,10 +50,11 @@ bool IsConnector(const MusicObjectImpl& object) {
   });
 }
 
+// The snapshot keeps every object alive, so the walk needs no further ownership.
 template <typename Step>
 void ForEachMusicObject(const SelectedObjects& objects, Step step) {
   for (const auto& object : objects) {
-    if (auto musicObject = AsMusicObject(object)) step(*musicObject);
+    if (auto* musicObject = dynamic_cast<MusicObjectImpl*>(object.get())) step(*musicObject);
   }
 }
 

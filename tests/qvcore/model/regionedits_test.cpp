@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/symbols/timesig.h"
 #include "songeditsfixture.h"
 
 namespace qv::test {
@@ -64,6 +65,15 @@ TEST_F(RegionEditsTest, InsertRegionMovesTheObjectAtTheCurrentPosition) {
   EXPECT_EQ(lower->GetTick(), 1000);
   song->Undo();
   EXPECT_EQ(Ticks(upper), (std::vector<Tick>{0, 960, 1919, 1920, 2880}));
+}
+
+TEST_F(RegionEditsTest, MeterOfZerosCountsAsCommonTime) {
+  song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 0, 0,
+                                            false));
+  AddNotes();
+  song->DeleteRegion({1, 0, 0}, staves[0]);
+  EXPECT_FALSE(InNoteList(upper[1]));
+  EXPECT_EQ(upper[3]->GetTick(), 960);
 }
 
 TEST_F(RegionEditsTest, UnsetPositionStartsAtTheBeginning) {

@@ -89,6 +89,37 @@ TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
   EXPECT_EQ(first->GetStave(), staves[1]);
 }
 
+TEST_F(SelectionEditsTest, PitchTextsApplyWhenBothAreGivenOrEitherIsRelative) {
+  const auto note = AddNote(0);
+  Select(note);
+  struct Row {
+    const char* name;
+    const char* octave;
+    const char* noteName;
+    bool applies;
+  };
+  const Row rows[] = {
+      {"both given", "4", "C", true},
+      {"octave differs between notes", dlg::kMultipleValues, "C", false},
+      {"both differ", dlg::kMultipleValues, dlg::kMultipleValues, false},
+      {"relative note name", dlg::kMultipleValues, "+1", true},
+      {"relative octave", "-1", dlg::kMultipleValues, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    note->pitchEdits = 0;
+    dlg::EditSelectedArgs args;
+    args.position = dlg::kMultipleValues;
+    args.trackName = dlg::kMultipleValues;
+    args.staveName = dlg::kMultipleValues;
+    args.channel = dlg::kMultipleValues;
+    args.octave = row.octave;
+    args.noteName = row.noteName;
+    song->EditSelected(args, 0);
+    EXPECT_EQ(note->pitchEdits, row.applies ? 1 : 0);
+  }
+}
+
 TEST_F(SelectionEditsTest, AutoBeamDetachesConnectorsThatNoLongerFit) {
   const auto first = AddNote(0);
   const auto second = AddNote(240);

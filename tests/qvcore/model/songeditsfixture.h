@@ -54,12 +54,14 @@ class EditNote : public TestNote {
       graphics::OutputDeviceType) override {
     return {std::make_shared<TickDisplayable>(GetTick())};
   }
+  void EditSelectedPitch(const dlg::EditSelectedArgs&) override { ++pitchEdits; }
   Tick GetEndTick() const override { return GetTick() + duration; }
   bool CanBeam() const override { return beamable; }
   bool IsAttachable() const override { return attachable; }
 
   std::vector<QuantiseSettings> quantiseCalls;
   int lastPassOn = 0;
+  int pitchEdits = 0;
   bool beamable = true;
   bool attachable = true;
 };

@@ -1,0 +1,108 @@
+// Whole-song edits over songs of 10^3, 10^4 and 10^5 notes: quantise and transpose of the
+// selected notes and deleting one bar near the start, which moves every later note back.
+// Every benchmark reports the number of notes as items, so items per second shows the cost
+// per note.
+
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/undomanager.h"
+#include "qvcore/notes/keysigdetails.h"
+#include "qvcore/notes/note.h"
+#include "support/fakecontext.h"
+#include "support/fakedisplaylist.h"
+#include "support/recordingnotifier.h"
+
+namespace {
+
+// A song of quavers four to a beat on one track and stave; the edits of the selection get
+// every note selected.
+struct SongOfNotes {
+  SongOfNotes(std::int64_t count, bool selectAll) {
+    context.notifier = &notifier;
+    context.undoManager = &undoManager;
+    context.displayList = &displayList;
+    context.stateFactory = &stateFactory;
+    song = qv::MakeSong(&context, &notifier, &undoManager, config, 240);
+    context.song = song;
+    track = qv::MakeTrack(&context, song, &notifier, &undoManager, "Piano", 0, 0, "",
+                          qv::kOpaqueBlack, 0x90, 100, qv::ObjectAttributes{}, 0);
+    song->AddToList(track);
+    stave = std::make_shared<qv::Stave>(&context, song, &notifier, &undoManager, 0, 4, 4, "Upper",
+                                        false, false, 0, 0, true, true, false, false);
+    song->AddToList(stave);
+    qv::SelectedObjects notes;
+    notes.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+      qv::NoteFields fields;
+      fields.track = track;
+      fields.stave = stave;
+      fields.tick = static_cast<qv::Tick>(i / 4 * 120);
+      fields.pitch = static_cast<int>(30 + i % 4 * 2);
+      fields.duration = 120;
+      auto note = qv::MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
+      song->AddToList(note);
+      notes.push_back(note);
+    }
+    if (selectAll) song->GetSelectList().Swap(notes);
+    stateFactory.GetEditState().markerPosition.tick = 960;
+    notifier.ClearRecords();
+  }
+  ~SongOfNotes() { song->GetSelectList().Reset(); }
+
+  qv::test::RecordingNotifier notifier;
+  qv::test::FakeContext context;
+  qv::test::FakeDisplayList displayList;
+  qv::StateFactory stateFactory;
+  qv::Config config{nullptr};
+  qv::UndoManager undoManager{&context};
+  std::shared_ptr<qv::Song> song;
+  std::shared_ptr<qv::Track> track;
+  std::shared_ptr<qv::Stave> stave;
+};
+
+template <typename Edit>
+void RunEdit(benchmark::State& state, bool selectAll, Edit edit) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto setup = std::make_unique<SongOfNotes>(state.range(0), selectAll);
+    state.ResumeTiming();
+    edit(*setup->song);
+    state.PauseTiming();
+    setup.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Quantise(benchmark::State& state) {
+  RunEdit(state, true, [](qv::Song& song) { song.Quantise(120, true, 2, 0); });
+}
+
+void BM_Transpose(benchmark::State& state) {
+  RunEdit(state, true, [](qv::Song& song) { song.Transpose({2, 0, true}, false, 0); });
+}
+
+void BM_DeleteRegion(benchmark::State& state) {
+  RunEdit(state, false, [](qv::Song& song) { song.DeleteRegion({1, 0, 0}, nullptr); });
+}
+
+BENCHMARK(BM_Quantise)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transpose)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRegion)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
