@@ -142,6 +142,12 @@ void FakeSong::DetachFromList(const std::shared_ptr<IPersistable>& object, int q
   }
 }
 
+void FakeSong::MoveWithinList(const std::shared_ptr<IPersistable>& object,
+                              const std::function<void()>& change) {
+  auto* list = ListOf(*object);
+  if (list == nullptr || !bl::ListUtils::Refile(*list, object, change)) change();
+}
+
 std::size_t FakeSong::SelectionSize() const { return selection_->Size(); }
 
 }  // namespace qv::test

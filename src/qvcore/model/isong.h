@@ -3,6 +3,7 @@
 // selection, settings, play markers, operations with undo and redo. Implemented by qv::Song.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,11 @@ class ISong : public IPersistable {
   virtual void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) = 0;
   virtual void AddToList(const std::shared_ptr<IPersistable>& object) = 0;
   virtual void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) = 0;
+  // Runs change (a new tick or pitch) on a listed object and files it under its new key,
+  // recording nothing. Notes and extras stay in the song and in the selection; key signatures
+  // and globals leave and re-enter their list, so they merge into an equivalent object.
+  virtual void MoveWithinList(const std::shared_ptr<IPersistable>& object,
+                              const std::function<void()>& change) = 0;
   [[nodiscard]] virtual std::size_t SelectionSize() const = 0;
   // The later of the music end and the end-of-song marker.
   [[nodiscard]] virtual Tick GetEndOfSongTick() const = 0;

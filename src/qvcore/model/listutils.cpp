@@ -134,6 +134,16 @@ OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
   return list.FindFirstAtTick(tick, isEquivalent);
 }
 
+bool Refile(OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
+            const std::function<void()>& change) {
+  const auto at = list.FindObject(object.get());
+  if (at == list.end()) return false;
+  list.erase(at);
+  change();
+  list.insert({object->GetOrderKey(), object});
+  return true;
+}
+
 bool Contains(const OrderedObjectList& list, const IPersistable& object) {
   return list.Contains(&object);
 }

@@ -3,6 +3,7 @@
 // the replace mode that merges an equivalent object, announcements and undo records.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <gsl/pointers>
@@ -55,6 +56,12 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
 
 // Whether the list holds this very object. Another object with the same key does not count.
 [[nodiscard]] bool Contains(const OrderedObjectList& list, const IPersistable& object);
+
+// Files a listed object again under the key that change gives it, announcing and recording
+// nothing: the object never leaves the song. False (and change not run) when the list does
+// not hold the object.
+bool Refile(OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
+            const std::function<void()>& change);
 
 }  // namespace bl::ListUtils
 }  // namespace qv

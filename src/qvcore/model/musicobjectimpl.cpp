@@ -606,31 +606,20 @@ bool MusicObjectImpl::IsPlaying() const {
 
 // --- Moving in time and pitch ---------------------------------------------------------------
 
-// Stores the new tick or pitch; an object in the song leaves its list first and is filed
-// again under its new key afterwards, with undo recording off around both moves.
+// Stores the new tick or pitch; an object in the song is filed again under its new key
+// without the move being recorded.
 void MusicObjectImpl::StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick,
                                        int* pitch) {
   const std::shared_ptr<IPersistable> self = shared_from_this();
-  const bool inSong = song->Contains(self);
-  if (inSong) {
-    undoManager_->Enable(false);
-    song->DetachFromList(self, 0);
-    undoManager_->Enable(true);
+  const auto store = [&] {
+    if (tick) tick_ = *tick;
+    if (pitch) pitch_ = *pitch;
+  };
+  if (song->Contains(self)) {
+    song->MoveWithinList(self, store);
+  } else {
+    store();
   }
-  struct Refile {
-    const std::shared_ptr<ISong>& song;
-    const std::shared_ptr<IPersistable>& object;
-    IUndoManager* undoManager;
-    bool active;
-    ~Refile() {
-      if (!active) return;
-      undoManager->Enable(false);
-      song->AddToList(object);
-      undoManager->Enable(true);
-    }
-  } refile{song, self, undoManager_, inSong};
-  if (tick) tick_ = *tick;
-  if (pitch) pitch_ = *pitch;
   AnnounceChanged();
   AnnounceAttachedChanged(this);
 }

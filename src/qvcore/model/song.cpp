@@ -137,7 +137,7 @@ std::shared_ptr<IPersistable> Song::GetObjectById(ObjectId id) const {
 bool Song::Contains(const std::shared_ptr<IPersistable>& object) const {
   const int listType = ListTypeOf(*object);
   if (const OrderedObjectList* list = OrderedListFor(listType)) {
-    return list->count(object->GetOrderKey()) > 0 || list->Contains(object.get());
+    return bl::ListUtils::Contains(*list, *object);
   }
   if (Is(listType, ListType::Text)) {
     return std::ranges::any_of(textlist, [&](const auto& text) {
@@ -256,6 +256,25 @@ void Song::DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet
       notifier->Notify(ActionType::Deleted, static_cast<const IPersistable*>(marker.get()));
     }
   }
+}
+
+void Song::MoveWithinList(const std::shared_ptr<IPersistable>& object,
+                          const std::function<void()>& change) {
+  const int listType = ListTypeOf(*object);
+  OrderedObjectList* list = OrderedListFor(listType);
+  if (list == nullptr) {
+    change();
+    return;
+  }
+  const bool staysListed = Is(listType, ListType::Notes) || Is(listType, ListType::Extras);
+  if (staysListed && bl::ListUtils::Refile(*list, object, change)) return;
+  undoManager->Enable(false);
+  DetachFromList(object, 0);
+  undoManager->Enable(true);
+  change();
+  undoManager->Enable(false);
+  AddToList(object);
+  undoManager->Enable(true);
 }
 
 void Song::DetachFromTextList(const std::shared_ptr<IPersistable>& object) {

@@ -72,6 +72,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) override;
   void AddToList(const std::shared_ptr<IPersistable>& object) override;
   void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) override;
+  void MoveWithinList(const std::shared_ptr<IPersistable>& object,
+                      const std::function<void()>& change) override;
   [[nodiscard]] std::size_t SelectionSize() const override;
   [[nodiscard]] Tick GetEndOfSongTick() const override;
   [[nodiscard]] Tick GetMusicEndTick() const override;

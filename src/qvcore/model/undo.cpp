@@ -58,7 +58,13 @@ void InvertChanged(const UndoObject& entry, UndoEntryList& target, ISong& song) 
     return;
   }
   target.PushBack(UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
+  const auto keyBefore = entry.object->GetOrderKey();
   entry.object->RestoreUndoData(entry.snapshot);
+  // A restored tick or pitch must be filed under its key again, or the list order breaks.
+  if (entry.object->GetOrderKey() != keyBefore) {
+    const auto object = AsPersistable(entry.object);
+    if (song.Contains(object)) song.MoveWithinList(object, [] {});
+  }
   song.GetSelectList().Remove(dynamic_cast<const ISelectable*>(entry.object.get()));
 }
 

@@ -116,14 +116,45 @@ TEST_F(SongListTest, GetObjectByIdSearchesTheListsInOrder) {
   EXPECT_EQ(song->GetObjectById(CurrentObjectId() + 1000), nullptr);
 }
 
-TEST_F(SongListTest, ContainsAnOrderedObjectByItsKey) {
+TEST_F(SongListTest, ContainsTheListedObjectItselfNotATwinWithItsKey) {
   auto stave = MakeTestStave("Piano");
-  song->AddToList(MakeNote(480, 35, stave));
-  EXPECT_TRUE(song->Contains(MakeNote(480, 35, stave)));
-  EXPECT_FALSE(song->Contains(MakeNote(480, 36, stave)));
+  const auto listed = MakeNote(480, 35, stave);
+  song->AddToList(listed);
+  EXPECT_TRUE(song->Contains(listed));
+  const auto twin = MakeNote(480, 35, stave);
+  EXPECT_FALSE(song->Contains(twin));
+  song->AddToList(twin);
+  EXPECT_TRUE(song->Contains(twin));
+  EXPECT_EQ(song->GetNoteList().size(), 2U);
   song->AddToList(stave);
   EXPECT_TRUE(song->Contains(MakeTestStave("PIANO")));
   EXPECT_FALSE(song->Contains(MakeTestTrack("Piano")));
+}
+
+TEST_F(SongListTest, MovingAListedNoteRefilesItAndKeepsItSelected) {
+  auto stave = MakeTestStave("Piano");
+  const auto early = MakeNote(120, 35, stave);
+  const auto moved = MakeNote(240, 35, stave);
+  song->AddToList(early);
+  song->AddToList(moved);
+  song->GetSelectList().Add(moved);
+  notifier.ClearRecords();
+
+  song->StartNewOperation("Shift", 1);
+  moved->SetTick(0);
+  ASSERT_EQ(song->GetNoteList().begin()->second, moved);
+  moved->SetPitch(40);
+  EXPECT_TRUE(song->GetSelectList().Contains(moved));
+  EXPECT_TRUE(song->Contains(moved));
+  EXPECT_EQ(song->GetNoteList().size(), 2U);
+  for (const auto& event : notifier.objectEvents) {
+    EXPECT_NE(event.action, ActionType::Deleted);
+    EXPECT_NE(event.action, ActionType::Added);
+  }
+  song->Undo();
+  EXPECT_EQ(moved->GetTick(), 240);
+  EXPECT_EQ(moved->GetPitch(), 35);
+  EXPECT_EQ(song->GetNoteList().begin()->second, early);
 }
 
 TEST_F(SongListTest, TextListRejectsObjectsThatAreNoMusicObjects) {
