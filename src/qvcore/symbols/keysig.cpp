@@ -1,6 +1,7 @@
 #include "qvcore/symbols/keysig.h"
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/notes/keysigutils.h"
 
 namespace qv {
 
@@ -46,6 +47,12 @@ std::shared_ptr<KeySig> MakeKeySig(IQVContext* context, std::weak_ptr<ISong> son
                                    const KeySigDetails& details, Tick playTickOffset) {
   return std::make_shared<KeySig>(context, std::move(song), notifier, undoManager, stave, tick,
                                   details, playTickOffset);
+}
+
+void KeySig::TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int /*transposeType*/) {
+  if (!transposeKeys) return;
+  bl::KeySigUtils::TransposeKeyIndex(details.keySigType, delta);
+  AnnounceChanged();
 }
 
 }  // namespace qv

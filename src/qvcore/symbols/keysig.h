@@ -33,6 +33,8 @@ class KeySig : public MusicObjectImpl {
   void CopyFrom(const IPersistable& source) override;
   [[nodiscard]] std::shared_ptr<Track> GetTrack() const override;
   void SetTrack(std::shared_ptr<Track> track) override;
+  // Moves the key by the delta when transposeKeys is set; the caller took the snapshot.
+  void TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int transposeType) override;
 
   [[nodiscard]] const KeySigDetails& GetKeySigDetails() const { return details; }
 

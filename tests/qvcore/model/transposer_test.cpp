@@ -102,6 +102,11 @@ TEST_F(TransposerTest, ZeroAmountStartsNothingAndKeySignaturesKeepTheirPlace) {
   song->Transpose({2, 0, true}, true, Transposer::kChromatic);
   EXPECT_EQ(keySig->GetPitch(), NotePitch::kNoPitch);
   EXPECT_EQ(keySig->GetTick(), 480);
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor + 2);  // E major
+  song->Undo();
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
+  song->Transpose({2, 0, true}, false, Transposer::kChromatic);
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
 }
 
 }  // namespace
