@@ -12,7 +12,7 @@
 
 namespace qv {
 
-class Notifier final : public INotifier {
+class Notifier : public INotifier {
  public:
   Notifier() = default;
   ~Notifier() override = default;
