@@ -90,7 +90,7 @@ gdi::LogFont TextLogFont(const FontSpec& font, int height, std::uint8_t charSet)
   record.charSet = charSet;
   record.quality = gdi::DEFAULT_QUALITY;
   record.pitchAndFamily = gdi::DEFAULT_PITCH;
-  record.faceName = font.faceName;
+  record.SetFaceName(font.faceName);
   return record;
 }
 

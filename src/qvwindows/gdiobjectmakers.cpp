@@ -35,9 +35,10 @@ GdiObject MakeFontFromParams(int height, int width, int escapement, int orientat
                              std::uint8_t charSet, std::uint8_t outPrecision,
                              std::uint8_t clipPrecision, std::uint8_t quality,
                              std::uint8_t pitchAndFamily, std::string_view faceName) {
-  return MakeFont({height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                   charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-                   std::string(faceName)});
+  return MakeFont(gdi::LogFont{height, width, escapement, orientation, weight, italic, underline,
+                               strikeOut, charSet, outPrecision, clipPrecision, quality,
+                               pitchAndFamily}
+                      .WithFaceName(faceName));
 }
 
 bool ReleaseGdiObject(GdiObject& object) {
@@ -67,7 +68,7 @@ gdi::LogFont MakeSymbolLogFont(std::string_view faceName, int height) {
   font.clipPrecision = gdi::CLIP_DEFAULT_PRECIS;
   font.quality = gdi::PROOF_QUALITY;
   font.pitchAndFamily = gdi::VARIABLE_PITCH;
-  font.faceName = FitFaceName(faceName);
+  font.SetFaceName(FitFaceName(faceName));
   return font;
 }
 

@@ -6,7 +6,7 @@
 namespace qv::gdi {
 
 std::size_t FontCache::KeyHash::operator()(const Key& key) const {
-  std::size_t seed = std::hash<std::string>{}(key.font.faceName);
+  std::size_t seed = std::hash<std::string_view>{}(key.font.FaceName());
   auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
   mix(static_cast<std::size_t>(key.deviceHeight));
   mix(static_cast<std::size_t>(key.font.weight));

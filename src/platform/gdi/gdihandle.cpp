@@ -45,9 +45,9 @@ const std::array<StockRow, 7>& StockObjects() {
       {WHITE_PEN, GdiHandle::MakePen({PS_SOLID, 1, Rgb(255, 255, 255)})},
       {BLACK_PEN, GdiHandle::MakePen({PS_SOLID, 1, Rgb(0, 0, 0)})},
       {NULL_PEN, GdiHandle::MakePen({PS_NULL, 1, 0})},
-      {SYSTEM_FONT, GdiHandle::MakeFont({.height = 16, .weight = FW_NORMAL,
-                                         .charSet = DEFAULT_CHARSET,
-                                         .faceName = "Liberation Sans"})},
+      {SYSTEM_FONT,
+       GdiHandle::MakeFont(LogFont{.height = 16, .weight = FW_NORMAL, .charSet = DEFAULT_CHARSET}
+                               .WithFaceName("Liberation Sans"))},
   }};
   return rows;
 }

@@ -31,7 +31,7 @@ MusicFont::MusicFont(std::shared_ptr<const MusicFace> face, double em)
       descent_(static_cast<int>(std::lround(face_->DescentEm() * em))) {}
 
 Expected<std::shared_ptr<const MusicFont>> MusicFont::Make(const LogFont& font, int deviceHeight) {
-  auto face = FontSystem::Instance().MusicFaceFor(font.faceName);
+  auto face = FontSystem::Instance().MusicFaceFor(std::string(font.FaceName()));
   if (!face) return std::unexpected(face.error());
   const double cellPerEm = (*face)->AscentEm() + (*face)->DescentEm();
   double em = -deviceHeight;

@@ -83,7 +83,8 @@ TextFont::TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attribu
 
 Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, int deviceHeight) {
   PangoFontDescriptionPtr description(pango_font_description_new());
-  const std::string face = font.faceName.empty() ? std::string(kDefaultFace) : font.faceName;
+  const std::string face =
+      font.FaceName().empty() ? std::string(kDefaultFace) : std::string(font.FaceName());
   pango_font_description_set_family(description.get(), face.c_str());
   const int weight = font.weight == 0 ? FW_NORMAL : std::clamp(font.weight, 100, 1000);
   pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(weight));

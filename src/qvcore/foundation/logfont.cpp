@@ -15,4 +15,10 @@ void LogFont::SetFaceName(std::string_view face) {
   std::ranges::copy(face.substr(0, length), faceName.begin());
 }
 
+LogFont LogFont::WithFaceName(std::string_view face) const {
+  LogFont copy = *this;
+  copy.SetFaceName(face);
+  return copy;
+}
+
 }  // namespace qv

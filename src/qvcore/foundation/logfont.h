@@ -31,6 +31,8 @@ struct LogFont {
   [[nodiscard]] std::string_view FaceName() const;
   // Stores at most 31 bytes of the face and clears the rest of the field.
   void SetFaceName(std::string_view face);
+  // A copy with the face stored as SetFaceName stores it.
+  [[nodiscard]] LogFont WithFaceName(std::string_view face) const;
 
   // Byte-exact equality of every field, including bytes after the face's terminator.
   bool operator==(const LogFont&) const = default;

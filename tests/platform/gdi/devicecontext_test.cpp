@@ -26,8 +26,8 @@ class DeviceContextTest : public ::testing::Test {
   }
 
   void SelectFont(int height, std::string face, std::uint8_t charSet = DEFAULT_CHARSET) {
-    dc_->SelectObject(CreateFontIndirect({.height = height, .weight = FW_NORMAL, .charSet = charSet,
-                                          .faceName = std::move(face)}));
+    dc_->SelectObject(CreateFontIndirect(
+        LogFont{.height = height, .weight = FW_NORMAL, .charSet = charSet}.WithFaceName(face)));
   }
 
   std::unique_ptr<Surface> surface_;
