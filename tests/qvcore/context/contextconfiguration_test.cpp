@@ -134,5 +134,20 @@ TEST_F(StartUpTest, ImportantChangeSavesAndAConfigFileIsNeverMigratedOntoItself)
   EXPECT_EQ(toml::parse_file(configFile.string()).at_path("Display.StaveLineThickness").value_or(0), 4);
 }
 
+// A file the user broke by hand must survive the failed start for the user to mend it.
+TEST_F(StartUpTest, AFileThatDoesNotParseIsLeftAsItWasWhenTheStartFails) {
+  Notifier notifier;
+  DesktopFolders desktop;
+  io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+  const fs::path configFile = home_ / "Quavermint.toml";
+  const std::string broken = "[Display]\nBarLineThickness = 3\nStaveLineThickness = \n";
+  std::ofstream{configFile} << broken;
+  {
+    ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+    EXPECT_THROW(configuration.Init(folders, configFile), toml::parse_error);
+  }
+  EXPECT_EQ(ReadAll(configFile), broken);
+}
+
 }  // namespace
 }  // namespace qv
