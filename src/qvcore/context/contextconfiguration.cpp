@@ -19,8 +19,11 @@ ContextConfiguration::ContextConfiguration(IQVContext* context,
 
 ContextConfiguration::~ContextConfiguration() {
   importantChange_.disconnect();
+  // The flags exist only once a load has succeeded; without one the store is empty
+  // and saving it would overwrite the user's file.
+  const bool loaded = controlFlags_ != nullptr;
   controlFlags_.reset();
-  if (!config_) return;
+  if (!config_ || !loaded) return;
   try {
     Save();
   } catch (const std::exception& error) {

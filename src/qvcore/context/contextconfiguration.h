@@ -36,7 +36,7 @@ class ContextConfiguration {
   // Neither pointer is owned; context may be null until the context exists.
   ContextConfiguration(IQVContext* context, gsl::not_null<INotifier*> notifier,
                        ControlFlags::KeySigIndexFromName keySigIndexFromName);
-  // Writes the control flags back and saves the configuration file.
+  // Writes the control flags back and saves the configuration file, unless no load succeeded.
   ~ContextConfiguration();
   ContextConfiguration(const ContextConfiguration&) = delete;
   ContextConfiguration& operator=(const ContextConfiguration&) = delete;
