@@ -54,8 +54,9 @@ fs::path ShellFolders::MusicFolder() {
   const fs::path configHome = LocalAppDataFolder();
   if (configHome.empty()) return {};
   const fs::path music = MusicFolderFromUserDirs(configHome / "user-dirs.dirs");
-  // A music folder equal to the home folder means none was set up.
-  if (music.empty() || fs::path{music}.lexically_normal() == HomeFolder().lexically_normal())
+  // A music folder equal to the home folder ("$HOME/" as the desktop writes it) means none
+  // was set up; both sides end in a separator so that the trailing one does not matter.
+  if (music.empty() || (music / "").lexically_normal() == (HomeFolder() / "").lexically_normal())
     return {};
   return music;
 }
