@@ -97,8 +97,10 @@ SelectionReadout CollectReadout(const SelectedObjects& objects) {
 void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
                        const ObjectCallback& callback) {
   const auto song = context.GetSong();
-  // Detaching announces deletions, which shrink the song's selection: walk a copy.
-  const SelectedObjects work = selection;
+  // Take the objects out first: each detach announces a deletion, and the song's selection
+  // would otherwise search itself once per object.
+  SelectedObjects work;
+  work.swap(selection);
   bool affectsLayout = false;
   MusicObjects detached;
   for (const auto& object : work) {
