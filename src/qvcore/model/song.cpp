@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -393,10 +394,14 @@ void Song::MarkSelectedTracksAndStaves() {
 }
 
 void Song::MarkOfSelection(bool selected, bool ofTracks, bool mark) {
+  // One look at the selection for the whole walk, not a search of it per listed object.
+  std::unordered_set<const ISelectable*> inSelection;
+  inSelection.reserve(selection->Size());
+  for (const auto& element : *selection) inSelection.insert(element.get());
   for (const auto& [key, object] : notelist) {
     const auto musicObject = As<MusicObjectImpl>(object);
     if (!musicObject ||
-        selection->Contains(static_cast<const ISelectable*>(musicObject.get())) != selected) {
+        inSelection.contains(static_cast<const ISelectable*>(musicObject.get())) != selected) {
       continue;
     }
     if (ofTracks) {
