@@ -51,10 +51,6 @@ std::vector<geom::Point<int>> ToDevice(const Mapping& mapping, std::span<const g
   return device;
 }
 
-void SetSource(cairo_t* cr, ColorRef colour) {
-  cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
-}
-
 }  // namespace
 
 DeviceContext::DeviceContext(Surface& surface)
@@ -326,11 +322,11 @@ void DeviceContext::DrawText(Point deviceAt, std::string_view text, const Realiz
     baseline += font.Ascent();
   }
   if (state_.bkMode == OPAQUE) {
-    SetSource(cr, state_.bkColour);
+    SetSourceColour(cr, state_.bkColour);
     cairo_rectangle(cr, x, baseline - font.Ascent(), std::round(width), font.CellHeight());
     cairo_fill(cr);
   }
-  SetSource(cr, state_.textColour);
+  SetSourceColour(cr, state_.textColour);
   font.Draw(cr, x, baseline, text);
 }
 
@@ -348,7 +344,7 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip, std
     const Point b = LPtoDP({clip->right, clip->bottom});
     cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     if ((options & ETO_OPAQUE) != 0) {
-      SetSource(cr, state_.bkColour);
+      SetSourceColour(cr, state_.bkColour);
       cairo_fill_preserve(cr);
     }
     if ((options & ETO_CLIPPED) != 0) cairo_clip(cr);

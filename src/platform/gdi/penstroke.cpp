@@ -32,11 +32,11 @@ constexpr std::array<MixRow, 3> kMixes{{
     {R2_NOT, CAIRO_OPERATOR_DIFFERENCE, false, true},
 }};
 
-void SetColour(cairo_t* cr, ColorRef colour) {
+}  // namespace
+
+void SetSourceColour(cairo_t* cr, ColorRef colour) {
   cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
 }
-
-}  // namespace
 
 bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth) {
   if (pen.style == PS_NULL) return false;
@@ -61,11 +61,11 @@ void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
   for (const auto& row : kMixes) {
     if (row.rop2 != rop2) continue;
     cairo_set_operator(cr, row.op);
-    SetColour(cr, row.white ? Rgb(255, 255, 255) : row.invertColour ? (~colour & 0xffffffu) : colour);
+    SetSourceColour(cr, row.white ? Rgb(255, 255, 255) : row.invertColour ? (~colour & 0xffffffu) : colour);
     return;
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  SetColour(cr, colour);
+  SetSourceColour(cr, colour);
 }
 
 }  // namespace qv::gdi

@@ -15,6 +15,8 @@ namespace qv::gdi {
 [[nodiscard]] bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth);
 // Added to integer device coordinates so that odd-width lines fall on pixel centres.
 [[nodiscard]] double PixelOffset(int deviceWidth);
+// An opaque source of the colour.
+void SetSourceColour(cairo_t* cr, ColorRef colour);
 // Source colour and operator for a mix of colour and screen. The inverting mixes have no
 // raster form in Cairo and are drawn with the difference operator, which gives the same
 // pixels on black and white and undoes itself when drawn twice there.
