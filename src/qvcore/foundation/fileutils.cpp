@@ -30,7 +30,9 @@ bool ExistsOrThrow(const fs::path& path) {
 bool FileUtils::IsWritable(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (error && error != std::errc::no_such_file_or_directory)
+  // The library marks every kind of "not found" (a path through a plain file included) in
+  // the status type; only other failures are errors.
+  if (error && status.type() != fs::file_type::not_found)
     throw fs::filesystem_error("status", path, error);
   if (!fs::exists(status)) return true;
   return (status.permissions() & fs::perms::owner_write) != fs::perms::none;

@@ -34,6 +34,17 @@ TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {
   EXPECT_FALSE(FileUtils::IsWritable(file));
 }
 
+// A path that runs through a plain file names nothing, as a missing one does.
+TEST_F(FileUtilsTest, PathBelowAPlainFileCountsAsMissing) {
+  const fs::path plain = folder_ / "plain.txt";
+  std::ofstream{plain} << "x";
+  const fs::path below = plain / "a.toml";
+  EXPECT_TRUE(FileUtils::IsWritable(below));
+  std::string reported;
+  EXPECT_FALSE(FileUtils::CheckFileExists(below.string(), [&](std::string text) { reported = text; }));
+  EXPECT_EQ(reported, below.string());
+}
+
 TEST_F(FileUtilsTest, CreateEmptyFileKeepsExistingContent) {
   const fs::path file = folder_ / "kept.txt";
   std::ofstream{file} << "content";
