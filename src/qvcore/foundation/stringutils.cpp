@@ -12,7 +12,10 @@ std::string StringUtils::Abbreviate(std::string_view text, unsigned maxLength) {
   if (first != std::string_view::npos && first < last)
     return fmt::format("{}...{}", text.substr(0, first + 1), text.substr(last));
   const std::size_t kept = maxLength > 3 ? maxLength - 3 : 0;
-  return fmt::format("...{}", text.substr(text.size() - kept));
+  // UTF-8: a tail that would begin inside a character begins after it.
+  std::size_t start = text.size() - kept;
+  while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+  return fmt::format("...{}", text.substr(start));
 }
 
 Expected<int> ParseInt(std::string_view text) {

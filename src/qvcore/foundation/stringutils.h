@@ -11,7 +11,8 @@ namespace qv {
 class StringUtils {
  public:
   // Shortens a text to about maxLength characters: a path keeps its first folder and its
-  // file name around "...", other texts keep their last maxLength - 3 characters.
+  // file name around "...", other texts keep their last maxLength - 3 bytes (fewer when the
+  // cut would split a UTF-8 character).
   [[nodiscard]] static std::string Abbreviate(std::string_view text, unsigned maxLength);
 };
 

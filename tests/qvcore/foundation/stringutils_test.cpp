@@ -22,6 +22,9 @@ TEST(StringUtilsTest, Abbreviate) {
       {"windows path", "C:\\Users\\me\\Music\\Quavermint\\song.qvw", 25, "C:\\...\\song.qvw"},
       {"one separator uses the tail rule", "abcdefghijklmnop/qrstuvwxyz0123", 25,
        "...jklmnop/qrstuvwxyz0123"},
+      // The cut would fall inside the two bytes of an accented letter: the tail starts after it.
+      {"tail starts on a whole character", "xxxxxxxxxx\xC3\xA9" + std::string(21, 'a'), 25,
+       "..." + std::string(21, 'a')},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
