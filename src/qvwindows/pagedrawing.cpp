@@ -76,7 +76,8 @@ ScreenPage SetupScreenMapping(gdi::DeviceContext& dc, geom::Size<int> paper, dou
     return {deviceWidth, deviceHeight};
   }
   const int clientWidth = clientRect->right - clientRect->left;
-  if (clientWidth > deviceWidth) {
+  // A page of no width (zoom or paper width 0) has nothing to centre.
+  if (deviceWidth > 0 && clientWidth > deviceWidth) {
     const double spare = (clientWidth - deviceWidth) * 0.5;
     dc.SetWindowOrg({-RoundHalfAway(paper.width / deviceWidth * spare), 0});
   }

@@ -9,6 +9,7 @@
 #include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/gdiwrappers.h"
 #include "qvwindows/musicfonts.h"
+#include "qvwindows/pagedrawing.h"
 
 namespace qv::graphics::win {
 namespace {
@@ -181,6 +182,21 @@ TEST(GdiWrappersTest, OutputDeviceTypeAndLengths) {
   EXPECT_EQ(LPtoDPLengths(dc, 0, 127, 254, 1270), (std::array<int, 4>{0, 10, 19, 96}));
   EXPECT_FALSE(DPtoLPRect(dc, std::nullopt).has_value());
   EXPECT_EQ(LPtoDPRect(dc, {0, 0, 1270, 635}), (geom::Rect<int>{5, 5, 101, 53}));
+}
+
+}  // namespace
+}  // namespace qv::graphics::win
+
+namespace qv::graphics::win {
+namespace {
+
+TEST(ScreenMappingTest, APageOfNoWidthIsNotCentredInTheWindow) {
+  auto surface = gdi::testing::WhiteImage(50, 50);
+  gdi::DeviceContext dc(*surface);
+  const ScreenPage page = SetupScreenMapping(dc, {10500, 14850}, 0.0, geom::Rect<int>{0, 0, 800, 600},
+                                             {0, 0});
+  EXPECT_EQ(page.width, 0.0);
+  EXPECT_EQ(dc.GetMapping().WindowOrg(), (geom::Point<int>{0, 0}));
 }
 
 }  // namespace
