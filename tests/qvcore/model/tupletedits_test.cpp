@@ -10,7 +10,7 @@ namespace {
 class TupletEditsTest : public SongEditsTest {
  protected:
   std::shared_ptr<FakeTuplet> Prototype() {
-    return std::make_shared<FakeTuplet>(ConnectorOwner{&context, song, &notifier, &undoManager},
+    return std::make_shared<FakeTuplet>(ConnectorOwner{&context, song, &notifier, &undoManager, {}, {}},
                                         nullptr, nullptr, CurveShape{}, 22);
   }
   static std::vector<Tick> Offsets(const std::vector<std::shared_ptr<EditNote>>& notes) {
