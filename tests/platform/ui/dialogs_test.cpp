@@ -5,7 +5,7 @@
 
 #include "platform/ui/dialogresponder.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/linuxspecific.h"
+#include "platform/ui/linuxplatform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/userinteraction.h"
 #include "qvcore/foundation/fileutils.h"
@@ -48,7 +48,7 @@ TEST(FileDialogTest, WildcardsMatchBothCases) {
 TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
   const fs::path folder = fs::temp_directory_path() / FileUtils::RandomTempName();
   fs::create_directories(folder);
-  io::LinuxSpecific platform{nullptr};
+  io::LinuxPlatform platform{nullptr};
   UserInteraction user{&platform, nullptr};
   int answered = 0;
   test::RespondToNextDialog(
@@ -67,7 +67,7 @@ TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
 }
 
 TEST(FileDialogTest, CancelledOpenDialogGivesNothing) {
-  io::LinuxSpecific platform{nullptr};
+  io::LinuxPlatform platform{nullptr};
   int answered = 0;
   test::RespondToNextDialog(GTK_RESPONSE_CANCEL, {}, &answered);
   EXPECT_FALSE(platform.OpenFileDialog("Select Support File", "/tmp/patch.lst", kConfigFilters));

@@ -8,10 +8,10 @@ class wxWindow;
 
 namespace qv::io {
 
-class LinuxSpecific final : public IOSSpecific {
+class LinuxPlatform final : public IOSSpecific {
  public:
   // owner: the dialogs' parent, may be null; not owned.
-  explicit LinuxSpecific(wxWindow* owner) : owner_(owner) {}
+  explicit LinuxPlatform(wxWindow* owner) : owner_(owner) {}
 
   std::filesystem::path GetLocalAppDataFolder() override;
   std::filesystem::path GetUserMusicFolder() override;
