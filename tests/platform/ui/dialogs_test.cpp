@@ -7,8 +7,10 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/linuxplatform.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/messageboxservice.h"
 #include "platform/ui/userinteraction.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/resourcestrings.h"
 
 namespace qv {
 namespace {
@@ -33,6 +35,28 @@ TEST(MessageBoxTest, RealBoxAnswersTheButtonPressed) {
   test::RespondToNextDialog(GTK_RESPONSE_NO, {}, &answered);
   EXPECT_EQ(ui::ShowMessageBox(nullptr, "Save file now ?", "Quavermint Solo", 3), 7);
   EXPECT_EQ(answered, 1);
+}
+
+TEST(MessageBoxTest, StringTableBoxShowsItsTextUnderTheProgramsCaption) {
+  ui::MessageBoxService boxes{nullptr};
+  ResourceStrings strings{&boxes};
+  std::string title;
+  std::string text;
+  int answered = 0;
+  test::RespondToNextDialog(
+      GTK_RESPONSE_OK,
+      [&](GtkDialog* dialog) {
+        title = gtk_window_get_title(GTK_WINDOW(dialog));
+        gchar* shown = nullptr;
+        g_object_get(dialog, "text", &shown, nullptr);
+        text = shown ? shown : "";
+        g_free(shown);
+      },
+      &answered);
+  EXPECT_EQ(strings.MessageBoxIds(nullptr, 24, 453, 0), 1);
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(title, "Quavermint Solo");
+  EXPECT_EQ(text, "No valid midi devices found");
 }
 
 TEST(FileDialogTest, WildcardsMatchBothCases) {
