@@ -196,6 +196,7 @@ TEST(ConfigTest, SaveFileReplacesTheFileWithoutLeavingATemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                           std::filesystem::directory_iterator()),
             1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ConfigTest, FollowsTheEditingModeTopics) {

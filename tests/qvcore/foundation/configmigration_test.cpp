@@ -83,6 +83,7 @@ class ConfigMigrationTest : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
+  void TearDown() override { fs::remove_all(folder_); }
 
   fs::path Info() const { return folder_ / "Quavermint.config"; }
   fs::path Toml() const { return folder_ / "Quavermint.toml"; }

@@ -59,6 +59,7 @@ TEST_F(FolderManagerTest, ReadOnlyCommandLineFileIsReportedThenAsked) {
   ASSERT_EQ(user_.questions.size(), 1u);
   EXPECT_NE(located, given);
   EXPECT_TRUE(fs::exists(located));
+  fs::remove(located);
 }
 
 TEST_F(FolderManagerTest, ReadOnlyUserFileAsksForATomlFileThenFallsBackToTemp) {
