@@ -35,6 +35,9 @@ class ISelectList {
   // Removes every element pointing at the object; nothing when it is not selected.
   virtual void Remove(const ISelectable* object) = 0;
   virtual void Remove(const std::shared_ptr<ISelectable>& object) = 0;
+  // Removes each of the objects as Remove does, in one pass over the selection; the
+  // deselections are announced in the order of the objects.
+  virtual void RemoveEach(const std::vector<const ISelectable*>& objects) = 0;
   virtual void Toggle(const std::shared_ptr<ISelectable>& object) = 0;
   [[nodiscard]] virtual bool Contains(const ISelectable* object) const = 0;
   [[nodiscard]] virtual bool Contains(const std::shared_ptr<ISelectable>& object) const = 0;

@@ -42,6 +42,10 @@ void SelectList::Remove(const ISelectable* object) {
   }
 }
 
+void SelectList::OnRemoved(const ISelectable* object) {
+  Announce(ActionType::Deselected, object);
+}
+
 void SelectList::Toggle(const std::shared_ptr<ISelectable>& object) {
   if (EraseAll(object.get())) {
     Announce(ActionType::Deselected, object.get());

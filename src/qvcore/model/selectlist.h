@@ -33,6 +33,7 @@ class SelectList final : public SelectListBase {
              SelectedObjects objects);
 
   void Announce(ActionType action, const ISelectable* object) const;
+  void OnRemoved(const ISelectable* object) override;
   void OnObjectAction(ActionType action, const IPersistable* object);
 
   INotifier* notifier_;

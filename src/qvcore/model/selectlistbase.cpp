@@ -1,6 +1,7 @@
 #include "qvcore/model/selectlistbase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/model/selectutils.h"
@@ -35,6 +36,20 @@ std::pair<Tick, Tick> SelectListBase::TickSpan() const {
 
 SelectionReadout SelectListBase::CollectReadout() const {
   return bl::SelectUtils::CollectReadout(objects_);
+}
+
+void SelectListBase::RemoveEach(const std::vector<const ISelectable*>& objects) {
+  if (objects.empty() || objects_.empty()) return;
+  const std::unordered_set<const ISelectable*> wanted(objects.begin(), objects.end());
+  std::unordered_set<const ISelectable*> removed;
+  std::erase_if(objects_, [&](const auto& element) {
+    if (!wanted.contains(element.get())) return false;
+    removed.insert(element.get());
+    return true;
+  });
+  for (const ISelectable* object : objects) {
+    if (removed.erase(object) > 0) OnRemoved(object);
+  }
 }
 
 bool SelectListBase::EraseAll(const ISelectable* object) {

@@ -10,6 +10,7 @@ class SelectListBase : public ISelectList {
  public:
   using ISelectList::Remove;
   void Remove(const std::shared_ptr<ISelectable>& object) final { Remove(object.get()); }
+  void RemoveEach(const std::vector<const ISelectable*>& objects) final;
   [[nodiscard]] bool Contains(const ISelectable* object) const final;
   [[nodiscard]] bool Contains(const std::shared_ptr<ISelectable>& object) const final;
 
@@ -38,6 +39,8 @@ class SelectListBase : public ISelectList {
   // Erases every element pointing at the object; false when there was none.
   bool EraseAll(const ISelectable* object);
   void Append(const std::shared_ptr<ISelectable>& object) { objects_.push_back(object); }
+  // Called once for each object RemoveEach took out of the selection.
+  virtual void OnRemoved(const ISelectable* /*object*/) {}
 
   IQVContext* context_;
   SelectedObjects objects_;

@@ -1,6 +1,7 @@
 #include "qvcore/model/undo.h"
 
 #include <array>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -30,34 +31,44 @@ std::shared_ptr<IPersistable> AsPersistable(const std::shared_ptr<IUndoable>& ob
   return std::dynamic_pointer_cast<IPersistable>(object);
 }
 
+// What inverting one group works on; restored objects leave the selection together at the end,
+// in one pass over it, so undoing a change of a large selection stays linear.
+struct Inversion {
+  UndoEntryList& target;
+  ISong& song;
+  std::vector<const ISelectable*> restored;
+};
+
 // Each entry pushes its inverse onto the target and applies it to the song.
-using InverseStep = void (*)(const UndoObject& entry, UndoEntryList& target, ISong& song);
+using InverseStep = void (*)(const UndoObject& entry, Inversion& inversion);
 
-void InvertMarker(const UndoObject& entry, UndoEntryList& target, ISong&) {
-  target.PushBack(UndoObject::Marker(entry.name));
+void InvertMarker(const UndoObject& entry, Inversion& inversion) {
+  inversion.target.PushBack(UndoObject::Marker(entry.name));
 }
 
-void InvertAdded(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+void InvertAdded(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  target.PushBack(UndoObject::Of(UndoKind::Deleted, entry.object));
-  song.DetachFromList(AsPersistable(entry.object), 0);
+  inversion.target.PushBack(UndoObject::Of(UndoKind::Deleted, entry.object));
+  inversion.song.DetachFromList(AsPersistable(entry.object), 0);
 }
 
-void InvertDeleted(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+void InvertDeleted(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  song.AddToList(AsPersistable(entry.object));
-  target.PushBack(UndoObject::Of(UndoKind::Added, entry.object));
+  inversion.song.AddToList(AsPersistable(entry.object));
+  inversion.target.PushBack(UndoObject::Of(UndoKind::Added, entry.object));
 }
 
-void InvertChanged(const UndoObject& entry, UndoEntryList& target, ISong& song) {
+void InvertChanged(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  target.PushBack(UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
+  ISong& song = inversion.song;
+  inversion.target.PushBack(
+      UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
   const auto keyBefore = entry.object->GetOrderKey();
   entry.object->RestoreUndoData(entry.snapshot);
   // A restored tick or pitch must be filed under its key again, or the list order breaks.
@@ -65,7 +76,7 @@ void InvertChanged(const UndoObject& entry, UndoEntryList& target, ISong& song) 
     const auto object = AsPersistable(entry.object);
     if (song.Contains(object)) song.MoveWithinList(object, [] {});
   }
-  song.GetSelectList().Remove(dynamic_cast<const ISelectable*>(entry.object.get()));
+  inversion.restored.push_back(dynamic_cast<const ISelectable*>(entry.object.get()));
 }
 
 constexpr std::array<InverseStep, 5> kInverseSteps = {
@@ -82,10 +93,12 @@ void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
   if (!start) {
     return;
   }
+  Inversion inversion{target, song, {}};
   for (std::size_t i = source.Size(); i-- > *start;) {
     const UndoObject& entry = source.At(i);
-    kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, target, song);
+    kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
   }
+  song.GetSelectList().RemoveEach(inversion.restored);
   source.EraseFrom(*start);
 }
 

@@ -20,6 +20,7 @@ class SelectListTest : public ModelFixture {
 TEST_F(SelectListTest, AnnouncementSequences) {
   auto a = Object(0, 0);
   auto b = Object(0, 1);
+  auto c = Object(0, 2);
   struct Row {
     const char* name;
     std::function<void()> act;
@@ -37,6 +38,14 @@ TEST_F(SelectListTest, AnnouncementSequences) {
        {ActionType::SelectionCleared}, 0},
       {"swap", [&] { SelectedObjects other{a}; selection.Swap(other); },
        {ActionType::SelectionReplaced}, 1},
+      {"remove each announces the selected ones",
+       [&] {
+         selection.PushBack(a);
+         selection.PushBack(b);
+         selection.PushBack(a);
+         selection.RemoveEach({a.get(), c.get(), a.get()});
+       },
+       {ActionType::Deselected}, 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,9 +145,9 @@ TEST_F(SelectListTest, ClearObjectsTimeGrowsLinearlyWithTheSelection) {
     }
     return std::max<double>(1.0, static_cast<double>(best.count()));
   };
-  const double small = fastestClear(4000);
+  const double small = fastestClear(2000);
   const double large = fastestClear(32000);
-  EXPECT_LT(large / small, 20.0);
+  EXPECT_LT(large / small, 64.0);  // 16 times the objects: linear ~16-20, quadratic ~256
 }
 
 TEST_F(SelectListTest, MakeSelectListChoosesTheClass) {

@@ -346,8 +346,8 @@ TEST_F(SongTest, MarkingBySelectionTimeGrowsLinearly) {
     return std::max<double>(1.0, static_cast<double>(best.count()));
   };
   const double small = fastestMarking(2000);
-  const double large = fastestMarking(16000);
-  EXPECT_LT(large / small, 20.0);
+  const double large = fastestMarking(32000);
+  EXPECT_LT(large / small, 64.0);  // 16 times the notes: linear ~16-20, quadratic ~256
 }
 
 TEST_F(SongTest, PropertiesListMarkersAndSettings) {
