@@ -58,9 +58,9 @@ class ISong : public IPersistable {
   virtual void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) = 0;
   virtual void AddToList(const std::shared_ptr<IPersistable>& object) = 0;
   virtual void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) = 0;
-  // Runs change (a new tick or pitch) on a listed object and files it under its new key,
-  // recording nothing. Notes and extras stay in the song and in the selection; key signatures
-  // and globals leave and re-enter their list, so they merge into an equivalent object.
+  // Runs change (a new tick or pitch) on a listed object and files it under its new key without
+  // recording the move; the object stays in the song and in the selection. A key signature,
+  // clef or global replaces the equivalent one standing at its new place (a recorded removal).
   virtual void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                               const std::function<void()>& change) = 0;
   [[nodiscard]] virtual std::size_t SelectionSize() const = 0;

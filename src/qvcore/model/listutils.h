@@ -50,9 +50,11 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
             bool quiet);
 
 // The element a replace-mode add would merge into: first in the run of the object's own key,
-// else first in list order; end when there is none or the object is no music object.
+// else first in list order; end when there is none or the object is no music object. The
+// ignored object (the object itself when it is listed) never counts.
 [[nodiscard]] OrderedObjectList::const_iterator FindEquivalent(
-    const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object);
+    const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
+    const IPersistable* ignored = nullptr);
 
 // Whether the list holds this very object. Another object with the same key does not count.
 [[nodiscard]] bool Contains(const OrderedObjectList& list, const IPersistable& object);

@@ -263,19 +263,19 @@ void Song::MoveWithinList(const std::shared_ptr<IPersistable>& object,
                           const std::function<void()>& change) {
   const int listType = ListTypeOf(*object);
   OrderedObjectList* list = OrderedListFor(listType);
-  if (list == nullptr) {
+  if (list == nullptr || !bl::ListUtils::Refile(*list, object, change)) {
     change();
     return;
   }
-  const bool staysListed = Is(listType, ListType::Notes) || Is(listType, ListType::Extras);
-  if (staysListed && bl::ListUtils::Refile(*list, object, change)) return;
-  undoManager->Enable(false);
-  DetachFromList(object, 0);
-  undoManager->Enable(true);
-  change();
-  undoManager->Enable(false);
-  AddToList(object);
-  undoManager->Enable(true);
+  if (Is(listType, ListType::Notes) || Is(listType, ListType::Extras)) return;
+  // Key signatures, clefs and globals are one of a kind per tick and stave: the moved object
+  // replaces the one standing at its new place, whose removal undo records.
+  for (auto standing = bl::ListUtils::FindEquivalent(*list, object, object.get());
+       standing != list->end();
+       standing = bl::ListUtils::FindEquivalent(*list, object, object.get())) {
+    const std::shared_ptr<IPersistable> replaced = standing->second;
+    DetachFromList(replaced, 0);
+  }
 }
 
 void Song::DetachFromTextList(const std::shared_ptr<IPersistable>& object) {

@@ -58,7 +58,8 @@ void InvertDeleted(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  inversion.song.AddToList(AsPersistable(entry.object));
+  // Back exactly as it was: a restored object never merges into another one.
+  inversion.song.AddToList(AsPersistable(entry.object), 0);
   inversion.target.PushBack(UndoObject::Of(UndoKind::Added, entry.object));
 }
 

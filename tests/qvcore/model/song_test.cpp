@@ -161,6 +161,34 @@ TEST_F(SongListTest, MovingAListedNoteRefilesItAndKeepsItSelected) {
   EXPECT_EQ(song->GetNoteList().begin()->second, early);
 }
 
+TEST_F(SongListTest, AGlobalMovedOntoAnotherReplacesItAndUndoBringsBothBack) {
+  const auto fourFour =
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 4, 4, false);
+  const auto threeFour =
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 1920, 3, 4, false);
+  song->AddToList(fourFour);
+  song->AddToList(threeFour);
+  const auto listed = [&] {
+    std::vector<std::pair<Tick, int>> timeSigs;
+    for (const auto& [key, object] : song->GetGlobalsList())
+      if (auto timeSig = std::dynamic_pointer_cast<TimeSig>(object))
+        timeSigs.emplace_back(timeSig->GetTick(), timeSig->GetNumerator());
+    return timeSigs;
+  };
+  const auto before = listed();
+
+  song->StartNewOperation("Move Time Signature", 1);
+  threeFour->SetTick(960);
+  EXPECT_TRUE(song->Contains(threeFour));
+  EXPECT_FALSE(song->Contains(fourFour));
+  EXPECT_EQ(fourFour->GetNumerator(), 4);
+
+  song->Undo();
+  EXPECT_EQ(listed(), before);
+  EXPECT_TRUE(song->Contains(fourFour));
+  EXPECT_TRUE(song->Contains(threeFour));
+}
+
 TEST_F(SongListTest, TextListRejectsObjectsThatAreNoMusicObjects) {
   song->AddToList(std::make_shared<NotAMusicObject>());
   EXPECT_TRUE(song->GetTextList().empty());
