@@ -25,10 +25,10 @@ const cairo_font_options_t* UnhintedOptions() {
 }  // namespace
 
 MusicFont::MusicFont(std::shared_ptr<const MusicFace> face, double em)
-    : face_(std::move(face)),
-      em_(em),
-      ascent_(static_cast<int>(std::lround(face_->AscentEm() * em))),
-      descent_(static_cast<int>(std::lround(face_->DescentEm() * em))) {}
+    : RealizedFont(static_cast<int>(std::lround(face->AscentEm() * em)),
+                   static_cast<int>(std::lround(face->DescentEm() * em))),
+      face_(std::move(face)),
+      em_(em) {}
 
 Expected<std::shared_ptr<const MusicFont>> MusicFont::Make(const LogFont& font, int deviceHeight) {
   auto face = FontSystem::Instance().MusicFaceFor(std::string(font.FaceName()));

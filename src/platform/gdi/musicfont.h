@@ -15,8 +15,6 @@ class MusicFont final : public RealizedFont {
   [[nodiscard]] static Expected<std::shared_ptr<const MusicFont>> Make(const LogFont& font,
                                                                        int deviceHeight);
 
-  [[nodiscard]] int Ascent() const override { return ascent_; }
-  [[nodiscard]] int Descent() const override { return descent_; }
   [[nodiscard]] double Width(std::string_view text) const override;
   void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const override;
 
@@ -25,8 +23,6 @@ class MusicFont final : public RealizedFont {
 
   std::shared_ptr<const MusicFace> face_;
   double em_;
-  int ascent_;
-  int descent_;
 };
 
 }  // namespace qv::gdi

@@ -18,12 +18,19 @@ class RealizedFont {
  public:
   virtual ~RealizedFont() = default;
 
-  [[nodiscard]] virtual int Ascent() const = 0;
-  [[nodiscard]] virtual int Descent() const = 0;
-  [[nodiscard]] int CellHeight() const { return Ascent() + Descent(); }
+  [[nodiscard]] int Ascent() const { return ascent_; }
+  [[nodiscard]] int Descent() const { return descent_; }
+  [[nodiscard]] int CellHeight() const { return ascent_ + descent_; }
   [[nodiscard]] virtual double Width(std::string_view text) const = 0;
   // Draws with the context's current source at (x, baseline) in device pixels.
   virtual void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const = 0;
+
+ protected:
+  RealizedFont(int ascent, int descent) : ascent_(ascent), descent_(descent) {}
+
+ private:
+  int ascent_;
+  int descent_;
 };
 
 // deviceHeight: the font's height converted to device pixels, sign kept (negative: em,

@@ -76,10 +76,9 @@ std::string Printable(std::string_view text) {
 
 TextFont::TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent,
                    int descent)
-    : description_(std::move(description)),
-      attributes_(std::move(attributes)),
-      ascent_(ascent),
-      descent_(descent) {}
+    : RealizedFont(ascent, descent),
+      description_(std::move(description)),
+      attributes_(std::move(attributes)) {}
 
 Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, int deviceHeight) {
   PangoFontDescriptionPtr description(pango_font_description_new());

@@ -16,8 +16,6 @@ class TextFont final : public RealizedFont {
   [[nodiscard]] static Expected<std::shared_ptr<const TextFont>> Make(const LogFont& font,
                                                                       int deviceHeight);
 
-  [[nodiscard]] int Ascent() const override { return ascent_; }
-  [[nodiscard]] int Descent() const override { return descent_; }
   [[nodiscard]] double Width(std::string_view text) const override;
   void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const override;
 
@@ -27,8 +25,6 @@ class TextFont final : public RealizedFont {
 
   PangoFontDescriptionPtr description_;
   PangoAttrListPtr attributes_;
-  int ascent_;
-  int descent_;
 };
 
 }  // namespace qv::gdi
