@@ -8,7 +8,7 @@
 
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/lrucache.h"
-#include "qvcore/display/fontspec.h"
+#include "qvcore/display/rendererfont.h"
 #include "qvcore/display/pen.h"
 
 namespace qv::graphics::win {

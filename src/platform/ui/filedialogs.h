@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/platformservices.h"
 
 class wxWindow;
 

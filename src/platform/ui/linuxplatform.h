@@ -2,7 +2,7 @@
 // The platform services on a Linux desktop: XDG folders, /proc/self/exe and the
 // toolkit's native file dialogs, owned by the given window.
 
-#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/platformservices.h"
 
 class wxWindow;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qvcore/display/colour.h"
-#include "qvcore/display/fontspec.h"
+#include "qvcore/display/rendererfont.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/display/pen.h"
 #include "qvcore/display/textalign.h"

@@ -8,7 +8,7 @@
 
 #include <gsl/pointers>
 
-#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/platformservices.h"
 #include "qvcore/io/iuserinteraction.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/platformservices.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "qvcore/display/fontspec.h"
+#include "qvcore/display/rendererfont.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/types.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/io/iosspecific.h"
+#include "qvcore/io/platformservices.h"
 #include "qvcore/io/iuserinteraction.h"
 
 namespace qv::test {
