@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qvcore/dlg/iprocessdlg.h"
+#include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 
 namespace qv {
