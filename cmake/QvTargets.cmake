@@ -5,9 +5,15 @@
 #   Sources are globbed, so adding a class is adding its two files.
 #
 # qv_test(NAME <target> DIRS <folders...> LABEL <label> [DEPS <targets...>] [XVFB])
-#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/),
-#   registered with CTest under the label. XVFB marks tests that need an X display;
-#   scripts/test runs them under xvfb-run.
+#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/). Each
+#   test case is registered with CTest as <target>.<Suite>.<Case> under the label, with a time
+#   limit. XVFB marks tests that need an X display; scripts/test runs them under xvfb-run.
+
+include(GoogleTest)
+
+# Seconds one test case may run before CTest stops it; sanitizer builds raise them.
+set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one test case, in seconds")
+set(QV_WINDOW_TEST_TIMEOUT 90 CACHE STRING "Time limit of one window test case, in seconds")
 
 set(QV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(QV_TEST_ROOT ${PROJECT_SOURCE_DIR}/tests)
@@ -53,12 +59,27 @@ function(qv_test)
   target_compile_definitions(${ARG_NAME} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   qv_warnings(${ARG_NAME})
   set(labels ${ARG_LABEL})
+  set(timeout ${QV_TEST_TIMEOUT})
   if(ARG_XVFB)
     list(APPEND labels xvfb)
+    set(timeout ${QV_WINDOW_TEST_TIMEOUT})
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+  # Each test case is its own CTest test, so a failure or a hang names the case. Labels and
+  # time limit are set from a file of our own, read after the discovered list: the discovery
+  # script would split a list of labels.
+  gtest_discover_tests(${ARG_NAME}
+                       TEST_PREFIX "${ARG_NAME}."
+                       TEST_LIST ${ARG_NAME}_TESTS
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 60)
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_properties.cmake)
+  file(WRITE ${properties_file}
+       "if(${ARG_NAME}_TESTS)\n"
+       "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
+       "                       LABELS \"${labels}\" TIMEOUT ${timeout})\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # The program finds its shipped folders beside its executable. In a build tree these are
