@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/foundation/configmigration.h"
+#include "qvcore/foundation/tomltext.h"
 
 namespace qv {
 namespace {
@@ -70,9 +72,12 @@ Config::~Config() {
   for (auto& connection : connections_) connection.disconnect();
 }
 
-void Config::Load(std::istream& in) { root_ = toml::parse(in); }
+void Config::Load(std::istream& in) {
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  root_ = TomlText::Parse(text);
+}
 
-void Config::Save(std::ostream& out) const { out << root_; }
+void Config::Save(std::ostream& out) const { TomlText::Write(out, root_); }
 
 void Config::SaveFile(const std::filesystem::path& file) const {
   ReplaceFile(file, [this](std::ostream& out) { Save(out); });
