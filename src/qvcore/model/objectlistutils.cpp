@@ -280,13 +280,14 @@ DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeF
   const Tick last = pageRange().second;
   DisplayObjects displayObjects;
   if (!layout.HasRulers()) return displayObjects;
+  const auto ruler = layout.GetCurrentRuler();
   for (const auto& [key, element] : list) {
     auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
     if (!object) continue;
     if (object->GetTick() > last) break;
     if (track && object->GetTrack() != track) continue;
     const auto stave = object->GetStave();
-    if (!stave || (IsShownOn(*stave, device) && layout.CurrentRulerContainsStave(*stave))) {
+    if (!stave || (IsShownOn(*stave, device) && ruler && ruler->ContainsStave(stave))) {
       Append(displayObjects, object->CreateDisplayObjects(device));
     }
   }

@@ -32,16 +32,6 @@ class FakeOrnament final : public IOrnament {
   bool rest;
 };
 
-class FakeLayout final : public Layout {
- public:
-  bool HasRulers() const override { return hasRulers; }
-  bool CurrentRulerContainsStave(const Stave& stave) const override {
-    return &stave == heldStave;
-  }
-  bool hasRulers = true;
-  const Stave* heldStave = nullptr;
-};
-
 std::vector<int> DisplayedTicks(const DisplayObjects& objects) {
   std::vector<int> ticks;
   for (const auto& object : objects) ticks.push_back(object->GetIndex());
@@ -173,8 +163,8 @@ TEST_F(ObjectListUtilsTest, PageRangeIncludesBothEnds) {
 }
 
 TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
-  FakeLayout layout;
-  layout.heldStave = staves[0].get();
+  Layout layout(&context, &notifier);
+  layout.AddRuler(Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]));
   AddNote(0);            // an earlier page still goes through
   AddNote(960);
   AddNote(1000, 35, 120, 0, 1);  // a stave outside the current ruler
@@ -199,7 +189,7 @@ TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
   EXPECT_EQ(DisplayedTicks(olu::CollectTrackDisplayObjects(layout, page, notes,
                                                            OutputDeviceType::Printer, tracks[0])),
             (std::vector<int>{0, 960, 1500}));
-  layout.hasRulers = false;
+  layout.Clear();
   EXPECT_TRUE(olu::CollectTrackDisplayObjects(layout, page, notes, OutputDeviceType::Display,
                                               tracks[0])
                   .empty());

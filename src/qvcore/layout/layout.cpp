@@ -1,0 +1,343 @@
+#include "qvcore/layout/layout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <source_location>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
+
+namespace qv {
+namespace {
+
+using graphics::OutputDeviceType;
+using stavegeometry::kMiddlePitch;
+using stavegeometry::Round;
+
+constexpr const char* kCurrentRulerTopic = "Current.Ruler";
+constexpr const char* kCalcPosition = "CalcPosition";
+
+struct StaveRange {
+  std::int32_t lowest = 0;
+  std::int32_t highest = 0;
+  [[nodiscard]] bool Holds(const Stave& stave) const {
+    return lowest <= stave.GetStaveNumber() && stave.GetStaveNumber() <= highest;
+  }
+};
+
+// A missing end stave counts as number 0.
+StaveRange RangeOf(const Ruler& ruler) {
+  const auto first = ruler.GetFirstStave();
+  const auto last = ruler.GetLastStave();
+  return {first ? first->GetStaveNumber() : 0, last ? last->GetStaveNumber() : 0};
+}
+
+bool IsHiddenOn(OutputDeviceType device, const Stave& stave) {
+  switch (device) {
+    case OutputDeviceType::Display:
+    case OutputDeviceType::Metafile:
+      return !stave.IsVisible();
+    case OutputDeviceType::Printer:
+      return false;
+  }
+  return false;
+}
+
+Error PositionError(std::string_view format, std::source_location where) {
+  return Error::Make(fmt::format(fmt::runtime(format), kCalcPosition), Error::kDefaultCode, 1,
+                     where);
+}
+
+}  // namespace
+
+Layout::Layout(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier)
+    : context_(context), notifier_(notifier) {}
+
+int Layout::LineGap() const { return context_->GetLineGap(); }
+
+std::vector<std::shared_ptr<Stave>> Layout::SongStaves() const {
+  const auto song = context_->GetSong();
+  if (!song) return {};
+  return song->GetStaves();
+}
+
+// --- The ruler list ---------------------------------------------------------------------------
+
+void Layout::AddRuler(std::shared_ptr<Ruler> ruler) {
+  if (!ruler) return;
+  const Tick start = ruler->GetStartTick();
+  const auto at = std::ranges::partition_point(
+      rulers_, [start](const auto& r) { return r->GetStartTick() <= start; });
+  rulers_.insert(at, ruler);
+  ++count_;
+  SetCurrentRuler(std::move(ruler));
+}
+
+void Layout::SetCurrentRuler(std::shared_ptr<Ruler> ruler) {
+  if (ruler == current_) return;
+  current_ = std::move(ruler);
+  notifier_->Notify(kCurrentRulerTopic, "");
+}
+
+void Layout::SetCurrentRulerFromTick(Tick tick) {
+  if (count_ == 0) return;
+  if (current_ && current_->GetStartTick() <= tick && tick < current_->GetEndTick()) return;
+  if (auto ruler = GetRulerFromTick(tick)) SetCurrentRuler(std::move(ruler));
+}
+
+void Layout::Clear() {
+  SetCurrentRuler(nullptr);
+  count_ = 0;
+  rulers_.clear();
+}
+
+std::shared_ptr<Ruler> Layout::GetRulerFromTick(Tick tick) const {
+  const auto ruler = std::ranges::find_if(rulers_, [tick](const auto& r) {
+    return r->GetStartTick() <= tick && tick < r->GetEndTick();
+  });
+  return ruler == rulers_.end() ? nullptr : *ruler;
+}
+
+int Layout::GetRulerTopFromTick(Tick tick) const {
+  const auto ruler = GetRulerFromTick(tick);
+  return ruler ? ruler->GetTop() : -1;
+}
+
+int Layout::GetCurrentRulerTop() const {
+  return count_ != 0 && current_ ? current_->GetTop() : -1;
+}
+
+Tick Layout::GetCurrentRulerEndTick() const {
+  return count_ != 0 && current_ ? current_->GetEndTick() : kNoTick;
+}
+
+std::string Layout::ToString() const {
+  std::vector<std::string> texts;
+  for (const auto& ruler : rulers_) texts.push_back(fmt::format("{}", *ruler));
+  return fmt::format("{}", fmt::join(texts, ", "));
+}
+
+// --- Horizontal -------------------------------------------------------------------------------
+
+Expected<int> Layout::GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const {
+  const auto ruler = GetRulerFromTick(tick);
+  if (!ruler) return std::unexpected(Error::Make("expected ruler, but got nullptr"));
+  return ruler->GetXOfTick(tick, type, snap);
+}
+
+// --- Staves of the current ruler --------------------------------------------------------------
+
+std::shared_ptr<Stave> Layout::GetNextStaveInRuler(
+    OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const {
+  if (!current_) return nullptr;
+  const StaveRange range = RangeOf(*current_);
+  const auto staves = SongStaves();
+  auto from = std::ranges::find_if(staves, [&](const auto& s) { return s == stave; });
+  from = (!stave || from == staves.end()) ? staves.begin() : std::next(from);
+  const auto next = std::find_if(from, staves.end(), [&](const auto& s) {
+    return range.Holds(*s) && s->IsShownOn(device);
+  });
+  return next == staves.end() ? nullptr : *next;
+}
+
+std::shared_ptr<Stave> Layout::GetPreviousStaveInRuler(
+    OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const {
+  if (!current_ || !stave) return nullptr;
+  const StaveRange range = RangeOf(*current_);
+  return bl::StaveListUtils::PreviousShownStave(SongStaves(), device, stave.get(), range.lowest,
+                                                range.highest);
+}
+
+bool Layout::HasPreviousStaveInRuler(OutputDeviceType device,
+                                     const std::shared_ptr<const Stave>& stave) const {
+  return GetPreviousStaveInRuler(device, stave) != nullptr;
+}
+
+int Layout::GetDistanceFromPreviousStave(OutputDeviceType device,
+                                         const std::shared_ptr<const Stave>& stave) const {
+  const auto previous = GetPreviousStaveInRuler(device, stave);
+  if (!previous) return 0;
+  const int gap = LineGap();
+  const auto topLine = [gap](const Stave& s) {
+    return s.GetScreenOffset() + gap * s.GetSpaceAbove();
+  };
+  return topLine(*stave) - topLine(*previous);
+}
+
+// --- Positions --------------------------------------------------------------------------------
+
+Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick tick, int pitch,
+                                                const std::shared_ptr<const Stave>& stave,
+                                                RuleMarkType /*type*/,
+                                                bool useClefAtTick) const {
+  const auto here = std::source_location::current();
+  if (!stave) return std::unexpected(PositionError("null stave passed to {}", here));
+  if (count_ == 0) return std::unexpected(PositionError("rulers don't exist in {}", here));
+  const auto ruler = GetRulerFromTick(tick);
+  if (!ruler) return std::unexpected(PositionError("cannot get ruler in {}", here));
+  if (IsHiddenOn(device, *stave)) {
+    return std::unexpected(PositionError("request not expected when stave is hidden {}", here));
+  }
+  if (device == OutputDeviceType::Printer && !stave->IsPrintable()) {
+    return std::unexpected(PositionError(
+        "request not expected when printing and stave is not printable {}", here));
+  }
+  // The snap mode never changes an x.
+  const auto x = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
+  if (!x) return std::unexpected(x.error());
+  int y = 0;
+  if (pitch == NotePitch::kNoPitch) {
+    y = ruler->GetTop() + stavegeometry::MiddleLine(*stave, LineGap());
+  } else {
+    y = useClefAtTick ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, tick)
+                      : ruler->GetYOfPitchOnStave(stave, pitch);
+  }
+  if (*x < 0 || y < 0) {
+    return std::unexpected(Error::Make("position x is less than zero or y iss less than zero"));
+  }
+  return geom::Point<int>{*x, y};
+}
+
+Layout::StaveAndRuler Layout::FindStaveAndRulerAtY(OutputDeviceType device,
+                                                   const std::shared_ptr<Stave>& hint,
+                                                   int y) const {
+  if (!current_) return {};
+  if (hint && current_->IsYInStaveBand(device, hint, y)) return {hint, current_};
+  if (current_->ContainsY(y)) return {current_->GetStaveNearY(y), current_};
+  const auto ruler = std::ranges::find_if(rulers_, [y](const auto& r) { return r->ContainsY(y); });
+  if (ruler == rulers_.end()) return {};
+  return {(*ruler)->GetStaveNearY(y), *ruler};
+}
+
+// Without rulers there is no current top: nothing is found rather than reading -1 as a y.
+std::shared_ptr<Stave> Layout::FindStaveForY(const std::shared_ptr<Stave>& hint, int y) const {
+  if (!current_ || count_ == 0) return nullptr;
+  const auto candidate =
+      hint && current_->ContainsStave(hint) ? hint : current_->GetFirstStave();
+  if (!candidate) return nullptr;
+  const int gap = LineGap();
+  const int top = current_->GetTop() + candidate->GetScreenOffset();
+  const auto previous = GetPreviousStaveInRuler(OutputDeviceType::Display, candidate);
+  const auto next = GetNextStaveInRuler(OutputDeviceType::Display, candidate);
+  const bool abovePrevious = previous && y < top - gap * previous->GetSpaceBelow();
+  const bool belowNext = next && y > top + stavegeometry::BandHeight(*candidate, gap) +
+                                         gap * next->GetSpaceAbove();
+  return abovePrevious || belowNext ? NearestStaveToY(y) : candidate;
+}
+
+std::shared_ptr<Stave> Layout::NearestStaveToY(int y) const {
+  if (!current_ || count_ == 0) return nullptr;
+  const int top = current_->GetTop();
+  const int gap = LineGap();
+  std::shared_ptr<Stave> nearest;
+  int best = 0;
+  for (const auto& stave : SongStaves()) {
+    const int distance = std::abs(top + stavegeometry::Centre(*stave, gap) - y);
+    if (!nearest || distance < best) {
+      nearest = stave;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
+StavePitch Layout::GetStavePositionFromY(OutputDeviceType device,
+                                         const std::shared_ptr<Stave>& hint, int y) const {
+  const auto [stave, ruler] = FindStaveAndRulerAtY(device, hint, y);
+  const int gap = LineGap();
+  if (!stave || gap <= 0) return {};
+  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(*stave, gap);
+  return {stave, kMiddlePitch + Round(2.0 * (middle - y) / gap)};
+}
+
+int Layout::GetYFromStavePosition(const Ruler& ruler, const StavePitch& position) const {
+  const auto stave = position.stave.lock();
+  if (!stave) return 0;
+  const int gap = LineGap();
+  return ruler.GetTop() + stavegeometry::MiddleLine(*stave, gap) -
+         Round(gap * (position.pitch - kMiddlePitch) * 0.5);
+}
+
+StavePitch Layout::PitchFromY(const std::shared_ptr<Stave>& stave, int y, int midC) const {
+  const int gap = LineGap();
+  if (gap <= 0) return {};
+  const int middleC =
+      current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) + Round(gap * midC * 0.5);
+  return {stave, Round(kMiddlePitch - 2.0 * (y - middleC) / gap)};
+}
+
+StavePitch Layout::GetPitchFromY(const std::shared_ptr<Stave>& hint, int clefKind, int y,
+                                 Tick tick) const {
+  const auto stave = FindStaveForY(hint, y);
+  if (!stave) return {};
+  return PitchFromY(stave, y, stave->MidCOffset(clefKind, tick));
+}
+
+StavePitch Layout::GetPitchFromYDefaultClef(const std::shared_ptr<Stave>& hint, int y) const {
+  const auto stave = FindStaveForY(hint, y);
+  if (!stave) return {};
+  return PitchFromY(stave, y, stave->DefaultMidCOffset());
+}
+
+int Layout::GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) const {
+  const auto stave = pitch.stave.lock();
+  if (!current_ || count_ == 0 || !stave) return 0;
+  if (!stave->GetSongLink().lock()) {
+    QV_LOG_ERROR("attempting to lock song");
+    return 0;
+  }
+  const int gap = LineGap();
+  return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
+         stavegeometry::PitchBelowMiddleLine(gap, stave->MidCOffset(clefKind, tick), pitch.pitch);
+}
+
+int Layout::GetYFromPitchDefaultClef(const StavePitch& pitch) const {
+  const auto stave = pitch.stave.lock();
+  if (!current_ || count_ == 0 || !stave) return 0;
+  const int gap = LineGap();
+  return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
+         stavegeometry::PitchBelowMiddleLine(gap, stave->DefaultMidCOffset(), pitch.pitch);
+}
+
+// --- Snapping for the tools -------------------------------------------------------------------
+
+AdjustedPosition Layout::GetAdjustedPosition(OutputDeviceType device, int gap, Snap snap,
+                                             std::span<const RuleMarkType> allowed,
+                                             const std::shared_ptr<Stave>& hint,
+                                             geom::Point<int> point) const {
+  const AdjustedPosition unchanged{CursorLocation{}, point};
+  if (count_ == 0 || gap <= 0) return unchanged;
+  const auto [stave, ruler] = FindStaveAndRulerAtY(device, hint, point.y);
+  if (!stave) return unchanged;
+
+  const auto clamped = [&ruler, x = point.x] {
+    const int right = ruler->GetRightXPos();
+    if (x > right) return right;
+    return std::max(x, ruler->GetLeftXPos());
+  };
+  int x = 0;
+  if (snap == Snap::On) {
+    const auto mark = ruler->GetRuleMarkOfX(point.x, allowed);
+    if (!mark) QV_LOG_ERROR("{}", mark.error());
+    x = mark ? mark->x : clamped();
+  } else {
+    x = clamped();
+  }
+  const Tick tick = ruler->GetTickOfX(x, snap);
+  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(*stave, gap);
+  const int steps = Round(2.0 * (middle - point.y) / gap);
+  const int y = middle - Round(gap * steps * 0.5);
+  return {CursorLocation(tick, ruler, stave, kMiddlePitch + steps), {x, y}};
+}
+
+}  // namespace qv
