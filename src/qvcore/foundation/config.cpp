@@ -1,5 +1,6 @@
 #include "qvcore/foundation/config.h"
 
+#include <boost/property_tree/exceptions.hpp>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -287,7 +288,14 @@ void Config::SetBool(const std::string& key, bool value) {
 
 bool Config::MigrateFromInfo(const std::filesystem::path& infoFile,
                              const std::filesystem::path& tomlFile) {
-  auto migrated = ConfigMigration::Migrate(infoFile, tomlFile);
+  std::optional<toml::table> migrated;
+  try {
+    migrated = ConfigMigration::Migrate(infoFile, tomlFile);
+  } catch (const boost::property_tree::ptree_error& error) {
+    // The old file is only ever a source: one that cannot be read must not stop the start.
+    QV_LOG_ERROR("old settings file {} skipped: {}", infoFile.string(), error.what());
+    return false;
+  }
   if (!migrated) return false;
   root_ = std::move(*migrated);
   return true;

@@ -2,17 +2,21 @@
 
 #include <fmt/chrono.h>
 
+#include <boost/property_tree/exceptions.hpp>
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
 
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/infotext.h"
+#include "qvcore/foundation/tomltext.h"
 
 namespace qv {
 namespace {
@@ -21,7 +25,6 @@ using boost::property_tree::ptree;
 
 // Leaves longer than this are kept as text without trying numbers.
 constexpr std::size_t kLongestNumberText = 20;
-constexpr int kInfoIndent = 4;
 
 std::string Now() {
   const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -65,7 +68,8 @@ toml::table ReadToml(const std::filesystem::path& tomlFile) {
   if (!std::filesystem::exists(tomlFile)) return {};
   std::ifstream in(tomlFile, std::ios::binary);
   if (!in) throw std::ios_base::failure("unable to read " + tomlFile.string());
-  return toml::parse(in, tomlFile.string());
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return TomlText::Parse(text, tomlFile.string());
 }
 
 bool AlreadyMigrated(const ptree& info, const toml::table& toml) {
@@ -104,11 +108,14 @@ void SetInfoMarker(ptree& info, std::string_view key, const std::string& text) {
   info.push_back({std::string(key), ptree(text)});
 }
 
+// The rewritten file must read back as the tree, or every later start would stop on it.
 void WriteInfo(const std::filesystem::path& infoFile, const ptree& info) {
-  Config::ReplaceFile(infoFile, [&info](std::ostream& out) {
-    boost::property_tree::info_parser::write_info(
-        out, info, boost::property_tree::info_writer_make_settings(' ', kInfoIndent));
-  });
+  std::ostringstream text;
+  InfoText::Write(text, info);
+  if (InfoText::Parse(text.str(), infoFile.string()) != info) {
+    throw boost::property_tree::ptree_error("the marked settings would not read back as they are");
+  }
+  Config::ReplaceFile(infoFile, [&text](std::ostream& out) { out << text.str(); });
 }
 
 }  // namespace
@@ -116,8 +123,7 @@ void WriteInfo(const std::filesystem::path& infoFile, const ptree& info) {
 std::optional<toml::table> ConfigMigration::Migrate(const std::filesystem::path& infoFile,
                                                     const std::filesystem::path& tomlFile) {
   if (!std::filesystem::exists(infoFile)) return std::nullopt;
-  ptree info;
-  boost::property_tree::info_parser::read_info(infoFile.string(), info);
+  ptree info = InfoText::Read(infoFile);
   if (AlreadyMigrated(info, ReadToml(tomlFile))) return std::nullopt;
 
   const auto date = Now();
@@ -140,12 +146,20 @@ std::optional<toml::table> ConfigMigration::Migrate(const std::filesystem::path&
 }
 
 std::unique_ptr<toml::node> ConfigMigration::PtreeToToml(const ptree& node) {
+  return PtreeToToml(node, 0);
+}
+
+std::unique_ptr<toml::node> ConfigMigration::PtreeToToml(const ptree& node, std::size_t depth) {
   if (node.empty()) return LeafToToml(node.data());
+  if (depth >= InfoText::kDeepestNesting) {
+    throw boost::property_tree::ptree_error(
+        fmt::format("settings nested deeper than {} levels", InfoText::kDeepestNesting));
+  }
   auto table = std::make_unique<toml::table>();
   for (const auto& [key, child] : node) {
     if (key == kDroppedKey) continue;
     if (table->contains(key)) continue;
-    table->insert(key, std::move(*PtreeToToml(child)));
+    table->insert(key, std::move(*PtreeToToml(child, depth + 1)));
   }
   return table;
 }

@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <boost/property_tree/ptree_fwd.hpp>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,15 +31,22 @@ class ConfigMigration {
   static constexpr std::string_view kBlockTableKey = "Recent";
 
   // The converted table with its markers, when the INFO file exists, has at least one entry and
-  // was not migrated before; the INFO file is then rewritten with its markers. A missing INFO
-  // file gives nothing. Reader, parser, file-system and writer errors propagate.
+  // was not migrated before; the INFO file is then rewritten with its markers, in a form that
+  // reads back as it was. A missing INFO file gives nothing. INFO reading and conversion errors
+  // throw boost::property_tree::ptree_error; TOML parser, file-system and writer errors
+  // propagate as they are.
   [[nodiscard]] static std::optional<toml::table> Migrate(const std::filesystem::path& infoFile,
                                                           const std::filesystem::path& tomlFile);
 
   // A node with children becomes a table (first of repeated keys wins), a leaf a single value:
-  // a 32-bit integer, a double, a boolean or the text itself.
+  // a 32-bit integer, a double, a boolean or the text itself. Throws
+  // boost::property_tree::ptree_error for tables nested deeper than InfoText::kDeepestNesting.
   [[nodiscard]] static std::unique_ptr<toml::node> PtreeToToml(
       const boost::property_tree::ptree& node);
+
+ private:
+  [[nodiscard]] static std::unique_ptr<toml::node> PtreeToToml(
+      const boost::property_tree::ptree& node, std::size_t depth);
 };
 
 }  // namespace qv

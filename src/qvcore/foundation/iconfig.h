@@ -72,7 +72,8 @@ class IConfig {
   virtual void SetBool(const std::string& key, bool value) = 0;
 
   // Converts the older INFO-format file into the tree once and marks both files; true when the
-  // tree was replaced by a conversion. File and parse errors propagate as exceptions.
+  // tree was replaced by a conversion. An INFO file that cannot be read or converted is logged
+  // and skipped (false); other file and parse errors propagate as exceptions.
   [[nodiscard]] virtual bool MigrateFromInfo(const std::filesystem::path& infoFile,
                                              const std::filesystem::path& tomlFile) = 0;
 };

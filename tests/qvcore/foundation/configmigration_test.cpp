@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/infotext.h"
 
 namespace qv {
 namespace {
@@ -192,15 +194,129 @@ TEST_F(ConfigMigrationTest, ExistingInfoMarkersAreReplacedInPlace) {
   EXPECT_NE(info.find("A 1\nmigration_done true\n"), std::string::npos) << info;
 }
 
-TEST_F(ConfigMigrationTest, MalformedFilesThrowBeforeTheStoreChanges) {
-  WriteText(Info(), "A\n{\n");
-  config_.SetInt32("Kept", 1);
-  EXPECT_ANY_THROW((void)config_.MigrateFromInfo(Info(), Toml()));
+// An old file is only a source: when it cannot be read it is skipped, and the start goes on.
+TEST_F(ConfigMigrationTest, UnreadableInfoFilesAreSkippedAndLeftAsTheyWere) {
+  const auto folder = folder_;
+  struct Row {
+    const char* name;
+    std::string info;
+  };
+  const Row rows[] = {
+      {"unmatched brace", "A\n{\n"},
+      {"unknown directive", "#x 1\n"},
+      {"nested 10,000 deep", "A 1\n" + [] {
+         std::string text;
+         for (int i = 0; i < 10000; ++i) text += "k\n{\n";
+         for (int i = 0; i < 10000; ++i) text += "}\n";
+         return text;
+       }()},
+      {"include of a device", "A 1\n#include \"/dev/zero\"\n"},
+      {"include of a folder", "A 1\n#include \"" + folder.string() + "\"\n"},
+      {"include of a missing file", "A 1\n#include \"" + (folder / "missing").string() + "\"\n"},
+      {"include of itself", "A 1\n#include \"" + Info().string() + "\"\n"},
+      {"too large", "A \"" + std::string(InfoText::kLargestText, 'x') + "\"\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteText(Info(), row.info);
+    Config config(nullptr);
+    config.SetInt32("Kept", 1);
+    EXPECT_FALSE(config.MigrateFromInfo(Info(), Toml()));
+    EXPECT_EQ(config.GetInt32("Kept", 7), 1);
+    EXPECT_EQ(ReadText(Info()), row.info);
+    EXPECT_FALSE(fs::exists(Toml()));
+  }
+}
 
+TEST_F(ConfigMigrationTest, AnIncludedOrdinaryFileIsReadInPlace) {
+  WriteText(folder_ / "part.config", "B 2\nC\n{\n    D 3\n}\n");
+  WriteText(Info(), "A 1\n#include \"" + (folder_ / "part.config").string() + "\"\nE 4\n");
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+  for (const auto& [key, value] : {std::pair{"A", 1}, {"B", 2}, {"C.D", 3}, {"E", 4}}) {
+    EXPECT_EQ(config_.GetInt32(key, 7), value) << key;
+  }
+}
+
+TEST_F(ConfigMigrationTest, ABrokenTomlFileStillThrows) {
   WriteText(Info(), "A 1\n");
   WriteText(Toml(), "broken = = 1\n");
+  config_.SetInt32("Kept", 1);
   EXPECT_THROW((void)config_.MigrateFromInfo(Info(), Toml()), toml::parse_error);
   EXPECT_EQ(config_.GetInt32("Kept", 7), 1);
+}
+
+// Keys and values the old writer put in forms its reader rejects, so every later start stopped.
+TEST_F(ConfigMigrationTest, OddKeysAndValuesMigrateOnceAndBothFilesReadBack) {
+  const std::string oddSettings =
+      "\"#hash\" 1\n"
+      "\"net path\" \"\\\\\\\\server\\\\scores\"\n"
+      "plain \\\\lead\n"
+      "\"quote'key\" \"a\\nb\"\n"
+      "\"lead line\" \"\\nx\"\n"
+      "Section\n{\n    \"#inner\" \"\"\n    \"a.b\" 2\n}\n";
+  WriteText(Info(), oddSettings);
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+  EXPECT_EQ(config_.GetString("net path", ""), "\\\\server\\scores");
+  EXPECT_EQ(config_.GetString("lead line", ""), "\nx");
+
+  // The rewritten INFO file reads back as the original plus its markers.
+  const auto original = InfoText::Parse(oddSettings, "original");
+  const auto rewritten = InfoText::Read(Info());
+  for (const auto& [key, child] : original) {
+    SCOPED_TRACE(key);
+    const auto found = rewritten.get_child_optional(boost::property_tree::ptree::path_type(key, '\0'));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, child);
+  }
+
+  // The TOML file saved from it loads back equal, and the next start migrates nothing.
+  config_.SaveFile(Toml());
+  Config reloaded(nullptr);
+  {
+    std::ifstream in(Toml());
+    ASSERT_NO_THROW(reloaded.Load(in));
+  }
+  EXPECT_EQ(Saved(reloaded), Saved(config_));
+  EXPECT_EQ(reloaded.GetString("net path", ""), "\\\\server\\scores");
+  const auto rewrittenText = ReadText(Info());
+  EXPECT_FALSE(reloaded.MigrateFromInfo(Info(), Toml()));
+  EXPECT_EQ(ReadText(Info()), rewrittenText);
+}
+
+// Each tree must come back from its own text.
+TEST(InfoTextTest, WrittenTreesReadBackEqual) {
+  using boost::property_tree::ptree;
+  const std::vector<std::pair<std::string, std::string>> leaves = {
+      {"#key", "v"},        {"key", "#v"},         {"k", "\\a\\b"},  {"quoted key", "\\x"},
+      {"", ""},             {"k", " padded "},     {"k", "a;b"},        {"k", "{"},
+      {"}", "v"},           {"k", "\"q\""},        {"k", "tab\there"}, {"k", "line\nbreak"},
+      {"k", std::string("nul\0byte", 8)},          {"\\", "\\"},   {"k", "\r\v\f"},
+  };
+  for (const auto& [key, value] : leaves) {
+    SCOPED_TRACE(key + " -> " + value);
+    ptree tree;
+    tree.add_child(ptree::path_type(key, '\0'), ptree(value));
+    tree.add_child(ptree::path_type("outer", '\0'), ptree()).add_child(ptree::path_type(key, '\0'), ptree(value));
+    std::ostringstream text;
+    InfoText::Write(text, tree);
+    SCOPED_TRACE(text.str());
+    ptree back;
+    ASSERT_NO_THROW(back = InfoText::Parse(text.str(), "written"));
+    EXPECT_EQ(back, tree);
+  }
+}
+
+TEST(InfoTextTest, NestingBeyondTheLimitIsRefused) {
+  const auto nested = [](std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "k {\n";
+    return text + "leaf 1\n" + std::string(depth, '}') + "\n";
+  };
+  EXPECT_EQ(InfoText::DeepestNesting(nested(InfoText::kDeepestNesting)), InfoText::kDeepestNesting);
+  EXPECT_NO_THROW((void)InfoText::Parse(nested(InfoText::kDeepestNesting), "deep"));
+  EXPECT_THROW((void)InfoText::Parse(nested(InfoText::kDeepestNesting + 1), "deep"),
+               boost::property_tree::info_parser_error);
+  EXPECT_EQ(InfoText::DeepestNesting("a \"{{{\" ; {{{\nb x{y\n"), 0u);
 }
 
 TEST(ConfigMigrationLeafTest, LeafTextsBecomeTypedValues) {
