@@ -1,0 +1,45 @@
+#pragma once
+// The program's MIDI system on Linux. Output 0 is the built-in synthesizer when the General
+// MIDI SoundFont is installed, then the ALSA sequencer output ports in client:port order; the
+// mapper opens the built-in synthesizer, or else the first ALSA output. Inputs are the ALSA
+// sequencer input ports. Nothing here throws; a missing sequencer means no ports.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/midi/alsaportlist.h"
+#include "platform/midi/imidisystem.h"
+
+namespace qv::midi {
+
+class LinuxMidiSystem final : public IMidiSystem {
+ public:
+  static constexpr const char* kMapperName = "MIDI Mapper";
+
+  // An empty audio driver name takes FluidSynth's default driver.
+  explicit LinuxMidiSystem(std::filesystem::path soundFont,
+                           std::string audioDriver = {});
+
+  [[nodiscard]] std::uint32_t OutputCount() const override;
+  [[nodiscard]] std::uint32_t InputCount() const override;
+  [[nodiscard]] std::expected<OutputCapabilities, MidiResult> GetOutputCapabilities(
+      std::uint32_t number) const override;
+  [[nodiscard]] std::expected<InputCapabilities, MidiResult> GetInputCapabilities(
+      std::uint32_t number) const override;
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenOutput(
+      std::uint32_t number) override;
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
+      std::uint32_t number, InputCallback callback) override;
+
+ private:
+  [[nodiscard]] bool HasSynthesizer() const;
+  // The ALSA port behind an output number other than the synthesizer's, if any.
+  [[nodiscard]] std::optional<AlsaPort> OutputPort(std::uint32_t number) const;
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenSynthesizer() const;
+
+  std::filesystem::path soundFont_;
+  std::string audioDriver_;
+  mutable AlsaPortList ports_;
+};
+
+}  // namespace qv::midi

@@ -1,0 +1,46 @@
+#pragma once
+// A periodic timer on a thread of its own, paced by the steady clock: after Start the callback
+// runs every interval on the timer thread until Stop, one call at a time.
+//
+// Stop from another thread returns only after a running callback has ended. Stop from inside
+// the callback returns at once and no further call follows. The timer may be destroyed from
+// inside its own callback (the last owner let go on the timer thread): the thread finishes
+// the running call and ends by itself.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+namespace qv::midi {
+
+class PeriodicTimer {
+ public:
+  using Callback = std::function<void()>;
+
+  PeriodicTimer();
+  // Stops the timer (see Stop).
+  ~PeriodicTimer();
+  PeriodicTimer(const PeriodicTimer&) = delete;
+  PeriodicTimer& operator=(const PeriodicTimer&) = delete;
+
+  // Starts calling callback every interval (at least 1 ms), the first call one interval from
+  // now. False when the timer is already running or the thread cannot be made.
+  bool Start(std::chrono::milliseconds interval, Callback callback);
+  void Stop();
+  [[nodiscard]] bool IsRunning() const;
+
+ private:
+  struct Shared;
+  // The timer thread's loop; it touches nothing of the timer object itself.
+  static void Run(const std::stop_token& stop, const std::shared_ptr<Shared>& shared,
+                  std::chrono::milliseconds interval, const Callback& callback);
+
+  std::shared_ptr<Shared> shared_;
+  mutable std::mutex control_;  // guards thread_; never held while waiting for the thread
+  std::jthread thread_;
+};
+
+}  // namespace qv::midi

@@ -1,0 +1,40 @@
+#include "qvcore/playback/windowsmidieventplayer.h"
+
+#include "common/log.h"
+#include "platform/midi/imidisystem.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/playback/sinkevents.h"
+
+namespace qv {
+
+WindowsMidiEventPlayer::~WindowsMidiEventPlayer() {
+  QV_DLOG_TRACE("WindowsMidiEventPlayer destructor");
+}
+
+void WindowsMidiEventPlayer::CountInOver() { RaiseSinkEvent(notifier_, EventType::CountInOver); }
+
+void WindowsMidiEventPlayer::Finished(std::int32_t first, std::int32_t second) {
+  RaiseSinkEvent(notifier_, EventType::Finished, first, second);
+}
+
+void WindowsMidiEventPlayer::ShortMessage(std::int32_t /*timeMs*/, midi::IMidiOutput* device,
+                                          std::uint32_t message, const std::string& /*text*/) {
+  if (device != nullptr) {
+    device->SendShort(message);
+  }
+}
+
+void WindowsMidiEventPlayer::LongMessage(std::int32_t /*timeMs*/, midi::IMidiOutput* device,
+                                         std::span<const std::uint8_t> message) {
+  if (device != nullptr) {
+    device->SendLong(message);
+  }
+}
+
+void WindowsMidiEventPlayer::Position(std::int32_t first, std::int32_t second) {
+  RaiseSinkEvent(notifier_, EventType::PlayPosition, first, second);
+}
+
+void WindowsMidiEventPlayer::RaiseEvent4() { RaiseSinkEvent(notifier_, EventType::SinkReport); }
+
+}  // namespace qv
