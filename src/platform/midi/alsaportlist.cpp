@@ -15,13 +15,15 @@ bool IsOwnPort(std::string_view name) {
   return name.size() > own.size() && name.starts_with(own) && name[own.size()] == ':';
 }
 
-// Makes the query object on first use; a missing sequencer leaves it empty.
+// Makes the query object on first use. A missing sequencer leaves it empty and is not asked
+// for again, so the system's own complaints are not repeated on every listing.
 template <typename Query>
-Query* QueryObject(std::unique_ptr<Query>& query) {
-  if (!query) {
+Query* QueryObject(std::unique_ptr<Query>& query, bool& missing) {
+  if (!query && !missing) {
     try {
       query = std::make_unique<Query>(RtMidi::LINUX_ALSA, AlsaPortList::kClientName);
     } catch (const RtMidiError& error) {
+      missing = true;
       ReportMissingSequencer(error.getMessage());
     }
   }
@@ -62,12 +64,12 @@ AlsaPortList::~AlsaPortList() = default;
 
 std::vector<AlsaPort> AlsaPortList::Outputs() {
   const std::scoped_lock lock(mutex_);
-  return ListPorts(QueryObject(outputQuery_));
+  return ListPorts(QueryObject(outputQuery_, sequencerMissing_));
 }
 
 std::vector<AlsaPort> AlsaPortList::Inputs() {
   const std::scoped_lock lock(mutex_);
-  return ListPorts(QueryObject(inputQuery_));
+  return ListPorts(QueryObject(inputQuery_, sequencerMissing_));
 }
 
 }  // namespace qv::midi

@@ -1,7 +1,7 @@
 #pragma once
 // The ALSA sequencer ports the program can use, in client:port order, without the program's
 // own ports. Without a sequencer (containers, CI) the lists are empty; that is logged once per
-// process and never throws. Any thread.
+// process, the sequencer is not asked again by this list, and nothing throws. Any thread.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +37,7 @@ class AlsaPortList {
   std::mutex mutex_;
   std::unique_ptr<RtMidiOut> outputQuery_;
   std::unique_ptr<RtMidiIn> inputQuery_;
+  bool sequencerMissing_ = false;
 };
 
 // Logs that the sequencer is missing, once per process.
