@@ -4,6 +4,9 @@
 #   A static library from every .cpp in the listed folders (relative to src/).
 #   Sources are globbed, so adding a class is adding its two files.
 #
+# qv_fuzzer(NAME <name> DEPS <targets...>)
+#   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
+#
 # qv_test(NAME <target> DIRS <folders...> LABEL <label> [DEPS <targets...>] [XVFB])
 #   A GoogleTest executable from every .cpp in the listed folders (relative to tests/). Each
 #   test case is registered with CTest as <target>.<Suite>.<Case> under the label, with a time
@@ -15,7 +18,20 @@ include(GoogleTest)
 set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one test case, in seconds")
 set(QV_WINDOW_TEST_TIMEOUT 90 CACHE STRING "Time limit of one window test case, in seconds")
 
+# The fuzz harnesses need clang's libFuzzer; the whole build is then instrumented for coverage
+# and checked by AddressSanitizer and UndefinedBehaviorSanitizer (scripts/fuzz sets this up).
+option(QV_BUILD_FUZZERS "Build the libFuzzer harnesses in fuzz/ (clang only)" OFF)
+if(QV_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QV_BUILD_FUZZERS needs clang (scripts/fuzz uses clang++-19)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(QV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(QV_FUZZ_ROOT ${PROJECT_SOURCE_DIR}/fuzz)
 set(QV_TEST_ROOT ${PROJECT_SOURCE_DIR}/tests)
 
 function(qv_warnings target)
@@ -80,6 +96,15 @@ function(qv_test)
        "                       LABELS \"${labels}\" TIMEOUT ${timeout})\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+endfunction()
+
+function(qv_fuzzer)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  add_executable(fuzz_${ARG_NAME} ${QV_FUZZ_ROOT}/${ARG_NAME}.cpp)
+  target_include_directories(fuzz_${ARG_NAME} PRIVATE ${QV_FUZZ_ROOT})
+  target_link_libraries(fuzz_${ARG_NAME} PRIVATE ${ARG_DEPS})
+  target_link_options(fuzz_${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  qv_warnings(fuzz_${ARG_NAME})
 endfunction()
 
 # The program finds its shipped folders beside its executable. In a build tree these are
