@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "qvcore/context/filterlist.h"
+
 namespace qv::test {
 namespace {
 
@@ -15,23 +17,34 @@ T& Require(T* service, const char* name) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> FakeContext::DumpState() const {
+FakeContext::FakeContext() : filters(std::make_shared<FilterList>()) {}
+
+std::map<std::string, std::string> FakeContext::DumpState() const {
   return {{"configFileName", configFileName.string()}};
 }
 
+void FakeContext::SetZoomScale(std::optional<double> scale, int divisor) {
+  if (scale) zoomScale = *scale / divisor;
+}
+
 std::shared_ptr<IConfig> FakeContext::GetConfig() const {
-  if (!config) {
-    throw std::logic_error(
-        "internal error: attempted to access config structure before initialisation");
-  }
+  if (!config) ThrowConfigBeforeInit();
   return config;
+}
+
+void FakeContext::SetShortStaveTitleLength(int length) {
+  shortStaveTitleLength = length == 0 ? std::nullopt : std::optional<int>(length);
+}
+
+void FakeContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
+  ownedStaveDefaults_ = std::make_unique<data::AddStaveArgs>(defaults);
+  staveDefaults = ownedStaveDefaults_.get();
 }
 
 IDisplayList& FakeContext::GetDisplayList() { return Require(displayList, "display list"); }
 DisplaySettings& FakeContext::GetDisplaySettings() {
   return Require(displaySettings, "display settings");
 }
-const FilterSets& FakeContext::GetFilters() const { return Require(filters, "filters"); }
 io::FolderManager& FakeContext::GetFolderManager() {
   return Require(folderManager, "folder manager");
 }

@@ -3,6 +3,8 @@
 // insertion-marker position, whose tick is where paste, merge and the region edits start and
 // whose stave is the current stave.
 
+#include <memory>
+
 #include "qvcore/foundation/cursorlocation.h"
 
 namespace qv {
@@ -20,5 +22,9 @@ class StateFactory {
  private:
   EditState editState;
 };
+
+[[nodiscard]] inline std::unique_ptr<StateFactory> MakeStateFactory() {
+  return std::make_unique<StateFactory>();
+}
 
 }  // namespace qv

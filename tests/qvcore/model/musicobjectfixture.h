@@ -23,58 +23,14 @@
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/islur.h"
 #include "qvcore/notes/ituplet.h"
+#include "support/fakecontext.h"
 
 namespace qv::test {
 
-[[noreturn]] inline void Unused() { throw std::logic_error("not used by the music-object base"); }
-
-class BaseContext : public IQVContext {
+// The base reads a line gap of 20.
+class BaseContext : public FakeContext {
  public:
-  double ActiveUnitsToQvUnits() const override { Unused(); }
-  std::vector<std::pair<std::string, std::string>> DumpState() const override { Unused(); }
-  bool GetAdjustNoteLengths() const override { return adjustNoteLengths; }
-  bool GetUseTriplets() const override { return useTriplets; }
-  bool GetDragOnlySelectedNotes() const override { return dragOnlySelected; }
-  std::shared_ptr<IConfig> GetConfig() const override { Unused(); }
-  std::filesystem::path GetConfigFileName() const override { Unused(); }
-  ControlFlags* GetControlFlags() const override { return nullptr; }
-  Tick GetCrotchetDuration() const override { return 240; }
-  int GetCurrentPage() const override { return 0; }
-  void SetCurrentPage(int) override {}
-  IDisplayList& GetDisplayList() override { Unused(); }
-  DisplaySettings& GetDisplaySettings() override { Unused(); }
-  const FilterSets& GetFilters() const override { Unused(); }
-  io::FolderManager& GetFolderManager() override { Unused(); }
-  const IFont& GetFont() const override { Unused(); }
-  IQVBaseWindow* GetFrameWindow() override { return nullptr; }
-  std::uint32_t GetHighlightColour() const override { return 0; }
-  Layout& GetLayout() override { Unused(); }
-  int GetLineGap() const override { return 20; }
-  INotifier* GetNotifier() override { return notifier; }
-  IUndoManager* GetUndoManager() override { return undoManager; }
-  PageDetails& GetPageDetails() override { Unused(); }
-  IPageSize& GetPageSize() override { Unused(); }
-  IPageWindow* GetPageWindow() override { return nullptr; }
-  int GetPlayerStatus() const override { return playerStatus; }
-  const RecordPatchMap& GetRecordPatchMap() const override { Unused(); }
-  const ResourceStrings& GetResourceStrings() const override { Unused(); }
-  std::optional<int> GetShortStaveTitleLength() const override { return std::nullopt; }
-  std::shared_ptr<ISong> GetSong() const override { return song; }
-  void SetSong(std::shared_ptr<ISong> newSong) override { song = std::move(newSong); }
-  std::string GetTitleText() const override { Unused(); }
-  StateFactory& GetStateFactory() override { Unused(); }
-  void SetDivisionFactor(double) override {}
-  void SetDivisionsMatchNote(bool) override {}
-  void SetShowHandles(bool) override {}
-  void SetSnap(int) override {}
-
-  INotifier* notifier = nullptr;
-  IUndoManager* undoManager = nullptr;
-  std::shared_ptr<ISong> song;
-  int playerStatus = 2;
-  bool dragOnlySelected = false;
-  bool useTriplets = false;
-  bool adjustNoteLengths = false;
+  BaseContext() { lineGap = 20; }
 };
 
 // A note as far as the base needs one: a duration, a snapshot and a restore.
@@ -132,6 +88,8 @@ class FakeCurve : public Base {
   void BuildUndoObject() override { this->RecordUndoSnapshot(Clone()); }
   std::shared_ptr<ITieable> GetTieFrom() const override { return from.lock(); }
   std::shared_ptr<ITieable> GetTieTo() const override { return to.lock(); }
+  void SetTieFrom(std::shared_ptr<ITieable> object) override { from = object; }
+  void SetTieTo(std::shared_ptr<ITieable> object) override { to = object; }
   void SetOrientation(int orientation) override { shape.orientation = orientation; }
   int GetOrientation() const override { return shape.orientation; }
 
