@@ -51,7 +51,7 @@ bool TupletEdits::MakeTuplet(ISong& song, const ITuplet& prototype, ISelectList&
   const Tick start = earliest->GetTick();
   const Tick span = latest->GetDuration() + latest->GetTick() - start;
   const int count = prototype.GetNumberToShow();
-  const int inTimeOf = prototype.GetSpan().value_or(count - 1);
+  const int inTimeOf = TupletCalculator::ShownSpan(prototype, song.GetCrotchetDuration());
   const SelectedObjects objects = selection.GetObjects();
   for (const auto& object : objects) {
     const auto member = AsMusicObject(object);

@@ -17,8 +17,9 @@ class MusicObjectImpl;
 class TupletEdits {
  public:
   // The prototype gives the number to show (a), the count in whose time the group plays (b;
-  // a - 1 when it was never set) and the visibility. With exactly two objects selected the
-  // notes strictly between them on the earlier one's track and stave join the selection.
+  // when it was never set, the span the tuplet editor shows) and the visibility. With exactly
+  // two objects selected the notes strictly between them on the earlier one's track and stave
+  // join the selection.
   // False when the selection has no timed object.
   static bool MakeTuplet(ISong& song, const ITuplet& prototype, ISelectList& selection,
                          int flipMode, const LinkWarningFn& warn);

@@ -1,5 +1,7 @@
 #include "qvcore/notes/connectorfactory.h"
 
+#include "qvcore/notes/linkfactory.h"
+
 namespace qv {
 namespace {
 
@@ -14,6 +16,10 @@ void ConnectorFactory::Install(std::shared_ptr<IConnectorFactory> factory) {
   Installed() = std::move(factory);
 }
 
-IConnectorFactory* ConnectorFactory::Get() { return Installed().get(); }
+IConnectorFactory* ConnectorFactory::Get() {
+  static LinkFactory links;
+  if (const auto& installed = Installed()) return installed.get();
+  return &links;
+}
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the beams, ties, slurs and tuplets that the attach operations of music objects create.
-// The notes subsystem installs its factory at start-up; tests install fakes. Window thread.
+// The real classes are made unless another factory is installed (tests install fakes).
+// Window thread.
 
 #include <memory>
 
@@ -62,9 +63,9 @@ class IConnectorFactory {
 
 class ConnectorFactory {
  public:
-  // Replaces the installed factory; null uninstalls it.
+  // Replaces the installed factory; null goes back to the real one.
   static void Install(std::shared_ptr<IConnectorFactory> factory);
-  // Null when none is installed.
+  // The installed factory, else the one that makes the real classes; never null.
   [[nodiscard]] static IConnectorFactory* Get();
 };
 

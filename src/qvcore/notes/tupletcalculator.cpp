@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/ituplet.h"
 
 namespace qv {
 namespace {
@@ -28,6 +29,34 @@ double OffsetRatio(const MusicObjectImpl& object) {
 }
 
 }  // namespace
+
+int TupletCalculator::GetNumberOfNotes(Tick noteLength, const std::shared_ptr<ITieable>& first,
+                                       const std::shared_ptr<ITieable>& last) {
+  const bool music = dynamic_cast<const MusicObjectImpl*>(first.get()) &&
+                     dynamic_cast<const MusicObjectImpl*>(last.get());
+  if (!music || noteLength == 0) return 0;
+  return (last->GetTick() - first->GetTick()) / noteLength + 1;
+}
+
+int TupletCalculator::ScaledCount(Tick noteLength, int count,
+                                  const std::shared_ptr<ITieable>& object) {
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+  if (!music) return count - 1;
+  if (noteLength == 0) return 0;
+  const double played = music->GetPlayDurationTickOffset() + noteLength;
+  const int scaled = Round(played * count / noteLength);
+  return scaled == count ? count - 1 : scaled;
+}
+
+int TupletCalculator::ShownSpan(const ITuplet& tuplet, Tick crotchet) {
+  if (const auto span = tuplet.GetSpan()) return *span;
+  const auto first = tuplet.GetTieFrom();
+  const auto last = tuplet.GetTieTo();
+  Tick length = first ? first->GetDuration() : 0;
+  if (length == 0 && last) length = last->GetDuration();
+  if (length == 0) length = crotchet;
+  return ScaledCount(length, tuplet.GetNumberToShow(), first);
+}
 
 Tick TupletCalculator::GetTickAdjustment(int count, int span, Tick start,
                                          const std::shared_ptr<ITieable>& object) {

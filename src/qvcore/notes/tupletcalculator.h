@@ -12,6 +12,7 @@ namespace qv {
 
 class ISelectable;
 class ITieable;
+class ITuplet;
 class MusicObjectImpl;
 
 class TupletCalculator {
@@ -19,6 +20,18 @@ class TupletCalculator {
   // Maps a music object to the tick shift that takes it back off its tuplet position.
   using AdjustmentFn = std::function<Tick(const MusicObjectImpl&)>;
 
+  // How many notes of the length fit from the first object's tick to the last's, both
+  // counted: (last − first) / length + 1. 0 unless both are music objects or for length 0.
+  [[nodiscard]] static int GetNumberOfNotes(Tick noteLength, const std::shared_ptr<ITieable>& first,
+                                            const std::shared_ptr<ITieable>& last);
+  // The span that matches the object's played duration: round((offset + length) × count /
+  // length), or count − 1 when that equals the count or the object is no music object;
+  // 0 for length 0.
+  [[nodiscard]] static int ScaledCount(Tick noteLength, int count,
+                                       const std::shared_ptr<ITieable>& object);
+  // The span the tuplet editor shows: the stored span, else ScaledCount of the first note's
+  // duration (the last note's, or the crotchet, when that is 0) with the number to show.
+  [[nodiscard]] static int ShownSpan(const ITuplet& tuplet, Tick crotchet);
   // The shift that puts the object on its tuplet position in a group of `count` notes played
   // in the time of `span`: d = tick − start; round(span × d / count − d), halves away from
   // zero. 0 when count is 0 or the object is no music object.
