@@ -38,6 +38,16 @@ STEM = 0.08        # stem pen width drawn beside heads: head width x 0.16 / 2.6
 DOT_GAP = 0.3      # between a rest and its first dot
 DOT_STEP = 0.6     # between two dots
 
+# The note display draws an accidental 1.5 spaces left of the note's x, where the head's left
+# edge lies half a head width left: accidentals end a fifth of a space short of the head.
+ACCIDENTAL_TO_HEAD = 1.5 - HEAD_WIDTH / 2
+ACCIDENTAL_WHITE = 0.2
+ACCIDENTAL_RIGHT = ACCIDENTAL_TO_HEAD - ACCIDENTAL_WHITE
+# Key signatures set their accidentals one space apart: the widest leaves a fifth of it white.
+ACCIDENTAL_WIDTH = 0.8
+ACCIDENTAL_LEAST_HEIGHT_SCALE = 0.9
+OCTAVE_PEN = 0.15  # the hand-drawn "8va"
+
 COPYRIGHT = ("Glyph outlines copyright (c) 1996-2017 The LilyPond authors (lilypond.org); "
              "arrangement and added glyphs copyright (c) Quavermint Solo developers.")
 LICENSE = ("This Font Software is licensed under the SIL Open Font License, Version 1.1. "
@@ -157,12 +167,13 @@ def strokes(points, width):
     return shape
 
 
-def _circle_path(pen, cx, cy, r, clockwise):
-    k = 0.5523 * r
-    quarter = [((cx + r, cy), (cx + r, cy + k), (cx + k, cy + r), (cx, cy + r)),
-               ((cx, cy + r), (cx - k, cy + r), (cx - r, cy + k), (cx - r, cy)),
-               ((cx - r, cy), (cx - r, cy - k), (cx - k, cy - r), (cx, cy - r)),
-               ((cx, cy - r), (cx + k, cy - r), (cx + r, cy - k), (cx + r, cy))]
+def _circle_path(pen, cx, cy, r, clockwise, ry=None):
+    ry = r if ry is None else ry
+    k, ky = 0.5523 * r, 0.5523 * ry
+    quarter = [((cx + r, cy), (cx + r, cy + ky), (cx + k, cy + ry), (cx, cy + ry)),
+               ((cx, cy + ry), (cx - k, cy + ry), (cx - r, cy + ky), (cx - r, cy)),
+               ((cx - r, cy), (cx - r, cy - ky), (cx - k, cy - ry), (cx, cy - ry)),
+               ((cx, cy - ry), (cx + k, cy - ry), (cx + r, cy - ky), (cx + r, cy))]
     if clockwise:
         quarter = [(d, c, b, a) for a, b, c, d in reversed(quarter)]
     pen.moveTo(quarter[0][0])
@@ -175,10 +186,12 @@ def disc(cx, cy, r):
     return Shape().add(lambda pen: _circle_path(pen, cx, cy, r, clockwise=False))
 
 
-def ring(cx, cy, r, width):
+def ring(cx, cy, r, width, ry=None):
+    """A ring of the given stroke width; ry makes it an ellipse of radii r and ry."""
+    ry = r if ry is None else ry
     def draw(pen):
-        _circle_path(pen, cx, cy, r + width / 2, clockwise=False)
-        _circle_path(pen, cx, cy, r - width / 2, clockwise=True)
+        _circle_path(pen, cx, cy, r + width / 2, False, ry + width / 2)
+        _circle_path(pen, cx, cy, r - width / 2, True, ry - width / 2)
     return Shape().add(draw)
 
 
@@ -227,10 +240,11 @@ class MusicGlyphs:
         return self.src(name).with_advance(self.src.advance(name))
 
     def accidental(self, name):
-        # Drawn from the left of a one-space column before the head: ink ends short of the head.
+        # Narrowed to fit a key signature's step, kept nearly as tall, ending clear of the head.
         shape = self.src(name)
-        shape = shape.scaled(min(1.0, 1.0 / shape.width()))
-        return shape.placed(right=0.95).moved(0, 0.5)
+        sx = min(1.0, ACCIDENTAL_WIDTH / shape.width())
+        shape = shape.scaled(sx, max(sx, ACCIDENTAL_LEAST_HEIGHT_SCALE if sx < 1.0 else 1.0))
+        return shape.placed(right=ACCIDENTAL_RIGHT).moved(0, 0.5)
 
     def centred_script(self, name):
         return self.src(name).placed(cx=HEAD_WIDTH / 2, cy=0.5)
@@ -265,6 +279,13 @@ class MusicGlyphs:
             shape = union(shape, self.dot(x + i * DOT_STEP, dot_y))
         return shape
 
+    def double_dotted_rest(self, order):
+        # The symbol map draws these half their advance left of the rest's x: the ink starts
+        # half-way along a doubled advance, so the rest stands where a dotted one does.
+        shape = self.dotted_rest(order, 2)
+        half = default_advance(shape)
+        return shape.moved(half, 0).with_advance(2 * half)
+
     def clef(self, name, line):
         return self.src(name).placed(left=0).moved(0, line)
 
@@ -293,10 +314,14 @@ class MusicGlyphs:
         return row([self.letter(c) for c in letters], kerning=-0.05).placed(left=0)
 
     def octave_mark(self):
-        eight = self.digit(8, 1.8).placed(left=0, bottom=0)
-        x = eight.bounds()[2] + 0.1
-        v = strokes([(x, 1.0), (x + 0.33, 0.0), (x + 0.66, 1.0)], 0.15)
-        a = union(ring(x + 1.08, 0.45, 0.33, 0.14), rect(x + 1.36, 0, 1.5 + x, 0.9))
+        # "8va" in one hand-drawn sans style: every stroke OCTAVE_PEN wide, 1.8 spaces tall.
+        pen = OCTAVE_PEN
+        eight = union(ring(0.5, 0.45, 0.42, pen, 0.45 - pen / 2),
+                      ring(0.5, 1.345, 0.34, pen, 0.455 - pen / 2)).placed(left=0, bottom=0)
+        x = eight.bounds()[2] + 0.15
+        v = strokes([(x, 1.0), (x + 0.33, 0.0), (x + 0.66, 1.0)], pen)
+        a = union(ring(x + 1.1, 0.5, 0.33, pen, 0.5 - pen / 2),
+                  rect(x + 1.43 - pen / 2, 0, x + 1.43 + pen / 2, 1.0))
         return union(eight, v, a)
 
     def curly_brace(self):
@@ -427,9 +452,10 @@ class MusicGlyphs:
             182: self.bracket_hook("brackettips.up"),
             183: self.bracket_hook("brackettips.down"),
             190: self.triplet(),
-            220: self.dotted_rest(0, 2), 221: self.dotted_rest(2, 2), 222: self.dotted_rest(3, 2),
-            223: self.dotted_rest(4, 2), 224: self.dotted_rest(5, 2), 225: self.dotted_rest(6, 2),
-            226: self.dotted_rest(1, 2),
+            220: self.double_dotted_rest(0), 221: self.double_dotted_rest(2),
+            222: self.double_dotted_rest(3), 223: self.double_dotted_rest(4),
+            224: self.double_dotted_rest(5), 225: self.double_dotted_rest(6),
+            226: self.double_dotted_rest(1),
         }
         for code, name in ornaments.items():
             glyphs[code] = self.sitting(s(name))
@@ -580,6 +606,10 @@ def symbol_cmap(mapping):
     return table
 
 
+SOURCE_PATTERN = "/usr/share/lilypond/*/fonts/otf/emmentaler-20.otf"
+BRACE_SOURCE_PATTERN = "/usr/share/lilypond/*/fonts/otf/emmentaler-brace.otf"
+
+
 def find_source(pattern):
     found = sorted(glob.glob(pattern))
     if not found:
@@ -590,15 +620,14 @@ def find_source(pattern):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--source", default=find_source(
-        "/usr/share/lilypond/*/fonts/otf/emmentaler-20.otf"))
-    parser.add_argument("--brace-source", default=find_source(
-        "/usr/share/lilypond/*/fonts/otf/emmentaler-brace.otf"))
+    parser.add_argument("--source", help=f"default: the newest {SOURCE_PATTERN}")
+    parser.add_argument("--brace-source", help=f"default: the newest {BRACE_SOURCE_PATTERN}")
     parser.add_argument("--out", default=os.path.join(root, "support", "fonts"))
     args = parser.parse_args()
 
-    source = Source(args.source, SOURCE_SPACE)
-    brace = Source(args.brace_source, 1.0)
+    # The installed fonts are looked up only for what the command line leaves out.
+    source = Source(args.source or find_source(SOURCE_PATTERN), SOURCE_SPACE)
+    brace = Source(args.brace_source or find_source(BRACE_SOURCE_PATTERN), 1.0)
     music = MusicGlyphs(source, brace)
     primary = music.primary()
     os.makedirs(args.out, exist_ok=True)

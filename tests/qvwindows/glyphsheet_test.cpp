@@ -19,6 +19,7 @@
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvwindows/basedevicecontext.h"
 #include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/gdiwrappers.h"
 #include "qvwindows/musicfonts.h"
@@ -84,6 +85,12 @@ class Sheet {
     dc_.SelectObject(old);
   }
   [[nodiscard]] gdi::DeviceContext& Dc() const { return dc_; }
+  // The extent the display measures: in the font that holds the symbol.
+  [[nodiscard]] geom::Size<int> Extent(SymbolIndex symbol) const {
+    win::BaseDeviceContext wrapper(&dc_);
+    if (!qv::FontUtils::GetSymbolFontName(symbol).empty()) wrapper.SelectFont(fonts_.Secondary());
+    return win::GetSymbolExtent(dc_, symbol);
+  }
 
  private:
   void Cross(Point at) {
@@ -122,7 +129,7 @@ void FlagWithStem(Sheet& sheet, const Stave& s, SymbolIndex flag, bool up, int s
 // its offset in percent of the glyph's extent.
 void Ornament(Sheet& sheet, const Stave& s, SymbolIndex symbol, int pitch) {
   const int y = s.m - (kGap * (pitch - 35)) / 2;
-  const auto extent = win::GetSymbolExtent(sheet.Dc(), symbol);
+  const auto extent = sheet.Extent(symbol);
   const auto offset = qv::FontUtils::GetSymbolOffset(symbol);
   const int dx = win::RoundHalfAway(offset.x * extent.width / 100.0);
   const int dy = win::RoundHalfAway(offset.y * extent.height / 100.0);
@@ -147,10 +154,11 @@ std::vector<PlacementRow> Placements() {
     inSpace.x -= shift;
     sheet.Symbol(id, inSpace);
   };
+  // The note display draws an accidental 1.5 line gaps left of the note's x.
   const auto besideHead = [](Sheet& sheet, const Stave& s, SymbolIndex id) {
     const Point head = HeadOrigin({s.x, s.m});
     sheet.Helper(99, head);
-    sheet.Symbol(id, {head.x - kGap, head.y});
+    sheet.Symbol(id, {s.x - 3 * kGap / 2, head.y});
   };
   const auto dotInSpace = [](Sheet& sheet, const Stave& s, SymbolIndex id) {
     const Point head = HeadOrigin({s.x, s.m - kGap / 2});

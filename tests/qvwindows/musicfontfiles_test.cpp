@@ -183,4 +183,64 @@ TEST_F(MusicFontFileTest, GlyphsSitWhereTheDrawingFormulasPutThem) {
   }
 }
 
+// The note display draws an accidental 1.5 spaces left of the note's x, whose head starts half
+// a head width (0.65 spaces) left of that x; a key signature sets its sharps or flats one space
+// apart.
+TEST_F(MusicFontFileTest, AccidentalsEndClearOfTheHeadAndFitTheKeySignatureStep) {
+  constexpr double kHeadLeft = 1.5 - 1.3 / 2;
+  constexpr double kKeySignatureStep = 1.0;
+  const auto face = Open("QVWSymbols.otf");
+  ASSERT_TRUE(face);
+  ASSERT_EQ(FT_Set_Charmap(face.get(), face->charmaps[0]), 0);
+  struct Row {
+    const char* name;
+    int code;
+    bool inKeySignatures;
+  };
+  const Row rows[] = {
+      {"sharp", 109, true},
+      {"flat", 110, true},
+      {"natural", 111, true},
+      {"double sharp", 112, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Box ink = InkInSpaces(face.get(), row.code);
+    const double white = kHeadLeft - ink.right;
+    EXPECT_GE(white, 0.15);
+    EXPECT_LE(white, 0.3);
+    if (row.inKeySignatures) EXPECT_LE(ink.right - ink.left, kKeySignatureStep - 0.15);
+  }
+}
+
+double AdvanceInSpaces(FT_Face face, int code) {
+  const FT_UInt glyph = FT_Get_Char_Index(face, kSymbolBase + code);
+  EXPECT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE), 0);
+  return static_cast<double>(face->glyph->metrics.horiAdvance) /
+         (face->units_per_EM / kSpacesPerEm);
+}
+
+// Double-dotted rests are drawn moved left by their offset (in percent of their advance); so
+// moved, each must start and stand where the dotted rest of the same value stands unmoved.
+TEST_F(MusicFontFileTest, DoubleDottedRestsAgreeWithTheirOffsets) {
+  const auto primary = Open("QVWSymbols.otf");
+  const auto secondary = Open("QV3Symbols2.otf");
+  ASSERT_TRUE(primary && secondary);
+  ASSERT_EQ(FT_Set_Charmap(primary.get(), primary->charmaps[0]), 0);
+  ASSERT_EQ(FT_Set_Charmap(secondary.get(), secondary->charmaps[0]), 0);
+  const std::pair<int, int> rests[] = {{220, 113}, {221, 121}, {222, 122}, {223, 123},
+                                       {224, 124}, {225, 125}, {226, 126}};
+  for (const auto& [doubleDotted, dotted] : rests) {
+    SCOPED_TRACE(doubleDotted);
+    ASSERT_FALSE(qv::FontUtils::GetSymbolFontName(doubleDotted).empty());
+    const int code = qv::FontUtils::GetSymbolGlyph(doubleDotted);
+    const double offset = qv::FontUtils::GetSymbolOffset(doubleDotted).x / 100.0;
+    const Box ink = InkInSpaces(secondary.get(), code);
+    const Box single = InkInSpaces(primary.get(), dotted);
+    EXPECT_NEAR(ink.left + offset * AdvanceInSpaces(secondary.get(), code), single.left, 0.05);
+    EXPECT_NEAR(ink.bottom, single.bottom, 0.05);
+    EXPECT_GT(ink.right - ink.left, single.right - single.left);  // the second dot
+  }
+}
+
 }  // namespace
