@@ -151,7 +151,7 @@ std::unique_ptr<toml::node> ConfigMigration::PtreeToToml(const ptree& node) {
 
 std::unique_ptr<toml::node> ConfigMigration::PtreeToToml(const ptree& node, std::size_t depth) {
   if (node.empty()) return LeafToToml(node.data());
-  if (depth >= InfoText::kDeepestNesting) {
+  if (depth > InfoText::kDeepestNesting) {
     throw boost::property_tree::ptree_error(
         fmt::format("settings nested deeper than {} levels", InfoText::kDeepestNesting));
   }

@@ -283,6 +283,21 @@ TEST_F(ConfigMigrationTest, OddKeysAndValuesMigrateOnceAndBothFilesReadBack) {
   EXPECT_EQ(ReadText(Info()), rewrittenText);
 }
 
+// The deepest nesting the reader accepts converts, and its TOML form (inline past the second
+// level) loads again.
+TEST_F(ConfigMigrationTest, TheDeepestAcceptedNestingMigratesAndLoadsBack) {
+  std::string info;
+  for (std::size_t i = 0; i < InfoText::kDeepestNesting; ++i) info += "k\n{\n";
+  info += "leaf 1\n" + std::string(InfoText::kDeepestNesting, '}') + "\n";
+  WriteText(Info(), info);
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+  config_.SaveFile(Toml());
+  Config reloaded(nullptr);
+  std::ifstream in(Toml());
+  ASSERT_NO_THROW(reloaded.Load(in));
+  EXPECT_EQ(Saved(reloaded), Saved(config_));
+}
+
 // Each tree must come back from its own text.
 TEST(InfoTextTest, WrittenTreesReadBackEqual) {
   using boost::property_tree::ptree;
