@@ -31,10 +31,9 @@ TEST(MessageBoxTest, StyleWordsAndResultsMapBothWays) {
 }
 
 TEST(MessageBoxTest, RealBoxAnswersTheButtonPressed) {
-  int answered = 0;
-  test::RespondToNextDialog(GTK_RESPONSE_NO, {}, &answered);
+  test::DialogResponder responder{GTK_RESPONSE_NO};
   EXPECT_EQ(ui::ShowMessageBox(nullptr, "Save file now ?", "Quavermint Solo", 3), 7);
-  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(responder.Answered(), 1);
 }
 
 TEST(MessageBoxTest, StringTableBoxShowsItsTextUnderTheProgramsCaption) {
@@ -42,19 +41,15 @@ TEST(MessageBoxTest, StringTableBoxShowsItsTextUnderTheProgramsCaption) {
   ResourceStrings strings{&boxes};
   std::string title;
   std::string text;
-  int answered = 0;
-  test::RespondToNextDialog(
-      GTK_RESPONSE_OK,
-      [&](GtkDialog* dialog) {
-        title = gtk_window_get_title(GTK_WINDOW(dialog));
-        gchar* shown = nullptr;
-        g_object_get(dialog, "text", &shown, nullptr);
-        text = shown ? shown : "";
-        g_free(shown);
-      },
-      &answered);
+  test::DialogResponder responder{GTK_RESPONSE_OK, [&](GtkDialog* dialog) {
+                                    title = gtk_window_get_title(GTK_WINDOW(dialog));
+                                    gchar* shown = nullptr;
+                                    g_object_get(dialog, "text", &shown, nullptr);
+                                    text = shown ? shown : "";
+                                    g_free(shown);
+                                  }};
   EXPECT_EQ(strings.MessageBoxIds(nullptr, 24, 453, 0), 1);
-  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(responder.Answered(), 1);
   EXPECT_EQ(title, "Quavermint Solo");
   EXPECT_EQ(text, "No valid midi devices found");
 }
@@ -74,16 +69,11 @@ TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
   fs::create_directories(folder);
   io::LinuxPlatform platform{nullptr};
   UserInteraction user{&platform, nullptr};
-  int answered = 0;
-  test::RespondToNextDialog(
-      GTK_RESPONSE_ACCEPT,
-      [&](GtkDialog* dialog) {
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
-        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "Quavermint");
-      },
-      &answered);
+  test::DialogResponder responder{GTK_RESPONSE_ACCEPT,
+                                  test::TypeIntoFileChooser(folder, "Quavermint"),
+                                  test::FileChooserShows(folder, "Quavermint")};
   const auto chosen = user.SaveFileDialog("Select configuration file", folder, kConfigFilters);
-  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(responder.Answered(), 1);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, folder / "Quavermint.toml");
   EXPECT_TRUE(fs::exists(*chosen));
@@ -92,10 +82,9 @@ TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
 
 TEST(FileDialogTest, CancelledOpenDialogGivesNothing) {
   io::LinuxPlatform platform{nullptr};
-  int answered = 0;
-  test::RespondToNextDialog(GTK_RESPONSE_CANCEL, {}, &answered);
+  test::DialogResponder responder{GTK_RESPONSE_CANCEL};
   EXPECT_FALSE(platform.OpenFileDialog("Select Support File", "/tmp/patch.lst", kConfigFilters));
-  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(responder.Answered(), 1);
 }
 
 }  // namespace
