@@ -54,8 +54,8 @@ MidiResult AlsaMidiOutput::SendLong(std::span<const std::uint8_t> message) {
 
 MidiResult AlsaMidiOutput::Reset() {
   for (std::uint8_t channel = 0; channel < kChannels; ++channel) {
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(kControlChange | channel),
-                                  kAllNotesOff, 0};
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(kControlChange | channel), kAllNotesOff,
+                                  0};
     if (const MidiResult result = Send(bytes); result != MidiResult::NoError) {
       return result;
     }

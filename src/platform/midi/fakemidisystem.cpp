@@ -125,10 +125,9 @@ void FakeMidiSystem::InjectInput(std::uint32_t number, std::uint32_t message,
   std::vector<std::shared_ptr<State::InputEntry>> receivers;
   {
     const std::scoped_lock lock(state_->mutex);
-    std::ranges::copy_if(state_->openInputs, std::back_inserter(receivers),
-                         [number](const auto& entry) {
-                           return entry->number == number && entry->started;
-                         });
+    std::ranges::copy_if(
+        state_->openInputs, std::back_inserter(receivers),
+        [number](const auto& entry) { return entry->number == number && entry->started; });
   }
   for (const auto& receiver : receivers) {
     receiver->callback(InputEvent::Data, message, timeMs);
@@ -206,8 +205,8 @@ std::expected<std::unique_ptr<IMidiOutput>, MidiResult> FakeMidiSystem::OpenOutp
       failure != state_->openFailures.end()) {
     return std::unexpected(failure->second);
   }
-  const bool exists = number < state_->outputs.size() ||
-                      (number == kMidiMapper && !state_->outputs.empty());
+  const bool exists =
+      number < state_->outputs.size() || (number == kMidiMapper && !state_->outputs.empty());
   if (!exists) {
     return std::unexpected(MidiResult::BadDeviceId);
   }

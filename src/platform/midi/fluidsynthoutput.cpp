@@ -95,9 +95,8 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::M
     return std::unexpected(MidiResult::NoMemory);
   }
   fluid_settings_setnum(handles->settings.get(), "synth.sample-rate", sampleRate);
-  if (!audioDriver.empty() &&
-      fluid_settings_setstr(handles->settings.get(), "audio.driver", audioDriver.c_str()) !=
-          FLUID_OK) {
+  if (!audioDriver.empty() && fluid_settings_setstr(handles->settings.get(), "audio.driver",
+                                                    audioDriver.c_str()) != FLUID_OK) {
     QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
     return std::unexpected(MidiResult::NoDriver);
   }

@@ -54,8 +54,8 @@ enum class InputEvent : std::uint32_t {
 // milliseconds since the input was started. Open is reported on the opening thread, Close on
 // the thread that closes the input, Data on the input's own thread; the callback must not
 // close the input it is called for.
-using InputCallback = std::function<void(InputEvent event, std::uint32_t message,
-                                         std::uint32_t timeMs)>;
+using InputCallback =
+    std::function<void(InputEvent event, std::uint32_t message, std::uint32_t timeMs)>;
 
 // An open output device; destroying it closes the device. Any one thread at a time.
 class IMidiOutput {

@@ -17,8 +17,7 @@ class LinuxMidiSystem final : public IMidiSystem {
   static constexpr const char* kMapperName = "MIDI Mapper";
 
   // An empty audio driver name takes FluidSynth's default driver.
-  explicit LinuxMidiSystem(std::filesystem::path soundFont,
-                           std::string audioDriver = {});
+  explicit LinuxMidiSystem(std::filesystem::path soundFont, std::string audioDriver = {});
 
   [[nodiscard]] std::uint32_t OutputCount() const override;
   [[nodiscard]] std::uint32_t InputCount() const override;

@@ -1,10 +1,10 @@
 #include "platform/midi/midiresult.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace qv::midi {
 namespace {

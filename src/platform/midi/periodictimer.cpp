@@ -47,10 +47,8 @@ bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback)
   }
   interval = std::max(interval, std::chrono::milliseconds{1});
   try {
-    thread_ = std::jthread(
-        [shared = shared_, interval, callback = std::move(callback)](std::stop_token stop) {
-          Run(stop, shared, interval, callback);
-        });
+    thread_ = std::jthread([shared = shared_, interval, callback = std::move(callback)](
+                               std::stop_token stop) { Run(stop, shared, interval, callback); });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());
     return false;

@@ -61,9 +61,9 @@ std::string FileMidiEventPlayer::ShortMessageLine(std::int32_t timeMs, std::uint
   const std::uint32_t status = message & 0xFF;
   const std::uint32_t data1 = (message >> 8) & 0xFF;
   const std::uint32_t upper = message >> 16;
-  std::string line = fmt::format("time {:>8} data {} {:>4} {} {:>4} {} {:>6}", timeMs,
-                                 PrefixedHex(status, 4), status, PrefixedHex(data1, 4), data1,
-                                 PrefixedHex(upper, 6), upper);
+  std::string line =
+      fmt::format("time {:>8} data {} {:>4} {} {:>4} {} {:>6}", timeMs, PrefixedHex(status, 4),
+                  status, PrefixedHex(data1, 4), data1, PrefixedHex(upper, 6), upper);
   if (!text.empty()) {
     line += "  ";
     line += text;
@@ -75,8 +75,8 @@ std::string FileMidiEventPlayer::ShortMessageLine(std::int32_t timeMs, std::uint
 
 std::string FileMidiEventPlayer::LongMessageRecord(std::int32_t timeMs,
                                                    std::span<const std::uint8_t> message) {
-  std::string record = fmt::format("time {:>8} data length{} sysex{}", timeMs, message.size(),
-                                   kLineEnd);
+  std::string record =
+      fmt::format("time {:>8} data length{} sysex{}", timeMs, message.size(), kLineEnd);
   for (std::size_t i = 0; i < message.size(); ++i) {
     record += fmt::format("{}    {}", PrefixedHex(message[i], 4), message[i]);
     record += i % kBytesPerLine == 0 ? kLineEnd : std::string_view(" ");

@@ -1,8 +1,8 @@
 #include "qvcore/playback/firstrunmididevices.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 namespace qv::play {
 namespace {
@@ -11,9 +11,7 @@ using midi::OutputTechnology;
 
 constexpr std::array kFirstRunTechnologies{
     OutputTechnology::FmSynthesizer, OutputTechnology::Synthesizer,
-    OutputTechnology::SquareWaveSynthesizer, OutputTechnology::MidiPort,
-    OutputTechnology::Mapper};
-
+    OutputTechnology::SquareWaveSynthesizer, OutputTechnology::MidiPort, OutputTechnology::Mapper};
 
 // Stores the first output of a preferred technology; false when none has one.
 bool StorePreferredOutput(const MidiDeviceSettings& settings) {
@@ -36,8 +34,7 @@ void ChooseMidiOutputDevice(const MidiDeviceSettings& settings) {
     TellUser(settings, kNoOutputText);
   } else if (!StorePreferredOutput(settings)) {
     StoreMidiOutputDevice(
-        settings, settings.system.GetOutputCapabilities(0).value_or(midi::OutputCapabilities{}),
-        0);
+        settings, settings.system.GetOutputCapabilities(0).value_or(midi::OutputCapabilities{}), 0);
   }
   ChooseMidiInputDevice(settings);
 }

@@ -23,8 +23,8 @@ class IMidiEventPlayer {
   virtual void Finished(std::int32_t first, std::int32_t second) = 0;
   // A packed short message due at timeMs (milliseconds from the start of the pass) for device
   // (may be null); text annotates it in logs ("stopping buf 1" for the note-offs of a pause).
-  virtual void ShortMessage(std::int32_t timeMs, midi::IMidiOutput* device,
-                            std::uint32_t message, const std::string& text) = 0;
+  virtual void ShortMessage(std::int32_t timeMs, midi::IMidiOutput* device, std::uint32_t message,
+                            const std::string& text) = 0;
   // A complete system-exclusive message, F0 first and F7 last.
   virtual void LongMessage(std::int32_t timeMs, midi::IMidiOutput* device,
                            std::span<const std::uint8_t> message) = 0;

@@ -1,9 +1,9 @@
 #include "qvcore/playback/mididevicelists.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -125,8 +125,8 @@ void SetDefaultMidiInDevice(const MidiDeviceSettings& settings) {
     return;
   }
   StoreMidiInputNumber(settings, device->number);
-  TellUser(settings, fmt::format("MIDI in device set to {} (device no {}).", device->name,
-                                 device->number));
+  TellUser(settings,
+           fmt::format("MIDI in device set to {} (device no {}).", device->name, device->number));
 }
 
 void SetDefaultMidiOutDevices(const MidiDeviceSettings& settings) {
@@ -136,8 +136,8 @@ void SetDefaultMidiOutDevices(const MidiDeviceSettings& settings) {
     return;
   }
   StoreMidiOutputNumber(settings, device->number);
-  TellUser(settings, fmt::format("MIDI out device set to {} (device no {}).", device->name,
-                                 device->number));
+  TellUser(settings,
+           fmt::format("MIDI out device set to {} (device no {}).", device->name, device->number));
 }
 
 void ConfigureDefaultMidiDevices(const MidiDeviceSettings& settings) {

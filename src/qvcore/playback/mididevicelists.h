@@ -48,8 +48,7 @@ inline constexpr const char* kNoOutputText =
 // Output devices 0, 1, ..., then always the mapper (kMidiMapper).
 [[nodiscard]] std::vector<MidiDeviceInfo> GetMidiOutDeviceNames(const midi::IMidiSystem& system);
 // Input device 0, or nothing when there is no input.
-[[nodiscard]] std::optional<MidiDeviceInfo> GetDefaultMidiInDevice(
-    const midi::IMidiSystem& system);
+[[nodiscard]] std::optional<MidiDeviceInfo> GetDefaultMidiInDevice(const midi::IMidiSystem& system);
 // The first FM synthesizer, else synthesizer, square-wave synthesizer, MIDI port; else
 // device 0; nothing when there is no output.
 [[nodiscard]] std::optional<MidiDeviceInfo> GetDefaultMidiOutDevice(

@@ -28,7 +28,7 @@ class MidiDeviceManager {
   // is already open keeps the callback it was opened with. Empty, with the driver's text
   // logged, when the device cannot be opened.
   [[nodiscard]] std::shared_ptr<SharedMidiInHandle> OpenInputDevice(std::uint32_t number,
-                                                                     midi::InputCallback callback);
+                                                                    midi::InputCallback callback);
   // The open output of that number, or a newly opened one; empty, with the driver's text
   // logged, when the device cannot be opened.
   [[nodiscard]] std::shared_ptr<SharedMidiOutHandle> OpenOutputDevice(std::uint32_t number);

@@ -21,8 +21,8 @@ TEST(FluidSynthOutputTest, FailuresToOpenGiveAResultCodeWithText) {
   if (!HaveSoundFont()) {
     GTEST_SKIP() << "no General MIDI SoundFont at " << FluidSynthOutput::kDefaultSoundFont;
   }
-  const auto noAudio = FluidSynthOutput::Open(FluidSynthOutput::kDefaultSoundFont,
-                                              "no-such-audio-driver");
+  const auto noAudio =
+      FluidSynthOutput::Open(FluidSynthOutput::kDefaultSoundFont, "no-such-audio-driver");
   ASSERT_FALSE(noAudio.has_value());
   EXPECT_EQ(noAudio.error(), MidiResult::NoDriver);
 }

@@ -35,8 +35,8 @@ TEST(ShortMessageTest, UnpacksAsManyBytesAsTheStatusNeedsWithDataMaskedToSevenBi
 }
 
 TEST(ShortMessageTest, RefusesWordsThatAreNoShortMessage) {
-  for (const std::uint32_t packed : {0x00643C10u, 0x00000000u, 0x000000F0u, 0x000000F7u,
-                                     0x000000F4u, 0x000000F5u}) {
+  for (const std::uint32_t packed :
+       {0x00643C10u, 0x00000000u, 0x000000F0u, 0x000000F7u, 0x000000F4u, 0x000000F5u}) {
     SCOPED_TRACE(packed);
     EXPECT_FALSE(ShortMessage::Unpack(packed).has_value());
   }

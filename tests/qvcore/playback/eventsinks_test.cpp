@@ -20,11 +20,11 @@ using midi::FakeMidiSystem;
 class EventLog {
  public:
   explicit EventLog(Notifier& notifier)
-      : connection_(notifier.Subscribe(EventType::PlayPosition, [this](EventType kind, int a,
-                                                                       int b) {
-          events.push_back(std::to_string(static_cast<int>(kind)) + " " + std::to_string(a) +
-                           " " + std::to_string(b));
-        })) {}
+      : connection_(
+            notifier.Subscribe(EventType::PlayPosition, [this](EventType kind, int a, int b) {
+              events.push_back(std::to_string(static_cast<int>(kind)) + " " + std::to_string(a) +
+                               " " + std::to_string(b));
+            })) {}
   ~EventLog() { connection_.disconnect(); }
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
@@ -167,9 +167,8 @@ TEST(WindowsMidiEventPlayerTest, SendsToTheDeviceAndRaisesEachReportAsItsEvent) 
   ReportEverything(sink);
 
   EXPECT_EQ(system.SentMessages(),
-            (std::vector<FakeMidiSystem::Sent>{
-                {0, FakeMidiSystem::SentKind::Short, 0x00643C90, {}},
-                {0, FakeMidiSystem::SentKind::Long, 0, sysex}}));
+            (std::vector<FakeMidiSystem::Sent>{{0, FakeMidiSystem::SentKind::Short, 0x00643C90, {}},
+                                               {0, FakeMidiSystem::SentKind::Long, 0, sysex}}));
   EXPECT_EQ(log.events, (std::vector<std::string>{"1 5 6", "2 0 0", "3 13 1500", "4 0 0"}));
 
   WindowsMidiEventPlayer silent(nullptr);
@@ -184,9 +183,9 @@ TEST(CompositeMidiEventPlayerTest, DeviceSinkFirstThenLogRaisesEachReportOnce) {
   Notifier notifier;
   EventLog log(notifier);
   TempFile file("qv-player-log-composite");
-  CompositeMidiEventPlayer composite(std::make_shared<WindowsMidiEventPlayer>(&notifier),
-                                     std::make_shared<FileMidiEventPlayer>(
-                                         nullptr, file.Path().string()));
+  CompositeMidiEventPlayer composite(
+      std::make_shared<WindowsMidiEventPlayer>(&notifier),
+      std::make_shared<FileMidiEventPlayer>(nullptr, file.Path().string()));
   composite.ShortMessage(1500, device->get(), 0x00643C90, "");
   ReportEverything(composite);
 

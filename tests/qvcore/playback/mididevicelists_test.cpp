@@ -43,9 +43,8 @@ constexpr const char* kOutputKeys[] = {"Play.Device", "Metronome.Device", "PassT
 
 class MidiDeviceListsTest : public testing::Test {
  protected:
-  MidiDeviceListsTest() : flags_(std::make_unique<ControlFlags>(nullptr, &config_, [](auto&) {
-                            return 8;
-                          })) {}
+  MidiDeviceListsTest()
+      : flags_(std::make_unique<ControlFlags>(nullptr, &config_, [](auto&) { return 8; })) {}
 
   MidiDeviceSettings Settings() { return {system_, config_, flags_.get(), messageBox_}; }
 
@@ -104,8 +103,8 @@ TEST_F(MidiDeviceListsTest, ListsNumberTheDevicesAndEndWithTheMapper) {
   system_.SetOutputs({{"Port A", 1}, {"Synth", 2}});
   system_.SetInputs({{"Keyboard"}, {"Pads"}});
   EXPECT_EQ(GetMidiOutDeviceNames(system_),
-            (std::vector<MidiDeviceInfo>{{0, "Port A"}, {1, "Synth"},
-                                         {midi::kMidiMapper, "MIDI Mapper"}}));
+            (std::vector<MidiDeviceInfo>{
+                {0, "Port A"}, {1, "Synth"}, {midi::kMidiMapper, "MIDI Mapper"}}));
   EXPECT_EQ(GetMidiInDeviceNames(system_),
             (std::vector<MidiDeviceInfo>{{0, "Keyboard"}, {1, "Pads"}}));
   EXPECT_EQ(GetDefaultMidiInDevice(system_), (MidiDeviceInfo{0, "Keyboard"}));
@@ -145,9 +144,9 @@ TEST_F(MidiDeviceListsTest, DefaultInputAndMissingOutput) {
   EXPECT_EQ(config_.GetUInt32(kRecordDeviceKey, 9), 0u);
   EXPECT_EQ(flags_->recorderDevice, 0u);
   EXPECT_EQ(config_.GetUInt32("Play.Device", 0), 3u);
-  EXPECT_EQ(messageBox_.Texts(),
-            (std::vector<std::string>{"MIDI in device set to Keyboard (device no 0).",
-                                      kNoOutputText}));
+  EXPECT_EQ(
+      messageBox_.Texts(),
+      (std::vector<std::string>{"MIDI in device set to Keyboard (device no 0).", kNoOutputText}));
 }
 
 TEST_F(MidiDeviceListsTest, FirstRunChoiceUpdatesConfigurationAndControlFlags) {

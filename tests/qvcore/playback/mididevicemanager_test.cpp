@@ -1,7 +1,7 @@
 #include "qvcore/playback/mididevicemanager.h"
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -70,24 +70,22 @@ TEST_F(MidiDeviceManagerTest, AFailedOpenIsLoggedWithTheDriverTextAndTriedAgainN
       << log.Text();
 
   system_->FailOpen(0, MidiResult::Allocated);
-  EXPECT_EQ(manager_.OpenInputDevice(0, [](InputEvent, std::uint32_t, std::uint32_t) {}),
-            nullptr);
+  EXPECT_EQ(manager_.OpenInputDevice(0, [](InputEvent, std::uint32_t, std::uint32_t) {}), nullptr);
   EXPECT_NE(log.Text().find("opening MIDI input"), std::string::npos);
 
-  system_->SetOutputs({{"A", 1}, {"B", 2}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1},
-                       {"H", 1}});
+  system_->SetOutputs(
+      {{"A", 1}, {"B", 2}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}, {"H", 1}});
   EXPECT_NE(manager_.OpenOutputDevice(7), nullptr) << "the expired entry is opened anew";
 }
 
 TEST_F(MidiDeviceManagerTest, AnOpenInputKeepsTheFirstCallback) {
   std::vector<std::string> calls;
-  auto first = manager_.OpenInputDevice(0, [&](InputEvent event, std::uint32_t message,
-                                               std::uint32_t) {
-    calls.push_back(fmt::format("first {:x} {:x}", static_cast<unsigned>(event), message));
-  });
-  auto second = manager_.OpenInputDevice(0, [&](InputEvent, std::uint32_t, std::uint32_t) {
-    calls.push_back("second");
-  });
+  auto first =
+      manager_.OpenInputDevice(0, [&](InputEvent event, std::uint32_t message, std::uint32_t) {
+        calls.push_back(fmt::format("first {:x} {:x}", static_cast<unsigned>(event), message));
+      });
+  auto second = manager_.OpenInputDevice(
+      0, [&](InputEvent, std::uint32_t, std::uint32_t) { calls.push_back("second"); });
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   first->Device().Start();

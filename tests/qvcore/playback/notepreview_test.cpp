@@ -31,11 +31,18 @@ TEST_F(NotePreviewTest, PlayNoteSendsTheSetUpTheNoteAndItsEndWithinMidiRanges) {
     std::vector<std::uint32_t> expected;
   };
   const Row rows[] = {
-      {"plain note", 2, 5, 60, 100,
-       {0x000005C2, 0x007F07B2, 0x007F1BB2, 0x00643C92, 0x00003C82}},
-      {"values above 127 are clamped, never spill into the status bit", 0x13, 200, 300, 255,
+      {"plain note", 2, 5, 60, 100, {0x000005C2, 0x007F07B2, 0x007F1BB2, 0x00643C92, 0x00003C82}},
+      {"values above 127 are clamped, never spill into the status bit",
+       0x13,
+       200,
+       300,
+       255,
        {0x00007FC3, 0x007F07B3, 0x007F1BB3, 0x007F7F93, 0x00007F83}},
-      {"values of 128 to 255 are clamped too", 0, 128, 129, 128,
+      {"values of 128 to 255 are clamped too",
+       0,
+       128,
+       129,
+       128,
        {0x00007FC0, 0x007F07B0, 0x007F1BB0, 0x007F7F90, 0x00007F80}},
   };
   auto device = NotePreview::OpenDevice(0);
@@ -45,9 +52,9 @@ TEST_F(NotePreviewTest, PlayNoteSendsTheSetUpTheNoteAndItsEndWithinMidiRanges) {
     const std::size_t before = system_->SentShortMessages().size();
     NotePreview::PlayNote(&device->Device(), row.channel, row.patch, row.pitch, row.velocity, 0);
     const auto sent = system_->SentShortMessages();
-    EXPECT_EQ(std::vector<std::uint32_t>(sent.begin() + static_cast<std::ptrdiff_t>(before),
-                                         sent.end()),
-              row.expected);
+    EXPECT_EQ(
+        std::vector<std::uint32_t>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()),
+        row.expected);
   }
 }
 
@@ -77,8 +84,8 @@ TEST(NotePreviewSynthesizerTest, OneNoteThroughTheBuiltInSynthesizerIsAudible) {
     GTEST_SKIP() << "no General MIDI SoundFont at " << midi::FluidSynthOutput::kDefaultSoundFont;
   }
   constexpr double kSampleRate = 44100.0;
-  auto synth = midi::FluidSynthOutput::OpenOffline(midi::FluidSynthOutput::kDefaultSoundFont,
-                                                   kSampleRate);
+  auto synth =
+      midi::FluidSynthOutput::OpenOffline(midi::FluidSynthOutput::kDefaultSoundFont, kSampleRate);
   ASSERT_TRUE(synth.has_value()) << midi::MidiErrorText(synth.error());
 
   std::vector<float> left(static_cast<std::size_t>(kSampleRate / 2));
