@@ -1,6 +1,13 @@
 #include "qvcore/context/contextconfiguration.h"
 
+#include <fmt/format.h>
+#include <spdlog/common.h>
+
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
 #include <stdexcept>
 
 #include "common/log.h"
@@ -11,6 +18,60 @@
 namespace qv {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kFallbackLogFileName = "Quavermint.log";
+
+// The file's text; a file not made yet reads as empty. Throws std::ios_base::failure for one
+// that exists but is not a plain file or cannot be read.
+std::string ReadConfigFile(const fs::path& file) {
+  const std::string failure = "Unable to read configuration file " + file.string();
+  std::error_code error;
+  const auto status = fs::status(file, error);
+  if (status.type() == fs::file_type::not_found) return {};
+  if (error || !fs::is_regular_file(status)) throw std::ios_base::failure(failure);
+  std::ifstream in{file, std::ios::binary};
+  if (!in) throw std::ios_base::failure(failure);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::ios_base::failure(failure);
+  return text.str();
+}
+
+void ReportLogFallback(std::string_view wanted, std::string_view reason, std::string_view used) {
+  const auto message =
+      fmt::format("Unable to open log file {} ({}); logging to {}", wanted, reason, used);
+  std::cerr << message << '\n';
+  QV_LOG_ERROR("{}", message);
+}
+
+// A log file that cannot be opened gives way to one in the temporary folder, and that to the
+// console; the first logger that opens carries the report.
+void InitLoggerWithFallback(const std::string& fileName, const std::string& level,
+                            const std::string& debugLevel, bool autoFlush, bool console,
+                            bool toDebugger) {
+  try {
+    logger::InitLogger(fileName, level, debugLevel, autoFlush, console, toDebugger);
+    return;
+  } catch (const spdlog::spdlog_ex& error) {
+    std::error_code noTemporary;
+    const fs::path temporary = fs::temp_directory_path(noTemporary) / kFallbackLogFileName;
+    if (!noTemporary) {
+      try {
+        logger::InitLogger(temporary.string(), level, debugLevel, autoFlush, false, toDebugger);
+        ReportLogFallback(fileName, error.what(), temporary.string());
+        return;
+      } catch (const spdlog::spdlog_ex&) {
+        // the console below takes over
+      }
+    }
+    logger::InitLogger(fileName, level, debugLevel, autoFlush, true, toDebugger);
+    ReportLogFallback(fileName, error.what(), "the console");
+  }
+}
+
+}  // namespace
 
 ContextConfiguration::ContextConfiguration(IQVContext* context,
                                            gsl::not_null<INotifier*> notifier,
@@ -45,12 +106,17 @@ void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& comm
 }
 
 void ContextConfiguration::LoadConfiguration() {
+  // An unreadable file stops the start here, before anything can be written over it.
+  std::string text = ReadConfigFile(configFileName_);
   fs::path infoFile = configFileName_;
   infoFile.replace_extension(".config");
   // A configuration file that itself ends in ".config" is never migrated onto itself.
-  if (infoFile != configFileName_ && config_->MigrateFromInfo(infoFile, configFileName_)) Save();
+  if (infoFile != configFileName_ && config_->MigrateFromInfo(infoFile, configFileName_)) {
+    Save();
+    text = ReadConfigFile(configFileName_);
+  }
   {
-    std::ifstream in{configFileName_};
+    std::istringstream in{text};
     config_->Load(in);
   }
   if (controlFlags_) controlFlags_->doNotSaveConfig = true;
@@ -72,7 +138,7 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
   const bool autoFlush = config_->GetBool("Logging.AutoFlush", false);
   const bool console = options.console ? *options.console : config_->GetBool("Logging.Console", false);
   const bool toDebugger = config_->GetBool("Logging.LogEverythingToVS", false);
-  logger::InitLogger(fileName, level, debugLevel, autoFlush, console, toDebugger);
+  InitLoggerWithFallback(fileName, level, debugLevel, autoFlush, console, toDebugger);
   QV_LOG_INFO("defaultLogFileName {}", defaultLogFileName.string());
   QV_LOG_INFO("logFileName {}", fileName);
   QV_LOG_INFO("logLevel {}", level);

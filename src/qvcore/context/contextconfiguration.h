@@ -44,10 +44,13 @@ class ContextConfiguration {
   // Locates the file (see FolderManager::LocateConfigFile), loads it and starts saving it
   // whenever "Config.ImportantChange" is notified.
   void Init(io::FolderManager& folders, const std::filesystem::path& commandLinePath);
-  // Migrates the INFO file beside the configuration once, loads the TOML file (a parse
-  // error propagates) and makes a fresh control-flags record.
+  // Migrates the INFO file beside the configuration once, loads the TOML file and makes a
+  // fresh control-flags record. A file that cannot be read (std::ios_base::failure) or parsed
+  // (toml::parse_error) stops the start; it is then never saved over.
   void LoadConfiguration();
-  // Sets up the loggers from the options, falling back to the Logging.* settings.
+  // Sets up the loggers from the options, falling back to the Logging.* settings. A log file
+  // that cannot be opened is reported and replaced by one in the temporary folder, or else by
+  // the console.
   void SetupLogger(const LoggingOptions& options);
   void Save() const;
 

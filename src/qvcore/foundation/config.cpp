@@ -103,7 +103,13 @@ void Config::ReplaceFile(const std::filesystem::path& file,
       throw;
     }
   }
-  std::filesystem::rename(temporary, file);
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw std::filesystem::filesystem_error("unable to replace", file, error);
+  }
 }
 
 std::vector<std::string_view> Config::SplitKey(std::string_view key) {

@@ -75,7 +75,7 @@ class Config final : public IConfig {
   void SaveFile(const std::filesystem::path& file) const;
 
   // Writes a file through a temporary file beside it, renamed over the target when the writer
-  // has finished and the stream is still good.
+  // has finished and the stream is still good. No temporary file is left when anything fails.
   static void ReplaceFile(const std::filesystem::path& file,
                           const std::function<void(std::ostream&)>& write);
 

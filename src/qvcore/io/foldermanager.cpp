@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
 
+#include "common/log.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 
@@ -34,6 +36,19 @@ const FileFilterList& SupportFileFilters() {
   return filters;
 }
 
+// A file, or a path where one can be made, that may be written; not a folder, nor a path the
+// program may not look at.
+bool IsUsableConfigFile(const fs::path& file) {
+  std::error_code error;
+  if (fs::is_directory(file, error)) return false;
+  try {
+    return FileUtils::IsWritable(file);
+  } catch (const fs::filesystem_error& failure) {
+    QV_LOG_ERROR("unable to use configuration file: {}", failure.what());
+    return false;
+  }
+}
+
 // A folder that exists and holds at least one entry; filesystem errors propagate.
 bool IsNonEmptyFolder(const fs::path& folder) {
   if (folder.empty() || !fs::exists(folder)) return false;
@@ -49,14 +64,18 @@ FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
 
 fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
   if (commandLinePath.string().size() >= kMinimumConfigPathLength) {
-    if (FileUtils::IsWritable(commandLinePath)) return commandLinePath;
+    if (IsUsableConfigFile(commandLinePath)) return commandLinePath;
     return AskForConfigFile(commandLinePath);
   }
   const fs::path dataRoot = CreateDataRootFolder();
   if (dataRoot.empty()) return AskForConfigFile(commandLinePath);
   const fs::path candidate = dataRoot / kConfigFileName;
-  FileUtils::CreateEmptyFile(candidate);
-  if (FileUtils::IsWritable(candidate)) return candidate;
+  try {
+    FileUtils::CreateEmptyFile(candidate);
+  } catch (const fs::filesystem_error& error) {
+    QV_LOG_ERROR("unable to create configuration file: {}", error.what());
+  }
+  if (IsUsableConfigFile(candidate)) return candidate;
   return AskForConfigFile(candidate);
 }
 
@@ -113,7 +132,12 @@ fs::path FolderManager::CreateDataRootFolder() {
   if (appData.empty()) return {};
   const fs::path root =
       appData / kCompany / fmt::format("{}{}.{}", kProduct, kMajorVersion, kMinorVersion);
-  if (!fs::exists(root)) fs::create_directories(root);
+  std::error_code error;
+  fs::create_directories(root, error);
+  if (error) {
+    QV_LOG_ERROR("unable to create folder {}: {}", root.string(), error.message());
+    return {};
+  }
   return root;
 }
 
@@ -121,7 +145,12 @@ fs::path FolderManager::CreateUserFolder(const fs::path& name) {
   const fs::path root = CreateDataRootFolder();
   if (root.empty()) return {};
   const fs::path folder = root / name;
-  fs::create_directories(folder);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    QV_LOG_ERROR("unable to create folder {}: {}", folder.string(), error.message());
+    return {};
+  }
   return folder;
 }
 

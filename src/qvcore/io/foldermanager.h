@@ -24,7 +24,8 @@ class FolderManager {
                 std::filesystem::path applicationFileName);
 
   // The configuration file to use: the command-line path when usable, else the per-user
-  // "Quavermint.toml", else one the user picks, else a fresh temporary file.
+  // "Quavermint.toml", else one the user picks, else a fresh temporary file. A folder or a
+  // path the program may not look at is not usable; the user is told.
   [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
   // Fills every folder from the loaded configuration.
   void Setup(const IConfig* config);
@@ -32,7 +33,8 @@ class FolderManager {
   // The folder holding "support", "fonts", "examples" and "documentation".
   [[nodiscard]] std::filesystem::path GetSupportFolder(const IConfig* config) const;
   [[nodiscard]] static std::filesystem::path StripBuildFolder(const std::filesystem::path& path);
-  // local application data / "harrowfen" / "QuavermintSolo4.0", created when missing.
+  // local application data / "harrowfen" / "QuavermintSolo4.0", created when missing; empty
+  // (and logged) when it cannot be made. CreateUserFolder likewise.
   std::filesystem::path CreateDataRootFolder();
   std::filesystem::path CreateUserFolder(const std::filesystem::path& name);
   // The path when it exists, else the one the user picks after being told.

@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -147,6 +149,89 @@ TEST_F(StartUpTest, AFileThatDoesNotParseIsLeftAsItWasWhenTheStartFails) {
     EXPECT_THROW(configuration.Init(folders, configFile), toml::parse_error);
   }
   EXPECT_EQ(ReadAll(configFile), broken);
+}
+
+// Permission bits do not stop the superuser, so those cases cannot be made there.
+bool RunningAsSuperuser() { return geteuid() == 0; }
+
+TEST_F(StartUpTest, AConfigurationPathThatIsAFolderIsReportedAndNothingIsLeftBeside) {
+  const fs::path folder = home_ / "settings.toml";
+  fs::create_directories(folder);
+  Notifier notifier;
+  DesktopFolders desktop;
+  io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+  fs::path used;
+  {
+    ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+    configuration.Init(folders, folder);
+    used = configuration.GetConfigFileName();
+    configuration.GetConfig()->SetInt32("Display.BarLineThickness", 3);
+  }
+  EXPECT_EQ(desktop.messages,
+            std::vector<std::string>{"Unable to write to configuration file " + folder.string()});
+  EXPECT_NE(used, folder);
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_FALSE(fs::exists(home_ / "settings.toml.tmp"));
+  EXPECT_EQ(toml::parse_file(used.string()).at_path("Display.BarLineThickness").value_or(0), 3);
+  fs::remove(used);
+}
+
+TEST_F(StartUpTest, AWriteOnlyConfigurationFileStopsTheStartAndIsNeverSavedOver) {
+  if (RunningAsSuperuser()) GTEST_SKIP() << "the superuser reads a write-only file";
+  const fs::path configFile = home_ / "Quavermint.toml";
+  const std::string settings = "[Display]\nBarLineThickness = 3\n";
+  std::ofstream{configFile} << settings;
+  fs::permissions(configFile, fs::perms::owner_write);
+  Notifier notifier;
+  DesktopFolders desktop;
+  io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+  {
+    ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+    EXPECT_THROW(configuration.Init(folders, configFile), std::ios_base::failure);
+  }
+  fs::permissions(configFile, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadAll(configFile), settings);
+}
+
+TEST_F(StartUpTest, AConfigurationFolderThatCannotBeOpenedFallsBackToATemporaryFile) {
+  if (RunningAsSuperuser()) GTEST_SKIP() << "the superuser opens any folder";
+  const fs::path dataRoot = home_ / ".config" / "harrowfen" / "QuavermintSolo4.0";
+  fs::create_directories(dataRoot);
+  fs::permissions(dataRoot, fs::perms::none);
+  EXPECT_NO_THROW(RunOnce());
+  fs::permissions(dataRoot, fs::perms::owner_all);
+}
+
+// The log file falls back to the temporary folder, and when that fails too, to the console.
+TEST_F(StartUpTest, ALogFileThatCannotBeOpenedFallsBack) {
+  const char* savedTemporary = std::getenv("TMPDIR");
+  const std::string restoreTemporary = savedTemporary != nullptr ? savedTemporary : "";
+  const fs::path configFile = home_ / "Quavermint.toml";
+  std::ofstream{configFile} << "[Logging]\nFileName = '" << home_.string() << "'\n";
+  const fs::path temporary = home_ / "temporary";
+  fs::create_directories(temporary);
+  for (const bool temporaryUsable : {true, false}) {
+    SCOPED_TRACE(temporaryUsable ? "temporary folder" : "console");
+    setenv("TMPDIR", (temporaryUsable ? temporary : home_ / "missing").c_str(), 1);
+    Notifier notifier;
+    DesktopFolders desktop;
+    io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
+    {
+      ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
+      configuration.Init(folders, configFile);
+      EXPECT_NO_THROW(configuration.SetupLogger({}));
+      ASSERT_NE(spdlog::default_logger(), nullptr);
+      EXPECT_EQ(spdlog::default_logger()->name(), temporaryUsable ? "file_logger" : "console");
+    }
+    spdlog::drop_all();
+  }
+  if (savedTemporary != nullptr) {
+    setenv("TMPDIR", restoreTemporary.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_NE(ReadAll(temporary / "Quavermint.log").find("Unable to open log file " + home_.string()),
+            std::string::npos);
 }
 
 }  // namespace
