@@ -186,6 +186,7 @@ class NestingScanner {
     if (c == '[' && open_.empty()) {
       mode_ = Mode::kHeader;
       keyParts_ = 1;
+      arrayHeader_ = false;
     } else if (c == '.') {
       ++keyParts_;
     } else if (c == '=') {
@@ -201,10 +202,12 @@ class NestingScanner {
   }
 
   void StepHeader(char c) {
-    if (c == '.') {
+    if (c == '[') {
+      arrayHeader_ = true;  // "[[": the last part names an array of tables
+    } else if (c == '.') {
       ++keyParts_;
     } else if (c == ']') {
-      headerParts_ = keyParts_;
+      headerParts_ = keyParts_ + (arrayHeader_ ? 1 : 0);
       Note(headerParts_);
       mode_ = Mode::kKey;
       keyParts_ = 1;
@@ -263,6 +266,11 @@ class NestingScanner {
       }
       if (c == quote && (!multiLine || text_.substr(at_, 3) == triple)) {
         at_ += multiLine ? 3 : 1;
+        // Up to two more quotes before the closing three belong to the string.
+        for (int extra = 0; multiLine && extra < 2 && at_ < text_.size() && text_[at_] == quote;
+             ++extra) {
+          ++at_;
+        }
         return;
       }
       ++at_;
@@ -275,6 +283,7 @@ class NestingScanner {
   Mode mode_ = Mode::kKey;
   std::size_t headerParts_ = 0;
   std::size_t keyParts_ = 1;
+  bool arrayHeader_ = false;
   std::size_t valueDepth_ = 0;
   std::vector<Open> open_;
   std::size_t deepest_ = 0;

@@ -38,6 +38,8 @@ TEST(TomlTextTest, OddKeysAndStringsReadBackEqual) {
       R"(S = """
 """)",
       R"(S = "")",
+      R"("\u0000" = "\u0000")",
+      R"(S = """a"""")",
       R"(A = [[1, 2], [], ["x"]]
 T = [{ a = 1 }, { "b'" = 2 }])",
       R"([[arr]]
@@ -97,6 +99,14 @@ TEST(TomlTextTest, NestingDeeperThanTheLimitIsAParseError) {
        [](std::size_t d) { return "v = { " + Repeated("a.", d - 1) + "b = 1 }\n"; }},
       {"header and dotted key",
        [](std::size_t d) { return "[a.b]\n" + Repeated("c.", d - 2) + "v = 1\n"; }},
+      // The array of tables is a level of its own, as it is once written inline.
+      {"array of tables header",
+       [](std::size_t d) { return "[[" + Repeated("a.", d - 2) + "a]]\nv = 1\n"; }},
+      // Quotes closing a multi-line string must not open a string that hides what follows.
+      {"after strings ending in quotes",
+       [](std::size_t d) {
+         return R"(v = ["""y"""", '''x'''', )" + Repeated("[", d - 1) + Repeated("]", d) + "\n";
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
