@@ -13,7 +13,12 @@ class Ruler;
 // The kind code of a display object.
 enum class DisplayObjectType : std::int32_t {
   Stave = 0,
+  Ornament = 11,
+  TimeSig = 60,
+  KeySig = 61,
   Event = 70,
+  Tempo = 120,
+  Clef = 131,
   ChannelPressure = 132,
   PitchWheel = 133,
   SysEx = 134,
@@ -22,6 +27,7 @@ enum class DisplayObjectType : std::int32_t {
   StaveBrace = 2021,
   StaveBar = 2023,
   BarNumber = 2024,
+  TimeSigExtra = 2152,  // a time signature on a further stave; never hit-tested
 };
 
 class IDisplayable {

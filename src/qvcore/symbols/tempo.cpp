@@ -1,8 +1,21 @@
 #include "qvcore/symbols/tempo.h"
 
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
 
 namespace qv {
+
+namespace {
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+}  // namespace
 
 Tempo::Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
              IUndoManager* undoManager, Tick tick, std::int32_t tempo)
@@ -19,6 +32,12 @@ void Tempo::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int Tempo::GetDrawOrder() const { return 120; }
 std::shared_ptr<IUndoable> Tempo::Clone() const { return std::make_shared<Tempo>(*this); }
 
+std::map<std::string, std::string> Tempo::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.emplace("tempo", fmt::format("{}", tempo));
+  return properties;
+}
+
 void Tempo::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (auto other = std::dynamic_pointer_cast<Tempo>(snapshot)) CopyFrom(*other);
 }
@@ -26,6 +45,85 @@ void Tempo::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 void Tempo::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
   tempo = dynamic_cast<const Tempo&>(source).tempo;
+}
+
+void Tempo::SetTempo(std::int32_t value) {
+  if (IsLockedByTrack() || value == tempo) return;
+  BuildUndoObject();
+  tempo = value;
+  AnnounceChanged();
+}
+
+geom::Rect<int> Tempo::GetExtents() const {
+  const int gap = GetContext()->GetLineGap();
+  return {-2 * gap, -2 * gap, 2 * gap, 2 * gap};
+}
+
+bool Tempo::IsShown(int midiEventsFilter, graphics::OutputDeviceType device) {
+  return midiEventsFilter > kAllMidiEvents && device == graphics::OutputDeviceType::Display;
+}
+
+symboldrawing::PlacedSymbols Tempo::GetSymbols(geom::Point<int> position) const {
+  return {{kTempoSymbol, {position.x - GetContext()->GetLineGap(), position.y}}};
+}
+
+void Tempo::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  symboldrawing::DrawSymbols(renderer, GetSymbols(position),
+                             symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap()),
+                             symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
+}
+
+void Tempo::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  symboldrawing::DrawSymbols(dc, *GetContext(), GetSymbols(position));
+}
+
+Expected<int> Tempo::GetX() const {
+  return symboldrawing::XOfTick(*GetContext(), GetTick(), RuleMarkType::AnyLast);
+}
+
+Expected<int> Tempo::GetY(graphics::OutputDeviceType /*device*/) const {
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
+  if (!ruler) return std::unexpected(Error::Make("expected ruler, but got nullptr"));
+  return ruler->GetTop() + GetContext()->GetLineGap();
+}
+
+std::vector<std::shared_ptr<IDisplayable>> Tempo::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  if (!IsShown(symboldrawing::MidiEventsFilter(*GetContext()), device)) return {};
+  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(),
+                                            shared_from_this(), DisplayObjectType::Tempo,
+                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+}
+
+void Tempo::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+  if (!position.location.isValid) return;
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
+  if (!ruler) return;
+  const int gap = GetContext()->GetLineGap();
+  const int x = position.pt.x;
+  symboldrawing::DrawDragOutline(dc, *GetContext(),
+                                 {x - gap, ruler->GetTop(), x + gap, ruler->GetTop() + 2 * gap});
+}
+
+void Tempo::Start() {
+  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
+  pendingMove.Begin();
+}
+
+void Tempo::Finish(const CursorPos& position) {
+  auto song = LockSong(kLockSongFailed);
+  const auto stave = position.location.stave.lock();
+  if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid || !stave) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, GetTypeName());
+  SetTick(position.location.tick);
+  SetPitch(position.location.pitch);
+  SetStave(stave);
+  AnnounceChanged();
 }
 
 }  // namespace qv

@@ -1,16 +1,28 @@
 #pragma once
 // A tempo change: playback speed in crotchets per minute from its tick on, held in the
-// globals list and read by the tick-to-time conversion.
+// globals list and read by the tick-to-time conversion. On the screen, while all MIDI events
+// are shown, it is a music-font mark above its system; it is never printed.
 
 #include <cstdint>
 #include <memory>
 
+#include "qvcore/display/irenderer.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/symbols/pendingmove.h"
+#include "qvcore/symbols/symboldrawing.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
 
 namespace qv {
 
 class Tempo : public MusicObjectImpl {
  public:
+  static constexpr SymbolIndex kTempoSymbol = 62;
+  // "Display.MidiEvents" above this shows every MIDI event, tempo marks included.
+  static constexpr int kAllMidiEvents = 127;
+
   // Pitch -1, no track or stave until it is placed.
   Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
         IUndoManager* undoManager, Tick tick, std::int32_t tempo);
@@ -20,17 +32,44 @@ class Tempo : public MusicObjectImpl {
   [[nodiscard]] int GetObjectClass() const override;
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
+  // The base entries and "tempo".
+  [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
   void BuildUndoObject() override;
   [[nodiscard]] int GetDrawOrder() const override;
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
   void CopyFrom(const IPersistable& source) override;
+  // A square of four line gaps around the position.
+  [[nodiscard]] geom::Rect<int> GetExtents() const override;
+  // The x interpolated at the tick.
+  [[nodiscard]] Expected<int> GetX() const override;
+  // One line gap below the top of the system holding the tick; an error when none holds it.
+  [[nodiscard]] Expected<int> GetY(graphics::OutputDeviceType device) const override;
+  // One display object of kind Tempo, only on the screen while all MIDI events are shown.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // The square of the mark where it would stand at the pointer, as feedback.
+  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  // Marks the move unless the player is playing.
+  void Start() override;
+  // Moves to the drop's tick, pitch and stave (tick 0 included); nothing while playing or
+  // when the drop has no stave.
+  void Finish(const CursorPos& position) override;
 
   // Crotchets per minute; 0 means not chosen yet.
   [[nodiscard]] std::int32_t GetTempo() const { return tempo; }
+  void SetTempo(std::int32_t value);
+
+  // Whether a mark is shown on the device under the "Display.MidiEvents" filter.
+  [[nodiscard]] static bool IsShown(int midiEventsFilter, graphics::OutputDeviceType device);
+  // The mark one line gap left of the position.
+  [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position) const;
+  void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
   std::int32_t tempo;
+  PendingMove pendingMove;
 };
 
 }  // namespace qv

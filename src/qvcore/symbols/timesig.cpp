@@ -1,8 +1,43 @@
 #include "qvcore/symbols/timesig.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/display/displayobject.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
+
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr int kWideValue = 10;
+
+// One symbol per character (the digits are the symbols 48..57), centred on the point.
+void PlaceCentred(symboldrawing::PlacedSymbols& out, std::int32_t value, geom::Point<int> at,
+                  int lineGap) {
+  const std::string text = fmt::format("{}", value);
+  const int advance = TimeSig::DigitAdvance(lineGap);
+  int x = at.x - static_cast<int>(text.size()) * advance / 2;
+  for (const char c : text) {
+    out.push_back({static_cast<SymbolIndex>(static_cast<unsigned char>(c)), {x, at.y}});
+    x += advance;
+  }
+}
+
+}  // namespace
 
 TimeSig::TimeSig(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                  IUndoManager* undoManager, Tick tick, std::int32_t numerator,
@@ -18,10 +53,19 @@ int TimeSig::GetListType() const { return static_cast<int>(ListType::Globals); }
 int TimeSig::GetObjectClass() const { return static_cast<int>(ObjectClass::TimeSig); }
 std::string TimeSig::GetClassName() const { return "TimeSig"; }
 std::string TimeSig::GetTypeName() const { return "Time Signature"; }
+int TimeSig::GetPitchReference() const { return pitchreference::kClefSymbol; }
 void TimeSig::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int TimeSig::GetDrawOrder() const { return 60; }
 bool TimeSig::AffectsLayout() const { return true; }
 std::shared_ptr<IUndoable> TimeSig::Clone() const { return std::make_shared<TimeSig>(*this); }
+
+std::map<std::string, std::string> TimeSig::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.emplace("numerator", fmt::format("{}", numerator));
+  properties.emplace("denominator", fmt::format("{}", denominator));
+  properties.emplace("isAlternateDisplay", isAlternateDisplay ? "1" : "0");
+  return properties;
+}
 
 void TimeSig::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (auto timeSig = std::dynamic_pointer_cast<TimeSig>(snapshot)) CopyFrom(*timeSig);
@@ -39,5 +83,113 @@ std::shared_ptr<Stave> TimeSig::GetStave() const { return nullptr; }
 std::shared_ptr<Track> TimeSig::GetTrack() const { return nullptr; }
 void TimeSig::SetStave(std::shared_ptr<Stave>) {}
 void TimeSig::SetTrack(std::shared_ptr<Track>) {}
+
+void TimeSig::SetNumerator(std::int32_t value) {
+  if (IsLockedByTrack() || value == numerator) return;
+  BuildUndoObject();
+  numerator = value;
+  AnnounceChanged();
+}
+
+void TimeSig::SetDenominator(std::int32_t value) {
+  if (IsLockedByTrack() || value == denominator) return;
+  BuildUndoObject();
+  denominator = value;
+  AnnounceChanged();
+}
+
+bool TimeSig::IsCompoundTime() const { return numerator % 3 == 0 && denominator == 8; }
+bool TimeSig::NeedsEditWhenPlaced() const { return numerator == 0 || denominator == 0; }
+int TimeSig::DigitAdvance(int lineGap) { return (6 * lineGap) / 5; }
+
+geom::Rect<int> TimeSig::GetExtents() const {
+  const int gap = GetContext()->GetLineGap();
+  const int halfWidth = std::max(numerator, denominator) >= kWideValue ? 2 * gap : gap;
+  return {-halfWidth, -2 * gap, halfWidth, 2 * gap};
+}
+
+symboldrawing::PlacedSymbols TimeSig::GetSymbols(geom::Point<int> position) const {
+  const int gap = GetContext()->GetLineGap();
+  const geom::Point<int> bottomLine{position.x, position.y + 2 * gap};
+  if (isAlternateDisplay && numerator == 4 && denominator == 4) {
+    return {{kCommonTimeSymbol, bottomLine}};
+  }
+  if (isAlternateDisplay && numerator == 2 && denominator == 2) {
+    return {{kCutTimeSymbol, bottomLine}};
+  }
+  symboldrawing::PlacedSymbols symbols;
+  PlaceCentred(symbols, numerator, position, gap);
+  PlaceCentred(symbols, denominator, bottomLine, gap);
+  return symbols;
+}
+
+void TimeSig::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  symboldrawing::DrawSymbols(renderer, GetSymbols(position),
+                             symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap()),
+                             symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
+}
+
+void TimeSig::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  symboldrawing::DrawSymbols(dc, *GetContext(), GetSymbols(position));
+}
+
+std::vector<std::shared_ptr<IDisplayable>> TimeSig::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  IQVContext& context = *GetContext();
+  const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  if (!LockSong(kLockSongFailed)) return {};
+  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::TimeSig, Snap::On);
+  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  const int gap = context.GetLineGap();
+  const auto extents = GetExtents();
+  std::vector<std::shared_ptr<IDisplayable>> objects;
+  for (const auto& stave : ruler->GetStaves()) {
+    if (!stave->IsShownOn(device)) continue;
+    const geom::Point<int> position{*x, symboldrawing::MiddleLineInRuler(*ruler, *stave, gap)};
+    const auto kind = objects.empty() ? DisplayObjectType::TimeSig : DisplayObjectType::TimeSigExtra;
+    objects.push_back(MakeDisplayObject(position, symboldrawing::Offset(extents, position),
+                                        shared_from_this(), kind, ruler, -1));
+  }
+  return objects;
+}
+
+void TimeSig::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+  const auto& location = position.location;
+  const auto stave = location.stave.lock();
+  if (!location.isValid || !location.ruler || !stave) return;
+  const int gap = GetContext()->GetLineGap();
+  const int middle = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap);
+  const int x = position.pt.x;
+  symboldrawing::DrawDragOutline(dc, *GetContext(), {x, middle - 2 * gap, x + 2 * gap, middle + 2 * gap});
+}
+
+bool TimeSig::IsFixed() const {
+  return GetTick() == 0 || symboldrawing::IsPlaying(*GetContext());
+}
+
+void TimeSig::Start() {
+  if (!LockSong(kLockSongFailed) || IsFixed()) return;
+  pendingMove.Begin();
+}
+
+void TimeSig::Finish(const CursorPos& position) {
+  IQVContext& context = *GetContext();
+  auto song = LockSong(kLockSongFailed);
+  if (!song || IsFixed() || !position.location.isValid) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, GetTypeName());
+  SetTick(position.location.tick);
+  context.GetDisplayList().SetNeedsRebuild(true);
+  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+}
 
 }  // namespace qv

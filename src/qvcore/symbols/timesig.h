@@ -1,16 +1,28 @@
 #pragma once
 // A time signature: the metre of the whole score from its tick on. It lives in the globals
 // list, belongs to no stave or track, and the time axis reads its numerator and denominator.
+// It is drawn on every stave of the system that holds its tick; the one at tick 0 cannot be
+// moved.
 
 #include <cstdint>
 #include <memory>
 
+#include "qvcore/display/irenderer.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/symbols/pendingmove.h"
+#include "qvcore/symbols/symboldrawing.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
 
 namespace qv {
 
 class TimeSig : public MusicObjectImpl {
  public:
+  static constexpr SymbolIndex kCommonTimeSymbol = 47;
+  static constexpr SymbolIndex kCutTimeSymbol = 45;
+
   // Pitch -1, no track or stave.
   TimeSig(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
           IUndoManager* undoManager, Tick tick, std::int32_t numerator, std::int32_t denominator,
@@ -21,6 +33,9 @@ class TimeSig : public MusicObjectImpl {
   [[nodiscard]] int GetObjectClass() const override;
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
+  // The base entries and "numerator", "denominator" and "isAlternateDisplay" ("1" or "0").
+  [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
+  [[nodiscard]] int GetPitchReference() const override;
   void BuildUndoObject() override;
   [[nodiscard]] int GetDrawOrder() const override;
   [[nodiscard]] bool AffectsLayout() const override;
@@ -32,6 +47,20 @@ class TimeSig : public MusicObjectImpl {
   [[nodiscard]] std::shared_ptr<Track> GetTrack() const override;
   void SetStave(std::shared_ptr<Stave> stave) override;
   void SetTrack(std::shared_ptr<Track> track) override;
+  // (-g, -2g, g, 2g), twice as wide when either number has two digits.
+  [[nodiscard]] geom::Rect<int> GetExtents() const override;
+  // One display object per stave of the system holding the tick that is shown on the
+  // device, on its middle line at the time-signature mark: kind TimeSig first, TimeSigExtra
+  // after. None without a system; none (logged) without an x.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // Two line gaps right of the pointer, over the stave under it, as feedback.
+  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  // Marks the move, unless this is the signature at tick 0 or the player is playing.
+  void Start() override;
+  // Moves to the drop's tick and has the page rebuilt; nothing at tick 0, while playing or
+  // for a drop with no location.
+  void Finish(const CursorPos& position) override;
 
   // Beats in a bar; 0 marks an incomplete signature (the time axis reads it as 4).
   [[nodiscard]] std::int32_t GetNumerator() const { return numerator; }
@@ -39,11 +68,29 @@ class TimeSig : public MusicObjectImpl {
   [[nodiscard]] std::int32_t GetDenominator() const { return denominator; }
   // 4/4 drawn as common time, 2/2 as cut time.
   [[nodiscard]] bool IsAlternateDisplay() const { return isAlternateDisplay; }
+  void SetNumerator(std::int32_t value);
+  void SetDenominator(std::int32_t value);
+  // A multiple of 3 (0 included) over 8.
+  [[nodiscard]] bool IsCompoundTime() const;
+  // An incomplete signature (a 0) asks for its editor before it is placed.
+  [[nodiscard]] bool NeedsEditWhenPlaced() const;
+
+  // The digit advance of the numerals: 6/5 of a line gap, truncated.
+  [[nodiscard]] static int DigitAdvance(int lineGap);
+  // The glyphs with the position on the stave's middle line: the common or cut-time symbol on
+  // the bottom line, or the numerator centred on the middle line and the denominator on the
+  // bottom line, one digit symbol per character.
+  [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position) const;
+  void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
+  [[nodiscard]] bool IsFixed() const;
+
   std::int32_t numerator;
   std::int32_t denominator;
   bool isAlternateDisplay;
+  PendingMove pendingMove;
 };
 
 }  // namespace qv

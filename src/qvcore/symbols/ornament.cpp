@@ -1,0 +1,167 @@
+#include "qvcore/symbols/ornament.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/symbolnames.h"
+#include "qvwindows/gdiwrappers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr int kMiddleLinePitch = 35;
+
+// Halves away from zero, in integers.
+int DivideRounded(std::int64_t numerator, std::int64_t denominator) {
+  const std::int64_t half = denominator / 2;
+  const std::int64_t rounded =
+      numerator >= 0 ? (numerator + half) / denominator : (numerator - half) / denominator;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+Ornament::Ornament(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                   IUndoManager* undoManager, std::int32_t charCode, int objectType)
+    : Ornament(context, std::move(song), notifier, undoManager, {}, {}, 0, 0, charCode, 0,
+               Links{}, objectType) {}
+
+Ornament::Ornament(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                   IUndoManager* undoManager, std::weak_ptr<Track> track,
+                   std::weak_ptr<Stave> stave, Tick tick, int pitch, std::int32_t charCode,
+                   int xAdjust, Links links, int objectType)
+    : IOrnament(context, std::move(song), notifier, undoManager, std::move(track),
+                std::move(stave), tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0,
+                xAdjust, std::move(links), false),
+      charCode(charCode) {}
+
+int Ornament::GetObjectClass() const { return static_cast<int>(ObjectClass::Ornament); }
+std::string Ornament::GetClassName() const { return "Ornament"; }
+std::string Ornament::GetTypeName() const { return "Ornament"; }
+int Ornament::GetPitchReference() const { return pitchreference::kDisplayPosition; }
+void Ornament::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
+int Ornament::GetDrawOrder() const { return 11; }
+std::vector<int> Ornament::GetSnapRuleMarkTypes() const { return {1, 10, 16, 15}; }
+bool Ornament::IsAttachable() const { return true; }
+std::shared_ptr<IUndoable> Ornament::Clone() const { return std::make_shared<Ornament>(*this); }
+
+std::map<std::string, std::string> Ornament::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.emplace("charCode", SymbolNameFromCharCode(charCode));
+  return properties;
+}
+
+void Ornament::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
+  if (auto other = std::dynamic_pointer_cast<Ornament>(snapshot)) CopyFrom(*other);
+}
+
+void Ornament::CopyFrom(const IPersistable& source) {
+  MusicObjectImpl::CopyFrom(source);
+  charCode = dynamic_cast<const Ornament&>(source).charCode;
+}
+
+bool Ornament::IsRest() const {
+  return (charCode >= 113 && charCode <= 126) || (charCode >= 220 && charCode <= 226);
+}
+
+geom::Point<int> Ornament::GlyphOffset(SymbolIndex symbol, geom::Size<int> glyph) {
+  const auto percent = FontUtils::GetSymbolOffset(symbol);
+  return {DivideRounded(std::int64_t{percent.x} * glyph.width, 100),
+          DivideRounded(std::int64_t{percent.y} * glyph.height, 100)};
+}
+
+geom::Rect<int> Ornament::ExtentsOfGlyph(SymbolIndex symbol, geom::Size<int> glyph,
+                                         int lineGap) {
+  const int margin = DivideRounded(lineGap, 2);
+  const auto offset = GlyphOffset(symbol, glyph);
+  return {offset.x - margin, offset.y - 4 * lineGap - 2 * margin,
+          offset.x + glyph.width + margin, offset.y + lineGap};
+}
+
+int Ornament::PitchRise(int pitch, int lineGap) {
+  return DivideRounded(std::int64_t{lineGap} * (pitch - kMiddleLinePitch), 2);
+}
+
+geom::Rect<int> Ornament::GetExtents() const {
+  const int gap = GetContext()->GetLineGap();
+  const auto fonts = symboldrawing::MusicFonts(*GetContext(), gap);
+  return ExtentsOfGlyph(charCode, symboldrawing::MeasureSymbol(charCode, fonts), gap);
+}
+
+void Ornament::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  const auto fonts = symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap());
+  const auto offset =
+      GlyphOffset(charCode, renderer.GetSymbolExtent(charCode, fonts.primary, fonts.secondary));
+  symboldrawing::DrawSymbols(renderer,
+                             {{charCode, {position.x + offset.x, position.y + offset.y}}}, fonts,
+                             symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
+}
+
+void Ornament::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+  if (!LockSong(kLockSongFailed)) return;
+  const auto offset = GlyphOffset(charCode, graphics::win::GetSymbolExtent(dc, charCode));
+  symboldrawing::DrawSymbols(dc, *GetContext(),
+                             {{charCode, {position.x + offset.x, position.y + offset.y}}});
+}
+
+Expected<int> Ornament::GetX() const {
+  return symboldrawing::XOfTick(*GetContext(), GetTick(), RuleMarkType::AnyLast);
+}
+
+Expected<int> Ornament::GetY(graphics::OutputDeviceType device) const {
+  constexpr int kNoPitch = -1;
+  auto middle = GetContext()->GetLayout().CalcPosition(device, GetTick(), kNoPitch, GetStave(),
+                                                       RuleMarkType::AnyLast, false);
+  if (!middle) return std::unexpected(middle.error());
+  return middle->y - PitchRise(GetPitch(), GetContext()->GetLineGap());
+}
+
+std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  auto x = GetX();
+  if (x) *x += GetXAdjust();
+  return symboldrawing::SingleDisplayObject(x, GetY(device), GetExtents(), shared_from_this(),
+                                            DisplayObjectType::Ornament,
+                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+}
+
+void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+  const auto& location = position.location;
+  const auto stave = location.stave.lock();
+  if (!location.isValid || !location.ruler || !stave) return;
+  const int gap = GetContext()->GetLineGap();
+  const int y = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap) -
+                PitchRise(location.pitch, gap);
+  symboldrawing::DrawDragOutline(dc, *GetContext(),
+                                 symboldrawing::Offset(GetExtents(), {position.pt.x, y}));
+}
+
+void Ornament::Start() {
+  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
+  pendingMove.Begin();
+}
+
+void Ornament::Finish(const CursorPos& position) {
+  auto song = LockSong(kLockSongFailed);
+  const auto stave = position.location.stave.lock();
+  if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid || !stave) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, GetTypeName());
+  SetTick(position.location.tick);
+  SetPitch(position.location.pitch);
+  SetStave(stave);
+  AnnounceChanged();
+}
+
+}  // namespace qv

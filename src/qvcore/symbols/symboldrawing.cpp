@@ -1,0 +1,116 @@
+#include "qvcore/symbols/symboldrawing.h"
+
+#include <string>
+
+#include "common/debug.h"
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobject.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/track.h"
+#include "qvcore/view/ipagewindow.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
+#include "qvwindows/windowscanvas.h"
+#include "qvwindows/xorfeedback.h"
+
+namespace qv::symboldrawing {
+
+MusicFontPair MusicFonts(const IQVContext& context, int lineGap) {
+  const float size = static_cast<float>(lineGap) * kMusicFontScale;
+  const ControlFlags* flags = context.GetControlFlags();
+  if (!flags) return {{"", size}, {"", size}};
+  return {{flags->musicFontName, size}, {flags->musicFontName2, size}};
+}
+
+graphics::Pen SymbolPen(const std::shared_ptr<Track>& track, graphics::OutputDeviceType device) {
+  return graphics::Pen(track ? graphics::Colour(track->GetColour(device))
+                             : graphics::Colour(kOpaqueBlack),
+                       1.0F);
+}
+
+geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts) {
+  constexpr int kDpi = 96;
+  auto surface = gdi::Surface::MakeImage({1, 1}, kDpi);
+  if (!surface) {
+    QV_LOG_ERROR("{}", surface.error());
+    return {};
+  }
+  gdi::DeviceContext dc(**surface);
+  graphics::win::WindowsCanvas canvas(dc);
+  return canvas.GetSymbolExtent(symbol, fonts.primary, fonts.secondary);
+}
+
+void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
+                 const MusicFontPair& fonts, const graphics::Pen& pen) {
+  for (const auto& placed : symbols) {
+    renderer.DrawSymbol(placed.symbol, placed.at, fonts.primary, fonts.secondary, pen);
+  }
+}
+
+void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbols& symbols) {
+  IPageWindow* window = context.GetPageWindow();
+  if (!window) {
+    QV_LOG_ERROR("no page window to draw {} symbols on", symbols.size());
+    return;
+  }
+  for (const auto& placed : symbols) window->DrawSymbol(dc, placed.symbol, placed.at);
+}
+
+void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect) {
+  const graphics::Colour highlight(context.GetHighlightColour());
+  graphics::win::DrawXorRect(dc, rect, highlight.ToColorRef());
+}
+
+bool CancelsKeySignatures(const IQVContext& context) {
+  return context.GetConfig()->GetInt32("Display.CancelKeySignatures", 0) != 0;
+}
+
+int MidiEventsFilter(const IQVContext& context) {
+  return context.GetConfig()->GetInt32("Display.MidiEvents", -1);
+}
+
+Expected<int> XOfTick(IQVContext& context, Tick tick, RuleMarkType type) {
+  return context.GetLayout().GetXOfTick(tick, type, Snap::On);
+}
+
+Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device, Tick tick,
+                          const std::shared_ptr<const Stave>& stave) {
+  constexpr int kNoPitch = -1;
+  auto position = context.GetLayout().CalcPosition(device, tick, kNoPitch, stave,
+                                                   RuleMarkType::AnyLast, true);
+  if (!position) return std::unexpected(position.error());
+  return position->y;
+}
+
+int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap) {
+  return ruler.GetTop() + stavegeometry::MiddleLine(stave, lineGap);
+}
+
+bool IsPlaying(const IQVContext& context) { return context.GetPlayerStatus() == 0; }
+
+geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by) {
+  return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
+}
+
+DisplayObjects SingleDisplayObject(const Expected<int>& x, const Expected<int>& y,
+                                   geom::Rect<int> extents,
+                                   std::shared_ptr<MusicObjectImpl> model, DisplayObjectType kind,
+                                   std::shared_ptr<Ruler> ruler) {
+  if (!x || !y) {
+    std::string text;
+    if (!x) text += "x is not valid ";
+    if (!y) text += "y is not valid";
+    debug::Warn(__FILE__, __LINE__, "CreateDisplayObjects", text);
+    return {};
+  }
+  const geom::Point<int> position{*x, *y};
+  return {MakeDisplayObject(position, Offset(extents, position), std::move(model), kind,
+                            std::move(ruler), -1)};
+}
+
+}  // namespace qv::symboldrawing

@@ -1,0 +1,98 @@
+#pragma once
+// What the score symbols (key and time signatures, clefs, tempo marks, ornaments) share in
+// drawing: glyphs placed as (symbol, point) lists that either back end writes, the music
+// fonts and pen of the renderer, the drag outline on the window's feedback overlay, and the
+// single display object that most of them make.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/irenderer.h"
+#include "qvcore/foundation/error.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/types.h"
+#include "qvcore/layout/rulemark.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
+
+namespace qv {
+
+class IQVContext;
+class MusicObjectImpl;
+class Ruler;
+class Stave;
+class Track;
+
+namespace symboldrawing {
+
+inline constexpr float kMusicFontScale = 5.29F;  // music font size in line gaps
+inline constexpr std::uint32_t kOpaqueBlack = 0xff000000;
+
+struct PlacedSymbol {
+  SymbolIndex symbol = 0;
+  geom::Point<int> at;
+  bool operator==(const PlacedSymbol&) const = default;
+};
+using PlacedSymbols = std::vector<PlacedSymbol>;
+
+struct MusicFontPair {
+  graphics::FontSpec primary;
+  graphics::FontSpec secondary;
+};
+
+// The primary and secondary music fonts of the control flags at 5.29 line gaps.
+[[nodiscard]] MusicFontPair MusicFonts(const IQVContext& context, int lineGap);
+// The track's colour for the device, opaque black without a track; width 1, solid.
+[[nodiscard]] graphics::Pen SymbolPen(const std::shared_ptr<Track>& track,
+                                      graphics::OutputDeviceType device);
+
+// The extent of the symbol's glyph in the music fonts, measured on an image device context
+// whose logical units are the page units of the fonts.
+[[nodiscard]] geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts);
+
+// Each symbol through the renderer's DrawSymbol.
+void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
+                 const MusicFontPair& fonts, const graphics::Pen& pen);
+// Each symbol through the page window's symbol drawing, in the context's current font and
+// colour; nothing without a page window.
+void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbols& symbols);
+
+// The dotted outline of the rectangle in the highlight colour, toggled on the window's
+// feedback overlay (drawing it again erases it).
+void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect);
+
+// "Display.CancelKeySignatures": key signatures draw the naturals of the previous key.
+[[nodiscard]] bool CancelsKeySignatures(const IQVContext& context);
+// "Display.MidiEvents" (-1 none, 0..127 one controller, above 127 all events).
+[[nodiscard]] int MidiEventsFilter(const IQVContext& context);
+// True while the player is playing: placing and moving score symbols then changes nothing.
+[[nodiscard]] bool IsPlaying(const IQVContext& context);
+
+// Positions on the page, from the context's layout.
+// The x of the tick's mark of the kind (AnyLast: interpolated), snapped.
+[[nodiscard]] Expected<int> XOfTick(IQVContext& context, Tick tick, RuleMarkType type);
+// The y of the stave's middle line in the system holding the tick.
+[[nodiscard]] Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device,
+                                        Tick tick, const std::shared_ptr<const Stave>& stave);
+// The middle line of the stave in the ruler: its top, the stave's offset and space above.
+[[nodiscard]] int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap);
+
+[[nodiscard]] geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by);
+
+// One display object at (x, y) with the extents moved there; when x or y failed, the warning
+// "x is not valid " and/or "y is not valid" and no display object.
+[[nodiscard]] DisplayObjects SingleDisplayObject(const Expected<int>& x, const Expected<int>& y,
+                                                 geom::Rect<int> extents,
+                                                 std::shared_ptr<MusicObjectImpl> model,
+                                                 DisplayObjectType kind,
+                                                 std::shared_ptr<Ruler> ruler);
+
+}  // namespace symboldrawing
+}  // namespace qv
