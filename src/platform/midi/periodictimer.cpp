@@ -9,22 +9,20 @@
 
 namespace qv::midi {
 
-// What the timer thread uses. The thread keeps its own reference, so it may outlive the timer.
-struct PeriodicTimer::Shared {
+void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds interval,
+                        const Callback& callback) {
+  using Clock = std::chrono::steady_clock;
+  // Only this thread waits on them; a stop request wakes the wait.
   std::mutex mutex;
   std::condition_variable_any wake;
-};
-
-void PeriodicTimer::Run(const std::stop_token& stop, const std::shared_ptr<Shared>& shared,
-                        std::chrono::milliseconds interval, const Callback& callback) {
-  using Clock = std::chrono::steady_clock;
   auto due = Clock::now() + interval;
   while (true) {
     {
-      std::unique_lock lock(shared->mutex);
-      if (shared->wake.wait_until(lock, stop, due, [] { return false; }) || stop.stop_requested()) {
-        return;
-      }
+      std::unique_lock lock(mutex);
+      wake.wait_until(lock, stop, due, [] { return false; });
+    }
+    if (stop.stop_requested()) {
+      return;
     }
     callback();
     if (stop.stop_requested()) {
@@ -36,7 +34,7 @@ void PeriodicTimer::Run(const std::stop_token& stop, const std::shared_ptr<Share
   }
 }
 
-PeriodicTimer::PeriodicTimer() : shared_(std::make_shared<Shared>()) {}
+PeriodicTimer::PeriodicTimer() = default;
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
@@ -47,8 +45,9 @@ bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback)
   }
   interval = std::max(interval, std::chrono::milliseconds{1});
   try {
-    thread_ = std::jthread([shared = shared_, interval, callback = std::move(callback)](
-                               std::stop_token stop) { Run(stop, shared, interval, callback); });
+    thread_ = std::jthread([interval, callback = std::move(callback)](std::stop_token stop) {
+      Run(stop, interval, callback);
+    });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());
     return false;

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -33,12 +32,11 @@ class PeriodicTimer {
   [[nodiscard]] bool IsRunning() const;
 
  private:
-  struct Shared;
-  // The timer thread's loop; it touches nothing of the timer object itself.
-  static void Run(const std::stop_token& stop, const std::shared_ptr<Shared>& shared,
-                  std::chrono::milliseconds interval, const Callback& callback);
+  // The timer thread's loop. It touches nothing of the timer object, so the timer may go
+  // while a call runs.
+  static void Run(const std::stop_token& stop, std::chrono::milliseconds interval,
+                  const Callback& callback);
 
-  std::shared_ptr<Shared> shared_;
   mutable std::mutex control_;  // guards thread_; never held while waiting for the thread
   std::jthread thread_;
 };
