@@ -3,6 +3,7 @@
 // next paint to rebuild them all, and the operations the model uses to keep it current.
 // Owned by the context; window thread only.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ class IDisplayList {
   // When set, the next paint of the page rebuilds every display object of the page.
   virtual void SetNeedsRebuild(bool needsRebuild) = 0;
   [[nodiscard]] virtual bool NeedsRebuild() const = 0;
+  // Empties the list.
+  virtual void Flush() = 0;
+  // How many display objects the list holds.
+  [[nodiscard]] virtual std::size_t GetObjectCount() const = 0;
   virtual void AddObjects(const DisplayObjects& objects) = 0;
   // Removes the display objects of the model object and invalidates their area of the page.
   virtual void ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>& object) = 0;

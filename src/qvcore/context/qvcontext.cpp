@@ -1,0 +1,362 @@
+#include "qvcore/context/qvcontext.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/stavetitleposition.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/stringutils.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/undomanager.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+#include "qvcore/view/imusictoolmanager.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kRecordPatchCount = 129;
+constexpr const char* kProductSuffix = " - Not For Resale Beta Version 4.0";
+constexpr unsigned kTitleFileNameLimit = 25;
+
+// Bits of "Debug.FileNewTest" that SetupNewDocument reads.
+constexpr std::int32_t kResetViews = 16;
+constexpr std::int32_t kDefaultGlobals = 32;
+constexpr std::int32_t kFirstPage = 64;
+
+// Each entry names its own patch until the record-patch list is read.
+RecordPatchMap IdentityRecordPatches() {
+  RecordPatchMap map(kRecordPatchCount);
+  for (std::size_t i = 0; i < map.size(); ++i) map[i].patch = static_cast<std::uint16_t>(i);
+  return map;
+}
+
+template <typename T>
+T& Require(const std::unique_ptr<T>& object, const char* name) {
+  if (!object) throw std::logic_error(fmt::format("context: {} used before start-up made it", name));
+  return *object;
+}
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+QVContext::QVContext() : recordPatchList_(IdentityRecordPatches()) {}
+
+QVContext::~QVContext() {
+  playerStatusConnection_.disconnect();
+  configuration_.reset();
+}
+
+std::map<std::string, std::string> QVContext::DumpState() const {
+  return {
+      {"crotchetDuration", fmt::format("{}", crotchetDuration_)},
+      {"currentPage", fmt::format("{}", currentPage_)},
+      {"lineGap", fmt::format("{}", lineGap_)},
+      {"widthFactor", fmt::format("{}", widthFactor_)},
+      {"zoomScale", fmt::format("{:f}", zoomScale_)},
+      {"divisionFactor", fmt::format("{:f}", divisionFactor_)},
+      {"songTitle", songTitle_},
+      {"configFileName", GetConfigFileName().string()},
+  };
+}
+
+IDisplayList& QVContext::GetDisplayList() { return Require(displayList_, "display list"); }
+
+void QVContext::LoadConfiguration() { Require(configuration_, "configuration").LoadConfiguration(); }
+
+void QVContext::SetZoomScale(std::optional<double> scale, int divisor) {
+  if (!scale) return;
+  double value = *scale / static_cast<double>(divisor);
+  if (displayIni_) {
+    const double maximum = displayIni_->maximumZoom / 100.0;
+    const double minimum = displayIni_->minimumZoom / 100.0;
+    if (value > maximum) {
+      value = maximum;
+    } else if (value < minimum) {
+      value = minimum;
+    }
+  }
+  if (value == zoomScale_) return;
+  zoomScale_ = value;
+  if (notifier_) notifier_->Notify("Zoom.Scale", fmt::format("{:f}", value));
+}
+
+StateFactory& QVContext::GetStateFactory() { return Require(stateFactory_, "state factory"); }
+
+void QVContext::SetCurrentGuitarTab(GuitarTabDefinition* tab) {
+  if (tab != currentGuitarTab_) currentGuitarTab_ = tab;
+}
+
+void QVContext::SetTicksPerDivision(Tick ticks) {
+  Publish(ticksPerDivision_, ticks, "Context.TicksPerDivision", fmt::format("{0}", ticks));
+}
+
+fs::path QVContext::GetConfigFileName() const {
+  return configuration_ ? configuration_->GetConfigFileName() : fs::path{};
+}
+
+std::shared_ptr<IMusicTool> QVContext::GetCurrentTool() {
+  return toolManager_ ? toolManager_->GetCurrentTool() : nullptr;
+}
+
+void QVContext::SelectTool(int toolId) {
+  if (toolManager_) toolManager_->SelectTool(toolId);
+}
+
+const IFont& QVContext::GetFont() const { return Require(staveFont_, "stave font"); }
+
+IPageSize& QVContext::GetPageSize() {
+  if (!page_) throw std::logic_error("context: page size used before start-up made it");
+  return *page_;
+}
+
+PageDetails& QVContext::GetPageDetails() { return Require(pageDetails_, "page details"); }
+
+Layout& QVContext::GetLayout() { return Require(layout_, "layout"); }
+
+ControlFlags* QVContext::GetControlFlags() const {
+  return configuration_ ? configuration_->GetControlFlags() : nullptr;
+}
+
+template <typename T>
+void QVContext::Publish(T& field, T value, const char* topic, const std::string& text) {
+  if (field == value) return;
+  field = value;
+  if (notifier_) notifier_->Notify(topic, text);
+}
+
+void QVContext::PublishBool(bool& field, bool value, const char* topic) {
+  Publish(field, value, topic, BoolText(value));
+}
+
+void QVContext::SetSnap(int mode) { Publish(snap_, mode, "Context.Snap", BoolText(mode == 1)); }
+
+void QVContext::SetDivisionsMatchNote(bool match) {
+  PublishBool(doDivisionsMatchNote_, match, "Context.DivisionsMatchNote");
+}
+
+void QVContext::SetAdjustNoteLengths(bool adjust) {
+  PublishBool(adjustNoteLengths_, adjust, "Context.AdjustNoteLengths");
+}
+
+void QVContext::SetPlayNoteWhenDragging(bool play) {
+  PublishBool(playNoteWhenDragging_, play, "Context.PlayNoteWhenDragging");
+}
+
+void QVContext::SetShowHandles(bool show) {
+  PublishBool(showHandles_, show, "Context.ShowHandles");
+}
+
+void QVContext::SetUseTriplets(bool use) { PublishBool(useTriplets_, use, "Context.UseTriplets"); }
+
+void QVContext::SetDivisionFactor(double factor) {
+  // A NaN is neither less nor greater, so it never replaces the factor.
+  if (!(factor < divisionFactor_ || factor > divisionFactor_)) return;
+  divisionFactor_ = factor;
+  if (notifier_) notifier_->Notify("Context.DivisionFactor", fmt::format("{:f}", factor));
+}
+
+DisplaySettings& QVContext::GetDisplaySettings() {
+  return Require(displayIni_, "display settings");
+}
+
+const ResourceStrings& QVContext::GetResourceStrings() const {
+  return Require(resourceStrings_, "resource strings");
+}
+
+std::shared_ptr<IConfig> QVContext::GetConfig() const {
+  if (!configuration_) ThrowConfigBeforeInit();
+  return configuration_->GetConfig();
+}
+
+IConfig& QVContext::Config() const { return *GetConfig(); }
+
+void QVContext::LoadFilters() {
+  for (const auto& [type, error] : filters_.Load(Config())) {
+    QV_LOG_WARN("filter set {} unreadable ({}); its defaults are used",
+                FilterList::kSets[static_cast<std::size_t>(type)].name, error.description);
+  }
+}
+
+void QVContext::SaveFilters() { filters_.Save(Config()); }
+
+void QVContext::SetupNewDocument() {
+  IConfig& config = Config();
+  IUndoManager* undoManager = &Require(undoManager_, "undo manager");
+  const std::int32_t steps = config.GetInt32("Debug.FileNewTest", 65535);
+  auto song = MakeSong(this, notifier_, undoManager, config, crotchetDuration_);
+  song_ = song;
+  if ((steps & kResetViews) != 0) {
+    if (displayList_) displayList_->Flush();
+    if (layout_) layout_->Clear();
+  }
+  if (pageDetails_) pageDetails_->InvalidateFrom(0);
+  if ((steps & kDefaultGlobals) != 0) {
+    auto& globals = song->GetGlobalsList();
+    bl::ListUtils::Add(globals, notifier_, undoManager,
+                       std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, 4, 4, false),
+                       kAddReplaceEquivalent);
+    bl::ListUtils::Add(globals, notifier_, undoManager,
+                       std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, 120),
+                       kAddReplaceEquivalent);
+  }
+  if ((steps & kFirstPage) != 0) currentPage_ = 1;
+  songTitle_ = "Untitled Composition";
+  composer_.clear();
+  userString1_.clear();
+  userString2_.clear();
+  userString3_.clear();
+  copyright_.clear();
+  zoomScale_ = 1.0;
+  if (config.GetBool("Files.ReadDivisionSetting", true)) {
+    lineGap_ = 100;
+    widthFactor_ = 100;
+    SetTicksPerDivision(crotchetDuration_);
+  }
+  titlePosition_ = static_cast<int>(
+      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+}
+
+void QVContext::SaveColours() { colours_.Save(Config()); }
+
+std::size_t QVContext::GetDisplayObjectCount() const {
+  return displayList_ ? displayList_->GetObjectCount() : 0;
+}
+
+int QVContext::SetEditMode(int mode) { return std::exchange(editMode_, mode); }
+
+void QVContext::SetFont(IFont* font) {
+  const auto* stave = dynamic_cast<const Font*>(font);
+  if (stave == nullptr) {
+    QV_LOG_ERROR("stave font not replaced: the given font is no stave font");
+    return;
+  }
+  staveFont_ = std::make_unique<Font>(stave->GetDescription());
+}
+
+void QVContext::SetLineGap(int lineGap) {
+  if (lineGap == lineGap_) return;
+  lineGap_ = lineGap;
+  if (notifier_) notifier_->Notify(PropertyType::LineGap);
+}
+
+void QVContext::SetTitlePosition(int position) {
+  if (position == titlePosition_) return;
+  titlePosition_ = position;
+  Config().SetString("Layout.StaveTitlePosition", StaveTitlePositionText(position));
+}
+
+void QVContext::SetRepeatStaveTitles(bool repeat) {
+  if (repeat == repeatStaveTitlesEachPage_) return;
+  repeatStaveTitlesEachPage_ = repeat;
+  Config().SetBool("Layout.RepeatStaveTitlesEachPage", repeat);
+}
+
+void QVContext::SetShortStaveTitleLength(int length) {
+  // 0 asks for the whole title, which an empty field and a stored 0 both mean.
+  if (length == showFirstNCharsStaveTitleAfterPage1_.value_or(0)) return;
+  showFirstNCharsStaveTitleAfterPage1_ =
+      length == 0 ? std::nullopt : std::optional<int>(length);
+  Config().SetInt32("Layout.LengthShortStaveTitles", length);
+}
+
+void QVContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
+  addStave_ = std::make_unique<data::AddStaveArgs>(defaults);
+}
+
+int QVContext::GetNotePlayDevice() const {
+  const ControlFlags* flags = GetControlFlags();
+  if (flags == nullptr) return 0;
+  return static_cast<int>(flags->allMidiOutput ? flags->playerDevice : flags->notePlayerDevice);
+}
+
+fs::path QVContext::GetSongFileBaseName() const {
+  const std::string name = songFileName_.string();
+  const auto slash = name.find_last_of("\\/");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string QVContext::GetTitleText() const {
+  return quavermintName_ + " - " +
+         StringUtils::Abbreviate(songFileName_.string(), kTitleFileNameLimit);
+}
+
+void QVContext::SetProductName(const std::string& name) { quavermintName_ = name + kProductSuffix; }
+
+io::FolderManager& QVContext::GetFolderManager() {
+  if (folderManager_ == nullptr) {
+    throw std::logic_error("context: folder manager used before start-up gave it");
+  }
+  return *folderManager_;
+}
+
+void QVContext::InitConfiguration(gsl::not_null<INotifier*> notifier, io::FolderManager& folders,
+                                  const fs::path& commandLinePath) {
+  notifier_ = notifier;
+  folderManager_ = &folders;
+  configuration_ = std::make_unique<ContextConfiguration>(
+      this, notifier, [](const std::string& name) { return bl::KeySigUtils::KeySigIndexFromName(name); });
+  configuration_->Init(folders, commandLinePath);
+}
+
+void QVContext::MakeOwnedObjects() {
+  stateFactory_ = MakeStateFactory();
+  page_ = PageSize::Create();
+  addStave_ = data::MakeStaveDefaults();
+  addStave_->spaceAbove = 4;
+  addStave_->spaceBelow = 4;
+  undoManager_ = std::make_unique<UndoManager>(this);
+  staveFont_ = MakeFont();
+  displayIni_ = std::make_unique<DisplaySettings>();
+}
+
+void QVContext::SetDisplayList(std::unique_ptr<IDisplayList> displayList) {
+  displayList_ = std::move(displayList);
+}
+
+void QVContext::SetResourceStrings(std::unique_ptr<ResourceStrings> strings) {
+  resourceStrings_ = std::move(strings);
+}
+
+void QVContext::MakePageDetailsAndLayout(gsl::not_null<IRulerConstructor*> rulerConstructor,
+                                         PageDetails::MeasureSource measureSource) {
+  if (notifier_ == nullptr) throw std::logic_error("context: page details need the notifier");
+  pageDetails_ = std::make_unique<PageDetails>(this, notifier_, rulerConstructor,
+                                               std::move(measureSource));
+  layout_ = std::make_unique<Layout>(this, notifier_);
+}
+
+void QVContext::LoadColours() { colours_.Load(Config()); }
+
+void QVContext::LoadRecordSettings() {
+  LoadFilters();
+  const IConfig& config = Config();
+  recordBuffer_ = std::make_unique<RecordBufferSettings>(RecordBufferSettings{
+      config.GetInt32("Record.NumberOfBuffers", 2), config.GetInt32("Record.SizeOfBuffers", 10240)});
+  dragNotePlayDuration_ = config.GetInt32("Limits.DragNotePlayDuration", 24);
+}
+
+void QVContext::SubscribeToPlayerStatus() {
+  if (notifier_ == nullptr) throw std::logic_error("context: no notifier to subscribe to");
+  playerStatusConnection_ = notifier_->Subscribe(
+      [this](PlayerStatus status) { playerStatus_.store(status, std::memory_order_release); });
+}
+
+}  // namespace qv

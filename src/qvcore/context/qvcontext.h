@@ -1,0 +1,381 @@
+#pragma once
+// The one context of the running program: the current song, the objects that show it, the
+// editing state, the settings records and the services every subsystem reaches through
+// IQVContext. Constructed empty and headless; start-up fills it through the members below the
+// interface. Window thread only, except the player status, which the thread that announces it
+// writes and any thread reads.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+#include <gsl/pointers>
+
+#include "qvcleancore/notifiertypes.h"
+#include "qvcore/context/contextconfiguration.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/filterlist.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/recordbuffersettings.h"
+#include "qvcore/context/recordpatch.h"
+#include "qvcore/context/screencolours.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/font.h"
+#include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/model/pagedetails.h"
+
+namespace qv {
+
+class IDisplayList;
+class IMusicToolManager;
+class IRulerConstructor;
+class PageSize;
+
+class QVContext final : public IQVContext {
+ public:
+  // Fails only when memory runs out.
+  QVContext();
+  // Releases the control flags first (they write their keys) and saves the configuration.
+  ~QVContext() override;
+  QVContext(const QVContext&) = delete;
+  QVContext& operator=(const QVContext&) = delete;
+
+  [[nodiscard]] std::map<std::string, std::string> DumpState() const override;
+  void SetPrintFlag(int flag) override { printFlag_ = flag; }
+  [[nodiscard]] int GetPrintFlag() const override { return printFlag_; }
+  [[nodiscard]] std::shared_ptr<ISong> GetSong() const override { return song_; }
+  void SetSong(std::shared_ptr<ISong> song) override { song_ = std::move(song); }
+  [[nodiscard]] IDisplayList& GetDisplayList() override;
+  void LoadConfiguration() override;
+  [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }
+  void SetZoomScale(std::optional<double> scale, int divisor) override;
+  [[nodiscard]] StateFactory& GetStateFactory() override;
+  [[nodiscard]] GuitarTabDefinition* GetCurrentGuitarTab() const override {
+    return currentGuitarTab_;
+  }
+  void SetCurrentGuitarTab(GuitarTabDefinition* tab) override;
+  [[nodiscard]] SymbolDefinition* GetCurrentSymbol() const override { return currentSymbol_; }
+  void SetCurrentSymbol(SymbolDefinition* symbol) override { currentSymbol_ = symbol; }
+  [[nodiscard]] int GetCurrentPage() const override { return currentPage_; }
+  void SetCurrentPage(int page) override { currentPage_ = page; }
+  [[nodiscard]] const CurrentToolProperties* GetCurrentToolProperties() const override {
+    return nullptr;
+  }
+  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override { return nullptr; }
+  [[nodiscard]] LogFont GetCurrentFont() const override { return currentFont_; }
+  void SetCurrentFont(const LogFont& font) override { currentFont_ = font; }
+  [[nodiscard]] int GetDebugLevel() const override { return debugLevel_; }
+  void SetDebugLevel(int level) override { debugLevel_ = level; }
+  [[nodiscard]] std::wstring GetWideText() const override { return wideText_; }
+  void SetWideText(std::wstring text) override { wideText_ = std::move(text); }
+  [[nodiscard]] std::optional<int> GetListenPort() const override { return listenPort_; }
+  void SetListenPort(std::optional<int> port) override { listenPort_ = port; }
+  [[nodiscard]] Tick GetTicksPerDivision() const override { return ticksPerDivision_; }
+  void SetTicksPerDivision(Tick ticks) override;
+  [[nodiscard]] std::filesystem::path GetConfigFileName() const override;
+  [[nodiscard]] IQVBaseWindow* GetFrameWindow() override { return frameWindow_; }
+  void SetFrameWindow(IQVBaseWindow* frame) override { frameWindow_ = frame; }
+  void SetMainWindowHandle(WindowHandle handle) override { mainWindowHandle_ = handle; }
+  [[nodiscard]] WindowHandle GetMainWindowHandle() const override { return mainWindowHandle_; }
+  [[nodiscard]] void* GetUserData() const override { return userData_; }
+  void SetUserData(void* data) override { userData_ = data; }
+  [[nodiscard]] IPageWindow* GetPageWindowBase() override { return pageWindow_; }
+  [[nodiscard]] IPageWindow* GetPageWindow() override { return pageWindow_; }
+  void SetPageWindow(IPageWindow* window) override { pageWindow_ = window; }
+  [[nodiscard]] std::shared_ptr<IMusicTool> GetCurrentTool() override;
+  void SelectTool(int toolId) override;
+  [[nodiscard]] const IFont& GetFont() const override;
+  [[nodiscard]] IPageSize& GetPageSize() override;
+  [[nodiscard]] PageDetails& GetPageDetails() override;
+  [[nodiscard]] int GetLineGap() const override { return lineGap_; }
+  [[nodiscard]] int GetWidthFactor() const override { return widthFactor_; }
+  void SetWidthFactor(int percent) override { widthFactor_ = percent; }
+  [[nodiscard]] int GetHeadWidth() const override { return headWidth_; }
+  void SetHeadWidth(int width) override { headWidth_ = width; }
+  [[nodiscard]] Layout& GetLayout() override;
+  [[nodiscard]] int GetTitlePosition() const override { return titlePosition_; }
+  [[nodiscard]] bool GetRepeatStaveTitles() const override { return repeatStaveTitlesEachPage_; }
+  [[nodiscard]] std::optional<int> GetShortStaveTitleLength() const override {
+    return showFirstNCharsStaveTitleAfterPage1_;
+  }
+  [[nodiscard]] ControlFlags* GetControlFlags() const override;
+  [[nodiscard]] int GetSnap() const override { return snap_; }
+  void SetSnap(int mode) override;
+  [[nodiscard]] bool GetDivisionsMatchNote() const override { return doDivisionsMatchNote_; }
+  void SetDivisionsMatchNote(bool match) override;
+  [[nodiscard]] bool GetAdjustNoteLengths() const override { return adjustNoteLengths_; }
+  void SetAdjustNoteLengths(bool adjust) override;
+  [[nodiscard]] bool GetPlayNoteWhenDragging() const override { return playNoteWhenDragging_; }
+  void SetPlayNoteWhenDragging(bool play) override;
+  [[nodiscard]] bool GetShowHandles() const override { return showHandles_; }
+  void SetShowHandles(bool show) override;
+  [[nodiscard]] bool GetUseTriplets() const override { return useTriplets_; }
+  void SetUseTriplets(bool use) override;
+  [[nodiscard]] double GetDivisionFactor() const override { return divisionFactor_; }
+  void SetDivisionFactor(double factor) override;
+  [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
+  [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
+  [[nodiscard]] data::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
+  [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
+  [[nodiscard]] bool IsBulkMoving() const override { return isBulkMoving_; }
+  void SetBulkMoving(bool moving) override { isBulkMoving_ = moving; }
+  [[nodiscard]] double GetActiveUnitsToQvUnits() const override { return activeUnitsToQvUnits_; }
+  void SetActiveUnitsToQvUnits(double factor) override { activeUnitsToQvUnits_ = factor; }
+  [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const override;
+  [[nodiscard]] const FilterList& GetFilters() const override { return filters_; }
+  [[nodiscard]] FilterList& GetFilters() override { return filters_; }
+  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const override {
+    return recordBuffer_.get();
+  }
+  [[nodiscard]] RecordBufferSettings* GetRecordBufferSettings() override {
+    return recordBuffer_.get();
+  }
+  [[nodiscard]] int GetRecordMode() const override { return recordMode_; }
+  void SetRecordMode(int mode) override { recordMode_ = mode; }
+  [[nodiscard]] std::vector<std::string> GetDrumList() const override { return drumList_; }
+  [[nodiscard]] std::vector<std::string> GetPatchList() const override { return patchList_; }
+  [[nodiscard]] const RecordPatchMap& GetRecordPatchMap() const override {
+    return recordPatchList_;
+  }
+  [[nodiscard]] NoteDurationNames* GetNoteDurationNames() override { return noteNames_.get(); }
+  [[nodiscard]] const std::vector<std::shared_ptr<SymbolDefinition>>& GetSymbolDefinitions()
+      const override {
+    return symbols_;
+  }
+  [[nodiscard]] std::vector<std::shared_ptr<SymbolDefinition>>& GetSymbolDefinitions() override {
+    return symbols_;
+  }
+  [[nodiscard]] const std::vector<std::shared_ptr<GuitarTabDefinition>>& GetGuitarTabDefinitions()
+      const override {
+    return guitarTabs_;
+  }
+  [[nodiscard]] std::vector<std::shared_ptr<GuitarTabDefinition>>& GetGuitarTabDefinitions()
+      override {
+    return guitarTabs_;
+  }
+  [[nodiscard]] std::vector<std::string> GetControlChangeList() const override {
+    return controlList_;
+  }
+  [[nodiscard]] LogFont GetGuitarTabFont() const override { return tabFont_; }
+  void SetGuitarTabFont(const LogFont& font) override { tabFont_ = font; }
+  [[nodiscard]] LogFont GetDefaultFont() const override { return defaultFont_; }
+  void LoadFilters() override;
+  void SaveFilters() override;
+  void SetupNewDocument() override;
+  void SaveColours() override;
+  [[nodiscard]] std::size_t GetDisplayObjectCount() const override;
+  [[nodiscard]] int GetZoomIncrement() const override { return zoomIncrement_; }
+  void SetZoomIncrement(int percent) override { zoomIncrement_ = percent; }
+  [[nodiscard]] ColorRef GetMarginColour() const override { return colours_.margin; }
+  void SetMarginColour(ColorRef colour) override { colours_.margin = colour; }
+  [[nodiscard]] ColorRef GetPageColour() const override { return colours_.page; }
+  void SetPageColour(ColorRef colour) override { colours_.page = colour; }
+  [[nodiscard]] ColorRef GetHandleColour() const override { return colours_.handle; }
+  void SetHandleColour(ColorRef colour) override { colours_.handle = colour; }
+  [[nodiscard]] ColorRef GetHighlightColour() const override { return colours_.highlight; }
+  void SetHighlightColour(ColorRef colour) override { colours_.highlight = colour; }
+  [[nodiscard]] ColorRef GetRulerDivisionColour() const override {
+    return colours_.rulerDivision;
+  }
+  void SetRulerDivisionColour(ColorRef colour) override { colours_.rulerDivision = colour; }
+  [[nodiscard]] ColorRef GetRulerTripletColour() const override { return colours_.rulerTriplet; }
+  void SetRulerTripletColour(ColorRef colour) override { colours_.rulerTriplet = colour; }
+  [[nodiscard]] ColorRef GetRulerBarColour() const override { return colours_.rulerBar; }
+  void SetRulerBarColour(ColorRef colour) override { colours_.rulerBar = colour; }
+  [[nodiscard]] ColorRef GetRulerMarkerColour() const override { return colours_.rulerMarker; }
+  void SetRulerMarkerColour(ColorRef colour) override { colours_.rulerMarker = colour; }
+  [[nodiscard]] bool GetDisableWarning() const override { return disableWarning_; }
+  [[nodiscard]] int GetEditMode() const override { return editMode_; }
+  int SetEditMode(int mode) override;
+  void SetFont(IFont* font) override;
+  void SetLineGap(int lineGap) override;
+  void SetTitlePosition(int position) override;
+  void SetRepeatStaveTitles(bool repeat) override;
+  void SetShortStaveTitleLength(int length) override;
+  void SetStaveDefaults(const data::AddStaveArgs& defaults) override;
+  void SetDisableWarning(bool disable) override { disableWarning_ = disable; }
+  [[nodiscard]] int GetNotePlayDevice() const override;
+  [[nodiscard]] Tick GetCrotchetDuration() const override { return crotchetDuration_; }
+  void SetCrotchetDuration(Tick ticks) override { crotchetDuration_ = ticks; }
+  [[nodiscard]] Tick GetDragNotePlayDuration() const override { return dragNotePlayDuration_; }
+  void SetDragNotePlayDuration(Tick ticks) override { dragNotePlayDuration_ = ticks; }
+  void SetSongFileName(const std::filesystem::path& fileName) override {
+    songFileName_ = fileName;
+  }
+  [[nodiscard]] std::filesystem::path GetSongFileName() const override { return songFileName_; }
+  [[nodiscard]] std::filesystem::path GetSongFileBaseName() const override;
+  [[nodiscard]] std::string GetTitleText() const override;
+  // Stores the name followed by " - Not For Resale Beta Version 4.0".
+  void SetProductName(const std::string& name) override;
+  [[nodiscard]] std::string GetProductName() const override { return quavermintName_; }
+  [[nodiscard]] std::string GetSongTitle() const override { return songTitle_; }
+  [[nodiscard]] std::string GetComposer() const override { return composer_; }
+  [[nodiscard]] std::string GetUserString1() const override { return userString1_; }
+  [[nodiscard]] std::string GetUserString2() const override { return userString2_; }
+  [[nodiscard]] std::string GetUserString3() const override { return userString3_; }
+  [[nodiscard]] std::string GetCopyright() const override { return copyright_; }
+  void SetSongTitle(const std::string& title) override { songTitle_ = title; }
+  void SetComposer(const std::string& composer) override { composer_ = composer; }
+  void SetUserString1(const std::string& text) override { userString1_ = text; }
+  void SetUserString2(const std::string& text) override { userString2_ = text; }
+  void SetUserString3(const std::string& text) override { userString3_ = text; }
+  void SetCopyright(const std::string& text) override { copyright_ = text; }
+  [[nodiscard]] unsigned GetClipboardFormat() const override { return clipboardFormat_; }
+  void SetClipboardFormat(unsigned format) override { clipboardFormat_ = format; }
+  [[nodiscard]] std::string GetActiveUnitName() const override { return activeUnitName_; }
+  void SetActiveUnitName(const std::string& name) override { activeUnitName_ = name; }
+  [[nodiscard]] bool GetAbortPrint() const override { return abortPrint_; }
+  void SetAbortPrint(bool abort) override { abortPrint_ = abort; }
+  [[nodiscard]] bool IsRedrawing() const override { return isRedrawing_; }
+  void SetRedrawing(bool redrawing) override { isRedrawing_ = redrawing; }
+  [[nodiscard]] bool GetUseSavedLocation() const override { return useSavedLocaction_; }
+  void SetUseSavedLocation(bool use) override { useSavedLocaction_ = use; }
+  [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay_; }
+  void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay_ = count; }
+  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override {
+    return preferences_;
+  }
+  [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences_; }
+  [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
+    return selectFilter_;
+  }
+  void SetSelectFilterSettings(const SelectFilterSettings& settings) override {
+    selectFilter_ = settings;
+  }
+  [[nodiscard]] EditSelectedSettings GetEditSelectedSettings() const override {
+    return editSelected_;
+  }
+  void SetEditSelectedSettings(const EditSelectedSettings& settings) override {
+    editSelected_ = settings;
+  }
+  [[nodiscard]] INotifier* GetNotifier() override { return notifier_; }
+  [[nodiscard]] IUndoManager* GetUndoManager() override { return undoManager_.get(); }
+  [[nodiscard]] int GetPlayerStatus() const override {
+    return static_cast<int>(playerStatus_.load(std::memory_order_acquire));
+  }
+  [[nodiscard]] io::FolderManager& GetFolderManager() override;
+
+  // --- Start-up: the steps that need no window, in the order start-up runs them.
+  // Keeps the notifier and the folders, locates and loads the configuration (with the
+  // one-time migration) and makes the control flags.
+  void InitConfiguration(gsl::not_null<INotifier*> notifier, io::FolderManager& folders,
+                         const std::filesystem::path& commandLinePath);
+  // The owned objects made before the first song: state records, page size, stave defaults
+  // (4 line gaps above and below), undo manager, stave font and display settings.
+  void MakeOwnedObjects();
+  // The display list and the message boxes come from the display and window layers; the
+  // page details lay pages out through the layout's ruler constructor.
+  void SetDisplayList(std::unique_ptr<IDisplayList> displayList);
+  void SetResourceStrings(std::unique_ptr<ResourceStrings> strings);
+  void MakePageDetailsAndLayout(gsl::not_null<IRulerConstructor*> rulerConstructor,
+                                PageDetails::MeasureSource measureSource);
+  // Borrowed; selects tools and answers the current one.
+  void SetToolManager(IMusicToolManager* toolManager) { toolManager_ = toolManager; }
+  // Reads the eight screen colours.
+  void LoadColours();
+  // Loads the filter sets, the record buffers and the drag-note play duration.
+  void LoadRecordSettings();
+  // Keeps the last announced player status; the announcing thread writes it.
+  void SubscribeToPlayerStatus();
+
+ private:
+  // A compared setter: stores and publishes the topic only when the value differs.
+  template <typename T>
+  void Publish(T& field, T value, const char* topic, const std::string& text);
+  void PublishBool(bool& field, bool value, const char* topic);
+  [[nodiscard]] IConfig& Config() const;
+
+  // Fields in the order of the context's data; owned objects are released in reverse.
+  std::unique_ptr<IDisplayList> displayList_;
+  std::shared_ptr<ISong> song_;
+  std::unique_ptr<StateFactory> stateFactory_;
+  IPageWindow* pageWindow_ = nullptr;
+  int currentPage_ = 1;
+  Tick crotchetDuration_ = 120;
+  Tick dragNotePlayDuration_ = 0;
+  int printFlag_ = 0;
+  LogFont currentFont_;
+  int headWidth_ = 0;
+  int editMode_ = 0;
+  std::unique_ptr<Font> staveFont_;
+  std::shared_ptr<PageSize> page_;
+  int lineGap_ = 0;
+  int widthFactor_ = 100;
+  bool isBulkMoving_ = false;
+  bool doDivisionsMatchNote_ = false;
+  bool adjustNoteLengths_ = false;
+  std::unique_ptr<PageDetails> pageDetails_;
+  std::unique_ptr<Layout> layout_;
+  int titlePosition_ = 0;
+  bool repeatStaveTitlesEachPage_ = false;
+  std::optional<int> showFirstNCharsStaveTitleAfterPage1_;
+  std::unique_ptr<ContextConfiguration> configuration_;  // the configuration and the flags
+  std::unique_ptr<DisplaySettings> displayIni_;
+  std::unique_ptr<ResourceStrings> resourceStrings_;
+  std::unique_ptr<data::AddStaveArgs> addStave_;
+  std::unique_ptr<IUndoManager> undoManager_;
+  INotifier* notifier_ = nullptr;
+  IQVBaseWindow* frameWindow_ = nullptr;
+  WindowHandle mainWindowHandle_ = nullptr;
+  bool disableWarning_ = false;
+  double zoomScale_ = 1.0;
+  std::size_t numFilesToDisplay_ = 0;
+  unsigned clipboardFormat_ = 0;
+  GuitarTabDefinition* currentGuitarTab_ = nullptr;
+  SymbolDefinition* currentSymbol_ = nullptr;
+  std::filesystem::path songFileName_;
+  std::string quavermintName_;
+  std::vector<std::string> drumList_;
+  std::vector<std::string> patchList_;
+  RecordPatchMap recordPatchList_;
+  std::unique_ptr<NoteDurationNames> noteNames_;
+  bool dragOnlySelectedNotes_ = false;
+  void* userData_ = nullptr;
+  std::vector<std::shared_ptr<GuitarTabDefinition>> guitarTabs_;
+  std::vector<std::shared_ptr<SymbolDefinition>> symbols_;
+  LogFont tabFont_;
+  LogFont defaultFont_;
+  int snap_ = 0;
+  Tick ticksPerDivision_ = 0;
+  bool playNoteWhenDragging_ = false;
+  bool showHandles_ = false;
+  bool useTriplets_ = false;
+  double divisionFactor_ = 1.0;
+  std::atomic<PlayerStatus> playerStatus_{PlayerStatus::Stopped};
+  double activeUnitsToQvUnits_ = 0.0;
+  IMusicToolManager* toolManager_ = nullptr;
+  std::vector<std::string> controlList_;
+  std::string songTitle_ = "Untitled Composition";
+  std::string composer_;
+  std::string userString1_;
+  std::string userString2_;
+  std::string userString3_;
+  std::string copyright_;
+  std::string activeUnitName_;
+  bool abortPrint_ = false;
+  bool isRedrawing_ = false;
+  bool useSavedLocaction_ = false;
+  int zoomIncrement_ = 20;
+  ScreenColours colours_;
+  FilterList filters_;
+  std::unique_ptr<RecordBufferSettings> recordBuffer_;
+  int recordMode_ = 0;
+  data::PreferencesArgs preferences_;
+  SelectFilterSettings selectFilter_;
+  EditSelectedSettings editSelected_;
+  io::FolderManager* folderManager_ = nullptr;
+  std::optional<int> listenPort_;
+  int debugLevel_ = 0;
+  std::wstring wideText_;
+  boost::signals2::scoped_connection playerStatusConnection_;
+};
+
+}  // namespace qv

@@ -1,0 +1,418 @@
+#include "qvcore/context/qvcontext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+#include "support/fakedisplaylist.h"
+#include "support/recordingnotifier.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// Folders inside one temporary folder; no dialog is ever answered.
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_; }
+  fs::path GetUserMusicFolder() override { return root_; }
+  fs::path GetExecutablePath() override { return root_ / "quavermint"; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  fs::path root_;
+};
+
+class NoRulers final : public IRulerConstructor {
+ public:
+  void ConstructRulers(IQVContext*, INotifier*, graphics::OutputDeviceType, int, Tick,
+                       const TextMeasureFn&) override {}
+};
+
+// A context started as far as it goes without windows, on a configuration of the test's own.
+class ContextTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& toml = "") {
+    const fs::path file = folder.path / "Quavermint.toml";
+    std::ofstream{file} << toml;
+    context.InitConfiguration(&notifier, folders, file);
+    context.MakeOwnedObjects();
+    auto list = std::make_unique<test::FakeDisplayList>();
+    displayList = list.get();
+    context.SetDisplayList(std::move(list));
+    context.MakePageDetailsAndLayout(&rulers, {});
+    notifier.ClearRecords();
+  }
+  IConfig& Config() { return *context.GetConfig(); }
+
+  TempFolder folder;
+  test::RecordingNotifier notifier;
+  TempPlatform platform{folder.path};
+  io::FolderManager folders{&platform, &platform, folder.path / "quavermint"};
+  NoRulers rulers;
+  test::FakeDisplayList* displayList = nullptr;
+  QVContext context;
+};
+
+using Topics = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(ContextTest, AFreshContextHoldsTheDefaultsAndNoStartedObjects) {
+  EXPECT_EQ(context.GetCurrentPage(), 1);
+  EXPECT_EQ(context.GetCrotchetDuration(), 120);
+  EXPECT_EQ(context.GetWidthFactor(), 100);
+  EXPECT_EQ(context.GetZoomScale(), 1.0);
+  EXPECT_EQ(context.GetDivisionFactor(), 1.0);
+  EXPECT_EQ(context.GetZoomIncrement(), 20);
+  EXPECT_EQ(context.GetSongTitle(), "Untitled Composition");
+  EXPECT_TRUE(context.GetFilters().empty());
+  EXPECT_FALSE(context.GetListenPort());
+  EXPECT_EQ(context.GetSong(), nullptr);
+  EXPECT_EQ(context.GetPlayerStatus(), static_cast<int>(PlayerStatus::Stopped));
+  EXPECT_EQ(context.GetUndoManager(), nullptr);
+  EXPECT_EQ(context.GetStaveDefaults(), nullptr);
+  EXPECT_EQ(context.GetControlFlags(), nullptr);
+  EXPECT_EQ(context.GetDisplayObjectCount(), 0u);
+  EXPECT_THROW((void)context.GetLayout(), std::logic_error);
+  EXPECT_EQ(context.GetRecordPatchMap().size(), 129u);
+  EXPECT_EQ(context.GetRecordPatchMap()[128].patch, 128);
+}
+
+TEST_F(ContextTest, TheConfigurationBeforeStartUpThrowsTheInternalError) {
+  try {
+    (void)context.GetConfig();
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "internal error: attempted to access config structure before initialisation");
+  }
+  Start();
+  EXPECT_NE(context.GetConfig(), nullptr);
+  EXPECT_NE(context.GetControlFlags(), nullptr);
+}
+
+TEST_F(ContextTest, ComparingSettersPublishOnlyChanges) {
+  Start();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Step {
+    const char* name;
+    std::function<void(QVContext&)> apply;
+    Topics expected;
+  } const steps[] = {
+      {"snap 2 is off", [](QVContext& c) { c.SetSnap(2); }, {{"Context.Snap", "false"}}},
+      {"snap 2 again", [](QVContext& c) { c.SetSnap(2); }, {}},
+      {"snap on", [](QVContext& c) { c.SetSnap(1); }, {{"Context.Snap", "true"}}},
+      {"handles twice",
+       [](QVContext& c) {
+         c.SetShowHandles(true);
+         c.SetShowHandles(true);
+       },
+       {{"Context.ShowHandles", "true"}}},
+      {"divisions match", [](QVContext& c) { c.SetDivisionsMatchNote(true); },
+       {{"Context.DivisionsMatchNote", "true"}}},
+      {"adjust lengths", [](QVContext& c) { c.SetAdjustNoteLengths(true); },
+       {{"Context.AdjustNoteLengths", "true"}}},
+      {"preview off is no change", [](QVContext& c) { c.SetPlayNoteWhenDragging(false); }, {}},
+      {"triplets", [](QVContext& c) { c.SetUseTriplets(true); }, {{"Context.UseTriplets", "true"}}},
+      {"division factor", [](QVContext& c) { c.SetDivisionFactor(0.5); },
+       {{"Context.DivisionFactor", "0.500000"}}},
+      {"NaN factor", [nan](QVContext& c) { c.SetDivisionFactor(nan); }, {}},
+      {"ticks per division", [](QVContext& c) { c.SetTicksPerDivision(-60); },
+       {{"Context.TicksPerDivision", "-60"}}},
+      {"same ticks", [](QVContext& c) { c.SetTicksPerDivision(-60); }, {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    notifier.ClearRecords();
+    step.apply(context);
+    EXPECT_EQ(notifier.topics, step.expected);
+  }
+  EXPECT_EQ(context.GetSnap(), 1);
+  EXPECT_EQ(context.GetDivisionFactor(), 0.5);
+  EXPECT_EQ(context.GetTicksPerDivision(), -60);
+  // The configuration follows the topics it listens to.
+  EXPECT_TRUE(Config().GetBool("Preferences.ShowHandles", false));
+}
+
+TEST_F(ContextTest, ZoomIsClampedToTheDisplayLimitsAndPublishedOnChange) {
+  Start();
+  context.GetDisplaySettings().minimumZoom = 10;
+  context.GetDisplaySettings().maximumZoom = 400;
+  struct Case {
+    std::optional<double> scale;
+    double expected;
+    Topics topics;
+  } const cases[] = {
+      {900.0, 4.0, {{"Zoom.Scale", "4.000000"}}},
+      {800.0, 4.0, {}},  // clamps to the same value
+      {5.0, 0.1, {{"Zoom.Scale", "0.100000"}}},
+      {std::nullopt, 0.1, {}},
+      {150.0, 1.5, {{"Zoom.Scale", "1.500000"}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.scale.value_or(-1));
+    notifier.ClearRecords();
+    context.SetZoomScale(row.scale, 100);
+    EXPECT_DOUBLE_EQ(context.GetZoomScale(), row.expected);
+    EXPECT_EQ(notifier.topics, row.topics);
+  }
+}
+
+TEST_F(ContextTest, LineGapAnnouncesItsPropertyOnlyWhenItChanges) {
+  Start();
+  int announced = 0;
+  auto connection = notifier.Subscribe(PropertyType::LineGap, [&](PropertyType type) {
+    if (type == PropertyType::LineGap) ++announced;
+  });
+  context.SetLineGap(120);
+  context.SetLineGap(120);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(context.GetLineGap(), 120);
+  connection.disconnect();
+}
+
+TEST_F(ContextTest, StaveTitleSettersWriteTheirKeysAndNotifyNobody) {
+  Start();
+  context.SetTitlePosition(1);
+  EXPECT_EQ(Config().GetString("Layout.StaveTitlePosition", "none"), "Below");
+  context.SetTitlePosition(7);
+  EXPECT_EQ(context.GetTitlePosition(), 7);
+  EXPECT_EQ(Config().GetString("Layout.StaveTitlePosition", "none"), "");
+  context.SetRepeatStaveTitles(true);
+  EXPECT_TRUE(Config().GetBool("Layout.RepeatStaveTitlesEachPage", false));
+
+  context.SetShortStaveTitleLength(0);
+  EXPECT_EQ(Config().GetInt32("Layout.LengthShortStaveTitles", -1), -1);
+  context.SetShortStaveTitleLength(12);
+  EXPECT_EQ(Config().GetInt32("Layout.LengthShortStaveTitles", -1), 12);
+  EXPECT_EQ(context.GetShortStaveTitleLength(), std::optional<int>(12));
+  Config().SetInt32("Layout.LengthShortStaveTitles", 99);
+  context.SetShortStaveTitleLength(12);
+  EXPECT_EQ(Config().GetInt32("Layout.LengthShortStaveTitles", -1), 99);
+  context.SetShortStaveTitleLength(0);
+  EXPECT_FALSE(context.GetShortStaveTitleLength());
+  EXPECT_EQ(Config().GetInt32("Layout.LengthShortStaveTitles", -1), 0);
+  EXPECT_TRUE(notifier.topics.empty());
+}
+
+TEST_F(ContextTest, PlainAccessorsAndTheirRules) {
+  context.SetEditMode(1);
+  EXPECT_EQ(context.SetEditMode(2), 1);
+  EXPECT_EQ(context.GetEditMode(), 2);
+
+  context.SetProductName("Quavermint Solo");
+  EXPECT_EQ(context.GetProductName(), "Quavermint Solo - Not For Resale Beta Version 4.0");
+  context.SetSongFileName("/home/u/Music/song.qvw");
+  EXPECT_EQ(context.GetTitleText(),
+            "Quavermint Solo - Not For Resale Beta Version 4.0 - /home/u/Music/song.qvw");
+  EXPECT_EQ(context.GetSongFileBaseName(), "song.qvw");
+  context.SetSongFileName("C:\\Scores\\a very long folder name\\tune.qvw");
+  EXPECT_EQ(context.GetSongFileBaseName(), "tune.qvw");
+  EXPECT_LE(context.GetTitleText().size(),
+            context.GetProductName().size() + std::string(" - ").size() + 25);
+  context.SetSongFileName("");
+  EXPECT_TRUE(context.GetSongFileName().empty());
+
+  int palette = 0;
+  auto* tab = reinterpret_cast<GuitarTabDefinition*>(&palette);
+  context.SetCurrentGuitarTab(tab);
+  context.SetCurrentGuitarTab(tab);
+  EXPECT_EQ(context.GetCurrentGuitarTab(), tab);
+}
+
+TEST_F(ContextTest, NotePreviewFollowsAllMidiOutput) {
+  Start();
+  ControlFlags& flags = *context.GetControlFlags();
+  flags.playerDevice = 3;
+  flags.notePlayerDevice = 5;
+  flags.allMidiOutput = true;
+  EXPECT_EQ(context.GetNotePlayDevice(), 3);
+  flags.allMidiOutput = false;
+  EXPECT_EQ(context.GetNotePlayDevice(), 5);
+}
+
+TEST_F(ContextTest, RecordsAreHandedOutAndTakenAsCopies) {
+  Start();
+  data::AddStaveArgs* before = context.GetStaveDefaults();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->spaceAbove, 4);
+  data::AddStaveArgs changed = *before;
+  changed.staveTitle = "Flute";
+  context.SetStaveDefaults(changed);
+  EXPECT_NE(context.GetStaveDefaults(), before);
+  EXPECT_EQ(*context.GetStaveDefaults(), changed);
+
+  const EditSelectedSettings fresh = context.GetEditSelectedSettings();
+  EXPECT_EQ(fresh.midiPitch, "60");
+  EXPECT_TRUE(fresh.beatValue.empty() && fresh.track.empty() && fresh.durationOffset.empty());
+  EXPECT_FALSE(fresh.isStemDown || fresh.isHeadFlipped || fresh.isDrumNote || fresh.isTriplet ||
+               fresh.isGraceNote);
+
+  SelectFilterSettings select;
+  select.lowBeat = "1:1:0";
+  select.highPitchExtras[4] = "kept though no box fills it";
+  select.addToExistingSelection = true;
+  context.SetSelectFilterSettings(select);
+  select.lowBeat = "changed after storing";
+  SelectFilterSettings stored = context.GetSelectFilterSettings();
+  EXPECT_EQ(stored.lowBeat, "1:1:0");
+  EXPECT_EQ(stored.highPitchExtras[4], "kept though no box fills it");
+  stored.lowBeat = "changed after reading";
+  EXPECT_EQ(context.GetSelectFilterSettings().lowBeat, "1:1:0");
+}
+
+TEST_F(ContextTest, FontsAreReplacedByCopies) {
+  Start();
+  Font font{LogFont{.height = -24}};
+  context.SetFont(&font);
+  font.SetHeight(-10);
+  EXPECT_EQ(context.GetFont().GetHeight(), -24);
+}
+
+TEST_F(ContextTest, FiltersLoadWithDefaultsForABrokenSetAndSaveBack) {
+  Start(
+      "[Filters.Play]\nFlags = \"101\"\n"
+      "[Filters.Record]\nControlChanges = \"2\"\nOverrideControlChange = \"indeterminate\"\n");
+  context.LoadRecordSettings();
+  ASSERT_EQ(context.GetFilters().size(), 8u);
+  EXPECT_EQ(context.GetFilters().at(FilterList::Type::Play).flags.to_ulong(), 0b101u);
+  EXPECT_EQ(context.GetFilters().at(FilterList::Type::Record), Filter{});
+  ASSERT_NE(context.GetRecordBufferSettings(), nullptr);
+  EXPECT_EQ(context.GetRecordBufferSettings()->ToString(), "noOfBuffers 2 sizeOfBuffer 10240");
+  EXPECT_EQ(context.GetDragNotePlayDuration(), 24);
+
+  context.GetFilters()[FilterList::Type::Paste].overrideControlChange.reset();
+  context.SaveFilters();
+  EXPECT_EQ(Config().GetString("Filters.Paste.OverrideControlChange", ""), "indeterminate");
+  context.LoadFilters();
+  EXPECT_FALSE(context.GetFilters().at(FilterList::Type::Paste).overrideControlChange);
+}
+
+TEST_F(ContextTest, ColoursLoadFromTheConfigurationAndSaveBack) {
+  Start("[Colors.PageColor]\nred = 300\n");
+  context.LoadColours();
+  EXPECT_EQ(context.GetPageColour(), MakeColorRef(44, 255, 255));
+  EXPECT_EQ(context.GetHighlightColour(), MakeColorRef(0, 0, 255));
+  context.SetMarginColour(MakeColorRef(1, 2, 3));
+  context.SaveColours();
+  EXPECT_EQ(Config().GetInt32("Colors.MarginColor.green", 0), 2);
+  EXPECT_EQ(Config().GetInt32("Colors.PageColor.red", 0), 44);
+}
+
+TEST_F(ContextTest, PlayerStatusFollowsAnnouncementsFromAnyThread) {
+  Start();
+  context.SubscribeToPlayerStatus();
+  std::thread timer([this] { notifier.Notify(PlayerStatus::Playing); });
+  timer.join();
+  EXPECT_EQ(context.GetPlayerStatus(), static_cast<int>(PlayerStatus::Playing));
+  notifier.Notify(PlayerStatus::Paused);
+  EXPECT_EQ(context.GetPlayerStatus(), static_cast<int>(PlayerStatus::Paused));
+}
+
+// What SetupNewDocument leaves in the song's globals: (class name, tick, value) rows.
+std::vector<std::tuple<std::string, Tick, int>> Globals(const ISong& song) {
+  std::vector<std::tuple<std::string, Tick, int>> rows;
+  for (const auto& [key, object] : song.GetGlobalsList()) {
+    if (const auto* sig = dynamic_cast<const TimeSig*>(object.get())) {
+      rows.emplace_back("TimeSig", sig->GetTick(), sig->GetNumerator() * 10 + sig->GetDenominator());
+    } else if (const auto* tempo = dynamic_cast<const Tempo*>(object.get())) {
+      rows.emplace_back("Tempo", tempo->GetTick(), tempo->GetTempo());
+    }
+  }
+  return rows;
+}
+
+TEST_F(ContextTest, ANewDocumentWithTheDefaultStepsHasMetreTempoAndPageOne) {
+  Start("[Layout]\nStaveTitlePosition = \"Left\"\n");
+  context.SetCurrentPage(7);
+  context.SetZoomScale(3.0, 1);
+  context.SetSongTitle("Old");
+  context.SetComposer("Someone");
+  displayList->needsRebuild = true;
+  displayList->objects.resize(3);
+  const auto previous = context.GetSong();
+  notifier.ClearRecords();
+
+  context.SetupNewDocument();
+
+  ASSERT_NE(context.GetSong(), nullptr);
+  EXPECT_NE(context.GetSong(), previous);
+  EXPECT_EQ(Globals(*context.GetSong()),
+            (std::vector<std::tuple<std::string, Tick, int>>{{"TimeSig", 0, 44}, {"Tempo", 0, 120}}));
+  EXPECT_EQ(context.GetCurrentPage(), 1);
+  EXPECT_EQ(context.GetZoomScale(), 1.0);
+  EXPECT_EQ(context.GetLineGap(), 100);
+  EXPECT_EQ(context.GetWidthFactor(), 100);
+  EXPECT_EQ(context.GetTicksPerDivision(), 120);
+  EXPECT_EQ(context.GetSongTitle(), "Untitled Composition");
+  EXPECT_EQ(context.GetComposer(), "");
+  EXPECT_EQ(context.GetTitlePosition(), 2);
+  EXPECT_EQ(displayList->flushes, 1);
+  EXPECT_EQ(context.GetDisplayObjectCount(), 0u);
+  EXPECT_EQ(notifier.topics, (Topics{{"Context.TicksPerDivision", "120"}}));
+}
+
+TEST_F(ContextTest, ANewDocumentWithNoTestStepsIsEmptyAndLeavesPageAndViews) {
+  Start(
+      "[Debug]\nFileNewTest = 0\n[Files]\nReadDivisionSetting = false\n"
+      "[Layout]\nStaveTitlePosition = \"below\"\n");
+  context.SetCurrentPage(7);
+  context.SetZoomScale(3.0, 1);
+  context.SetSongTitle("Old");
+  context.SetLineGap(80);
+  displayList->objects.resize(3);
+
+  context.SetupNewDocument();
+
+  ASSERT_NE(context.GetSong(), nullptr);
+  EXPECT_TRUE(Globals(*context.GetSong()).empty());
+  EXPECT_EQ(context.GetCurrentPage(), 7);
+  EXPECT_EQ(displayList->flushes, 0);
+  EXPECT_EQ(context.GetDisplayObjectCount(), 3u);
+  EXPECT_EQ(context.GetSongTitle(), "Untitled Composition");
+  EXPECT_EQ(context.GetZoomScale(), 1.0);
+  EXPECT_EQ(context.GetLineGap(), 80);
+  EXPECT_EQ(context.GetTicksPerDivision(), 0);
+  EXPECT_EQ(context.GetTitlePosition(), 3);  // unknown text
+}
+
+}  // namespace
+}  // namespace qv
