@@ -192,8 +192,8 @@ Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick ti
     return std::unexpected(PositionError(
         "request not expected when printing and stave is not printable {}", here));
   }
-  // The snap mode never changes an x.
-  const auto x = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
+  const auto x =
+      ruler->GetXOfTick(tick, RuleMarkType::AnyLast, static_cast<Snap>(context_->GetSnap()));
   if (!x) return std::unexpected(x.error());
   int y = 0;
   if (pitch == NotePitch::kNoPitch) {

@@ -16,6 +16,7 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
@@ -1138,13 +1139,20 @@ int MusicObjectImpl::GetMidiPitch() const {
   return PitchUtils::MidiPitchForNotePitch(key, NotePitch{pitch_, accidental_});
 }
 
-// The page layout is not part of the headless model yet: x and y have no source to ask.
 Expected<int> MusicObjectImpl::GetX() const {
-  return std::unexpected(Error::Make("expected ruler, but got nullptr"));
+  const auto x = context_->GetLayout().GetXOfTick(
+      tick_, static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
+  if (!x) return x;
+  return *x + xAdjust_;
 }
 
-Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType /*device*/) const {
-  return std::unexpected(Error::Make("expected ruler, but got nullptr"));
+// The stave's middle line at the tick, moved by the pitch's steps from it.
+Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType device) const {
+  const auto position = context_->GetLayout().CalcPosition(
+      device, tick_, NotePitch::kNoPitch, GetStave(), RuleMarkType::AnyLast, false);
+  if (!position) return std::unexpected(position.error());
+  const int gap = context_->GetLineGap();
+  return position->y - RoundHalfAwayFromZero(gap * (pitch_ - NotePitch::kMiddleC) * 0.5);
 }
 
 Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) const {
@@ -1159,6 +1167,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
   if (IsPlaying()) return;
   auto song = LockSong(kLockSongFailed);
   if (!song || !placingStave) return;
+  if (!context_->GetLayout().GetRulerFromTick(tick)) return;
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, placingStave.get());
   if (!clef) {
     QV_LOG_ERROR("{}", clef.error());

@@ -9,6 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -181,6 +182,13 @@ int Note::GetMidiPitch() const {
     }
   }
   return PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{GetPitch(), GetAccidental()});
+}
+
+Expected<int> Note::GetY(graphics::OutputDeviceType device) const {
+  const auto position = GetContext()->GetLayout().CalcPosition(
+      device, GetTick(), GetPitch(), GetStave(), RuleMarkType::AnyLast, true);
+  if (!position) return std::unexpected(position.error());
+  return position->y;
 }
 
 template <typename T>

@@ -102,6 +102,8 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] bool CanBeam() const override;
   // The pitch as played under the key signature in force on the note's stave.
   [[nodiscard]] int GetMidiPitch() const override;
+  // The head's y: the note's pitch on its stave under the clef in force at its tick.
+  [[nodiscard]] Expected<int> GetY(graphics::OutputDeviceType device) const override;
 
   [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
   [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }

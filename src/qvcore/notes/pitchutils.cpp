@@ -4,6 +4,8 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/keysigutils.h"
 
 namespace qv {
@@ -151,6 +153,44 @@ std::int32_t PitchUtils::NoteLetterIndex(std::string_view letter) {
   const auto found = std::ranges::find(NoteLetters, letter);
   if (found == NoteLetters.end()) return -1;
   return static_cast<std::int32_t>(found - NoteLetters.begin());
+}
+
+StavePitch PitchUtils::GetStaveAndPitchFromY(const Layout& layout,
+                                             graphics::OutputDeviceType device,
+                                             const std::shared_ptr<Stave>& hint, int y) {
+  return layout.GetStavePositionFromY(device, hint, y);
+}
+
+std::pair<std::shared_ptr<Stave>, int> PitchUtils::GetStaveAndPitchFromYForType(
+    const Layout& layout, graphics::OutputDeviceType device, const std::shared_ptr<Stave>& hint,
+    int y, Tick tick, int positioningType, int clefKind) {
+  StavePitch found;
+  if (positioningType == pitchreference::kDisplayPosition) {
+    found = layout.GetStavePositionFromY(device, hint, y);
+  } else if (positioningType == pitchreference::kTrebleClef) {
+    found = layout.GetPitchFromYDefaultClef(hint, y);
+  } else {
+    found = layout.GetPitchFromY(hint, clefKind, y, tick);
+  }
+  return {found.stave.lock(), found.pitch};
+}
+
+int PitchUtils::GetYFromStaveAndPitchForType(const Layout& layout, const Ruler& ruler,
+                                             int positioningType, const StavePitch& position,
+                                             int offset) {
+  if (positioningType == pitchreference::kEvent) return ruler.GetTop() + offset;
+  return layout.GetYFromStavePosition(ruler, position);
+}
+
+int PitchUtils::GetYForType(const Layout& layout, const Ruler& ruler, int positioningType,
+                            const StavePitch& pitch, Tick tick, int clefKind) {
+  if (positioningType == pitchreference::kDisplayPosition) {
+    return layout.GetYFromStavePosition(ruler, pitch);
+  }
+  if (positioningType == pitchreference::kTrebleClef) {
+    return layout.GetYFromPitchDefaultClef(pitch);
+  }
+  return layout.GetYFromPitch(pitch, clefKind, tick);
 }
 
 }  // namespace qv

@@ -6,12 +6,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/notes/keysigdetails.h"
 
 namespace qv {
+
+class Layout;
+class Ruler;
+class Stave;
+struct StavePitch;
 
 class PitchUtils {
  public:
@@ -63,6 +72,29 @@ class PitchUtils {
   // 0..6 for the capitals "C".."B"; -1 for anything else.
   [[nodiscard]] static std::int32_t NoteLetterIndex(std::string_view letter);
   [[nodiscard]] static std::int32_t GetOctave(std::int32_t midiPitch) { return midiPitch / 12; }
+
+  // The page questions of a dragged or placed object, by its positioning type (its pitch
+  // reference kind). clefKind is the kind of the clef in force at the object's tick on its
+  // stave.
+  // The stave under y and the stave position there (35 on the middle line), whatever the type.
+  [[nodiscard]] static StavePitch GetStaveAndPitchFromY(const Layout& layout,
+                                                        graphics::OutputDeviceType device,
+                                                        const std::shared_ptr<Stave>& hint,
+                                                        int y);
+  // Type 2 reads a stave position, type 1 a pitch under the default clef, any other type a
+  // pitch under the clef kind at the tick. The stave is empty when none is found or it is gone.
+  [[nodiscard]] static std::pair<std::shared_ptr<Stave>, int> GetStaveAndPitchFromYForType(
+      const Layout& layout, graphics::OutputDeviceType device, const std::shared_ptr<Stave>& hint,
+      int y, Tick tick, int positioningType, int clefKind);
+  // Type 4 is placed by an offset from the ruler's top; every other type by stave position.
+  [[nodiscard]] static int GetYFromStaveAndPitchForType(const Layout& layout, const Ruler& ruler,
+                                                        int positioningType,
+                                                        const StavePitch& position, int offset);
+  // Type 2 by stave position, type 1 under the default clef, any other type under the clef
+  // kind at the tick.
+  [[nodiscard]] static int GetYForType(const Layout& layout, const Ruler& ruler,
+                                       int positioningType, const StavePitch& pitch, Tick tick,
+                                       int clefKind);
 };
 
 // The letter (0..6) and the octave of a note pitch.

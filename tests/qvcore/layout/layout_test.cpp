@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pagefixture.h"
+#include "support/handmadepage.h"
 
 namespace qv::test {
 namespace {

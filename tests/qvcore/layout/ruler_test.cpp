@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "pagefixture.h"
+#include "support/handmadepage.h"
 #include "qvcore/foundation/formatters.h"
 
 namespace qv::test {
@@ -76,7 +76,9 @@ TEST_F(RulerTest, XOfTickTable) {
     for (const Snap snap : {Snap::Off, Snap::On}) {
       const auto x = ruler->GetXOfTick(row.tick, row.type, snap);
       ASSERT_EQ(Outcome(x), row.outcome);
-      if (x) EXPECT_EQ(*x, row.x);
+      if (x) {
+        EXPECT_EQ(*x, row.x);
+      }
     }
   }
 }

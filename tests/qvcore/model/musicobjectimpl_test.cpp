@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/model/musicobjectfixture.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
@@ -183,8 +184,19 @@ TEST_F(MusicObjectTest, ShiftByBarsKeepsThePlaceInTheBarAndStopsAtBarZero) {
 TEST_F(MusicObjectTest, IncorporateReadsThePitchThroughTheClefAndAddsUnderOneOperation) {
   song->AddToList(
       std::make_shared<Clef>(&context, song, &notifier, &undoManager, staves[1], 0, 1, 100));
+  Layout layout(&context, &notifier);
+  context.layout = &layout;
+  auto ruler = Ruler::Make(&context, &notifier, 0, 200, staves[0], staves[1]);
+  ruler->SetEndTick(960);
+  layout.AddRuler(ruler);
   context.useTriplets = true;
   context.adjustNoteLengths = true;
+  auto offPage = std::make_shared<TestNote>(&context, song, &notifier, &undoManager, tracks[0],
+                                            staves[1], 960, 0, 240);
+  offPage->Incorporate(staves[1], 960, 35);  // no system of the page holds tick 960
+  EXPECT_FALSE(InList(song->GetNoteList(), offPage));
+  EXPECT_EQ(offPage->GetPitch(), 0);
+
   auto note = std::make_shared<TestNote>(&context, song, &notifier, &undoManager, tracks[0],
                                          staves[1], 480, 0, 240);
   note->Incorporate(staves[1], 480, 35);
@@ -199,6 +211,33 @@ TEST_F(MusicObjectTest, IncorporateReadsThePitchThroughTheClefAndAddsUnderOneOpe
                                             staves[1], 480, 0, 240);
   ignored->Incorporate(staves[1], 480, 35);
   EXPECT_FALSE(InList(song->GetNoteList(), ignored));
+}
+
+// Line gap 20: the upper stave (two gaps above) has its middle line 80 below the ruler's top.
+TEST_F(MusicObjectTest, PositionIsAskedOfThePageLayout) {
+  auto note = AddNote(480, 37);
+  const auto noRuler = note->GetX();
+  ASSERT_FALSE(noRuler);
+  EXPECT_EQ(noRuler.error().description, "expected ruler, but got nullptr");
+  Layout layout(&context, &notifier);
+  context.layout = &layout;
+  EXPECT_EQ(note->GetX().error().description, "expected ruler, but got nullptr");
+  EXPECT_EQ(note->GetY(graphics::OutputDeviceType::Display).error().description,
+            "rulers don't exist in CalcPosition");
+  EXPECT_FALSE(note->GetLowerEdgeY(graphics::OutputDeviceType::Display));
+
+  auto ruler = Ruler::Make(&context, &notifier, 100, 300, staves[0], staves[1]);
+  ruler->SetEndTick(960);
+  ruler->AddRuleMark({100, 0, RuleMarkType::Division});
+  ruler->AddRuleMark({500, 960, RuleMarkType::Bar});
+  layout.AddRuler(ruler);
+  note->SetXAdjust(7);
+  EXPECT_EQ(*note->GetX(), 300 + 7);  // half-way between the marks, then the adjustment
+  EXPECT_EQ(*note->GetY(graphics::OutputDeviceType::Display), 180 - 20);  // a third up
+  EXPECT_EQ(*note->GetLowerEdgeY(graphics::OutputDeviceType::Display), 160 + 40);
+  staves[0]->SetHidden(true);
+  EXPECT_EQ(note->GetY(graphics::OutputDeviceType::Display).error().description,
+            "request not expected when stave is hidden CalcPosition");
 }
 
 TEST(StringToIntTest, ReadsLeniently) {

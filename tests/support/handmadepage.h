@@ -1,5 +1,5 @@
 #pragma once
-// A hand-made page: a real song with two staves (treble above bass, line gap 10) and a real
+// A hand-made page for tests: a real song with two staves (treble above bass, line gap 10) and a real
 // layout whose rulers and marks the tests add by hand.
 //
 // Stave geometry with gap 10 (spaceAbove 4, spaceBelow 4): each band is 120 high; the upper
