@@ -7,7 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/foundation/iconfig.h"
+#include "qvcore/context/displaysettings.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -62,17 +62,14 @@ void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbol
 }
 
 void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect) {
-  const graphics::Colour highlight(context.GetHighlightColour());
-  graphics::win::DrawXorRect(dc, rect, highlight.ToColorRef());
+  graphics::win::DrawXorRect(dc, rect, context.GetHighlightColour());
 }
 
-bool CancelsKeySignatures(const IQVContext& context) {
-  return context.GetConfig()->GetInt32("Display.CancelKeySignatures", 0) != 0;
+bool CancelsKeySignatures(IQVContext& context) {
+  return context.GetDisplaySettings().cancelKeySignatures != 0;
 }
 
-int MidiEventsFilter(const IQVContext& context) {
-  return context.GetConfig()->GetInt32("Display.MidiEvents", -1);
-}
+int MidiEventsFilter(IQVContext& context) { return context.GetDisplaySettings().midiEvents; }
 
 Expected<int> XOfTick(IQVContext& context, Tick tick, RuleMarkType type) {
   return context.GetLayout().GetXOfTick(tick, type, Snap::On);

@@ -69,9 +69,9 @@ void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbol
 void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect);
 
 // "Display.CancelKeySignatures": key signatures draw the naturals of the previous key.
-[[nodiscard]] bool CancelsKeySignatures(const IQVContext& context);
+[[nodiscard]] bool CancelsKeySignatures(IQVContext& context);
 // "Display.MidiEvents" (-1 none, 0..127 one controller, above 127 all events).
-[[nodiscard]] int MidiEventsFilter(const IQVContext& context);
+[[nodiscard]] int MidiEventsFilter(IQVContext& context);
 // True while the player is playing: placing and moving score symbols then changes nothing.
 [[nodiscard]] bool IsPlaying(const IQVContext& context);
 

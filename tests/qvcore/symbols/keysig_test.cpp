@@ -74,7 +74,7 @@ class KeySigTest : public SymbolFixture {
 };
 
 TEST_F(KeySigTest, CancellingNaturalsComeBeforeTheNewKey) {
-  SetConfig("Display.CancelKeySignatures", 1);
+  displaySettings.cancelKeySignatures = 1;
   struct Expected {
     SymbolIndex symbol;
     Point at;
@@ -126,7 +126,7 @@ TEST_F(KeySigTest, WithoutCancellingOrOutsideItsDisplayOnlyTheNewKeyIsDrawn) {
   EXPECT_EQ(DrawAsDisplayed(keySig, {500, kMiddleLine}).size(), 2U);  // setting off
   EXPECT_EQ(keySig->GetExtents(), (geom::Rect<int>{-5, -40, 25, 40}));
 
-  SetConfig("Display.CancelKeySignatures", 1);
+  displaySettings.cancelKeySignatures = 1;
   renderer.records.clear();
   renderer.currentObject.reset();
   keySig->Draw(renderer, {500, kMiddleLine}, -1);  // no display object attached

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -49,6 +50,7 @@ class SymbolFixture : public ::testing::Test {
     context.undoManager = &undo;
     context.config = config;
     context.displayList = &displayList;
+    context.displaySettings = &displaySettings;
     context.pageWindow = &pageWindow;
     context.layout = &layout;
     context.lineGap = kGap;
@@ -95,8 +97,6 @@ class SymbolFixture : public ::testing::Test {
     return CursorPos(pt, pt, pt, CursorLocation(tick, layout.GetRulerFromTick(tick), onStave, pitch));
   }
 
-  void SetConfig(const std::string& key, int value) { config->SetInt32(key, value); }
-
   [[nodiscard]] std::string UndoName() const { return undo.GetUndo().GetUndoName(); }
   [[nodiscard]] std::uint64_t UndoCount() const { return undo.GetUndo().UndoCount(); }
 
@@ -105,6 +105,7 @@ class SymbolFixture : public ::testing::Test {
   UndoManager undo{&context};
   std::shared_ptr<Config> config = std::make_shared<Config>(&notifier);
   ControlFlags flags{&context, config.get(), &bl::KeySigUtils::KeySigIndexFromName};
+  DisplaySettings displaySettings;
   FakeDisplayList displayList;
   FakePageWindow pageWindow;
   Layout layout{&context, &notifier};

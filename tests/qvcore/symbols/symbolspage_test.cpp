@@ -34,8 +34,8 @@ class SymbolsPageTest : public SymbolFixture {
  protected:
   SymbolsPageTest() {
     context.lineGap = kPageGap;
-    SetConfig("Display.CancelKeySignatures", 1);
-    SetConfig("Display.MidiEvents", 128);
+    displaySettings.cancelKeySignatures = 1;
+    displaySettings.midiEvents = 128;
   }
 
   // Marks of one system: the opening clef, key and time, then a key and time change at 960.

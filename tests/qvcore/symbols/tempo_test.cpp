@@ -35,14 +35,14 @@ TEST_F(TempoTest, AMarkIsMadeOnlyOnTheScreenWhileAllEventsShow) {
                                           {128, Device::Printer, false},
                                           {255, Device::Metafile, false}}) {
     SCOPED_TRACE(row.filter);
-    SetConfig("Display.MidiEvents", row.filter);
+    displaySettings.midiEvents = row.filter;
     EXPECT_EQ(tempo->CreateDisplayObjects(row.device).size(), row.shown ? 1U : 0U);
   }
 }
 
 TEST_F(TempoTest, MarkStandsOneLineGapBelowTheSystemTop) {
   BuildPage();
-  SetConfig("Display.MidiEvents", 128);
+  displaySettings.midiEvents = 128;
   const auto objects = AddTempo(480, 120)->CreateDisplayObjects(Device::Display);
   ASSERT_EQ(objects.size(), 1U);
   const int x = kFirstNoteX + 100;
