@@ -29,6 +29,7 @@ constexpr int kNoBestHigh = 9999;
 constexpr int kMaxSlope = 2;
 constexpr int kDemisemiquaverDivisor = 8;
 constexpr int kFlatShortNoteLift = 2;
+constexpr int kSelectionEditMode = 2;
 
 // Expired entries first (all equal); live notes by tick, then pitch.
 bool NoteOrder(const std::weak_ptr<ITieable>& a, const std::weak_ptr<ITieable>& b) {
@@ -282,6 +283,11 @@ void Beam::AddNote(std::shared_ptr<ITieable> note) {
 void Beam::RemoveNote(const std::shared_ptr<ITieable>& note) {
   BuildUndoObject();
   EraseEntriesOf(note.get());
+  // A command over the whole selection re-beams once it is done.
+  if (!notes_.empty() && GetContext()->GetEditMode() == kSelectionEditMode &&
+      CheckIfAllNotesSelected(false)) {
+    return;
+  }
   if (!notes_.empty()) AutoBeam();
   AnnounceChanged();
 }

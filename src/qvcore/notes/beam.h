@@ -92,7 +92,8 @@ class Beam : public IBeam {
   // Re-beams the notes for the new side and turns every note's stem the same way.
   void SetOrientation(int orientation) override;
 
-  // Snapshot, then every entry of the note goes; the beam re-beams and announces itself.
+  // Snapshot, then every entry of the note goes; the beam re-beams and announces itself,
+  // unless a command over the selection (edit mode 2) holds all its remaining notes.
   void RemoveNote(const std::shared_ptr<ITieable>& note);
   // Files a note whose tick changed again in tick order, re-beams and announces.
   void UpdateNote(const std::shared_ptr<ITieable>& note);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qvcore/notes/aftertouch.h"
 #include "qvcore/notes/basenoteimpl.h"
@@ -15,6 +16,8 @@
 #include "qvcore/notes/notevalues.h"
 
 namespace qv {
+
+struct LinkKind;
 
 // A patch of 65535 plays with the track's patch.
 inline constexpr std::uint16_t kPatchFromTrack = 65535;
@@ -136,6 +139,31 @@ class Note : public BaseNoteImpl {
   // Pitch, stave and tick moved together.
   void MoveBy(const NoteMove& move);
 
+  // Timing (notetiming.cpp). Moves the note and keeps its tie, slur and tuplet chains in time
+  // order: a move past the neighbour at the far end of a link exchanges the two in the chain
+  // (equal ticks count as out of order). The beam files the note again.
+  void SetBeatAndFixTiesAndBeams(Tick tick) override;
+  // A crotchet or longer leaves its beam; a beam left with fewer than two notes goes.
+  void SetDuration(Tick duration, bool allowDoubleDots);
+  // A note-duration name, a number of ticks, or "+n" / "-n" to change the length. A text
+  // without a number is an error and the length stays.
+  [[nodiscard]] Expected<void> SetDurationFromText(std::string_view text, bool allowDoubleDots);
+  // Snaps the tick (halves go later) and the length to the grid; passOn is allowDoubleDots.
+  void Quantise(const QuantiseSettings& settings, int passOn) override;
+  // Quantises to a grid chosen from the note's own length (an eighth, quarter or half of the
+  // crotchet) or to the given resolution. A grid below one tick leaves the note unchanged.
+  void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet) override;
+
+  // Splitting (notesplitting.cpp). Cuts the note at a tick strictly inside it: the note keeps
+  // the part before, a new tied note takes the rest. The ids of the new note and tie are
+  // appended to `ids`; null when nothing was cut.
+  std::shared_ptr<Note> SplitAtBeat(Tick split, bool allowDoubleDots, std::vector<ObjectId>& ids);
+  // Rewrites the note as a chain of tied notes of written values on the grid, within the
+  // bars, and removes it. A grid below one tick leaves the note unchanged.
+  void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
+                      std::vector<ObjectId>& ids);
+  void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) override;
+
   // The note value and dots nearest to a duration under the song's crotchet length;
   // (0, HemiDemiSemiQuaver) when the song is gone.
   [[nodiscard]] DottedNoteType GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots) const;
@@ -163,6 +191,13 @@ class Note : public BaseNoteImpl {
  private:
   template <typename T>
   void SetField(T& field, const T& value);
+  [[nodiscard]] bool KeepsChainPlace(const std::shared_ptr<ISong>& song,
+                                     const std::shared_ptr<ITieable>& neighbour) const;
+  void FixChain(const std::shared_ptr<ISong>& song, const LinkKind& kind, Tick tick);
+  void LeaveBeamIfLong(const std::shared_ptr<ISong>& song, Tick duration, bool allowDoubleDots);
+  [[nodiscard]] std::shared_ptr<Note> MakePiece(Tick tick, Tick duration, Tick playTickOffset,
+                                                Tick playDurationTickOffset) const;
+  [[nodiscard]] std::shared_ptr<ITie> MakeTieTo(const std::shared_ptr<Note>& next) const;
   [[nodiscard]] bool UsesVariableVelocity() const;
   [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
 

@@ -85,12 +85,16 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
   if (objects.size() < 2 || !first) return [](const MusicObjectImpl&) { return Tick{0}; };
 
   const Tick firstTick = first->GetTick();
-  if (first->GetPlayDurationTickOffset() != 0 && first->GetDuration() != 0) {
+  const auto noShift = [](const MusicObjectImpl&) { return Tick{0}; };
+  if (first->GetPlayDurationTickOffset() != 0) {
+    // A divisor of 0 (a first note without length, or played not at all) gives no shift.
+    if (first->GetDuration() == 0) return noShift;
     const double f = OffsetRatio(*first);
     const bool sameRatio = std::all_of(music.begin(), music.end(), [f](const auto* object) {
       return object->GetDuration() != 0 && OffsetRatio(*object) == f;
     });
-    if (sameRatio && f != 1.0) {
+    if (sameRatio) {
+      if (f == 1.0) return noShift;
       return [firstTick, f](const MusicObjectImpl& object) {
         return Round((object.GetTick() - firstTick) * f / (1.0 - f));
       };
@@ -98,7 +102,7 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
   }
   const Tick spread = last->GetTick() - firstTick;
   // All on one tick: there is no spacing to restore.
-  if (spread == 0) return [](const MusicObjectImpl&) { return Tick{0}; };
+  if (spread == 0) return noShift;
   double total = 0;
   for (const auto* object : music) total += object->GetDuration();
   const double f = (total - last->GetDuration()) / spread;

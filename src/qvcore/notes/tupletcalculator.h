@@ -40,7 +40,9 @@ class TupletCalculator {
   // The played-duration offset (scaled − group) × duration / group in integer arithmetic;
   // 0 when any argument is 0.
   [[nodiscard]] static Tick ScaleOffset(Tick groupLength, Tick scaledLength, Tick duration);
-  // The shifts that undo a tuplet over the objects (the notes between its ends).
+  // The shifts that undo a tuplet over the objects (the notes between its ends). Where a
+  // divisor would be 0 (objects on one tick, a first note of no length, a ratio of 1) every
+  // shift is 0.
   [[nodiscard]] static AdjustmentFn MakeAdjustmentFn(
       const std::vector<std::shared_ptr<ISelectable>>& objects);
 };

@@ -27,7 +27,6 @@ class NoteFixture : public ::testing::Test {
     context.controlFlags = &flags;
     context.notifier = &notifier;
     context.undoManager = &undo;
-    undo.Enable(true);
     song = FakeSong::Make(&context, &notifier, &undo);
     context.song = song;
     track = NewTrack("Piano", 1, 0);

@@ -1,0 +1,207 @@
+// Note splitting and visual quantise: a note replaced by tied notes of written values.
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/tie.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr int kQuietDetach = 2;
+constexpr CurveShape kSplitTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
+constexpr int kBreveCrotchets = 8;
+constexpr int kPreferDotted = 0;
+
+struct Meter {
+  int numerator = 4;
+  int denominator = 4;
+};
+
+Meter DefaultMeter(const IQVContext* context) {
+  const ControlFlags* flags = context->GetControlFlags();
+  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
+}
+
+// Where a piece starts within its bar and how much of the bar is left.
+struct BarPlace {
+  Tick inBar = 0;
+  Tick room = 0;
+};
+
+BarPlace PlaceInBar(const ISong& song, Tick tick, Tick crotchet, Meter meter) {
+  const auto& globals = song.GetGlobalsList();
+  namespace ts = bl::TimeSigUtils;
+  const Bar bar = ts::BarForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
+  const Tick start = ts::TickForBar(globals, bar, crotchet, meter.numerator, meter.denominator);
+  const Tick length =
+      ts::BarLengthForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
+  return {tick - start, length - (tick - start)};
+}
+
+// The longest plain value (a breve halved) that starts on a multiple of itself and fits the
+// bar and the remaining length; never below the unit.
+Tick PlainValue(Tick longest, Tick unit, BarPlace place, Tick remaining) {
+  Tick value = longest;
+  while (value > unit &&
+         (place.inBar % value != 0 || value > place.room || value > remaining)) {
+    value /= 2;
+  }
+  return value;
+}
+
+// The same for a dotted value; answers the undotted value it is built on.
+Tick DottedBase(Tick longest, Tick unit, BarPlace place, Tick remaining) {
+  Tick value = longest;
+  while (value > unit && (place.inBar % value != 0 || (3 * value) / 2 > place.room ||
+                          (3 * value) / 2 > remaining)) {
+    value /= 2;
+  }
+  return value;
+}
+
+Tick StaccatoAllowance(int index, int crotchet) {
+  if (index == 0) return crotchet / 16;
+  if (index == 1) return crotchet / 8;
+  return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Note> Note::MakePiece(Tick tick, Tick duration, Tick playTickOffset,
+                                      Tick playDurationTickOffset) const {
+  NoteFields fields;
+  fields.track = GetTrack();
+  fields.stave = GetStave();
+  fields.tick = tick;
+  fields.pitch = GetPitch();
+  fields.duration = duration;
+  fields.velocity = velocity_;
+  fields.patch = patch_;
+  fields.channel = GetChannel();
+  fields.tripletFlag = GetTripletFlag();
+  fields.orientation = orientation_;
+  fields.headType = headType_;
+  fields.accent = accent_;
+  fields.showAccidental = showAccidental_;
+  fields.attributes = ObjectAttributes{.accidental = GetAccidental(),
+                                       .isVisible = IsVisible(),
+                                       .isPrintable = IsPrintable(),
+                                       .isEditable = IsEditable()};
+  fields.graceType = GetGraceType();
+  fields.playTickOffset = playTickOffset;
+  fields.playDurationTickOffset = playDurationTickOffset;
+  fields.accidentalOffset = accidentalOffset_;
+  return std::make_shared<Note>(GetContext(), GetSongLink(), GetNotifier(), GetUndoManager(),
+                                std::move(fields));
+}
+
+std::shared_ptr<ITie> Note::MakeTieTo(const std::shared_ptr<Note>& next) const {
+  const ConnectorOwner owner{.context = GetContext(),
+                             .song = GetSongLink(),
+                             .notifier = GetNotifier(),
+                             .undoManager = GetUndoManager(),
+                             .track = GetTrack(),
+                             .stave = GetStave()};
+  auto self = std::const_pointer_cast<MusicObjectImpl>(shared_from_this());
+  return std::make_shared<Tie>(owner, std::static_pointer_cast<ITieable>(self), next,
+                               kSplitTieShape);
+}
+
+std::shared_ptr<Note> Note::SplitAtBeat(Tick split, bool allowDoubleDots,
+                                        std::vector<ObjectId>& ids) {
+  const Tick start = GetTick();
+  const Tick end = start + GetDuration();
+  if (split <= start || split >= end) return nullptr;
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return nullptr;
+
+  SetDuration(split - start, allowDoubleDots);
+  const Tick playOffset = GetPlayTickOffset();
+  const Tick durationOffset = GetPlayDurationTickOffset();
+  SetPlayDurationTickOffset(-playOffset);
+
+  auto second = MakePiece(split, end - split, 0, playOffset + durationOffset);
+  song->AddToList(second);
+  if (const auto onward = std::dynamic_pointer_cast<ITie>(GetLinks().tieRight)) {
+    second->SetTieRight(onward);
+    onward->SetTieFrom(second);
+  }
+  auto tie = MakeTieTo(second);
+  song->AddToList(tie);
+  SetTieRight(tie);
+  second->SetTieLeft(tie);
+  ids.push_back(second->GetId());
+  ids.push_back(tie->GetId());
+  return second;
+}
+
+void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) {
+  std::vector<ObjectId> ids;
+  VisualQuantise(settings, crotchet, ids);
+}
+
+void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
+                          std::vector<ObjectId>& ids) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const Tick unit = crotchet / 16;
+  const Tick allowance = StaccatoAllowance(settings.staccatoIndex, crotchet);
+  Tick grid = settings.resolution;
+  if (settings.autoResolution) {
+    grid = unit;
+    while (grid >= 1 && grid < GetDuration() + allowance && grid < crotchet / 2) grid *= 2;
+  }
+  const Tick longest = kBreveCrotchets * song->GetCrotchetDuration();
+  if (grid < 1 || unit < 1 || longest < 1) {
+    QV_LOG_WARN("visual quantise: grid {} and unit {} ticks; note {} left as it is", grid, unit,
+                GetId());
+    return;
+  }
+
+  const Tick sounding = GetTick() + GetPlayTickOffset() + grid / 2;
+  const Tick start = sounding - sounding % grid;
+  const Tick heard = GetPlayDuration() + allowance + grid / 2;
+  const Tick total = std::max(heard - heard % grid, grid);
+  const Tick firstOffset = GetPlayTickOffset() + GetTick() - start;
+  const Tick lastOffset = GetPlayDuration() - total;
+  SetPlayTickOffset(firstOffset);
+  SetPlayDurationTickOffset(lastOffset);
+
+  const Meter meter = DefaultMeter(GetContext());
+  std::shared_ptr<Note> previous;
+  for (Tick at = start, remaining = total; remaining >= 1;) {
+    const BarPlace place = PlaceInBar(*song, at, crotchet, meter);
+    const Tick plain = PlainValue(longest, unit, place, remaining);
+    const Tick dotted = DottedBase(longest, unit, place, remaining);
+    const Tick dottedLength = (3 * dotted) / 2;
+    const bool useDotted = settings.dotsOrTiesIndex == kPreferDotted && dotted >= plain &&
+                           dottedLength == remaining && dottedLength <= place.room;
+    const Tick length = useDotted ? dottedLength : plain;
+    const bool first = !previous;
+    const Tick durationOffset = length == remaining ? lastOffset : (first ? -firstOffset : 0);
+    auto piece = MakePiece(at, length, first ? firstOffset : 0, durationOffset);
+    song->AddToList(piece);
+    ids.push_back(piece->GetId());
+    if (previous) {
+      auto tie = previous->MakeTieTo(piece);
+      song->AddToList(tie);
+      ids.push_back(tie->GetId());
+      previous->SetTieRight(tie);
+      piece->SetTieLeft(tie);
+    }
+    previous = piece;
+    at += length;
+    remaining -= length;
+  }
+  song->DetachFromList(std::static_pointer_cast<IPersistable>(shared_from_this()), kQuietDetach);
+}
+
+}  // namespace qv
