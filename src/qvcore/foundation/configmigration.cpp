@@ -53,7 +53,7 @@ std::unique_ptr<toml::node> LeafToToml(const std::string& text) {
   }
   if (text == "true") return std::make_unique<toml::value<bool>>(true);
   if (text == "false") return std::make_unique<toml::value<bool>>(false);
-  return std::make_unique<toml::value<std::string>>(text);
+  return std::make_unique<toml::value<std::string>>(TomlText::ValidUtf8(text));
 }
 
 bool ReadsAsBoolean(std::string text) {
@@ -158,8 +158,9 @@ std::unique_ptr<toml::node> ConfigMigration::PtreeToToml(const ptree& node, std:
   auto table = std::make_unique<toml::table>();
   for (const auto& [key, child] : node) {
     if (key == kDroppedKey) continue;
-    if (table->contains(key)) continue;
-    table->insert(key, std::move(*PtreeToToml(child, depth + 1)));
+    const auto validKey = TomlText::ValidUtf8(key);
+    if (table->contains(validKey)) continue;
+    table->insert(validKey, std::move(*PtreeToToml(child, depth + 1)));
   }
   return table;
 }

@@ -39,7 +39,8 @@ class ConfigMigration {
                                                           const std::filesystem::path& tomlFile);
 
   // A node with children becomes a table (first of repeated keys wins), a leaf a single value:
-  // a 32-bit integer, a double, a boolean or the text itself. Throws
+  // a 32-bit integer, a double, a boolean or the text itself. Keys and texts become UTF-8,
+  // stray bytes read as Latin-1 (TomlText::ValidUtf8). Throws
   // boost::property_tree::ptree_error for tables nested deeper than InfoText::kDeepestNesting.
   [[nodiscard]] static std::unique_ptr<toml::node> PtreeToToml(
       const boost::property_tree::ptree& node);

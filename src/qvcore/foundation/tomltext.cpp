@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -25,10 +26,18 @@ bool IsBareKeyCharacter(char c) {
          c == '-';
 }
 
-void WriteValue(std::ostream& out, const toml::node& value) {
-  const auto* text = value.as_string();
-  const bool lineBreak = text != nullptr && text->get().find('\n') != std::string::npos;
+void WriteString(std::ostream& out, std::string_view text) {
+  const toml::value<std::string> value(TomlText::ValidUtf8(text));
+  const bool lineBreak = text.find('\n') != std::string_view::npos;
   out << toml::toml_formatter(value, lineBreak ? kLineBreakFlags : kValueFlags);
+}
+
+void WriteValue(std::ostream& out, const toml::node& value) {
+  if (const auto* text = value.as_string()) {
+    WriteString(out, text->get());
+  } else {
+    out << toml::toml_formatter(value, kValueFlags);
+  }
 }
 
 void WriteKey(std::ostream& out, std::string_view key) {
@@ -37,7 +46,32 @@ void WriteKey(std::ostream& out, std::string_view key) {
     return;
   }
   // Written as a string value, which the library always quotes and escapes.
-  WriteValue(out, toml::value<std::string>(std::string(key)));
+  WriteString(out, key);
+}
+
+// The length of the UTF-8 sequence the text starts with; 0 when it starts with none.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  struct Lead {
+    unsigned char first, last;   // lead bytes of this row
+    std::size_t length;
+    unsigned char secondLow, secondHigh;  // the byte after the lead
+  };
+  static constexpr Lead kLeads[] = {
+      {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+      {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+      {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+  };
+  const auto* row = std::ranges::find_if(
+      kLeads, [lead](const Lead& candidate) { return lead >= candidate.first && lead <= candidate.last; });
+  if (row == std::end(kLeads) || text.size() < row->length) return 0;
+  if (byte(1) < row->secondLow || byte(1) > row->secondHigh) return 0;
+  for (std::size_t i = 2; i < row->length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return row->length;
 }
 
 bool IsBlockTable(const toml::node& node) {
@@ -291,6 +325,22 @@ class NestingScanner {
 };
 
 }  // namespace
+
+std::string TomlText::ValidUtf8(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const auto length = Utf8SequenceLength(text.substr(at)); length > 0) {
+      valid.append(text.substr(at, length));
+      at += length;
+      continue;
+    }
+    const auto latin1 = static_cast<unsigned char>(text[at++]);
+    valid += static_cast<char>(0xC0 | (latin1 >> 6));
+    valid += static_cast<char>(0x80 | (latin1 & 0x3F));
+  }
+  return valid;
+}
 
 toml::table TomlText::Parse(std::string_view text, std::string_view sourcePath) {
   NestingScanner scanner(text);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace qv {
@@ -22,6 +23,11 @@ class TomlText {
   // Plain values first, then one [header] per table holding values; tables marked inline and
   // tables inside arrays are written inline.
   static void Write(std::ostream& out, const toml::table& root);
+
+  // The text with every byte that is not part of a UTF-8 sequence read as a Latin-1 character,
+  // as an older settings file may hold: TOML text is UTF-8, and the library's writer drops or
+  // escapes such bytes on its own terms.
+  [[nodiscard]] static std::string ValidUtf8(std::string_view text);
 
   // The most tables and arrays around any key or value of the text: one per header part, per
   // dotted-key part before the last and per inline table or array. Strings and comments are

@@ -283,6 +283,21 @@ TEST_F(ConfigMigrationTest, OddKeysAndValuesMigrateOnceAndBothFilesReadBack) {
   EXPECT_EQ(ReadText(Info()), rewrittenText);
 }
 
+// An older file may be Latin-1; what is converted is UTF-8 that the saved settings keep.
+TEST_F(ConfigMigrationTest, Latin1KeysAndTextsBecomeUtf8) {
+  WriteText(Info(),
+            "Display\n{\n    \xe9 Title\n    \xc3\xa9 Other\n    M\xfasica \"caf\xe9\"\n"
+            "    \xf4\n}\n");
+  ASSERT_TRUE(config_.MigrateFromInfo(Info(), Toml()));
+  EXPECT_EQ(config_.GetString("Display.\xc3\xa9", ""), "Title");  // first of the two wins
+  EXPECT_EQ(config_.GetString("Display.M\xc3\xbasica", ""), "caf\xc3\xa9");
+  config_.SaveFile(Toml());
+  Config reloaded(nullptr);
+  std::ifstream in(Toml());
+  ASSERT_NO_THROW(reloaded.Load(in));
+  EXPECT_EQ(Saved(reloaded), Saved(config_));
+}
+
 // The deepest nesting the reader accepts converts, and its TOML form (inline past the second
 // level) loads again.
 TEST_F(ConfigMigrationTest, TheDeepestAcceptedNestingMigratesAndLoadsBack) {

@@ -76,7 +76,37 @@ TEST(TomlTextTest, KeysAreQuotedOnlyWhenTheyMustBe) {
   EXPECT_EQ(Written(table), "\"a\\nb\" = 4\n'a b' = 3\n\"a'b\" = 2\nplain_key-1 = 1");
 }
 
-std::string Repeated(const std::string& piece, std::size_t count) {
+TEST(TomlTextTest, StrayBytesReadAsLatin1) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"plain", "plain"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                   // UTF-8 stays
+      {"\xf0\x9f\x8e\xb5", "\xf0\x9f\x8e\xb5"},         // four bytes
+      {"caf\xe9", "caf\xc3\xa9"},                       // Latin-1 e acute
+      {"\xe2\x82", "\xc3\xa2\xc2\x82"},                 // cut short
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                 // overlong
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},     // surrogate
+      {"\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xc2\x80\xc2\x80"},  // past U+10FFFF
+  };
+  for (const auto& [text, valid] : rows) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(TomlText::ValidUtf8(text), valid);
+  }
+}
+
+// The library would drop a key's cut-short sequence, so that two keys could both be written "".
+TEST(TomlTextTest, KeysAndStringsThatAreNotUtf8AreWrittenAsLatin1) {
+  toml::table table;
+  table.insert("\xe9", "caf\xe9");
+  table.insert("\xf4", "\xe2\x82");
+  const auto text = Written(table);
+  toml::table back;
+  ASSERT_NO_THROW(back = TomlText::Parse(text)) << text;
+  EXPECT_EQ(back["\xc3\xa9"].value_or(std::string()), "caf\xc3\xa9");
+  EXPECT_EQ(back["\xc3\xb4"].value_or(std::string()), "\xc3\xa2\xc2\x82");
+}
+
+std::string Repeated(
+const std::string& piece, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += piece;
   return text;
