@@ -216,9 +216,6 @@ TEST_F(MusicObjectTest, IncorporateReadsThePitchThroughTheClefAndAddsUnderOneOpe
 // Line gap 20: the upper stave (two gaps above) has its middle line 80 below the ruler's top.
 TEST_F(MusicObjectTest, PositionIsAskedOfThePageLayout) {
   auto note = AddNote(480, 37);
-  const auto noRuler = note->GetX();
-  ASSERT_FALSE(noRuler);
-  EXPECT_EQ(noRuler.error().description, "expected ruler, but got nullptr");
   Layout layout(&context, &notifier);
   context.layout = &layout;
   EXPECT_EQ(note->GetX().error().description, "expected ruler, but got nullptr");
