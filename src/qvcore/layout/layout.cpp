@@ -42,18 +42,14 @@ StaveRange RangeOf(const Ruler& ruler) {
   return {first ? first->GetStaveNumber() : 0, last ? last->GetStaveNumber() : 0};
 }
 
+// The screen and metafiles show visible staves; printing is judged by the printable flag.
 bool IsHiddenOn(OutputDeviceType device, const Stave& stave) {
-  switch (device) {
-    case OutputDeviceType::Display:
-    case OutputDeviceType::Metafile:
-      return !stave.IsVisible();
-    case OutputDeviceType::Printer:
-      return false;
-  }
-  return false;
+  return device != OutputDeviceType::Printer && !stave.IsVisible();
 }
 
-Error PositionError(std::string_view format, std::source_location where) {
+// Located at the failing check.
+Error PositionError(std::string_view format,
+                    std::source_location where = std::source_location::current()) {
   return Error::Make(fmt::format(fmt::runtime(format), kCalcPosition), Error::kDefaultCode, 1,
                      where);
 }
@@ -180,17 +176,16 @@ Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick ti
                                                 const std::shared_ptr<const Stave>& stave,
                                                 RuleMarkType /*type*/,
                                                 bool useClefAtTick) const {
-  const auto here = std::source_location::current();
-  if (!stave) return std::unexpected(PositionError("null stave passed to {}", here));
-  if (count_ == 0) return std::unexpected(PositionError("rulers don't exist in {}", here));
+  if (!stave) return std::unexpected(PositionError("null stave passed to {}"));
+  if (count_ == 0) return std::unexpected(PositionError("rulers don't exist in {}"));
   const auto ruler = GetRulerFromTick(tick);
-  if (!ruler) return std::unexpected(PositionError("cannot get ruler in {}", here));
+  if (!ruler) return std::unexpected(PositionError("cannot get ruler in {}"));
   if (IsHiddenOn(device, *stave)) {
-    return std::unexpected(PositionError("request not expected when stave is hidden {}", here));
+    return std::unexpected(PositionError("request not expected when stave is hidden {}"));
   }
   if (device == OutputDeviceType::Printer && !stave->IsPrintable()) {
     return std::unexpected(PositionError(
-        "request not expected when printing and stave is not printable {}", here));
+        "request not expected when printing and stave is not printable {}"));
   }
   const auto x =
       ruler->GetXOfTick(tick, RuleMarkType::AnyLast, static_cast<Snap>(context_->GetSnap()));
