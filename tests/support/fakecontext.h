@@ -158,9 +158,7 @@ class FakeContext : public IQVContext {
   void SetListenPort(std::optional<int> port) override { listenPort = port; }
   [[nodiscard]] Tick GetTicksPerDivision() const override { return ticksPerDivision; }
   void SetTicksPerDivision(Tick ticks) override { ticksPerDivision = ticks; }
-  [[nodiscard]] std::filesystem::path GetConfigFileName() const override {
-    return configFileName;
-  }
+  [[nodiscard]] std::filesystem::path GetConfigFileName() const override { return configFileName; }
   [[nodiscard]] IQVBaseWindow* GetFrameWindow() override { return frameWindow; }
   void SetFrameWindow(IQVBaseWindow* frame) override { frameWindow = frame; }
   void SetMainWindowHandle(WindowHandle handle) override { mainWindowHandle = handle; }
@@ -283,9 +281,7 @@ class FakeContext : public IQVContext {
   void SetCrotchetDuration(Tick ticks) override { crotchetDuration = ticks; }
   [[nodiscard]] Tick GetDragNotePlayDuration() const override { return dragNotePlayDuration; }
   void SetDragNotePlayDuration(Tick ticks) override { dragNotePlayDuration = ticks; }
-  void SetSongFileName(const std::filesystem::path& fileName) override {
-    songFileName = fileName;
-  }
+  void SetSongFileName(const std::filesystem::path& fileName) override { songFileName = fileName; }
   [[nodiscard]] std::filesystem::path GetSongFileName() const override { return songFileName; }
   [[nodiscard]] std::filesystem::path GetSongFileBaseName() const override {
     return songFileName.filename();
@@ -317,9 +313,7 @@ class FakeContext : public IQVContext {
   void SetUseSavedLocation(bool use) override { useSavedLocation = use; }
   [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay; }
   void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay = count; }
-  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override {
-    return preferences;
-  }
+  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override { return preferences; }
   [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences; }
   [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilterSettings;

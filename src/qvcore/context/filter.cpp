@@ -19,7 +19,8 @@ std::string Key(const std::string& setName, const char* field) {
 
 }  // namespace
 
-Filter::Filter() : overrideControlChange(true), flags(DefaultFlags()), controlChanges(DefaultControllers()) {}
+Filter::Filter()
+    : overrideControlChange(true), flags(DefaultFlags()), controlChanges(DefaultControllers()) {}
 
 Filter::Filter(std::optional<bool> overrideControlChange, const Flags& flags,
                const Controllers& controlChanges)

@@ -34,13 +34,13 @@ class FilterList {
   };
   // The sets in the order they are read and written.
   static constexpr std::array<Set, 8> kSets{{{Type::FileIn, "FileIn"},
-                                            {Type::FileOut, "FileOut"},
-                                            {Type::Merge, "Merge"},
-                                            {Type::Paste, "Paste"},
-                                            {Type::PasteSpecial, "PasteSpecial"},
-                                            {Type::Play, "Play"},
-                                            {Type::Record, "Record"},
-                                            {Type::Default, "Default"}}};
+                                             {Type::FileOut, "FileOut"},
+                                             {Type::Merge, "Merge"},
+                                             {Type::Paste, "Paste"},
+                                             {Type::PasteSpecial, "PasteSpecial"},
+                                             {Type::Play, "Play"},
+                                             {Type::Record, "Record"},
+                                             {Type::Default, "Default"}}};
 
   // Throws std::out_of_range "invalid map<K, T> key" when the list holds no filter of the type.
   [[nodiscard]] Filter& at(Type type);

@@ -64,7 +64,8 @@ using WindowHandle = void*;
 
 // What GetConfig throws before the configuration exists.
 [[noreturn]] inline void ThrowConfigBeforeInit() {
-  throw std::runtime_error("internal error: attempted to access config structure before initialisation");
+  throw std::runtime_error(
+      "internal error: attempted to access config structure before initialisation");
 }
 
 class IQVContext {
@@ -185,8 +186,8 @@ class IQVContext {
   // Callers that keep the map take a copy.
   [[nodiscard]] virtual const RecordPatchMap& GetRecordPatchMap() const = 0;
   [[nodiscard]] virtual NoteDurationNames* GetNoteDurationNames() = 0;
-  [[nodiscard]] virtual const std::vector<std::shared_ptr<SymbolDefinition>>&
-  GetSymbolDefinitions() const = 0;
+  [[nodiscard]] virtual const std::vector<std::shared_ptr<SymbolDefinition>>& GetSymbolDefinitions()
+      const = 0;
   [[nodiscard]] virtual std::vector<std::shared_ptr<SymbolDefinition>>& GetSymbolDefinitions() = 0;
   [[nodiscard]] virtual const std::vector<std::shared_ptr<GuitarTabDefinition>>&
   GetGuitarTabDefinitions() const = 0;

@@ -1,10 +1,10 @@
 #include "qvcore/context/qvcontext.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
@@ -18,12 +18,17 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/imusictoolmanager.h"
+#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
@@ -49,7 +54,8 @@ RecordPatchMap IdentityRecordPatches() {
 
 template <typename T>
 T& Require(const std::unique_ptr<T>& object, const char* name) {
-  if (!object) throw std::logic_error(fmt::format("context: {} used before start-up made it", name));
+  if (!object)
+    throw std::logic_error(fmt::format("context: {} used before start-up made it", name));
   return *object;
 }
 
@@ -79,7 +85,9 @@ std::map<std::string, std::string> QVContext::DumpState() const {
 
 IDisplayList& QVContext::GetDisplayList() { return Require(displayList_, "display list"); }
 
-void QVContext::LoadConfiguration() { Require(configuration_, "configuration").LoadConfiguration(); }
+void QVContext::LoadConfiguration() {
+  Require(configuration_, "configuration").LoadConfiguration();
+}
 
 void QVContext::SetZoomScale(std::optional<double> scale, int divisor) {
   if (!scale) return;
@@ -210,9 +218,10 @@ void QVContext::SetupNewDocument() {
   if (pageDetails_) pageDetails_->InvalidateFrom(0);
   if ((steps & kDefaultGlobals) != 0) {
     auto& globals = song->GetGlobalsList();
-    bl::ListUtils::Add(globals, notifier_, undoManager,
-                       std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, 4, 4, false),
-                       kAddReplaceEquivalent);
+    bl::ListUtils::Add(
+        globals, notifier_, undoManager,
+        std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, 4, 4, false),
+        kAddReplaceEquivalent);
     bl::ListUtils::Add(globals, notifier_, undoManager,
                        std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, 120),
                        kAddReplaceEquivalent);
@@ -272,8 +281,7 @@ void QVContext::SetRepeatStaveTitles(bool repeat) {
 void QVContext::SetShortStaveTitleLength(int length) {
   // 0 asks for the whole title, which an empty field and a stored 0 both mean.
   if (length == showFirstNCharsStaveTitleAfterPage1_.value_or(0)) return;
-  showFirstNCharsStaveTitleAfterPage1_ =
-      length == 0 ? std::nullopt : std::optional<int>(length);
+  showFirstNCharsStaveTitleAfterPage1_ = length == 0 ? std::nullopt : std::optional<int>(length);
   Config().SetInt32("Layout.LengthShortStaveTitles", length);
 }
 
@@ -300,6 +308,28 @@ std::string QVContext::GetTitleText() const {
 
 void QVContext::SetProductName(const std::string& name) { quavermintName_ = name + kProductSuffix; }
 
+void QVContext::InsertNewStave(IPageWindow* window, int clefType,
+                               const std::string& operationName) {
+  if (GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing)) return;
+  if (!song_) throw std::logic_error("context: no song to add a stave to");
+  IUndoManager* undoManager = &Require(undoManager_, "undo manager");
+  const data::AddStaveArgs& defaults = Require(addStave_, "stave defaults");
+  song_->StartNewOperation(operationName, kUndoableOperation);
+  if (!GetLayout().HasRulers()) GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
+  auto [stave, clef, keySig] =
+      MakeStave(this, song_, notifier_, undoManager, clefType, defaults.spaceAbove,
+                defaults.spaceBelow, bl::StaveListUtils::MakeDefaultName(song_->GetStaves()), true,
+                true, 1, 0, true, true, false, false);
+  bl::StaveListUtils::Add(song_->GetStaves(), notifier_, stave);
+  // The clef goes in once; the new stave's key of C shows nothing and is not added.
+  bl::ListUtils::Add(song_->GetKeySigList(), notifier_, undoManager, clef, kAddReplaceEquivalent);
+  if (!stave->ChangedInOperation(undoManager->GetOperation()) && undoManager->IsEnabled()) {
+    undoManager->GetUndo().Register(stave, nullptr, "");
+  }
+  GetDisplayList().SetNeedsRebuild(true);
+  if (window != nullptr) window->Invalidate(false);
+}
+
 io::FolderManager& QVContext::GetFolderManager() {
   if (folderManager_ == nullptr) {
     throw std::logic_error("context: folder manager used before start-up gave it");
@@ -312,7 +342,8 @@ void QVContext::InitConfiguration(gsl::not_null<INotifier*> notifier, io::Folder
   notifier_ = notifier;
   folderManager_ = &folders;
   configuration_ = std::make_unique<ContextConfiguration>(
-      this, notifier, [](const std::string& name) { return bl::KeySigUtils::KeySigIndexFromName(name); });
+      this, notifier,
+      [](const std::string& name) { return bl::KeySigUtils::KeySigIndexFromName(name); });
   configuration_->Init(folders, commandLinePath);
 }
 
@@ -338,8 +369,8 @@ void QVContext::SetResourceStrings(std::unique_ptr<ResourceStrings> strings) {
 void QVContext::MakePageDetailsAndLayout(gsl::not_null<IRulerConstructor*> rulerConstructor,
                                          PageDetails::MeasureSource measureSource) {
   if (notifier_ == nullptr) throw std::logic_error("context: page details need the notifier");
-  pageDetails_ = std::make_unique<PageDetails>(this, notifier_, rulerConstructor,
-                                               std::move(measureSource));
+  pageDetails_ =
+      std::make_unique<PageDetails>(this, notifier_, rulerConstructor, std::move(measureSource));
   layout_ = std::make_unique<Layout>(this, notifier_);
 }
 
@@ -348,8 +379,9 @@ void QVContext::LoadColours() { colours_.Load(Config()); }
 void QVContext::LoadRecordSettings() {
   LoadFilters();
   const IConfig& config = Config();
-  recordBuffer_ = std::make_unique<RecordBufferSettings>(RecordBufferSettings{
-      config.GetInt32("Record.NumberOfBuffers", 2), config.GetInt32("Record.SizeOfBuffers", 10240)});
+  recordBuffer_ = std::make_unique<RecordBufferSettings>(
+      RecordBufferSettings{config.GetInt32("Record.NumberOfBuffers", 2),
+                           config.GetInt32("Record.SizeOfBuffers", 10240)});
   dragNotePlayDuration_ = config.GetInt32("Limits.DragNotePlayDuration", 24);
 }
 

@@ -7,16 +7,15 @@
 
 #include <array>
 #include <atomic>
+#include <boost/signals2/connection.hpp>
 #include <cstddef>
 #include <filesystem>
+#include <gsl/pointers>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/signals2/connection.hpp>
-#include <gsl/pointers>
 
 #include "qvcleancore/notifiertypes.h"
 #include "qvcore/context/contextconfiguration.h"
@@ -182,9 +181,7 @@ class QVContext final : public IQVContext {
   void SetHandleColour(ColorRef colour) override { colours_.handle = colour; }
   [[nodiscard]] ColorRef GetHighlightColour() const override { return colours_.highlight; }
   void SetHighlightColour(ColorRef colour) override { colours_.highlight = colour; }
-  [[nodiscard]] ColorRef GetRulerDivisionColour() const override {
-    return colours_.rulerDivision;
-  }
+  [[nodiscard]] ColorRef GetRulerDivisionColour() const override { return colours_.rulerDivision; }
   void SetRulerDivisionColour(ColorRef colour) override { colours_.rulerDivision = colour; }
   [[nodiscard]] ColorRef GetRulerTripletColour() const override { return colours_.rulerTriplet; }
   void SetRulerTripletColour(ColorRef colour) override { colours_.rulerTriplet = colour; }
@@ -207,9 +204,7 @@ class QVContext final : public IQVContext {
   void SetCrotchetDuration(Tick ticks) override { crotchetDuration_ = ticks; }
   [[nodiscard]] Tick GetDragNotePlayDuration() const override { return dragNotePlayDuration_; }
   void SetDragNotePlayDuration(Tick ticks) override { dragNotePlayDuration_ = ticks; }
-  void SetSongFileName(const std::filesystem::path& fileName) override {
-    songFileName_ = fileName;
-  }
+  void SetSongFileName(const std::filesystem::path& fileName) override { songFileName_ = fileName; }
   [[nodiscard]] std::filesystem::path GetSongFileName() const override { return songFileName_; }
   [[nodiscard]] std::filesystem::path GetSongFileBaseName() const override;
   [[nodiscard]] std::string GetTitleText() const override;
@@ -262,6 +257,11 @@ class QVContext final : public IQVContext {
     return static_cast<int>(playerStatus_.load(std::memory_order_acquire));
   }
   [[nodiscard]] io::FolderManager& GetFolderManager() override;
+
+  // A stave with the clef type (0 to 6) and the stave defaults' spacing under a fresh
+  // "Untitled Stave N" name, with its clef, as one undo operation; the display list rebuilds
+  // and the window repaints. Does nothing while the player plays.
+  void InsertNewStave(IPageWindow* window, int clefType, const std::string& operationName);
 
   // --- Start-up: the steps that need no window, in the order start-up runs them.
   // Keeps the notifier and the folders, locates and loads the configuration (with the

@@ -1,9 +1,9 @@
 #pragma once
 // How many MIDI input buffers recording queues and how large each is.
 
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 namespace qv {
 

@@ -38,8 +38,8 @@ struct ScreenColours {
 };
 
 // Each component read as a 32-bit integer (default when missing or unreadable), low byte kept.
-[[nodiscard]] ColorRef ReadColour(const IConfig& config, const std::string& name,
-                                  std::int32_t red, std::int32_t green, std::int32_t blue);
+[[nodiscard]] ColorRef ReadColour(const IConfig& config, const std::string& name, std::int32_t red,
+                                  std::int32_t green, std::int32_t blue);
 // Each byte of the colour written as an unsigned 8-bit component.
 void WriteColour(IConfig& config, const std::string& name, ColorRef colour);
 

@@ -1,8 +1,8 @@
 #include "qvcore/context/versionnumber.h"
 
-#include <limits>
-
 #include <fmt/format.h>
+
+#include <limits>
 
 #include "common/log.h"
 

@@ -61,8 +61,8 @@ TEST_F(FilterTest, AFreshConfigurationGivesTheDefaultFilter) {
 }
 
 TEST_F(FilterTest, WrittenFiltersReadBackWithAllThreeOverrideStates) {
-  for (const std::optional<bool> override : {std::optional<bool>(), std::optional<bool>(false),
-                                             std::optional<bool>(true)}) {
+  for (const std::optional<bool> override :
+       {std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true)}) {
     SCOPED_TRACE(override ? (*override ? "true" : "false") : "unset");
     Filter written;
     written.overrideControlChange = override;

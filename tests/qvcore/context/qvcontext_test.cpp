@@ -20,9 +20,14 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakedisplaylist.h"
+#include "support/fakepagewindow.h"
 #include "support/recordingnotifier.h"
 
 namespace qv {
@@ -146,16 +151,20 @@ TEST_F(ContextTest, ComparingSettersPublishOnlyChanges) {
          c.SetShowHandles(true);
        },
        {{"Context.ShowHandles", "true"}}},
-      {"divisions match", [](QVContext& c) { c.SetDivisionsMatchNote(true); },
+      {"divisions match",
+       [](QVContext& c) { c.SetDivisionsMatchNote(true); },
        {{"Context.DivisionsMatchNote", "true"}}},
-      {"adjust lengths", [](QVContext& c) { c.SetAdjustNoteLengths(true); },
+      {"adjust lengths",
+       [](QVContext& c) { c.SetAdjustNoteLengths(true); },
        {{"Context.AdjustNoteLengths", "true"}}},
       {"preview off is no change", [](QVContext& c) { c.SetPlayNoteWhenDragging(false); }, {}},
       {"triplets", [](QVContext& c) { c.SetUseTriplets(true); }, {{"Context.UseTriplets", "true"}}},
-      {"division factor", [](QVContext& c) { c.SetDivisionFactor(0.5); },
+      {"division factor",
+       [](QVContext& c) { c.SetDivisionFactor(0.5); },
        {{"Context.DivisionFactor", "0.500000"}}},
       {"NaN factor", [nan](QVContext& c) { c.SetDivisionFactor(nan); }, {}},
-      {"ticks per division", [](QVContext& c) { c.SetTicksPerDivision(-60); },
+      {"ticks per division",
+       [](QVContext& c) { c.SetTicksPerDivision(-60); },
        {{"Context.TicksPerDivision", "-60"}}},
       {"same ticks", [](QVContext& c) { c.SetTicksPerDivision(-60); }, {}},
   };
@@ -181,10 +190,8 @@ TEST_F(ContextTest, ZoomIsClampedToTheDisplayLimitsAndPublishedOnChange) {
     double expected;
     Topics topics;
   } const cases[] = {
-      {900.0, 4.0, {{"Zoom.Scale", "4.000000"}}},
-      {800.0, 4.0, {}},  // clamps to the same value
-      {5.0, 0.1, {{"Zoom.Scale", "0.100000"}}},
-      {std::nullopt, 0.1, {}},
+      {900.0, 4.0, {{"Zoom.Scale", "4.000000"}}}, {800.0, 4.0, {}},  // clamps to the same value
+      {5.0, 0.1, {{"Zoom.Scale", "0.100000"}}},   {std::nullopt, 0.1, {}},
       {150.0, 1.5, {{"Zoom.Scale", "1.500000"}}},
   };
   for (const auto& row : cases) {
@@ -352,7 +359,8 @@ std::vector<std::tuple<std::string, Tick, int>> Globals(const ISong& song) {
   std::vector<std::tuple<std::string, Tick, int>> rows;
   for (const auto& [key, object] : song.GetGlobalsList()) {
     if (const auto* sig = dynamic_cast<const TimeSig*>(object.get())) {
-      rows.emplace_back("TimeSig", sig->GetTick(), sig->GetNumerator() * 10 + sig->GetDenominator());
+      rows.emplace_back("TimeSig", sig->GetTick(),
+                        sig->GetNumerator() * 10 + sig->GetDenominator());
     } else if (const auto* tempo = dynamic_cast<const Tempo*>(object.get())) {
       rows.emplace_back("Tempo", tempo->GetTick(), tempo->GetTempo());
     }
@@ -375,8 +383,8 @@ TEST_F(ContextTest, ANewDocumentWithTheDefaultStepsHasMetreTempoAndPageOne) {
 
   ASSERT_NE(context.GetSong(), nullptr);
   EXPECT_NE(context.GetSong(), previous);
-  EXPECT_EQ(Globals(*context.GetSong()),
-            (std::vector<std::tuple<std::string, Tick, int>>{{"TimeSig", 0, 44}, {"Tempo", 0, 120}}));
+  EXPECT_EQ(Globals(*context.GetSong()), (std::vector<std::tuple<std::string, Tick, int>>{
+                                             {"TimeSig", 0, 44}, {"Tempo", 0, 120}}));
   EXPECT_EQ(context.GetCurrentPage(), 1);
   EXPECT_EQ(context.GetZoomScale(), 1.0);
   EXPECT_EQ(context.GetLineGap(), 100);
@@ -412,6 +420,40 @@ TEST_F(ContextTest, ANewDocumentWithNoTestStepsIsEmptyAndLeavesPageAndViews) {
   EXPECT_EQ(context.GetLineGap(), 80);
   EXPECT_EQ(context.GetTicksPerDivision(), 0);
   EXPECT_EQ(context.GetTitlePosition(), 3);  // unknown text
+}
+
+TEST_F(ContextTest, ANewStaveComesWithItsClefOnceAsOneUndoableOperation) {
+  Start();
+  context.SetupNewDocument();
+  auto song = context.GetSong();
+  const auto undoBefore = context.GetUndoManager()->GetUndo().UndoCount();
+  test::FakePageWindow window;
+
+  context.SubscribeToPlayerStatus();
+  notifier.Notify(PlayerStatus::Playing);
+  context.InsertNewStave(&window, 1, "Add Stave");
+  EXPECT_TRUE(song->GetStaves().empty());
+  EXPECT_EQ(context.GetUndoManager()->GetUndo().UndoCount(), undoBefore);
+  notifier.Notify(PlayerStatus::Stopped);
+
+  context.InsertNewStave(&window, 1, "Add Stave");
+  ASSERT_EQ(song->GetStaves().size(), 1u);
+  const auto stave = song->GetStaves().front();
+  EXPECT_EQ(stave->GetName(), "Untitled Stave 2");
+  int clefs = 0;
+  for (const auto& [key, object] : song->GetKeySigList())
+    clefs += dynamic_cast<Clef*>(object.get()) != nullptr;
+  EXPECT_EQ(clefs, 1);
+  EXPECT_TRUE(displayList->needsRebuild);
+  EXPECT_EQ(window.invalidations, std::vector<bool>{false});
+  EXPECT_EQ(context.GetUndoManager()->GetUndo().GetUndoName(), "Add Stave");
+
+  song->Undo();
+  EXPECT_TRUE(song->GetStaves().empty());
+  EXPECT_TRUE(song->GetKeySigList().empty());
+  song->Redo();
+  EXPECT_EQ(song->GetStaves().size(), 1u);
+  EXPECT_EQ(song->GetKeySigList().size(), 1u);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST_F(ScreenColoursTest, SavingWritesAllComponentsThatLoadBackTheSame) {
   colours.Load(config);
   colours.highlight = MakeColorRef(1, 2, 3);
   colours.Save(config);
-  for (const char* name : {"PageColor", "MarginColor", "HandleColor", "HighlightColor",
-                           "RulerDivisionColor", "RulerTripletColor", "RulerBarColor",
-                           "RulerMarkerColor"}) {
+  for (const char* name :
+       {"PageColor", "MarginColor", "HandleColor", "HighlightColor", "RulerDivisionColor",
+        "RulerTripletColor", "RulerBarColor", "RulerMarkerColor"}) {
     for (const char* component : {"red", "green", "blue"}) {
       const std::string key = std::string("Colors.") + name + "." + component;
       SCOPED_TRACE(key);
