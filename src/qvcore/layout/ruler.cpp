@@ -60,7 +60,7 @@ Ruler::Ruler(Passkey, gsl::not_null<IQVContext*> context, INotifier* notifier, i
       notifier_(notifier),
       firstStave_(firstStave),
       lastStave_(lastStave),
-      song_(context->GetSong()),
+      song_(firstStave ? firstStave->GetSongLink() : context->GetSong()),
       top_(top),
       bottom_(bottom) {}
 

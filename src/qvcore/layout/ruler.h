@@ -34,8 +34,8 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   struct Passkey {};
 
  public:
-  // Start and end tick are 0 until the ruler constructor sets them. The song is the
-  // context's song at the time of making.
+  // Start and end tick are 0 until the ruler constructor sets them. The song is the first
+  // stave's (the context's when there is none).
   [[nodiscard]] static std::shared_ptr<Ruler> Make(gsl::not_null<IQVContext*> context, INotifier* notifier,
                                                    int top, int bottom,
                                                    const std::shared_ptr<Stave>& firstStave,
