@@ -8,6 +8,7 @@
 
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
+#include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/stavetitleposition.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
@@ -71,16 +72,7 @@ QVContext::~QVContext() {
 }
 
 std::map<std::string, std::string> QVContext::DumpState() const {
-  return {
-      {"crotchetDuration", fmt::format("{}", crotchetDuration_)},
-      {"currentPage", fmt::format("{}", currentPage_)},
-      {"lineGap", fmt::format("{}", lineGap_)},
-      {"widthFactor", fmt::format("{}", widthFactor_)},
-      {"zoomScale", fmt::format("{:f}", zoomScale_)},
-      {"divisionFactor", fmt::format("{:f}", divisionFactor_)},
-      {"songTitle", songTitle_},
-      {"configFileName", GetConfigFileName().string()},
-  };
+  return ContextStateDump::Dump(*this);
 }
 
 IDisplayList& QVContext::GetDisplayList() { return Require(displayList_, "display list"); }

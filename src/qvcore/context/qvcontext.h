@@ -287,6 +287,8 @@ class QVContext final : public IQVContext {
   void SubscribeToPlayerStatus();
 
  private:
+  friend class ContextStateDump;
+
   // A compared setter: stores and publishes the topic only when the value differs.
   template <typename T>
   void Publish(T& field, T value, const char* topic, const std::string& text);

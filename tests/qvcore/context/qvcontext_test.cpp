@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -454,6 +456,51 @@ TEST_F(ContextTest, ANewStaveComesWithItsClefOnceAsOneUndoableOperation) {
   song->Redo();
   EXPECT_EQ(song->GetStaves().size(), 1u);
   EXPECT_EQ(song->GetKeySigList().size(), 1u);
+}
+
+TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
+  EXPECT_THROW((void)context.DumpState(), std::logic_error);
+  Start();
+  context.SetEditMode(3);
+  context.SetTitlePosition(4);
+  context.GetDisplaySettings().minimumZoom = 10;
+  context.GetDisplaySettings().maximumZoom = 400;
+  context.SetZoomScale(1.5, 1);
+  context.GetControlFlags()->playerDevice = 4;
+  const auto state = context.DumpState();
+  // Every field of the context and its records except the editing tool's seven properties.
+  EXPECT_EQ(state.size(), 251u - 7u);
+  EXPECT_EQ(state.begin()->first, "abortPrint");
+  EXPECT_EQ(state.rbegin()->first, "zoomScale");
+  EXPECT_LT(std::distance(state.begin(), state.find("activeUnitName")),
+            std::distance(state.begin(), state.find("activeUnitsToQvUnits")));
+  const std::pair<const char*, const char*> texts[] = {
+      {"editMode", ""},
+      {"titlePosition", ""},
+      {"zoomScale", "1.500000"},
+      {"editSelected_isStemDown", "nullopt"},
+      {"editSelected_midiPitch", "60"},
+      {"currentGuitarTab", "<unknown>"},
+      {"currentSymbol", "<unknown>"},
+      {"songTitle", "Untitled Composition"},
+      {"playerStatus", "Stopped"},
+      {"snap", "Off"},
+      {"highlightColour", "0"},
+      {"flags_playerDevice", "4"},
+      {"flags_defaultClef", "Treble"},
+      {"flags_ScrollerLine", "(-2, 2)"},
+      {"addStave_spaceAbove", "4"},
+      {"addStave_selectNotes", "nullopt"},
+      {"recordBuffer", "<unknown>"},
+      {"noteNames", "<unknown>"},
+  };
+  for (const auto& [key, text] : texts) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(state.contains(key));
+    EXPECT_EQ(state.at(key), text);
+  }
+  EXPECT_EQ(std::count(state.at("recordPatchList").begin(), state.at("recordPatchList").end(), ','),
+            128);
 }
 
 }  // namespace
