@@ -1,10 +1,16 @@
 #pragma once
-// The main frame window as the model sees it: the stave editors it opens on the model's behalf.
+// The main frame window as the model sees it: the editors it opens on the model's behalf.
+// Each editor applies its result with undo.
 
 #include <memory>
+#include <optional>
 
 namespace qv {
 
+class Clef;
+class KeySig;
+class MusicObjectImpl;
+class Ornament;
 class Stave;
 
 class IQVBaseWindow {
@@ -15,6 +21,15 @@ class IQVBaseWindow {
   virtual bool EditStave(const std::shared_ptr<Stave>& stave) = 0;
   // Opens the stave-title dialog; false when cancelled.
   virtual bool EditStaveTitles(const std::shared_ptr<Stave>& stave) = 0;
+  // Runs the editor of the object's type (time signatures, tempo changes, tuplets): whether
+  // it changed the object; empty when the type has no editor.
+  virtual std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) = 0;
+  // The "Edit Key Signature" dialog: 1 for OK; 0 at once while the player is playing.
+  virtual int EditKeySig(const std::shared_ptr<KeySig>& keySig) = 0;
+  // The "Clef" dialog's display size, kept in 10..200; false when cancelled.
+  virtual bool EditClef(const std::shared_ptr<Clef>& clef) = 0;
+  // The ornament dialog (offset, stave, track); nothing while the player is playing.
+  virtual void EditOrnament(const std::shared_ptr<Ornament>& ornament) = 0;
 };
 
 }  // namespace qv

@@ -8,13 +8,12 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
@@ -168,9 +167,19 @@ void Clef::Finish(const CursorPos& position) {
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+  symboldrawing::RebuildPage(context);
 }
+
+void Clef::LButtonDblClk() {
+  IQVContext& context = *GetContext();
+  IQVBaseWindow* frame = context.GetFrameWindow();
+  if (symboldrawing::IsPlaying(context) || !frame) return;
+  if (frame->EditClef(std::static_pointer_cast<Clef>(shared_from_this()))) {
+    symboldrawing::RebuildPage(context);
+  }
+}
+
+void Clef::EditObject(int /*command*/) { LButtonDblClk(); }
 
 std::shared_ptr<Clef> MakeClef(IQVContext* context, std::weak_ptr<ISong> song,
                                INotifier* notifier, IUndoManager* undoManager,

@@ -61,6 +61,9 @@ class Clef : public MusicObjectImpl {
   // One display object of kind Clef; none (with a warning) without a position.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  // Opens the clef editor (not while playing); OK rebuilds the page.
+  void LButtonDblClk() override;
+  void EditObject(int command) override;
   // Marks the move, unless the clef is a stave's own at tick 0 or the player is playing.
   void Start() override;
   // Moves a clef change to the drop's tick and stave and has the page rebuilt; nothing for

@@ -8,9 +8,9 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplayable.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -18,7 +18,6 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
@@ -317,8 +316,23 @@ void KeySig::Finish(const CursorPos& position) {
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+  symboldrawing::RebuildPage(context);
+}
+
+void KeySig::LButtonDblClk() {
+  IQVContext& context = *GetContext();
+  IQVBaseWindow* frame = context.GetFrameWindow();
+  if (symboldrawing::IsPlaying(context) || !frame) return;
+  constexpr int kOk = 1;
+  if (frame->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this())) == kOk) {
+    symboldrawing::RebuildPage(context);
+  }
+}
+
+void KeySig::EditObject(int /*command*/) {
+  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
+    (void)frame->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this()));
+  }
 }
 
 std::shared_ptr<KeySig> MakeKeySig(IQVContext* context, std::weak_ptr<ISong> song,

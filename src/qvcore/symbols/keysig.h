@@ -73,6 +73,10 @@ class KeySig : public MusicObjectImpl {
   // One display object of kind KeySig; none (with a warning) without a position.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  // Opens the key-signature editor (not while playing); OK rebuilds the page.
+  void LButtonDblClk() override;
+  // Opens the same editor, without the player check and the rebuild.
+  void EditObject(int command) override;
   // Marks the move; the operation "Move Key Signature" opens when the drop is accepted.
   void Start() override;
   // Moves to the drop's tick and stave and has the page rebuilt; nothing while playing or

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
@@ -145,6 +146,14 @@ void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
                                  symboldrawing::Offset(GetExtents(), {position.pt.x, y}));
 }
 
+void Ornament::LButtonDblClk() {
+  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
+    frame->EditOrnament(std::static_pointer_cast<Ornament>(shared_from_this()));
+  }
+}
+
+void Ornament::EditObject(int /*command*/) { LButtonDblClk(); }
+
 void Ornament::Start() {
   if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
   pendingMove.Begin();
@@ -162,6 +171,16 @@ void Ornament::Finish(const CursorPos& position) {
   SetPitch(position.location.pitch);
   SetStave(stave);
   AnnounceChanged();
+}
+
+std::shared_ptr<Ornament> MakeOrnament(IQVContext* context, std::weak_ptr<ISong> song,
+                                       INotifier* notifier, IUndoManager* undoManager,
+                                       const std::shared_ptr<Track>& track,
+                                       const std::shared_ptr<Stave>& stave, Tick tick, int pitch,
+                                       std::int32_t charCode) {
+  return std::make_shared<Ornament>(context, std::move(song), notifier, undoManager, track, stave,
+                                    tick, pitch, charCode, 0, Links{},
+                                    static_cast<int>(ObjectType::Ornament));
 }
 
 }  // namespace qv

@@ -56,6 +56,9 @@ class Ornament : public IOrnament {
       graphics::OutputDeviceType device) override;
   // The extents at the pointer's x and the stave position under it, as feedback.
   void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  // Opens the ornament editor (offset, stave, track).
+  void LButtonDblClk() override;
+  void EditObject(int command) override;
   // Marks the move unless the player is playing.
   void Start() override;
   // Moves to the drop's tick, display pitch and stave; nothing while playing or when the
@@ -82,5 +85,13 @@ class Ornament : public IOrnament {
   std::int32_t charCode;
   PendingMove pendingMove;
 };
+
+// What auto layout's rest filling makes: the symbol at the tick and display pitch, without
+// adjustment or links, object type Ornament.
+[[nodiscard]] std::shared_ptr<Ornament> MakeOrnament(IQVContext* context, std::weak_ptr<ISong> song,
+                                                     INotifier* notifier, IUndoManager* undoManager,
+                                                     const std::shared_ptr<Track>& track,
+                                                     const std::shared_ptr<Stave>& stave, Tick tick,
+                                                     int pitch, std::int32_t charCode);
 
 }  // namespace qv

@@ -88,6 +88,11 @@ int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap) {
   return ruler.GetTop() + stavegeometry::MiddleLine(stave, lineGap);
 }
 
+void RebuildPage(IQVContext& context) {
+  context.GetDisplayList().SetNeedsRebuild(true);
+  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+}
+
 bool IsPlaying(const IQVContext& context) { return context.GetPlayerStatus() == 0; }
 
 geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by) {

@@ -72,6 +72,9 @@ void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Re
 [[nodiscard]] bool CancelsKeySignatures(IQVContext& context);
 // "Display.MidiEvents" (-1 none, 0..127 one controller, above 127 all events).
 [[nodiscard]] int MidiEventsFilter(IQVContext& context);
+// Marks the display list for rebuilding and invalidates the page window without erasing:
+// after a change that moves bar lines or note heights.
+void RebuildPage(IQVContext& context);
 // True while the player is playing: placing and moving score symbols then changes nothing.
 [[nodiscard]] bool IsPlaying(const IQVContext& context);
 

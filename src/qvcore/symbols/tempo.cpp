@@ -6,6 +6,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -106,6 +107,14 @@ void Tempo::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
   symboldrawing::DrawDragOutline(dc, *GetContext(),
                                  {x - gap, ruler->GetTop(), x + gap, ruler->GetTop() + 2 * gap});
 }
+
+void Tempo::LButtonDblClk() {
+  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
+    (void)frame->EditObject(shared_from_this());
+  }
+}
+
+void Tempo::EditObject(int /*command*/) { LButtonDblClk(); }
 
 void Tempo::Start() {
   if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;

@@ -50,6 +50,9 @@ class Tempo : public MusicObjectImpl {
       graphics::OutputDeviceType device) override;
   // The square of the mark where it would stand at the pointer, as feedback.
   void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  // Runs the tempo editor.
+  void LButtonDblClk() override;
+  void EditObject(int command) override;
   // Marks the move unless the player is playing.
   void Start() override;
   // Moves to the drop's tick, pitch and stave (tick 0 included); nothing while playing or

@@ -8,15 +8,14 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
@@ -188,8 +187,16 @@ void TimeSig::Finish(const CursorPos& position) {
   }
   pendingMove.Open(*song, GetTypeName());
   SetTick(position.location.tick);
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+  symboldrawing::RebuildPage(context);
 }
+
+void TimeSig::LButtonDblClk() {
+  IQVContext& context = *GetContext();
+  IQVBaseWindow* frame = context.GetFrameWindow();
+  if (!frame) return;
+  if (frame->EditObject(shared_from_this()).value_or(false)) symboldrawing::RebuildPage(context);
+}
+
+void TimeSig::EditObject(int /*command*/) { LButtonDblClk(); }
 
 }  // namespace qv

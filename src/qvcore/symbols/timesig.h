@@ -56,6 +56,9 @@ class TimeSig : public MusicObjectImpl {
       graphics::OutputDeviceType device) override;
   // Two line gaps right of the pointer, over the stave under it, as feedback.
   void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  // Runs the time-signature editor; a change rebuilds the page.
+  void LButtonDblClk() override;
+  void EditObject(int command) override;
   // Marks the move, unless this is the signature at tick 0 or the player is playing.
   void Start() override;
   // Moves to the drop's tick and has the page rebuilt; nothing at tick 0, while playing or
