@@ -33,15 +33,31 @@ graphics::Pen SymbolPen(const std::shared_ptr<Track>& track, graphics::OutputDev
                        1.0F);
 }
 
-geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts) {
+namespace {
+
+// One image context per thread for measuring, made on first use.
+gdi::DeviceContext* MeasuringContext() {
   constexpr int kDpi = 96;
-  auto surface = gdi::Surface::MakeImage({1, 1}, kDpi);
-  if (!surface) {
-    QV_LOG_ERROR("{}", surface.error());
-    return {};
+  thread_local std::unique_ptr<gdi::Surface> surface;
+  thread_local std::unique_ptr<gdi::DeviceContext> dc;
+  if (!dc) {
+    auto made = gdi::Surface::MakeImage({1, 1}, kDpi);
+    if (!made) {
+      QV_LOG_ERROR("{}", made.error());
+      return nullptr;
+    }
+    surface = std::move(*made);
+    dc = std::make_unique<gdi::DeviceContext>(*surface);
   }
-  gdi::DeviceContext dc(**surface);
-  graphics::win::WindowsCanvas canvas(dc);
+  return dc.get();
+}
+
+}  // namespace
+
+geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts) {
+  gdi::DeviceContext* dc = MeasuringContext();
+  if (!dc) return {};
+  graphics::win::WindowsCanvas canvas(*dc);
   return canvas.GetSymbolExtent(symbol, fonts.primary, fonts.secondary);
 }
 
