@@ -1,16 +1,16 @@
 #include "qvcore/symbols/clef.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -143,8 +143,8 @@ Expected<int> Clef::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> Clef::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(),
-                                            shared_from_this(), DisplayObjectType::Clef,
+  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
+                                            DisplayObjectType::Clef,
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
@@ -158,8 +158,8 @@ void Clef::Finish(const CursorPos& position) {
   IQVContext& context = *GetContext();
   auto song = LockSong(kLockSongFailed);
   const auto stave = position.location.stave.lock();
-  if (!song || symboldrawing::IsPlaying(context) || GetTick() == 0 ||
-      !position.location.isValid || !stave) {
+  if (!song || symboldrawing::IsPlaying(context) || GetTick() == 0 || !position.location.isValid ||
+      !stave) {
     pendingMove.Cancel();
     return;
   }
@@ -181,10 +181,9 @@ void Clef::LButtonDblClk() {
 
 void Clef::EditObject(int /*command*/) { LButtonDblClk(); }
 
-std::shared_ptr<Clef> MakeClef(IQVContext* context, std::weak_ptr<ISong> song,
-                               INotifier* notifier, IUndoManager* undoManager,
-                               const std::shared_ptr<Stave>& stave, Tick tick,
-                               std::int32_t clefType, std::int32_t scalePercent) {
+std::shared_ptr<Clef> MakeClef(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                               IUndoManager* undoManager, const std::shared_ptr<Stave>& stave,
+                               Tick tick, std::int32_t clefType, std::int32_t scalePercent) {
   return std::make_shared<Clef>(context, std::move(song), notifier, undoManager, stave, tick,
                                 clefType, scalePercent);
 }

@@ -10,8 +10,8 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -74,7 +74,8 @@ void PlaceRow(symboldrawing::PlacedSymbols& out, SymbolIndex symbol,
               const std::vector<int>& positions, geom::Point<int> at, int gap) {
   const int halfGap = gap / 2;
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    out.push_back({symbol, {at.x + static_cast<int>(i) * gap, at.y + halfGap * (positions[i] + 1)}});
+    out.push_back(
+        {symbol, {at.x + static_cast<int>(i) * gap, at.y + halfGap * (positions[i] + 1)}});
   }
 }
 
@@ -85,8 +86,8 @@ KeySig::KeySig(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifi
                const KeySigDetails& details, Tick playTickOffset)
     : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, stave, tick, -1,
                       static_cast<int>(ObjectType::KeySig),
-                      ObjectAttributes{accidental::kNone, true, true, true}, 0, 0,
-                      playTickOffset, 0, 0, Links{}, false),
+                      ObjectAttributes{accidental::kNone, true, true, true}, 0, 0, playTickOffset,
+                      0, 0, Links{}, false),
       details(Validated(details)) {}
 
 int KeySig::GetListType() const { return static_cast<int>(ListType::KeySigs); }
@@ -107,8 +108,9 @@ std::map<std::string, std::string> KeySig::GetProperties() const {
   const bool knownMode = details.keySigMode == 0 || details.keySigMode == 1;
   properties.emplace("keySigType", bl::KeySigUtils::KeySigNameFromIndex(details.keySigType));
   properties.emplace("keySigMode",
-                     knownMode ? std::string(kModeNames[static_cast<std::size_t>(details.keySigMode)])
-                               : std::string());
+                     knownMode
+                         ? std::string(kModeNames[static_cast<std::size_t>(details.keySigMode)])
+                         : std::string());
   return properties;
 }
 
@@ -270,7 +272,8 @@ void KeySig::Draw(gdi::DeviceContext& dc, geom::Point<int> position, const IDisp
     QV_LOG_ERROR("{}", kLockSongFailed);
     return;
   }
-  symboldrawing::DrawSymbols(dc, *GetContext(), GetSymbols(position, tick, IsKeySigDisplay(display)));
+  symboldrawing::DrawSymbols(dc, *GetContext(),
+                             GetSymbols(position, tick, IsKeySigDisplay(display)));
 }
 
 Expected<int> KeySig::GetX() const {
@@ -285,8 +288,8 @@ Expected<int> KeySig::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> KeySig::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(),
-                                            shared_from_this(), DisplayObjectType::KeySig,
+  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
+                                            DisplayObjectType::KeySig,
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
@@ -294,7 +297,8 @@ void KeySig::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
   const auto& location = position.location;
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return;
-  const int y = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, GetContext()->GetLineGap());
+  const int y =
+      symboldrawing::MiddleLineInRuler(*location.ruler, *stave, GetContext()->GetLineGap());
   symboldrawing::DrawDragOutline(dc, *GetContext(),
                                  symboldrawing::Offset(GetExtents(), {position.pt.x, y}));
 }

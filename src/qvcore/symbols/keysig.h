@@ -103,8 +103,7 @@ class KeySig : public MusicObjectImpl {
   [[nodiscard]] static std::vector<int> GetAccidentalPositions(int kind, int count, int clefType);
   // Where the naturals go that cancel the previous key before the new one.
   [[nodiscard]] static std::vector<int> GetCancelPositions(int previousKind, int previousCount,
-                                                           int newKind, int newCount,
-                                                           int clefType);
+                                                           int newKind, int newCount, int clefType);
 
   // The accidentals (and, drawing a key-signature display object with cancelling on, the
   // naturals before them) at the position; tick -1 means the own tick.
@@ -126,7 +125,6 @@ class KeySig : public MusicObjectImpl {
 [[nodiscard]] std::shared_ptr<KeySig> MakeKeySig(IQVContext* context, std::weak_ptr<ISong> song,
                                                  INotifier* notifier, IUndoManager* undoManager,
                                                  const std::shared_ptr<Stave>& stave, Tick tick,
-                                                 const KeySigDetails& details,
-                                                 Tick playTickOffset);
+                                                 const KeySigDetails& details, Tick playTickOffset);
 
 }  // namespace qv

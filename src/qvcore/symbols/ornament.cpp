@@ -6,8 +6,8 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/symbolnames.h"
@@ -32,16 +32,16 @@ int DivideRounded(std::int64_t numerator, std::int64_t denominator) {
 
 Ornament::Ornament(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                    IUndoManager* undoManager, std::int32_t charCode, int objectType)
-    : Ornament(context, std::move(song), notifier, undoManager, {}, {}, 0, 0, charCode, 0,
-               Links{}, objectType) {}
+    : Ornament(context, std::move(song), notifier, undoManager, {}, {}, 0, 0, charCode, 0, Links{},
+               objectType) {}
 
 Ornament::Ornament(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                    IUndoManager* undoManager, std::weak_ptr<Track> track,
                    std::weak_ptr<Stave> stave, Tick tick, int pitch, std::int32_t charCode,
                    int xAdjust, Links links, int objectType)
-    : IOrnament(context, std::move(song), notifier, undoManager, std::move(track),
-                std::move(stave), tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0,
-                xAdjust, std::move(links), false),
+    : IOrnament(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
+                tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0, xAdjust, std::move(links),
+                false),
       charCode(charCode) {}
 
 int Ornament::GetObjectClass() const { return static_cast<int>(ObjectClass::Ornament); }
@@ -79,12 +79,11 @@ geom::Point<int> Ornament::GlyphOffset(SymbolIndex symbol, geom::Size<int> glyph
           DivideRounded(std::int64_t{percent.y} * glyph.height, 100)};
 }
 
-geom::Rect<int> Ornament::ExtentsOfGlyph(SymbolIndex symbol, geom::Size<int> glyph,
-                                         int lineGap) {
+geom::Rect<int> Ornament::ExtentsOfGlyph(SymbolIndex symbol, geom::Size<int> glyph, int lineGap) {
   const int margin = DivideRounded(lineGap, 2);
   const auto offset = GlyphOffset(symbol, glyph);
-  return {offset.x - margin, offset.y - 4 * lineGap - 2 * margin,
-          offset.x + glyph.width + margin, offset.y + lineGap};
+  return {offset.x - margin, offset.y - 4 * lineGap - 2 * margin, offset.x + glyph.width + margin,
+          offset.y + lineGap};
 }
 
 int Ornament::PitchRise(int pitch, int lineGap) {
@@ -102,8 +101,8 @@ void Ornament::Draw(graphics::IRenderer& renderer, geom::Point<int> position) co
   const auto fonts = symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap());
   const auto offset =
       GlyphOffset(charCode, renderer.GetSymbolExtent(charCode, fonts.primary, fonts.secondary));
-  symboldrawing::DrawSymbols(renderer,
-                             {{charCode, {position.x + offset.x, position.y + offset.y}}}, fonts,
+  symboldrawing::DrawSymbols(renderer, {{charCode, {position.x + offset.x, position.y + offset.y}}},
+                             fonts,
                              symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
 }
 

@@ -27,8 +27,7 @@ class Ornament : public IOrnament {
   // The readers' and auto layout's form, every value as passed.
   Ornament(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
            IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-           Tick tick, int pitch, std::int32_t charCode, int xAdjust, Links links,
-           int objectType);
+           Tick tick, int pitch, std::int32_t charCode, int xAdjust, Links links, int objectType);
   Ornament(const Ornament& other) = default;
 
   [[nodiscard]] int GetObjectClass() const override;

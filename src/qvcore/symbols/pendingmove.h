@@ -3,9 +3,9 @@
 // operation "Move <type>" is opened when the drop is accepted, so a refused drop (player
 // playing, a fixed symbol, no stave under the pointer) leaves no empty entry in the undo list.
 
-#include <string_view>
-
 #include <fmt/format.h>
+
+#include <string_view>
 
 #include "qvcore/model/isong.h"
 

@@ -4,17 +4,17 @@
 
 #include "common/debug.h"
 #include "common/log.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
+#include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "platform/gdi/devicecontext.h"
-#include "platform/gdi/surface.h"
 #include "qvwindows/windowscanvas.h"
 #include "qvwindows/xorfeedback.h"
 
@@ -28,9 +28,8 @@ MusicFontPair MusicFonts(const IQVContext& context, int lineGap) {
 }
 
 graphics::Pen SymbolPen(const std::shared_ptr<Track>& track, graphics::OutputDeviceType device) {
-  return graphics::Pen(track ? graphics::Colour(track->GetColour(device))
-                             : graphics::Colour(kOpaqueBlack),
-                       1.0F);
+  return graphics::Pen(
+      track ? graphics::Colour(track->GetColour(device)) : graphics::Colour(kOpaqueBlack), 1.0F);
 }
 
 namespace {
@@ -94,8 +93,8 @@ Expected<int> XOfTick(IQVContext& context, Tick tick, RuleMarkType type) {
 Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device, Tick tick,
                           const std::shared_ptr<const Stave>& stave) {
   constexpr int kNoPitch = -1;
-  auto position = context.GetLayout().CalcPosition(device, tick, kNoPitch, stave,
-                                                   RuleMarkType::AnyLast, true);
+  auto position =
+      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, true);
   if (!position) return std::unexpected(position.error());
   return position->y;
 }
@@ -116,9 +115,8 @@ geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by) {
 }
 
 DisplayObjects SingleDisplayObject(const Expected<int>& x, const Expected<int>& y,
-                                   geom::Rect<int> extents,
-                                   std::shared_ptr<MusicObjectImpl> model, DisplayObjectType kind,
-                                   std::shared_ptr<Ruler> ruler) {
+                                   geom::Rect<int> extents, std::shared_ptr<MusicObjectImpl> model,
+                                   DisplayObjectType kind, std::shared_ptr<Ruler> ruler) {
   if (!x || !y) {
     std::string text;
     if (!x) text += "x is not valid ";

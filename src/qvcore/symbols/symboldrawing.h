@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/fontutils.h"

@@ -1,13 +1,13 @@
 #include "qvcore/symbols/tempo.h"
 
-#include <string_view>
-
 #include <fmt/format.h>
+
+#include <string_view>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -93,8 +93,8 @@ Expected<int> Tempo::GetY(graphics::OutputDeviceType /*device*/) const {
 std::vector<std::shared_ptr<IDisplayable>> Tempo::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   if (!IsShown(symboldrawing::MidiEventsFilter(*GetContext()), device)) return {};
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(),
-                                            shared_from_this(), DisplayObjectType::Tempo,
+  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
+                                            DisplayObjectType::Tempo,
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 

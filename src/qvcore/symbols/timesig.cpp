@@ -1,17 +1,17 @@
 #include "qvcore/symbols/timesig.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
-#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/display/displayobject.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -152,7 +152,8 @@ std::vector<std::shared_ptr<IDisplayable>> TimeSig::CreateDisplayObjects(
   for (const auto& stave : ruler->GetStaves()) {
     if (!stave->IsShownOn(device)) continue;
     const geom::Point<int> position{*x, symboldrawing::MiddleLineInRuler(*ruler, *stave, gap)};
-    const auto kind = objects.empty() ? DisplayObjectType::TimeSig : DisplayObjectType::TimeSigExtra;
+    const auto kind =
+        objects.empty() ? DisplayObjectType::TimeSig : DisplayObjectType::TimeSigExtra;
     objects.push_back(MakeDisplayObject(position, symboldrawing::Offset(extents, position),
                                         shared_from_this(), kind, ruler, -1));
   }
@@ -166,12 +167,11 @@ void TimeSig::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
   const int gap = GetContext()->GetLineGap();
   const int middle = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap);
   const int x = position.pt.x;
-  symboldrawing::DrawDragOutline(dc, *GetContext(), {x, middle - 2 * gap, x + 2 * gap, middle + 2 * gap});
+  symboldrawing::DrawDragOutline(dc, *GetContext(),
+                                 {x, middle - 2 * gap, x + 2 * gap, middle + 2 * gap});
 }
 
-bool TimeSig::IsFixed() const {
-  return GetTick() == 0 || symboldrawing::IsPlaying(*GetContext());
-}
+bool TimeSig::IsFixed() const { return GetTick() == 0 || symboldrawing::IsPlaying(*GetContext()); }
 
 void TimeSig::Start() {
   if (!LockSong(kLockSongFailed) || IsFixed()) return;

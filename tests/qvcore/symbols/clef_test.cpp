@@ -29,7 +29,8 @@ TEST_F(ClefTest, PropertiesNameTheKind) {
       {0, "Treble"}, {1, "Bass"}, {3, "Tenor"}, {6, "BarberShopBass"}, {9, ""}, {-1, ""}};
   for (const auto& [type, name] : rows) {
     SCOPED_TRACE(type);
-    auto properties = MakeClef(&context, song, &notifier, &undo, stave, 0, type, 80)->GetProperties();
+    auto properties =
+        MakeClef(&context, song, &notifier, &undo, stave, 0, type, 80)->GetProperties();
     EXPECT_EQ(properties["clef"], name);
     EXPECT_EQ(properties["scalePercent"], "80");
   }
@@ -84,7 +85,8 @@ TEST_F(ClefTest, DisplayObjectStandsAtTheClefMark) {
   EXPECT_EQ(objects[0]->GetDisplayType(), DisplayObjectType::Clef);
   EXPECT_EQ(objects[0]->GetPosition(), (Point{kClefX, kMiddleLine}));
   // A clef change at a tick without a clef mark has no position.
-  EXPECT_TRUE(AddClef(480, 1, 80)->CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
+  EXPECT_TRUE(
+      AddClef(480, 1, 80)->CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
 }
 
 TEST_F(ClefTest, AClefChangeMovesAndUndoes) {

@@ -67,7 +67,8 @@ class KeySigTest : public SymbolFixture {
   // Draws as the key signature's display object does on the renderer.
   std::vector<RecordingRenderer::Record> DrawAsDisplayed(const std::shared_ptr<KeySig>& keySig,
                                                          Point at) {
-    renderer.currentObject = MakeDisplayObject(at, {}, keySig, DisplayObjectType::KeySig, nullptr, -1);
+    renderer.currentObject =
+        MakeDisplayObject(at, {}, keySig, DisplayObjectType::KeySig, nullptr, -1);
     keySig->Draw(renderer, at, -1);
     return renderer.Of(Call::Symbol);
   }
@@ -150,8 +151,8 @@ TEST_F(KeySigTest, AStaveWithoutClefsUsesTheTrebleClef) {
   keySig->Draw(renderer, {0, 0}, -1);
   EXPECT_EQ(renderer.Of(Call::Symbol)[0].points.front().y, 15);  // bass: position 2
 
-  auto orphan = std::make_shared<Stave>(&context, song, &notifier, &undo, 0, 2, 2, "Loose",
-                                        false, false, 0, 9, true, true, false, false);
+  auto orphan = std::make_shared<Stave>(&context, song, &notifier, &undo, 0, 2, 2, "Loose", false,
+                                        false, 0, 9, true, true, false, false);
   auto loose = MakeKeySig(&context, song, &notifier, &undo, orphan, 960, {5, 0}, 0);
   renderer.records.clear();
   loose->Draw(renderer, {0, 0}, -1);

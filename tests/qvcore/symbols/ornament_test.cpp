@@ -35,9 +35,15 @@ class OrnamentTest : public SymbolFixture {
 };
 
 TEST_F(OrnamentTest, RestsAreTheTwentyOneRestSymbols) {
-  for (const auto& [symbol, rest] : std::vector<std::pair<SymbolIndex, bool>>{
-           {112, false}, {113, true}, {126, true}, {127, false},
-           {219, false}, {220, true}, {226, true}, {227, false}, {kForte, false}}) {
+  for (const auto& [symbol, rest] : std::vector<std::pair<SymbolIndex, bool>>{{112, false},
+                                                                              {113, true},
+                                                                              {126, true},
+                                                                              {127, false},
+                                                                              {219, false},
+                                                                              {220, true},
+                                                                              {226, true},
+                                                                              {227, false},
+                                                                              {kForte, false}}) {
     SCOPED_TRACE(symbol);
     Ornament ornament(&context, song, &notifier, &undo, symbol, 14);
     EXPECT_EQ(ornament.IsRest(), rest);
@@ -60,8 +66,10 @@ TEST_F(OrnamentTest, DisplayPitchSetsTheHeightOnTheStave) {
     int pitch;
     int y;
   };
-  for (const auto& row : std::vector<Row>{{35, kMiddleLine}, {31, kMiddleLine + 20},
-                                          {37, kMiddleLine - 10}, {39, kMiddleLine - 20}}) {
+  for (const auto& row : std::vector<Row>{{35, kMiddleLine},
+                                          {31, kMiddleLine + 20},
+                                          {37, kMiddleLine - 10},
+                                          {39, kMiddleLine - 20}}) {
     SCOPED_TRACE(row.pitch);
     EXPECT_EQ(AddOrnament(480, row.pitch, kCrotchetRest)->GetY(Device::Display), row.y);
   }

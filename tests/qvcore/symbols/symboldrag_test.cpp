@@ -53,8 +53,9 @@ TEST_F(SymbolDragTest, OutlineStandsWhereTheDropWouldPutTheSymbol) {
     ASSERT_EQ(overlay.Shapes().size(), 1U);
     const auto& shape = overlay.Shapes().front();
     EXPECT_EQ(shape.kind, gdi::XorShape::Kind::Rectangle);
-    EXPECT_EQ(shape.points, (std::vector<geom::Point<int>>{{row.outline.left, row.outline.top},
-                                                           {row.outline.right, row.outline.bottom}}));
+    EXPECT_EQ(shape.points,
+              (std::vector<geom::Point<int>>{{row.outline.left, row.outline.top},
+                                             {row.outline.right, row.outline.bottom}}));
     EXPECT_EQ(shape.pen.colour, gdi::Rgb(0, 0, 255));
     EXPECT_EQ(shape.pen.style, gdi::PS_DOT);
     row.drag(at);

@@ -55,12 +55,12 @@ TEST_F(SymbolEditTest, DoubleClickOpensTheEditorOfTheSymbol) {
   struct Row {
     const char* editor;
     MusicObjectImpl* object;
-    bool rebuilds;        // after a confirmed edit
-    bool blockedByPlay;   // nothing opens while playing
+    bool rebuilds;       // after a confirmed edit
+    bool blockedByPlay;  // nothing opens while playing
   };
   const std::vector<Row> rows{
-      {"key", keySig.get(), true, true},       {"clef", clef.get(), true, true},
-      {"object", timeSig.get(), true, false},  {"object", tempo.get(), false, false},
+      {"key", keySig.get(), true, true},          {"clef", clef.get(), true, true},
+      {"object", timeSig.get(), true, false},     {"object", tempo.get(), false, false},
       {"ornament", ornament.get(), false, false},
   };
   for (const auto& row : rows) {

@@ -64,9 +64,9 @@ class SymbolFixture : public ::testing::Test {
   // below the system's top.
   std::shared_ptr<Stave> AddStave(const std::string& name, int clefType, int offset = 0) {
     const auto number = static_cast<std::int32_t>(song->GetStaves().size());
-    auto [newStave, clef, keySig] = MakeStave(&context, song, &notifier, &undo, clefType, 2, 2,
-                                              name, false, false, 0, number, true, true, false,
-                                              false);
+    auto [newStave, clef, keySig] =
+        MakeStave(&context, song, &notifier, &undo, clefType, 2, 2, name, false, false, 0, number,
+                  true, true, false, false);
     newStave->SetScreenOffset(offset);
     song->GetStaves().push_back(newStave);
     song->AddToList(clef);
@@ -94,7 +94,8 @@ class SymbolFixture : public ::testing::Test {
   // A drop at the tick on the stave at the display position.
   CursorPos DropAt(Tick tick, const std::shared_ptr<Stave>& onStave, int pitch = 35,
                    geom::Point<int> pt = {300, kMiddleLine}) {
-    return CursorPos(pt, pt, pt, CursorLocation(tick, layout.GetRulerFromTick(tick), onStave, pitch));
+    return CursorPos(pt, pt, pt,
+                     CursorLocation(tick, layout.GetRulerFromTick(tick), onStave, pitch));
   }
 
   [[nodiscard]] std::string UndoName() const { return undo.GetUndo().GetUndoName(); }

@@ -42,10 +42,10 @@ class SymbolsPageTest : public SymbolFixture {
   void BuildSystem() {
     auto ruler = Ruler::Make(&context, &notifier, kTop, kTop + 400, stave, stave);
     const std::vector<RuleMark> marks{
-        {200, 0, RuleMarkType::Clef},     {420, 0, RuleMarkType::KeySig},
-        {620, 0, RuleMarkType::TimeSig},  {740, 0, RuleMarkType::Division},
-        {960, 480, RuleMarkType::Division}, {1120, 960, RuleMarkType::Bar},
-        {1180, 960, RuleMarkType::KeySig}, {1380, 960, RuleMarkType::TimeSig},
+        {200, 0, RuleMarkType::Clef},        {420, 0, RuleMarkType::KeySig},
+        {620, 0, RuleMarkType::TimeSig},     {740, 0, RuleMarkType::Division},
+        {960, 480, RuleMarkType::Division},  {1120, 960, RuleMarkType::Bar},
+        {1180, 960, RuleMarkType::KeySig},   {1380, 960, RuleMarkType::TimeSig},
         {1500, 960, RuleMarkType::Division}, {1750, 1440, RuleMarkType::Division},
         {kRight, 1920, RuleMarkType::Bar}};
     for (const auto& mark : marks) ruler->AddRuleMark(mark);
@@ -73,10 +73,11 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
   auto numerals = Add(std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, 4, 4, false));
   auto common = Add(std::make_shared<TimeSig>(&context, song, &notifier, &undo, 960, 4, 4, true));
   auto tempo = Add(std::make_shared<Tempo>(&context, song, &notifier, &undo, 0, 120));
-  auto rest = Add(std::make_shared<Ornament>(&context, song, &notifier, &undo, std::weak_ptr<Track>{},
-                                             stave, 480, 31, 116, 0, Links{}, 14));
-  auto forte = Add(std::make_shared<Ornament>(&context, song, &notifier, &undo, std::weak_ptr<Track>{},
-                                              stave, 0, 27, 167, 0, Links{}, 14));
+  auto rest =
+      Add(std::make_shared<Ornament>(&context, song, &notifier, &undo, std::weak_ptr<Track>{},
+                                     stave, 480, 31, 116, 0, Links{}, 14));
+  auto forte = Add(std::make_shared<Ornament>(
+      &context, song, &notifier, &undo, std::weak_ptr<Track>{}, stave, 0, 27, 167, 0, Links{}, 14));
 
   auto made = gdi::Surface::MakeImage({1100, 520}, 96);
   ASSERT_TRUE(made.has_value());
@@ -92,7 +93,8 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
   environment.lineGap = kPageGap;
   StavePainter painter(*stave, environment);
   const int middle = kTop + 4 * kPageGap;
-  const DisplayObject staveLines({kLeft, middle}, {kLeft, middle - 2 * kPageGap, kRight, middle + 2 * kPageGap},
+  const DisplayObject staveLines({kLeft, middle},
+                                 {kLeft, middle - 2 * kPageGap, kRight, middle + 2 * kPageGap},
                                  nullptr, DisplayObjectType::Stave, nullptr, -1);
   painter.DrawStave(canvas, staveLines);
 

@@ -19,8 +19,8 @@ class TimeSigTest : public SymbolFixture {
     return timeSig;
   }
   std::shared_ptr<TimeSig> Make(Tick tick, int numerator, int denominator, bool alternate = false) {
-    return std::make_shared<TimeSig>(&context, song, &notifier, &undo, tick, numerator,
-                                     denominator, alternate);
+    return std::make_shared<TimeSig>(&context, song, &notifier, &undo, tick, numerator, denominator,
+                                     alternate);
   }
 };
 
@@ -30,9 +30,13 @@ TEST_F(TimeSigTest, CompoundTimeIsAMultipleOfThreeOverEight) {
     int denominator;
     bool compound;
   };
-  for (const auto& row : std::vector<Row>{
-           {12, 8, true}, {6, 8, true}, {3, 8, true}, {0, 8, true}, {6, 4, false}, {3, 4, false},
-           {4, 8, false}}) {
+  for (const auto& row : std::vector<Row>{{12, 8, true},
+                                          {6, 8, true},
+                                          {3, 8, true},
+                                          {0, 8, true},
+                                          {6, 4, false},
+                                          {3, 4, false},
+                                          {4, 8, false}}) {
     SCOPED_TRACE(testing::Message() << row.numerator << "/" << row.denominator);
     EXPECT_EQ(Make(0, row.numerator, row.denominator)->IsCompoundTime(), row.compound);
   }
@@ -56,8 +60,7 @@ TEST_F(TimeSigTest, GlyphsAreCentredDigitsOrTheCommonTimeSymbol) {
     Glyphs expected;
   };
   const std::vector<Row> rows{
-      {"12/4: advance 12", 12, 4, false,
-       {{'1', {488, 140}}, {'2', {500, 140}}, {'4', {494, 160}}}},
+      {"12/4: advance 12", 12, 4, false, {{'1', {488, 140}}, {'2', {500, 140}}, {'4', {494, 160}}}},
       {"alternate 4/4", 4, 4, true, {{47, {500, 160}}}},
       {"alternate 2/2", 2, 2, true, {{45, {500, 160}}}},
       {"alternate 3/4 as numerals", 3, 4, true, {{'3', {494, 140}}, {'4', {494, 160}}}},
@@ -86,7 +89,8 @@ TEST_F(TimeSigTest, OneDisplayObjectPerShownStaveOfTheSystem) {
   hidden->SetHidden(true);
   AddStave("Bass", 1, 300);
   BuildPage();
-  const auto objects = AddTimeSig(0, 4, 4)->CreateDisplayObjects(graphics::OutputDeviceType::Display);
+  const auto objects =
+      AddTimeSig(0, 4, 4)->CreateDisplayObjects(graphics::OutputDeviceType::Display);
   ASSERT_EQ(objects.size(), 3U);
   const std::vector<std::pair<DisplayObjectType, int>> expected{
       {DisplayObjectType::TimeSig, kMiddleLine},
@@ -98,11 +102,13 @@ TEST_F(TimeSigTest, OneDisplayObjectPerShownStaveOfTheSystem) {
     EXPECT_EQ(objects[i]->GetPosition(), (Point{kTimeSigX, expected[i].second}));
   }
   // Without a time-signature mark the x is interpolated; without a system nothing is made.
-  EXPECT_EQ(AddTimeSig(720, 3, 4)->CreateDisplayObjects(graphics::OutputDeviceType::Display)[0]
+  EXPECT_EQ(AddTimeSig(720, 3, 4)
+                ->CreateDisplayObjects(graphics::OutputDeviceType::Display)[0]
                 ->GetPosition()
                 .x,
             410);
-  EXPECT_TRUE(AddTimeSig(9999, 3, 4)->CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
+  EXPECT_TRUE(
+      AddTimeSig(9999, 3, 4)->CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
 }
 
 TEST_F(TimeSigTest, MovesToTheDropTickButNeverFromTickZero) {
