@@ -5,9 +5,10 @@
 namespace qv {
 
 PlayMarker::PlayMarker(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                       IUndoManager* undoManager, Tick tick, std::int32_t charCode, int objectType)
-    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1, objectType,
-                      ObjectAttributes{}, 0, 0, 0, 0, 0, Links{}, false),
+                       IUndoManager* undoManager, Tick tick, std::int32_t charCode,
+                       int objectType)
+    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1,
+                      objectType, ObjectAttributes{}, 0, 0, 0, 0, 0, Links{}, false),
       charCode(charCode) {}
 
 int PlayMarker::GetListType() const { return static_cast<int>(ListType::PlayMarkers); }
@@ -16,7 +17,9 @@ std::string PlayMarker::GetClassName() const { return "PlayMarker"; }
 std::string PlayMarker::GetTypeName() const { return "Play Marker"; }
 void PlayMarker::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int PlayMarker::GetDrawOrder() const { return 12; }
-std::shared_ptr<IUndoable> PlayMarker::Clone() const { return std::make_shared<PlayMarker>(*this); }
+std::shared_ptr<IUndoable> PlayMarker::Clone() const {
+  return std::make_shared<PlayMarker>(*this);
+}
 
 void PlayMarker::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (auto other = std::dynamic_pointer_cast<PlayMarker>(snapshot)) CopyFrom(*other);
