@@ -201,7 +201,10 @@ TEST(MidiChunkTest, RiffWrapperIsOpenedToItsMidiFile) {
 }
 
 TEST(MidiChunkTest, WritesRunningStatusAndPatchesLengths) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / "chunk_write.mid";
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "qv_chunk_write";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "chunk_write.mid";
   MidiFileBlock block;
   ASSERT_TRUE(block.Create(path, 1, 1, 240));
   MidiTrackBlock track;
