@@ -39,7 +39,8 @@ enum class FilterBit : std::size_t {
   ChannelPressure = 29,
 };
 
-struct Filter {
+class Filter {
+ public:
   static constexpr std::size_t kFlagCount = 30;
   static constexpr std::size_t kControllerCount = 128;
   using Flags = std::bitset<kFlagCount>;
