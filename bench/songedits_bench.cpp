@@ -1,5 +1,7 @@
 // Whole-song edits over songs of 10^3, 10^4 and 10^5 notes: quantise and transpose of the
-// selected notes and deleting one bar near the start, which moves every later note back.
+// selected notes, deleting one bar near the start, which moves every later note back, and the
+// selection's bookkeeping (marking staves and tracks, deleting the selection), which must stay
+// linear in the selection's size.
 // Every benchmark reports the number of notes as items, so items per second shows the cost
 // per note.
 
@@ -96,9 +98,30 @@ void BM_DeleteRegion(benchmark::State& state) {
   RunEdit(state, false, [](qv::Song& song) { song.DeleteRegion({1, 0, 0}, nullptr); });
 }
 
+void BM_MarkStavesAndTracksOfSelected(benchmark::State& state) {
+  RunEdit(state, true, [](qv::Song& song) {
+    song.MarkStavesOfSelected();
+    song.MarkTracksOfSelected();
+    song.UnmarkStavesOfUnselected();
+    song.UnmarkTracksOfUnselected();
+  });
+}
+
+void BM_DeleteSelection(benchmark::State& state) {
+  RunEdit(state, true, [](qv::Song& song) { song.GetSelectList().ClearObjects(); });
+}
+
 BENCHMARK(BM_Quantise)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transpose)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRegion)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkStavesAndTracksOfSelected)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteSelection)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);

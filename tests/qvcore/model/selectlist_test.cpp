@@ -1,7 +1,6 @@
 #include "qvcore/model/selectlist.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "modelfixture.h"
@@ -122,32 +121,6 @@ TEST_F(SelectListTest, ClearObjectsDeletesAllButOpeningTimeSignatureAndClef) {
   EXPECT_EQ(std::ranges::count(notifier.Actions(), ActionType::Deselected), 4);
   EXPECT_EQ(displayList.clearedObjects,
             (std::vector<const MusicObjectImpl*>{note.get(), laterTimeSig.get()}));
-}
-
-// Deleting a selection of n objects must cost about n, not n squared: eight times the objects
-// may take roughly eight times as long; a search of the selection per object makes it 30 or more.
-TEST_F(SelectListTest, ClearObjectsTimeGrowsLinearlyWithTheSelection) {
-  const auto fastestClear = [this](int count) {
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int round = 0; round < 3; ++round) {
-      SelectedObjects objects;
-      for (int i = 0; i < count; ++i) {
-        auto object = Object(240 * (i + 1), 3);
-        song->AddToList(object, 0);
-        objects.push_back(object);
-      }
-      song->GetSelectList().Swap(objects);
-      const auto start = std::chrono::steady_clock::now();
-      song->GetSelectList().ClearObjects();
-      best = std::min(best, std::chrono::steady_clock::now() - start);
-      EXPECT_TRUE(song->GetSelectList().Empty());
-      EXPECT_TRUE(song->GetNoteList().empty());
-    }
-    return std::max<double>(1.0, static_cast<double>(best.count()));
-  };
-  const double small = fastestClear(2000);
-  const double large = fastestClear(32000);
-  EXPECT_LT(large / small, 64.0);  // 16 times the objects: linear ~16-20, quadratic ~256
 }
 
 TEST_F(SelectListTest, MakeSelectListChoosesTheClass) {

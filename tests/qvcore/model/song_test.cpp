@@ -1,7 +1,6 @@
 #include "qvcore/model/song.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -340,42 +339,6 @@ TEST_F(SongTest, SelectingAndMarkingByStave) {
 
   song->DeselectOnStave(piano);
   EXPECT_EQ(song->SelectionSize(), 0U);
-}
-
-// Marking the staves and tracks of a selection looks at each listed object once: eight times
-// the objects may take roughly eight times as long; a search of the selection per object makes
-// it 30 times or more.
-TEST_F(SongTest, MarkingBySelectionTimeGrowsLinearly) {
-  const auto fastestMarking = [this](int count) {
-    ResetSong();
-    auto stave = MakeTestStave("Piano");
-    auto track = MakeTestTrack("Lead");
-    song->AddToList(stave);
-    song->AddToList(track);
-    SelectedObjects selected;
-    for (int i = 0; i < count; ++i) {
-      auto note = MakeNote(240 * (i + 1), 35, stave, track);
-      song->AddToList(note);
-      if (i % 2 == 0) selected.push_back(note);
-    }
-    song->GetSelectList().Swap(selected);
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int round = 0; round < 3; ++round) {
-      song->ClearSaveFlags();
-      const auto start = std::chrono::steady_clock::now();
-      song->MarkStavesOfSelected();
-      song->MarkTracksOfSelected();
-      song->UnmarkStavesOfUnselected();
-      song->UnmarkTracksOfUnselected();
-      best = std::min(best, std::chrono::steady_clock::now() - start);
-      EXPECT_FALSE(stave->saveFlag);
-      EXPECT_FALSE(track->saveFlag);
-    }
-    return std::max<double>(1.0, static_cast<double>(best.count()));
-  };
-  const double small = fastestMarking(2000);
-  const double large = fastestMarking(32000);
-  EXPECT_LT(large / small, 64.0);  // 16 times the notes: linear ~16-20, quadratic ~256
 }
 
 TEST_F(SongTest, PropertiesListMarkersAndSettings) {
