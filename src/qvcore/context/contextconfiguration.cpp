@@ -13,6 +13,7 @@
 #include "common/log.h"
 #include "common/logger.h"
 #include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
 #include "qvcore/io/foldermanager.h"
 
 namespace qv {
@@ -149,8 +150,7 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
 void ContextConfiguration::Save() const { config_->SaveFile(configFileName_); }
 
 std::shared_ptr<IConfig> ContextConfiguration::GetConfig() const {
-  if (!config_)
-    throw std::logic_error("internal error: attempted to access config structure before initialisation");
+  if (!config_) ThrowConfigBeforeInit();
   return config_;
 }
 
