@@ -7,10 +7,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "qvcore/foundation/geometry.h"
 
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/ibeam.h"
+
+namespace qv::graphics {
+enum class OutputDeviceType : std::int32_t;
+}  // namespace qv::graphics
 
 namespace qv {
 
@@ -120,6 +127,19 @@ class Beam : public IBeam {
   [[nodiscard]] static std::shared_ptr<ITieable> LastChordBottom(const NoteList& notes);
   [[nodiscard]] static std::shared_ptr<ITieable> PeakAboveLine(const NoteList& notes);
   [[nodiscard]] static std::shared_ptr<ITieable> PeakBelowLine(const NoteList& notes);
+
+  // Geometry on the page layout (beamgeometry.cpp).
+  // The y of a staff position on the stave at the tick, under the clef in force there.
+  [[nodiscard]] Expected<int> FindYPos(graphics::OutputDeviceType device,
+                                       const std::shared_ptr<Stave>& stave, Tick tick,
+                                       int pitch) const;
+  // The beam's ends: x of the first and last note, y of leftPitch and rightPitch. All zero
+  // (and logged) when a look-up fails.
+  [[nodiscard]] std::pair<geom::Point<int>, geom::Point<int>> CalcBeamPos(
+      graphics::OutputDeviceType device, const std::shared_ptr<ITieable>& first,
+      const std::shared_ptr<ITieable>& last) const;
+  // The y where a stem at the tick meets the beam; ticks and x outside the beam are clamped.
+  [[nodiscard]] Expected<int> GetBeamYAtTick(graphics::OutputDeviceType device, Tick tick) const;
 
  private:
   bool SetEnd(int& end, int pitch);
