@@ -1,6 +1,6 @@
 #pragma once
-// A page window for tests: records invalidations and guide lines; text is 10 units a byte wide
-// and 20 high.
+// A page window for tests: records invalidations, guide lines and handles; text is 10 units a
+// byte wide and 20 high.
 
 #include <vector>
 
@@ -16,6 +16,11 @@ class FakePageWindow final : public IPageWindow {
   std::vector<int> horizontalGuides;
   std::vector<int> verticalGuides;
   std::vector<SymbolIndex> symbols;
+  std::vector<geom::Rect<int>> invalidatedRects;
+  std::vector<geom::Point<int>> drawnHandles;
+  std::vector<geom::Point<int>> highlightedHandles;
+  std::vector<geom::Point<int>> unhighlightedHandles;
+  int handleShows = 0;
 
   void Invalidate(bool erase) override { invalidations.push_back(erase); }
   void SetWorld(gdi::DeviceContext&) override { ++worldSets; }
@@ -25,6 +30,17 @@ class FakePageWindow final : public IPageWindow {
   void DrawSymbol(gdi::DeviceContext&, SymbolIndex symbol, const geom::Point<int>&) override {
     symbols.push_back(symbol);
   }
+  void InvalidateLogicalRect(const geom::Rect<int>& rect) override {
+    invalidatedRects.push_back(rect);
+  }
+  void DrawHandle(gdi::DeviceContext&, const geom::Point<int>& at) override {
+    drawnHandles.push_back(at);
+  }
+  void HighlightHandle(const geom::Point<int>& at) override { highlightedHandles.push_back(at); }
+  void UnHighlightHandle(const geom::Point<int>& at) override {
+    unhighlightedHandles.push_back(at);
+  }
+  void ShowHandles(gdi::DeviceContext&) override { ++handleShows; }
   [[nodiscard]] geom::Size<int> GetTextExtent(gdi::DeviceContext&, const IFont&,
                                               const std::string& text) override {
     return {static_cast<int>(text.size()) * 10, 20};

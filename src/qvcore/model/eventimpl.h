@@ -61,6 +61,21 @@ class EventImpl : public BaseNoteImpl {
   // The base state, the channel and the data bytes.
   void CopyFrom(const IPersistable& source) override;
 
+  // Events take no room in the layout: a change redraws only the marker.
+  [[nodiscard]] bool AffectsLayout() const override;
+  // The layout's x of the tick for the event's rule-mark kind, without the horizontal
+  // adjustment.
+  [[nodiscard]] Expected<int> GetX() const override;
+  // One line gap below the top of the system holding the tick.
+  [[nodiscard]] Expected<int> GetY(graphics::OutputDeviceType device) const override;
+  // The marker, when the display filter shows the event on this device (IsShownUnderFilter):
+  // one display object of the marker kind at (GetX, GetY) with the extents moved there.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // The dotted inverting box of the extents at the drag's point, when its location is valid.
+  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+            DisplayObjectType kind) const override;
+
   // The display kind of the marker and the symbol it draws.
   [[nodiscard]] virtual DisplayObjectType GetDisplayKind() const = 0;
   [[nodiscard]] virtual int GetMarkerSymbol() const = 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
@@ -23,6 +24,14 @@
 #include "qvcore/model/links.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/objectattributes.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
+
+namespace qv::graphics {
+class IRenderer;
+}  // namespace qv::graphics
 
 namespace qv::dlg {
 struct EditSelectedArgs;
@@ -155,6 +164,17 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Announces every attached object changed except `except`.
   virtual void AnnounceAttachedChanged(const ITieable* except) const;
   [[nodiscard]] virtual bool IsPlayable() const;
+  // The object's own drawing at its display object's anchor point: on a device context it is
+  // handed the display object, through a renderer it reads it as the renderer's current
+  // object. Nothing in the base. Drawing reads the object and changes nothing.
+  virtual void Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+                    const std::shared_ptr<IDisplayable>& display, Tick tick) const;
+  virtual void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick tick) const;
+  // Drag feedback for one mouse position, in inverting mode so that a second call erases it;
+  // kind is that of the grabbed display object. The base has the page window draw its
+  // horizontal and vertical guide lines through the position's point.
+  virtual void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+                    DisplayObjectType kind) const;
 
   // ISelectable
   void AddToReadout(SelectionReadout& readout) const override;

@@ -65,9 +65,9 @@ void StavePainter::DrawStave(graphics::IRenderer& renderer, const IDisplayable& 
 
 bool StavePainter::ShowsBarLine(const IDisplayable& display) const {
   if (!stave.AreLinesHidden()) return true;
-  const auto [start, end] = environment.rulerTicks(display.GetRuler());
-  return (environment.showLeftBarLine && display.GetIndex() == start) ||
-         (environment.showRightBarLine && display.GetIndex() == end);
+  const auto [start, end] = environment.rulerTicks(display.GetRuler().get());
+  return (environment.showLeftBarLine && display.GetTick() == start) ||
+         (environment.showRightBarLine && display.GetTick() == end);
 }
 
 void StavePainter::DrawBarLine(graphics::IRenderer& renderer, const IDisplayable& display) const {
@@ -84,7 +84,7 @@ void StavePainter::DrawBarLine(graphics::IRenderer& renderer, const IDisplayable
 
 void StavePainter::DrawBarNumber(graphics::IRenderer& renderer,
                                  const IDisplayable& display) const {
-  const int number = environment.startBarNumber + environment.barForTick(display.GetIndex());
+  const int number = environment.startBarNumber + environment.barForTick(display.GetTick());
   if (number <= 0) return;
   renderer.DrawText(fmt::format("{}", number), display.GetPosition(), environment.textFont,
                     kBlack, graphics::TextAlign::BaselineCentre);

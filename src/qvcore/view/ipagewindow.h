@@ -32,6 +32,15 @@ class IPageWindow {
   // names one.
   virtual void DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
                           const geom::Point<int>& at) = 0;
+  // Invalidates the page window over a rectangle in page units.
+  virtual void InvalidateLogicalRect(const geom::Rect<int>& rect) = 0;
+  // One selection handle at a point in page units, drawn while painting.
+  virtual void DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) = 0;
+  // Shows or removes one selection handle outside painting, on the window's feedback overlay.
+  virtual void HighlightHandle(const geom::Point<int>& at) = 0;
+  virtual void UnHighlightHandle(const geom::Point<int>& at) = 0;
+  // The handles of the selected display objects, drawn while painting.
+  virtual void ShowHandles(gdi::DeviceContext& dc) = 0;
   // The size of the text in the font at the page mapping.
   [[nodiscard]] virtual geom::Size<int> GetTextExtent(gdi::DeviceContext& dc, const IFont& font,
                                                       const std::string& text) = 0;

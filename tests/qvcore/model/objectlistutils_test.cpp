@@ -34,7 +34,7 @@ class FakeOrnament final : public IOrnament {
 
 std::vector<int> DisplayedTicks(const DisplayObjects& objects) {
   std::vector<int> ticks;
-  for (const auto& object : objects) ticks.push_back(object->GetIndex());
+  for (const auto& object : objects) ticks.push_back(object->GetTick());
   return ticks;
 }
 

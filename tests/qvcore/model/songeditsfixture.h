@@ -13,7 +13,7 @@
 #include "musicobjectfixture.h"
 #include "qvcore/context/recordpatch.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
@@ -28,16 +28,11 @@
 
 namespace qv::test {
 
-// A display object that tells which model object made it through its index (the tick).
-class TickDisplayable final : public IDisplayable {
+// A display object that tells which model object made it through its tick.
+class TickDisplayable final : public DisplayObject {
  public:
-  explicit TickDisplayable(int tick) : tick(tick) {}
-  DisplayObjectType GetDisplayType() const override { return DisplayObjectType::Stave; }
-  int GetIndex() const override { return tick; }
-  geom::Point<int> GetPosition() const override { return {}; }
-  geom::Rect<int> GetRect() const override { return {}; }
-  const Ruler* GetRuler() const override { return nullptr; }
-  int tick;
+  explicit TickDisplayable(int tick)
+      : DisplayObject({}, {}, nullptr, DisplayObjectType::Stave, nullptr, tick) {}
 };
 
 // A note that records its quantise calls and draws one display object.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/display/displayobject.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
 #include "songfixture.h"
@@ -15,20 +16,10 @@ using Point = geom::Point<int>;
 
 constexpr int kGap = 20;
 
-class FakeDisplay : public IDisplayable {
+class FakeDisplay : public DisplayObject {
  public:
-  FakeDisplay(DisplayObjectType kind, Point position, geom::Rect<int> rect, int index = 0)
-      : kind(kind), position(position), rect(rect), index(index) {}
-  DisplayObjectType GetDisplayType() const override { return kind; }
-  int GetIndex() const override { return index; }
-  Point GetPosition() const override { return position; }
-  geom::Rect<int> GetRect() const override { return rect; }
-  const Ruler* GetRuler() const override { return nullptr; }
-
-  DisplayObjectType kind;
-  Point position;
-  geom::Rect<int> rect;
-  int index;
+  FakeDisplay(DisplayObjectType kind, Point position, geom::Rect<int> rect, int tick = 0)
+      : DisplayObject(position, rect, nullptr, kind, nullptr, tick) {}
 };
 
 class StavePainterTest : public SongTest {

@@ -1,0 +1,331 @@
+#include "qvcore/display/displaylist.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "common/log.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/gdiconstants.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/track.h"
+#include "qvcore/view/ipagewindow.h"
+#include "qvwindows/basedevicecontext.h"
+#include "qvwindows/gdiwrappers.h"
+#include "qvwindows/windowscanvas.h"
+
+namespace qv {
+namespace {
+
+constexpr int kStaveEditedSignal = 0;
+constexpr int kTrackRestoredSignal = 1;
+constexpr int kAnyExtentsBits = 1 | 2 | 4;
+constexpr int kExtraExtentsBit = 2;
+
+// Ids arrive as the 32-bit value of a window message.
+std::uint64_t WidenId(std::int32_t id) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(id));
+}
+
+bool HasId(const std::shared_ptr<IDisplayable>& display, std::uint64_t id) {
+  const auto object = display ? display->GetObject() : nullptr;
+  return object && object->GetId() == id;
+}
+
+bool Meets(const geom::Rect<int>& a, const geom::Rect<int>& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Handles are drawn for main kinds (even of hidden objects) and for parts of visible objects.
+bool TakesHandle(const IDisplayable& display) {
+  const auto kind = display.GetDisplayType();
+  if (IsExtraDisplayType(kind)) return false;
+  if (IsMainDisplayType(kind)) return true;
+  const auto object = display.GetObject();
+  return object && object->IsVisible();
+}
+
+}  // namespace
+
+DisplayList::DisplayList(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier)
+    : context_(context), notifier_(notifier) {
+  auto mark = [this] { needsRebuild_ = true; };
+  connections_.emplace_back(notifier_->Subscribe(kStaveEditedSignal, INotifier::IdFunction(mark)));
+  connections_.emplace_back(
+      notifier_->Subscribe(kTrackRestoredSignal, INotifier::IdFunction(mark)));
+  for (const char* topic : {"Context.TicksPerDivision", "Context.DivisionFactor"}) {
+    connections_.emplace_back(notifier_->Subscribe(
+        topic, false,
+        INotifier::TopicFunction([this](const std::string&) { needsRebuild_ = true; })));
+  }
+}
+
+DisplayList::~DisplayList() = default;
+
+IPageWindow* DisplayList::PageWindow() const { return context_->GetPageWindow(); }
+
+void DisplayList::Flush() {
+  QV_LOG_DEBUG("flushing display list");
+  needsRebuild_ = true;
+  objects_.clear();
+}
+
+void DisplayList::AddObjects(const DisplayObjects& objects) {
+  if (objects_.empty()) {
+    objects_ = objects;
+    return;
+  }
+  objects_.insert(objects_.end(), objects.begin(), objects.end());
+}
+
+bool DisplayList::IsShown(std::uint64_t id) const {
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [id](const auto& display) { return HasId(display, id); });
+}
+
+bool DisplayList::IsSelected(const MusicObjectImpl& object) const {
+  const auto song = context_->GetSong();
+  return song && song->GetSelectList().Contains(static_cast<const ISelectable*>(&object));
+}
+
+void DisplayList::InvalidateWholeWindow() {
+  if (IPageWindow* window = PageWindow()) window->Invalidate(false);
+}
+
+void DisplayList::Unshow(const IDisplayable& display, bool erase) {
+  IPageWindow* window = PageWindow();
+  if (window == nullptr) return;
+  if (erase) window->UnHighlightHandle(display.GetPosition());
+  window->InvalidateLogicalRect(display.GetRect());
+}
+
+void DisplayList::AddObjectToDisplay(std::int32_t id) {
+  QV_LOG_DEBUG("with id {}", id);
+  const std::uint64_t wide = WidenId(id);
+  if (IsShown(wide)) {
+    QV_LOG_WARN("object with id {} already in list", id);
+    return;
+  }
+  const auto song = context_->GetSong();
+  const auto found = song ? song->GetObjectById(wide) : nullptr;
+  if (!found) {
+    QV_LOG_WARN("unable to find object with id {}", id);
+    return;
+  }
+  const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(found);
+  if (!object) {
+    QV_LOG_ERROR("unable to cast object {} to MusicObjectImpl", id);
+    return;
+  }
+  QV_LOG_DEBUG("tick {}", object->GetTick());
+  AddObjects(object->CreateDisplayObjects(graphics::OutputDeviceType::Display));
+  ShowObjectOnDisplay(object);
+}
+
+void DisplayList::ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>& object) {
+  QV_LOG_DEBUG("with object id {}", object ? object->GetId() : kNoObjectId);
+  if (!object) return;
+  const bool selected = IsSelected(*object);
+  std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
+    if (!display || display->GetObject() != object) return false;
+    Unshow(*display, selected);
+    return true;
+  });
+}
+
+void DisplayList::ClearObjectFromDisplay(std::int32_t id) {
+  QV_LOG_DEBUG("with id {}", id);
+  const std::uint64_t wide = WidenId(id);
+  std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
+    if (!HasId(display, wide)) return false;
+    Unshow(*display, IsSelected(*display->GetObject()));
+    return true;
+  });
+}
+
+void DisplayList::RefreshObject(std::int32_t id) {
+  QV_LOG_DEBUG("id {}", id);
+  if (objects_.empty()) {
+    QV_LOG_DEBUG("list is empty");
+    return;
+  }
+  const std::uint64_t wide = WidenId(id);
+  const auto first = std::find_if(objects_.begin(), objects_.end(),
+                                  [wide](const auto& display) { return HasId(display, wide); });
+  if (first == objects_.end()) {
+    QV_LOG_WARN("object id {} not found in display list", id);
+    AddObjectToDisplay(id);
+    return;
+  }
+  const auto object = (*first)->GetObject();
+  if (object->GetObjectType() == static_cast<int>(ObjectType::Stave)) {
+    QV_LOG_WARN("object id {} type stave cannot be refreshed", id);
+    return;
+  }
+  if (object->AffectsLayout()) {
+    needsRebuild_ = true;
+    InvalidateWholeWindow();
+    return;
+  }
+  const bool selected = IsSelected(*object);
+  std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
+    if (!display) {
+      QV_LOG_ERROR("object is empty");
+      return false;
+    }
+    if (!HasId(display, wide)) return false;
+    Unshow(*display, !selected);
+    return true;
+  });
+  AddObjects(object->CreateDisplayObjects(graphics::OutputDeviceType::Display));
+  object->ReDisplay();
+}
+
+void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) {
+  QV_LOG_DEBUG("id {}", object->GetId());
+  if (!object->IsVisible()) {
+    QV_LOG_DEBUG("object is hidden");
+    return;
+  }
+  bool any = false;
+  for (const auto& display : objects_) {
+    if (!display || display->GetObject() != object) continue;
+    any = true;
+    QV_LOG_DEBUG("invalidating id {} at tick {} loc {}", object->GetId(), object->GetTick(),
+                 display->GetRect());
+    if (object->AffectsLayout()) {
+      needsRebuild_ = true;
+      InvalidateWholeWindow();
+    } else if (IPageWindow* window = PageWindow()) {
+      window->InvalidateLogicalRect(display->GetRect());
+    }
+  }
+  if (!any) {
+    needsRebuild_ = true;
+    InvalidateWholeWindow();
+  }
+}
+
+int DisplayList::ExtentsFlags() const {
+  const ControlFlags* flags = context_->GetControlFlags();
+  return flags == nullptr ? 0 : flags->showObjectExtents;
+}
+
+bool DisplayList::UsesNewGraphics() const {
+  const ControlFlags* flags = context_->GetControlFlags();
+  return flags == nullptr || flags->useNewGraphics;
+}
+
+void DisplayList::DrawOne(gdi::DeviceContext& dc, IDisplayable& display, int extentsFlags) const {
+  if (UsesNewGraphics()) {
+    graphics::win::WindowsCanvas canvas(dc);
+    display.DrawObject(canvas);
+  } else {
+    display.DrawObject(dc);
+  }
+  if (extentsFlags != 0) display.DrawExtents(dc, extentsFlags);
+}
+
+void DisplayList::DrawSelectedHandles(gdi::DeviceContext& dc, const Filter& inArea) const {
+  IPageWindow* window = PageWindow();
+  if (window == nullptr ||
+      graphics::win::GetOutputDeviceType(dc) != graphics::OutputDeviceType::Display) {
+    return;
+  }
+  ForEachSelected(
+      [&](const std::shared_ptr<IDisplayable>& display) {
+        window->DrawHandle(dc, display->GetPosition());
+      },
+      [&](const std::shared_ptr<IDisplayable>& display) {
+        return TakesHandle(*display) && inArea(display);
+      });
+}
+
+void DisplayList::ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& updateRect) {
+  const auto device = graphics::win::GetOutputDeviceType(dc);
+  graphics::win::BaseDeviceContext saver(&dc);
+  saver.SetBkMode(gdi::TRANSPARENT);
+  saver.SetTextAlign(gdi::TA_BASELINE, device);
+  const int extents = ExtentsFlags();
+  const int extentsFlags = (extents & kAnyExtentsBits) != 0 ? extents : 0;
+  for (const auto& display : objects_) {
+    if (device == graphics::OutputDeviceType::Printer && context_->GetAbortPrint()) break;
+    if (!display || !Meets(display->GetRect(), updateRect)) continue;
+    DrawOne(dc, *display, extentsFlags);
+  }
+  IPageWindow* window = PageWindow();
+  if (window != nullptr && context_->GetShowHandles()) window->ShowHandles(dc);
+  DrawSelectedHandles(dc, [&](const std::shared_ptr<IDisplayable>& display) {
+    return Meets(display->GetRect(), updateRect);
+  });
+  context_->SetRedrawing(false);
+}
+
+void DisplayList::ShowObjects(gdi::DeviceContext& dc) {
+  const auto device = graphics::win::GetOutputDeviceType(dc);
+  graphics::win::BaseDeviceContext saver(&dc);
+  saver.SetBkMode(gdi::TRANSPARENT);
+  saver.SetTextAlign(gdi::TA_BASELINE, device);
+  const int extents = ExtentsFlags();
+  const int extentsFlags = (extents & kExtraExtentsBit) != 0 ? extents : 0;
+  for (const auto& display : objects_) {
+    if (display) DrawOne(dc, *display, extentsFlags);
+  }
+  DrawSelectedHandles(dc, [](const std::shared_ptr<IDisplayable>&) { return true; });
+}
+
+void DisplayList::SelectObjectsInRect(const geom::Rect<int>& rect) {
+  const geom::Rect<int> box{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                            std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+  const auto song = context_->GetSong();
+  if (!song) return;
+  for (const auto& display : objects_) {
+    const auto object = display ? display->GetObject() : nullptr;
+    if (!object || !IsMainDisplayType(display->GetDisplayType())) continue;
+    if (static_cast<const IPersistable&>(*object).GetObjectClass() ==
+        static_cast<int>(ObjectClass::Stave)) {
+      continue;
+    }
+    const auto at = display->GetPosition();
+    const bool inside = box.left + 1 <= at.x && at.x <= box.right - 1 && box.top + 1 <= at.y &&
+                        at.y <= box.bottom - 1;
+    const auto track = object->GetTrack();
+    if (inside && (!track || track->IsEditable())) song->GetSelectList().Add(object);
+  }
+}
+
+void DisplayList::ForEach(const Action& action, const Filter& filter) const {
+  for (const auto& display : objects_) {
+    if (filter(display)) action(display);
+  }
+}
+
+void DisplayList::ForEachSelected(const Action& action, const Filter& filter) const {
+  const auto song = context_->GetSong();
+  if (!song) return;
+  std::unordered_set<std::uint64_t> selected;
+  for (const auto& object : song->GetSelectList().GetObjects()) {
+    if (object) selected.insert(object->GetId());
+  }
+  for (const auto& display : objects_) {
+    const auto object = display ? display->GetObject() : nullptr;
+    if (object && selected.contains(object->GetId()) && filter(display)) action(display);
+  }
+}
+
+void DisplayList::ApplyToObject(const std::shared_ptr<MusicObjectImpl>& object,
+                                const Action& action) const {
+  const auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& display) {
+    return HasId(display, object->GetId()) && IsMainDisplayType(display->GetDisplayType());
+  });
+  if (found != objects_.end()) action(*found);
+}
+
+}  // namespace qv

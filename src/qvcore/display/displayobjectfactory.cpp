@@ -1,0 +1,84 @@
+#include "qvcore/display/displayobjectfactory.h"
+
+#include <algorithm>
+#include <array>
+
+#include "qvcore/display/displaychannelpressure.h"
+#include "qvcore/display/displayclef.h"
+#include "qvcore/display/displayevent.h"
+#include "qvcore/display/displaykeysig.h"
+#include "qvcore/display/displayobject.h"
+#include "qvcore/display/displayornament.h"
+#include "qvcore/display/displaypitchwheel.h"
+#include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displaystave.h"
+#include "qvcore/display/displaysysex.h"
+#include "qvcore/display/displaytempo.h"
+#include "qvcore/display/displaytimesig.h"
+
+namespace qv {
+namespace {
+
+using Kind = DisplayObjectType;
+using Maker = std::shared_ptr<IDisplayable> (*)(const geom::Point<int>&, const geom::Rect<int>&,
+                                                const std::shared_ptr<MusicObjectImpl>&, Kind,
+                                                const std::shared_ptr<Ruler>&, Tick);
+
+template <typename Display>
+std::shared_ptr<IDisplayable> Make(const geom::Point<int>& position, const geom::Rect<int>& rect,
+                                   const std::shared_ptr<MusicObjectImpl>& object, Kind kind,
+                                   const std::shared_ptr<Ruler>& ruler, Tick tick) {
+  return std::make_shared<Display>(position, rect, object, kind, ruler, tick);
+}
+
+struct Row {
+  Kind kind;
+  Maker make;
+};
+
+constexpr std::array kClasses{
+    Row{Kind::Stave, &Make<DisplayStave>},
+    Row{Kind::StaveObject, &Make<DisplayStave>},
+    Row{Kind::StaveTitle, &Make<DisplayStave>},
+    Row{Kind::StaveShortTitle, &Make<DisplayStave>},
+    Row{Kind::StaveClef, &Make<DisplayStave>},
+    Row{Kind::StaveBrace, &Make<DisplayStave>},
+    Row{Kind::StaveBar, &Make<DisplayStave>},
+    Row{Kind::BarNumber, &Make<DisplayStave>},
+    Row{Kind::Ornament, &Make<DisplayOrnament>},
+    Row{Kind::PlayMarker, &Make<DisplayPlayMarker>},
+    Row{Kind::TimeSig, &Make<DisplayTimeSig>},
+    Row{Kind::StaveTimeSig, &Make<DisplayTimeSig>},
+    Row{Kind::KeySig, &Make<DisplayKeySig>},
+    Row{Kind::RulerKeySig, &Make<DisplayKeySig>},
+    Row{Kind::MidiEvent, &Make<DisplayEvent>},
+    Row{Kind::Tempo, &Make<DisplayTempo>},
+    Row{Kind::Clef, &Make<DisplayClef>},
+    Row{Kind::RulerClef, &Make<DisplayClef>},
+    Row{Kind::ChannelPressure, &Make<DisplayChannelPressure>},
+    Row{Kind::PitchWheel, &Make<DisplayPitchWheel>},
+    Row{Kind::SysEx, &Make<DisplaySysEx>},
+};
+
+Maker MakerOf(Kind kind) {
+  const auto* row = std::find_if(kClasses.begin(), kClasses.end(),
+                                 [kind](const Row& entry) { return entry.kind == kind; });
+  return row == kClasses.end() ? &Make<DisplayObject> : row->make;
+}
+
+}  // namespace
+
+std::shared_ptr<IDisplayable> MakeDisplayObject(const geom::Point<int>& position,
+                                                const geom::Rect<int>& rect,
+                                                const std::shared_ptr<MusicObjectImpl>& object,
+                                                DisplayObjectType kind,
+                                                const std::shared_ptr<Ruler>& ruler, Tick tick) {
+  return MakerOf(kind)(position, rect, object, kind, ruler, tick);
+}
+
+std::shared_ptr<IDisplayable> MakeDragDisplayObject(const std::shared_ptr<MusicObjectImpl>& object,
+                                                    DisplayObjectType kind) {
+  return MakeDisplayObject({0, 0}, {0, 0, 0, 0}, object, kind, nullptr, kNoTick);
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// A play or record marker (from, to): its symbol a line gap left of and below its position, on
+// the screen only; printed pages and metafiles never show it.
+
+#include <cstdint>
+
+#include "qvcore/display/displayobject.h"
+
+namespace qv {
+
+class PlayMarker;
+
+class DisplayPlayMarker final : public DisplayObject {
+ public:
+  DisplayPlayMarker(const geom::Point<int>& position, const geom::Rect<int>& rect,
+                    const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
+                    const std::shared_ptr<Ruler>& ruler, Tick tick);
+
+  void DrawObject(gdi::DeviceContext& dc) override;
+  void DrawObject(graphics::IRenderer& renderer) override;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
+  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
+            const Tick& tick) const override;
+
+ private:
+  [[nodiscard]] geom::Point<int> SymbolPoint(geom::Point<int> at) const;
+
+  const PlayMarker* model_;
+  std::int32_t charCode_ = 0;
+};
+
+}  // namespace qv

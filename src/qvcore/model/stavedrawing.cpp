@@ -1,0 +1,111 @@
+// A stave's drawing on the page: the stave painter with the settings of the context, the song
+// and the system of the display object being drawn.
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/font.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/irenderer.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/songsettings.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavepainter.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/view/ipagewindow.h"
+#include "qvwindows/windowscanvas.h"
+
+namespace qv {
+namespace {
+
+constexpr int kDefaultMeter = 4;
+
+graphics::FontSpec TextFont(const IQVContext& context) {
+  graphics::FontSpec spec;
+  spec.size = static_cast<float>(context.GetFont().GetHeight());
+  const auto* font = dynamic_cast<const Font*>(&context.GetFont());
+  spec.faceName = font != nullptr ? std::string(font->GetDescription().FaceName()) : "";
+  if (spec.faceName.empty()) spec.faceName = "Serif";
+  return spec;
+}
+
+// The stave `step` places from this one among the staves of the system.
+std::shared_ptr<Stave> Neighbour(const std::shared_ptr<Ruler>& ruler, const Stave& stave,
+                                 int step) {
+  if (!ruler) return nullptr;
+  const auto staves = ruler->GetStaves();
+  const auto here = std::find_if(staves.begin(), staves.end(),
+                                 [&stave](const auto& each) { return each.get() == &stave; });
+  if (here == staves.end()) return nullptr;
+  const auto index = (here - staves.begin()) + step;
+  if (index < 0 || index >= static_cast<std::ptrdiff_t>(staves.size())) return nullptr;
+  return staves[static_cast<std::size_t>(index)];
+}
+
+StavePainter::Environment EnvironmentFor(IQVContext& context, const ISong& song,
+                                         const std::shared_ptr<Ruler>& ruler) {
+  StavePainter::Environment environment;
+  const auto& display = context.GetDisplaySettings();
+  const auto& settings = song.GetSettings();
+  environment.lineGap = context.GetLineGap();
+  environment.staveLineThickness = display.staveLineThickness;
+  environment.barLineThickness = display.barLineThickness;
+  if (const ControlFlags* flags = context.GetControlFlags()) {
+    environment.verticalLineFix = flags->verticalLineFix;
+    environment.musicFontName = flags->musicFontName;
+    environment.musicFontName2 = flags->musicFontName2;
+  }
+  environment.textFont = TextFont(context);
+  environment.shortTitleLength = context.GetShortStaveTitleLength();
+  environment.showLeftBarLine = settings.showLeftBarLine;
+  environment.showRightBarLine = settings.showRightBarLine;
+  environment.startBarNumber = settings.startBarNumber;
+  const Tick crotchet = song.GetCrotchetDuration();
+  environment.barForTick = [&song, crotchet](Tick tick) {
+    return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, crotchet, kDefaultMeter,
+                                        kDefaultMeter);
+  };
+  environment.rulerTicks = [](const Ruler* system) {
+    return system ? std::pair<Tick, Tick>{system->GetStartTick(), system->GetEndTick()}
+                  : std::pair<Tick, Tick>{kNoTick, kNoTick};
+  };
+  environment.nextStaveInRuler = [ruler](const Stave& stave) { return Neighbour(ruler, stave, 1); };
+  environment.previousStaveInRuler = [ruler](const Stave& stave) {
+    return Neighbour(ruler, stave, -1);
+  };
+  return environment;
+}
+
+}  // namespace
+
+void Stave::Draw(gdi::DeviceContext& dc, geom::Point<int>,
+                 const std::shared_ptr<IDisplayable>& display, Tick) const {
+  graphics::win::WindowsCanvas canvas(dc, display);
+  Draw(canvas, {}, kNoTick);
+}
+
+void Stave::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
+  const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
+  if (current == nullptr || !*current) return;
+  const auto song = LockSong("attempting to lock song");
+  if (!song) return;
+  const IDisplayable& display = **current;
+  StavePainter(*this, EnvironmentFor(*GetContext(), *song, display.GetRuler()))
+      .Draw(renderer, display);
+}
+
+void Stave::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
+                 DisplayObjectType kind) const {
+  IPageWindow* window = GetContext()->GetPageWindow();
+  if (window != nullptr && kind == DisplayObjectType::Stave) {
+    window->DrawHorizontalGuide(dc, position.pt.y);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,198 @@
+// Display kinds, the factory's choice of class and the base display object's hit test,
+// drawing guard and extents overlay.
+
+#include "qvcore/display/displayobject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
+#include "qvcore/display/displaychannelpressure.h"
+#include "qvcore/display/displayclef.h"
+#include "qvcore/display/displayevent.h"
+#include "qvcore/display/displaykeysig.h"
+#include "qvcore/display/displayornament.h"
+#include "qvcore/display/displaypitchwheel.h"
+#include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displaystave.h"
+#include "qvcore/display/displaysysex.h"
+#include "qvcore/display/displaytempo.h"
+#include "qvcore/display/displaytimesig.h"
+#include "qvcore/model/track.h"
+#include "support/handmadepage.h"
+#include "support/recordingrenderer.h"
+#include "support/testmusicobject.h"
+
+namespace qv::test {
+namespace {
+
+using Kind = DisplayObjectType;
+
+TEST(DisplayObjectTypeTest, NamesAndFamilies) {
+  struct Row {
+    int code;
+    const char* name;
+    bool main;
+    bool extra;
+  };
+  const std::vector<Row> rows{
+      {0, "Stave", true, false},
+      {70, "MidiEvent", true, false},
+      {137, "Invalid", true, false},
+      {900, "HiddenObject", true, false},
+      {1010, "TieLeft", false, false},
+      {1051, "StaveShortTitle", false, false},
+      {2010, "SupRegion", false, true},
+      {2011, "RegionEnd", false, false},
+      {2012, "RegionTo", false, false},
+      {2024, "BarNumber", false, true},
+      {2110, "EndOfSongExtra", false, true},
+      {2111, "Invalid", true, false},
+      {2113, "Invalid", true, false},
+      {2150, "Invalid", true, false},
+      {2152, "Invalid", true, false},
+      {5000, "Invalid", true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    const auto kind = static_cast<Kind>(row.code);
+    EXPECT_EQ(DisplayObjectTypeName(kind), row.name);
+    EXPECT_EQ(IsMainDisplayType(kind), row.main);
+    EXPECT_EQ(IsExtraDisplayType(kind), row.extra);
+  }
+}
+
+template <typename T>
+bool Is(const std::shared_ptr<IDisplayable>& display) {
+  return typeid(*display) == typeid(T);
+}
+
+TEST(DisplayObjectFactoryTest, ChoosesTheClassFromTheKindAlone) {
+  struct Row {
+    int code;
+    bool (*is)(const std::shared_ptr<IDisplayable>&);
+  };
+  const std::vector<Row> rows{
+      {0, &Is<DisplayStave>},        {2024, &Is<DisplayStave>},
+      {1050, &Is<DisplayStave>},     {11, &Is<DisplayOrnament>},
+      {12, &Is<DisplayPlayMarker>},  {60, &Is<DisplayTimeSig>},
+      {2152, &Is<DisplayTimeSig>},   {61, &Is<DisplayKeySig>},
+      {2151, &Is<DisplayKeySig>},    {70, &Is<DisplayEvent>},
+      {120, &Is<DisplayTempo>},      {131, &Is<DisplayClef>},
+      {2150, &Is<DisplayClef>},      {132, &Is<DisplayChannelPressure>},
+      {133, &Is<DisplayPitchWheel>}, {134, &Is<DisplaySysEx>},
+      {130, &Is<DisplayObject>},     {2012, &Is<DisplayObject>},
+      {5000, &Is<DisplayObject>},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    const auto display =
+        MakeDisplayObject({1, 2}, {0, 0, 3, 4}, nullptr, static_cast<Kind>(row.code), nullptr, 7);
+    EXPECT_TRUE(row.is(display));
+    EXPECT_EQ(display->GetDisplayType(), static_cast<Kind>(row.code));
+    EXPECT_EQ(display->GetTick(), 7);
+  }
+}
+
+TEST(DisplayObjectFactoryTest, DragObjectsStartAtTheOriginAndHandOutThemselves) {
+  const auto display = MakeDragDisplayObject(nullptr, Kind::Clef);
+  EXPECT_TRUE(Is<DisplayClef>(display));
+  EXPECT_EQ(display->GetPosition(), (geom::Point<int>{0, 0}));
+  EXPECT_EQ(display->GetRect(), (geom::Rect<int>{0, 0, 0, 0}));
+  EXPECT_EQ(display->GetRuler(), nullptr);
+  EXPECT_EQ(display->GetTick(), kNoTick);
+  EXPECT_EQ(std::dynamic_pointer_cast<DisplayObject>(display)->shared_from_this(), display);
+}
+
+class DisplayObjectTest : public PageTest {
+ protected:
+  std::shared_ptr<TestMusicObject> Object() {
+    TestMusicObject::Args args;
+    args.song = song;
+    return TestMusicObject::Make(&context, &notifier, &undoManager, args);
+  }
+};
+
+TEST_F(DisplayObjectTest, HitTestLooksAtTheAnchorOnlyAndOnlyForHittableKinds) {
+  auto object = Object();
+  struct Row {
+    const char* name;
+    Kind kind;
+    geom::Rect<int> box;
+    bool hit;
+  };
+  const std::vector<Row> rows{
+      {"anchor on the box's edge", Kind::Note, {100, 50, 110, 60}, true},
+      {"anchor on the far corner", Kind::Note, {90, 40, 100, 50}, true},
+      {"box over the rectangle only", Kind::Note, {150, 150, 160, 160}, false},
+      {"part kind", Kind::TieLeft, {95, 45, 105, 55}, true},
+      {"extra kind", Kind::NoteStem, {95, 45, 105, 55}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto display =
+        MakeDisplayObject({100, 50}, {0, 0, 200, 200}, object, row.kind, nullptr, kNoTick);
+    EXPECT_EQ(display->HitTest(row.box), row.hit);
+  }
+}
+
+TEST_F(DisplayObjectTest, ObjectsOfALockedTrackAreNeverHit) {
+  auto track = MakeTrack(&context, song, &notifier, &undoManager, "Locked", 0, 0, "", 0xff000000,
+                         0x90, 100, ObjectAttributes{}, 0);
+  auto object = Object();
+  object->SetTrackLink(track);
+  const auto display =
+      MakeDisplayObject({100, 50}, {0, 0, 200, 200}, object, Kind::Note, nullptr, kNoTick);
+  EXPECT_TRUE(display->HitTest({90, 40, 110, 60}));
+  track->SetEditable(false);
+  EXPECT_FALSE(display->HitTest({90, 40, 110, 60}));
+}
+
+TEST_F(DisplayObjectTest, AHiddenObjectDrawsNothing) {
+  auto object = Object();
+  object->SetHidden(true);
+  RecordingRenderer renderer;
+  MakeDisplayObject({0, 0}, {}, object, Kind::Note, nullptr, kNoTick)->DrawObject(renderer);
+  EXPECT_TRUE(renderer.records.empty());
+  EXPECT_FALSE(renderer.currentObject.has_value());
+}
+
+int InkedPixels(gdi::Surface& surface) {
+  cairo_surface_t* image = cairo_get_target(surface.Cairo());
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  int inked = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+      inked += (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xffffffu) !=
+               0xffffffu;
+    }
+  }
+  return inked;
+}
+
+TEST_F(DisplayObjectTest, ExtentsOverlayFollowsTheFamilyBits) {
+  auto object = Object();
+  struct Row {
+    Kind kind;
+    bool outlined;
+  };
+  for (const auto& row :
+       {Row{Kind::Note, true}, Row{Kind::TieLeft, true}, Row{Kind::NoteStem, false}}) {
+    SCOPED_TRACE(DisplayObjectTypeName(row.kind));
+    auto surface = gdi::Surface::MakeImage({100, 100}, 96).value();
+    gdi::DeviceContext dc(*surface);
+    MakeDisplayObject({10, 10}, {10, 10, 80, 80}, object, row.kind, nullptr, kNoTick)
+        ->DrawExtents(dc, 5);
+    EXPECT_EQ(InkedPixels(*surface) > 0, row.outlined);
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
