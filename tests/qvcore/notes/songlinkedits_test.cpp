@@ -1,0 +1,89 @@
+// The song's whole-selection link edits, run on the real beams, ties and slurs.
+
+#include <gtest/gtest.h>
+
+#include "linkfixture.h"
+#include "qvcore/model/connectoredits.h"
+#include "qvcore/model/selectionedits.h"
+#include "qvcore/notes/slur.h"
+
+namespace qv::test {
+namespace {
+
+class SongLinkEditsTest : public LinkFixture {
+ protected:
+  std::vector<std::shared_ptr<Note>> SelectedNotes(const std::vector<std::pair<Tick, int>>& at) {
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const auto& [tick, pitch] : at) {
+      notes.push_back(At(tick, pitch));
+      Select(notes.back());
+    }
+    return notes;
+  }
+  static bool Accept(int) { return true; }
+};
+
+TEST_F(SongLinkEditsTest, TieSelectedNotesChainsThemAndUndoTakesTheTiesAway) {
+  const auto notes = SelectedNotes({{0, 35}, {120, 35}, {240, 35}});
+  const auto before = PropertiesOf(notes[0], notes[1], notes[2]);
+  ConnectorEdits::TieSelectedNotes(*song, 0, Accept);
+  const auto first = std::dynamic_pointer_cast<Tie>(notes[0]->GetTieRight());
+  const auto second = std::dynamic_pointer_cast<Tie>(notes[1]->GetTieRight());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetTieTo(), notes[1]);
+  EXPECT_EQ(second->GetTieTo(), notes[2]);
+  EXPECT_EQ(notes[2]->GetTieLeft(), second);
+
+  song->Undo();
+  EXPECT_EQ(PropertiesOf(notes[0], notes[1], notes[2]), before);
+  EXPECT_FALSE(song->Contains(first));
+  EXPECT_FALSE(song->Contains(second));
+}
+
+TEST_F(SongLinkEditsTest, SlurSelectedNotesFlipsOnRequest) {
+  const auto notes = SelectedNotes({{0, 35}, {120, 37}, {240, 39}});
+  notes[0]->SetOrientation(Orientation::Up);
+  ConnectorEdits::SlurSelectedNotes(*song, 1, Accept);
+  const auto slur = std::dynamic_pointer_cast<Slur>(notes[0]->GetSlurRight());
+  ASSERT_TRUE(slur);
+  EXPECT_EQ(slur->GetTieTo(), notes[2]);
+  EXPECT_EQ(slur->GetOrientation(), 1) << "below a stem-up note, then flipped";
+}
+
+TEST_F(SongLinkEditsTest, BeamSelectedNotesPlacesOneBeamAndUndoRemovesIt) {
+  for (const auto& note : SelectedNotes({{0, 35}, {120, 42}, {240, 35}})) {
+    note->SetOrientation(Orientation::Up);
+  }
+  const auto notes = song->GetSelectList().GetObjects();
+  const auto first = std::dynamic_pointer_cast<Note>(notes.front());
+  const auto before = PropertiesOf(first);
+  ConnectorEdits::BeamSelectedNotes(*song, 0, Accept);
+  const auto beam = std::dynamic_pointer_cast<Beam>(first->GetBeam());
+  ASSERT_TRUE(beam);
+  EXPECT_EQ(beam->NoteCount(), 3);
+  EXPECT_EQ(beam->GetLeftPitch(), 50);
+  EXPECT_EQ(beam->GetRightPitch(), 50);
+
+  song->Undo();
+  EXPECT_FALSE(song->Contains(beam));
+  EXPECT_EQ(PropertiesOf(first), before);
+}
+
+TEST_F(SongLinkEditsTest, AutoBeamTakesANoteOnAnotherStaveOutOfItsBeam) {
+  const auto notes = SelectedNotes({{0, 35}, {120, 37}, {240, 39}});
+  const auto beam = BeamOf(notes, Beam::kUp);
+  for (const auto& note : notes) Select(note);
+  notes[2]->SetStave(NewStave("Bass", 1, 1));
+  SelectionEdits::AutoBeam(*song);
+  EXPECT_EQ(beam->NoteCount(), 2);
+  EXPECT_FALSE(notes[2]->GetBeam());
+  EXPECT_EQ(beam->GetRightPitch(), 45) << "re-beamed over the two left";
+
+  notes[1]->SetStave(notes[2]->GetStave());
+  SelectionEdits::AutoBeam(*song);
+  EXPECT_FALSE(song->Contains(beam)) << "a beam of one note goes";
+  EXPECT_FALSE(notes[0]->GetBeam());
+}
+
+}  // namespace
+}  // namespace qv::test
