@@ -1,0 +1,52 @@
+#pragma once
+// Hands the player the song objects to play, one at a time and in tick order: the playable
+// objects of the whole song whose track is visible. The stave, track and selection grabbers
+// derive from it. One grabber serves one start of the player and only moves forward.
+//
+// Window thread only. The note list must outlive the grabber and must not change while it is
+// read (the player reads it to the end inside one call).
+
+#include <memory>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/orderedobjectlist.h"
+
+namespace qv {
+
+class MusicObjectImpl;
+
+class TrackListEventGrabber {
+ public:
+  using Object = std::shared_ptr<const MusicObjectImpl>;
+
+  explicit TrackListEventGrabber(const OrderedObjectList* notes);
+  virtual ~TrackListEventGrabber();
+  TrackListEventGrabber(const TrackListEventGrabber&) = delete;
+  TrackListEventGrabber& operator=(const TrackListEventGrabber&) = delete;
+
+  // The next object at or after startTick, or empty at the end. With endTick > startTick an
+  // object at or after endTick ends the walk (start inclusive, end exclusive); with
+  // endTick <= startTick there is no end. A peeked object is returned first, whatever the
+  // arguments. The previous object is not used.
+  virtual Object GetEvents(const Object& previous, Tick startTick, Tick endTick);
+  // The next object without taking it: GetEvents gives it once more.
+  Object Peek(const Object& previous, Tick startTick, Tick endTick);
+  Object SetPeeked(Object object);
+
+ protected:
+  // Empties peeked into object; false when nothing was peeked.
+  bool TakePeeked(Object& object);
+  // Whether an object of the note list takes part (tick and end window aside).
+  [[nodiscard]] virtual bool Accepts(const MusicObjectImpl& object) const;
+
+ private:
+  const OrderedObjectList* notes_;
+  OrderedObjectList::const_iterator position_;
+  Object peeked_;
+};
+
+// True for a playable object with a track whose visible flag is set; an object without a
+// track is skipped.
+[[nodiscard]] bool IsPlayableOnVisibleTrack(const MusicObjectImpl& object);
+
+}  // namespace qv
