@@ -214,6 +214,28 @@ TEST_F(KeySigTest, EditSelectedTransposesOnlyByARelativePitchText) {
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, 12);
 }
 
+TEST_F(KeySigTest, OneEditOfSeveralKeysUndoesAndRedoesTogether) {
+  auto bass = AddStave("Bass", kBass);
+  auto first = AddKeySig(480, 10);        // D major
+  auto second = AddKeySig(480, 5, bass);  // E flat major
+  song->StartNewOperation("Edit Selected", kUndoableOperation);
+  dlg::EditSelectedArgs args;
+  args.octave = "+0";
+  args.noteName = "+abc";  // no digits: no change
+  first->EditSelectedKey(args);
+  args.noteName = "-2";
+  first->EditSelectedKey(args);
+  second->EditSelectedKey(args);
+  EXPECT_EQ(first->GetKeySigDetails().keySigType, 8);   // C major
+  EXPECT_EQ(second->GetKeySigDetails().keySigType, 3);  // D flat major
+  song->Undo();
+  EXPECT_EQ(first->GetKeySigDetails().keySigType, 10);
+  EXPECT_EQ(second->GetKeySigDetails().keySigType, 5);
+  song->Redo();
+  EXPECT_EQ(first->GetKeySigDetails().keySigType, 8);
+  EXPECT_EQ(second->GetKeySigDetails().keySigType, 3);
+}
+
 TEST_F(KeySigTest, PropertiesNameTheKeyAndMode) {
   auto keySig = MakeKeySig(&context, song, &notifier, &undo, stave, 0, {11, 1}, 0);
   auto properties = keySig->GetProperties();
