@@ -82,6 +82,11 @@ class PlaybackFixture : public ::testing::Test {
     context.notifier = &notifier;
     context.undoManager = &undo;
     context.config = config;
+    ResetSong();
+  }
+
+  // A new empty song becomes the context's.
+  void ResetSong() {
     song = MakeSong(&context, &notifier, &undo, *config, 240);
     context.song = song;
   }
