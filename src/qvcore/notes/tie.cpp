@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 
@@ -11,6 +14,8 @@ namespace {
 constexpr int kEditName = 36;
 constexpr int kFlipTieName = 375;
 constexpr ObjectAttributes kPlainAttributes{};
+constexpr int kStemUp = 1;
+constexpr int kStemDown = 0;
 
 }  // namespace
 
@@ -27,5 +32,40 @@ void Tie::Disconnect() { DisconnectLinks(kTieLinks); }
 void Tie::LButtonDblClk() { Flip(ResourceStrings::GetString(kFlipTieName)); }
 void Tie::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }
 std::shared_ptr<IUndoable> Tie::Clone() const { return std::make_shared<Tie>(*this); }
+
+geom::Point<int> Tie::BasePoint(graphics::OutputDeviceType device,
+                                const std::shared_ptr<ITieable>& note, bool atStart) const {
+  if (!note) return {};
+  const auto x = note->GetX();
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  const auto y = note->GetY(device);
+  if (!y) {
+    QV_LOG_ERROR("{}", y.error());
+    return {};
+  }
+  geom::Point<int> point{*x, *y};
+  if (note->IsHeadFlipped()) {
+    const int width = GetContext()->GetHeadWidth();
+    const int stem = note->GetDrawnOrientation();
+    const bool right = atStart ? stem == kStemUp : stem != kStemDown;
+    point.x += right ? width : -width;
+  }
+  const int half = GetContext()->GetLineGap() / 2;
+  point.y += GetOrientation() == kStemUp ? -half : half;
+  return point;
+}
+
+Expected<geom::Point<int>> Tie::GetBaseStartPos(graphics::OutputDeviceType device,
+                                                bool /*doubleDots*/) const {
+  return BasePoint(device, GetTieFrom(), true);
+}
+
+Expected<geom::Point<int>> Tie::GetBaseEndPos(graphics::OutputDeviceType device,
+                                              bool /*doubleDots*/) const {
+  return BasePoint(device, GetTieTo(), false);
+}
 
 }  // namespace qv

@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "qvcore/foundation/geometry.h"
 #include "qvcore/notes/tieimpl.h"
+
+namespace qv::graphics {
+enum class OutputDeviceType : std::int32_t;
+}  // namespace qv::graphics
 
 namespace qv {
 
@@ -25,6 +30,19 @@ class Tie : public TieImpl<ITie> {
   void LButtonDblClk() override;
   void Start() override;
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
+
+  // The points of the start and end note from which the curve's gaps are measured: the note
+  // head, beside a flipped head, half a line gap away on the tie's side. A note position that
+  // cannot be found is logged and gives (0, 0).
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
+                                                           bool doubleDots) const;
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
+                                                         bool doubleDots) const;
+
+ private:
+  [[nodiscard]] geom::Point<int> BasePoint(graphics::OutputDeviceType device,
+                                           const std::shared_ptr<ITieable>& note,
+                                           bool atStart) const;
 };
 
 }  // namespace qv
