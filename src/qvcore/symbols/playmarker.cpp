@@ -1,6 +1,12 @@
 #include "qvcore/symbols/playmarker.h"
 
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
 
@@ -28,6 +34,22 @@ void PlayMarker::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 void PlayMarker::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
   charCode = dynamic_cast<const PlayMarker&>(source).charCode;
+}
+
+std::vector<std::shared_ptr<IDisplayable>> PlayMarker::CreateDisplayObjects(
+    graphics::OutputDeviceType) {
+  const Layout& layout = GetContext()->GetLayout();
+  const auto ruler = layout.GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::Off);
+  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::Off);
+  if (!x) {
+    QV_LOG_ERROR("CreateDisplayObjects: {}", x.error());
+    return {};
+  }
+  const geom::Point<int> at{*x, layout.GetRulerTopFromTick(GetTick()) + GetContext()->GetLineGap()};
+  return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
+                            DisplayObjectType::PlayMarker, ruler, kNoTick)};
 }
 
 }  // namespace qv

@@ -33,6 +33,11 @@ class PlayMarker : public MusicObjectImpl {
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
   void CopyFrom(const IPersistable& source) override;
 
+  // One display object of kind PlayMarker, a line gap below the top of the system holding
+  // the tick, on the bar line when one stands at the tick; none outside the shown systems.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+
   // One of the playmarkerkind codes; any other code moves no marker.
   [[nodiscard]] std::int32_t GetCharCode() const { return charCode; }
 

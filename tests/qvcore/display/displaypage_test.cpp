@@ -163,11 +163,11 @@ class DisplayPageTest : public PageTest {
                                           720, 0, 0xD0, EventData{64}));
     Add(std::make_shared<PitchWheel>(&context, song, &notifier, &undoManager, track, upper, 1200, 0,
                                      0xE0, EventData{0, 64}));
-    Add(std::make_shared<SysEx>(&context, song, &notifier, &undoManager, track, upper, 1680, 0,
+    Add(std::make_shared<SysEx>(&context, song, &notifier, &undoManager, track, upper, 1440, 0,
                                 0xF0, EventData{0x7E, 0x7F}));
     playFrom = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 0,
                                             playmarkerkind::kPlayFrom, 16);
-    playTo = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 1920,
+    playTo = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 1680,
                                           playmarkerkind::kPlayTo, 16);
   }
 
@@ -196,23 +196,12 @@ class DisplayPageTest : public PageTest {
     return objects;
   }
 
-  // Play markers stand on the system's top at their tick, as the play-marker set places them.
-  DisplayObjects PlayMarkerObjects() const {
-    DisplayObjects objects;
-    for (const auto& [marker, x] : {std::pair{playFrom, kLeft}, {playTo, kRight}}) {
-      const Point at{x, kTop};
-      objects.push_back(
-          MakeDisplayObject(at, {x - 2 * kGap, kTop - 2 * kGap, x + kGap, kTop + 2 * kGap}, marker,
-                            Kind::PlayMarker, ruler, marker->GetTick()));
-    }
-    return objects;
-  }
-
   void BuildPage(Device device) {
     list.Flush();
     list.AddObjects(StaveObjects());
     for (const auto& object : music) list.AddObjects(object->CreateDisplayObjects(device));
-    list.AddObjects(PlayMarkerObjects());
+    for (const auto& marker : {playFrom, playTo})
+      list.AddObjects(marker->CreateDisplayObjects(device));
     list.SetNeedsRebuild(false);
   }
 
@@ -302,6 +291,13 @@ TEST_F(DisplayPageFonts, EventMarkersKeepTheirPixelSizeAtEveryZoom) {
   }
   EXPECT_NEAR(boxes[0].right - boxes[0].left, boxes[1].right - boxes[1].left, 1);
   EXPECT_NEAR(boxes[0].bottom - boxes[0].top, boxes[1].bottom - boxes[1].top, 1);
+}
+
+TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersOnTheSurfaceItIsGiven) {
+  flags.useNewGraphics = false;
+  BuildPage(Device::Display);
+  auto surface = Render(Device::Display, kPagePerInch, kPagePixels);
+  EXPECT_GT(InkIn(*surface, Around(Pixel({940 + kShift, kTop + kGap}), 10)).count, 10);
 }
 
 TEST_F(DisplayPageTest, InlineClefDrawsAtHalfTheGapWithoutTouchingTheContext) {
