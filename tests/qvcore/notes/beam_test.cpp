@@ -223,6 +223,26 @@ TEST_F(BeamTest, OrientationTurnsTheStemsAndUndoRestoresEveryObject) {
   EXPECT_EQ(PropertiesOf(beam, a, b), before);
 }
 
+TEST_F(BeamTest, RemoveNoteLeavesTheRebeamingToACommandOverTheSelection) {
+  const auto a = At(0, 35);
+  const auto b = At(120, 37);
+  const auto c = At(240, 45);
+  const auto beam = LooseBeam({a, b, c});
+  beam->AutoBeam();
+  Select(a);
+  Select(b);
+  context.editMode = 2;
+  notifier.ClearRecords();
+  beam->RemoveNote(c);
+  EXPECT_EQ(beam->NoteCount(), 2);
+  EXPECT_TRUE(notifier.objectEvents.empty()) << "no re-beaming, no notice";
+
+  context.editMode = 0;
+  beam->RemoveNote(b);
+  EXPECT_EQ(beam->GetLeftPitch(), 42) << "re-beamed over the one note left";
+  EXPECT_FALSE(notifier.objectEvents.empty());
+}
+
 TEST_F(BeamTest, NoteExtremesTakeTheEarlierOfEqualPitches) {
   const auto a = At(0, 35);
   const auto b = At(120, 40);
