@@ -62,6 +62,10 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) override;
   void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                       const std::function<void()>& change) override;
+  void MoveTogether(const std::vector<std::shared_ptr<IPersistable>>&,
+                    const std::function<void()>& moves) override {
+    moves();
+  }
   [[nodiscard]] std::size_t SelectionSize() const override;
   [[nodiscard]] Tick GetEndOfSongTick() const override { return 0; }
   [[nodiscard]] Tick GetMusicEndTick() const override { return 0; }

@@ -9,7 +9,7 @@ namespace qv::graphics {
 class Colour {
  public:
   constexpr Colour() = default;
-  // Implicit so that call sites can pass 0xff000000 as the Parts write it.
+  // Implicit so that call sites can pass a plain colour word such as 0xff000000.
   constexpr Colour(std::uint32_t argb) : argb_(argb) {}  // NOLINT(google-explicit-constructor)
 
   // A GDI colour word (red in the low byte) made opaque.

@@ -33,4 +33,8 @@ Expected<int> ParseInt(std::string_view text) {
   return value;
 }
 
+bool StartsWithSign(std::string_view text) {
+  return !text.empty() && (text.front() == '+' || text.front() == '-');
+}
+
 }  // namespace qv

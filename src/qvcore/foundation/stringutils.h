@@ -21,4 +21,7 @@ class StringUtils {
 // A number outside the int range is an error, never an exception.
 [[nodiscard]] Expected<int> ParseInt(std::string_view text);
 
+// True when a typed number starts with "+" or "-": a change to apply, not a value to set.
+[[nodiscard]] bool StartsWithSign(std::string_view text);
+
 }  // namespace qv

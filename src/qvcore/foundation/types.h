@@ -9,6 +9,8 @@ namespace qv {
 // -1 means "no tick".
 using Tick = std::int32_t;
 inline constexpr Tick kNoTick = -1;
+// The last tick a position can take.
+inline constexpr Tick kMaxTick = INT32_MAX;
 
 // A bar number, counted from 0 in storage.
 using Bar = std::int32_t;

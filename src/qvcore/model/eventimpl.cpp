@@ -98,12 +98,13 @@ void EventImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   const auto otherTrack = other->GetTrack();
   if (!track || !otherTrack || track == otherTrack) {
     CopyFrom(*other);
-    return;
+  } else {
+    const std::shared_ptr<IPersistable> self = shared_from_this();
+    song->DetachFromList(self, 0);
+    CopyFrom(*other);
+    song->AddToList(self);
   }
-  const std::shared_ptr<IPersistable> self = shared_from_this();
-  song->DetachFromList(self, 0);
-  CopyFrom(*other);
-  song->AddToList(self);
+  MarkRestored();
 }
 
 void EventImpl::CopyFrom(const IPersistable& source) {

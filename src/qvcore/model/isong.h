@@ -60,9 +60,15 @@ class ISong : public IPersistable {
   virtual void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) = 0;
   // Runs change (a new tick or pitch) on a listed object and files it under its new key without
   // recording the move; the object stays in the song and in the selection. A key signature,
-  // clef or global replaces the equivalent one standing at its new place (a recorded removal).
+  // clef or global replaces the equivalent one standing at its new place (a recorded removal),
+  // except while undo or redo puts objects back as they were.
   virtual void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                               const std::function<void()>& change) = 0;
+  // Runs moves, which move the given objects (one edit moving several at once): while it runs,
+  // a moved object replaces only equivalents outside the group, so no object moved by the edit
+  // takes the place of another one it moves. Two of them may end on one tick; none is lost.
+  virtual void MoveTogether(const std::vector<std::shared_ptr<IPersistable>>& objects,
+                            const std::function<void()>& moves) = 0;
   [[nodiscard]] virtual std::size_t SelectionSize() const = 0;
   // The later of the music end and the end-of-song marker.
   [[nodiscard]] virtual Tick GetEndOfSongTick() const = 0;

@@ -113,6 +113,13 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
 OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
                                                  const std::shared_ptr<IPersistable>& object,
                                                  const IPersistable* ignored) {
+  return FindEquivalent(list, object,
+                        [ignored](const IPersistable& element) { return &element == ignored; });
+}
+
+OrderedObjectList::const_iterator FindEquivalent(
+    const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
+    const std::function<bool(const IPersistable&)>& ignored) {
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
   if (music == nullptr) {
     return list.end();
@@ -121,7 +128,7 @@ OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
   const int type = music->GetObjectType();
   const auto stave = music->GetStave();
   auto isEquivalent = [&](const OrderedObjectList::value_type& element) {
-    if (element.second.get() == ignored) return false;
+    if (ignored(*element.second)) return false;
     const auto* other = dynamic_cast<const MusicObjectImpl*>(element.second.get());
     return other != nullptr && other->GetTick() == tick && other->GetObjectType() == type &&
            other->GetStave() == stave;

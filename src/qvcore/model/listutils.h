@@ -55,6 +55,10 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
 [[nodiscard]] OrderedObjectList::const_iterator FindEquivalent(
     const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
     const IPersistable* ignored = nullptr);
+// The same, where every element for which ignored is true never counts.
+[[nodiscard]] OrderedObjectList::const_iterator FindEquivalent(
+    const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
+    const std::function<bool(const IPersistable&)>& ignored);
 
 // Whether the list holds this very object. Another object with the same key does not count.
 [[nodiscard]] bool Contains(const OrderedObjectList& list, const IPersistable& object);

@@ -16,6 +16,7 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iselectlist.h"
@@ -148,10 +149,6 @@ Expected<BeatAndTick> ReadBeatText(std::string_view text) {
   return BeatAndTick{.beat = *beat, .tick = *tick};
 }
 
-bool StartsWithSign(std::string_view text) {
-  return !text.empty() && (text.front() == '+' || text.front() == '-');
-}
-
 int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::lround(value)); }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -170,17 +167,9 @@ std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view
   return nullptr;
 }
 
-// The meter used where the song has no time signature.
-struct DefaultMeter {
-  int numerator = 4;
-  int denominator = 4;
-  bool useMidiForNoteComparison = false;
-};
-
-DefaultMeter ReadDefaults(const IQVContext* context) {
+bool UsesMidiForNoteComparison(const IQVContext* context) {
   const ControlFlags* flags = context->GetControlFlags();
-  if (!flags) return {};
-  return {flags->defaultNumerator, flags->defaultDenominator, flags->useMidiForNoteComparison};
+  return flags && flags->useMidiForNoteComparison;
 }
 
 }  // namespace
@@ -502,6 +491,8 @@ void MusicObjectImpl::RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snaps
   lastOpCount_ = operation;
 }
 
+void MusicObjectImpl::MarkRestored() { lastOpCount_ = undoManager_->GetOperation() - 1; }
+
 void MusicObjectImpl::SetGraceType(int graceType) { SetValue(graceType_, graceType); }
 void MusicObjectImpl::SetPlayTickOffset(Tick offset) { SetValue(playTickOffset_, offset); }
 void MusicObjectImpl::SetPlayDurationTickOffset(Tick offset) {
@@ -654,7 +645,7 @@ void MusicObjectImpl::SetPitchAndAccidental(NotePitch pitch) {
 void MusicObjectImpl::Shift(const BarBeatTick& delta) {
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const auto meter = ReadDefaults(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const BarBeatTick current = bl::TimeSigUtils::BarBeatTickForTick(
@@ -667,7 +658,7 @@ void MusicObjectImpl::Shift(const BarBeatTick& delta) {
 void MusicObjectImpl::Shift(int bars, Tick ticks) {
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const auto meter = ReadDefaults(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const auto tickForBar = [&](Bar bar) {
@@ -689,7 +680,7 @@ Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_vi
   if (!position) return std::unexpected(position.error());
   auto [beat, ticks] = *position;
 
-  const auto meter = ReadDefaults(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const bool relative = StartsWithSign(barText) || StartsWithSign(beatText);
@@ -777,7 +768,7 @@ Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) 
   if (args.position != kMultiple && tick_ >= 0) {
     auto position = ParsePosition(args.position, 1);
     if (!position) return std::unexpected(position.error());
-    const auto meter = ReadDefaults(context_);
+    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
     const Tick crotchet = song->GetCrotchetDuration();
     const auto& globals = song->GetGlobalsList();
     BarBeatTick target = *position;
@@ -799,8 +790,7 @@ Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) 
 // --- Selection ------------------------------------------------------------------------------
 
 void MusicObjectImpl::SelectSpecial(const SelectCriteria& criteria) {
-  const auto meter = ReadDefaults(context_);
-  const int pitch = meter.useMidiForNoteComparison ? GetMidiPitch() : pitch_;
+  const int pitch = UsesMidiForNoteComparison(context_) ? GetMidiPitch() : pitch_;
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const bool qualifies =

@@ -283,6 +283,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // The snapshot rule concrete classes use from BuildUndoObject: once per operation, while
   // recording is on and the object has an id, register `snapshot` and remember the operation.
   void RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snapshot);
+  // The restore rule concrete classes use at the end of RestoreUndoData: the last operation
+  // becomes the one before the current, so the next change in it takes a fresh snapshot.
+  void MarkRestored();
   // True when the object has a track whose editable flag is off.
   [[nodiscard]] bool IsLockedByTrack() const;
   [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;

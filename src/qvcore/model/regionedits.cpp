@@ -1,15 +1,17 @@
 #include "qvcore/model/regionedits.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
+#include "qvcore/model/selectionedits.h"
 #include "qvcore/model/timesigutils.h"
 
 namespace qv {
@@ -19,8 +21,6 @@ namespace {
 constexpr int kInsertRegionName = 390;
 constexpr int kDeleteRegionName = 391;
 constexpr int kOneBased = 1;
-// The meter assumed before the configuration is read.
-constexpr int kCommonTimeBeats = 4;
 
 using Collector = std::function<void(const OrderedObjectList&, SelectedObjects&)>;
 
@@ -35,14 +35,14 @@ SelectedObjects Collect(const ISong& song, const Collector& collect) {
   return objects;
 }
 
-BarBeatTick Negated(const BarBeatTick& length) {
-  return {-length.bar, -length.beat, -length.tick, length.relative, length.oneBased};
-}
-
-void ShiftPlaced(const SelectedObjects& objects, const BarBeatTick& by) {
-  for (const auto& object : objects) {
-    auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    if (musicObject && musicObject->GetTick() >= 0) musicObject->Shift(by);
+// Each list's objects from the tick on move as one group, so none replaces another that
+// moves with it.
+void MovePlaced(ISong& song, const std::shared_ptr<Stave>& stave, Tick from, bool forward,
+                const std::function<void(MusicObjectImpl&)>& move) {
+  for (const OrderedObjectList* list : RegionLists(song)) {
+    SelectedObjects objects;
+    bl::ObjectListUtils::CollectFromTick(*list, stave, from, objects);
+    SelectionEdits::MovePlaced(song, objects, forward, move);
   }
 }
 
@@ -50,15 +50,13 @@ void ShiftPlaced(const SelectedObjects& objects, const BarBeatTick& by) {
 Tick StartTick(Tick start) { return start < 0 ? 0 : start; }
 
 Tick EndTick(const ISong& song, Tick start, const BarBeatTick& length) {
-  const ControlFlags* flags = song.GetContext()->GetControlFlags();
-  const int numerator = flags ? flags->defaultNumerator : kCommonTimeBeats;
-  const int denominator = flags ? flags->defaultDenominator : kCommonTimeBeats;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(song.GetContext());
   const Tick crotchet = song.GetCrotchetDuration();
   const auto& globals = song.GetGlobalsList();
-  const BarBeatTick from = bl::TimeSigUtils::BarBeatTickForTick(globals, start, crotchet,
-                                                                numerator, denominator, kOneBased);
-  return bl::TimeSigUtils::TickForBarBeatTick(globals, from + length, crotchet, numerator,
-                                              denominator);
+  const BarBeatTick from = bl::TimeSigUtils::BarBeatTickForTick(
+      globals, start, crotchet, meter.numerator, meter.denominator, kOneBased);
+  return bl::TimeSigUtils::TickForBarBeatTick(globals, from + length, crotchet, meter.numerator,
+                                              meter.denominator);
 }
 
 }  // namespace
@@ -77,11 +75,13 @@ void RegionEdits::DeleteRegion(ISong& song, Tick start, const BarBeatTick& lengt
   region->Swap(inRegion);
   region->ClearObjects();
   region->Reset();
-  ShiftPlaced(Collect(song,
-                      [&](const auto& list, SelectedObjects& out) {
-                        bl::ObjectListUtils::CollectFromTick(list, stave, to, out);
-                      }),
-              Negated(length));
+  // What followed the region closes the gap by the region's own length, so a meter change
+  // after it stays on its bar line even when the region held another one.
+  const std::int64_t gap = std::int64_t{to} - from;
+  MovePlaced(song, stave, to, gap < 0, [gap](MusicObjectImpl& object) {
+    const std::int64_t target = object.GetTick() - gap;
+    object.SetTick(static_cast<Tick>(std::clamp<std::int64_t>(target, 0, kMaxTick)));
+  });
 }
 
 void RegionEdits::InsertRegion(ISong& song, Tick start, const BarBeatTick& length,
@@ -89,11 +89,8 @@ void RegionEdits::InsertRegion(ISong& song, Tick start, const BarBeatTick& lengt
   if (length.IsZero()) return;
   song.StartNewOperation(ResourceStrings::GetString(kInsertRegionName), kUndoableOperation);
   const Tick from = StartTick(start);
-  ShiftPlaced(Collect(song,
-                      [&](const auto& list, SelectedObjects& out) {
-                        bl::ObjectListUtils::CollectFromTick(list, stave, from, out);
-                      }),
-              length);
+  MovePlaced(song, stave, from, EndTick(song, from, length) > from,
+             [&length](MusicObjectImpl& object) { object.Shift(length); });
 }
 
 }  // namespace qv

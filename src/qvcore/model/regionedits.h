@@ -17,7 +17,7 @@ class RegionEdits {
  public:
   // One operation "Delete Region": deletes the objects at start <= tick < end, where end is
   // start plus the length in bars, beats and ticks, then moves the objects from end on back by
-  // the length. An empty stave takes every stave. Nothing for a zero length.
+  // end - start ticks. An empty stave takes every stave. Nothing for a zero length.
   static void DeleteRegion(ISong& song, Tick start, const BarBeatTick& length,
                            const std::shared_ptr<Stave>& stave);
   // One operation "Insert Region": moves the objects from start on forward by the length.

@@ -10,6 +10,7 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
@@ -63,13 +64,9 @@ bool QuantiseChangesNothing(const QuantiseSettings& settings) {
   return settings.grid == 0 || (!settings.quantisePositions && settings.durationMode == 0);
 }
 
-bool IsRelative(std::string_view text) {
-  return !text.empty() && (text.front() == '+' || text.front() == '-');
-}
-
 bool PitchTextsApply(const dlg::EditSelectedArgs& args) {
   const bool bothGiven = args.octave != dlg::kMultipleValues && args.noteName != dlg::kMultipleValues;
-  return bothGiven || IsRelative(args.octave) || IsRelative(args.noteName);
+  return bothGiven || StartsWithSign(args.octave) || StartsWithSign(args.noteName);
 }
 
 // False when a selected note has attachments and the user does not agree to detach them.
@@ -111,12 +108,19 @@ void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args
   if (args.staveChange && !StaveChangeAllowed(song, song.GetSelectList().GetObjects())) return;
   song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
   const SelectedObjects objects = Snapshot(song);
-  ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
-    if (IsConnector(object)) return;
-    if (auto edited = object.EditSelected(args); !edited) {
-      QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
-                   edited.error().description);
-    }
+  std::vector<std::shared_ptr<IPersistable>> group;
+  for (const auto& object : objects) {
+    if (auto musicObject = AsMusicObject(object)) group.push_back(musicObject);
+  }
+  // A position typed for several signatures or tempos moves them together: none replaces another.
+  song.MoveTogether(group, [&] {
+    ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+      if (IsConnector(object)) return;
+      if (auto edited = object.EditSelected(args); !edited) {
+        QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
+                     edited.error().description);
+      }
+    });
   });
   if (PitchTextsApply(args)) {
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
@@ -134,8 +138,27 @@ void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args
 void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {
   if (bars == 0 && ticks == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kShiftName), kUndoableOperation);
-  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
-    if (object.GetTick() >= 0) object.Shift(bars, ticks);
+  const bool forward = bars != 0 ? bars > 0 : ticks > 0;
+  MovePlaced(song, Snapshot(song), forward,
+             [&](MusicObjectImpl& object) { object.Shift(bars, ticks); });
+}
+
+void SelectionEdits::MovePlaced(ISong& song, const SelectedObjects& objects, bool forward,
+                                const std::function<void(MusicObjectImpl&)>& move) {
+  std::vector<std::shared_ptr<MusicObjectImpl>> placed;
+  for (const auto& object : objects) {
+    auto musicObject = AsMusicObject(object);
+    if (musicObject && musicObject->GetTick() >= 0) placed.push_back(std::move(musicObject));
+  }
+  const auto walkKey = [forward](const std::shared_ptr<MusicObjectImpl>& object) {
+    const bool global =
+        static_cast<const IPersistable&>(*object).GetListType() == static_cast<int>(ListType::Globals);
+    return std::pair{global, forward ? -object->GetTick() : object->GetTick()};
+  };
+  std::ranges::stable_sort(placed, {}, walkKey);
+  std::vector<std::shared_ptr<IPersistable>> group(placed.begin(), placed.end());
+  song.MoveTogether(group, [&] {
+    for (const auto& object : placed) move(*object);
   });
 }
 

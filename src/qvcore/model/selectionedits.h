@@ -4,6 +4,8 @@
 // copy of the selection, so objects that join or leave the selection meanwhile do not
 // disturb the walk.
 
+#include <functional>
+
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 
@@ -14,6 +16,7 @@ struct EditSelectedArgs;
 namespace qv {
 
 class ISong;
+class MusicObjectImpl;
 struct QuantiseSettings;
 struct SmartQuantiseSettings;
 
@@ -36,6 +39,12 @@ class SelectionEdits {
 
   // The selection copied, so the edits walk a fixed set.
   [[nodiscard]] static SelectedObjects Snapshot(const ISong& song);
+  // Runs move on each placed music object (tick 0 or more) as one group of the song's
+  // MoveTogether: time and key signatures, clefs and tempos after the rest, each kind latest
+  // first when the objects move forward and earliest first otherwise, so every object is placed
+  // by the time map its successors in the walk have not yet changed.
+  static void MovePlaced(ISong& song, const SelectedObjects& objects, bool forward,
+                         const std::function<void(MusicObjectImpl&)>& move);
 };
 
 }  // namespace qv

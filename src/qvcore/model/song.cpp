@@ -268,14 +268,31 @@ void Song::MoveWithinList(const std::shared_ptr<IPersistable>& object,
     return;
   }
   if (Is(listType, ListType::Notes) || Is(listType, ListType::Extras)) return;
+  // Undo and redo put back objects that stood side by side; the replaced ones come back
+  // from their own records.
+  if (undoManager->IsUndoing()) return;
   // Key signatures, clefs and globals are one of a kind per tick and stave: the moved object
   // replaces the one standing at its new place, whose removal undo records.
-  for (auto standing = bl::ListUtils::FindEquivalent(*list, object, object.get());
-       standing != list->end();
-       standing = bl::ListUtils::FindEquivalent(*list, object, object.get())) {
+  const auto ignored = [&](const IPersistable& element) {
+    return &element == object.get() || movingTogether.contains(&element);
+  };
+  for (auto standing = bl::ListUtils::FindEquivalent(*list, object, ignored);
+       standing != list->end(); standing = bl::ListUtils::FindEquivalent(*list, object, ignored)) {
     const std::shared_ptr<IPersistable> replaced = standing->second;
     DetachFromList(replaced, 0);
   }
+}
+
+void Song::MoveTogether(const std::vector<std::shared_ptr<IPersistable>>& objects,
+                        const std::function<void()>& moves) {
+  // Groups may nest; each leaves the set as it found it, also when a move throws.
+  struct KeepOnExit {
+    std::unordered_set<const IPersistable*>& set;
+    std::unordered_set<const IPersistable*> kept;
+    ~KeepOnExit() { set = std::move(kept); }
+  } restore{movingTogether, movingTogether};
+  for (const auto& object : objects) movingTogether.insert(object.get());
+  moves();
 }
 
 void Song::DetachFromTextList(const std::shared_ptr<IPersistable>& object) {

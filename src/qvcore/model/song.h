@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/model/isong.h"
@@ -74,6 +75,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) override;
   void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                       const std::function<void()>& change) override;
+  void MoveTogether(const std::vector<std::shared_ptr<IPersistable>>& objects,
+                    const std::function<void()>& moves) override;
   [[nodiscard]] std::size_t SelectionSize() const override;
   [[nodiscard]] Tick GetEndOfSongTick() const override;
   [[nodiscard]] Tick GetMusicEndTick() const override;
@@ -182,6 +185,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   SongSettings settings;
   Tick crotchetDuration;
   std::unique_ptr<PlayMarkerSet> playMarkers;
+  // The objects of the MoveTogether running now; they never replace one another.
+  std::unordered_set<const IPersistable*> movingTogether;
 };
 
 // Makes the song with its selection and play-marker set.

@@ -50,6 +50,7 @@ class Merger {
         onPage->SetOnPages(page);
       }
       target_->GetTextList().push_back(text);
+      AnnounceAndRecord(*text);
     }
   }
 
@@ -116,6 +117,11 @@ class Merger {
     object.SetTickRaw(TargetTick(object));
     if (object.GetStave()) object.SetStaveLink(TargetStave(object));
     if (object.GetTrack() && TakesTrack(object)) object.SetTrackLink(TargetTrack(object));
+    AnnounceAndRecord(object);
+  }
+
+  // Every merged object is announced and recorded, so undo takes all of the merge back.
+  void AnnounceAndRecord(MusicObjectImpl& object) const {
     notifier_->Notify(ActionType::Added, &object);
     if (undoManager_->IsEnabled() && !object.ChangedInOperation(undoManager_->GetOperation())) {
       undoManager_->GetUndo().Register(object.shared_from_this(), nullptr, {});

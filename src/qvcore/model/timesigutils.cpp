@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -12,7 +14,7 @@ namespace qv::bl::TimeSigUtils {
 
 namespace {
 
-struct Meter {
+struct Lengths {
   Tick beat = 1;
   Tick bar = 1;
 };
@@ -23,11 +25,11 @@ Tick ClampLength(std::int64_t length) {
   return static_cast<Tick>(std::clamp<std::int64_t>(length, 1, std::numeric_limits<Tick>::max()));
 }
 
-Meter MakeMeter(int numerator, int denominator, Tick crotchet) {
+Lengths MakeMeter(int numerator, int denominator, Tick crotchet) {
   const std::int64_t n = numerator == 0 ? 4 : numerator;
   const std::int64_t d = denominator <= 0 ? 4 : denominator;
   const Tick beat = ClampLength(static_cast<std::int64_t>(crotchet) * 4 / d);
-  return Meter{beat, ClampLength(n * beat)};
+  return Lengths{beat, ClampLength(n * beat)};
 }
 
 const TimeSig* AsTimeSig(const std::shared_ptr<IPersistable>& object) {
@@ -53,6 +55,11 @@ Tick NextBarLine(Tick segmentStart, Tick signatureTick, Tick barLength) {
 }
 
 }  // namespace
+
+Meter DefaultMeter(const IQVContext* context) {
+  const ControlFlags* flags = context ? context->GetControlFlags() : nullptr;
+  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
+}
 
 OrderedObjectList::const_iterator FindTimeSigAtOrBefore(OrderedObjectList::const_iterator from,
                                                         OrderedObjectList::const_iterator begin,

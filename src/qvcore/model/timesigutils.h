@@ -7,7 +7,20 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
 
+namespace qv {
+class IQVContext;
+}  // namespace qv
+
 namespace qv::bl::TimeSigUtils {
+
+struct Meter {
+  int numerator = 4;
+  int denominator = 4;
+};
+
+// The meter counted where the song has no time signature: the control flags' default, common
+// time while the flags are not read.
+[[nodiscard]] Meter DefaultMeter(const IQVContext* context);
 
 // Walks back from `from` and answers the position just after the time signature in force at
 // the tick (the first one at or before it), or `begin` when there is none.

@@ -23,20 +23,6 @@ constexpr int kStepsPerOctave = 7;
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kAccidentalAsKey = 1;
 
-struct Meter {
-  int numerator = 4;
-  int denominator = 4;
-};
-
-Meter DefaultMeter(const IQVContext* context) {
-  const ControlFlags* flags = context->GetControlFlags();
-  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
-}
-
-bool IsRelative(std::string_view text) {
-  return !text.empty() && (text.front() == '+' || text.front() == '-');
-}
-
 std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
@@ -60,7 +46,7 @@ std::optional<std::uint8_t> BaseNoteImpl::ChannelFromSelectedText(std::string_vi
                                                                  bool oneBased) {
   if (text == dlg::kMultipleValues) return std::nullopt;
   if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
-  if (IsRelative(text)) return LowByte(current + StringToInt(text));
+  if (StartsWithSign(text)) return LowByte(current + StringToInt(text));
   return LowByte(StringToInt(text) - (oneBased ? 1 : 0));
 }
 
@@ -81,7 +67,7 @@ void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
   if (!song) return;
   BuildUndoObject();
   if (const auto position = ParsePosition(args.position, BarBeatTick::kOneBased)) {
-    const Meter meter = DefaultMeter(GetContext());
+    const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
     SetTick(bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), *position,
                                                  song->GetCrotchetDuration(), meter.numerator,
                                                  meter.denominator));
@@ -112,7 +98,7 @@ Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
 void BaseNoteImpl::Shift(int bars, Tick ticks) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const Meter meter = DefaultMeter(GetContext());
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const auto tickForBar = [&](Bar bar) {
@@ -129,7 +115,7 @@ void BaseNoteImpl::Shift(int bars, Tick ticks) {
 void BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
                             int accidental) {
   BuildUndoObject();
-  if (IsRelative(octaveText) || IsRelative(nameText)) {
+  if (StartsWithSign(octaveText) || StartsWithSign(nameText)) {
     ShiftPitchInKey(octaveText, nameText);
     return;
   }

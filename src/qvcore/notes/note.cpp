@@ -136,6 +136,7 @@ void Note::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
     }
     const RefileOnExit refile(song, refiled);
     CopyFrom(*other);
+    MarkRestored();
   }
   if (GetUndoManager()->IsUndoing()) AnnounceAttachedChanged(this);
 }
@@ -143,6 +144,7 @@ void Note::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 void Note::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
   const auto& other = dynamic_cast<const Note&>(source);
+  CopyChannelFrom(other);
   duration_ = other.duration_;
   velocity_ = other.velocity_;
   patch_ = other.patch_;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "qvcore/foundation/config.h"
-#include "qvcore/foundation/fontutils.h"
 
 namespace qv {
 namespace {
@@ -129,8 +128,8 @@ TEST(ControlFlagsTest, EmptyStoreGivesTheDefaults) {
   EXPECT_TRUE(flags->useDodgyChannelFix);
   EXPECT_EQ(flags->channel, -1);
   EXPECT_EQ(flags->defaultNoteVelocity, 96);
-  EXPECT_EQ(flags->drumHead, FontUtils::CheckSymbolCode(100));
-  EXPECT_EQ(flags->crotchetHead, FontUtils::CheckSymbolCode(99));
+  EXPECT_EQ(flags->drumHead, 100);
+  EXPECT_EQ(flags->crotchetHead, 99);
   EXPECT_EQ(flags->setDeletedMarkerToZero, 0);
   EXPECT_EQ(flags->nMetaFilePageSizeYMM, 297);
   EXPECT_EQ(flags->dataFolder, std::filesystem::path("music\\"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
 #include "songeditsfixture.h"
 
 namespace qv::test {
@@ -134,6 +136,145 @@ TEST_F(SelectionEditsTest, AutoBeamDetachesConnectorsThatNoLongerFit) {
   EXPECT_FALSE(song->Contains(slur));
   EXPECT_FALSE(song->GetSelectList().Contains(static_cast<const ISelectable*>(slur.get())));
 }
+
+// Several signatures or tempos moved by one edit: none may take the place of another moved with
+// it, and undo and redo give back exactly the song before and after. Each case is one layout of
+// objects (with a note) put through one edit.
+using MovedObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
+
+class MovedTogetherTest;
+
+struct MovedLayout {
+  const char* name;
+  ObjectType type;
+  MovedObjects (MovedTogetherTest::*add)();
+};
+
+struct MovingEdit {
+  const char* name;
+  void (*run)(Song& song);
+  // The ticks the layout's objects end on, per layout in the order of kMovedLayouts.
+  std::array<std::vector<Tick>, 3> ticks;
+};
+
+class MovedTogetherTest : public SongEditsTest,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {
+ public:
+  using SongObjects = std::map<const IPersistable*, std::map<std::string, std::string>>;
+
+  SongObjects Objects() const {
+    SongObjects objects;
+    for (const OrderedObjectList* list :
+         {&song->GetNoteList(), &song->GetKeySigList(), &song->GetGlobalsList()}) {
+      for (const auto& [key, object] : *list) objects[object.get()] = object->GetProperties();
+    }
+    return objects;
+  }
+  // The ticks of the listed objects of one type; key signatures of the upper stave only.
+  std::vector<Tick> TicksOf(ObjectType type) const {
+    const auto& list = type == ObjectType::KeySig ? song->GetKeySigList() : song->GetGlobalsList();
+    std::vector<Tick> ticks;
+    for (const auto& [key, object] : list) {
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+      if (music->GetObjectType() != static_cast<int>(type)) continue;
+      if (type == ObjectType::KeySig && music->GetStave() != staves[0]) continue;
+      ticks.push_back(music->GetTick());
+    }
+    std::ranges::sort(ticks);
+    return ticks;
+  }
+  MovedObjects AddTempos() {
+    MovedObjects added;
+    for (Tick tick : {960, 1920, 2880, 3840}) {
+      added.push_back(
+          std::make_shared<Tempo>(&context, song, &notifier, &undoManager, tick, 100 + tick / 960));
+    }
+    return added;
+  }
+  MovedObjects AddTimeSigs() {
+    return {std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false),
+            std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 1680, 2, 4, false)};
+  }
+  MovedObjects AddKeySigs() { return {AddKeySig(staves[0], 960, 9), AddKeySig(staves[0], 1920, 10)}; }
+};
+
+const MovedLayout kMovedLayouts[] = {
+    {"TempoInEveryBar", ObjectType::Tempo, &MovedTogetherTest::AddTempos},
+    {"AdjacentTimeSigs", ObjectType::TimeSig, &MovedTogetherTest::AddTimeSigs},
+    {"KeySigsOnOneStave", ObjectType::KeySig, &MovedTogetherTest::AddKeySigs},
+};
+
+const MovingEdit kMovingEdits[] = {
+    {"InsertOneBarAt960", [](Song& s) { s.InsertRegion({1, 0, 0}, nullptr); },
+     {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
+    {"DeleteOneBarAt960", [](Song& s) { s.DeleteRegion({1, 0, 0}, nullptr); },
+     {{{960, 1920, 2880}, {960}, {0, 960}}}},
+    {"ShiftOneBarLater", [](Song& s) { s.Shift(1, 0); },
+     {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
+    // The key signature moved onto the opening one, which does not move, replaces it.
+    {"ShiftOneBarEarlier", [](Song& s) { s.Shift(-1, 0); },
+     {{{0, 960, 1920, 2880}, {0, 960}, {0, 960}}}},
+    {"Quantise", [](Song& s) { s.Quantise(480, true, 0, 0); },
+     {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
+    {"TransposeWithKeys", [](Song& s) { s.Transpose({2, 1, true}, true, 0); },
+     {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
+};
+
+TEST_P(MovedTogetherTest, NoMovedObjectIsLostAndUndoRedoAreExact) {
+  const auto& [layoutIndex, editIndex] = GetParam();
+  const MovedLayout& layout = kMovedLayouts[layoutIndex];
+  const MovingEdit& edit = kMovingEdits[editIndex];
+  stateFactory.GetEditState().markerPosition.tick = 960;
+  for (const auto& object : (this->*layout.add)()) {
+    if (!song->Contains(object)) song->AddToList(object);
+    Select(object);
+  }
+  Select(AddNote(960));
+  undoManager.GetUndo().ClearUndo();
+  const SongObjects before = Objects();
+
+  edit.run(*song);
+  EXPECT_EQ(TicksOf(layout.type), edit.ticks[static_cast<std::size_t>(layoutIndex)]);
+  const SongObjects after = Objects();
+  song->Undo();
+  EXPECT_EQ(Objects(), before);
+  song->Redo();
+  EXPECT_EQ(Objects(), after);
+}
+
+// The opening tempo cannot move earlier; the one moved onto it is moved by the same edit and
+// leaves it in place. An object that did not move is still replaced, and undo brings it back.
+TEST_F(SelectionEditsTest, AnObjectMovedOntoAnotherMovedWithItKeepsBoth) {
+  const auto opening = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 90);
+  const auto second = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 960, 120);
+  const auto third = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 1920, 60);
+  for (const auto& tempo : {opening, second, third}) song->AddToList(tempo);
+  Select(opening, second);
+
+  song->Shift(-1, 0);
+  EXPECT_TRUE(song->Contains(opening));
+  EXPECT_TRUE(song->Contains(second));
+  EXPECT_EQ(second->GetTick(), 0);
+
+  song->GetSelectList().Reset();
+  Select(third);
+  song->Shift(-2, 0);
+  EXPECT_FALSE(song->Contains(second));
+  EXPECT_FALSE(song->Contains(opening));
+  song->Undo();
+  EXPECT_TRUE(song->Contains(opening));
+  EXPECT_TRUE(song->Contains(second));
+  EXPECT_EQ(third->GetTick(), 1920);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutsThroughEdits, MovedTogetherTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kMovedLayouts))),
+                       ::testing::Range(0, static_cast<int>(std::size(kMovingEdits)))),
+    [](const auto& info) {
+      return std::string(kMovedLayouts[std::get<0>(info.param)].name) + "_" +
+             kMovingEdits[std::get<1>(info.param)].name;
+    });
 
 }  // namespace
 }  // namespace qv::test

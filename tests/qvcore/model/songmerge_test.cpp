@@ -165,6 +165,28 @@ TEST_F(SongMergeTest, TextsAreAppendedAndPageBoundOnesMoveToThePage) {
   EXPECT_EQ(free->onPages, 0);
 }
 
+TEST_F(SongMergeTest, UndoOfAPasteTakesBackItsTextsAndRedoBringsThemAgain) {
+  const auto note = SourceNote(0, nullptr, nullptr);
+  const auto text = std::make_shared<PagedText>(&context, source, &notifier, &undoManager, 0);
+  source->GetTextList() = {text};
+
+  song->StartNewOperation("Paste", kUndoableOperation);
+  notifier.ClearRecords();
+  Merge(0);
+  ASSERT_EQ(song->GetTextList(), (TextList{text}));
+  const auto announced = std::ranges::count_if(notifier.objectEvents, [&](const auto& event) {
+    return event.object == static_cast<const IPersistable*>(text.get());
+  });
+  EXPECT_EQ(announced, 1);
+
+  song->Undo();
+  EXPECT_TRUE(song->GetNoteList().empty());
+  EXPECT_TRUE(song->GetTextList().empty());
+  song->Redo();
+  EXPECT_EQ(song->GetNoteList().size(), 1U);
+  EXPECT_EQ(song->GetTextList(), (TextList{text}));
+}
+
 TEST_F(SongMergeTest, RemoveObjectsIfTakesOutOneTracksObjectsFromEveryList) {
   auto keep = MakeTestTrack("Keep");
   auto drop = MakeTestTrack("Drop");

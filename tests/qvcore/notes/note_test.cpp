@@ -14,6 +14,14 @@ namespace {
 using NoteTest = NoteFixture;
 
 TEST_F(NoteTest, PaletteNoteDefaults) {
+  // The configured velocity is kept to a MIDI value.
+  for (const auto [configured, velocity] : {std::pair{300, 127}, {-5, 0}}) {
+    flags.defaultNoteVelocity = configured;
+    EXPECT_EQ(MakePaletteNote(&context, song, &notifier, &undo, 120, Orientation::Up, false,
+                              HeadType::Normal, Articulation::None, 1)
+                  ->GetVelocity(),
+              velocity);
+  }
   flags.defaultNoteVelocity = 80;
   const auto note = MakePaletteNote(&context, song, &notifier, &undo, 120, Orientation::Down, true,
                                     HeadType::Drum, Articulation::Tenuto, accidental::kSharp);
@@ -153,11 +161,17 @@ TEST_F(NoteTest, UndoRestoresEveryFieldWithOneSnapshotPerOperation) {
   note->SetShowAccidental(false);
   note->SetAccidentalOffset(-12);
   note->SetAfterTouch({{5, 6}});
+  note->SetChannel(9);
   EXPECT_EQ(undo.GetUndo().UndoCount(), entriesBefore + 1);
 
   song->Undo();
   EXPECT_EQ(note->GetProperties(), before);
   EXPECT_EQ(note->GetAfterTouchCount(), 0);
+  EXPECT_EQ(note->GetChannel(), 255);
+  // Restored: the next change of the running operation takes a fresh snapshot.
+  EXPECT_EQ(note->GetLastOpCount(), undo.GetOperation() - 1);
+  song->Redo();
+  EXPECT_EQ(note->GetChannel(), 9);
 }
 
 TEST_F(NoteTest, SettersDoNothingOnALockedTrackOrOutsideASong) {
