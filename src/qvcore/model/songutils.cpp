@@ -2,16 +2,91 @@
 
 #include <ranges>
 
+#include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/pad.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::SongUtils {
+namespace {
+
+template <typename T>
+const T* As(const std::shared_ptr<IPersistable>& object) {
+  return dynamic_cast<const T*>(object.get());
+}
+
+// The first object of type T after the tick that `accept` takes.
+template <typename T, typename Accept>
+const T* FirstAfter(const OrderedObjectList& globals, Tick tick, Accept accept) {
+  for (const auto& [key, object] : globals) {
+    const T* found = As<T>(object);
+    if (found && found->GetTick() > tick && accept(*found)) return found;
+  }
+  return nullptr;
+}
+
+CustomSpaceRecord RecordOf(const CustomSpace* space, int baseWidth) {
+  if (space == nullptr) return {};
+  return {true, space->GetAppliesTo(), space->WidthFor(baseWidth), space->GetTick()};
+}
+
+}  // namespace
 
 Tick EndOfSongTick(const OrderedObjectList& globals) {
   for (const auto& [key, object] : std::views::reverse(globals)) {
-    const auto* marker = dynamic_cast<const EndOfSong*>(object.get());
+    const auto* marker = As<EndOfSong>(object);
     if (marker && marker->IsTreatAsEnd()) return marker->GetTick();
   }
   return kNoTick;
+}
+
+CustomSpaceRecord NextCustomSpace(const OrderedObjectList& globals, Tick tick, int baseWidth,
+                                  const ObjectPredicate& accept) {
+  return RecordOf(FirstAfter<CustomSpace>(globals, tick,
+                                          [&](const CustomSpace& space) { return accept(space); }),
+                  baseWidth);
+}
+
+CustomSpaceRecord CustomSpaceAt(const OrderedObjectList& globals, Tick tick, int baseWidth,
+                                const ObjectPredicate& accept) {
+  for (const auto& [key, object] : std::views::reverse(globals)) {
+    const auto* space = As<CustomSpace>(object);
+    if (space && space->GetTick() <= tick && accept(*space)) return RecordOf(space, baseWidth);
+  }
+  return {};
+}
+
+EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
+  const auto* marker = FirstAfter<EndOfSong>(globals, tick, [](const EndOfSong&) { return true; });
+  if (marker == nullptr) return {};
+  return {true, marker->IsJustify(), marker->IsTreatAsPart() || marker->IsTreatAsEnd(),
+          marker->GetTick()};
+}
+
+PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap) {
+  const auto* pad = FirstAfter<Pad>(globals, tick, [](const Pad&) { return true; });
+  if (pad == nullptr) return {};
+  return {true, pad->WidthForGap(gap), pad->GetTick()};
+}
+
+TimeSigRecord NextTimeSig(const OrderedObjectList& globals, Tick tick, int unit) {
+  const auto* sig = FirstAfter<TimeSig>(globals, tick, [](const TimeSig&) { return true; });
+  if (sig == nullptr) return {};
+  const bool oneDigit = sig->GetNumerator() < 10 && sig->GetDenominator() < 10;
+  return {sig->GetTick(),        oneDigit ? unit * 2 : unit * 4, sig->GetNumerator(),
+          sig->GetDenominator(), sig->IsCompoundTime(),          true};
+}
+
+std::shared_ptr<MusicObjectImpl> TimeSigBefore(const OrderedObjectList& globals, Tick tick) {
+  for (const auto& [key, object] : std::views::reverse(globals)) {
+    auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (music && music->GetObjectType() == static_cast<int>(ObjectType::TimeSig) &&
+        music->GetTick() <= tick) {
+      return music;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace qv::bl::SongUtils

@@ -1,0 +1,57 @@
+#pragma once
+// A custom space: from its tick on, the ruler constructor spaces the music by a width of its
+// own or by a percentage of the global width, up to the end of the bar, of the line or of the
+// song. It may belong to a stave, never to a track, and lives in the globals list.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+
+// How far a custom space reaches; any value other than 0 and 1 reaches to the song's end.
+enum class AppliesTo : int { EndOfBar = 0, EndOfLine = 1, EndOfSong = 2 };
+
+class CustomSpace : public MusicObjectImpl {
+ public:
+  CustomSpace(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+              IUndoManager* undoManager, std::weak_ptr<Stave> stave, Tick tick, int factor,
+              bool isRelative, int appliesTo);
+  CustomSpace(const CustomSpace& other) = default;
+
+  [[nodiscard]] int GetListType() const override;
+  [[nodiscard]] int GetObjectClass() const override;
+  [[nodiscard]] std::string GetClassName() const override;
+  [[nodiscard]] std::string GetTypeName() const override;
+  [[nodiscard]] bool AffectsLayout() const override { return true; }
+  [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
+  void BuildUndoObject() override;
+  [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
+  void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
+  void CopyFrom(const IPersistable& source) override;
+
+  [[nodiscard]] int GetFactor() const { return factor; }
+  [[nodiscard]] bool IsRelative() const { return isRelative; }
+  [[nodiscard]] int GetAppliesTo() const { return appliesTo; }
+  // factor, or baseWidth × factor / 100 rounded half away from zero when relative.
+  [[nodiscard]] int WidthFor(int baseWidth) const;
+  // "EndOfBar", "EndOfLine" or "EndOfSong".
+  [[nodiscard]] static std::string AppliesToText(int appliesTo);
+
+  // The setter pattern; SetFactor stores values below 1 as 0.
+  void SetFactor(int value);
+  void SetIsRelative(bool value);
+  void SetAppliesTo(int value);
+
+ private:
+  template <typename T>
+  void Store(T& field, T value);
+
+  int factor;
+  bool isRelative;
+  int appliesTo;
+};
+
+}  // namespace qv

@@ -1,0 +1,432 @@
+#include "qvcore/layout/rulerconstructor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/log.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/ifont.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/notespacing.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/songutils.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/keysigutils.h"
+
+namespace qv {
+namespace {
+
+using Mark = RuleMarkType;
+using bl::SongUtils::CustomSpaceRecord;
+using bl::SongUtils::EndOfSongRecord;
+using bl::SongUtils::PadRecord;
+using bl::SongUtils::TimeSigRecord;
+
+constexpr int kTitlesLeft = 2;
+constexpr int kOpeningClefWidth = 3;
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// A clef or key signature waiting to be placed.
+struct Pending {
+  Tick tick = 0;
+  int space = 0;
+  bool pending = false;
+};
+
+Pending PendingOf(const std::optional<TickAndSpace>& found) {
+  if (!found) return {};
+  return {found->tick, found->space, true};
+}
+
+// The walk over one system; see RulerConstructor::ConstructRuler.
+class SystemWalk {
+ public:
+  SystemWalk(IQVContext& context, graphics::OutputDeviceType device, std::shared_ptr<Ruler> ruler,
+             int startX, int rightLimit, std::shared_ptr<Stave> singleShownStave)
+      : context_(context),
+        device_(device),
+        ruler_(std::move(ruler)),
+        song_(context.GetSong()),
+        singleStave_(std::move(singleShownStave)),
+        flags_(context.GetControlFlags()),
+        gap_(context.GetLineGap()),
+        crotchet_(context.GetCrotchetDuration()),
+        widthFactor_(context.GetWidthFactor()),
+        headWidth_(context.GetHeadWidth()),
+        useTriplets_(context.GetUseTriplets()),
+        cancelKeys_(context.GetDisplaySettings().cancelKeySignatures != 0),
+        spacing_(crotchet_, useTriplets_, context.GetDivisionFactor()),
+        x_(startX),
+        rightLimit_(rightLimit) {}
+
+  Tick Run(Tick start);
+
+ private:
+  [[nodiscard]] const OrderedObjectList& Globals() const { return song_->GetGlobalsList(); }
+  [[nodiscard]] const OrderedObjectList& Keys() const { return song_->GetKeySigList(); }
+  [[nodiscard]] int DefaultNumerator() const { return flags_ ? flags_->defaultNumerator : 4; }
+  [[nodiscard]] int DefaultDenominator() const { return flags_ ? flags_->defaultDenominator : 4; }
+  [[nodiscard]] Tick BarLength(Tick t) const {
+    return bl::TimeSigUtils::BarLengthForTick(Globals(), t, crotchet_, DefaultNumerator(),
+                                              DefaultDenominator());
+  }
+  [[nodiscard]] Tick BeatLength(Tick t) const {
+    return std::min(
+        bl::TimeSigUtils::BeatLengthForTick(Globals(), t, crotchet_, DefaultDenominator()),
+        std::max<Tick>(crotchet_, 1));
+  }
+  [[nodiscard]] bool CountsAsSpace(const MusicObjectImpl& object) const {
+    const auto stave = object.GetStave();
+    return !stave || (singleStave_ && stave == singleStave_);
+  }
+  [[nodiscard]] bool CountsAsClefOrKey(const MusicObjectImpl* object) const {
+    const auto stave = object ? object->GetStave() : nullptr;
+    return stave && stave->IsShownOn(device_);
+  }
+  [[nodiscard]] CustomSpaceRecord NextCustomSpace(Tick after) const {
+    return bl::SongUtils::NextCustomSpace(
+        Globals(), after, widthFactor_,
+        [this](const MusicObjectImpl& object) { return CountsAsSpace(object); });
+  }
+  [[nodiscard]] Pending NextKeySig(Tick from) const {
+    return PendingOf(
+        bl::KeySigUtils::GetSizeOfNextKeySigForTick(Keys(), from, cancelKeys_, ClefOrKey()));
+  }
+  [[nodiscard]] Pending NextClef(Tick from) const {
+    return PendingOf(bl::KeySigUtils::GetSizeOfNextClefForTick(Keys(), from, ClefOrKey()));
+  }
+  [[nodiscard]] bl::KeySigUtils::ObjectFilter ClefOrKey() const {
+    return [this](const MusicObjectImpl* object) { return CountsAsClefOrKey(object); };
+  }
+  // The pixels of one division for a beat width.
+  [[nodiscard]] double DivisionsPerBeat() const {
+    return static_cast<double>(ticksPerBeat_) / static_cast<double>(divisionTicks_);
+  }
+  void SetDivisionTicks() {
+    divisionTicks_ =
+        std::max<Tick>(1, spacing_.GetDivisionTicks(ticksPerBar_, context_.GetTicksPerDivision()));
+  }
+  void Add(Mark type) { ruler_->AddRuleMark({x_, t_, type}); }
+
+  void SetUp(Tick start);
+  void PullBackToNextEvent();
+  void PlaceBar();
+  void PlaceCustomSpace();
+  bool PlaceClef();
+  bool PlaceKeySig();
+  void PlaceTimeSig();
+  void PlacePad();
+  Tick Finish();
+
+  IQVContext& context_;
+  graphics::OutputDeviceType device_;
+  std::shared_ptr<Ruler> ruler_;
+  std::shared_ptr<ISong> song_;
+  std::shared_ptr<Stave> singleStave_;
+  const ControlFlags* flags_;
+  int gap_;
+  Tick crotchet_;
+  int widthFactor_;
+  int headWidth_;
+  bool useTriplets_;
+  bool cancelKeys_;
+  NoteSpacing spacing_;
+  int x_;
+  int rightLimit_;
+
+  Tick songEnd_ = kNoTick;
+  Tick t_ = 0;
+  Tick lastT_ = 0;
+  Tick nextBar_ = 0;
+  Tick nextMark_ = 0;
+  Tick end_ = 0;
+  int bar_ = -1;
+  Tick ticksPerBar_ = 1;
+  Tick ticksPerBeat_ = 1;
+  Tick divisionTicks_ = 1;
+  double pxd_ = 1;
+  double beatWidth_ = 0;
+  int spaceBefore_ = 0;
+  int spaceAfter_ = 0;
+  CustomSpaceRecord current_;
+  CustomSpaceRecord nextSpace_;
+  PadRecord nextPad_;
+  TimeSigRecord nextTimeSig_;
+  EndOfSongRecord nextEnd_;
+  Pending clef_;
+  Pending key_;
+  bool done_ = false;
+  bool endedAtEnd_ = false;
+  bool justifyThis_ = true;
+  bool needMark_ = false;
+  bool needBar_ = false;
+  bool needEnd_ = false;
+  bool needClef_ = false;
+  bool needSpace_ = false;
+  bool needPad_ = false;
+  bool needTimeSig_ = false;
+  bool needKeySig_ = false;
+};
+
+void SystemWalk::SetUp(Tick start) {
+  t_ = lastT_ = end_ = nextBar_ = nextMark_ = start;
+  ruler_->ClearMarks();
+  ticksPerBar_ = BarLength(t_);
+  ticksPerBeat_ = BeatLength(t_);
+  DisplaySettings& display = context_.GetDisplaySettings();
+  beatWidth_ = widthFactor_ * headWidth_ * 3.0 / 100;
+  spaceBefore_ = Round(display.spaceBeforeBarLine / 100.0 * beatWidth_);
+  spaceAfter_ = Round(display.spaceAfterBarLine / 100.0 * beatWidth_);
+  justifyThis_ = flags_ == nullptr || flags_->justifyLastSystem;
+
+  current_ = bl::SongUtils::CustomSpaceAt(
+      Globals(), start, widthFactor_,
+      [this](const MusicObjectImpl& object) { return CountsAsSpace(object); });
+  if (current_.appliesTo != 2) current_.appliesTo = 0;
+  nextSpace_ = NextCustomSpace(start - 1);
+  nextPad_ = bl::SongUtils::NextPad(Globals(), start - 1, gap_);
+  nextTimeSig_ = bl::SongUtils::NextTimeSig(Globals(), start - 1, gap_);
+  nextEnd_ = bl::SongUtils::NextEndOfSong(Globals(), start - 1);
+
+  SetDivisionTicks();
+  pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
+
+  clef_ = {t_, kOpeningClefWidth, true};
+  const auto key = bl::KeySigUtils::GetSizeOfKeySigForTick(Keys(), t_, cancelKeys_, ClefOrKey());
+  key_ = key ? Pending{t_, key->space, true} : NextKeySig(t_ + 1);
+}
+
+void SystemWalk::PullBackToNextEvent() {
+  auto pull = [this](bool found, Tick tick) {
+    if (found && tick < t_) t_ = tick;
+  };
+  pull(clef_.pending, clef_.tick);
+  pull(nextSpace_.found, nextSpace_.tick);
+  pull(nextPad_.found, nextPad_.tick);
+  pull(nextTimeSig_.found, nextTimeSig_.tick);
+  pull(key_.pending, key_.tick);
+  t_ = std::min({t_, nextBar_, nextMark_});
+
+  needMark_ = t_ == nextMark_;
+  needBar_ = t_ == nextBar_;
+  if (needBar_) {
+    needMark_ = true;
+    nextMark_ = t_;
+  }
+  needEnd_ = nextEnd_.found && t_ >= nextEnd_.tick;
+  needClef_ = clef_.pending && clef_.tick == t_;
+  needSpace_ = nextSpace_.found && nextSpace_.tick == t_;
+  needPad_ = nextPad_.found && nextPad_.tick == t_;
+  needTimeSig_ = nextTimeSig_.found && nextTimeSig_.tick == t_;
+  needKeySig_ = key_.pending && key_.tick == t_;
+}
+
+void SystemWalk::PlaceBar() {
+  const bool spaceInForce = current_.appliesTo == 1 || current_.appliesTo == 2;
+  beatWidth_ = headWidth_ * (spaceInForce ? current_.width : widthFactor_) * 3.0 / 100;
+  pxd_ = std::max(1.0, std::round(divisionTicks_ * beatWidth_ / ticksPerBeat_));
+  if (bar_ < 0) {
+    Add(Mark::Bar);
+    x_ += gap_ / 2;
+    if (needPad_) Add(Mark::Pad);
+  } else {
+    Add(Mark::Pad);
+    x_ += spaceBefore_;
+    Add(Mark::Bar);
+    const bool followed = needSpace_ || needPad_ || needTimeSig_ || needKeySig_ || needClef_;
+    if (!followed || nextSpace_.width > 0) x_ += spaceAfter_;
+  }
+  // A bar that overflows still ends the system when it is its first bar, so every system
+  // advances by at least one bar.
+  if (bar_ >= 0 && x_ > beatWidth_ * 0.5 + rightLimit_) {
+    done_ = true;
+    if (bar_ == 0) end_ = t_;
+  } else {
+    if (needEnd_) {
+      if (nextEnd_.endsPart && bar_ >= 0) {
+        done_ = endedAtEnd_ = true;
+        justifyThis_ = nextEnd_.justify;
+      }
+      nextEnd_ = bl::SongUtils::NextEndOfSong(Globals(), nextEnd_.tick);
+    }
+    end_ = t_;
+    if (songEnd_ != kNoTick && t_ >= songEnd_) done_ = endedAtEnd_ = true;
+  }
+  if (needTimeSig_) ticksPerBar_ = BarLength(t_);
+  ++bar_;
+  nextBar_ += ticksPerBar_;
+}
+
+void SystemWalk::PlaceCustomSpace() {
+  beatWidth_ = headWidth_ * nextSpace_.width * 3.0 / 100;
+  pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
+  current_.appliesTo = nextSpace_.appliesTo;
+  current_.width = nextSpace_.width;
+  nextSpace_ = NextCustomSpace(nextSpace_.tick);
+}
+
+// Each returns whether the signatures at this tick are complete.
+bool SystemWalk::PlaceClef() {
+  x_ += gap_ / 2;
+  Add(Mark::Clef);
+  x_ += gap_ * clef_.space;
+  clef_ = NextClef(clef_.tick + 1);
+  if (needKeySig_ || needTimeSig_) return false;
+  x_ += (3 * gap_) / 2;
+  return true;
+}
+
+bool SystemWalk::PlaceKeySig() {
+  x_ += gap_ / 2;
+  Add(Mark::KeySig);
+  x_ += gap_ * key_.space;
+  key_ = NextKeySig(key_.tick + 1);
+  if (needTimeSig_) return false;
+  x_ += (3 * gap_) / 2;
+  return true;
+}
+
+void SystemWalk::PlaceTimeSig() {
+  ticksPerBar_ = BarLength(t_);
+  ticksPerBeat_ = BeatLength(t_);
+  SetDivisionTicks();
+  pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
+  x_ += nextTimeSig_.width / 2;
+  Add(Mark::TimeSig);
+  x_ += nextTimeSig_.width / 2 + 4 * gap_;
+  nextTimeSig_ = bl::SongUtils::NextTimeSig(Globals(), nextTimeSig_.tick, gap_);
+}
+
+void SystemWalk::PlacePad() {
+  if (!needMark_) Add(Mark::Pad);
+  x_ += nextPad_.width;
+  Add(Mark::Pad);
+  nextPad_ = bl::SongUtils::NextPad(Globals(), nextPad_.tick, gap_);
+}
+
+Tick SystemWalk::Finish() {
+  if (bar_ >= 2 && (flags_ == nullptr || flags_->clipRulers)) ruler_->TruncateAfterNextBar(end_);
+  const bool resize = flags_ == nullptr || flags_->resizeRulers;
+  if (resize && (!endedAtEnd_ || justifyThis_)) ruler_->Justify(rightLimit_);
+  ruler_->SetEndTick(end_);
+  return end_;
+}
+
+Tick SystemWalk::Run(Tick start) {
+  ruler_->SetStartTick(start);
+  songEnd_ = bl::SongUtils::EndOfSongTick(Globals());
+  if (songEnd_ != kNoTick && songEnd_ < start) return kNoTick;
+  SetUp(start);
+  while (!done_) {
+    PullBackToNextEvent();
+    x_ += static_cast<int>(std::trunc((t_ - lastT_) / static_cast<double>(divisionTicks_) * pxd_));
+    if (needBar_) PlaceBar();
+    if (needSpace_) PlaceCustomSpace();
+    const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
+    if (!complete && needTimeSig_) PlaceTimeSig();
+    if (needMark_ && !done_) {
+      Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
+      nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
+    }
+    if (needPad_) PlacePad();
+    lastT_ = t_;
+    const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
+    t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));
+  }
+  return Finish();
+}
+
+// The height of the staves shown between first and last.
+int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
+                 const std::shared_ptr<Stave>& last, int gap, graphics::OutputDeviceType device) {
+  const int lowest = first ? first->GetStaveNumber() : 0;
+  const int highest = last ? last->GetStaveNumber() : 0;
+  int height = 0;
+  for (const auto& stave : staves) {
+    const int number = stave->GetStaveNumber();
+    if (number < lowest || number > highest || !stave->IsShownOn(device)) continue;
+    height += gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+  }
+  return height;
+}
+
+}  // namespace
+
+Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDeviceType device,
+                                      const std::shared_ptr<Ruler>& ruler, Tick startTick,
+                                      int startX, int rightLimit,
+                                      const std::shared_ptr<Stave>& singleShownStave) {
+  if (!context.GetSong()) return kNoTick;
+  return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave).Run(startTick);
+}
+
+int RulerConstructor::MaxStaveTitleWidth(const IQVContext& context, int pageIndex,
+                                         const TextMeasureFn& measure) {
+  const auto song = context.GetSong();
+  if (!song || !measure) return 0;
+  const std::optional<int> shortLength = context.GetShortStaveTitleLength();
+  int widest = 0;
+  for (const auto& stave : song->GetStaves()) {
+    std::string title = stave->GetName();
+    if (pageIndex != 0 && shortLength && *shortLength >= 0) {
+      title = title.substr(0, std::min<std::size_t>(title.size(), *shortLength));
+    }
+    widest = std::max(widest, measure(&context.GetFont(), title).width);
+  }
+  return widest;
+}
+
+void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
+                                       graphics::OutputDeviceType device, int page, Tick startTick,
+                                       const TextMeasureFn& measure) {
+  QV_LOG_TRACE("for ruler");
+  const auto song = context->GetSong();
+  if (!song) return;
+  const StaveList& staves = song->GetStaves();
+  const int gap = context->GetLineGap();
+  const IPageSize& pageSize = context->GetPageSize();
+  const geom::Rect<int> margins = pageSize.GetMargins();
+  const geom::Size<int> paper = pageSize.GetPaperSize();
+  const int printable = paper.height - margins.top - margins.bottom;
+  if (bl::StaveListUtils::StaveExtents(staves, printable, gap, device).groups <= 0) return;
+  const auto [first, last] = bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
+  const int height = SystemHeight(staves, first, last, gap, device);
+  const auto singleStave = bl::StaveListUtils::SingleShownStave(staves, device);
+
+  const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
+  const int titleWidth = MaxStaveTitleWidth(*context, page - 1, measure);
+  const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
+  Layout& layout = context->GetLayout();
+  std::shared_ptr<Ruler> firstRuler;
+  int y = margins.top;
+  Tick tick = startTick;
+  while (songEnd == kNoTick || tick < songEnd) {
+    auto ruler = Ruler::Make(context, notifier, y, y + height, first, last);
+    const bool pageStart = firstRuler == nullptr;
+    if (pageStart) firstRuler = ruler;
+    y += height;
+    const bool reserveTitles =
+        titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
+    const Tick end = ConstructRuler(*context, device, ruler, tick,
+                                    margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
+                                    paper.width - margins.right - 1, singleStave);
+    layout.AddRuler(ruler);
+    if (end == kNoTick) break;
+    tick = end;
+    if ((y - margins.top) + height > printable) break;
+  }
+  if (firstRuler) layout.SetCurrentRuler(firstRuler);
+  context->GetPageDetails().SetPage(page, startTick, tick);
+  QV_LOG_TRACE("for ruler");
+  QV_LOG_INFO("testing logger tick {}", tick);
+}
+
+}  // namespace qv
