@@ -1,0 +1,65 @@
+#include "qvcore/io/bytewriter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "qvcore/io/narrowtext.h"
+
+namespace qv::io {
+
+namespace {
+
+bool IsContinuationByte(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string FieldText(std::string_view text, std::size_t maxBytes) {
+  std::string bytes = Utf8ToNarrow(text);
+  if (bytes.size() <= maxBytes) return bytes;
+  std::size_t cut = maxBytes;
+  if (IsValidUtf8(bytes)) {
+    while (cut > 0 && IsContinuationByte(bytes[cut])) --cut;
+  }
+  bytes.resize(cut);
+  return bytes;
+}
+
+void ByteWriter::Put16(std::uint16_t value) {
+  bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void ByteWriter::Put32(std::uint32_t value) {
+  Put16(static_cast<std::uint16_t>(value & 0xFFFF));
+  Put16(static_cast<std::uint16_t>(value >> 16));
+}
+
+void ByteWriter::PutBytes(const std::vector<std::uint8_t>& bytes) {
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
+void ByteWriter::PutText(std::string_view text, std::size_t size) {
+  RecordBuffer field(size);
+  field.SetText(0, text, size);
+  PutBytes(field.Bytes());
+}
+
+void RecordBuffer::Set16(std::size_t offset, std::uint16_t value) {
+  bytes_.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
+  bytes_.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void RecordBuffer::Set32(std::size_t offset, std::uint32_t value) {
+  Set16(offset, static_cast<std::uint16_t>(value & 0xFFFF));
+  Set16(offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void RecordBuffer::SetText(std::size_t offset, std::string_view text, std::size_t size) {
+  if (size == 0) return;
+  const std::string bytes = FieldText(text, size - 1);
+  std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+}  // namespace qv::io

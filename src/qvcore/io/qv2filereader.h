@@ -1,0 +1,129 @@
+#pragma once
+// Reads a .qvw score file of any revision from 24 on into a new song: texts, properties,
+// division and fonts, staves with their clefs and key signatures, time signatures, tempi and
+// the end of song, tracks, notes with their aftertouch, ornaments, and the ties, slurs,
+// tuplets and beams that join them. A filter chooses what is taken; a tick offset (and, when
+// asked, the start of a bar) shifts everything, for Merge and Paste.
+//
+// Every length and index in the file is checked before use. A file that ends cleanly after a
+// track block is read to its end; one cut inside a record, or whose division is 0, fails with
+// a clear error and keeps the objects read before the damage. Records of kinds this reader
+// does not build (texts, lyrics, MIDI events, jumps, regions, guitar tabs, symbols, repeat
+// marks, pads, custom spaces) are passed over by their length, with a log line.
+// Window thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/links.h"
+#include "qvcore/model/objectattributes.h"
+
+namespace qv {
+
+class ConnectObject;
+class ITie;
+class Filter;
+class IQVContext;
+class ISong;
+class MusicObjectImpl;
+class Stave;
+class Track;
+
+namespace io {
+class ByteCursor;
+}
+
+class QV2FileReader {
+ public:
+  using SongFactory = std::function<std::shared_ptr<ISong>()>;
+  using Counts = std::map<std::string, std::uint64_t>;
+  // True when the file was read to its end; what was counted; the song (also after a failure
+  // past the header, holding what was read).
+  using Result = std::tuple<bool, Counts, std::shared_ptr<ISong>>;
+
+  QV2FileReader(IQVContext* context, std::string caption);
+  ~QV2FileReader();
+
+  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                  Tick tickOffset, bool atBar, const Filter* filter);
+  Result LoadBytes(std::span<const std::uint8_t> bytes, const SongFactory& factory, Bar bar,
+                   Tick tickOffset, bool atBar, const Filter* filter);
+
+  // The reports of the last load ("Error loading Load File Duplicate Tie.", ...).
+  [[nodiscard]] const std::vector<std::string>& GetReports() const { return reports_; }
+  [[nodiscard]] int GetRevision() const { return revision_; }
+
+  // Ticks of the context per tick of the file.
+  [[nodiscard]] static double ScaleForDivision(Tick crotchet, std::uint16_t division);
+  [[nodiscard]] static ObjectAttributes UnpackDisplayFlags(std::uint16_t word);
+  [[nodiscard]] static ObjectAttributes UnpackTrackFlags(std::uint16_t word);
+  // The signed accidental count stored by a key-signature record.
+  [[nodiscard]] static int KeyCountFromWords(std::int16_t sign, std::uint16_t count);
+
+ private:
+  struct Load;
+  void Read(io::ByteCursor& in);
+  void ReadTexts(io::ByteCursor& in);
+  void ReadProperties(io::ByteCursor& in);
+  void ReadFonts(io::ByteCursor& in);
+  void ReadStaveBlocks(io::ByteCursor& in);
+  std::shared_ptr<Stave> ProcessStave(std::span<const std::uint8_t> record);
+  void ProcessStaveObject(std::uint16_t tag, std::span<const std::uint8_t> record,
+                          const std::shared_ptr<Stave>& stave);
+  void ReadGlobals(io::ByteCursor& in);
+  void ProcessGlobal(std::uint16_t type, std::span<const std::uint8_t> record);
+  void ReadOldRecords(io::ByteCursor& in);
+  void CreateDefaultStaves();
+  void ReadExtras(io::ByteCursor& in);
+  void ReadTrackBlocks(io::ByteCursor& in);
+  std::shared_ptr<Track> ProcessTrack(std::span<const std::uint8_t> record);
+  void ProcessMusicObject(io::ByteCursor& in, std::uint16_t code, const std::shared_ptr<Track>& track);
+  void ProcessNote(io::ByteCursor& in, std::span<const std::uint8_t> body, Tick codeTick,
+                   const std::shared_ptr<Track>& track);
+  void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  void ProcessCurve(std::uint16_t code, std::span<const std::uint8_t> body,
+                    const std::shared_ptr<Track>& track);
+  void ProcessBeam(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  void ProcessLinks(std::span<const std::uint8_t> words, bool sevenLinks, Links& links,
+                    const std::shared_ptr<Track>& track);
+  std::shared_ptr<ITie> ConnectCurveLink(std::uint16_t number, bool rightSide, const char* count,
+                                         std::uint16_t code, const std::shared_ptr<Track>& track);
+  void ConnectLinks(const Links& links, const std::shared_ptr<MusicObjectImpl>& object);
+  bool FixTie(const ConnectObject& placeholder);
+  void AddPlaceholder(int number, const std::shared_ptr<MusicObjectImpl>& connector,
+                      const std::shared_ptr<Track>& track, const char* duplicateText);
+  [[nodiscard]] Tick ObjectTick(std::int64_t time) const;
+  [[nodiscard]] Tick ScaledTicks(std::int64_t time) const;
+  [[nodiscard]] bool Keeps(std::uint32_t bits) const;
+  [[nodiscard]] bool KeepsPlacement() const;
+  [[nodiscard]] std::shared_ptr<Stave> StaveAt(std::size_t number) const;
+  [[nodiscard]] std::shared_ptr<Stave> CurrentStave() const;
+  void Report(const std::string& text);
+  void Count(const std::string& kind) { ++counts_[kind]; }
+
+  IQVContext* context_;
+  std::string caption_;
+  std::vector<std::string> reports_;
+  Counts counts_;
+  std::shared_ptr<ISong> song_;
+  std::vector<std::shared_ptr<Stave>> staveTable_;
+  std::vector<std::shared_ptr<ConnectObject>> placeholders_;
+  std::shared_ptr<Stave> defaultStave_;
+  const Filter* filter_ = nullptr;
+  int revision_ = 0;
+  double scale_ = 1.0;
+  Tick tickOffset_ = 0;
+  Tick barTick_ = 0;
+  int lowestPitch_ = 10;
+  int highestPitch_ = 75;
+};
+
+}  // namespace qv

@@ -1,0 +1,529 @@
+#include "qvcore/io/qv2filewriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "common/log.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/sharedfont.h"
+#include "qvcore/io/qvwformat.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/songsettings.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/tieimpl.h"
+#include "qvcore/notes/triplet.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+#include "qvcore/events/endofsong.h"
+
+namespace qv {
+
+namespace {
+
+using io::ByteWriter;
+using io::RecordBuffer;
+namespace qvw = io::qvw;
+
+// Filter bits, as masks of the flags word.
+constexpr std::uint32_t kUseCurrentTrack = 0x1;
+constexpr std::uint32_t kUseCurrentStave = 0x2;
+constexpr std::uint32_t kTracks = 0x4;
+constexpr std::uint32_t kStaves = 0x8;
+constexpr std::uint32_t kTimeSigs = 0x20;
+constexpr std::uint32_t kKeySigs = 0x40;
+constexpr std::uint32_t kTempos = 0x80;
+constexpr std::uint32_t kOrnaments = 0x8000;
+constexpr std::uint32_t kNotes = 0x2000000;
+constexpr std::uint32_t kAfterTouch = 0x10000000;
+
+std::uint16_t Bool16(bool value) { return value ? 1 : 0; }
+
+// Connector orientation in memory: 1 up, 0 down; in the file 0 up, 1 down.
+std::uint16_t OrientationWord(int orientation) { return orientation == 1 ? 0 : 1; }
+
+struct ArticulationCode {
+  Articulation articulation;
+  std::uint16_t code;
+};
+constexpr std::array<ArticulationCode, 7> kArticulationCodes{{{Articulation::None, 0},
+                                                              {Articulation::Staccato, 1},
+                                                              {Articulation::Staccatissimo, 2},
+                                                              {Articulation::Martelato, 3},
+                                                              {Articulation::Tenuto, 4},
+                                                              {Articulation::Marcato, 5},
+                                                              {Articulation::Invalid, 0xFFFF}}};
+
+std::uint16_t FileCodeFromArticulation(Articulation articulation) {
+  for (const auto& row : kArticulationCodes) {
+    if (row.articulation == articulation) return row.code;
+  }
+  return 0xFFFF;
+}
+
+std::uint16_t RoundTicks(double ticks) {
+  return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::round(ticks)));
+}
+
+}  // namespace
+
+QV2FileWriter::QV2FileWriter(IQVContext* context, std::string caption)
+    : context_(context), caption_(std::move(caption)) {}
+
+std::uint16_t QV2FileWriter::PackDisplayFlags(const MusicObjectImpl& object) {
+  std::uint16_t word = 0;
+  if (!object.IsVisible()) word |= qvw::kNotVisible;
+  if (!object.IsEditable()) word |= qvw::kNotEditable;
+  for (const auto& row : qvw::kAccidentalBits) {
+    if (row.accidental == object.GetAccidental()) word |= row.bit;
+  }
+  return word;
+}
+
+std::uint16_t QV2FileWriter::PackTrackFlags(const Track& track) {
+  return static_cast<std::uint16_t>((track.IsVisible() ? qvw::kTrackVisible : 0) |
+                                    (track.IsEditable() ? qvw::kTrackEditable : 0) |
+                                    (track.IsPrintable() ? qvw::kTrackPrintable : 0));
+}
+
+std::uint16_t QV2FileWriter::NextLinkNumber(std::uint16_t number) {
+  return static_cast<std::uint16_t>(number == qvw::kNoLink - 1 ? number + 2 : number + 1);
+}
+
+bool QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path& path, Tick startTick,
+                             int revision, bool wholeSong, const Filter* filter) {
+  if (revision < qvw::kOldest) return false;
+  const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
+  if (WriteReplacing(path, bytes)) return true;
+  QV_LOG_ERROR("Error saving {} {}", caption_, path.string());
+  return false;
+}
+
+bool QV2FileWriter::WriteReplacing(const std::filesystem::path& path,
+                                   const std::vector<std::uint8_t>& bytes) {
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const auto temporary = folder / ("." + FileUtils::RandomTempName() + ".qvw");
+  std::error_code error;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+      out.close();
+    }
+    if (!out) {
+      std::filesystem::remove(temporary, error);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, int revision,
+                                                   bool wholeSong, const Filter* filter) {
+  if (revision < qvw::kOldest || song == nullptr) return {};
+  filter_ = filter;
+  startTick_ = startTick;
+  revision_ = revision;
+  wholeSong_ = wholeSong;
+  song_ = song;
+  if (!wholeSong_) {
+    song_->ClearSaveFlags();
+    song_->MarkTracksOfSelected();
+    song_->MarkStavesOfSelected();
+  }
+  ByteWriter out;
+  WriteHeader(out);
+  WriteTexts(out);
+  WriteProperties(out);
+  out.Put16(static_cast<std::uint16_t>(context_->GetCrotchetDuration()));
+  WriteFonts(out);
+  for (const auto& stave : song_->GetStaves()) SaveStave(out, *stave);
+  out.Put16(qvw::kEndOfList);
+  for (const auto& [key, object] : song_->GetGlobalsList()) SaveTimeAndTempo(out, object);
+  out.Put16(qvw::kEndOfList);
+  nextLinkNumber_ = 1;
+  connectorNumbers_.clear();
+  writtenNotes_.clear();
+  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
+  out.Put16(qvw::kEndOfList);
+  for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
+  song_ = nullptr;
+  return out.Take();
+}
+
+void QV2FileWriter::WriteHeader(ByteWriter& out) const {
+  RecordBuffer name(qvw::kNameFieldSize);
+  name.SetText(0, qvw::kHeaderName, qvw::kNameFieldSize);
+  const auto config = context_->GetConfig();
+  const bool debugMarker = config->GetBool("Debug.Velka", false) &&
+                           config->GetInt32("Debug.WriteFileVersion", 0) == 8;
+  out.PutBytes(name.Bytes());
+  if (debugMarker) {
+    auto bytes = out.Take();
+    bytes[qvw::kDebugMarkerOffset] = 1;
+    out.PutBytes(bytes);
+  }
+  out.Put8(static_cast<std::uint8_t>(revision_));
+}
+
+void QV2FileWriter::WriteTexts(ByteWriter& out) const {
+  for (const auto& text : {context_->GetSongTitle(), context_->GetComposer(),
+                           context_->GetUserString1(), context_->GetUserString2(),
+                           context_->GetUserString3(), context_->GetCopyright()}) {
+    out.PutText(text, qvw::kTextFieldSize);
+  }
+}
+
+void QV2FileWriter::WriteProperties(ByteWriter& out) const {
+  RecordBuffer block(qvw::kPropertyBlockSize);
+  const Tick perDivision = std::max<Tick>(1, context_->GetTicksPerDivision());
+  block.Set16(0, static_cast<std::uint16_t>(context_->GetLineGap()));
+  block.Set16(2, static_cast<std::uint16_t>(context_->GetWidthFactor()));
+  block.Set16(4, static_cast<std::uint16_t>(context_->GetCrotchetDuration() / perDivision));
+  block.Set16(6, static_cast<std::uint16_t>(context_->GetTitlePosition()));
+  block.Set16(12, static_cast<std::uint16_t>(context_->GetCurrentPage()));
+  const auto paper = context_->GetPageSize().GetPaperSize();
+  const auto margins = context_->GetPageSize().GetMargins();
+  block.Set16(14, static_cast<std::uint16_t>(paper.height));
+  block.Set16(16, static_cast<std::uint16_t>(paper.width));
+  block.Set16(18, static_cast<std::uint16_t>(margins.top));
+  block.Set16(20, static_cast<std::uint16_t>(margins.bottom));
+  block.Set16(22, static_cast<std::uint16_t>(margins.left));
+  block.Set16(24, static_cast<std::uint16_t>(margins.right));
+  const auto& settings = song_->GetSettings();
+  block.Set16(26, static_cast<std::uint16_t>(settings.startBarNumber));
+  block.Set16(28, Bool16(settings.showLeftBarLine));
+  block.Set16(30, Bool16(settings.showRightBarLine));
+  block.Set16(32, static_cast<std::uint16_t>(settings.numberFromBar));
+  block.Set16(34, static_cast<std::uint16_t>(settings.barNumberType));
+  block.Set16(36, static_cast<std::uint16_t>(settings.barNumberInterval));
+  block.Set16(38, static_cast<std::uint16_t>(settings.startPageNumber));
+  block.SetText(40, settings.customBarNumbers, qvw::kTextFieldSize);
+  out.Put16(static_cast<std::uint16_t>(qvw::kPropertyBlockSize));
+  out.PutBytes(block.Bytes());
+}
+
+void QV2FileWriter::WriteFonts(ByteWriter& out) const {
+  out.Put16(static_cast<std::uint16_t>(qvw::kFontRecordSize));
+  for (const auto& font : {context_->GetCurrentFont(), context_->GetGuitarTabFont()}) {
+    std::vector<std::uint8_t> record(qvw::kFontRecordSize, 0);
+    (void)SharedFont(font).WriteOldFontRecord(record);
+    out.PutBytes(record);
+  }
+}
+
+std::uint32_t QV2FileWriter::StoredTime(Tick tick) const {
+  const double scale = 1.0;  // ticks are stored unscaled: the division word is the crotchet
+  const double time = static_cast<double>(tick - startTick_) / scale;
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::max(0.0, time)));
+}
+
+bool QV2FileWriter::Keeps(std::uint32_t bits) const {
+  return filter_ == nullptr || (filter_->flags.to_ulong() & bits) == bits;
+}
+
+bool QV2FileWriter::KeepsPlacement() const {
+  if (filter_ == nullptr) return true;
+  const auto flags = filter_->flags.to_ulong();
+  return (flags & (kTracks | kUseCurrentTrack)) != 0 && (flags & (kStaves | kUseCurrentStave)) != 0;
+}
+
+bool QV2FileWriter::IsSelected(const std::shared_ptr<IPersistable>& object) const {
+  if (wholeSong_) return true;
+  const auto selectable = std::dynamic_pointer_cast<ISelectable>(object);
+  return selectable && song_->GetSelectList().Contains(selectable);
+}
+
+bool QV2FileWriter::OnTrack(const IPersistable& object, const Track& track) const {
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(&object);
+  return music != nullptr && music->GetTrack().get() == &track;
+}
+
+void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) const {
+  if (!wholeSong_ && !stave.saveFlag &&
+      !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave))) {
+    return;
+  }
+  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), 0, &stave);
+  RecordBuffer record(io::qvw::LengthAt(qvw::kStaveRecordLengths, qvw::kSave));
+  record.SetText(0, stave.GetName(), 80);
+  record.Set16(80, static_cast<std::uint16_t>(stave.GetSpaceAbove()));
+  record.Set16(82, static_cast<std::uint16_t>(stave.GetSpaceBelow()));
+  record.Set16(84, Bool16(stave.IsJoinToLast()));
+  record.Set16(86, Bool16(stave.IsBraceToLast()));
+  record.Set16(88, static_cast<std::uint16_t>(stave.GetBraceType()));
+  record.Set16(90, PackDisplayFlags(stave));
+  record.Set16(92, Bool16(stave.IsPrintable()));
+  record.Set16(94, static_cast<std::uint16_t>(stave.GetStaveNumber()));
+  record.Set16(96, clef ? static_cast<std::uint16_t>((*clef)->GetClefType()) : 0);
+  record.Set16(98, Bool16(stave.IsClefHidden()));
+  record.Set16(100, Bool16(stave.AreLinesHidden()));
+  out.Put16(qvw::kStaveBlockTag);
+  out.PutBytes(record.Bytes());
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music != nullptr && music->GetStave().get() == &stave) SaveStaveObject(out, object);
+  }
+  out.Put16(qvw::kEndOfList);
+}
+
+void QV2FileWriter::SaveStaveObject(ByteWriter& out,
+                                    const std::shared_ptr<IPersistable>& object) const {
+  if (filter_ != nullptr && !(KeepsPlacement() || Keeps(kStaves) || Keeps(kUseCurrentStave))) return;
+  if (!Keeps(kKeySigs) || !IsSelected(object)) return;
+  if (const auto clef = std::dynamic_pointer_cast<Clef>(object)) {
+    out.Put16(qvw::kClefTag);
+    out.Put32(StoredTime(clef->GetTick()));
+    out.Put16(static_cast<std::uint16_t>(clef->GetClefType()));
+    out.Put16(static_cast<std::uint16_t>(clef->GetScalePercent()));
+    out.Put16(0);
+  } else if (const auto key = std::dynamic_pointer_cast<KeySig>(object)) {
+    const int count = bl::KeySigUtils::KeyIndexToSharps(key->GetKeySigDetails().keySigType);
+    out.Put16(qvw::kKeySigTag);
+    out.Put32(StoredTime(key->GetTick()));
+    out.Put16(static_cast<std::uint16_t>(key->GetPlayTickOffset()));
+    out.Put16(static_cast<std::uint16_t>(count >= 0 ? 1 : -1));
+    out.Put16(static_cast<std::uint16_t>(count));
+  }
+}
+
+void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
+                                     const std::shared_ptr<IPersistable>& object) const {
+  if (!IsSelected(object)) return;
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+  if (music == nullptr) return;
+  const bool placed = filter_ == nullptr || (filter_->flags.to_ulong() & (kStaves | kUseCurrentStave)) != 0;
+  const auto flags = static_cast<std::uint16_t>(PackDisplayFlags(*music) & ~1u);
+  RecordBuffer record(qvw::LengthAt(qvw::kGlobalsBlockLengths, qvw::kSave) - 2);
+  record.Set32(0, StoredTime(music->GetTick()));
+  std::uint16_t type = 0;
+  if (const auto timeSig = std::dynamic_pointer_cast<TimeSig>(object)) {
+    if (!placed || !Keeps(kTimeSigs)) return;
+    type = qvw::kTimeSig;
+    record.Set8(4, static_cast<std::uint8_t>(timeSig->GetNumerator()));
+    record.Set8(5, static_cast<std::uint8_t>(timeSig->GetDenominator()));
+    record.Set16(6, Bool16(timeSig->IsAlternateDisplay()));
+    for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
+  } else if (const auto tempo = std::dynamic_pointer_cast<Tempo>(object)) {
+    if (!placed || !Keeps(kTempos)) return;
+    type = qvw::kTempo;
+    record.Set16(4, static_cast<std::uint16_t>(tempo->GetTempo()));
+    for (std::size_t offset = 6; offset < 18; offset += 2) record.Set16(offset, flags);
+  } else if (const auto end = std::dynamic_pointer_cast<EndOfSong>(object)) {
+    if (!placed || !Keeps(kTempos)) return;
+    type = qvw::kEndOfSong;
+    record.Set16(8, flags);
+    record.Set16(10, Bool16(end->IsTreatAsEnd()));
+    record.Set16(12, Bool16(end->IsTreatAsPart()));
+    record.Set16(14, Bool16(end->IsIgnore()));
+    record.Set16(16, Bool16(end->IsJustify()));
+  } else {
+    if (object->GetObjectType() == qvw::kJump) {
+      QV_LOG_ERROR("unexpected object type Jump found while saving file");
+    }
+    return;
+  }
+  out.Put16(type);
+  out.PutBytes(record.Bytes());
+}
+
+void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track) {
+  if (!wholeSong_ && !track.saveFlag &&
+      !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&track))) {
+    return;
+  }
+  for (const auto& [key, object] : song_->GetExtrasList()) {
+    if (OnTrack(*object, track)) SaveObject(out, object);
+  }
+}
+
+void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
+  RecordBuffer record(qvw::LengthAt(qvw::kTrackRecordLengths, qvw::kSave));
+  record.SetText(0, track.GetName(), 80);
+  record.Set16(80, static_cast<std::uint16_t>(track.GetChannel()));
+  record.SetText(82, track.GetInstrumentName(), 9);
+  record.Set32(91, track.GetColour() & 0xFFFFFFu);
+  record.Set16(95, track.GetStatus());
+  record.Set16(97, static_cast<std::uint16_t>(track.GetVelocity()));
+  record.Set16(99, static_cast<std::uint16_t>(track.GetPatch()));
+  record.Set16(101, static_cast<std::uint16_t>(track.GetPitchOffset()));
+  record.Set16(103, PackTrackFlags(track));
+  out.PutBytes(record.Bytes());
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    if (OnTrack(*object, track)) SaveObject(out, object);
+  }
+  for (const auto& object : song_->GetTextList()) {
+    if (object && OnTrack(*object, track)) SaveObject(out, object);
+  }
+  out.Put16(qvw::kEndOfList);
+}
+
+void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {
+  if (!IsSelected(object)) return;
+  if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+    SaveNote(out, note);
+  } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
+    SaveOrnament(out, ornament);
+  } else if (std::dynamic_pointer_cast<ITie>(object) || std::dynamic_pointer_cast<IBeam>(object)) {
+    SaveConnector(out, std::static_pointer_cast<MusicObjectImpl>(std::dynamic_pointer_cast<MusicObjectImpl>(object)));
+  } else if (object->GetObjectType() == qvw::kJump) {
+    QV_LOG_ERROR("unexpected object type Jump found while saving file");
+  }
+}
+
+std::uint16_t QV2FileWriter::LinkWord(const MusicObjectImpl* connector) const {
+  if (connector == nullptr) return qvw::kNoLink;
+  const auto found = connectorNumbers_.find(connector->GetId());
+  return found == connectorNumbers_.end() || found->second == 0 ? qvw::kNoLink : found->second;
+}
+
+void QV2FileWriter::PutLinks(RecordBuffer& record, std::size_t offset,
+                             const MusicObjectImpl& object) const {
+  const Links& links = object.GetLinks();
+  const std::array<const MusicObjectImpl*, 7> connectors{
+      links.tieLeft.get(),    links.tieRight.get(),    links.slurLeft.get(), links.slurRight.get(),
+      links.tupletLeft.get(), links.tupletRight.get(), links.beam.get()};
+  for (const auto* connector : connectors) {
+    record.Set16(offset, LinkWord(connector));
+    offset += 2;
+  }
+}
+
+void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note) {
+  if (!KeepsPlacement() || !Keeps(kNotes)) return;
+  const auto stave = note->GetStave();
+  if (!stave) {
+    QV_LOG_INFO("cannot save note with no stave");
+    return;
+  }
+  if (!writtenNotes_.insert(note->GetId()).second) return;
+  const auto& points = note->GetAfterTouches();
+  const bool withPoints = KeepsPlacement() && Keeps(kAfterTouch);
+  RecordBuffer record(qvw::kRecordSize);
+  record.Set16(0, qvw::kNote);
+  record.Set32(2, StoredTime(note->GetTick()));
+  record.Set16(6, static_cast<std::uint16_t>(note->GetPlayTickOffset()));
+  record.Set16(8, static_cast<std::uint16_t>(note->GetPlayDurationTickOffset()));
+  record.Set16(10, static_cast<std::uint16_t>(note->GetXAdjust()));
+  record.Set16(12, static_cast<std::uint16_t>(note->GetPitch()));
+  record.Set16(14, RoundTicks(static_cast<double>(note->GetDuration())));
+  record.Set16(16, note->GetVelocity());
+  record.Set16(18, note->GetPatch());
+  record.Set16(20, note->GetChannel());
+  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(*note) & ~1u));
+  record.Set16(24, static_cast<std::uint16_t>((stave->GetStaveNumber() & 0xFF) << 8));
+  PutLinks(record, 26, *note);
+  record.Set16(40, OrientationWord(static_cast<int>(note->GetOrientation())));
+  record.Set16(42, Bool16(note->IsHeadFlipped()));
+  record.Set16(44, static_cast<std::uint16_t>(note->GetTripletFlag()));
+  record.Set16(46, Bool16(note->GetGraceType() == 1));
+  record.Set16(48, Bool16(note->GetShowAccidental()));
+  record.Set16(50, static_cast<std::uint16_t>(note->GetAccidentalOffset()));
+  record.Set16(52, FileCodeFromArticulation(note->GetAccent()));
+  record.Set16(54, static_cast<std::uint16_t>(note->GetHeadType()));
+  record.Set16(56, Bool16(note->IsTailHidden()));
+  record.Set16(58, static_cast<std::uint16_t>(withPoints ? points.size() : 0));
+  out.PutBytes(record.Bytes());
+  if (!withPoints) return;
+  for (const auto& point : points) {
+    out.Put32(static_cast<std::uint32_t>(point.GetTick()));
+    out.Put16(static_cast<std::uint16_t>(point.GetPressure()));
+  }
+}
+
+void QV2FileWriter::SaveOrnament(ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const {
+  if (!Keeps(kOrnaments)) return;
+  const auto stave = ornament->GetStave();
+  if (!stave) {
+    QV_LOG_INFO("cannot save ornament with no stave");
+    return;
+  }
+  RecordBuffer record(qvw::kRecordSize);
+  record.Set16(0, qvw::kOrnament);
+  record.Set32(2, StoredTime(ornament->GetTick()));
+  record.Set16(6, static_cast<std::uint16_t>(ornament->GetPitch()));
+  record.Set16(8, static_cast<std::uint16_t>(stave->GetStaveNumber()));
+  record.Set16(10, static_cast<std::uint16_t>(ornament->GetCharCode()));
+  record.Set16(12, static_cast<std::uint16_t>(ornament->GetXAdjust()));
+  PutLinks(record, 14, *ornament);
+  out.PutBytes(record.Bytes());
+}
+
+void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector) {
+  if (!connector || !KeepsPlacement() || !Keeps(kNotes)) return;
+  if (connectorNumbers_.contains(connector->GetId())) return;
+  const auto curve = std::dynamic_pointer_cast<ITie>(connector);
+  const auto beam = std::dynamic_pointer_cast<Beam>(connector);
+  if (!wholeSong_) {
+    auto& selection = song_->GetSelectList();
+    if (!selection.Contains(std::static_pointer_cast<ISelectable>(connector))) return;
+    if (curve) {
+      const auto from = std::dynamic_pointer_cast<ISelectable>(curve->GetTieFrom());
+      const auto to = std::dynamic_pointer_cast<ISelectable>(curve->GetTieTo());
+      if (!from || !to || !selection.Contains(from) || !selection.Contains(to)) return;
+    }
+    if (beam && !beam->CheckIfAllNotesSelected(false)) return;
+  }
+  std::uint16_t type = 0;
+  const auto tuplet = std::dynamic_pointer_cast<Triplet>(connector);
+  if (tuplet && nextLinkNumber_ == qvw::kNoLink) nextLinkNumber_ = qvw::kNoLink + 1;
+  const std::uint16_t number = nextLinkNumber_;
+  connectorNumbers_[connector->GetId()] = number;
+  nextLinkNumber_ = NextLinkNumber(number);
+  RecordBuffer record(qvw::kRecordSize);
+  record.Set16(2, number);
+  if (beam) {
+    type = qvw::kBeam;
+    record.Set16(4, static_cast<std::uint16_t>(beam->GetLeftPitch()));
+    record.Set16(6, static_cast<std::uint16_t>(beam->GetRightPitch()));
+    record.Set16(8, OrientationWord(beam->GetOrientation()));
+  } else if (curve) {
+    type = tuplet ? qvw::kTuplet : (std::dynamic_pointer_cast<ISlur>(connector) ? qvw::kSlur : qvw::kTie);
+    const auto* shape = dynamic_cast<const TieImpl<ITie>*>(connector.get());
+    const auto* slurShape = dynamic_cast<const TieImpl<ISlur>*>(connector.get());
+    const auto* tupletShape = dynamic_cast<const TieImpl<ITuplet>*>(connector.get());
+    auto fill = [&](const auto* impl) {
+      record.Set16(4, OrientationWord(impl->GetOrientation()));
+      record.Set16(6, static_cast<std::uint16_t>(impl->GetStartGap()));
+      record.Set16(8, static_cast<std::uint16_t>(impl->GetEndGap()));
+      record.Set16(10, static_cast<std::uint16_t>(impl->GetMidOffset()));
+      record.Set16(12, static_cast<std::uint16_t>(impl->GetStartHorizOffset()));
+      record.Set16(14, static_cast<std::uint16_t>(impl->GetEndHorizOffset()));
+    };
+    if (tupletShape != nullptr) {
+      fill(tupletShape);
+      record.Set16(16, static_cast<std::uint16_t>(tuplet->GetNumberToShow()));
+      if (revision_ >= qvw::kTupletHidden) record.Set16(18, Bool16(!tuplet->IsVisible()));
+    } else if (slurShape != nullptr) {
+      fill(slurShape);
+    } else if (shape != nullptr) {
+      fill(shape);
+    }
+  }
+  record.Set16(0, type);
+  out.PutBytes(record.Bytes());
+  if (beam) QV_LOG_INFO("saving beam");
+}
+
+}  // namespace qv

@@ -1,0 +1,90 @@
+#pragma once
+// Writes a song as a .qvw score file: the header and revision, the song texts, the property
+// block, the division and fonts, the stave blocks with their clefs and key signatures, the
+// globals list, the connectors of the extras list and the track blocks with their notes and
+// ornaments. Save writes revision 77, Export 74. A partial save (whole song false) keeps only
+// what is selected, as the clipboard and Save as Special need.
+//
+// The file is built in memory and put into place through a temporary file in the same folder
+// and a rename; any failed write, flush or close leaves the previous file as it was.
+// Records of kinds this writer does not carry (texts, lyrics, MIDI events, jumps, regions,
+// guitar tabs, symbols) are left out. Window thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/io/bytewriter.h"
+
+namespace qv {
+
+class Filter;
+class IPersistable;
+class IQVContext;
+class ISong;
+class MusicObjectImpl;
+class Note;
+class Ornament;
+class Stave;
+class Track;
+
+class QV2FileWriter {
+ public:
+  QV2FileWriter(IQVContext* context, std::string caption);
+
+  // False (and the previous file untouched) when the revision is below 24 or the file
+  // cannot be written completely.
+  [[nodiscard]] bool SaveFile(ISong* song, const std::filesystem::path& path, Tick startTick,
+                              int revision, bool wholeSong, const Filter* filter);
+  // The bytes SaveFile writes (clipboard, tests); empty below revision 24.
+  [[nodiscard]] std::vector<std::uint8_t> SaveBytes(ISong* song, Tick startTick, int revision,
+                                                    bool wholeSong, const Filter* filter);
+
+  [[nodiscard]] static std::uint16_t PackDisplayFlags(const MusicObjectImpl& object);
+  [[nodiscard]] static std::uint16_t PackTrackFlags(const Track& track);
+  // The link number given out after `number`: 254 is followed by 256, so 255 never appears.
+  [[nodiscard]] static std::uint16_t NextLinkNumber(std::uint16_t number);
+  // Writes the bytes to a temporary file beside `path` and renames it over `path`.
+  [[nodiscard]] static bool WriteReplacing(const std::filesystem::path& path,
+                                           const std::vector<std::uint8_t>& bytes);
+
+ private:
+  void WriteHeader(io::ByteWriter& out) const;
+  void WriteTexts(io::ByteWriter& out) const;
+  void WriteProperties(io::ByteWriter& out) const;
+  void WriteFonts(io::ByteWriter& out) const;
+  void SaveStave(io::ByteWriter& out, const Stave& stave) const;
+  void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
+  void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
+  void SaveTrackExtras(io::ByteWriter& out, const Track& track);
+  void SaveTrack(io::ByteWriter& out, const Track& track);
+  void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
+  void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
+  void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
+  void SaveConnector(io::ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector);
+  void PutLinks(io::RecordBuffer& record, std::size_t offset, const MusicObjectImpl& object) const;
+  [[nodiscard]] std::uint16_t LinkWord(const MusicObjectImpl* connector) const;
+  [[nodiscard]] std::uint32_t StoredTime(Tick tick) const;
+  [[nodiscard]] bool Keeps(std::uint32_t bits) const;
+  [[nodiscard]] bool KeepsPlacement() const;
+  [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
+  [[nodiscard]] bool OnTrack(const IPersistable& object, const Track& track) const;
+
+  IQVContext* context_;
+  std::string caption_;
+  std::map<std::uint64_t, std::uint16_t> connectorNumbers_;
+  std::unordered_set<std::uint64_t> writtenNotes_;
+  std::uint16_t nextLinkNumber_ = 1;
+  ISong* song_ = nullptr;
+  const Filter* filter_ = nullptr;
+  Tick startTick_ = 0;
+  int revision_ = 0;
+  bool wholeSong_ = true;
+};
+
+}  // namespace qv

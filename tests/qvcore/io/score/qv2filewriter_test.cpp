@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "scorebytes.h"
+#include "scoresong.h"
+
+namespace qv::test {
+namespace {
+
+class WriterTest : public QvwFixture {};
+
+// The first differing offset, for a readable failure.
+std::size_t FirstDifference(const Bytes& a, const Bytes& b) {
+  const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<std::size_t>(left - a.begin());
+}
+
+TEST_F(WriterTest, SavesTheScoreAsTheLayoutTablesSay) {
+  auto song = NewSong();
+  BuildScoreSong(&context, song);
+  for (const int revision : {77, 74}) {
+    const Bytes written = writer.SaveBytes(song.get(), 0, revision, true, nullptr);
+    const Bytes expected = ScoreBytes(revision);
+    EXPECT_EQ(written.size(), expected.size()) << "revision " << revision;
+    EXPECT_EQ(written, expected) << "revision " << revision << ", first difference at "
+                                 << FirstDifference(written, expected);
+  }
+}
+
+TEST_F(WriterTest, ExportDiffersOnlyInTheRevisionAndTheTupletHiddenWord) {
+  auto song = NewSong();
+  BuildScoreSong(&context, song);
+  const Bytes save = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes exported = writer.SaveBytes(song.get(), 0, 74, true, nullptr);
+  ASSERT_EQ(save.size(), exported.size());
+  std::vector<std::size_t> differences;
+  for (std::size_t at = 0; at < save.size(); ++at) {
+    if (save[at] != exported[at]) differences.push_back(at);
+  }
+  ASSERT_EQ(differences.size(), 2u);
+  EXPECT_EQ(differences[0], 20u);
+  EXPECT_EQ(save[differences[1]], 1);
+}
+
+TEST_F(WriterTest, LinkNumbersSkip255) {
+  std::uint16_t number = 1;
+  std::vector<std::uint16_t> given;
+  for (int connector = 0; connector < 256; ++connector) {
+    given.push_back(number);
+    number = QV2FileWriter::NextLinkNumber(number);
+  }
+  EXPECT_EQ(given[253], 254);
+  EXPECT_EQ(given[254], 256);
+  EXPECT_EQ(std::count(given.begin(), given.end(), 255), 0);
+}
+
+TEST_F(WriterTest, RefusesOldRevisionsAndLeavesTheFileAlone) {
+  auto song = NewSong();
+  const auto path = std::filesystem::temp_directory_path() / "qvw_writer_revision.qvw";
+  { std::ofstream(path) << "previous"; }
+  EXPECT_FALSE(writer.SaveFile(song.get(), path, 0, 23, true, nullptr));
+  std::ifstream in(path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "previous");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,23 @@
+#pragma once
+// The bytes of the shared small score (scoresong.h) as a .qvw file, put together by hand from
+// the layout tables: header, texts, properties, division, fonts, stave blocks, globals,
+// connectors and track blocks.
+
+#include "qvwfixture.h"
+
+namespace qv::test {
+
+// `revision` 77 or 74: the revision byte and the tuplet's hidden word differ.
+Bytes ScoreBytes(int revision);
+
+// Offsets of landmarks in ScoreBytes, for truncation and corruption tests.
+struct ScoreLandmarks {
+  std::size_t revision = 20;
+  std::size_t propertyLength = 21 + 6 * 256;
+  std::size_t division = 21 + 6 * 256 + 2 + 296;
+  std::size_t fontLength = division + 2;
+  std::size_t firstStaveNumber = fontLength + 2 + 180 + 2 + 94;
+  std::size_t tupletHidden = 0;  // filled by ScoreBytes' layout below
+};
+
+}  // namespace qv::test
