@@ -9,6 +9,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/playback/defaultmeter.h"
 
 namespace qv {
 namespace {
@@ -43,9 +44,7 @@ std::shared_ptr<Note> MakeClick(IQVContext* context, const IConfig& config,
                   std::move(fields));
 }
 
-bl::TimeSigUtils::Meter MeterOf(const IQVContext* context) {
-  return bl::TimeSigUtils::DefaultMeter(context);
-}
+play::DefaultMeter MeterOf(const IQVContext* context) { return play::DefaultMeterOf(context); }
 
 }  // namespace
 

@@ -1,0 +1,116 @@
+#pragma once
+// Turns song objects and metronome clicks into timed MIDI messages for one start of the
+// player. It carries what the conversion needs from one object to the next: the last program
+// and channel volume sent on each channel, the key in force on each stave, the accidentals
+// that hold to the end of their bar, and the notes already sounded as part of a tie chain.
+//
+// Window thread only, inside the player's start.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/playback/eventproxy.h"
+#include "qvcore/playback/playblock.h"
+
+namespace qv {
+
+class EventImpl;
+class IQVContext;
+class ISong;
+class MusicObjectImpl;
+class Note;
+class TimeBeatConverter;
+struct Filter;
+
+class EventProxyFactory {
+ public:
+  using Object = std::shared_ptr<const MusicObjectImpl>;
+  // Given the previous object (empty at first), the next one in tick order; empty at the end.
+  using NextObject = std::function<Object(const Object& previous)>;
+
+  static constexpr std::size_t kChannels = 16;
+  static constexpr std::int32_t kNoEnd = 2147483647;
+
+  // The range [startTick, endTick] of the notes to sound, end inclusive; an endTick of 0 means
+  // no end. staveCount sizes the per-stave key table.
+  EventProxyFactory(IQVContext* context, std::shared_ptr<ISong> song, std::size_t staveCount,
+                    Tick startTick, Tick endTick);
+
+  // A program change to 0 and the channel volume (controller 7) at the track's velocity for
+  // every visible track that holds something to play (or every visible track with
+  // Play.PlayEmptyTracks), at time 0, as far as the filter lets them through (a null filter
+  // lets all through). Each track's velocity to play becomes its velocity.
+  [[nodiscard]] std::vector<EventProxy> WriteTrackSetup(const Filter* filter);
+  // Converts every object nextObject gives, then sorts the messages by time; equal times keep
+  // note-offs first and note-ons last, and otherwise the order they were made in.
+  [[nodiscard]] std::vector<EventProxy> WriteBlock(TimeBeatConverter& converter,
+                                                   std::int32_t timeOffsetMs,
+                                                   const NextObject& nextObject);
+  // The messages of one object: controller events, channel pressure, pitch wheel, notes
+  // (with their aftertouch and tie chains) and system exclusive; nothing for other kinds.
+  // Times are the converter's milliseconds plus timeOffsetMs, never below 0.
+  [[nodiscard]] std::vector<EventProxy> ConvertObject(TimeBeatConverter& converter,
+                                                      std::int32_t timeOffsetMs,
+                                                      const MusicObjectImpl& object);
+
+  // Sending order: by time, at equal times note-offs, then everything else, then note-ons;
+  // stable otherwise.
+  static void SortByTime(std::vector<EventProxy>& proxies);
+
+ private:
+  struct Timing;
+  struct HeldAccidental {
+    Bar bar = 0;
+    std::int32_t accidental = 0;
+  };
+  using Converter = void (EventProxyFactory::*)(Timing&, const MusicObjectImpl&,
+                                                std::vector<EventProxy>&);
+
+  void ConvertEvent(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
+  void ConvertNote(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
+  void ConvertSysEx(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
+  [[nodiscard]] static Converter ConverterFor(int objectType);
+
+  // The channel 0..15 an object plays on: its own, or the single channel of the control
+  // flags; 255 takes the track's (0 without a track).
+  [[nodiscard]] std::uint8_t ChannelOf(std::uint8_t channel, const MusicObjectImpl& object) const;
+  // The key index in force on the object's stave at its tick, noted in the stave table; 8
+  // (C major) for an object without a stave.
+  std::int32_t KeyBookkeeping(const MusicObjectImpl& object);
+  // The MIDI key of a note of a track, with the accidentals held in its bar.
+  [[nodiscard]] std::int32_t MidiKeyOf(const Note& note, std::int32_t keyIndex);
+  // The sounding length of a note with the tied notes that continue it.
+  [[nodiscard]] Tick TiedDuration(const Note& note, Tick start);
+  [[nodiscard]] Bar BarOf(Tick tick) const;
+
+  IQVContext* context_;
+  std::shared_ptr<ISong> song_;
+  Tick startTick_;
+  Tick endTick_;
+  std::array<std::int32_t, kChannels> patch_{};
+  std::array<std::int32_t, kChannels> volume_{};
+  std::vector<std::int64_t> staveKey_;
+  // By (stave number, stored pitch).
+  std::map<std::pair<std::int32_t, std::int32_t>, HeldAccidental> heldAccidentals_;
+  std::unordered_set<ObjectId> playedNotes_;
+  std::int32_t singleChannel_ = -1;  // Play.SingleChannelPatch
+  std::int32_t tieTolerance_ = 2;    // Midi.TieTolerance
+  bool writeVelocityChanges_ = true;
+  bool playEmptyTracks_ = false;
+};
+
+// The play event of a message: to the metronome output when the message comes from a click,
+// else to the play output; system exclusive as a payload, any other message packed with its
+// first byte lowest.
+[[nodiscard]] PlayEvent MakePlayEvent(const EventProxy& proxy, midi::IMidiOutput* playOutput,
+                                      midi::IMidiOutput* metronomeOutput);
+
+}  // namespace qv
