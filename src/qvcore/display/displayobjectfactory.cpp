@@ -7,10 +7,12 @@
 #include "qvcore/display/displayclef.h"
 #include "qvcore/display/displayevent.h"
 #include "qvcore/display/displaykeysig.h"
+#include "qvcore/display/displaylyric.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/displayornament.h"
 #include "qvcore/display/displaypitchwheel.h"
 #include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displayslur.h"
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
 #include "qvcore/display/displaytempo.h"
@@ -47,6 +49,11 @@ constexpr std::array kClasses{
     Row{Kind::BarNumber, &Make<DisplayStave>},
     Row{Kind::Ornament, &Make<DisplayOrnament>},
     Row{Kind::PlayMarker, &Make<DisplayPlayMarker>},
+    Row{Kind::Slur, &Make<DisplaySlur>},
+    Row{Kind::SlurLeft, &Make<DisplaySlur>},
+    Row{Kind::SlurRight, &Make<DisplaySlur>},
+    Row{Kind::SlurExtra, &Make<DisplaySlur>},
+    Row{Kind::Lyric, &Make<DisplayLyric>},
     Row{Kind::TimeSig, &Make<DisplayTimeSig>},
     Row{Kind::StaveTimeSig, &Make<DisplayTimeSig>},
     Row{Kind::KeySig, &Make<DisplayKeySig>},

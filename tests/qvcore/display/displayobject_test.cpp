@@ -12,17 +12,22 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/xoroverlay.h"
 #include "qvcore/display/displaychannelpressure.h"
 #include "qvcore/display/displayclef.h"
 #include "qvcore/display/displayevent.h"
 #include "qvcore/display/displaykeysig.h"
+#include "qvcore/display/displaylyric.h"
 #include "qvcore/display/displayornament.h"
 #include "qvcore/display/displaypitchwheel.h"
 #include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displayslur.h"
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
 #include "qvcore/display/displaytempo.h"
 #include "qvcore/display/displaytimesig.h"
+#include "qvcore/events/event.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/track.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
@@ -177,20 +182,83 @@ int InkedPixels(gdi::Surface& surface) {
   return inked;
 }
 
-TEST_F(DisplayObjectTest, ExtentsOverlayFollowsTheFamilyBits) {
+// The colour of the pixel, as 0xRRGGBB.
+std::uint32_t PixelAt(gdi::Surface& surface, int x, int y) {
+  cairo_surface_t* image = cairo_get_target(surface.Cairo());
+  cairo_surface_flush(image);
+  const unsigned char* row =
+      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+  return *reinterpret_cast<const std::uint32_t*>(row + x * 4) & 0xffffffu;
+}
+
+TEST_F(DisplayObjectTest, ExtentsOverlayOutlinesTheFamiliesOfItsBitsInTheirColours) {
   auto object = Object();
   struct Row {
     Kind kind;
     bool outlined;
+    std::uint32_t colour;  // 0xRRGGBB
   };
-  for (const auto& row :
-       {Row{Kind::Note, true}, Row{Kind::TieLeft, true}, Row{Kind::NoteStem, false}}) {
+  for (const auto& row : {Row{Kind::Note, true, 0xcf6001}, Row{Kind::TieLeft, true, 0x6001cf},
+                          Row{Kind::NoteStem, false, 0}}) {
     SCOPED_TRACE(DisplayObjectTypeName(row.kind));
     auto surface = gdi::Surface::MakeImage({100, 100}, 96).value();
     gdi::DeviceContext dc(*surface);
     MakeDisplayObject({10, 10}, {10, 10, 80, 80}, object, row.kind, nullptr, kNoTick)
         ->DrawExtents(dc, 5);
     EXPECT_EQ(InkedPixels(*surface) > 0, row.outlined);
+    if (row.outlined) {
+      EXPECT_EQ(PixelAt(*surface, 10, 60), row.colour);
+    }
+  }
+}
+
+TEST_F(DisplayObjectTest, DragOutlinesStandAtTheDropAndADragAgainErasesThem) {
+  AddFirstSystem();
+  auto surface = gdi::Surface::MakeImage({100, 100}, 96).value();
+  gdi::DeviceContext dc(*surface);
+  gdi::XorOverlay overlay;
+  dc.AttachOverlay(&overlay);
+  auto clef =
+      std::make_shared<Clef>(&context, song, &notifier, &undoManager, upper, 960, kTrebleKind, 50);
+  auto event =
+      std::make_shared<Event>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                              upper, 240, 0, 0xB0, EventData{7, 1});
+  const CursorPos at({0, 0}, {300, 160}, {300, 160}, CursorLocation(480, nullptr, upper, 35));
+  struct Row {
+    const char* name;
+    std::shared_ptr<IDisplayable> display;
+    bool fast;
+    geom::Rect<int> outline;
+  };
+  const std::vector<Row> rows{
+      {"clef",
+       MakeDisplayObject({0, 0}, {}, clef, Kind::Clef, nullptr, 960),
+       false,
+       {300, 120, 340, 200}},
+      {"clef, several dragged",
+       MakeDisplayObject({0, 0}, {}, clef, Kind::Clef, nullptr, 960),
+       true,
+       {300, 120, 340, 200}},
+      {"event",
+       MakeDisplayObject({0, 0}, {}, event, Kind::MidiEvent, nullptr, 240),
+       false,
+       {280, 140, 320, 180}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto drag = [&] {
+      row.fast ? row.display->FastDrag(dc, false, at, Kind::Clef)
+               : row.display->Drag(dc, false, at, row.display->GetDisplayType());
+    };
+    drag();
+    ASSERT_EQ(overlay.Shapes().size(), 1U);
+    EXPECT_EQ(overlay.Shapes().front().points,
+              (std::vector<geom::Point<int>>{{row.outline.left, row.outline.top},
+                                             {row.outline.right, row.outline.bottom}}));
+    drag();
+    EXPECT_TRUE(overlay.Shapes().empty());
+    row.display->Drag(dc, false, CursorPos{}, row.display->GetDisplayType());
+    EXPECT_TRUE(overlay.Shapes().empty());
   }
 }
 
