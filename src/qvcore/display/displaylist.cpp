@@ -223,14 +223,19 @@ bool DisplayList::UsesNewGraphics() const {
   return flags == nullptr || flags->useNewGraphics;
 }
 
-void DisplayList::DrawOne(gdi::DeviceContext& dc, IDisplayable& display, int extentsFlags) const {
-  if (UsesNewGraphics()) {
-    graphics::win::WindowsCanvas canvas(dc);
-    display.DrawObject(canvas);
+void DisplayList::DrawOne(gdi::DeviceContext& dc, graphics::IRenderer* canvas,
+                          IDisplayable& display, int extentsFlags) const {
+  if (canvas != nullptr) {
+    display.DrawObject(*canvas);
   } else {
     display.DrawObject(dc);
   }
   if (extentsFlags != 0) display.DrawExtents(dc, extentsFlags);
+}
+
+std::unique_ptr<graphics::IRenderer> DisplayList::MakeCanvas(gdi::DeviceContext& dc) const {
+  if (!UsesNewGraphics()) return nullptr;
+  return std::make_unique<graphics::win::WindowsCanvas>(dc);
 }
 
 void DisplayList::DrawSelectedHandles(gdi::DeviceContext& dc, const Filter& inArea) const {
@@ -255,10 +260,11 @@ void DisplayList::ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& upd
   saver.SetTextAlign(gdi::TA_BASELINE, device);
   const int extents = ExtentsFlags();
   const int extentsFlags = (extents & kAnyExtentsBits) != 0 ? extents : 0;
+  const auto canvas = MakeCanvas(dc);
   for (const auto& display : objects_) {
     if (device == graphics::OutputDeviceType::Printer && context_->GetAbortPrint()) break;
     if (!display || !Meets(display->GetRect(), updateRect)) continue;
-    DrawOne(dc, *display, extentsFlags);
+    DrawOne(dc, canvas.get(), *display, extentsFlags);
   }
   IPageWindow* window = PageWindow();
   if (window != nullptr && context_->GetShowHandles()) window->ShowHandles(dc);
@@ -275,8 +281,9 @@ void DisplayList::ShowObjects(gdi::DeviceContext& dc) {
   saver.SetTextAlign(gdi::TA_BASELINE, device);
   const int extents = ExtentsFlags();
   const int extentsFlags = (extents & kExtraExtentsBit) != 0 ? extents : 0;
+  const auto canvas = MakeCanvas(dc);
   for (const auto& display : objects_) {
-    if (display) DrawOne(dc, *display, extentsFlags);
+    if (display) DrawOne(dc, canvas.get(), *display, extentsFlags);
   }
   DrawSelectedHandles(dc, [](const std::shared_ptr<IDisplayable>&) { return true; });
 }

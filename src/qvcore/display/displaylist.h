@@ -21,6 +21,10 @@ namespace qv::gdi {
 class DeviceContext;
 }  // namespace qv::gdi
 
+namespace qv::graphics {
+class IRenderer;
+}  // namespace qv::graphics
+
 namespace qv {
 
 class IDisplayable;
@@ -88,7 +92,10 @@ class DisplayList final : public IDisplayList {
   void InvalidateWholeWindow();
   // Erases the handle (when `erase`) and invalidates the rectangle of one display object.
   void Unshow(const IDisplayable& display, bool erase);
-  void DrawOne(gdi::DeviceContext& dc, IDisplayable& display, int extentsFlags) const;
+  // The canvas every object of one drawing shares; none when objects draw on the context.
+  [[nodiscard]] std::unique_ptr<graphics::IRenderer> MakeCanvas(gdi::DeviceContext& dc) const;
+  void DrawOne(gdi::DeviceContext& dc, graphics::IRenderer* canvas, IDisplayable& display,
+               int extentsFlags) const;
   void DrawSelectedHandles(gdi::DeviceContext& dc, const Filter& inArea) const;
   [[nodiscard]] int ExtentsFlags() const;
   [[nodiscard]] bool UsesNewGraphics() const;

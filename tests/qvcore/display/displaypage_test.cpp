@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
@@ -293,11 +294,38 @@ TEST_F(DisplayPageFonts, EventMarkersKeepTheirPixelSizeAtEveryZoom) {
   EXPECT_NEAR(boxes[0].bottom - boxes[0].top, boxes[1].bottom - boxes[1].top, 1);
 }
 
-TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersOnTheSurfaceItIsGiven) {
+TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersAndScaledClefsOnTheSurfaceItIsGiven) {
   flags.useNewGraphics = false;
   BuildPage(Device::Display);
   auto surface = Render(Device::Display, kPagePerInch, kPagePixels);
+  ASSERT_TRUE(surface->WritePng("display_page_dc.png").has_value());
   EXPECT_GT(InkIn(*surface, Around(Pixel({940 + kShift, kTop + kGap}), 10)).count, 10);
+  // The half-size clef before the second bar line of the lower stave, in fonts of its own.
+  EXPECT_GT(InkIn(*surface, Around(Pixel({1440 + kShift, kLowerMiddle}), 20)).count, 50);
+  EXPECT_EQ(context.lineGap, kGap);
+  EXPECT_TRUE(notifier.topics.empty());
+  EXPECT_TRUE(notifier.Actions().empty());
+}
+
+TEST_F(DisplayPageFonts, ThePrintedPageGoesToPdfAndSvgFilesToo) {
+  BuildPage(Device::Printer);
+  for (const char* name : {"display_page.pdf", "display_page.svg"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(name);
+    auto made = std::string_view(name).ends_with(".pdf")
+                    ? gdi::Surface::MakePdf(name, kPagePixels, 96)
+                    : gdi::Surface::MakeSvg(name, kPagePixels, 96);
+    ASSERT_TRUE(made.has_value());
+    {
+      gdi::DeviceContext dc(**made);
+      dc.SetMapMode(gdi::MM_ISOTROPIC);
+      dc.SetWindowExt({1270, 1270});
+      dc.SetViewportExt({kPagePerInch, kPagePerInch});
+      list.ShowObjects(dc);
+    }
+    (*made)->Finish();
+    EXPECT_GT(std::filesystem::file_size(name), 1000U);
+  }
 }
 
 TEST_F(DisplayPageTest, InlineClefDrawsAtHalfTheGapWithoutTouchingTheContext) {
