@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include "scorebytes.h"
 #include "scoresong.h"
@@ -67,6 +70,36 @@ TEST_F(WriterTest, RefusesOldRevisionsAndLeavesTheFileAlone) {
   in >> text;
   EXPECT_EQ(text, "previous");
   std::filesystem::remove(path);
+}
+
+// A write that fails part way (the file-size limit stands in for a full disk) leaves the
+// previous file as it was and no temporary file beside it.
+TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
+  auto song = NewSong();
+  BuildScoreSong(&context, song);
+  const auto folder = std::filesystem::temp_directory_path() / "qvw_writer_failure";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "song.qvw";
+  { std::ofstream(path) << "previous"; }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = writer.SaveFile(song.get(), path, 0, 77, true, nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(written);
+  std::ifstream in(path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "previous");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_TRUE(writer.SaveFile(song.get(), path, 0, 77, true, nullptr));
+  EXPECT_EQ(std::filesystem::file_size(path), ScoreBytes(77).size());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// Connector records and the links that notes name them by, in small hand-made files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/tie.h"
+#include "qvwfixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr std::uint16_t kNone = 255;
+using LinkWords = std::array<std::uint16_t, 7>;  // tie left, tie right, slur l/r, tuplet l/r, beam
+constexpr LinkWords kNoLinks{kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+
+Bytes Curve(std::uint16_t type, std::uint16_t link) {
+  return ByteBuilder().U16(type).U16(link).U16(0).U16(2).U16(2).U16(4).Zeros(48).bytes;
+}
+
+Bytes Beam9(std::uint16_t link) { return ByteBuilder().U16(9).U16(link).U16(37).U16(38).U16(0).Zeros(50).bytes; }
+
+Bytes NoteAt(std::uint32_t tick, const LinkWords& links) {
+  ByteBuilder out;
+  out.U16(15).U32(tick).Zeros(6).U16(37).U16(120).U16(90).U16(0xFFFF).U16(255).U16(0).U16(0);
+  for (const auto link : links) out.U16(link);
+  out.Zeros(20);
+  return out.bytes;
+}
+
+// One stave "S" (number 0), no globals, `extras` in the extras list, then track "T" holding
+// `notes`.
+Bytes LinkFile(const std::vector<Bytes>& extras, const std::vector<Bytes>& notes) {
+  ByteBuilder out;
+  out.Text("quaver mint", 20).U8(77).Zeros(6 * 256).U16(296).Zeros(296).U16(240).U16(90).Zeros(180);
+  out.U16(0xFFFE).Text("S", 80).Zeros(26).U16(0xFFFF).U16(0xFFFF);
+  out.U16(0xFFFF);
+  for (const auto& record : extras) out.Append(record);
+  out.U16(0xFFFF);
+  out.Text("T", 80).Zeros(23).U16(13);
+  for (const auto& record : notes) out.Append(record);
+  out.U16(0xFFFF);
+  return out.bytes;
+}
+
+class LinkTest : public QvwFixture {
+ protected:
+  std::vector<std::shared_ptr<Note>> Notes(ISong& song) {
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const auto& [key, object] : song.GetNoteList()) {
+      if (auto note = std::dynamic_pointer_cast<Note>(object)) notes.push_back(note);
+    }
+    return notes;
+  }
+  bool Reported(const std::string& text) {
+    const auto& reports = reader.GetReports();
+    return std::find(reports.begin(), reports.end(), "Error loading Load File " + text) != reports.end();
+  }
+};
+
+TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
+  // The earlier note says it ends the tie, the later that it starts it; a third note claims
+  // the start again.
+  const auto [ok, counts, song] =
+      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {1, kNone, kNone, kNone, kNone, kNone, kNone}),
+                                    NoteAt(480, {kNone, 1, kNone, kNone, kNone, kNone, kNone}),
+                                    NoteAt(960, {kNone, 1, kNone, kNone, kNone, kNone, kNone})}));
+  ASSERT_TRUE(ok);
+  const auto notes = Notes(*song);
+  ASSERT_EQ(notes.size(), 3u);
+  const auto tie = notes[0]->GetTieRight();
+  ASSERT_TRUE(tie);
+  EXPECT_FALSE(notes[0]->GetTieLeft());
+  EXPECT_EQ(notes[1]->GetTieLeft(), tie);
+  EXPECT_FALSE(notes[1]->GetTieRight());
+  EXPECT_EQ(tie->GetTieFrom(), notes[0]);
+  EXPECT_EQ(tie->GetTieTo(), notes[1]);
+  EXPECT_FALSE(notes[2]->GetTieRight());
+  EXPECT_EQ(counts.at("Ties"), 1u);
+  EXPECT_TRUE(reader.GetReports().empty());
+}
+
+TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
+  const auto [ok, counts, song] = Load(LinkFile({Curve(7, 1), Curve(8, 2)}, {NoteAt(0, {kNone, kNone, kNone, 2, kNone, kNone, kNone})}));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(song->GetExtrasList().size(), 1u);  // the slur
+  EXPECT_EQ(counts.count("Ties"), 0u);
+  EXPECT_EQ(counts.at("Slurs"), 1u);
+}
+
+TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
+  const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
+  const auto [ok, counts, song] =
+      Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, beamed), NoteAt(240, beamed), NoteAt(360, beamed)}));
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(song->GetExtrasList().size(), 1u);
+  const auto beam = std::dynamic_pointer_cast<Beam>(song->GetExtrasList().begin()->second);
+  ASSERT_TRUE(beam);
+  EXPECT_EQ(beam->GetNotes().size(), 4u);
+  EXPECT_EQ(counts.at("Beam"), 1u);
+  for (const auto& note : Notes(*song)) EXPECT_EQ(note->GetBeam(), beam);
+}
+
+TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
+  const auto [ok, counts, song] =
+      Load(LinkFile({Curve(7, 1), Curve(7, 1), Curve(8, 2)},
+                    {NoteAt(0, {kNone, 9, kNone, kNone, kNone, kNone, kNone}),     // no such link
+                     NoteAt(240, {kNone, 2, kNone, kNone, kNone, kNone, kNone})}));  // a slur, named as a tie
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(Reported("Duplicate Tie."));
+  EXPECT_TRUE(Reported("Note Tie Left Not Stored."));
+  const auto notes = Notes(*song);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_FALSE(notes[0]->GetTieRight());
+  EXPECT_FALSE(notes[1]->GetTieRight());
+  EXPECT_TRUE(song->GetExtrasList().empty());
+}
+
+TEST_F(LinkTest, AConnectorMissingAnEndDoesNotStopTheLoad) {
+  const auto [ok, counts, song] =
+      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}), NoteAt(240, kNoLinks)}));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Notes(*song).size(), 2u);
+}
+
+}  // namespace
+}  // namespace qv::test
