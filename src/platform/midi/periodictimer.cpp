@@ -10,7 +10,7 @@
 namespace qv::midi {
 
 void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds interval,
-                        const Callback& callback) {
+                        const Callback& callback, Pacing pacing) {
   using Clock = std::chrono::steady_clock;
   // Only this thread waits on them; a stop request wakes the wait.
   std::mutex mutex;
@@ -28,9 +28,9 @@ void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds i
     if (stop.stop_requested()) {
       return;
     }
-    // A late call is not made up for: the next is due one interval after the later of the
-    // planned time and now.
-    due = std::max(due, Clock::now()) + interval;
+    const auto now = Clock::now();
+    const bool resume = pacing == Pacing::SkipLate || now - due > kMaxCatchUp;
+    due = (resume ? std::max(due, now) : due) + interval;
   }
 }
 
@@ -38,16 +38,17 @@ PeriodicTimer::PeriodicTimer() = default;
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
-bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback) {
+bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback, Pacing pacing) {
   const std::scoped_lock lock(control_);
   if (thread_.joinable()) {
     return false;
   }
   interval = std::max(interval, std::chrono::milliseconds{1});
   try {
-    thread_ = std::jthread([interval, callback = std::move(callback)](std::stop_token stop) {
-      Run(stop, interval, callback);
-    });
+    thread_ = std::jthread(
+        [interval, pacing, callback = std::move(callback)](std::stop_token stop) {
+          Run(stop, interval, callback, pacing);
+        });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());
     return false;

@@ -68,10 +68,13 @@ bool ControllerPasses(const Filter& filter, std::size_t controller) {
   return filter.controlChanges.test(controller);
 }
 
-// The tracks that hold a playable object of the note list.
+// The tracks that hold a playable object of the note list. The walk ends as soon as every
+// track of the song has been found.
 std::unordered_set<const Track*> TracksWithPlayables(const ISong& song) {
   std::unordered_set<const Track*> tracks;
+  const std::size_t all = song.GetTracks().size();
   for (const auto& [key, element] : song.GetNoteList()) {
+    if (tracks.size() >= all) break;
     const auto* object = dynamic_cast<const MusicObjectImpl*>(element.get());
     if (object == nullptr || !object->IsPlayable()) continue;
     if (const auto track = object->GetTrack()) tracks.insert(track.get());

@@ -77,7 +77,9 @@ PlayTimer::~PlayTimer() = default;
 
 bool PlayTimer::Start(PlayerBundle* bundle) {
   if (started_ || bundle == nullptr) return false;
-  started_ = timer_.Start(std::chrono::milliseconds{periodMs_}, [bundle] { Step(*bundle); });
+  // The elapsed time of playback counts calls: they must keep pace with the clock.
+  started_ = timer_.Start(std::chrono::milliseconds{periodMs_}, [bundle] { Step(*bundle); },
+                          midi::PeriodicTimer::Pacing::FixedRate);
   return started_;
 }
 

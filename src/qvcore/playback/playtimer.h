@@ -24,7 +24,8 @@ class PlayTimer {
   static constexpr std::int32_t kEndOfBlockWaitMs = 100;
 
   // kind 1 asks for the periodic timer, any other value for the queue timer. Both run here on
-  // a thread of their own paced by the steady clock, the first call one period after Start,
+  // a thread of their own at a fixed rate of the steady clock (late calls are caught up, so
+  // the music keeps time), the first call one period after Start,
   // so the kind, the queue timer's first delay (dueMs) and the request for a finer system
   // timer (callBeginPeriod, resolutionMs) change nothing.
   PlayTimer(std::int32_t kind, bool callBeginPeriod, std::uint32_t dueMs, std::uint32_t periodMs,

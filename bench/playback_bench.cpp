@@ -1,0 +1,207 @@
+// Playback: writing the block of a song of 10^4 and 10^5 notes (items are notes, so time per
+// item is the cost per note), and the scheduling accuracy of the play timer: a 2,000-note
+// block played through the real timer to a device that stamps each message with the steady
+// clock, lateness against the block's time reported as median, p99 and max in milliseconds.
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/midi/imidisystem.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/undomanager.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/playback/playblock.h"
+#include "qvcore/playback/player.h"
+#include "qvcore/playback/playerbundle.h"
+#include "qvcore/playback/playtimer.h"
+#include "qvcore/playback/sharedmidiouthandle.h"
+#include "qvcore/playback/tracklisteventgrabber.h"
+#include "qvcore/playback/windowsmidieventplayer.h"
+#include "qvcore/symbols/tempo.h"
+#include "support/fakecontext.h"
+#include "support/recordingnotifier.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Setup {
+  Setup() {
+    flags.doNotSaveConfig = true;
+    context.controlFlags = &flags;
+    context.notifier = &notifier;
+    context.undoManager = &undo;
+    context.config = config;
+    undo.Enable(false);
+    song = qv::MakeSong(&context, &notifier, &undo, *config, 240);
+    context.song = song;
+  }
+
+  std::shared_ptr<qv::Track> AddTrack(int channel) {
+    auto track = qv::MakeTrack(&context, song, &notifier, &undo, "Track", channel, channel * 8,
+                               "", 0, 0, 100, {}, 0);
+    song->AddToList(track);
+    return track;
+  }
+
+  std::shared_ptr<qv::Stave> AddStave(int number) {
+    auto stave = std::get<0>(qv::MakeStave(&context, song, &notifier, &undo, 0, 2, 2, "Stave",
+                                           false, false, 0, number, true, true, false, false));
+    song->AddToList(stave);
+    return stave;
+  }
+
+  std::shared_ptr<qv::Note> AddNote(const std::shared_ptr<qv::Track>& track,
+                                    const std::shared_ptr<qv::Stave>& stave, qv::Tick tick,
+                                    int pitch, qv::Tick duration, int accidental) {
+    qv::NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = tick;
+    fields.pitch = pitch;
+    fields.duration = duration;
+    fields.velocity = 90;
+    fields.attributes.accidental = accidental;
+    auto note = qv::MakeNote(&context, song, &notifier, &undo, std::move(fields));
+    song->AddToList(note);
+    return note;
+  }
+
+  qv::test::RecordingNotifier notifier;
+  qv::test::FakeContext context;
+  qv::UndoManager undo{&context};
+  std::shared_ptr<qv::Config> config = std::make_shared<qv::Config>(&notifier);
+  qv::ControlFlags flags{&context, config.get(), &qv::bl::KeySigUtils::KeySigIndexFromName};
+  std::shared_ptr<qv::Song> song;
+};
+
+// Four tracks on four staves playing chords of quavers, one note in eight tied to the next,
+// one in sixteen with a written sharp, and three tempo changes.
+void FillSong(Setup& setup, std::int64_t notes) {
+  std::vector<std::shared_ptr<qv::Track>> tracks;
+  std::vector<std::shared_ptr<qv::Stave>> staves;
+  for (int i = 0; i < 4; ++i) {
+    tracks.push_back(setup.AddTrack(i));
+    staves.push_back(setup.AddStave(i));
+  }
+  std::vector<std::shared_ptr<qv::Note>> previous(4);
+  for (std::int64_t i = 0; i < notes; ++i) {
+    const auto voice = static_cast<std::size_t>(i % 4);
+    const auto tick = static_cast<qv::Tick>(i / 4 * 120);
+    const int pitch = 28 + static_cast<int>(voice) * 3 + static_cast<int>(i / 4 % 5);
+    auto note = setup.AddNote(tracks[voice], staves[voice], tick, pitch, 120, i % 16 == 0 ? 3 : 1);
+    if (i % 32 == 4 && previous[voice] && previous[voice]->GetPitch() == pitch) {
+      previous[voice]->AddTie(note, [](int) { return true; });
+    }
+    previous[voice] = note;
+  }
+  const qv::Tick end = static_cast<qv::Tick>(notes / 4 * 120);
+  for (const int quarter : {1, 2, 3}) {
+    setup.song->AddToList(std::make_shared<qv::Tempo>(&setup.context, setup.song, &setup.notifier,
+                                                      &setup.undo, end / 4 * quarter,
+                                                      100 + quarter * 10));
+  }
+}
+
+void BM_WriteBlock(benchmark::State& state) {
+  Setup setup;
+  FillSong(setup, state.range(0));
+  auto player = std::make_shared<qv::Player>(std::make_shared<qv::WindowsMidiEventPlayer>(nullptr));
+  for (auto _ : state) {
+    player->Start(&setup.context,
+                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()),
+                  nullptr, nullptr, 20, 0, 0, nullptr, true, false, nullptr);
+    benchmark::DoNotOptimize(player->GetBlock()->events.size());
+    state.PauseTiming();
+    player->Stop();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WriteBlock)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Stamps every message with the steady clock.
+class StampingOutput final : public qv::midi::IMidiOutput {
+ public:
+  explicit StampingOutput(std::vector<Clock::time_point>* stamps) : stamps_(stamps) {}
+  qv::midi::MidiResult SendShort(std::uint32_t /*message*/) override {
+    stamps_->push_back(Clock::now());
+    return qv::midi::MidiResult::NoError;
+  }
+  qv::midi::MidiResult SendLong(std::span<const std::uint8_t> /*message*/) override {
+    stamps_->push_back(Clock::now());
+    return qv::midi::MidiResult::NoError;
+  }
+  qv::midi::MidiResult Reset() override { return qv::midi::MidiResult::NoError; }
+
+ private:
+  std::vector<Clock::time_point>* stamps_;  // written on the timer thread only
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  std::ranges::sort(values);
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+void BM_SchedulingLateness(benchmark::State& state) {
+  const auto intervalMs = static_cast<std::uint32_t>(state.range(0));
+  Setup setup;
+  const auto track = setup.AddTrack(0);
+  const auto stave = setup.AddStave(0);
+  // 2,000 notes 3 ticks (6.25 ms) apart, each 2 ticks long.
+  for (int i = 0; i < 2000; ++i) setup.AddNote(track, stave, i * 3, 30 + i % 12, 2, 1);
+  std::vector<double> lateness;
+  for (auto _ : state) {
+    std::vector<Clock::time_point> stamps;
+    stamps.reserve(8000);
+    auto output = std::make_shared<qv::play::SharedMidiOutHandle>(
+        0, std::make_unique<StampingOutput>(&stamps));
+    auto sink = std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
+    auto player = std::make_shared<qv::Player>(sink);
+    player->Start(&setup.context,
+                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
+                  output, intervalMs, 0, 0, nullptr, true, false, nullptr);
+    std::vector<std::int32_t> due;
+    for (const auto& event : player->GetBlock()->events) due.push_back(event.timeMs);
+    auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, intervalMs, 0);
+    qv::PlayerBundle bundle({timer, player, sink});
+    const auto start = Clock::now();
+    timer->Start(&bundle);
+    while (!player->IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    timer->Stop();
+    player->Stop();
+    for (std::size_t i = 0; i < std::min(due.size(), stamps.size()); ++i) {
+      const auto planned = start + std::chrono::milliseconds{due[i]};
+      lateness.push_back(std::chrono::duration<double, std::milli>(stamps[i] - planned).count());
+    }
+  }
+  state.counters["late_median_ms"] = Percentile(lateness, 0.5);
+  state.counters["late_p99_ms"] = Percentile(lateness, 0.99);
+  state.counters["late_max_ms"] = Percentile(lateness, 1.0);
+  state.counters["events"] = static_cast<double>(lateness.size());
+}
+BENCHMARK(BM_SchedulingLateness)
+    ->Arg(20)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
