@@ -1,6 +1,7 @@
 #include "qvcore/layout/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <source_location>
 #include <string_view>
@@ -11,8 +12,19 @@
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/barnumberlist.h"
 #include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songsettings.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
@@ -333,6 +345,212 @@ AdjustedPosition Layout::GetAdjustedPosition(OutputDeviceType device, int gap, S
   const int steps = Round(2.0 * (middle - point.y) / gap);
   const int y = middle - Round(gap * steps * 0.5);
   return {CursorLocation(tick, ruler, stave, kMiddlePitch + steps), {x, y}};
+}
+
+// --- Stave placement ------------------------------------------------------------------------
+
+namespace {
+
+using Kind = DisplayObjectType;
+
+enum TitlePosition : int { kTitleAbove = 0, kTitleBelow = 1, kTitleLeft = 2, kTitleDisabled = 3 };
+
+std::string Cut(const std::string& title, std::optional<int> length) {
+  if (!length || *length < 0) return title;
+  return title.substr(0, std::min<std::size_t>(title.size(), static_cast<std::size_t>(*length)));
+}
+
+int WidestTitle(const StaveList& staves, std::optional<int> length,
+                const Layout::TitleMeasureFn& measure) {
+  int widest = 0;
+  for (const auto& stave : staves) {
+    widest = std::max(widest, measure(Cut(stave->GetName(), length)).width);
+  }
+  return widest;
+}
+
+// Whether a bar (0-based) gets its number under the song's bar-number settings.
+class BarNumbering {
+ public:
+  explicit BarNumbering(const SongSettings& settings)
+      : type_(static_cast<BarNumberType>(settings.barNumberType)),
+        interval_(std::max(1, settings.barNumberInterval)),
+        fromBar_(settings.numberFromBar),
+        custom_(settings.customBarNumbers) {}
+
+  [[nodiscard]] bool Numbers(Bar bar, bool atRulerStart) const {
+    using Rule = bool (BarNumbering::*)(Bar, bool) const;
+    static constexpr std::array<Rule, 5> kRules{&BarNumbering::None, &BarNumbering::All,
+                                                &BarNumbering::First, &BarNumbering::EveryN,
+                                                &BarNumbering::Custom};
+    const auto type = static_cast<std::size_t>(type_);
+    if (bar + 1 < fromBar_ || type >= kRules.size()) return false;
+    return (this->*kRules[type])(bar, atRulerStart);
+  }
+
+ private:
+  bool None(Bar, bool) const { return false; }
+  bool All(Bar, bool) const { return true; }
+  bool First(Bar, bool atRulerStart) const { return atRulerStart; }
+  bool EveryN(Bar bar, bool) const { return bar % interval_ == 0; }
+  bool Custom(Bar bar, bool) const { return custom_.Contains(bar + 1); }
+
+  BarNumberType type_;
+  int interval_;  // an interval below 1 numbers every bar
+  int fromBar_;
+  BarNumberList custom_;
+};
+
+}  // namespace
+
+Layout::DisplayObjects Layout::ComputeStaves(OutputDeviceType device,
+                                             const TitleMeasureFn& measure) {
+  DisplayObjects objects;
+  const auto song = context_->GetSong();
+  if (!song) return objects;
+  for (std::size_t i = 0; i < rulers_.size(); ++i) {
+    const auto& ruler = rulers_[i];
+    const DisplayObjects frame = ComputeStavesInRuler(device, ruler, i == 0, measure);
+    objects.insert(objects.end(), frame.begin(), frame.end());
+    const StaveRange range = RangeOf(*ruler);
+    for (const auto& [key, element] : song->GetKeySigList()) {
+      const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
+      if (!object) continue;
+      const int type = object->GetObjectType();
+      if (type != static_cast<int>(ObjectType::KeySig) &&
+          type != static_cast<int>(ObjectType::Clef)) {
+        continue;
+      }
+      const auto stave = object->GetStave();
+      const Tick tick = object->GetTick();
+      if (!stave || !range.Holds(*stave) || !stave->IsShownOn(device) ||
+          tick < ruler->GetStartTick() || tick >= ruler->GetEndTick()) {
+        continue;
+      }
+      const DisplayObjects own = object->CreateDisplayObjects(device);
+      objects.insert(objects.end(), own.begin(), own.end());
+    }
+  }
+  return objects;
+}
+
+Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
+                                                    const std::shared_ptr<Ruler>& ruler,
+                                                    bool firstOnPage,
+                                                    const TitleMeasureFn& measure) {
+  DisplayObjects objects;
+  const auto song = context_->GetSong();
+  if (!song || !ruler) return objects;
+  const StaveList staves = song->GetStaves();
+  const int gap = LineGap();
+  const int position = context_->GetTitlePosition();
+  const bool repeatTitles = context_->GetRepeatStaveTitles();
+  const std::optional<int> shortLength = context_->GetShortStaveTitleLength();
+  const TitleMeasureFn measured =
+      measure ? measure : [](const std::string&) { return geom::Size<int>{}; };
+  const int full = position == kTitleLeft ? WidestTitle(staves, std::nullopt, measured) : 0;
+  const int shortest =
+      position == kTitleLeft && shortLength ? WidestTitle(staves, shortLength, measured) : full;
+
+  const int leftMargin = context_->GetPageSize().GetMargins().left;
+  const int left = leftMargin + 2 * gap;
+  const Tick start = ruler->GetStartTick();
+  const bool atSongStart = start == 0;
+  const int column = atSongStart ? full : shortest;
+  const bool titlesHere = repeatTitles ? firstOnPage : atSongStart;
+  const bool titleShown =
+      position != kTitleDisabled && (atSongStart || (firstOnPage && repeatTitles));
+  const Expected<int> endX =
+      ruler->GetXOfTick(ruler->GetEndTick(), RuleMarkType::AnyLast, Snap::On);
+  const StaveRange range = RangeOf(*ruler);
+
+  const ControlFlags* flags = context_->GetControlFlags();
+  const int numerator = flags ? flags->defaultNumerator : 4;
+  const int denominator = flags ? flags->defaultDenominator : 4;
+  const Tick crotchet = context_->GetCrotchetDuration();
+  const OrderedObjectList& globals = song->GetGlobalsList();
+  const auto barLength = [&](Tick t) {
+    return bl::TimeSigUtils::BarLengthForTick(globals, t, crotchet, numerator, denominator);
+  };
+  const BarNumbering numbering(song->GetSettings());
+
+  int offset = 0;
+  std::shared_ptr<Stave> previous;
+  for (const auto& stave : staves) {
+    if (!range.Holds(*stave) || !stave->IsShownOn(device)) continue;
+    const int x0 = left + (titlesHere ? column : 0);
+    stave->SetScreenOffset(offset);
+    const int y = ruler->GetTop() + offset + gap * (stave->GetSpaceAbove() + 2);
+    const auto add = [&](const std::shared_ptr<MusicObjectImpl>& object, Kind kind,
+                         geom::Point<int> at, geom::Rect<int> rect, Tick index) {
+      objects.push_back(MakeDisplayObject(at, rect, object, kind, ruler, index));
+    };
+    const int distance = previous
+                             ? (offset + gap * stave->GetSpaceAbove()) -
+                                   (previous->GetScreenOffset() + gap * previous->GetSpaceAbove())
+                             : 0;
+
+    if (stave->IsBraceToLast() && distance != 0) {
+      add(stave, Kind::StaveBrace, {x0 - 2 * gap, y + 2 * gap},
+          {x0 - 2 * gap, y - 4 * gap - distance, x0 + gap, y + 4 * gap}, kNoTick);
+    }
+    if (endX) {
+      add(stave, Kind::Stave, {x0, y}, {x0, y - (5 * gap) / 2, *endX, y + (5 * gap) / 2}, kNoTick);
+    } else {
+      QV_LOG_ERROR("{}", endX.error());
+    }
+
+    const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), start, stave.get());
+    if (!clef) {
+      QV_LOG_ERROR("{}", clef.error());
+      return {};
+    }
+    if ((*clef)->GetTick() != start) {
+      add(*clef, Kind::RulerClef, {x0 + gap, y}, {x0, y - 4 * gap, x0 + 4 * gap, y + 4 * gap},
+          start);
+    }
+    const auto key = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), start, stave.get());
+    if (key && key->GetTick() != start) {
+      const Expected<int> x = ruler->GetXOfTick(start, RuleMarkType::KeySig, Snap::On);
+      if (x) {
+        const geom::Rect<int> extents = key->GetExtents();
+        add(key, Kind::RulerKeySig, {*x, y},
+            {*x + extents.left, y + extents.top, *x + extents.right, y + extents.bottom}, start);
+      } else {
+        QV_LOG_ERROR("{}", x.error());
+      }
+    }
+
+    if (titleShown) {
+      const std::string text =
+          !atSongStart && shortLength ? Cut(stave->GetName(), shortLength) : stave->GetName();
+      const geom::Size<int> size = measured(text);
+      geom::Point<int> at{x0 + 2 * gap, y - 5 * gap};
+      if (position == kTitleLeft) at = {leftMargin + column - size.width, y};
+      if (position == kTitleBelow) at = {x0 + gap, y + 5 * gap};
+      add(stave, atSongStart ? Kind::StaveTitle : Kind::StaveShortTitle, at,
+          {at.x, at.y - size.height / 2, at.x + size.width, at.y + size.height / 2}, kNoTick);
+    }
+
+    Bar bar = bl::TimeSigUtils::BarForTick(globals, start, crotchet, numerator, denominator);
+    const int joinOther = stave->IsJoinToLast() ? distance : 0;
+    Tick t = start;
+    for (Expected<int> x = ruler->GetXOfTick(t, RuleMarkType::Bar, Snap::On); x;
+         x = ruler->GetXOfTick(t, RuleMarkType::Bar, Snap::On)) {
+      const int join = t == start ? distance : joinOther;
+      add(stave, Kind::StaveBar, {*x, y + 2 * gap},
+          {*x - gap / 2, y - 2 * gap - join, *x + gap / 2, y + 2 * gap}, t);
+      if (!previous && t != ruler->GetEndTick() && numbering.Numbers(bar, t == start)) {
+        const int ny = y - 3 * gap - gap / 2;
+        add(stave, Kind::BarNumber, {*x, ny}, {*x - 4 * gap, ny - 4 * gap, *x + 4 * gap, ny}, t);
+      }
+      ++bar;
+      t += barLength(t);
+    }
+    offset += gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+    previous = stave;
+  }
+  return objects;
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 
 #include <gsl/pointers>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,12 +28,17 @@
 
 namespace qv {
 
+class IDisplayable;
 class INotifier;
 class IQVContext;
 class Stave;
 
 class Layout {
  public:
+  // The size of a stave title in page units.
+  using TitleMeasureFn = std::function<geom::Size<int>(const std::string& text)>;
+  using DisplayObjects = std::vector<std::shared_ptr<IDisplayable>>;
+
   struct StaveAndRuler {
     std::shared_ptr<Stave> stave;
     std::shared_ptr<Ruler> ruler;
@@ -65,6 +71,19 @@ class Layout {
   [[nodiscard]] Tick GetCurrentRulerEndTick() const;
   // The rulers' text forms joined with ", ".
   [[nodiscard]] std::string ToString() const;
+
+  // --- Stave placement
+  // Places the staves of every ruler (the first is the page's first) and collects the frame
+  // of each system, then the key signatures and clefs that fall inside each ruler.
+  [[nodiscard]] DisplayObjects ComputeStaves(graphics::OutputDeviceType device,
+                                             const TitleMeasureFn& measure);
+  // Sets the screen offsets of the ruler's shown staves and makes their lines, braces, bar
+  // lines, bar numbers, titles and the clef and key signature repeated at the ruler's start.
+  // Empty when a placed stave has no clef.
+  [[nodiscard]] DisplayObjects ComputeStavesInRuler(graphics::OutputDeviceType device,
+                                                    const std::shared_ptr<Ruler>& ruler,
+                                                    bool firstOnPage,
+                                                    const TitleMeasureFn& measure);
 
   // --- Horizontal
   // "expected ruler, but got nullptr" when no ruler holds the tick.
