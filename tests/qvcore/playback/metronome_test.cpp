@@ -10,6 +10,7 @@
 #include "qvcore/playback/metronomeclicksource.h"
 #include "qvcore/playback/metronomepreview.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/symbols/timesig.h"
 
 namespace qv::test {
 namespace {
@@ -40,6 +41,7 @@ TEST_F(MetronomeTest, ClicksFallOnTheBeatsWithDownClicksOnBarLines) {
     Tick end;
     Tick musicEnd;  // 0: an empty song
     std::vector<std::string> expected;
+    bool threeEightFromBarTwo = false;
   };
   const std::vector<Row> rows{
       {"from a bar line, a click on the end tick", 0, 0, 960, 0,
@@ -57,12 +59,17 @@ TEST_F(MetronomeTest, ClicksFallOnTheBeatsWithDownClicksOnBarLines) {
        {"D0", "U240", "U480", "U720", "D960", "U1200"}},
       {"no end and no music: the first bar still clicks", 0, 0, 0, 0,
        {"D0", "U240", "U480", "U720", "D960"}},
+      {"the step over a change of meter keeps the old beat", 0, 0, 1500, 0,
+       {"D0", "U240", "U480", "U720", "D960", "U1200", "D1320", "U1440"}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ResetSong();
     if (row.musicEnd > 0) {
       AddNote(AddTrack("Piano", 0, 0), AddStave("Upper", 0), {.tick = 0, .duration = row.musicEnd});
+    }
+    if (row.threeEightFromBarTwo) {
+      song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undo, 960, 3, 8, false));
     }
     config->SetInt32("Metronome.CountIn", row.countIn);
     MetronomeClickSource source(&context);

@@ -256,6 +256,14 @@ TEST_F(RealTimerTest, TheEndOfTheBlockStopsEverythingOnTheTimerThread) {
   }
   EXPECT_TRUE(stopping->finished);
   EXPECT_EQ(SoundingNotes(), 0);
+  // The step lets go of the player last, on the timer thread; the song goes with it only
+  // after that.
+  const std::weak_ptr<Player> released = player;
+  player.reset();
+  while (!released.expired() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{5});
+  }
+  EXPECT_TRUE(released.expired());
 }
 
 TEST(DispatchingSinkTest, ReportsWaitForTheWindowThreadAndMessagesDoNot) {
