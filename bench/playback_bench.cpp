@@ -3,6 +3,8 @@
 // block played through the real timer to a device that stamps each message with the steady
 // clock, lateness against the block's time reported as median, p99 and max in milliseconds.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -10,8 +12,6 @@
 #include <span>
 #include <thread>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/midi/imidisystem.h"
 #include "qvcore/foundation/config.h"
@@ -51,8 +51,8 @@ struct Setup {
   }
 
   std::shared_ptr<qv::Track> AddTrack(int channel) {
-    auto track = qv::MakeTrack(&context, song, &notifier, &undo, "Track", channel, channel * 8,
-                               "", 0, 0, 100, {}, 0);
+    auto track = qv::MakeTrack(&context, song, &notifier, &undo, "Track", channel, channel * 8, "",
+                               0, 0, 100, {}, 0);
     song->AddToList(track);
     return track;
   }
@@ -122,8 +122,8 @@ void BM_WriteBlock(benchmark::State& state) {
   auto player = std::make_shared<qv::Player>(std::make_shared<qv::WindowsMidiEventPlayer>(nullptr));
   for (auto _ : state) {
     player->Start(&setup.context,
-                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()),
-                  nullptr, nullptr, 20, 0, 0, nullptr, true, false, nullptr);
+                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), nullptr,
+                  nullptr, 20, 0, 0, nullptr, true, false, nullptr);
     benchmark::DoNotOptimize(player->GetBlock()->events.size());
     state.PauseTiming();
     player->Stop();

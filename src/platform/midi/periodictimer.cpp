@@ -45,10 +45,8 @@ bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback,
   }
   interval = std::max(interval, std::chrono::milliseconds{1});
   try {
-    thread_ = std::jthread(
-        [interval, pacing, callback = std::move(callback)](std::stop_token stop) {
-          Run(stop, interval, callback, pacing);
-        });
+    thread_ = std::jthread([interval, pacing, callback = std::move(callback)](
+                               std::stop_token stop) { Run(stop, interval, callback, pacing); });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());
     return false;

@@ -234,7 +234,8 @@ void EventProxyFactory::ConvertEvent(Timing& timing, const MusicObjectImpl& obje
   const std::int32_t time = timing.At(tick);
   switch (event->GetStatus() & 0xF0) {
     case kControlChange:
-      out.push_back({time, toMetronome,
+      out.push_back({time,
+                     toMetronome,
                      {Byte(kControlChange | channel), DataAt(data, 0), DataAt(data, 1), 0}});
       break;
     case kChannelPressure:
@@ -255,8 +256,7 @@ void EventProxyFactory::ConvertSysEx(Timing& timing, const MusicObjectImpl& obje
                                      std::vector<EventProxy>& out) {
   const auto* sysEx = dynamic_cast<const EventImpl*>(&object);
   if (sysEx == nullptr || sysEx->GetData().empty()) return;
-  EventProxy proxy{timing.At(std::max(0, StartOf(*sysEx))), sysEx->GetTrack() ? 0U : 1U,
-                   {kSysEx}};
+  EventProxy proxy{timing.At(std::max(0, StartOf(*sysEx))), sysEx->GetTrack() ? 0U : 1U, {kSysEx}};
   proxy.bytes.insert(proxy.bytes.end(), sysEx->GetData().begin(), sysEx->GetData().end());
   out.push_back(std::move(proxy));
 }
@@ -324,7 +324,8 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   const std::int32_t time = timing.At(tick);
   if (writeVelocityChanges_ && track && track->GetVelocityToPlay() != volume_[channel]) {
     volume_[channel] = track->GetVelocityToPlay();
-    out.push_back({time, toMetronome,
+    out.push_back({time,
+                   toMetronome,
                    {Byte(kControlChange | channel), kChannelVolume, Byte(volume_[channel]), 0}});
   }
   const bool noteOn = (note->GetStatus() & 0xF0) == kNoteOn;
@@ -336,14 +337,17 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   if (!noteOn) return;
   if (track && playedNotes_.contains(note->GetId())) return;
   const std::int32_t key = track ? MidiKeyOf(*note, keyIndex) : note->GetPitch();
-  out.push_back({time, toMetronome, {Byte(kNoteOn | channel), Byte(key), Byte(note->GetVelocity()), 0}});
+  out.push_back(
+      {time, toMetronome, {Byte(kNoteOn | channel), Byte(key), Byte(note->GetVelocity()), 0}});
   for (const auto& point : note->GetAfterTouches()) {
-    out.push_back({timing.At(std::int64_t{start} + point.GetTick()), toMetronome,
+    out.push_back({timing.At(std::int64_t{start} + point.GetTick()),
+                   toMetronome,
                    {Byte(kAfterTouch | channel), Byte(key), Byte(point.GetPressure()), 0}});
   }
   if (track) playedNotes_.insert(note->GetId());
   const Tick duration = TiedDuration(*note, start);
-  out.push_back({timing.At(std::int64_t{tick} + duration), toMetronome,
+  out.push_back({timing.At(std::int64_t{tick} + duration),
+                 toMetronome,
                  {Byte(kNoteOff | channel), Byte(key), 0, 0}});
 }
 

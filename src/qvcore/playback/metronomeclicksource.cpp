@@ -25,18 +25,18 @@ struct ClickKeys {
   const char* patch;
 };
 
-constexpr ClickKeys kDownKeys{"Metronome.DownPitch",    50, "Metronome.DownVelocity", 60,
-                              "Metronome.DownDuration", 10, "Metronome.DownChannel",
-                              "Metronome.DownPatch"};
-constexpr ClickKeys kUpKeys{"Metronome.UpPitch",    60, "Metronome.UpVelocity", 40,
-                            "Metronome.UpDuration", 5,  "Metronome.UpChannel",
-                            "Metronome.UpPatch"};
+constexpr ClickKeys kDownKeys{
+    "Metronome.DownPitch",    50, "Metronome.DownVelocity", 60,
+    "Metronome.DownDuration", 10, "Metronome.DownChannel",  "Metronome.DownPatch"};
+constexpr ClickKeys kUpKeys{
+    "Metronome.UpPitch",    60, "Metronome.UpVelocity", 40,
+    "Metronome.UpDuration", 5,  "Metronome.UpChannel",  "Metronome.UpPatch"};
 
-std::shared_ptr<Note> MakeClick(IQVContext* context, const IConfig& config,
-                                const ClickKeys& keys) {
+std::shared_ptr<Note> MakeClick(IQVContext* context, const IConfig& config, const ClickKeys& keys) {
   NoteFields fields;
   fields.pitch = config.GetInt32(keys.pitch, keys.pitchDefault);
-  fields.velocity = static_cast<std::uint16_t>(config.GetInt32(keys.velocity, keys.velocityDefault));
+  fields.velocity =
+      static_cast<std::uint16_t>(config.GetInt32(keys.velocity, keys.velocityDefault));
   fields.duration = config.GetInt32(keys.duration, keys.durationDefault);
   fields.channel = static_cast<std::uint8_t>(config.GetInt32(keys.channel, 0));
   fields.patch = static_cast<std::uint16_t>(config.GetInt32(keys.patch, 0));
@@ -60,17 +60,15 @@ void MetronomeClickSource::Configure(const IConfig& config, bool countInMode) {
 
 Tick MetronomeClickSource::BeatLengthAt(Tick tick) const {
   const auto song = context_->GetSong();
-  return bl::TimeSigUtils::BeatLengthForTick(song->GetGlobalsList(), tick,
-                                             context_->GetCrotchetDuration(),
-                                             MeterOf(context_).denominator);
+  return bl::TimeSigUtils::BeatLengthForTick(
+      song->GetGlobalsList(), tick, context_->GetCrotchetDuration(), MeterOf(context_).denominator);
 }
 
 Tick MetronomeClickSource::BarStart(Bar bar) const {
   const auto song = context_->GetSong();
   const auto meter = MeterOf(context_);
-  return bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar,
-                                      context_->GetCrotchetDuration(), meter.numerator,
-                                      meter.denominator);
+  return bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
+                                      meter.numerator, meter.denominator);
 }
 
 void MetronomeClickSource::Begin(Tick startTick) {
@@ -80,9 +78,9 @@ void MetronomeClickSource::Begin(Tick startTick) {
   countInDone_ = 0;
   tickOffset_ = 0;
   next_ = startTick;
-  bar_ = bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), next_,
-                                      context_->GetCrotchetDuration(), meter.numerator,
-                                      meter.denominator);
+  bar_ =
+      bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), next_, context_->GetCrotchetDuration(),
+                                   meter.numerator, meter.denominator);
   barStart_ = BarStart(bar_);
   nextBarStart_ = BarStart(bar_ + 1);
   beatLength_ = BeatLengthAt(next_);

@@ -31,9 +31,7 @@ struct PlayEvent {
   // The output the event goes to; held open by the player. May be null (nothing is sent).
   midi::IMidiOutput* device = nullptr;
 
-  [[nodiscard]] bool IsNoteOff() const {
-    return !payload && (message & 0xF0U) == kNoteOffKind;
-  }
+  [[nodiscard]] bool IsNoteOff() const { return !payload && (message & 0xF0U) == kNoteOffKind; }
 };
 
 struct PlayBlock {

@@ -130,9 +130,9 @@ void Player::Init(IQVContext* context) {
   endTick_ = 0;
   clickSource_ = nullptr;
   song_ = context->GetSong();
-  factory_ = song_ ? std::make_unique<EventProxyFactory>(context, song_, song_->GetStaves().size(),
-                                                         0, 0)
-                   : nullptr;
+  factory_ =
+      song_ ? std::make_unique<EventProxyFactory>(context, song_, song_->GetStaves().size(), 0, 0)
+            : nullptr;
 }
 
 void Player::PreparePass(IQVContext* context, Tick startTick) {

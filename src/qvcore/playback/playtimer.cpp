@@ -78,8 +78,9 @@ PlayTimer::~PlayTimer() = default;
 bool PlayTimer::Start(PlayerBundle* bundle) {
   if (started_ || bundle == nullptr) return false;
   // The elapsed time of playback counts calls: they must keep pace with the clock.
-  started_ = timer_.Start(std::chrono::milliseconds{periodMs_}, [bundle] { Step(*bundle); },
-                          midi::PeriodicTimer::Pacing::FixedRate);
+  started_ = timer_.Start(
+      std::chrono::milliseconds{periodMs_}, [bundle] { Step(*bundle); },
+      midi::PeriodicTimer::Pacing::FixedRate);
   return started_;
 }
 
@@ -105,8 +106,8 @@ void PlayTimer::OnTimer(IMidiEventPlayer& sink, const std::shared_ptr<IPlayer>& 
   const std::int32_t count = player->NextTimerCount();
   const std::int32_t divisor = std::max(player->GetUpdateDivisor(), 1);
   if (count % divisor == 0) sink.Position(0, 0);
-  const auto elapsed =
-      static_cast<std::int64_t>(static_cast<std::int32_t>(player->AddElapsedTime(player->GetInterval())));
+  const auto elapsed = static_cast<std::int64_t>(
+      static_cast<std::int32_t>(player->AddElapsedTime(player->GetInterval())));
   if (player->IsRecording()) {
     ReportRecording(sink, *player, elapsed);
   } else if (PlayEndPassed(*player, elapsed)) {

@@ -8,8 +8,8 @@
 #include "playbackfixture.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/metronomeclicksource.h"
-#include "qvcore/playback/player.h"
 #include "qvcore/playback/playblock.h"
+#include "qvcore/playback/player.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/symbols/keysig.h"
@@ -41,10 +41,10 @@ class EventBlockTest : public PlaybackFixture {
       const char* device = event.device == &playOutput->Device()        ? "play"
                            : event.device == &metronomeOutput->Device() ? "metro"
                                                                         : "none";
-      lines.push_back(event.payload
-                          ? fmt::format("{} {} {:02x}", event.timeMs, device,
-                                        fmt::join(*event.payload, " "))
-                          : fmt::format("{} {} {:06x}", event.timeMs, device, event.message));
+      lines.push_back(
+          event.payload
+              ? fmt::format("{} {} {:02x}", event.timeMs, device, fmt::join(*event.payload, " "))
+              : fmt::format("{} {} {:06x}", event.timeMs, device, event.message));
     }
     player.Stop();
     return lines;
@@ -70,7 +70,8 @@ class SmallSongTest : public EventBlockTest {
     // Tied within the tolerance (a gap of 1 tick): one sounding note.
     Tie(AddNote(piano, upper, {.tick = 0}), AddNote(piano, upper, {.tick = 241}));
     // A written sharp holds for the bar on that stave and pitch.
-    AddNote(bass, lower, {.tick = 0, .pitch = 38, .duration = 120, .accidental = accidental::kSharp});
+    AddNote(bass, lower,
+            {.tick = 0, .pitch = 38, .duration = 120, .accidental = accidental::kSharp});
     AddNote(bass, lower, {.tick = 240, .pitch = 38, .duration = 120});
     AddNote(hidden, upper, {.tick = 0, .pitch = 40});
     AddSysEx(piano, upper, 480, {0x7E, 0x7F, 0x09, 0x01, 0xF7});
@@ -89,26 +90,26 @@ TEST_F(SmallSongTest, TheWholeSongBecomesTimedMessagesAfterTheTrackSetUp) {
       "0 play 0000c0", "0 play 6407b0", "0 play 0000c1", "0 play 5007b1",
       // Velocity and patch (65535: the track's) before the first notes; note-ons last.
       "0 play 6407b0", "0 play 0005c0", "0 play 5007b1", "0 play 0028c1", "0 play 603c90",
-      "0 play 604291",
-      "250 play 004281",
+      "0 play 604291", "250 play 004281",
       "500 play 604291",  // the sharp still holds
       "750 play 004281",
       // The tied note ends with its second note; note-offs go first at one instant.
-      "1000 play 003c80", "1000 play f0 7e 7f 09 01 f7", "1000 play 7f40b1",
-      "2000 play 603e90", "2000 play 604191",  // the next bar: the sharp is gone
-      "2500 play 004181",                      // tempo 60 from here
+      "1000 play 003c80", "1000 play f0 7e 7f 09 01 f7", "1000 play 7f40b1", "2000 play 603e90",
+      "2000 play 604191",  // the next bar: the sharp is gone
+      "2500 play 004181",  // tempo 60 from here
       "3000 play 003e80", "3012 play 603e90", "4012 play 003e80"};
   EXPECT_EQ(Block(0, 0), expected);
 }
 
 TEST_F(SmallSongTest, TimesCountFromTheStartTickAndTheWindowEndsBeforeTheEndTick) {
-  const Lines expected{
-      "0 play 0000c0", "0 play 6407b0", "0 play 0000c1", "0 play 5007b1",
-      "0 play 5007b1", "0 play 0028c1", "0 play 604191",  // no sharp seen in this window
-      "2 play 6407b0", "2 play 0005c0", "2 play 603c90",  // the tie's second note alone
-      "250 play 004181",
-      "500 play f0 7e 7f 09 01 f7", "500 play 7f40b1",
-      "502 play 003c80"};
+  const Lines expected{"0 play 0000c0",   "0 play 6407b0",
+                       "0 play 0000c1",   "0 play 5007b1",
+                       "0 play 5007b1",   "0 play 0028c1",
+                       "0 play 604191",  // no sharp seen in this window
+                       "2 play 6407b0",   "2 play 0005c0",
+                       "2 play 603c90",  // the tie's second note alone
+                       "250 play 004181", "500 play f0 7e 7f 09 01 f7",
+                       "500 play 7f40b1", "502 play 003c80"};
   EXPECT_EQ(Block(240, 960), expected);
 }
 
@@ -116,8 +117,8 @@ TEST_F(SmallSongTest, OneChannelForEveryObjectButTheSetUp) {
   flags.channel = 9;
   // The end at tick 240 also cuts the tie chain: the tied note ends with its first note.
   const Lines block = Block(0, 240);
-  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0000c1", "0 play 5007b1",
-                       "0 play 6407b9", "0 play 0005c9", "0 play 5007b9", "0 play 0028c9",
+  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0000c1",   "0 play 5007b1",
+                       "0 play 6407b9", "0 play 0005c9", "0 play 5007b9",   "0 play 0028c9",
                        "0 play 603c99", "0 play 604299", "250 play 004289", "500 play 003c89"};
   EXPECT_EQ(block, expected);
 }
@@ -129,19 +130,17 @@ TEST_F(EventBlockTest, MetronomeClicksWithACountInGoToTheMetronomeOutput) {
   MetronomeClickSource clicks(&context);
   clicks.Configure(*config, true);
   // Down clicks: key 50 (0x32) at 60 for 10 ticks; up clicks: key 60 (0x3c) at 40 for 5.
-  const Lines expected{
-      "0 play 0000c1", "0 play 6407b1",
-      "0 play 6407b1", "0 play 0005c1", "0 play 603c91", "0 metro 3c3290",
-      "20 metro 003280",
-      "500 metro 283c90", "510 metro 003c80",
-      "1000 play 003c81", "1000 metro 283c90", "1010 metro 003c80",
-      "1500 metro 283c90", "1510 metro 003c80",
-      // The count-in bar ends and the first bar is clicked again, one bar later.
-      "2000 metro 3c3290", "2000 metro 3c3290", "2020 metro 003280", "2020 metro 003280",
-      "2500 metro 283c90", "2510 metro 003c80", "3000 metro 283c90", "3010 metro 003c80",
-      "3500 metro 283c90", "3510 metro 003c80",
-      // With no end given the clicks stop after the first bar's replay.
-      "4000 metro 3c3290", "4020 metro 003280"};
+  const Lines expected{"0 play 0000c1", "0 play 6407b1", "0 play 6407b1", "0 play 0005c1",
+                       "0 play 603c91", "0 metro 3c3290", "20 metro 003280", "500 metro 283c90",
+                       "510 metro 003c80", "1000 play 003c81", "1000 metro 283c90",
+                       "1010 metro 003c80", "1500 metro 283c90", "1510 metro 003c80",
+                       // The count-in bar ends and the first bar is clicked again, one bar later.
+                       "2000 metro 3c3290", "2000 metro 3c3290", "2020 metro 003280",
+                       "2020 metro 003280", "2500 metro 283c90", "2510 metro 003c80",
+                       "3000 metro 283c90", "3010 metro 003c80", "3500 metro 283c90",
+                       "3510 metro 003c80",
+                       // With no end given the clicks stop after the first bar's replay.
+                       "4000 metro 3c3290", "4020 metro 003280"};
   EXPECT_EQ(Block(0, 0, nullptr, &clicks), expected);
 }
 
@@ -155,8 +154,8 @@ TEST_F(EventBlockTest, OutOfRangeChannelsAndStavesStayInsideTheirTables) {
   // channel 0x4E the controller into a system message (0xB0 | 0x4E).
   AddNote(piano, stray, {.tick = 0, .pitch = 38, .channel = 33});  // F, sharp in the key
   AddController(piano, stray, 0, 0x4E, {1, 2});
-  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0201be", "0 play 6407b1",
-                       "0 play 604291", "500 play 004281"};
+  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0201be",
+                       "0 play 6407b1", "0 play 604291", "500 play 004281"};
   EXPECT_EQ(Block(0, 0), expected);
 }
 

@@ -61,9 +61,15 @@ TEST_F(GrabberTest, EachGrabberGivesItsObjectsInTickOrderWithinTheWindow) {
        0,
        0,
        {"0 Piano", "240 Piano", "480 Piano", "480 Bass", "720 Piano", "960 Piano"}},
-      {"whole song, end exclusive", whole, 240, 960,
+      {"whole song, end exclusive",
+       whole,
+       240,
+       960,
        {"240 Piano", "480 Piano", "480 Bass", "720 Piano"}},
-      {"whole song, end one tick later", whole, 240, 961,
+      {"whole song, end one tick later",
+       whole,
+       240,
+       961,
        {"240 Piano", "480 Piano", "480 Bass", "720 Piano", "960 Piano"}},
       {"end before start means no end", whole, 700, 10, {"720 Piano", "960 Piano"}},
       {"stave",
@@ -71,8 +77,11 @@ TEST_F(GrabberTest, EachGrabberGivesItsObjectsInTickOrderWithinTheWindow) {
        0,
        0,
        {"0 Piano", "240 Piano", "480 Piano", "720 Piano", "960 Piano"}},
-      {"no stave", [&] { return std::make_shared<TrackListGetEventsOnStave>(notes, nullptr); }, 0,
-       0, {}},
+      {"no stave",
+       [&] { return std::make_shared<TrackListGetEventsOnStave>(notes, nullptr); },
+       0,
+       0,
+       {}},
       {"hidden track asked for by name",
        [&] { return std::make_shared<TrackListGetEventsOnTrack>(notes, hidden); },
        0,
@@ -106,8 +115,7 @@ TEST_F(GrabberTest, TheObjectThatEndsTheWindowIsPassedOver) {
   TrackListEventGrabber grabber(&song->GetNoteList());
   EXPECT_EQ(Drain(grabber, 0, 480), (std::vector<std::string>{"0 Piano", "240 Piano"}));
   // The walk went past the object at the end; asking with no end goes on after it.
-  EXPECT_EQ(Drain(grabber, 0, 0),
-            (std::vector<std::string>{"480 Bass", "720 Piano", "960 Piano"}));
+  EXPECT_EQ(Drain(grabber, 0, 0), (std::vector<std::string>{"480 Bass", "720 Piano", "960 Piano"}));
 }
 
 TEST_F(GrabberTest, SelectionGivesItsPlayableObjectsInSelectionOrder) {

@@ -44,23 +44,44 @@ TEST_F(MetronomeTest, ClicksFallOnTheBeatsWithDownClicksOnBarLines) {
     bool threeEightFromBarTwo = false;
   };
   const std::vector<Row> rows{
-      {"from a bar line, a click on the end tick", 0, 0, 960, 0,
+      {"from a bar line, a click on the end tick",
+       0,
+       0,
+       960,
+       0,
        {"D0", "U240", "U480", "U720", "D960"}},
       {"count-in of one bar replays the first bar one bar later",
        1,
        0,
        1920,
        0,
-       {"D0", "U240", "U480", "U720", "D960", "D960", "U1200", "U1440", "U1680", "D1920",
-        "U2160", "U2400", "U2640", "D2880"}},
-      {"a start off the beat gives up clicks from there", 0, 100, 1000, 0,
+       {"D0", "U240", "U480", "U720", "D960", "D960", "U1200", "U1440", "U1680", "D1920", "U2160",
+        "U2400", "U2640", "D2880"}},
+      {"a start off the beat gives up clicks from there",
+       0,
+       100,
+       1000,
+       0,
        {"U100", "U340", "U580", "U820"}},
-      {"no end: the clicks stop at the music's end", 0, 0, 0, 1300,
+      {"no end: the clicks stop at the music's end",
+       0,
+       0,
+       0,
+       1300,
        {"D0", "U240", "U480", "U720", "D960", "U1200"}},
-      {"no end and no music: the first bar still clicks", 0, 0, 0, 0,
+      {"no end and no music: the first bar still clicks",
+       0,
+       0,
+       0,
+       0,
        {"D0", "U240", "U480", "U720", "D960"}},
-      {"the step over a change of meter keeps the old beat", 0, 0, 1500, 0,
-       {"D0", "U240", "U480", "U720", "D960", "U1200", "D1320", "U1440"}, true},
+      {"the step over a change of meter keeps the old beat",
+       0,
+       0,
+       1500,
+       0,
+       {"D0", "U240", "U480", "U720", "D960", "U1200", "D1320", "U1440"},
+       true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -69,7 +90,8 @@ TEST_F(MetronomeTest, ClicksFallOnTheBeatsWithDownClicksOnBarLines) {
       AddNote(AddTrack("Piano", 0, 0), AddStave("Upper", 0), {.tick = 0, .duration = row.musicEnd});
     }
     if (row.threeEightFromBarTwo) {
-      song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undo, 960, 3, 8, false));
+      song->AddToList(
+          std::make_shared<TimeSig>(&context, song, &notifier, &undo, 960, 3, 8, false));
     }
     config->SetInt32("Metronome.CountIn", row.countIn);
     MetronomeClickSource source(&context);

@@ -2,6 +2,8 @@
 // A real song over a fake context, with helpers to add tracks, staves, notes, ties, MIDI
 // events and tempo changes, and a sink that records what the player sends and reports.
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
+#include "qvcore/events/event.h"
+#include "qvcore/events/sysex.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -21,8 +22,6 @@
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
-#include "qvcore/events/event.h"
-#include "qvcore/events/sysex.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/imidieventplayer.h"
@@ -91,9 +90,8 @@ class PlaybackFixture : public ::testing::Test {
     context.song = song;
   }
 
-  std::shared_ptr<Track> AddTrack(const std::string& name, std::int32_t channel,
-                                  std::int32_t patch, std::int32_t velocity = 100,
-                                  bool visible = true) {
+  std::shared_ptr<Track> AddTrack(const std::string& name, std::int32_t channel, std::int32_t patch,
+                                  std::int32_t velocity = 100, bool visible = true) {
     ObjectAttributes attributes;
     attributes.isVisible = visible;
     auto track = MakeTrack(&context, song, &notifier, &undo, name, channel, patch, "", 0, 0,

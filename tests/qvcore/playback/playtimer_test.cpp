@@ -1,3 +1,5 @@
+#include "qvcore/playback/playtimer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "qvcore/playback/playblock.h"
 #include "qvcore/playback/player.h"
 #include "qvcore/playback/playerbundle.h"
-#include "qvcore/playback/playtimer.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
@@ -36,8 +37,8 @@ class TickHandlerTest : public PlaybackFixture {
   }
 
   void StartPlayer(Tick startTick, bool playing, bool recording, std::uint32_t intervalMs = 20) {
-    player->Start(&context, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()),
-                  nullptr, nullptr, intervalMs, startTick, 0, nullptr, playing, recording, nullptr);
+    player->Start(&context, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()), nullptr,
+                  nullptr, intervalMs, startTick, 0, nullptr, playing, recording, nullptr);
   }
 
   // Drives the tick handler with a manual clock for calls first..last; before each call the
@@ -61,15 +62,15 @@ class TickHandlerTest : public PlaybackFixture {
 };
 
 TEST_F(TickHandlerTest, PlaybackSendsDueEventsReportsPositionAndEndsAfterTheBlock) {
-  AddNote(piano, upper, {.tick = 240});              // 0 to 500 ms after the start
+  AddNote(piano, upper, {.tick = 240});                 // 0 to 500 ms after the start
   AddNote(piano, upper, {.tick = 480, .duration = 1});  // 500 to 502 ms
   StartPlayer(240, true, false);
   const Lines expected{
       "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 6407b0", "1: short 0 603c90",
       "10: position 0 0", "20: position 0 0",
       // Due exactly at the elapsed time: sent on that call; 2 ms later waits for the next.
-      "25: short 500 003c80", "25: short 500 603c90",
-      "26: short 502 003c80", "26: finished 240 0",  // after the 100 ms wait
+      "25: short 500 003c80", "25: short 500 603c90", "26: short 502 003c80",
+      "26: finished 240 0",  // after the 100 ms wait
       "27: finished 11 0", "28: finished 11 0"};
   EXPECT_EQ(Run(1, 28), expected);
   EXPECT_TRUE(player->IsFinished());
@@ -92,15 +93,22 @@ TEST_F(TickHandlerTest, RecordingCountsInEndsRecordingAndNeverEndsAtTheBlockEnd)
   player->SetRecordStartTime(100);
   player->SetRecordEndTime(300);
   player->SetEndTime(400);
-  const Lines expected{
-      "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 6407b0", "1: short 0 603c90",
-      "1: short 50 003c80",
-      "3: count-in", "4: count-in",  // until the model has started MIDI input
-      "7: finished 12 0",            // past the record end
-      "8: finished 12 0", "9: finished 12 0", "9: finished 13 0",  // and past the play end
-      "10: position 0 0", "10: finished 15 0"};  // recording stopped by the model
-  EXPECT_EQ(Run(1, 10, {{5, [&] { player->SetMidiInStarted(true); }},
-                        {10, [&] { player->SetStopRecording(true); }}}),
+  const Lines expected{"1: short 0 0000c0",
+                       "1: short 0 6407b0",
+                       "1: short 0 6407b0",
+                       "1: short 0 603c90",
+                       "1: short 50 003c80",
+                       "3: count-in",
+                       "4: count-in",       // until the model has started MIDI input
+                       "7: finished 12 0",  // past the record end
+                       "8: finished 12 0",
+                       "9: finished 12 0",
+                       "9: finished 13 0",  // and past the play end
+                       "10: position 0 0",
+                       "10: finished 15 0"};  // recording stopped by the model
+  EXPECT_EQ(Run(1, 10,
+                {{5, [&] { player->SetMidiInStarted(true); }},
+                 {10, [&] { player->SetStopRecording(true); }}}),
             expected);
   EXPECT_FALSE(player->IsFinished());
 }
@@ -112,8 +120,8 @@ TEST_F(TickHandlerTest, EmptyBlocksAndGonePlayers) {
 
   // Recording with an empty block: code 13 follows code 12 at once.
   auto recorder = std::make_shared<Player>(sink);
-  recorder->Start(&context, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()),
-                  nullptr, nullptr, 100, 0, 0, nullptr, false, true, nullptr);
+  recorder->Start(&context, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()), nullptr,
+                  nullptr, 100, 0, 0, nullptr, false, true, nullptr);
   recorder->SetMidiInStarted(true);
   recorder->SetRecordEndTime(50);
   PlayTimer::OnTimer(*sink, recorder, nullptr);
@@ -131,8 +139,8 @@ TEST_F(TickHandlerTest, StopAndPauseSendNoteOffs) {
   StartPlayer(0, true, false);
   Run(1, 1);
   EXPECT_TRUE(player->SendPendingNoteOffs());
-  EXPECT_EQ(sink->TakeLines(), (Lines{"short 0 003c80 stopping buf 1",
-                                      "short 0 003e80 stopping buf 1"}));
+  EXPECT_EQ(sink->TakeLines(),
+            (Lines{"short 0 003c80 stopping buf 1", "short 0 003e80 stopping buf 1"}));
   // The block and its cursor stay: a resumed timer goes on where it was.
   ASSERT_NE(player->GetBlock(), nullptr);
   EXPECT_EQ(player->GetBlock()->cursor, 4U);
@@ -187,7 +195,8 @@ class RealTimerTest : public TickHandlerTest {
       const std::uint32_t kind = message & 0xF0;
       if (kind == 0x90 || kind == 0x80) sounding[(message >> 8) & 0x7F] = kind == 0x90;
     }
-    return static_cast<int>(std::ranges::count(sounding, true, &std::pair<const std::uint32_t, bool>::second));
+    return static_cast<int>(
+        std::ranges::count(sounding, true, &std::pair<const std::uint32_t, bool>::second));
   }
 
   midi::FakeMidiSystem system{{{"Synth", 2}}, {}};
@@ -278,8 +287,7 @@ TEST(DispatchingSinkTest, ReportsWaitForTheWindowThreadAndMessagesDoNot) {
   sink.RaiseEvent4();
   EXPECT_EQ(recorded->TakeLines(), (Lines{"short 5 000090", "long 6 f0 f7"}));
   EXPECT_EQ(dispatcher.RunPending(), 4U);
-  EXPECT_EQ(recorded->TakeLines(),
-            (Lines{"position 0 0", "count-in", "finished 13 7", "event 4"}));
+  EXPECT_EQ(recorded->TakeLines(), (Lines{"position 0 0", "count-in", "finished 13 7", "event 4"}));
 }
 
 }  // namespace
