@@ -11,7 +11,9 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/pad.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
@@ -575,6 +577,18 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
       end->SetIgnore(false);
     }
     song_->AddToList(end);
+  } else if (type == (fileCodes ? qvw::kPad : qvw::kOldPad)) {
+    auto pad = std::make_shared<Pad>(context_, song_, notifier, undo, tick,
+                                     static_cast<std::int32_t>(Get32(record, fields)));
+    applyFlags(*pad, 8);
+    song_->AddToList(pad);
+  } else if (fileCodes && type == qvw::kCustomSpace) {
+    const int staveNumber = revision_ >= qvw::kCustomSpaceStave ? GetSigned16(record, 10) : -1;
+    const int appliesTo = revision_ >= qvw::kAppliesTo ? Get16(record, 12) & 0xFF : 0;
+    song_->AddToList(std::make_shared<CustomSpace>(
+        context_, song_, notifier, undo, staveNumber >= 0 ? StaveAt(static_cast<std::size_t>(staveNumber)) : nullptr,
+        std::max<Tick>(0, tick), static_cast<std::int32_t>(Get32(record, 4)), Get16(record, 8) == 1,
+        (appliesTo & 1) != 0 ? 1 : (appliesTo & 2) != 0 ? 2 : 0));
   } else if (fileCodes && type == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
   } else {

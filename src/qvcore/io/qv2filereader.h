@@ -1,7 +1,7 @@
 #pragma once
 // Reads a .qvw score file of any revision from 24 on into a new song: texts, properties,
 // division and fonts, staves with their clefs and key signatures, time signatures, tempi and
-// the end of song, tracks, notes with their aftertouch, ornaments, and the ties, slurs,
+// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, and the ties, slurs,
 // tuplets and beams that join them. A filter chooses what is taken; a tick offset (and, when
 // asked, the start of a bar) shifts everything, for Merge and Paste.
 //
@@ -9,7 +9,7 @@
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of kinds this reader
 // does not build (texts, lyrics, MIDI events, jumps, regions, guitar tabs, symbols, repeat
-// marks, pads, custom spaces) are passed over by their length, with a log line.
+// marks) are passed over by their length, with a log line.
 // Window thread only.
 
 #include <cstdint>

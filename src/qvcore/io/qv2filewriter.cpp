@@ -28,7 +28,9 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/pad.h"
 
 namespace qv {
 
@@ -338,6 +340,21 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
     record.Set16(12, Bool16(end->IsTreatAsPart()));
     record.Set16(14, Bool16(end->IsIgnore()));
     record.Set16(16, Bool16(end->IsJustify()));
+  } else if (const auto pad = std::dynamic_pointer_cast<Pad>(object)) {
+    if (!placed || !Keeps(kTempos)) return;
+    type = qvw::kPad;
+    record.Set32(4, static_cast<std::uint32_t>(pad->GetPadSpace()));
+    for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
+  } else if (const auto space = std::dynamic_pointer_cast<CustomSpace>(object)) {
+    if (!placed || !Keeps(kTempos)) return;
+    type = qvw::kCustomSpace;
+    const auto stave = space->GetStave();
+    record.Set32(0, static_cast<std::uint32_t>(std::max<Tick>(0, space->GetTick() - startTick_)));
+    record.Set32(4, static_cast<std::uint32_t>(space->GetFactor()));
+    record.Set16(8, Bool16(space->IsRelative()));
+    record.Set16(10, static_cast<std::uint16_t>(stave ? stave->GetStaveNumber() : -1));
+    const int appliesTo = space->GetAppliesTo();
+    record.Set16(12, static_cast<std::uint16_t>(appliesTo == 1 || appliesTo == 2 ? appliesTo : 0));
   } else {
     if (object->GetObjectType() == qvw::kJump) {
       QV_LOG_ERROR("unexpected object type Jump found while saving file");

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a song as a .qvw score file: the header and revision, the song texts, the property
 // block, the division and fonts, the stave blocks with their clefs and key signatures, the
-// globals list, the connectors of the extras list and the track blocks with their notes and
+// globals list (time signatures, tempi, end of song, pads, custom spaces), the connectors of the extras list and the track blocks with their notes and
 // ornaments. Save writes revision 77, Export 74. A partial save (whole song false) keeps only
 // what is selected, as the clipboard and Save as Special need.
 //

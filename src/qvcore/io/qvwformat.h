@@ -90,6 +90,7 @@ inline constexpr std::uint16_t kOldTempo = 3;
 inline constexpr std::uint16_t kOldPad = 4;
 inline constexpr std::uint16_t kEndOfSong = 31;
 inline constexpr std::uint16_t kPad = 50;
+inline constexpr std::uint16_t kCustomSpace = 60;
 
 struct RevisionLength {
   int from;  // first revision of the row

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "qvcore/context/filter.h"
+#include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/pad.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -62,6 +64,11 @@ TEST_F(ReaderTest, ReadsTheScoreBackWithItsObjectsAndLinks) {
   EXPECT_EQ(times[0]->GetNumerator(), 3);
   EXPECT_EQ(All<Tempo>(song->GetGlobalsList()).at(0)->GetTempo(), 120);
   EXPECT_EQ(All<EndOfSong>(song->GetGlobalsList()).at(0)->GetTick(), 1920);
+  EXPECT_EQ(All<Pad>(song->GetGlobalsList()).at(0)->GetPadSpace(), 30);
+  const auto space = All<CustomSpace>(song->GetGlobalsList()).at(0);
+  EXPECT_EQ(space->GetStave(), song->GetStaves()[1]);
+  EXPECT_EQ(space->GetAppliesTo(), 2);
+  EXPECT_TRUE(space->IsRelative());
 
   const auto melody = NotesOf(*song, "Melody");
   ASSERT_EQ(melody.size(), 4u);

@@ -72,6 +72,8 @@ Bytes ScoreBytes(int revision) {
   out.U16(kEnd);
   out.U16(2).U32(0).U8(3).U8(4).U16(0).Zeros(10);
   out.U16(5).U32(0).U16(120).Zeros(12);
+  out.U16(60).U32(480).U32(150).U16(1).U16(1).U16(2).Zeros(4);  // custom space on stave 1
+  out.U16(50).U32(960).U32(30).Zeros(10);                        // pad
   out.U16(31).U32(1920).U32(0).U16(0).U16(1).U16(0).U16(0).U16(1);
   out.U16(kEnd);
   Curve(out, 7, 1, 0, 2, 2, 4, 0, 0);

@@ -1,7 +1,9 @@
 #include "scoresong.h"
 
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/pad.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/songsettings.h"
@@ -85,6 +87,8 @@ ScoreSong BuildScoreSong(IQVContext* context, const std::shared_ptr<Song>& song)
   song->AddToList(std::make_shared<TimeSig>(context, song, notifier, undo, 0, 3, 4, false));
   song->AddToList(std::make_shared<Tempo>(context, song, notifier, undo, 0, 120));
   song->AddToList(std::make_shared<EndOfSong>(context, song, notifier, undo, 1920));
+  song->AddToList(std::make_shared<CustomSpace>(context, song, notifier, undo, left, 480, 150, true, 2));
+  song->AddToList(std::make_shared<Pad>(context, song, notifier, undo, 960, 30));
 
   score.melody = MakeTrack(context, song, notifier, undo, "Melody", 0, 0, "Piano", 0x00112233, 0, 100,
                            ObjectAttributes{}, 0);

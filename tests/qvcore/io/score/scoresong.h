@@ -1,8 +1,8 @@
 #pragma once
 // The small score the file tests share: two staves (treble with three flats, bass in C), two
-// tracks, 3/4 at tempo 120 with an end of song at tick 1920, and on the first track four notes
-// joined by a tie, a slur, a hidden tuplet and a beam, the first with two aftertouch points;
-// on the second track a flat bass note and an ornament.
+// tracks, 3/4 at tempo 120 with an end of song at tick 1920, a custom space and a pad; on the
+// first track four notes joined by a tie, a slur, a hidden tuplet and a beam, the first with
+// two aftertouch points; on the second track a flat bass note and an ornament.
 
 #include <memory>
 
