@@ -16,6 +16,7 @@
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/itie.h"
+#include "qvcore/notes/note.h"
 
 namespace qv {
 
@@ -194,9 +195,15 @@ void SelectionEdits::AudioQuantise(ISong& song, const SmartQuantiseSettings& set
 void SelectionEdits::VisualQuantise(ISong& song, const SmartQuantiseSettings& settings,
                                     int crotchet) {
   INotifier* notifier = song.GetContext()->GetNotifier();
+  // One work list for the whole pass: each note appends the ids of the notes and ties it makes.
+  std::vector<ObjectId> created;
   ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
     if (notifier) notifier->Notify(ProgressType::ObjectDone);
-    object.VisualQuantise(settings, crotchet);
+    if (auto* note = dynamic_cast<Note*>(&object)) {
+      note->VisualQuantise(settings, crotchet, created);
+    } else {
+      object.VisualQuantise(settings, crotchet);
+    }
   });
 }
 

@@ -242,6 +242,7 @@ void Beam::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (!other) return;
   const RestoreUndoScopeExit scope(song, *this, other->GetTrack());
   CopyFrom(*other);
+  MarkRestored();
 }
 
 void Beam::CopyFrom(const IPersistable& source) {

@@ -100,6 +100,7 @@ void TieImpl<Interface>::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (!other) return;
   const RestoreUndoScopeExit scope(song, *this, other->GetTrack());
   CopyFrom(*other);
+  this->MarkRestored();
 }
 
 template <typename Interface>

@@ -4,6 +4,7 @@
 
 #include "linkfixture.h"
 #include "qvcore/model/connectoredits.h"
+#include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/selectionedits.h"
 #include "qvcore/notes/slur.h"
 
@@ -83,6 +84,20 @@ TEST_F(SongLinkEditsTest, AutoBeamTakesANoteOnAnotherStaveOutOfItsBeam) {
   SelectionEdits::AutoBeam(*song);
   EXPECT_FALSE(song->Contains(beam)) << "a beam of one note goes";
   EXPECT_FALSE(notes[0]->GetBeam());
+}
+
+TEST_F(SongLinkEditsTest, VisualQuantiseRewritesEverySelectedNote) {
+  const auto notes = SelectedNotes({{890, 35}, {1920, 40}});
+  notes[1]->SetDuration(360, false);
+  SelectionEdits::VisualQuantise(*song, {false, 60, 1, 2}, 240);
+  EXPECT_FALSE(song->Contains(notes[0]));
+  EXPECT_FALSE(song->Contains(notes[1]));
+  int pieces = 0;
+  int ties = 0;
+  for (const auto& [key, object] : song->GetNoteList()) pieces += object->GetObjectType() == 15;
+  for (const auto& [key, object] : song->GetExtrasList()) ties += object->GetObjectType() == 7;
+  EXPECT_EQ(pieces, 4) << "60 + 120 across the bar line, 240 + 120 preferring ties";
+  EXPECT_EQ(ties, 2);
 }
 
 }  // namespace

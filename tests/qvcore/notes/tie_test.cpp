@@ -161,6 +161,38 @@ TEST_F(TieTest, DisconnectClearsOnlyTheLinksThatPointBack) {
   EXPECT_TRUE(b->GetSlurLeft()) << "a tie never touches slur links";
 }
 
+// Notes own their connectors; connectors and beams only point back. Dropping the notes frees all.
+TEST_F(TieTest, LinkedNotesAndConnectorsAreFreedTogether) {
+  const ConnectorOwner owner{&context, song, &notifier, &undo, track, stave};
+  const auto loose = [&](Tick tick) {
+    NoteFields fields;
+    fields.tick = tick;
+    fields.duration = 120;
+    return MakeNote(&context, song, &notifier, &undo, std::move(fields));
+  };
+  auto a = loose(0);
+  auto b = loose(120);
+  auto tie = std::make_shared<Tie>(owner, a, b, CurveShape{});
+  auto beam = std::make_shared<Beam>(owner, 43, 45, Beam::kUp);
+  a->SetTieRight(tie);
+  b->SetTieLeft(tie);
+  for (const auto& note : {a, b}) {
+    note->SetBeam(beam);
+    beam->AddNote(note);
+  }
+  const std::weak_ptr<Note> weakNote = a;
+  const std::weak_ptr<ITie> weakTie = tie;
+  const std::weak_ptr<Beam> weakBeam = beam;
+  tie.reset();
+  beam.reset();
+  EXPECT_FALSE(weakTie.expired()) << "held by the notes";
+  a.reset();
+  b.reset();
+  EXPECT_TRUE(weakNote.expired());
+  EXPECT_TRUE(weakTie.expired());
+  EXPECT_TRUE(weakBeam.expired());
+}
+
 TEST_F(TieTest, DoubleClickFlipsAsOneOperationEachTime) {
   const auto tie = TieOf(At(0), At(120));
   const int side = tie->GetOrientation();
