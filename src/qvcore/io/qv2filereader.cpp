@@ -34,6 +34,7 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchlimits.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
@@ -288,6 +289,7 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   const auto config = context_->GetConfig();
   lowestPitch_ = config->GetInt32("Limits.LowestPitch", 10);
   highestPitch_ = config->GetInt32("Limits.HighestPitch", 75);
+  PitchLimits::Set(lowestPitch_, highestPitch_);
 
   io::ByteCursor in(bytes);
   revision_ = 0;

@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include "qvcore/io/bytewriter.h"
+#include "qvcore/io/narrowtext.h"
 #include "scorebytes.h"
 #include "scoresong.h"
 
@@ -46,6 +48,24 @@ TEST_F(WriterTest, ExportDiffersOnlyInTheRevisionAndTheTupletHiddenWord) {
   ASSERT_EQ(differences.size(), 2u);
   EXPECT_EQ(differences[0], 20u);
   EXPECT_EQ(save[differences[1]], 1);
+}
+
+TEST_F(WriterTest, TextsFitTheirFieldsWholeCharacterByWholeCharacter) {
+  const std::string kanji = "\xE6\x97\xA5";  // one character with no Windows-1252 byte
+  const struct {
+    std::string text;
+    std::string bytes;
+  } cases[] = {
+      {"\xC3\x89tude", "\xC9tude"},                                   // Windows-1252 when it can
+      {"\xE2\x82\xAC", "\x80"},                                      // the euro sign too
+      {"a" + kanji, "a" + kanji},                                     // else UTF-8
+      {std::string(300, 'x'), std::string(255, 'x')},                 // cut to the field
+      {std::string(254, 'x') + kanji, std::string(254, 'x')},         // never inside a character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(io::FieldText(c.text, 255), c.bytes);
+    if (c.text.size() <= 255) EXPECT_EQ(io::NarrowToUtf8(c.bytes), c.text);
+  }
 }
 
 TEST_F(WriterTest, LinkNumbersSkip255) {
