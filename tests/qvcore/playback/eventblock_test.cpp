@@ -144,6 +144,20 @@ TEST_F(EventBlockTest, MetronomeClicksWithACountInGoToTheMetronomeOutput) {
   EXPECT_EQ(Block(0, 0, nullptr, &clicks), expected);
 }
 
+TEST_F(EventBlockTest, AClickOnTheEndTickSoundsButTheSongStopsBeforeIt) {
+  const auto piano = AddTrack("Piano", 1, 0);
+  const auto upper = AddStave("Upper", 0);
+  AddNote(piano, upper, {.tick = 720, .duration = 240});
+  AddNote(piano, upper, {.tick = 960});
+  MetronomeClickSource clicks(&context);
+  clicks.Configure(*config, false);
+  const Lines block = Block(720, 960, nullptr, &clicks);
+  const Lines expected{"0 play 0000c1",   "0 play 6407b1",    "0 play 6407b1",
+                       "0 play 603c91",   "0 metro 283c90",   "10 metro 003c80",
+                       "500 play 003c81", "500 metro 3c3290", "520 metro 003280"};
+  EXPECT_EQ(block, expected);
+}
+
 TEST_F(EventBlockTest, OutOfRangeChannelsAndStavesStayInsideTheirTables) {
   const auto piano = AddTrack("Piano", 0, 0);
   AddStave("Upper", 0);
