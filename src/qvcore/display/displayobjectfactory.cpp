@@ -5,6 +5,8 @@
 
 #include "qvcore/display/displaychannelpressure.h"
 #include "qvcore/display/displayclef.h"
+#include "qvcore/display/displaydoublebar.h"
+#include "qvcore/display/displayendofsong.h"
 #include "qvcore/display/displayevent.h"
 #include "qvcore/display/displaykeysig.h"
 #include "qvcore/display/displaylyric.h"
@@ -12,6 +14,8 @@
 #include "qvcore/display/displayornament.h"
 #include "qvcore/display/displaypitchwheel.h"
 #include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displayrepeatend.h"
+#include "qvcore/display/displayrepeatstart.h"
 #include "qvcore/display/displayslur.h"
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
@@ -65,6 +69,14 @@ constexpr std::array kClasses{
     Row{Kind::ChannelPressure, &Make<DisplayChannelPressure>},
     Row{Kind::PitchWheel, &Make<DisplayPitchWheel>},
     Row{Kind::SysEx, &Make<DisplaySysEx>},
+    Row{Kind::DoubleBar, &Make<DisplayDoubleBar>},
+    Row{Kind::DoubleBarExtra, &Make<DisplayDoubleBar>},
+    Row{Kind::EndOfSong, &Make<DisplayEndOfSong>},
+    Row{Kind::EndOfSongExtra, &Make<DisplayEndOfSong>},
+    Row{Kind::RepeatEnd, &Make<DisplayRepeatEnd>},
+    Row{Kind::RepeatEndExtra, &Make<DisplayRepeatEnd>},
+    Row{Kind::RepeatStart, &Make<DisplayRepeatStart>},
+    Row{Kind::RepeatStartExtra, &Make<DisplayRepeatStart>},
 };
 
 Maker MakerOf(Kind kind) {

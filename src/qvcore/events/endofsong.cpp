@@ -1,23 +1,48 @@
 #include "qvcore/events/endofsong.h"
 
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
+namespace {
+
+constexpr int kIgnore = 0;
+constexpr int kEndOfPart = 1;
+constexpr int kEndOfSong = 2;
+
+}  // namespace
 
 EndOfSong::EndOfSong(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                      IUndoManager* undoManager, Tick tick)
-    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1,
-                      static_cast<int>(ObjectType::EndMark), ObjectAttributes{}, 0, 0, 0, 0, 0,
-                      Links{}, false) {}
+    : JumpImpl(context, std::move(song), notifier, undoManager, tick,
+               static_cast<int>(ObjectType::EndMark)) {}
 
-int EndOfSong::GetListType() const { return static_cast<int>(ListType::Globals); }
 int EndOfSong::GetObjectClass() const { return static_cast<int>(ObjectClass::EndOfSong); }
 std::string EndOfSong::GetClassName() const { return "EndOfSong"; }
 std::string EndOfSong::GetTypeName() const { return "End of Song"; }
-void EndOfSong::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 bool EndOfSong::AffectsLayout() const { return true; }
-std::shared_ptr<IUndoable> EndOfSong::Clone() const {
-  return std::make_shared<EndOfSong>(*this);
+DisplayObjectType EndOfSong::GetJumpDisplayType() const { return DisplayObjectType::EndOfSong; }
+DisplayObjectType EndOfSong::GetJumpExtraDisplayType() const {
+  return DisplayObjectType::EndOfSongExtra;
+}
+std::shared_ptr<IUndoable> EndOfSong::Clone() const { return std::make_shared<EndOfSong>(*this); }
+
+std::map<std::string, std::string> EndOfSong::GetProperties() const {
+  auto properties = JumpImpl::GetProperties();
+  const auto text = [](bool flag) { return flag ? "1" : "0"; };
+  properties.emplace("ignore", text(ignore));
+  properties.emplace("treatAsPart", text(treatAsPart));
+  properties.emplace("treatAsEnd", text(treatAsEnd));
+  properties.emplace("justify", text(justify));
+  return properties;
 }
 
 void EndOfSong::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
@@ -32,6 +57,58 @@ void EndOfSong::CopyFrom(const IPersistable& source) {
   treatAsEnd = other.treatAsEnd;
   justify = other.justify;
 }
+
+std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  if (!LockSong("attempting to lock song")) return {};
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick() - 1);
+  if (!ruler) {
+    QV_LOG_ERROR("failed GetRulerFromTick(GetTick() - 1)");
+    return {};
+  }
+  // A marker on the last tick of a system is shown on the system's closing bar line; the
+  // marker itself keeps its tick.
+  const Tick tick = ruler->GetEndTick() == GetTick() + 1 ? ruler->GetEndTick() : GetTick();
+  auto x = ruler->GetXOfTick(tick, RuleMarkType::Bar, Snap::On);
+  if (!x) x = ruler->GetXOfTick(tick, RuleMarkType::AnyFirst, Snap::On);
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  return AcrossStaves(device, ruler, *x, GetContext()->GetLineGap(), DisplayObjectType::EndOfSong,
+                      DisplayObjectType::EndOfSongExtra);
+}
+
+dlg::EndOfSongArgs EndOfSong::DialogArgs() const {
+  int choice = kIgnore;
+  if (!ignore && treatAsPart) choice = kEndOfPart;
+  if (!ignore && !treatAsPart && treatAsEnd) choice = kEndOfSong;
+  return {choice, justify};
+}
+
+void EndOfSong::ApplyDialogArgs(const dlg::EndOfSongArgs& args) {
+  const auto song = LockSong("attempting to lock song");
+  if (!song) return;
+  song->StartNewOperation(fmt::format("Edit {}", GetTypeName()), kUndoableOperation);
+  SetIgnore(false);
+  SetTreatAsPart(false);
+  SetTreatAsEnd(false);
+  SetIgnore(args.choice == kIgnore);
+  SetTreatAsPart(args.choice == kEndOfPart);
+  SetTreatAsEnd(args.choice == kEndOfSong);
+  SetJustify(args.justify);
+  symboldrawing::RebuildPage(*GetContext());
+}
+
+void EndOfSong::LButtonDblClk() {
+  if (!LockSong("attempting to lock song")) return;
+  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
+  if (frame == nullptr) return;
+  dlg::EndOfSongArgs args = DialogArgs();
+  if (frame->RunEndOfSongDlg(args) == 1) ApplyDialogArgs(args);
+}
+
+void EndOfSong::EditObject(int /*command*/) { LButtonDblClk(); }
 
 void EndOfSong::SetIgnore(bool value) { SetFlag(ignore, value); }
 void EndOfSong::SetTreatAsPart(bool value) { SetFlag(treatAsPart, value); }

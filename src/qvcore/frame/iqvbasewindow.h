@@ -5,6 +5,10 @@
 #include <memory>
 #include <optional>
 
+namespace qv::dlg {
+struct EndOfSongArgs;
+}  // namespace qv::dlg
+
 namespace qv {
 
 class Clef;
@@ -30,6 +34,9 @@ class IQVBaseWindow {
   virtual bool EditClef(const std::shared_ptr<Clef>& clef) = 0;
   // The ornament dialog (offset, stave, track); nothing while the player is playing.
   virtual void EditOrnament(const std::shared_ptr<Ornament>& ornament) = 0;
+  // The modal "End of Song Marker" dialog over the arguments: 1 for OK. Without a window
+  // layer nothing is shown and the answer is 0 (cancel).
+  virtual int RunEndOfSongDlg(dlg::EndOfSongArgs& /*args*/) { return 0; }
 };
 
 }  // namespace qv

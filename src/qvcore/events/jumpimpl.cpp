@@ -1,0 +1,190 @@
+#include "qvcore/events/jumpimpl.h"
+
+#include <algorithm>
+#include <any>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/irenderer.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/symboldrawing.h"
+#include "qvwindows/rendererprimitives.h"
+#include "qvwindows/windowscanvas.h"
+
+namespace qv {
+namespace {
+
+using Kind = DisplayObjectType;
+constexpr graphics::Colour kBlack = 0xff000000;
+constexpr const char* kLockSong = "attempting to lock song";
+
+// A bar centred offsetTimes × (gap / offsetDivisor) from x, gap / widthDivisor wide.
+struct BarStroke {
+  int offsetTimes;  // the offset is offsetTimes × (gap / offsetDivisor)
+  int offsetDivisor;
+  int widthDivisor;
+};
+
+struct Shape {
+  std::array<Kind, 2> kinds;
+  std::array<BarStroke, 2> bars;
+  int dotsSide;  // -1 before the bars, +1 after them, 0 none
+};
+
+constexpr std::array kShapes{
+    Shape{{Kind::DoubleBar, Kind::DoubleBarExtra}, {BarStroke{0, 1, 8}, BarStroke{-1, 3, 8}}, 0},
+    Shape{{Kind::EndOfSong, Kind::EndOfSongExtra}, {BarStroke{0, 1, 2}, BarStroke{-1, 2, 8}}, 0},
+    Shape{{Kind::RepeatEnd, Kind::RepeatEndExtra}, {BarStroke{0, 1, 2}, BarStroke{-1, 2, 8}}, -1},
+    Shape{{Kind::RepeatStart, Kind::RepeatStartExtra}, {BarStroke{0, 1, 2}, BarStroke{1, 2, 8}}, 1},
+};
+
+const Shape* ShapeOf(Kind kind) {
+  const auto* shape = std::ranges::find_if(kShapes, [kind](const Shape& s) {
+    return std::ranges::find(s.kinds, kind) != s.kinds.end();
+  });
+  return shape == kShapes.end() ? nullptr : shape;
+}
+
+}  // namespace
+
+JumpImpl::JumpImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                   IUndoManager* undoManager, Tick tick, int objectType)
+    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1, objectType,
+                      ObjectAttributes{}, 0, 0, 0, 0, 0, Links{}, false) {}
+
+DisplayObjectType JumpImpl::GetJumpDisplayType() const { return Kind::Jump; }
+DisplayObjectType JumpImpl::GetJumpExtraDisplayType() const { return Kind::JumpExtra; }
+int JumpImpl::GetListType() const { return static_cast<int>(ListType::Globals); }
+
+void JumpImpl::BuildUndoObject() {
+  if (LockSong(kLockSong)) RecordUndoSnapshot(Clone());
+}
+
+void JumpImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
+  if (auto other = std::dynamic_pointer_cast<JumpImpl>(snapshot)) CopyFrom(*other);
+}
+
+std::vector<std::shared_ptr<IDisplayable>> JumpImpl::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  if (!LockSong(kLockSong)) return {};
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  const int gap = GetContext()->GetLineGap();
+  const Tick tick = GetTick();
+  std::optional<int> x;
+  if (tick == ruler->GetStartTick()) {
+    const auto last = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
+    if (last) x = *last - (5 * gap) / 2;
+  } else {
+    for (const auto& [at, type] : {std::pair{tick + 1, RuleMarkType::Bar},
+                                   {tick, RuleMarkType::Bar},
+                                   {tick, RuleMarkType::AnyFirst}}) {
+      const auto found = ruler->GetXOfTick(at, type, Snap::On);
+      if (found) {
+        x = *found;
+        break;
+      }
+    }
+  }
+  if (!x) return {};
+  return AcrossStaves(device, ruler, *x, (3 * gap) / 2, GetJumpDisplayType(),
+                      GetJumpExtraDisplayType());
+}
+
+std::vector<std::shared_ptr<IDisplayable>> JumpImpl::AcrossStaves(
+    graphics::OutputDeviceType device, const std::shared_ptr<Ruler>& ruler, int x, int halfWidth,
+    DisplayObjectType first, DisplayObjectType extra) {
+  std::vector<std::shared_ptr<IDisplayable>> objects;
+  const Layout& layout = GetContext()->GetLayout();
+  const int gap = GetContext()->GetLineGap();
+  const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
+  for (auto stave = layout.GetNextStaveInRuler(device, nullptr); stave;
+       stave = layout.GetNextStaveInRuler(device, stave)) {
+    const int y = ruler->GetTop() + stave->GetScreenOffset() + gap * (stave->GetSpaceAbove() + 2);
+    const bool isFirst = objects.empty();
+    const int join = stave->IsJoinToLast() && layout.HasPreviousStaveInRuler(device, stave)
+                         ? layout.GetDistanceFromPreviousStave(device, stave)
+                         : 0;
+    const int top = !isFirst && join != 0 ? y - join + 2 * gap : y - 2 * gap;
+    objects.push_back(MakeDisplayObject({x, y}, {x - halfWidth, top, x + halfWidth, y + 2 * gap},
+                                        self, isFirst ? first : extra, ruler, kNoTick));
+  }
+  return objects;
+}
+
+void JumpImpl::DrawBars(graphics::IRenderer& renderer, const IDisplayable& display, int gap,
+                        bool verticalLineFix) {
+  const Shape* shape = ShapeOf(display.GetDisplayType());
+  if (shape == nullptr) return;
+  const geom::Point<int> at = display.GetPosition();
+  const geom::Rect<int> rect = display.GetRect();
+  for (const BarStroke& bar : shape->bars) {
+    const int centre = at.x + bar.offsetTimes * (gap / bar.offsetDivisor);
+    graphics::DrawBarLine(renderer, {centre, rect.top}, rect.bottom - rect.top,
+                          gap / bar.widthDivisor, kBlack, verticalLineFix);
+  }
+  if (shape->dotsSide == 0) return;
+  const int cx = at.x + shape->dotsSide * 2 * (gap / 2);
+  const int q = gap / 4;
+  for (const int cy : {at.y - gap / 2, at.y + gap / 2}) {
+    renderer.FillRectangle({cx - q, cy - q, cx + q, cy + q}, kBlack);
+  }
+}
+
+void JumpImpl::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+                    const std::shared_ptr<IDisplayable>& display, Tick tick) const {
+  graphics::win::WindowsCanvas canvas(dc, display);
+  Draw(canvas, at, tick);
+}
+
+void JumpImpl::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
+  const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
+  if (current == nullptr || !*current || !LockSong(kLockSong)) return;
+  const ControlFlags* flags = GetContext()->GetControlFlags();
+  DrawBars(renderer, **current, GetContext()->GetLineGap(),
+           flags == nullptr || flags->verticalLineFix);
+}
+
+void JumpImpl::Start() {
+  if (LockSong(kLockSong)) pendingMove.Begin();
+}
+
+void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
+                    DisplayObjectType) const {
+  if (!position.location.isValid) return;
+  IQVContext& context = *GetContext();
+  const Layout& layout = context.GetLayout();
+  const Tick tick = position.location.tick;
+  const auto ruler = layout.GetRulerFromTick(tick);
+  if (!ruler) return;
+  const int gap = context.GetLineGap();
+  const int r = layout.GetRulerTopFromTick(tick);
+  const auto first = ruler->GetFirstStave();
+  const auto last = ruler->GetLastStave();
+  const int top = first ? r + first->GetScreenOffset() + first->GetSpaceAbove() * gap : r;
+  const int bottom = last ? r + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : r;
+  const int px = position.pt.x;
+  symboldrawing::DrawDragOutline(dc, context, {px - gap / 4, top, px + gap / 4, bottom});
+}
+
+void JumpImpl::Finish(const CursorPos& position) {
+  const auto song = LockSong(kLockSong);
+  if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, GetTypeName());
+  SetTick(position.location.tick);
+}
+
+}  // namespace qv
