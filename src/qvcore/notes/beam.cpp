@@ -1,9 +1,9 @@
 #include "qvcore/notes/beam.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -98,9 +98,9 @@ const auto kBelow = [](int pitch, int best) { return pitch < best; };
 }  // namespace
 
 Beam::Beam(const ConnectorOwner& owner, int leftPitch, int rightPitch, int orientation)
-    : IBeam(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track,
-            owner.stave, kNoTick, -1, static_cast<int>(ObjectType::Beam), ObjectAttributes{}, 0,
-            0, 0, 0, 0, Links{}, false),
+    : IBeam(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track, owner.stave,
+            kNoTick, -1, static_cast<int>(ObjectType::Beam), ObjectAttributes{}, 0, 0, 0, 0, 0,
+            Links{}, false),
       orientation_(orientation),
       leftPitch_(leftPitch),
       rightPitch_(rightPitch) {}
@@ -460,9 +460,9 @@ void Beam::AutoBeam() {
     return;
   }
   const int rise = rightPitch - leftPitch;
-  int leftEnd = level - static_cast<int>(std::trunc(static_cast<double>(rise) *
-                                                     (peakTick - leftTick) /
-                                                     (rightTick - leftTick)));
+  int leftEnd =
+      level - static_cast<int>(std::trunc(static_cast<double>(rise) * (peakTick - leftTick) /
+                                          (rightTick - leftTick)));
   int rightEnd = leftEnd + rise;
   if (std::abs(rightEnd - leftEnd) > kMaxSlope) {
     // The end nearer the notes moves, so the beam stays clear of them.

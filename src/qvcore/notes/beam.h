@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "qvcore/foundation/geometry.h"
-
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/ibeam.h"
 

@@ -32,8 +32,7 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
   if (!clef) return std::unexpected(clef.error());
   const int middleC = stave->MidCOffset((*clef)->GetClefType(), tick);
   const int gap = GetContext()->GetLineGap();
-  return top + stave->GetScreenOffset() +
-         (stave->GetSpaceAbove() + kStaffLinesAboveMiddle) * gap +
+  return top + stave->GetScreenOffset() + (stave->GetSpaceAbove() + kStaffLinesAboveMiddle) * gap +
          RoundHalfAway(middleC * gap * 0.5) + (gap * (kMiddleLinePitch - pitch)) / 2;
 }
 
@@ -60,15 +59,13 @@ Expected<int> Beam::GetBeamYAtTick(graphics::OutputDeviceType device, Tick tick)
   if (left.x == right.x) {
     return orientation_ == kUp ? std::max(left.y, right.y) : std::min(left.y, right.y);
   }
-  const Tick clamped =
-      std::clamp(tick, extremes.first->GetTick(), std::max(extremes.first->GetTick(),
-                                                            extremes.last->GetTick()));
+  const Tick clamped = std::clamp(tick, extremes.first->GetTick(),
+                                  std::max(extremes.first->GetTick(), extremes.last->GetTick()));
   const auto x = GetContext()->GetLayout().GetXOfTick(clamped, RuleMarkType::AnyLast, Snap::On);
   if (!x) return std::unexpected(x.error());
   const int low = std::min(left.x, right.x);
   const int high = std::max(left.x, right.x);
-  const double along = static_cast<double>(std::clamp(*x, low, high) - left.x) /
-                       (right.x - left.x);
+  const double along = static_cast<double>(std::clamp(*x, low, high) - left.x) / (right.x - left.x);
   return RoundHalfAway(left.y + (right.y - left.y) * along);
 }
 

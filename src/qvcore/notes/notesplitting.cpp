@@ -50,8 +50,7 @@ BarPlace PlaceInBar(const ISong& song, Tick tick, Tick crotchet, Meter meter) {
 // bar and the remaining length; never below the unit.
 Tick PlainValue(Tick longest, Tick unit, BarPlace place, Tick remaining) {
   Tick value = longest;
-  while (value > unit &&
-         (place.inBar % value != 0 || value > place.room || value > remaining)) {
+  while (value > unit && (place.inBar % value != 0 || value > place.room || value > remaining)) {
     value /= 2;
   }
   return value;

@@ -1,8 +1,8 @@
 // Note timing: moving a note with its chains in order, lengths with their beam, quantising.
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -44,8 +44,7 @@ Object FromOf(const Link& link) { return link ? link->GetTieFrom() : nullptr; }
 Object ToOf(const Link& link) { return link ? link->GetTieTo() : nullptr; }
 
 // Q -A-> P -X-> N -B-> R becomes Q -A-> N -X-> P -B-> R.
-void ExchangeWithLeft(const Object& n, const Object& p, const Link& x,
-                      const LinkKind& kind) {
+void ExchangeWithLeft(const Object& n, const Object& p, const Link& x, const LinkKind& kind) {
   const auto a = LeftOf(p, kind);
   const auto b = RightOf(n, kind);
   const Object q = FromOf(a);
@@ -81,8 +80,7 @@ void ExchangeWithLeft(const Object& n, const Object& p, const Link& x,
 }
 
 // Q -A-> N -X-> P -B-> R becomes Q -A-> P -X-> N -B-> R.
-void ExchangeWithRight(const Object& n, const Object& p, const Link& x,
-                       const LinkKind& kind) {
+void ExchangeWithRight(const Object& n, const Object& p, const Link& x, const LinkKind& kind) {
   const auto a = LeftOf(n, kind);
   const auto b = RightOf(p, kind);
   const Object q = FromOf(a);
@@ -239,8 +237,8 @@ void Note::AudioQuantise(const SmartQuantiseSettings& settings, int crotchet) {
     while (grid >= 1 && grid < GetDuration() + allowance && grid < crotchet / 2) grid *= 2;
   }
   if (grid < 1) {
-    QV_LOG_WARN("audio quantise: a grid of {} ticks is below one tick; note {} left as it is",
-                grid, GetId());
+    QV_LOG_WARN("audio quantise: a grid of {} ticks is below one tick; note {} left as it is", grid,
+                GetId());
     return;
   }
   Quantise(QuantiseSettings{.grid = grid, .quantisePositions = true, .durationMode = 2}, 0);

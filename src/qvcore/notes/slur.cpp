@@ -15,9 +15,9 @@ constexpr ObjectAttributes kPlainAttributes{};
 }  // namespace
 
 Slur::Slur(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
-         std::shared_ptr<ITieable> end, CurveShape shape)
+           std::shared_ptr<ITieable> end, CurveShape shape)
     : TieImpl<ISlur>(owner, std::move(start), std::move(end), kPlainAttributes, shape,
-              static_cast<int>(ObjectType::Slur)) {}
+                     static_cast<int>(ObjectType::Slur)) {}
 
 int Slur::GetObjectClass() const { return static_cast<int>(ObjectClass::Slur); }
 std::string Slur::GetClassName() const { return "Slur"; }

@@ -12,7 +12,7 @@ namespace qv {
 class Slur : public TieImpl<ISlur> {
  public:
   Slur(const ConnectorOwner& owner, std::shared_ptr<ITieable> start, std::shared_ptr<ITieable> end,
-      CurveShape shape);
+       CurveShape shape);
   Slur(const Slur& other) = default;
 
   [[nodiscard]] int GetObjectClass() const override;

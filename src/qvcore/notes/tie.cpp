@@ -4,7 +4,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 
@@ -22,7 +21,7 @@ constexpr int kStemDown = 0;
 Tie::Tie(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
          std::shared_ptr<ITieable> end, CurveShape shape)
     : TieImpl<ITie>(owner, std::move(start), std::move(end), kPlainAttributes, shape,
-              static_cast<int>(ObjectType::Tie)) {}
+                    static_cast<int>(ObjectType::Tie)) {}
 
 int Tie::GetObjectClass() const { return static_cast<int>(ObjectClass::Tie); }
 std::string Tie::GetClassName() const { return "Tie"; }

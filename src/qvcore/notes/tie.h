@@ -1,6 +1,7 @@
 #pragma once
-// A tie: joins two notes of one pitch so that they sound as one note. Made by the start note's attach operation, by note
-// splitting and by the score reader; visible, printable and editable, no accidental.
+// A tie: joins two notes of one pitch so that they sound as one note. Made by the start note's
+// attach operation, by note splitting and by the score reader; visible, printable and editable, no
+// accidental.
 
 #include <memory>
 #include <string>

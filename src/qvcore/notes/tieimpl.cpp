@@ -33,10 +33,10 @@ bool IsSelected(const ISelectList& selection, const std::shared_ptr<ITieable>& o
 
 template <typename Interface>
 TieImpl<Interface>::TieImpl(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
-                 std::shared_ptr<ITieable> end, ObjectAttributes attributes, CurveShape shape,
-                 int objectType)
-    : Interface(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track, owner.stave,
-           kNoTick, -1, objectType, attributes, 0, 0, 0, 0, 0, Links{}, false),
+                            std::shared_ptr<ITieable> end, ObjectAttributes attributes,
+                            CurveShape shape, int objectType)
+    : Interface(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track,
+                owner.stave, kNoTick, -1, objectType, attributes, 0, 0, 0, 0, 0, Links{}, false),
       orientation_(shape.orientation),
       startGap_(shape.startGap),
       midOffset_(shape.midOffset),
@@ -45,7 +45,9 @@ TieImpl<Interface>::TieImpl(const ConnectorOwner& owner, std::shared_ptr<ITieabl
       tieTo_(end) {}
 
 template <typename Interface>
-int TieImpl<Interface>::GetListType() const { return static_cast<int>(ListType::Extras); }
+int TieImpl<Interface>::GetListType() const {
+  return static_cast<int>(ListType::Extras);
+}
 
 template <typename Interface>
 std::map<std::string, std::string> TieImpl<Interface>::GetProperties() const {
@@ -61,9 +63,13 @@ std::map<std::string, std::string> TieImpl<Interface>::GetProperties() const {
 }
 
 template <typename Interface>
-geom::Rect<int> TieImpl<Interface>::GetExtents() const { return {}; }
+geom::Rect<int> TieImpl<Interface>::GetExtents() const {
+  return {};
+}
 template <typename Interface>
-int TieImpl<Interface>::GetDrawOrder() const { return kTieDrawOrder; }
+int TieImpl<Interface>::GetDrawOrder() const {
+  return kTieDrawOrder;
+}
 
 template <typename Interface>
 void TieImpl<Interface>::SelectSpecial(const SelectCriteria& /*criteria*/) {
@@ -90,7 +96,9 @@ bool TieImpl<Interface>::IsOnSingleTrack() const {
 }
 
 template <typename Interface>
-std::shared_ptr<ITieable> TieImpl<Interface>::GetFirstAttached() const { return GetTieFrom(); }
+std::shared_ptr<ITieable> TieImpl<Interface>::GetFirstAttached() const {
+  return GetTieFrom();
+}
 
 template <typename Interface>
 void TieImpl<Interface>::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
@@ -181,9 +189,13 @@ void TieImpl<Interface>::SetEnd(std::weak_ptr<ITieable>& link,
 }
 
 template <typename Interface>
-void TieImpl<Interface>::SetTieFrom(std::shared_ptr<ITieable> object) { SetEnd(tieFrom_, object); }
+void TieImpl<Interface>::SetTieFrom(std::shared_ptr<ITieable> object) {
+  SetEnd(tieFrom_, object);
+}
 template <typename Interface>
-void TieImpl<Interface>::SetTieTo(std::shared_ptr<ITieable> object) { SetEnd(tieTo_, object); }
+void TieImpl<Interface>::SetTieTo(std::shared_ptr<ITieable> object) {
+  SetEnd(tieTo_, object);
+}
 
 template <typename Interface>
 void TieImpl<Interface>::DisconnectLinks(const LinkKind& kind) {
@@ -212,7 +224,9 @@ void TieImpl<Interface>::StartEdit(const std::string& operationName) {
 }
 
 template <typename Interface>
-int TieImpl<Interface>::GetCurveThickness() const { return this->GetContext()->GetLineGap() / 4; }
+int TieImpl<Interface>::GetCurveThickness() const {
+  return this->GetContext()->GetLineGap() / 4;
+}
 
 template <typename Interface>
 int TieImpl<Interface>::GetCurveHeight() const {

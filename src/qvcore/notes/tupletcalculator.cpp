@@ -1,7 +1,7 @@
 #include "qvcore/notes/tupletcalculator.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "qvcore/model/musicobjectimpl.h"

@@ -23,7 +23,8 @@ class BeamTest : public LinkFixture {
     return beam;
   }
 
-  std::shared_ptr<Note> OnTrack(Tick tick, const std::shared_ptr<Track>& other, Tick duration = 120) {
+  std::shared_ptr<Note> OnTrack(Tick tick, const std::shared_ptr<Track>& other,
+                                Tick duration = 120) {
     NoteFields fields;
     fields.track = other;
     fields.stave = stave;

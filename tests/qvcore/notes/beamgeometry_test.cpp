@@ -28,9 +28,9 @@ class BeamGeometryTest : public PageTest {
 
   std::shared_ptr<Beam> BeamOver(const std::vector<std::shared_ptr<Note>>& notes, int left,
                                  int right, int orientation = Beam::kUp) {
-    auto beam = std::make_shared<Beam>(
-        ConnectorOwner{&context, song, &notifier, &undoManager, {}, upper}, left, right,
-        orientation);
+    auto beam =
+        std::make_shared<Beam>(ConnectorOwner{&context, song, &notifier, &undoManager, {}, upper},
+                               left, right, orientation);
     for (const auto& note : notes) {
       note->SetBeam(beam);
       beam->AddNote(note);
@@ -74,9 +74,9 @@ TEST_F(BeamGeometryTest, ABeamAtOneXTakesTheEndNearerTheNotes) {
   const auto high = NoteAt(240, 37);
   // Ends at y 145 (step 44) and 135 (step 46).
   EXPECT_EQ(*BeamOver({low, high}, 44, 46)->GetBeamYAtTick(OutputDeviceType::Display, 240), 145);
-  EXPECT_EQ(*BeamOver({low, high}, 44, 46, Beam::kDown)
-                 ->GetBeamYAtTick(OutputDeviceType::Display, 240),
-            135);
+  EXPECT_EQ(
+      *BeamOver({low, high}, 44, 46, Beam::kDown)->GetBeamYAtTick(OutputDeviceType::Display, 240),
+      135);
   const auto offPage = NoteAt(5000, 35);
   EXPECT_EQ(BeamOver({offPage, NoteAt(5120, 35)}, 43, 43)
                 ->CalcBeamPos(OutputDeviceType::Display, offPage, offPage)

@@ -118,10 +118,9 @@ TEST_F(NoteSplittingTest, UndoOfAVisualQuantiseBringsTheNoteBack) {
 
 // A resolution of 0, or a crotchet below 16 ticks, gives a grid of 0: x mod 0.
 TEST_F(NoteSplittingTest, AGridBelowOneTickLeavesTheNote) {
-  for (const auto& [settings, crotchet] :
-       {std::pair{SmartQuantiseSettings{false, 0, 0, 2}, 240},
-        std::pair{SmartQuantiseSettings{true, 0, 0, 2}, 8},
-        std::pair{SmartQuantiseSettings{false, 4, 0, 2}, 8}}) {
+  for (const auto& [settings, crotchet] : {std::pair{SmartQuantiseSettings{false, 0, 0, 2}, 240},
+                                           std::pair{SmartQuantiseSettings{true, 0, 0, 2}, 8},
+                                           std::pair{SmartQuantiseSettings{false, 4, 0, 2}, 8}}) {
     const auto note = At(100, 35, 50);
     const auto before = PropertiesOf(note);
     std::vector<ObjectId> ids;

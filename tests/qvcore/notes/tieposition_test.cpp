@@ -55,16 +55,16 @@ TEST_F(TiePositionTest, EndsSitHalfAGapFromTheHeadsOnTheTiesSide) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto tie = TieBetween(NoteAt(0, row.flipped, row.stem),
-                                NoteAt(480, row.flipped, row.stem), row.side);
+    const auto tie =
+        TieBetween(NoteAt(0, row.flipped, row.stem), NoteAt(480, row.flipped, row.stem), row.side);
     EXPECT_EQ(*tie->GetBaseStartPos(OutputDeviceType::Display, false), row.start);
     EXPECT_EQ(*tie->GetBaseEndPos(OutputDeviceType::Display, false), row.end);
   }
 }
 
 TEST_F(TiePositionTest, ANoteOffThePageGivesTheOrigin) {
-  const auto tie = TieBetween(NoteAt(0, false, Orientation::Up),
-                              NoteAt(5000, false, Orientation::Up), 0);
+  const auto tie =
+      TieBetween(NoteAt(0, false, Orientation::Up), NoteAt(5000, false, Orientation::Up), 0);
   const auto end = tie->GetBaseEndPos(OutputDeviceType::Display, false);
   ASSERT_TRUE(end);
   EXPECT_EQ(*end, (geom::Point<int>{0, 0}));
