@@ -1,0 +1,791 @@
+#include "qvcore/io/midifilereader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/events/channelpressure.h"
+#include "qvcore/events/event.h"
+#include "qvcore/events/pitchwheel.h"
+#include "qvcore/events/sysex.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/io/midifileblock.h"
+#include "qvcore/io/miditrackblock.h"
+#include "qvcore/io/narrowtext.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/notebuilder.h"
+#include "qvcore/notes/pitchlimits.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv {
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kBassClef = 1;
+constexpr std::uint32_t kTrackColour = 0xff000000;
+constexpr std::uint8_t kUnsetChannel = 255;
+constexpr std::size_t kMaxReportLines = 50;
+constexpr char kTrimmed[] = " \f\n\r\t\v";
+
+// String-table texts of the import's failures.
+constexpr int kTextErrorFormat = 437;
+constexpr int kTextUnableToOpen = 233;
+constexpr int kTextTrackUnreadable = 225;
+
+constexpr std::size_t Bit(int n) { return static_cast<std::size_t>(n); }
+constexpr int kBitTextEvents = 17;
+constexpr int kBitTextEventsAlt = 18;
+constexpr int kBitCopyright = 19;
+constexpr int kBitMarkers = 20;
+constexpr int kBitCuePoints = 21;
+
+bool FlagSet(const Filter* filter, int bit) { return !filter || filter->flags.test(Bit(bit)); }
+bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
+bool TrackChoice(const Filter* filter) {
+  return !filter || filter->Test(FilterBit::Tracks) || filter->Test(FilterBit::UseCurrentTrack);
+}
+bool StaveChoice(const Filter* filter) {
+  return !filter || filter->Test(FilterBit::Staves) || filter->Test(FilterBit::UseCurrentStave);
+}
+bool Destination(const Filter* filter) { return TrackChoice(filter) && StaveChoice(filter); }
+bool ControllerPasses(const Filter* filter, std::uint8_t controller) {
+  if (!filter) return true;
+  if (filter->overrideControlChange) return *filter->overrideControlChange;
+  return filter->controlChanges.test(controller & 0x7FU);
+}
+
+std::string Trim(std::string text) {
+  const auto first = text.find_first_not_of(kTrimmed);
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(kTrimmed);
+  return text.substr(first, last - first + 1);
+}
+
+std::string TrimRight(std::string text) {
+  const auto last = text.find_last_not_of(kTrimmed);
+  return last == std::string::npos ? std::string{} : text.substr(0, last + 1);
+}
+
+// The text of a meta event up to its first zero byte, as UTF-8.
+std::string MetaText(std::span<const std::uint8_t> data) {
+  const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+  return io::NarrowToUtf8(std::string(data.begin(), end));
+}
+
+// Control characters left out of names and titles.
+std::string KeepPrintable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) out += c;
+  }
+  return out;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool IsPlayable(int objectType) {
+  static constexpr std::array kPlayable{ObjectType::Note, ObjectType::Event, ObjectType::ChannelPressure,
+                                        ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
+  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) != kPlayable.end();
+}
+
+// Ticks per crotchet of a time-code division, taken at 120 beats per minute: frames per second
+// (29 stands for 29.97) times ticks per frame, over two.
+std::uint32_t DivisionTicks(std::uint16_t division) {
+  if ((division & 0x8000U) == 0) return division;
+  const int frames = -static_cast<std::int8_t>(division >> 8);
+  const double perSecond = (frames == 29 ? 29.97 : frames) * (division & 0xFFU);
+  return perSecond > 0 ? static_cast<std::uint32_t>(std::lround(perSecond / 2.0)) : 0;
+}
+
+// The stave goes last, numbered by its place (appending one by one keeps the list in order
+// without sorting it again for every stave of a file with thousands of chunks).
+void AppendStave(ISong& song, const std::shared_ptr<Stave>& stave) {
+  if (stave->GetId() == 0) stave->SetId(NewObjectId());
+  stave->SetStaveNumberRaw(static_cast<std::int32_t>(song.GetStaves().size()));
+  song.GetStaves().push_back(stave);
+}
+
+}  // namespace
+
+// The state of the chunk being read.
+struct MidiFileReader::Chunk {
+  int index = 0;
+  int splitFlag = 0;  // 0: split by channel (format 0), else the format byte
+  std::int64_t totalTime = 0;
+  std::int32_t eventNumber = 0;
+  std::array<std::uint16_t, kChannels> programs{};
+  std::array<int, kChannels> playable{};
+  TrackSet set;
+  std::unique_ptr<INoteBuilder> builder;
+
+  [[nodiscard]] int SlotOf(std::uint8_t status) const {
+    return splitFlag == 0 && set.tracks.size() == kChannels ? status & 0x0F : 0;
+  }
+};
+
+MidiFileReader::MidiFileReader(IQVContext* context, std::string caption)
+    : context_(context), caption_(std::move(caption)) {}
+
+MidiFileReader::~MidiFileReader() = default;
+
+std::pair<std::int32_t, bool> MidiFileReader::KeySigFromMeta(std::int8_t sf, std::uint8_t mi) {
+  const auto shifted = static_cast<std::uint64_t>(static_cast<std::int64_t>(sf) + 7);
+  return {static_cast<std::int32_t>(shifted % 15) + 1, mi == 1};
+}
+
+int MidiFileReader::Error(int direction, const std::string& path, const std::string& message) const {
+  std::string text = ResourceStrings::GetString(kTextErrorFormat);
+  for (const std::string& part : {path, std::string(direction == 0 ? "loading" : "saving"), message}) {
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, part);
+  }
+  QV_LOG_ERROR("{}", text);
+  return 1;
+}
+
+void MidiFileReader::Drop(std::string what) {
+  QV_LOG_WARN("MIDI read {}: {}", path_, what);
+  if (report_.size() < kMaxReportLines) report_.push_back(std::move(what));
+}
+
+void MidiFileReader::ReadOptions() {
+  options_ = ImportOptions{};
+  std::shared_ptr<IConfig> config;
+  try {
+    config = context_->GetConfig();
+  } catch (const std::exception&) {
+    config = nullptr;
+  }
+  if (!config) {
+    PitchLimits::Set(10, 180);
+    return;
+  }
+  PitchLimits::Set(config->GetInt32("Limits.LowestPitch", 10), config->GetInt32("Limits.HighestPitch", 180));
+  options_.createStavePerTrack = config->GetBool("MidiFile.CreateStavePerTrack", true);
+  options_.changeClefIfBassInTrackName = config->GetBool("MidiFile.ChangeClefIfBassInTrackName", true);
+  options_.changeClefIfMoreLowNotesThanHigh =
+      config->GetBool("MidiFile.ChangeClefIfMoreLowNotesThanHigh", false);
+  options_.deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
+  options_.deleteEmptyStaves = config->GetBool("MidiFile.DeleteEmptyStaves", true);
+  options_.defaultLyricPitch = config->GetInt32("MidiFile.DefaultLyricPitch", 25);
+  options_.defaultMarkerPitch = config->GetInt32("MidiFile.DefaultMarkerPitch", 19);
+  options_.defaultCuePointPitch = config->GetInt32("MidiFile.DefaultCuePointPitch", 13);
+}
+
+MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& path,
+                                                const SongFactory& factory, Bar, Tick tick, bool,
+                                                const Filter* filter) {
+  report_.clear();
+  MidiFileBlock file;
+  if (auto opened = file.Open(path); !opened) {
+    Error(0, path.string(), fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                                        opened.error().description));
+    return {nullptr, counts_, false};
+  }
+  return Load(file, path.string(), factory, tick, filter);
+}
+
+MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+                                                 const SongFactory& factory, Tick tick,
+                                                 const Filter* filter) {
+  report_.clear();
+  MidiFileBlock file;
+  if (auto opened = file.OpenBytes(std::move(bytes)); !opened) {
+    Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                               opened.error().description));
+    return {nullptr, counts_, false};
+  }
+  return Load(file, name, factory, tick, filter);
+}
+
+MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
+                                            const SongFactory& factory, Tick tick,
+                                            const Filter* filter) {
+  path_ = name;
+  filter_ = filter;
+  song_ = factory ? factory() : nullptr;
+  if (!song_) {
+    Error(0, name, "no song to read into");
+    return {nullptr, counts_, false};
+  }
+  ReadOptions();
+  const std::uint32_t division = DivisionTicks(file.GetDivision());
+  if (division == 0) {
+    Error(0, name, fmt::format("unusable division 0x{:04X}", file.GetDivision()));
+    return {nullptr, counts_, false};
+  }
+  const Tick crotchet = context_->GetCrotchetDuration();
+  QV_LOG_INFO("MIDI read: file division={}, context crotchet duration={}", division, crotchet);
+  beatFactor_ = static_cast<double>(crotchet) / division;
+  QV_LOG_INFO("MIDI read: beatFactor={}", beatFactor_);
+
+  const auto format = static_cast<std::uint8_t>(file.GetFormat() & 0xFFU);
+  const std::size_t chunkCount = file.GetChunks().size();
+  if (file.GetSkippedChunkCount() > 0) {
+    QV_LOG_INFO("{} chunks of other kinds skipped", file.GetSkippedChunkCount());
+  }
+  if (file.GetTrailingByteCount() > 0) {
+    QV_LOG_WARN("{} bytes after the last chunk ignored", file.GetTrailingByteCount());
+  }
+  if (chunkCount < file.GetTrackCount()) {
+    Drop(fmt::format("{} of {} declared track chunks are missing", file.GetTrackCount() - chunkCount,
+                     file.GetTrackCount()));
+  }
+  std::size_t read = 0;
+  if (format == 0 && chunkCount <= 1) {
+    read += ReadTrack(file, 0, kChannels, 0, tick) ? 1 : 0;
+  } else {
+    if (format == 0) QV_LOG_ERROR("{} tracks found in midi type 0 file", chunkCount);
+    QV_LOG_INFO("number tracks in midi file {}", chunkCount);
+    const int split = format == 0 ? 1 : format;
+    for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
+      read += ReadTrack(file, static_cast<std::uint16_t>(index), 1, split, tick) ? 1 : 0;
+    }
+  }
+  if (read == 0 && (chunkCount > 0 || file.GetTrackCount() > 0)) {
+    Error(0, name, fmt::format("{}: no track chunk could be read",
+                               ResourceStrings::GetString(kTextTrackUnreadable)));
+    song_.reset();
+    return {nullptr, counts_, false};
+  }
+  SpreadKeySignatures();
+  if (options_.deleteEmptyTracks) DeleteEmptyTracks();
+  if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
+  if (options_.deleteEmptyStaves) DeleteEmptyStaves();
+  bl::StaveListUtils::Renumber(song_->GetStaves());
+  if (afterLoad_) afterLoad_(*song_);
+  if (!report_.empty()) QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
+  auto song = std::move(song_);
+  return {song, counts_, true};
+}
+
+TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
+  TrackSet set;
+  INotifier* notifier = context_->GetNotifier();
+  IUndoManager* undo = context_->GetUndoManager();
+  for (int slot = 0; slot < slotCount; ++slot) {
+    auto track = MakeTrack(context_, song_, notifier, undo, fmt::format("track_{}_{}", chunkIndex, slot),
+                           kUnsetChannel, 0, "", kTrackColour, 0, 127, ObjectAttributes{}, 0);
+    song_->AddToList(track, 2);
+    set.tracks.push_back(track);
+  }
+  const data::AddStaveArgs* defaults = context_->GetStaveDefaults();
+  const int above = defaults ? defaults->spaceAbove : 4;
+  const int below = defaults ? defaults->spaceBelow : 4;
+  const int staves = options_.createStavePerTrack ? slotCount : 1;
+  for (int n = 0; n < staves; ++n) {
+    const std::string name = options_.createStavePerTrack ? fmt::format("stave_{}_{}", chunkIndex, n) : "stave 0";
+    // Numbered after the song's staves so that the new one goes last.
+    auto [stave, clef, keySig] = MakeStave(context_, song_, notifier, undo, 0, above, below, name, true,
+                                           false, 1, static_cast<std::int32_t>(song_->GetStaves().size()),
+                                           true, true, false, false);
+    // A new stave has nothing that its clef or key signature could replace.
+    AppendStave(*song_, stave);
+    song_->AddToList(clef, 0);
+    song_->AddToList(keySig, 0);
+    set.staves.push_back(stave);
+    set.clefs.push_back(clef);
+    set.keySigs.push_back(keySig);
+  }
+  while (static_cast<int>(set.staves.size()) < slotCount) {
+    set.staves.push_back(set.staves.front());
+    set.clefs.push_back(set.clefs.front());
+    set.keySigs.push_back(set.keySigs.front());
+  }
+  return set;
+}
+
+bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag,
+                               Tick tick) {
+  MidiTrackBlock block;
+  if (auto selected = block.Select(file, index); !selected) {
+    Error(0, path_, fmt::format("{}: {}", ResourceStrings::GetString(kTextTrackUnreadable),
+                                selected.error().description));
+    return false;
+  }
+  Chunk chunk;
+  chunk.index = splitFlag == 0 ? 0 : index;
+  chunk.splitFlag = splitFlag;
+  chunk.totalTime = static_cast<std::int64_t>(std::trunc(tick / beatFactor_));
+  accidentals_.fill({});
+  programSet_.fill(false);
+  chunk.set = BuildTrackSet(chunk.index, slotCount);
+  chunk.builder = MakeNoteBuilder(context_, song_, &chunk.set.tracks, &chunk.set.staves);
+  if (!chunk.builder) {
+    QV_LOG_ERROR("Could not create NoteBuilder");
+    return false;
+  }
+  while (true) {
+    auto event = block.ReadEvent();
+    if (!event) {
+      Drop(fmt::format("track chunk {} broke off after {} events: {}", index, chunk.eventNumber,
+                       event.error().description));
+      break;
+    }
+    if (!*event) break;
+    ReadEvent(chunk, **event);
+  }
+  if (block.IsTruncated()) Drop(fmt::format("track chunk {} is cut short by the end of the file", index));
+  if (const std::size_t open = chunk.builder->GetPendingCount(); open > 0) {
+    QV_LOG_INFO("{} unterminated notes found Pending MyList", open);
+    Drop(fmt::format("{} notes without an end in track chunk {}", open, index));
+  }
+  if (splitFlag == 0) {
+    FinishType0Tracks(chunk);
+  } else {
+    Count("Track");
+    Count("Stave");
+  }
+  return true;
+}
+
+void MidiFileReader::ReadEvent(Chunk& chunk, const MidiEvent& event) {
+  chunk.totalTime += event.delta;
+  ++chunk.eventNumber;
+  const double exact = static_cast<double>(chunk.totalTime) * beatFactor_;
+  const auto tick = static_cast<Tick>(std::clamp(std::round(exact), 0.0,
+                                                 static_cast<double>(std::numeric_limits<Tick>::max())));
+  switch (event.kind) {
+    case MidiEvent::kMeta:
+      ReadMeta(chunk, event, tick);
+      break;
+    case MidiEvent::kSysEx: {
+      QV_LOG_INFO("Sysex event 0x{:X} length {}{}", event.status, event.data.size(), " ignored ");
+      if (!Has(filter_, FilterBit::SystemExclusive)) break;
+      auto sysex = std::make_shared<SysEx>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                                           chunk.set.tracks[0], chunk.set.staves[0], tick,
+                                           static_cast<std::uint8_t>(event.status & 0x0F),
+                                           static_cast<std::uint8_t>(event.status & 0xF0),
+                                           EventData(event.data.begin(), event.data.end()));
+      song_->AddToList(sysex);
+      ++chunk.playable[0];
+      Count("SysEx");
+      break;
+    }
+    case MidiEvent::kChannel:
+      QV_LOG_TRACE("midi event: time {} status 0x{:X} length {} used", exact, event.status, event.data.size());
+      ReadMidiEvent(chunk, event, tick);
+      break;
+    default:
+      Drop(fmt::format("status byte 0x{:X} that has no place in a file skipped", event.status));
+      break;
+  }
+}
+
+void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
+  const auto& data = event.data;
+  auto malformed = [&](std::size_t needed) {
+    if (data.size() >= needed) return false;
+    Drop(fmt::format("meta event 0x{:X} with {} data bytes (needs {}) ignored", event.status, data.size(), needed));
+    return true;
+  };
+  INotifier* notifier = context_->GetNotifier();
+  IUndoManager* undo = context_->GetUndoManager();
+  switch (event.status) {
+    case 0x00:
+    case 0x20:
+    case 0x21:
+    case 0x54:
+    case 0x7F:
+    case MidiTrackBlock::kEndOfTrack:
+      QV_LOG_DEBUG("meta event 0x{:X} length {} ignored", event.status, data.size());
+      break;
+    case 0x01: {
+      if (!FlagSet(filter_, kBitTextEvents) && !FlagSet(filter_, kBitTextEventsAlt)) break;
+      if (chunk.eventNumber < 4 && (!filter_ || (TrackChoice(filter_) && filter_->Test(FilterBit::TrackName)))) {
+        NameTracksFromText(chunk, MetaText(data));
+      }
+      QV_LOG_DEBUG("Text = {} ignored", MetaText(data));
+      break;
+    }
+    case 0x02: {
+      const std::string text = MetaText(data);
+      QV_LOG_INFO("Copyright Notice = {} message length {}", text, data.size());
+      if (FlagSet(filter_, kBitCopyright)) context_->SetCopyright(text);
+      break;
+    }
+    case 0x03:
+      if (TrackChoice(filter_) && Has(filter_, FilterBit::TrackName)) ReadTrackName(chunk, MetaText(data));
+      break;
+    case 0x04:
+      if (TrackChoice(filter_) && Has(filter_, FilterBit::InstrumentName)) {
+        for (const auto& track : chunk.set.tracks) track->SetInstrumentName(KeepPrintable(MetaText(data)));
+      }
+      break;
+    case 0x05:
+    case 0x06:
+    case 0x07: {
+      static constexpr std::array<int, 3> kBits{static_cast<int>(FilterBit::Lyrics), kBitMarkers, kBitCuePoints};
+      QV_LOG_INFO("Text meta 0x{:X} = {}", event.status, MetaText(data));
+      // Lyric objects are not part of the score yet: the text is counted, not kept.
+      if (FlagSet(filter_, kBits[event.status - 0x05])) Count("Text");
+      break;
+    }
+    case 0x51: {
+      if (!StaveChoice(filter_) || !Has(filter_, FilterBit::Tempo) || malformed(3)) break;
+      const std::uint32_t micros = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
+      if (micros == 0) {
+        Drop("tempo of 0 microseconds per crotchet ignored");
+        break;
+      }
+      const auto bpm = static_cast<std::int32_t>(std::max<std::uint32_t>(60000000U / micros, 1U));
+      auto tempo = std::make_shared<Tempo>(context_, song_, notifier, undo, tick, bpm);
+      bl::ListUtils::Add(song_->GetGlobalsList(), tempo, 0);
+      Count("Tempo");
+      break;
+    }
+    case 0x58: {
+      if (!StaveChoice(filter_) || !Has(filter_, FilterBit::TimeSignatures) || malformed(2)) break;
+      const int numerator = LowByte(data[0]);
+      const int denominator = PowerOfTwo(data[1]);
+      QV_LOG_INFO("Time Signature - numerator {} denominator {} handled ", numerator, denominator);
+      auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator, false);
+      bl::ListUtils::Add(song_->GetGlobalsList(), timeSig, 0);
+      Count("Time");
+      break;
+    }
+    case 0x59:
+      if (!StaveChoice(filter_) || !Has(filter_, FilterBit::KeySignatures) || malformed(2)) break;
+      ReadKeySignature(chunk, event, tick);
+      break;
+    default:
+      Error(0, path_, fmt::format("({}) unknown meta event 0x{:X}", chunk.eventNumber, event.status));
+      break;
+  }
+}
+
+void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick tick) {
+  const auto [keyIndex, minor] = KeySigFromMeta(static_cast<std::int8_t>(event.data[0]), event.data[1]);
+  QV_LOG_INFO("Key Signature - {}{} handled ", event.data[1] != 0 ? "Minor - number flats " : "Major - number sharps ",
+              event.data[0]);
+  const KeySigDetails details{keyIndex, minor ? 1 : 0};
+  StaveList targets = chunk.index == 0 ? song_->GetStaves() : StaveList{chunk.set.staves[0]};
+  for (const auto& stave : targets) {
+    song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                                              stave, tick, details, 0),
+                     2);
+  }
+  Count("Key");
+}
+
+void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
+  const std::string printable = KeepPrintable(text);
+  const auto semicolon = printable.find(';');
+  std::string name = Trim(printable.substr(0, semicolon));
+  if (chunk.index == 0) {
+    if (semicolon != std::string::npos) {
+      context_->SetSongTitle(name);
+      context_->SetComposer(Trim(printable.substr(semicolon + 1)));
+    } else if (!name.empty()) {
+      context_->SetSongTitle(name);
+    }
+  }
+  NameSlotsFromTrackName(chunk, name);
+  QV_LOG_INFO("sequence/track name {} handled ", chunk.set.tracks[0]->GetName());
+}
+
+void MidiFileReader::NameTracksFromText(Chunk& chunk, const std::string& text) {
+  const std::string name = TrimRight(KeepPrintable(text));
+  for (const auto& track : chunk.set.tracks) {
+    const auto& all = song_->GetTracks();
+    track->SetName(bl::TrackListUtils::ContainsName(all, name) || name.empty()
+                       ? bl::TrackListUtils::MakeDefaultName(all, name, chunk.index)
+                       : name);
+  }
+}
+
+void MidiFileReader::NameSlotsFromTrackName(Chunk& chunk, const std::string& name) {
+  const std::size_t slots = chunk.set.tracks.size();
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    const std::string slotName = slots == 1 ? name : fmt::format("{}_{}", name, slot);
+    chunk.set.tracks[slot]->SetName(slotName);
+    chunk.set.staves[slot]->SetName(slotName);
+  }
+}
+
+void MidiFileReader::ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick tick) {
+  const int slot = chunk.SlotOf(event.status);
+  const std::uint8_t kind = event.status & 0xF0;
+  const auto& data = event.data;
+  const auto& track = chunk.set.tracks[slot];
+  switch (kind) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+      if (Destination(filter_) && Has(filter_, FilterBit::NoteOnOff)) ReadNoteEvent(chunk, event, tick, slot);
+      break;
+    case 0xB0:
+      if (!ControllerPasses(filter_, data[0])) break;
+      if (data[0] == 7 && tick == 0) {
+        track->SetVelocity(data[1]);
+      } else {
+        AddEventObject(chunk, event, tick, slot);
+      }
+      Count("ControlChange");
+      break;
+    case 0xC0:
+      if (!Destination(filter_) || !Has(filter_, FilterBit::Patch)) break;
+      chunk.programs[slot] = data[0];
+      if (!programSet_[slot]) {
+        track->SetPatch(data[0]);
+        programSet_[slot] = true;
+      }
+      break;
+    case 0xD0:
+      if (!Destination(filter_) || !Has(filter_, FilterBit::ChannelPressure)) break;
+      AddEventObject(chunk, event, tick, slot);
+      Count("ChannelPressure");
+      break;
+    case 0xE0:
+      if (!Destination(filter_) || !Has(filter_, FilterBit::PitchBend)) break;
+      AddEventObject(chunk, event, tick, slot);
+      Count("PitchWheel");
+      break;
+    default:
+      break;
+  }
+}
+
+void MidiFileReader::AddEventObject(Chunk& chunk, const MidiEvent& event, Tick tick, int slot) {
+  const auto channel = static_cast<std::uint8_t>(event.status & 0x0F);
+  const auto kind = static_cast<std::uint8_t>(event.status & 0xF0);
+  EventData data(event.data.begin(), event.data.end());
+  const auto& track = chunk.set.tracks[slot];
+  const auto& stave = chunk.set.staves[options_.createStavePerTrack ? slot : 0];
+  INotifier* notifier = context_->GetNotifier();
+  IUndoManager* undo = context_->GetUndoManager();
+  std::shared_ptr<MusicObjectImpl> object;
+  if (kind == 0xD0) {
+    object = std::make_shared<ChannelPressure>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+  } else if (kind == 0xE0) {
+    object = std::make_shared<PitchWheel>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+  } else {
+    object = std::make_shared<Event>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+  }
+  song_->AddToList(object);
+  ++chunk.playable[slot];
+  if (chunk.splitFlag != 0) track->SetChannel(channel);
+}
+
+void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick tick, int slot) {
+  const std::uint8_t kind = event.status & 0xF0;
+  const auto channel = static_cast<std::uint8_t>(event.status & 0x0F);
+  const int pitch = event.data[0] & 0x7F;
+  const auto& stave = chunk.set.staves[slot];
+  const auto keySig = bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), tick, stave.get());
+  const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : 8;
+  const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
+  const bl::TimeSigUtils::Meter meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, context_->GetCrotchetDuration(), meter.numerator,
+                             meter.denominator);
+  int mode = accidentals_[pitch].bar == bar ? accidentals_[pitch].mode : spelling.accidental;
+  if (kind == 0x90) {
+    accidentals_[pitch] = {bar, 1};
+    auto set = [&](int at, int value) {
+      if (at >= 0 && at < 256) accidentals_[at] = {bar, value};
+    };
+    switch (mode) {
+      case 2: set(pitch + 1, 4); break;
+      case 3: set(pitch - 1, 4); break;
+      case 4:
+        if (pitch > 0 && PitchUtils::SpellPitchInKey(keyIndex, pitch - 1).step == spelling.step) set(pitch - 1, 2);
+        else set(pitch + 1, 3);
+        break;
+      case 5: set(pitch + 2, 4); break;
+      case 6: set(pitch - 2, 4); break;
+      default: break;
+    }
+  }
+  if (kind == 0xA0) {
+    chunk.builder->AddAfterTouch(tick, pitch, spelling.step, channel, event.data[1]);
+    ++chunk.playable[slot];
+    Count("AfterTouch");
+    return;
+  }
+  // A note-on of velocity 0 only ever ends a note: one without a sounding note is not a start.
+  const std::uint8_t noteKind = kind == 0x90 && event.data[1] == 0 ? NoteEvent::kNoteOff : kind;
+  const NoteEvent note{tick, pitch, spelling.step, event.data[1], chunk.programs[slot], channel, noteKind, slot, mode};
+  std::int64_t made = 0;
+  const auto result = chunk.builder->AddEvent(note, &made, NoteBuildMode{});
+  if (made > 0) Count("Note", static_cast<std::uint64_t>(made));
+  if (result.note) {
+    song_->AddToList(result.note);
+    chunk.set.tracks[slot]->SetChannel(channel);
+    ++chunk.playable[slot];
+  }
+}
+
+void MidiFileReader::FinishType0Tracks(Chunk& chunk) {
+  auto& set = chunk.set;
+  const auto used = std::count_if(chunk.playable.begin(), chunk.playable.end(), [](int n) { return n > 0; });
+  for (int slot = 0; slot < kChannels; ++slot) set.tracks[slot]->SetColour(used > 1 ? static_cast<std::uint32_t>(slot) : 0);
+  int unnamed = 0;
+  for (int slot = 0; slot < kChannels; ++slot) {
+    if (!set.tracks[slot]->GetName().empty()) continue;
+    set.tracks[slot]->SetName(fmt::format("Track 0C{}", unnamed));
+    set.staves[unnamed]->SetName(fmt::format("Stave 0C{}", unnamed));
+    ++unnamed;
+  }
+  for (int slot = 0; slot < kChannels; ++slot) {
+    if (set.tracks[slot]->GetChannel() == kUnsetChannel) set.tracks[slot]->SetChannel(slot);
+  }
+  Count("Track", kChannels);
+  Count("Stave", kChannels);
+  if (!options_.createStavePerTrack || !options_.changeClefIfBassInTrackName) return;
+  for (int slot = 0; slot < kChannels; ++slot) {
+    const bool kept = !options_.deleteEmptyTracks || chunk.playable[slot] > 0;
+    if (kept && Lower(set.tracks[slot]->GetName()).find("bass") != std::string::npos) {
+      set.clefs[slot]->SetClefType(kBassClef);
+    }
+  }
+}
+
+void MidiFileReader::SpreadKeySignatures() {
+  auto& staves = song_->GetStaves();
+  if (staves.size() < 2) return;
+  const auto first = staves.front();
+  std::vector<std::shared_ptr<KeySig>> keys;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    auto keySig = std::dynamic_pointer_cast<KeySig>(object);
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() == first) {
+      keys.push_back(keySig);
+    }
+  }
+  // The key signatures standing where a copy goes are replaced (found in one pass, not per copy).
+  std::map<std::pair<const Stave*, Tick>, std::shared_ptr<IPersistable>> standing;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    const auto* keySig = dynamic_cast<const KeySig*>(object.get());
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() != first) {
+      standing[{keySig->GetStave().get(), keySig->GetTick()}] = object;
+    }
+  }
+  const StaveList others(staves.begin() + 1, staves.end());
+  for (const auto& stave : others) {
+    for (const auto& keySig : keys) {
+      if (const auto old = standing.find({stave.get(), keySig->GetTick()}); old != standing.end()) {
+        song_->DetachFromList(old->second, 1);
+        standing.erase(old);
+      }
+      song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                                                stave, keySig->GetTick(), keySig->GetKeySigDetails(), 0),
+                       0);
+    }
+  }
+}
+
+namespace {
+
+// Every object of the song's lists for which `remove` holds leaves the song.
+void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl&)>& remove) {
+  std::vector<std::shared_ptr<IPersistable>> doomed;
+  for (OrderedObjectList* list : {&song.GetNoteList(), &song.GetExtrasList(), &song.GetKeySigList(), &song.GetGlobalsList()}) {
+    for (const auto& [key, object] : *list) {
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+      if (music && remove(*music)) doomed.push_back(object);
+    }
+  }
+  for (const auto& object : song.GetTextList()) {
+    if (remove(*object)) doomed.push_back(object);
+  }
+  for (const auto& object : doomed) song.DetachFromList(object, 1);
+}
+
+}  // namespace
+
+// A track is empty when nothing on it sounds.
+void MidiFileReader::DeleteEmptyTracks() {
+  std::unordered_set<const Track*> sounding;
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music && IsPlayable(music->GetObjectType()) && music->GetTrack()) sounding.insert(music->GetTrack().get());
+  }
+  const TrackList empty = bl::TrackListUtils::Filter(
+      song_->GetTracks(), [&](const std::shared_ptr<Track>& track) { return !sounding.contains(track.get()); });
+  if (empty.empty()) return;
+  std::unordered_set<const Track*> doomed;
+  for (const auto& track : empty) doomed.insert(track.get());
+  RemoveObjectsIf(*song_, [&](const MusicObjectImpl& object) {
+    const auto track = object.GetTrack();
+    return track && doomed.contains(track.get());
+  });
+  bl::TrackListUtils::RemoveAll(song_->GetTracks(), empty);
+}
+
+// A stave is empty when it holds nothing beyond clefs and key signatures.
+void MidiFileReader::DeleteEmptyStaves() {
+  std::unordered_set<const Stave*> used;
+  for (const OrderedObjectList* list : {&song_->GetNoteList(), &song_->GetExtrasList()}) {
+    for (const auto& [key, object] : *list) {
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+      if (music && music->GetStave()) used.insert(music->GetStave().get());
+    }
+  }
+  for (const auto& object : song_->GetTextList()) {
+    if (object->GetStave()) used.insert(object->GetStave().get());
+  }
+  const StaveList empty = bl::StaveListUtils::Filter(
+      song_->GetStaves(), [&](const std::shared_ptr<Stave>& stave) { return !used.contains(stave.get()); });
+  if (empty.empty()) return;
+  std::unordered_set<const Stave*> doomed;
+  for (const auto& stave : empty) doomed.insert(stave.get());
+  RemoveObjectsIf(*song_, [&](const MusicObjectImpl& object) {
+    const auto stave = object.GetStave();
+    return stave && doomed.contains(stave.get());
+  });
+  std::erase_if(song_->GetStaves(), [&](const std::shared_ptr<Stave>& stave) { return doomed.contains(stave.get()); });
+}
+
+// Staves without notes are passed over; the average starts from 0.
+void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
+  std::map<const Stave*, std::pair<std::int64_t, std::int64_t>> sums;
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) || !music->GetStave()) continue;
+    auto& [sum, count] = sums[music->GetStave().get()];
+    sum += music->GetPitch();
+    ++count;
+  }
+  const auto& keyList = song_->GetKeySigList();
+  for (const auto& stave : song_->GetStaves()) {
+    const auto found = sums.find(stave.get());
+    if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC) continue;
+    const auto clefAt = bl::StaveListUtils::FindInitialClef(keyList.begin(), keyList.end(), stave);
+    if (clefAt == keyList.end()) {
+      QV_LOG_ERROR("did not find expected clef for stave {} at tick 0", stave->GetName());
+      continue;
+    }
+    if (auto clef = std::dynamic_pointer_cast<Clef>(clefAt->second); clef && clef->GetClefType() != kBassClef) {
+      clef->SetClefType(kBassClef);
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,127 @@
+#pragma once
+// Imports a standard MIDI file (formats 0, 1 and 2) into a song made by the caller's factory:
+// one track and stave per chunk (16 per format-0 chunk, one per MIDI channel), notes through
+// the note builder, controller, channel-pressure, pitch-wheel and system-exclusive objects,
+// tempo, time and key signatures, song and track texts. Afterwards key signatures are spread
+// over all staves, empty tracks and staves removed and the staves renumbered.
+//
+// A file that cannot be opened, has no usable division, or of whose track chunks none could be
+// read fails and gives no song; a chunk that breaks off keeps what came before the break, and
+// what was dropped is listed in the import report. Window thread only.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/model/isong.h"
+
+namespace qv {
+
+class Clef;
+class INoteBuilder;
+class IQVContext;
+class KeySig;
+class MidiTrackBlock;
+struct Filter;
+struct MidiEvent;
+
+// The import settings, read from the configuration at the start of every load.
+struct ImportOptions {
+  bool createStavePerTrack = true;
+  bool changeClefIfBassInTrackName = true;
+  bool changeClefIfMoreLowNotesThanHigh = false;
+  bool deleteEmptyTracks = true;
+  bool deleteEmptyStaves = true;
+  std::int32_t defaultLyricPitch = 25;
+  std::int32_t defaultMarkerPitch = 19;
+  std::int32_t defaultCuePointPitch = 13;
+};
+
+// The tracks and staves of one chunk, one entry per slot (16 in format 0, slot = channel).
+struct TrackSet {
+  std::vector<std::shared_ptr<KeySig>> keySigs;
+  std::vector<std::shared_ptr<Clef>> clefs;
+  StaveList staves;
+  TrackList tracks;
+};
+
+class MidiFileReader {
+ public:
+  using SongFactory = std::function<std::shared_ptr<ISong>()>;
+  using Counts = std::map<std::string, std::uint64_t>;
+  using Result = std::tuple<std::shared_ptr<ISong>, Counts, bool>;
+  // Runs on the loaded song before it is returned (the tidy-up after loading joins here).
+  using AfterLoad = std::function<void(ISong&)>;
+
+  MidiFileReader(IQVContext* context, std::string caption);
+  ~MidiFileReader();
+
+  // `tick` is where every track of the file starts; bar and the flag are not used here.
+  // A null filter lets everything through. Counts add up over the reader's life.
+  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                  Tick tick, bool flag, const Filter* filter);
+  // The same from the bytes of a file (fuzzing, clipboard).
+  Result LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+                   const SongFactory& factory, Tick tick, const Filter* filter);
+
+  // What the last load dropped (broken chunks, unterminated notes, malformed events); empty
+  // when everything was read.
+  [[nodiscard]] const std::vector<std::string>& GetImportReport() const { return report_; }
+  void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
+
+  // {key index 1..15, minor} of a key-signature meta event.
+  [[nodiscard]] static std::pair<std::int32_t, bool> KeySigFromMeta(std::int8_t sf, std::uint8_t mi);
+  // Logs "Error <path> loading|saving <message>"; returns 1.
+  int Error(int direction, const std::string& path, const std::string& message) const;
+
+ private:
+  struct Chunk;
+  struct Accidental {
+    Bar bar = -1;
+    std::int32_t mode = 1;
+  };
+
+  Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
+              Tick tick, const Filter* filter);
+  void ReadOptions();
+  bool ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag, Tick tick);
+  TrackSet BuildTrackSet(int chunkIndex, int slotCount);
+  void ReadEvent(Chunk& chunk, const MidiEvent& event);
+  void ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick);
+  void ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick tick);
+  void ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick tick, int slot);
+  void AddEventObject(Chunk& chunk, const MidiEvent& event, Tick tick, int slot);
+  void ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick tick);
+  void ReadTrackName(Chunk& chunk, const std::string& text);
+  void NameTracksFromText(Chunk& chunk, const std::string& text);
+  void NameSlotsFromTrackName(Chunk& chunk, const std::string& name);
+  void FinishType0Tracks(Chunk& chunk);
+  void SpreadKeySignatures();
+  void DeleteEmptyTracks();
+  void DeleteEmptyStaves();
+  void ChangeStavesToBassIfAveBelowMiddleC();
+  void Drop(std::string what);
+  void Count(const char* key, std::uint64_t amount = 1) { counts_[key] += amount; }
+
+  IQVContext* context_;
+  std::string caption_;
+  Counts counts_;
+  std::array<Accidental, 256> accidentals_{};
+  std::array<bool, 16> programSet_{};
+  ImportOptions options_;
+  std::shared_ptr<ISong> song_;
+  const Filter* filter_ = nullptr;
+  double beatFactor_ = 1.0;
+  std::string path_;
+  std::vector<std::string> report_;
+  AfterLoad afterLoad_;
+};
+
+}  // namespace qv

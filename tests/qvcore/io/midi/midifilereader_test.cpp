@@ -1,0 +1,214 @@
+#include "qvcore/io/midifilereader.h"
+
+#include <gtest/gtest.h>
+
+#include "midireaderfixture.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/io/midifileblock.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t division = 240) {
+  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
+  AppendBigEndian16(out, format);
+  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
+  AppendBigEndian16(out, division);
+  for (const auto& events : chunks) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+    out.insert(out.end(), events.begin(), events.end());
+  }
+  return out;
+}
+
+Bytes Meta(std::uint8_t type, const std::string& text, std::uint8_t delta = 0) {
+  Bytes out{delta, 0xFF, type, static_cast<std::uint8_t>(text.size())};
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> All(const OrderedObjectList& list) {
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& [key, object] : list) {
+    if (auto typed = std::dynamic_pointer_cast<T>(object)) found.push_back(typed);
+  }
+  return found;
+}
+
+class MidiFileReaderTest : public MidiReaderFixture {};
+
+TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes) {
+  LoadConfig("[MidiFile]\nDeleteEmptyTracks = false\nDeleteEmptyStaves = false\n");
+  const Bytes events = Join({Meta(0x03, "Song ; Writer"), Bytes{0x00, 0x90, 60, 100, 0x00, 0x99, 36, 90, 0x78, 0x80,
+                                                               60, 0, 0x00, 0x89, 36, 0, 0x00, 0xC9, 5, 0x00, 0xC9, 7},
+                             Meta(0x2F, "")});
+  const auto [song, counts, ok] = Load(File(0, {events}));
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(song->GetTracks().size(), 16u);
+  EXPECT_EQ(song->GetTracks()[0]->GetName(), "Song_0");
+  EXPECT_EQ(song->GetStaves()[15]->GetName(), "Song_15");
+  EXPECT_EQ(context.GetSongTitle(), "Song");
+  EXPECT_EQ(context.GetComposer(), "Writer");
+  EXPECT_EQ(song->GetTracks()[9]->GetChannel(), 9);
+  EXPECT_EQ(song->GetTracks()[3]->GetChannel(), 3);  // unused slots take their own channel
+  EXPECT_EQ(song->GetTracks()[9]->GetColour(), 9u);  // two slots sound: one colour each
+  EXPECT_EQ(song->GetTracks()[9]->GetPatch(), 5);    // the first program change only
+  EXPECT_EQ(counts.at("Note"), 2u);
+  EXPECT_EQ(counts.at("Track"), 16u);
+  EXPECT_EQ(counts.at("Stave"), 16u);
+}
+
+TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
+  const Bytes conductor = Join({Meta(0x03, "Conductor"), Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
+                                Bytes{0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01}});
+  const Bytes three = {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0x90, 62, 100, 0x10, 0x80, 62, 0,
+                       0x00, 0x90, 64, 100, 0x10, 0x80, 64, 0};
+  const auto [song, counts, ok] = Load(File(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(song->GetTracks().size(), 1u) << "a track of three notes is kept, the silent conductor goes";
+  ASSERT_EQ(song->GetStaves().size(), 1u);
+  EXPECT_EQ(song->GetStaves()[0]->GetStaveNumber(), 0);
+  EXPECT_EQ(song->GetTracks()[0]->GetName(), "Bass line");
+  EXPECT_EQ(counts.at("Note"), 3u);
+  EXPECT_EQ(All<Note>(song->GetNoteList()).size(), 3u);
+  const auto keys = All<KeySig>(song->GetKeySigList());
+  std::vector<std::shared_ptr<KeySig>> onStave;
+  for (const auto& key : keys) {
+    if (key->GetStave() == song->GetStaves()[0]) onStave.push_back(key);
+  }
+  ASSERT_EQ(onStave.size(), 1u) << "the conductor's key replaced the opening C major";
+  EXPECT_EQ(onStave[0]->GetKeySigDetails(), (KeySigDetails{6, 1}));
+  ASSERT_EQ(All<Tempo>(song->GetGlobalsList()).size(), 1u);
+  EXPECT_EQ(All<Tempo>(song->GetGlobalsList())[0]->GetTempo(), 120);
+}
+
+TEST_F(MidiFileReaderTest, KeyIndexFromSharpsAndFlats) {
+  const struct {
+    int sf;
+    int keyIndex;
+  } rows[] = {{-7, 1}, {0, 8}, {7, 15}, {-8, 1}, {-2, 6}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.sf);
+    EXPECT_EQ(MidiFileReader::KeySigFromMeta(static_cast<std::int8_t>(row.sf), 0).first, row.keyIndex);
+  }
+  EXPECT_TRUE(MidiFileReader::KeySigFromMeta(0, 1).second);
+}
+
+TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
+  // Division 480 against a crotchet of 240: total 3 lands at 1.5, rounded to 2; a start tick of
+  // 960 moves every event by 960.
+  const Bytes events = {0x03, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0};
+  const auto [song, counts, ok] = Load(File(1, {events}, 480), 960);
+  ASSERT_TRUE(ok);
+  const auto notes = All<Note>(song->GetNoteList());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->GetTick(), 962);
+  EXPECT_EQ(notes[0]->GetDuration(), 240);
+}
+
+TEST_F(MidiFileReaderTest, VolumeAtTheStartSetsTheTrackAndLaterMakesAnEvent) {
+  const Bytes events = {0x00, 0xB0, 7, 100, 0x01, 0xB0, 7, 90, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0};
+  const auto [song, counts, ok] = Load(File(1, {events}));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(song->GetTracks()[0]->GetVelocity(), 100);
+  EXPECT_EQ(counts.at("ControlChange"), 2u);
+  std::size_t events7 = 0;
+  for (const auto& [key, object] : song->GetNoteList()) {
+    if (object->GetObjectType() == static_cast<int>(ObjectType::Event)) ++events7;
+  }
+  EXPECT_EQ(events7, 1u);
+}
+
+TEST_F(MidiFileReaderTest, MalformedMetaEventsAreSkippedAndReported) {
+  const Bytes events = Join({Bytes{0x00, 0xFF, 0x51, 0x03, 0, 0, 0},       // tempo 0
+                             Bytes{0x00, 0xFF, 0x51, 0x01, 0x07},          // too short
+                             Bytes{0x00, 0xFF, 0x58, 0x01, 6},             // too short
+                             Bytes{0x00, 0xFF, 0x59, 0x00},                // too short
+                             Bytes{0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8},   // 6/8
+                             Bytes{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}});
+  const auto [song, counts, ok] = Load(File(1, {events}));
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(counts.contains("Tempo"));
+  EXPECT_EQ(counts.at("Time"), 1u);
+  const auto times = All<TimeSig>(song->GetGlobalsList());
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_EQ(times[0]->GetDenominator(), 8);
+  EXPECT_EQ(reader.GetImportReport().size(), 4u);
+}
+
+TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
+  const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0};
+  Bytes missingChunk = File(1, {note});
+  missingChunk.resize(14);  // header says one track, there is none
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } rows[] = {{"division 0", File(1, {note}, 0)},
+              {"declared chunk missing", missingChunk},
+              {"not MIDI", Bytes{'R', 'I', 'F', 'F'}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto [song, counts, ok] = Load(row.bytes);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(song);
+  }
+  // A time-code division (25 frames of 40 ticks) is taken at 120 beats per minute: 500 a crotchet.
+  const auto [song, counts, ok] = Load(File(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(All<Note>(song->GetNoteList())[0]->GetDuration(), 240);
+}
+
+TEST_F(MidiFileReaderTest, BassClefsByNameAndByAveragePitch) {
+  LoadConfig("[MidiFile]\nChangeClefIfMoreLowNotesThanHigh = true\n");
+  auto notes = [](std::uint8_t key) {
+    return Bytes{0x00, 0x90, key, 1, 0x01, 0x80, key, 0, 0x00, 0x90, key, 1, 0x01, 0x80, key, 0};
+  };
+  // Chunk 0 holds no notes, chunk 1 notes just below middle C (average of 34 and 34), chunk 2 at
+  // middle C; a format-0 file names the bass slot.
+  const auto [song, counts, ok] = Load(File(1, {Meta(0x01, "info"), notes(59), notes(60)}));
+  ASSERT_TRUE(ok);
+  std::vector<int> clefs;
+  for (const auto& clef : All<Clef>(song->GetKeySigList())) clefs.push_back(clef->GetClefType());
+  EXPECT_EQ(clefs, (std::vector<int>{1, 0}));
+
+  LoadConfig("");
+  const auto [named, namedCounts, namedOk] =
+      Load(File(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
+  ASSERT_TRUE(namedOk);
+  ASSERT_EQ(named->GetStaves().size(), 1u);
+  EXPECT_EQ(All<Clef>(named->GetKeySigList())[0]->GetClefType(), 1);
+}
+
+TEST_F(MidiFileReaderTest, FilterKeepsOutWhatItExcludes) {
+  Filter filter;
+  filter.flags.reset(static_cast<std::size_t>(FilterBit::NoteOnOff));
+  filter.flags.reset(static_cast<std::size_t>(FilterBit::Tempo));
+  const Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0,
+                        0x00, 0xE0, 0, 64};
+  const auto [song, counts, ok] = Load(File(1, {events}), 0, &filter);
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(counts.contains("Note"));
+  EXPECT_FALSE(counts.contains("Tempo"));
+  EXPECT_EQ(counts.at("PitchWheel"), 1u);
+}
+
+}  // namespace
+}  // namespace qv::test
