@@ -456,6 +456,11 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
   const std::size_t numberAt = revision_ >= qvw::kStaveSpacing ? 94 : longNames ? 80 : 20;
   const std::size_t number = Get16(record, numberAt);
   if (Keeps(kUseCurrentStave) && filter_ != nullptr) return CurrentStave();
+  if (number >= staveTable_.size()) {
+    // Object records could not name such a stave; it is left out with its clefs and keys.
+    Report(fmt::format("Stave number {} out of range.", number));
+    return nullptr;
+  }
   const std::string name = TextField(record.first(longNames ? 80 : 20));
   auto stave = bl::StaveListUtils::FindByName(song_->GetStaves(), name);
   if (!stave && filter_ != nullptr && !Keeps(kStaves)) return nullptr;
@@ -480,11 +485,7 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
     Count("Stave");
     stave = made;
   }
-  if (number < staveTable_.size()) {
-    staveTable_[number] = stave;
-  } else {
-    QV_LOG_WARN("stave number {} out of range while loading file", number);
-  }
+  staveTable_[number] = stave;
   return stave;
 }
 
@@ -552,7 +553,8 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
       numerator = qvw::kOldTimeSigs[code].numerator;
       denominator = qvw::kOldTimeSigs[code].denominator;
     }
-    if (fileCodes && (numerator == 0 || denominator == 0)) return;
+    // A meter of 0 has no bars, at any revision.
+    if (numerator == 0 || denominator == 0) return;
     auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator,
                                              revision_ >= qvw::kCopyright && Get16(record, 6) == 1);
     applyFlags(*timeSig, 8);
@@ -758,7 +760,10 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   } else {
     stave = StaveAt(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
   }
-  if (layout.links >= 0) {
+  const bool inRange = pitch >= lowestPitch_ && pitch <= highestPitch_;
+  const bool made = inRange && stave && track && KeepsPlacement() && Keeps(kNotes);
+  // A note that is not made takes no connector into the song: it would have no end there.
+  if (made && layout.links >= 0) {
     ProcessLinks(body.subspan(std::min<std::size_t>(layout.links, body.size())), layout.sevenLinks,
                  fields.links, track);
   }
@@ -789,8 +794,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
     fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
   }
-  const bool inRange = pitch >= lowestPitch_ && pitch <= highestPitch_;
-  if (!inRange || !stave || !track || !KeepsPlacement() || !Keeps(kNotes)) {
+  if (!made) {
     Report("Note out of range.");
     return;
   }
