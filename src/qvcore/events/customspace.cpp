@@ -2,9 +2,23 @@
 
 #include <fmt/format.h>
 
+#include <any>
 #include <cstdlib>
 
+#include "common/log.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/symboldrawing.h"
+#include "qvwindows/windowscanvas.h"
 
 namespace qv {
 
@@ -72,5 +86,94 @@ void CustomSpace::Store(T& field, T value) {
 void CustomSpace::SetFactor(int value) { Store(factor, value < 1 ? 0 : value); }
 void CustomSpace::SetIsRelative(bool value) { Store(isRelative, value); }
 void CustomSpace::SetAppliesTo(int value) { Store(appliesTo, value); }
+
+namespace {
+
+constexpr SymbolIndex kCustomSpaceSymbol = 40;
+constexpr const char* kLockSong = "attempting to lock song";
+
+}  // namespace
+
+std::vector<std::shared_ptr<IDisplayable>> CustomSpace::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  IQVContext& context = *GetContext();
+  if (context.GetDisplaySettings().layoutMarks == 0 ||
+      device != graphics::OutputDeviceType::Display) {
+    return {};
+  }
+  const Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  const int gap = context.GetLineGap();
+  const int y = layout.GetRulerTopFromTick(GetTick()) + gap;
+  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::On);
+  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  const int left = *x - gap / 2;
+  return {MakeDisplayObject({*x, y}, {left, y - gap, left + 4 * gap, y + gap},
+                            std::static_pointer_cast<MusicObjectImpl>(shared_from_this()),
+                            DisplayObjectType::Space, ruler, kNoTick)};
+}
+
+void CustomSpace::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+                       const std::shared_ptr<IDisplayable>& display, Tick tick) const {
+  graphics::win::WindowsCanvas canvas(dc, display);
+  Draw(canvas, at, tick);
+}
+
+void CustomSpace::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) const {
+  if (!LockSong(kLockSong) ||
+      renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) {
+    return;
+  }
+  const int gap = GetContext()->GetLineGap();
+  symboldrawing::DrawSymbols(renderer, {{kCustomSpaceSymbol, {at.x, at.y + gap}}},
+                             symboldrawing::MusicFonts(*GetContext(), gap),
+                             symboldrawing::SymbolPen(nullptr, renderer.GetOutputDeviceType()));
+}
+
+void CustomSpace::LButtonDblClk() {
+  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
+  if (frame == nullptr) return;
+  if (frame->EditObject(shared_from_this()).value_or(false)) {
+    symboldrawing::RebuildPage(*GetContext());
+  }
+}
+
+void CustomSpace::EditObject(int /*command*/) { LButtonDblClk(); }
+
+void CustomSpace::Start() {
+  if (LockSong(kLockSong)) pendingMove.Begin();
+}
+
+void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
+                       DisplayObjectType) const {
+  if (!position.location.isValid) return;
+  IQVContext& context = *GetContext();
+  const Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(position.location.tick);
+  if (!ruler) return;
+  const int gap = context.GetLineGap();
+  const int r = layout.GetRulerTopFromTick(position.location.tick);
+  const auto first = ruler->GetFirstStave();
+  const auto last = ruler->GetLastStave();
+  const int top = first ? r + first->GetScreenOffset() + first->GetSpaceAbove() * gap : r;
+  const int bottom = last ? r + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : r;
+  symboldrawing::DrawDragOutline(dc, context, {position.pt.x, top, position.pt.x, bottom});
+}
+
+void CustomSpace::Finish(const CursorPos& position) {
+  const auto song = LockSong(kLockSong);
+  if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, GetTypeName());
+  SetTick(position.location.tick);
+  symboldrawing::RebuildPage(*GetContext());
+}
 
 }  // namespace qv

@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/symbols/pendingmove.h"
 
 namespace qv {
 
@@ -45,6 +47,21 @@ class CustomSpace : public MusicObjectImpl {
   void SetIsRelative(bool value);
   void SetAppliesTo(int value);
 
+  // On screen with layout marks shown: one mark at the bar line of its tick.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+            const std::shared_ptr<IDisplayable>& display, Tick tick) const override;
+  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick tick) const override;
+  // Opens the custom-space editor through the frame window.
+  void LButtonDblClk() override;
+  void EditObject(int command) override;
+  // A move in one undo step named "Move Custom Space"; nothing while playing.
+  void Start() override;
+  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+            DisplayObjectType kind) const override;
+  void Finish(const CursorPos& position) override;
+
  private:
   template <typename T>
   void Store(T& field, T value);
@@ -52,6 +69,7 @@ class CustomSpace : public MusicObjectImpl {
   int factor;
   bool isRelative;
   int appliesTo;
+  PendingMove pendingMove;
 };
 
 }  // namespace qv

@@ -3,8 +3,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <any>
+#include <utility>
 
+#include "common/log.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/symboldrawing.h"
+#include "qvwindows/windowscanvas.h"
 
 namespace qv {
 
@@ -52,6 +65,102 @@ void Pad::SetPadSpace(int value) {
   BuildUndoObject();
   padSpace = value;
   AnnounceChanged();
+}
+
+namespace {
+
+constexpr SymbolIndex kArrowLeft = 38;
+constexpr SymbolIndex kArrowRight = 39;
+constexpr const char* kLockSong = "attempting to lock song";
+
+}  // namespace
+
+std::vector<std::shared_ptr<IDisplayable>> Pad::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  IQVContext& context = *GetContext();
+  if (context.GetDisplaySettings().layoutMarks == 0 ||
+      device != graphics::OutputDeviceType::Display) {
+    return {};
+  }
+  const Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  const int gap = context.GetLineGap();
+  const int y = layout.GetRulerTopFromTick(GetTick()) + gap;
+  const auto left = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
+  const auto right = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
+  if (!left || !right) {
+    QV_LOG_ERROR("{}", !left ? left.error() : right.error());
+    return {};
+  }
+  const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
+  const auto arrow = [&](int x, DisplayObjectType kind) {
+    return MakeDisplayObject({x, y}, {x - 2 * gap, y - gap, x + 2 * gap, y + gap}, self, kind,
+                             ruler, kNoTick);
+  };
+  return {arrow(*left, DisplayObjectType::Pad), arrow(*right, DisplayObjectType::PadEnd)};
+}
+
+void Pad::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+               const std::shared_ptr<IDisplayable>& display, Tick tick) const {
+  graphics::win::WindowsCanvas canvas(dc, display);
+  Draw(canvas, at, tick);
+}
+
+void Pad::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) const {
+  const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
+  if (current == nullptr || !*current || !LockSong(kLockSong) ||
+      renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) {
+    return;
+  }
+  const int gap = GetContext()->GetLineGap();
+  const bool leftEdge = (*current)->GetDisplayType() == DisplayObjectType::Pad;
+  const symboldrawing::PlacedSymbol arrow =
+      leftEdge ? symboldrawing::PlacedSymbol{kArrowLeft, {at.x - 2 * gap, at.y + gap}}
+               : symboldrawing::PlacedSymbol{kArrowRight, {at.x, at.y + gap}};
+  symboldrawing::DrawSymbols(renderer, {arrow}, symboldrawing::MusicFonts(*GetContext(), gap),
+                             symboldrawing::SymbolPen(nullptr, renderer.GetOutputDeviceType()));
+}
+
+void Pad::Start() { dragging_ = LockSong(kLockSong) != nullptr; }
+
+void Pad::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
+               DisplayObjectType kind) const {
+  dragKind_ = kind;
+  if (!position.location.isValid) return;
+  IQVContext& context = *GetContext();
+  const Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(position.location.tick);
+  if (!ruler) return;
+  const int gap = context.GetLineGap();
+  const int d = layout.GetRulerTopFromTick(position.location.tick) + gap;
+  const bool stretching = kind == DisplayObjectType::PadEnd;
+  const auto x0 = ruler->GetXOfTick(stretching ? GetTick() : position.location.tick,
+                                    RuleMarkType::AnyFirst, Snap::On);
+  if (!x0) {
+    if (stretching) QV_LOG_ERROR("{}", x0.error());
+    return;
+  }
+  const int x1 = stretching ? position.pt.x : *x0 + (gap / 2) * padSpace;
+  symboldrawing::DrawDragOutline(dc, context, {*x0, d - gap, x1, d + gap});
+}
+
+void Pad::Finish(const CursorPos& position) {
+  const bool started = std::exchange(dragging_, false);
+  const auto song = LockSong(kLockSong);
+  if (!song || symboldrawing::IsPlaying(*GetContext())) return;
+  if (dragKind_ != DisplayObjectType::PadEnd) {
+    if (!position.location.isValid || position.location.tick == GetTick()) return;
+    if (started) song->StartNewOperation("Move Pad", kUndoableOperation);
+    SetTick(position.location.tick);
+    return;
+  }
+  if (IsLockedByTrack()) return;
+  const int space = StretchedSpace(padSpace, position.mousePt.x - position.mouseDownPt.x,
+                                   GetContext()->GetLineGap());
+  if (space == padSpace) return;
+  if (started) song->StartNewOperation("Stretch Pad", kUndoableOperation);
+  SetPadSpace(space);
 }
 
 }  // namespace qv

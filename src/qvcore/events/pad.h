@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/model/musicobjectimpl.h"
 
 namespace qv {
@@ -36,8 +38,23 @@ class Pad : public MusicObjectImpl {
   // The setter pattern; recorded for undo and announced when it changes.
   void SetPadSpace(int value);
 
+  // On screen with layout marks shown: an arrow at each edge of the space (Pad and PadEnd).
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+            const std::shared_ptr<IDisplayable>& display, Tick tick) const override;
+  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick tick) const override;
+  // Dragging the left arrow moves the pad ("Move Pad"); the right one stretches its space
+  // ("Stretch Pad") in steps of half a line gap. Nothing while playing.
+  void Start() override;
+  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+            DisplayObjectType kind) const override;
+  void Finish(const CursorPos& position) override;
+
  private:
   int padSpace;
+  mutable DisplayObjectType dragKind_ = DisplayObjectType::Pad;
+  bool dragging_ = false;
 };
 
 }  // namespace qv
