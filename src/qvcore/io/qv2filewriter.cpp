@@ -237,7 +237,7 @@ void QV2FileWriter::WriteFonts(ByteWriter& out) const {
 
 std::uint32_t QV2FileWriter::StoredTime(Tick tick) const {
   const double scale = 1.0;  // ticks are stored unscaled: the division word is the crotchet
-  const double time = static_cast<double>(tick - startTick_) / scale;
+  const double time = (static_cast<double>(tick) - startTick_) / scale;
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::max(0.0, time)));
 }
 
@@ -349,7 +349,7 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
     if (!placed || !Keeps(kTempos)) return;
     type = qvw::kCustomSpace;
     const auto stave = space->GetStave();
-    record.Set32(0, static_cast<std::uint32_t>(std::max<Tick>(0, space->GetTick() - startTick_)));
+    record.Set32(0, StoredTime(space->GetTick()));
     record.Set32(4, static_cast<std::uint32_t>(space->GetFactor()));
     record.Set16(8, Bool16(space->IsRelative()));
     record.Set16(10, static_cast<std::uint16_t>(stave ? stave->GetStaveNumber() : -1));
