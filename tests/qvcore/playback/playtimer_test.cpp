@@ -93,19 +93,13 @@ TEST_F(TickHandlerTest, RecordingCountsInEndsRecordingAndNeverEndsAtTheBlockEnd)
   player->SetRecordStartTime(100);
   player->SetRecordEndTime(300);
   player->SetEndTime(400);
-  const Lines expected{"1: short 0 0000c0",
-                       "1: short 0 6407b0",
-                       "1: short 0 6407b0",
-                       "1: short 0 603c90",
-                       "1: short 50 003c80",
-                       "3: count-in",
+  const Lines expected{"1: short 0 0000c0", "1: short 0 6407b0",  "1: short 0 6407b0",
+                       "1: short 0 603c90", "1: short 50 003c80", "3: count-in",
                        "4: count-in",       // until the model has started MIDI input
                        "7: finished 12 0",  // past the record end
-                       "8: finished 12 0",
-                       "9: finished 12 0",
-                       "9: finished 13 0",  // and past the play end
-                       "10: position 0 0",
-                       "10: finished 15 0"};  // recording stopped by the model
+                       "8: finished 12 0",  "9: finished 12 0",
+                       "9: finished 13 0",                         // and past the play end
+                       "10: position 0 0",  "10: finished 15 0"};  // recording stopped by the model
   EXPECT_EQ(Run(1, 10,
                 {{5, [&] { player->SetMidiInStarted(true); }},
                  {10, [&] { player->SetStopRecording(true); }}}),
@@ -154,6 +148,32 @@ TEST_F(TickHandlerTest, StopAndPauseSendNoteOffs) {
   EXPECT_TRUE(sink->TakeLines().empty());
   EXPECT_EQ(player->MaxUpdateTime(), 1073676289);
   EXPECT_EQ(player->MaxUpdateBeat(), 1073676289);
+}
+
+TEST_F(TickHandlerTest, RecordingRestartsAndStepRecordingBindsWithoutABlock) {
+  AddNote(piano, upper, {.tick = 0});
+  AddNote(piano, upper, {.tick = 480, .pitch = 36});
+  StartPlayer(0, true, true, 50);
+  player->Init(&context);  // bound: nothing happens
+  ASSERT_NE(player->GetBlock(), nullptr);
+  EXPECT_TRUE(player->Stop());
+  sink->TakeLines();
+
+  // A new pass from tick 480 with the flags, interval, outputs and grabber of the earlier
+  // start; that grabber was read to its end, so only the track set-up is left to send.
+  player->StartRecording(&context, 480);
+  EXPECT_TRUE(player->IsRecording());
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(player->GetInterval(), 50U);
+  EXPECT_EQ(player->GetStartTick(), 480);
+  EXPECT_EQ(Run(1, 1), (Lines{"1: count-in", "1: short 0 0000c0", "1: short 0 6407b0"}));
+  EXPECT_TRUE(player->Stop());
+
+  player->Init(&context);
+  EXPECT_EQ(player->GetBlock(), nullptr);
+  EXPECT_TRUE(player->IsRecording());
+  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_TRUE(player->Stop());
 }
 
 // A transport model in miniature: it owns the bundle, stops the timer and then the player.
