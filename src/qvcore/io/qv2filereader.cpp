@@ -760,6 +760,14 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   } else {
     stave = StaveAt(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
   }
+  // The points come first: a file cut inside them must not leave connectors behind.
+  const std::size_t points = layout.afterTouchCount >= 0 ? Get16(body, layout.afterTouchCount) : 0;
+  const Bytes pointBytes = Need(in.Take(points * qvw::kAfterTouchSize), "aftertouch points");
+  for (std::size_t index = 0; index < points; ++index) {
+    const std::size_t at = index * qvw::kAfterTouchSize;
+    const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
+    fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
+  }
   const bool inRange = pitch >= lowestPitch_ && pitch <= highestPitch_;
   const bool made = inRange && stave && track && KeepsPlacement() && Keeps(kNotes);
   // A note that is not made takes no connector into the song: it would have no end there.
@@ -787,13 +795,6 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     fields.headType = HeadTypeFromWord(head, revision_);
   }
   if (layout.tailHidden >= 0) fields.isTailHidden = Get16(body, layout.tailHidden) == 1;
-  const std::size_t points = layout.afterTouchCount >= 0 ? Get16(body, layout.afterTouchCount) : 0;
-  const Bytes pointBytes = Need(in.Take(points * qvw::kAfterTouchSize), "aftertouch points");
-  for (std::size_t index = 0; index < points; ++index) {
-    const std::size_t at = index * qvw::kAfterTouchSize;
-    const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
-    fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
-  }
   if (!made) {
     Report("Note out of range.");
     return;
