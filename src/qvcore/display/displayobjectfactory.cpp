@@ -12,6 +12,7 @@
 #include "qvcore/display/displaylyric.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/displayornament.h"
+#include "qvcore/display/displaypad.h"
 #include "qvcore/display/displaypitchwheel.h"
 #include "qvcore/display/displayplaymarker.h"
 #include "qvcore/display/displayrepeatend.h"
@@ -77,6 +78,8 @@ constexpr std::array kClasses{
     Row{Kind::RepeatEndExtra, &Make<DisplayRepeatEnd>},
     Row{Kind::RepeatStart, &Make<DisplayRepeatStart>},
     Row{Kind::RepeatStartExtra, &Make<DisplayRepeatStart>},
+    Row{Kind::Pad, &Make<DisplayPad>},
+    Row{Kind::PadEnd, &Make<DisplayPad>},
 };
 
 Maker MakerOf(Kind kind) {
