@@ -2,6 +2,7 @@
 // A display list for tests: keeps the rebuild flag and records what the model asked of it.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "qvcore/display/idisplaylist.h"
@@ -15,6 +16,11 @@ class FakeDisplayList final : public IDisplayList {
   DisplayObjects objects;
   std::vector<const MusicObjectImpl*> clearedObjects;
   std::vector<geom::Rect<int>> selectRects;
+  std::vector<std::int32_t> addedIds;
+  std::vector<std::int32_t> clearedIds;
+  std::vector<std::int32_t> refreshedIds;
+  std::vector<const MusicObjectImpl*> shownObjects;
+  int paints = 0;
 
   void SetNeedsRebuild(bool rebuild) override { needsRebuild = rebuild; }
   [[nodiscard]] bool NeedsRebuild() const override { return needsRebuild; }
@@ -30,6 +36,14 @@ class FakeDisplayList final : public IDisplayList {
     clearedObjects.push_back(object.get());
   }
   void SelectObjectsInRect(const geom::Rect<int>& rect) override { selectRects.push_back(rect); }
+  void AddObjectToDisplay(std::int32_t id) override { addedIds.push_back(id); }
+  void ClearObjectFromDisplay(std::int32_t id) override { clearedIds.push_back(id); }
+  void RefreshObject(std::int32_t id) override { refreshedIds.push_back(id); }
+  void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) override {
+    shownObjects.push_back(object.get());
+  }
+  void ShowObjects(gdi::DeviceContext&, const geom::Rect<int>&) override { ++paints; }
+  void ShowObjects(gdi::DeviceContext&) override { ++paints; }
 };
 
 }  // namespace qv::test

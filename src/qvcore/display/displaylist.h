@@ -55,25 +55,25 @@ class DisplayList final : public IDisplayList {
 
   // Adds the screen display objects of the song's object with the id and invalidates their
   // area; an id already shown or not in the song is logged and changes nothing.
-  void AddObjectToDisplay(std::int32_t id);
+  void AddObjectToDisplay(std::int32_t id) override;
   // Removes the display objects of that very object (by pointer) or of every object with the
   // id, erasing their handles when selected and invalidating their area.
   void ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>& object) override;
-  void ClearObjectFromDisplay(std::int32_t id);
+  void ClearObjectFromDisplay(std::int32_t id) override;
   // Replaces the display objects of the object with the id by fresh ones at the end of the
   // list. An id not shown is added; a stave is refused; an object that affects the layout
   // only marks the list for rebuilding and invalidates the whole window.
-  void RefreshObject(std::int32_t id);
+  void RefreshObject(std::int32_t id) override;
   // Invalidates the area of the object's display objects; the whole window, marked for
   // rebuilding, when it has none or affects the layout.
-  void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object);
+  void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) override;
 
   // The paint: the objects whose rectangles meet the update rectangle (page units), the page
   // window's handles when shown, and the handles of the selected objects in the rectangle.
   // A printer context stops at the first object after an abort of the print.
-  void ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& updateRect);
+  void ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& updateRect) override;
   // Every object, then the handles of the selected ones: printing, export and the clipboard.
-  void ShowObjects(gdi::DeviceContext& dc);
+  void ShowObjects(gdi::DeviceContext& dc) override;
 
   // Selects the music objects whose main display objects lie strictly inside the rectangle
   // (normalised), leaving out staves and objects of locked tracks.

@@ -21,7 +21,7 @@ void DisplayOrnament::DrawObject(graphics::IRenderer& renderer) {
 }
 
 void DisplayOrnament::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
-  if (model_ != nullptr) model_->Draw(dc, at);
+  if (model_ != nullptr) WithTrackColour(dc, [&] { model_->Draw(dc, at); });
 }
 
 void DisplayOrnament::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,

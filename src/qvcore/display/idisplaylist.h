@@ -4,10 +4,15 @@
 // Owned by the context; window thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "qvcore/foundation/geometry.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
 
 namespace qv {
 
@@ -33,6 +38,16 @@ class IDisplayList {
   // Selects the display objects inside the rectangle; an empty rectangle drops the list's own
   // highlighting.
   virtual void SelectObjectsInRect(const geom::Rect<int>& rect) = 0;
+  // The frame's handlers of object notifications, with the 32-bit id a window message carries:
+  // show a new object, remove one, replace one's display objects.
+  virtual void AddObjectToDisplay(std::int32_t id) = 0;
+  virtual void ClearObjectFromDisplay(std::int32_t id) = 0;
+  virtual void RefreshObject(std::int32_t id) = 0;
+  // Invalidates the page-window area of the object's display objects.
+  virtual void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) = 0;
+  // The paint of an update rectangle in page units, and the whole list (printing, export).
+  virtual void ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& updateRect) = 0;
+  virtual void ShowObjects(gdi::DeviceContext& dc) = 0;
 };
 
 }  // namespace qv

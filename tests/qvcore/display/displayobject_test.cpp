@@ -29,6 +29,7 @@
 #include "qvcore/events/event.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/track.h"
+#include "support/fakepagewindow.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 #include "support/testmusicobject.h"
@@ -156,6 +157,16 @@ TEST_F(DisplayObjectTest, ObjectsOfALockedTrackAreNeverHit) {
   EXPECT_TRUE(display->HitTest({90, 40, 110, 60}));
   track->SetEditable(false);
   EXPECT_FALSE(display->HitTest({90, 40, 110, 60}));
+}
+
+TEST_F(DisplayObjectTest, RedisplayShowsTheHandleOfMainKindsOnly) {
+  FakePageWindow window;
+  context.pageWindow = &window;
+  auto object = Object();
+  for (const Kind kind : {Kind::Note, Kind::TieLeft, Kind::NoteStem}) {
+    MakeDisplayObject({7, 9}, {}, object, kind, nullptr, kNoTick)->Redisplay(kind);
+  }
+  EXPECT_EQ(window.highlightedHandles, (std::vector<geom::Point<int>>{{7, 9}}));
 }
 
 TEST_F(DisplayObjectTest, AHiddenObjectDrawsNothing) {
