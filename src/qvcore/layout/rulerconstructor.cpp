@@ -411,15 +411,15 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   while (songEnd == kNoTick || tick < songEnd) {
     auto ruler = Ruler::Make(context, notifier, y, y + height, first, last);
     const bool pageStart = firstRuler == nullptr;
-    if (pageStart) firstRuler = ruler;
-    y += height;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
     const Tick end = ConstructRuler(*context, device, ruler, tick,
                                     margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
                                     paper.width - margins.right - 1, singleStave);
-    layout.AddRuler(ruler);
     if (end == kNoTick) break;
+    if (pageStart) firstRuler = ruler;
+    y += height;
+    layout.AddRuler(ruler);
     tick = end;
     if ((y - margins.top) + height > printable) break;
   }

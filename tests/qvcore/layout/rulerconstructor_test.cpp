@@ -13,10 +13,12 @@
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/songutils.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
@@ -122,6 +124,9 @@ class RulerConstructorTest : public SongLookups {
     context.pageDetails = &pages;
     context.font = &font;
     context.headWidth = 20;  // a beat is 60 wide
+    context.controlFlags = &flags;
+    display.spaceBeforeBarLine = 25;
+    display.spaceAfterBarLine = 50;
     pageSize.SetPaperSize({10795, 13970});
     pageSize.SetMargins({635, 635, 635, 635});
   }
@@ -140,6 +145,7 @@ class RulerConstructorTest : public SongLookups {
     return types;
   }
 
+  ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings display;
   PageSize pageSize;
   Font font;
@@ -224,6 +230,50 @@ TEST_F(RulerConstructorTest, EndOfPartFollowsItsJustifyFlag) {
   part->SetJustify(true);
   Construct(ruler, 0);
   EXPECT_NEAR(ruler->GetMarks().back().x, 10000, 1);
+}
+
+TEST_F(RulerConstructorTest, CustomSpacesWidenBarsAsFarAsTheyApply) {
+  Add<EndOfSong>(3840);
+  const auto barWidths = [this] {
+    auto ruler = NewRuler();
+    Construct(ruler, 0);
+    std::vector<int> bars;
+    for (const auto& mark : ruler->GetMarks()) {
+      if (mark.type == T::Bar) bars.push_back(mark.x);
+    }
+    return std::vector<int>{bars[2] - bars[1], bars[3] - bars[2]};
+  };
+  flags.resizeRulers = false;
+  auto ruler = NewRuler();
+  Construct(ruler, 0);
+  EXPECT_EQ(
+      *ruler->GetXOfTick(960, T::Division, Snap::On) - *ruler->GetXOfTick(960, T::Bar, Snap::On),
+      30);  // half a beat after the bar line
+  const auto plain = barWidths();
+  EXPECT_EQ(plain[0], plain[1]);
+  auto space = Add<CustomSpace>(std::weak_ptr<Stave>{}, 960, 200, true, 0);  // to the bar's end
+  auto widths = barWidths();
+  EXPECT_GT(widths[0], plain[0] * 3 / 2);
+  EXPECT_EQ(widths[1], plain[1]);
+  space->SetAppliesTo(1);  // to the line's end
+  widths = barWidths();
+  EXPECT_EQ(widths[1], widths[0]);
+  // A space of width 0 on a bar line leaves out the space after it.
+  space->SetFactor(0);
+  space->SetIsRelative(false);
+  Construct(ruler, 0);
+  EXPECT_EQ(ruler->GetXOfTick(960, T::Division, Snap::On),
+            ruler->GetXOfTick(960, T::Bar, Snap::On));
+}
+
+TEST_F(RulerConstructorTest, WithoutClippingAnOverflowingBarKeepsItsMarks) {
+  auto clipped = NewRuler();
+  const Tick end = Construct(clipped, 0, 3000);
+  flags.clipRulers = false;
+  auto kept = NewRuler();
+  EXPECT_EQ(Construct(kept, 0, 3000), end);
+  EXPECT_GT(kept->GetMarks().back().tick, end);
+  EXPECT_EQ(clipped->GetMarks().back().tick, end);
 }
 
 TEST_F(RulerConstructorTest, PagesCountRealSystems) {
