@@ -272,6 +272,18 @@ TEST_F(DisplayListPaintTest, UpdateRegionDrawsOnlyObjectsMeetingItAndTheirHandle
   EXPECT_FALSE(context.redrawing);
 }
 
+TEST_F(DisplayListPaintTest, AnAbortedPrintStopsAtTheNextObject) {
+  auto printerSurface =
+      gdi::Surface::MakeImage({50, 50}, 96, graphics::OutputDeviceType::Printer).value();
+  gdi::DeviceContext printer(*printerSurface);
+  Show(AddShown("a", {{0, 0, 10, 10}}));
+  context.abortPrint = true;
+  list.ShowObjects(dc, {0, 0, 100, 100});
+  EXPECT_EQ(drawn, (std::vector<std::string>{"a"}));  // the screen ignores the flag
+  list.ShowObjects(printer, {0, 0, 100, 100});
+  EXPECT_EQ(drawn.size(), 1U);
+}
+
 TEST_F(DisplayListPaintTest, HandlesSkipExtrasAndPartsOfHiddenObjectsButNotHiddenMainKinds) {
   auto main = AddShown("main", {{0, 0, 10, 10}});
   auto part = AddShown("part", {{20, 0, 30, 10}});
@@ -301,6 +313,24 @@ TEST_F(DisplayListPaintTest, WholeListDrawsEverythingInOrderWithoutTouchingTheSo
   EXPECT_TRUE(notifier.Actions().empty());
   EXPECT_EQ(undoManager.GetOperation(), operation);
   EXPECT_FALSE(undoManager.IsModified());
+}
+
+TEST_F(DisplayListTest, ApplyToObjectFindsTheFirstWholeObjectDisplayOfTheId) {
+  auto a = AddShown("a", {{0, 0, 10, 10}, {20, 0, 30, 10}});
+  a->kind = DisplayObjectType::TieLeft;
+  Show(a);
+  a->kind = DisplayObjectType::Note;
+  Show(a);
+  std::vector<std::shared_ptr<IDisplayable>> found;
+  auto record = [&](const std::shared_ptr<IDisplayable>& display) { found.push_back(display); };
+  list.ApplyToObject(std::make_shared<ShownObject>(*a), record);  // a snapshot: same id
+  EXPECT_EQ(found, (DisplayObjects{list.GetObjects()[2]}));
+
+  found.clear();
+  list.ForEach(record, [](const std::shared_ptr<IDisplayable>& display) {
+    return display->GetPosition().x > 0;
+  });
+  EXPECT_EQ(found, (DisplayObjects{list.GetObjects()[1], list.GetObjects()[3]}));
 }
 
 TEST_F(DisplayListTest, RubberBandSelectsMainKindsStrictlyInsideOnEditableTracks) {
