@@ -231,6 +231,7 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
                                             const Filter* filter) {
   path_ = name;
   filter_ = filter;
+  conductorKeys_.clear();
   song_ = factory ? factory() : nullptr;
   if (!song_) {
     Error(0, name, "no song to read into");
@@ -308,9 +309,20 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
                                            false, 1, static_cast<std::int32_t>(song_->GetStaves().size()),
                                            true, true, false, false);
     // A new stave has nothing that its clef or key signature could replace.
+    // A later chunk's stave starts in the keys of the first stave (the conductor's), so that its
+    // notes are spelt in the key they will be shown in.
     AppendStave(*song_, stave);
     song_->AddToList(clef, 0);
+    for (const auto& key : conductorKeys_) {
+      if (key->GetTick() == 0) keySig = std::make_shared<KeySig>(context_, song_, notifier, undo, stave, 0, key->GetKeySigDetails(), 0);
+    }
     song_->AddToList(keySig, 0);
+    for (const auto& key : conductorKeys_) {
+      if (key->GetTick() == 0) continue;
+      song_->AddToList(std::make_shared<KeySig>(context_, song_, notifier, undo, stave, key->GetTick(),
+                                                key->GetKeySigDetails(), 0),
+                       0);
+    }
     set.staves.push_back(stave);
     set.clefs.push_back(clef);
     set.keySigs.push_back(keySig);
@@ -335,7 +347,7 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
   chunk.index = splitFlag == 0 ? 0 : index;
   chunk.splitFlag = splitFlag;
   chunk.totalTime = static_cast<std::int64_t>(std::trunc(tick / beatFactor_));
-  accidentals_.fill({});
+  for (auto& table : accidentals_) table.fill({});
   programSet_.fill(false);
   chunk.set = BuildTrackSet(chunk.index, slotCount);
   chunk.builder = MakeNoteBuilder(context_, song_, &chunk.set.tracks, &chunk.set.staves);
@@ -358,6 +370,7 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
     QV_LOG_INFO("{} unterminated notes found Pending MyList", open);
     Drop(fmt::format("{} notes without an end in track chunk {}", open, index));
   }
+  if (index == 0) conductorKeys_ = FirstStaveKeys();
   if (splitFlag == 0) {
     FinishType0Tracks(chunk);
   } else {
@@ -606,11 +619,14 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const bl::TimeSigUtils::Meter meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, context_->GetCrotchetDuration(), meter.numerator,
                              meter.denominator);
-  int mode = accidentals_[pitch].bar == bar ? accidentals_[pitch].mode : spelling.accidental;
+  auto& table = accidentals_[static_cast<std::size_t>(slot)];
+  // Notes struck together do not pass accidentals to each other, whatever their order in the file.
+  const bool carried = table[pitch].bar == bar && table[pitch].tick < tick;
+  int mode = carried ? table[pitch].mode : spelling.accidental;
   if (kind == 0x90) {
-    accidentals_[pitch] = {bar, 1};
+    table[pitch] = {bar, 1, tick};
     auto set = [&](int at, int value) {
-      if (at >= 0 && at < 256) accidentals_[at] = {bar, value};
+      if (at >= 0 && at < 256) table[at] = {bar, value, tick};
     };
     switch (mode) {
       case 2: set(pitch + 1, 4); break;
@@ -668,17 +684,24 @@ void MidiFileReader::FinishType0Tracks(Chunk& chunk) {
   }
 }
 
+std::vector<std::shared_ptr<KeySig>> MidiFileReader::FirstStaveKeys() const {
+  std::vector<std::shared_ptr<KeySig>> keys;
+  const auto& staves = song_->GetStaves();
+  if (staves.empty()) return keys;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    auto keySig = std::dynamic_pointer_cast<KeySig>(object);
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() == staves.front()) {
+      keys.push_back(keySig);
+    }
+  }
+  return keys;
+}
+
 void MidiFileReader::SpreadKeySignatures() {
   auto& staves = song_->GetStaves();
   if (staves.size() < 2) return;
   const auto first = staves.front();
-  std::vector<std::shared_ptr<KeySig>> keys;
-  for (const auto& [key, object] : song_->GetKeySigList()) {
-    auto keySig = std::dynamic_pointer_cast<KeySig>(object);
-    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() == first) {
-      keys.push_back(keySig);
-    }
-  }
+  const auto keys = FirstStaveKeys();
   // The key signatures standing where a copy goes are replaced (found in one pass, not per copy).
   std::map<std::pair<const Stave*, Tick>, std::shared_ptr<IPersistable>> standing;
   for (const auto& [key, object] : song_->GetKeySigList()) {

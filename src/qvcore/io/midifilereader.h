@@ -83,9 +83,11 @@ class MidiFileReader {
 
  private:
   struct Chunk;
+  // The accidental a pitch carries for the rest of a bar, from the tick after its note.
   struct Accidental {
     Bar bar = -1;
     std::int32_t mode = 1;
+    Tick tick = 0;
   };
 
   Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
@@ -103,6 +105,7 @@ class MidiFileReader {
   void NameTracksFromText(Chunk& chunk, const std::string& text);
   void NameSlotsFromTrackName(Chunk& chunk, const std::string& name);
   void FinishType0Tracks(Chunk& chunk);
+  [[nodiscard]] std::vector<std::shared_ptr<KeySig>> FirstStaveKeys() const;
   void SpreadKeySignatures();
   void DeleteEmptyTracks();
   void DeleteEmptyStaves();
@@ -113,7 +116,8 @@ class MidiFileReader {
   IQVContext* context_;
   std::string caption_;
   Counts counts_;
-  std::array<Accidental, 256> accidentals_{};
+  // Per channel slot, as the writer keeps them per track.
+  std::array<std::array<Accidental, 256>, 16> accidentals_{};
   std::array<bool, 16> programSet_{};
   ImportOptions options_;
   std::shared_ptr<ISong> song_;
@@ -121,6 +125,7 @@ class MidiFileReader {
   double beatFactor_ = 1.0;
   std::string path_;
   std::vector<std::string> report_;
+  std::vector<std::shared_ptr<KeySig>> conductorKeys_;  // of the first chunk, for later chunks' staves
   AfterLoad afterLoad_;
 };
 

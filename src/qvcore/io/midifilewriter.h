@@ -1,0 +1,75 @@
+#pragma once
+// Exports a song as a format-1 standard MIDI file: a conductor track (copyright, title, the first
+// stave's key signatures, time signatures and tempo changes) and one track chunk per visible
+// track with its names, program, volume, notes (a tied chain sounds as one note) with their
+// note-offs and after touch, controller, channel-pressure, pitch-wheel and system-exclusive
+// events. The division is the song's crotchet duration. The file goes into place through a
+// temporary file; a failed export leaves the previous file untouched and reports failure.
+// Window thread only.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <span>
+#include <unordered_set>
+
+#include "qvcore/foundation/types.h"
+#include "qvcore/io/midiwritecontext.h"
+#include "qvcore/notes/keysigdetails.h"
+
+namespace qv {
+
+class IQVContext;
+class ISong;
+class KeySig;
+class MusicObjectImpl;
+class Note;
+class Stave;
+struct Filter;
+
+class MidiFileWriter {
+ public:
+  MidiFileWriter(IQVContext* context, std::string caption);
+
+  // The whole song is written whatever the int, revision and whole-song flag say. A null filter
+  // writes everything.
+  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, int unused,
+                int revision, bool wholeSong, const Filter* filter);
+  // Logs "Error <path> saving|loading <message>"; returns 1.
+  int Error(bool saving, const std::string& path, const std::string& message) const;
+
+ private:
+  // The accidental a pitch step carries for the rest of a bar, from the tick after its note.
+  struct Accidental {
+    Bar bar = -1;
+    std::int32_t code = 1;
+    Tick tick = 0;
+  };
+
+  void WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiWriteContext& write);
+  void WriteKeySignature(const KeySig& keySig, MidiWriteContext& write);
+  void WriteTimeSignature(const MusicObjectImpl& global, MidiWriteContext& write);
+  void WriteTrack(const std::shared_ptr<Track>& track, MidiWriteContext& write);
+  void WriteControllerEvent(const MusicObjectImpl& object, MidiWriteContext& write);
+  void WriteSysEx(const MusicObjectImpl& object, MidiWriteContext& write);
+  void WriteMidiNote(const Note& note, MidiWriteContext& write);
+  void WriteNoteEnds(Tick before, MidiWriteContext& write);
+  void WriteShort(Tick time, std::initializer_list<std::uint8_t> bytes, MidiWriteContext& write);
+  void WriteMeta(std::uint8_t type, Tick time, std::span<const std::uint8_t> data, MidiWriteContext& write);
+  void Check(Expected<void> result, MidiWriteContext& write);
+  [[nodiscard]] std::uint32_t DeltaTo(Tick time, const MidiWriteContext& write) const;
+  [[nodiscard]] KeySigDetails KeyAt(Tick tick, const Stave* stave) const;
+  [[nodiscard]] Bar BarOf(Tick tick) const;
+
+  IQVContext* context_;
+  std::string caption_;
+  std::shared_ptr<ISong> song_;
+  std::array<Accidental, 256> accidentals_{};
+  std::unordered_set<ObjectId> writtenNotes_;
+  double beatFactor_ = 1.0;
+  Tick crotchet_ = 240;
+};
+
+}  // namespace qv

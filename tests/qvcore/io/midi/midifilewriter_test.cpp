@@ -1,0 +1,196 @@
+#include "qvcore/io/midifilewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "midireaderfixture.h"
+#include "qvcore/io/midifileblock.h"
+#include "qvcore/io/miditrackblock.h"
+#include <map>
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t division = 240) {
+  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
+  AppendBigEndian16(out, format);
+  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
+  AppendBigEndian16(out, division);
+  for (const auto& events : chunks) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+    out.insert(out.end(), events.begin(), events.end());
+  }
+  return out;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Pitch, tick, duration, velocity and channel of every note, sorted.
+using NoteRow = std::tuple<Tick, int, Tick, int, int>;
+std::vector<NoteRow> NoteRows(const ISong& song) {
+  std::vector<NoteRow> rows;
+  for (const auto& [key, object] : song.GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note) continue;
+    const int channel = note->GetChannel() == 255 ? note->GetTrack()->GetChannel() : note->GetChannel();
+    rows.emplace_back(note->GetTick(), note->GetMidiPitch(), note->GetDuration(), note->GetVelocity(), channel);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+class MidiFileWriterTest : public MidiReaderFixture {
+ protected:
+  MidiFileWriterTest() {
+    folder = fs::path(::testing::TempDir()) / "qv_midi_writer";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  fs::path folder;
+  MidiFileWriter writer{&context, "Quavermint Solo"};
+};
+
+TEST_F(MidiFileWriterTest, ExportThenImportKeepsEveryNote) {
+  // Two parts of a format-0 file on channels 0 and 9 with a key change, a sharp that holds for
+  // its bar, and notes ending where the next start.
+  const Bytes events = {0x00, 0xFF, 0x59, 0x02, 0x02, 0x00,  // D major
+                        0x00, 0x90, 66, 100, 0x00, 0x99, 36, 80, 0x81, 0x70, 0x80, 66, 0, 0x00, 0x90, 65, 90,
+                        0x00, 0x89, 36, 0,   0x60, 0x80, 65, 0, 0x00, 0x90, 61, 70, 0x83, 0x60, 0x90, 61, 0,
+                        0x00, 0x90, 127, 1,  0x01, 0x80, 127, 0};
+  const auto [song, counts, ok] = Load(File(0, {events}));
+  ASSERT_TRUE(ok);
+  const auto path = folder / "roundtrip.mid";
+  ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
+  const auto [again, againCounts, againOk] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_TRUE(againOk);
+  EXPECT_EQ(NoteRows(*again), NoteRows(*song));
+  EXPECT_EQ(NoteRows(*again).size(), 5u);
+}
+
+// The notes a file sounds, read with the test's own scanner: start, key, channel, velocity and
+// length, in ticks of 240 a crotchet.
+std::vector<std::tuple<long, int, int, int, long>> SoundingNotes(const Bytes& bytes) {
+  std::vector<std::tuple<long, int, int, int, long>> notes;
+  MidiFileBlock file;
+  if (!file.OpenBytes(bytes)) return notes;
+  const double scale = 240.0 / file.GetDivision();
+  for (std::size_t index = 0; index < file.GetChunks().size(); ++index) {
+    MidiTrackBlock track;
+    if (!track.Select(file, static_cast<std::uint16_t>(index))) continue;
+    std::map<int, std::vector<std::pair<long, int>>> open;
+    long time = 0;
+    while (true) {
+      auto event = track.ReadEvent();
+      if (!event || !*event) break;
+      time += (*event)->delta;
+      const auto kind = (*event)->status & 0xF0;
+      if ((*event)->kind != MidiEvent::kChannel || (kind != 0x80 && kind != 0x90)) continue;
+      const int key = ((*event)->status & 0x0F) * 128 + (*event)->data[0];
+      if (kind == 0x90 && (*event)->data[1] > 0) {
+        open[key].emplace_back(time, (*event)->data[1]);
+      } else if (!open[key].empty()) {
+        const auto [start, velocity] = open[key].front();
+        open[key].erase(open[key].begin());
+        notes.emplace_back(std::lround(start * scale), key % 128, key / 128, velocity,
+                           std::lround(time * scale) - std::lround(start * scale));
+      }
+    }
+  }
+  std::sort(notes.begin(), notes.end());
+  return notes;
+}
+
+TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
+  const fs::path data = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi";
+  if (!fs::exists(data)) GTEST_SKIP() << "no MIDI test data";
+  LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
+  for (const char* name : {"music21/test13.mid", "note-seq/melody.mid", "tonejs-midi/bach/bwv-846.mid",
+                           "pretty-midi/example.mid", "note-seq/english3.mid"}) {
+    SCOPED_TRACE(name);
+    if (!fs::exists(data / name)) continue;
+    const auto [song, counts, ok] = reader.LoadFile(data / name, Factory(), 0, 0, false, nullptr);
+    ASSERT_TRUE(ok);
+    const auto path = folder / "real.mid";
+    ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
+    const auto before = SoundingNotes(ReadBytes(data / name));
+    const auto after = SoundingNotes(ReadBytes(path));
+    ASSERT_EQ(after.size(), before.size());
+    const auto differs = std::mismatch(after.begin(), after.end(), before.begin());
+    EXPECT_TRUE(differs.first == after.end())
+        << "first difference at note " << (differs.first - after.begin()) << ": key " << std::get<1>(*differs.first)
+        << " for " << std::get<1>(*differs.second) << " at " << std::get<0>(*differs.second);
+  }
+}
+
+TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
+  // Format 1: a conductor with a key signature and a time signature at tick 0 and tempo 120, then
+  // a track with a system-exclusive event and one note.
+  const Bytes conductor = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8,
+                           0x00, 0xFF, 0x59, 0x02, 0x01, 0x00};
+  const Bytes music = {0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0x93, 60, 100, 0x81, 0x70, 0x83, 60, 64};
+  auto [song, counts, ok] = Load(File(1, {conductor, music}));
+  ASSERT_TRUE(ok);
+  context.SetSongTitle("T");
+  context.SetComposer("C");
+  const auto path = folder / "bytes.mid";
+  ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
+  const Bytes expected = File(
+      1,
+      {{0x00, 0xFF, 0x02, 0x01, 0x00,                               // empty copyright: a zero byte
+        0x00, 0xFF, 0x03, 0x06, 'T', ' ', ';', ' ', 'C', 0x00,      // title ; composer
+        0x00, 0xFF, 0x59, 0x02, 0x01, 0x00,                         // key before time and tempo
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00},
+       {0x00, 0xFF, 0x03, 0x09, 't', 'r', 'a', 'c', 'k', '_', '1', '_', '0',  // the track's name
+        0x00, 0xFF, 0x04, 0x00,                                     // instrument
+        0x00, 0xC3, 0x00, 0x00, 0xB3, 7, 127,                       // program, volume
+        0x00, 0xF0, 0x04, 0x43, 0x10, 0x4C, 0xF7,                   // F7 appended
+        0x00, 0xC3, 0x00, 0x00, 0x93, 60, 100, 0x81, 0x70, 0x83, 60, 100, 0x00, 0xFF, 0x2F, 0x00}},
+      240);
+  const Bytes written = ReadBytes(path);
+  const auto differs = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  EXPECT_EQ(written, expected) << "first difference at offset " << (differs.first - written.begin());
+}
+
+TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
+  const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0, 0x00, 0x90, 60, 1, 0x00, 0x90, 64, 1, 0x01, 0x80, 64, 0, 0x00, 0x80, 60, 0};
+  auto [song, counts, ok] = Load(File(1, {note, note, note}));
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(song->GetTracks().size(), 3u);
+  song->GetTracks()[1]->SetHidden(true);
+  ASSERT_TRUE(writer.SaveFile(song, folder / "a.mid", 0, 0, true, nullptr));
+  ASSERT_TRUE(writer.SaveFile(song, folder / "b.mid", 0, 0, true, nullptr));
+  const Bytes first = ReadBytes(folder / "a.mid");
+  EXPECT_EQ(first, ReadBytes(folder / "b.mid"));
+  MidiFileBlock block;
+  ASSERT_TRUE(block.OpenBytes(first));
+  EXPECT_EQ(block.GetTrackCount(), 3u);
+  EXPECT_EQ(block.GetChunks().size(), 3u);
+}
+
+TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
+  auto [song, counts, ok] = Load(File(1, {{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}}));
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(writer.SaveFile(song, folder / "missing" / "x.mid", 0, 0, true, nullptr));
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  EXPECT_FALSE(writer.SaveFile(nullptr, folder / "none.mid", 0, 0, true, nullptr));
+  context.crotchetDuration = 0;
+  EXPECT_FALSE(writer.SaveFile(song, folder / "zero.mid", 0, 0, true, nullptr));
+  EXPECT_FALSE(fs::exists(folder / "zero.mid"));
+}
+
+}  // namespace
+}  // namespace qv::test
