@@ -390,8 +390,10 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
     const Tick crotchet = context_->GetCrotchetDuration();
     const int stored = value(4);
-    context_->SetTicksPerDivision(revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
-                                                                    : crotchet / (stored < 2 ? 1 : stored));
+    const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
+                                                         : crotchet / (stored < 2 ? 1 : stored);
+    // The file stores whole divisions per crotchet: a division lies between a tick and a crotchet.
+    context_->SetTicksPerDivision(std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet)));
   }
   if (revision_ >= qvw::kTitlePosition && has(6)) {
     const std::uint16_t position = Get16(block, 6);
