@@ -1,0 +1,66 @@
+// The .qvw score reader on any bytes: it never crashes, hangs or reads out of bounds, and a
+// song it read saves into a file that reads back completely and saves to the same bytes.
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "fuzzsupport.h"
+#include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qv2filewriter.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/undomanager.h"
+#include "support/fakecontext.h"
+#include "support/fakedisplaylist.h"
+#include "support/recordingnotifier.h"
+
+namespace {
+
+struct Services {
+  Services() : config(std::make_shared<qv::Config>(nullptr)), pageSize(qv::PageSize::Create()), undo(&context) {
+    qv::fuzz::QuietLogging();
+    context.notifier = &notifier;
+    context.undoManager = &undo;
+    context.displayList = &displayList;
+    context.config = config;
+    context.pageSize = pageSize.get();
+    context.staveDefaults = &staveDefaults;
+    undo.Enable(false);
+  }
+
+  qv::QV2FileReader::SongFactory Factory() {
+    return [this] {
+      auto song = qv::MakeSong(&context, &notifier, &undo, *config, 240);
+      context.song = song;
+      return std::static_pointer_cast<qv::ISong>(song);
+    };
+  }
+
+  qv::test::FakeContext context;
+  qv::test::RecordingNotifier notifier;
+  qv::test::FakeDisplayList displayList;
+  std::shared_ptr<qv::Config> config;
+  std::shared_ptr<qv::PageSize> pageSize;
+  qv::data::AddStaveArgs staveDefaults;
+  qv::UndoManager undo;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Services services;
+  services.notifier.ClearRecords();
+  qv::QV2FileReader reader(&services.context, "Quavermint Solo");
+  const auto [ok, counts, song] = reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
+  if (!song) return 0;
+  qv::QV2FileWriter writer(&services.context, "Quavermint Solo");
+  const auto saved = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  qv::QV2FileReader again(&services.context, "Quavermint Solo");
+  const auto [reread, recounts, resong] = again.LoadBytes(saved, services.Factory(), 0, 0, false, nullptr);
+  qv::fuzz::Require(reread && resong, "a saved song reads back completely");
+  qv::fuzz::Require(writer.SaveBytes(resong.get(), 0, 77, true, nullptr) == saved,
+                    "a saved song read back saves to the same bytes");
+  return 0;
+}
