@@ -1,13 +1,22 @@
 #pragma once
-// The bar line of a double bar: two thin bars, on the first stave of a system or on a further one.
+// A double bar on the first stave of a system or on a further stave: the jump draws its bars
+// itself, reading the kind from the renderer's current object.
 
-#include "qvcore/display/displaybarline.h"
+#include "qvcore/display/displayobject.h"
 
 namespace qv {
 
-class DisplayDoubleBar final : public DisplayBarLine {
+class DisplayDoubleBar final : public DisplayObject {
  public:
-  using DisplayBarLine::DisplayBarLine;
+  DisplayDoubleBar(const geom::Point<int>& position, const geom::Rect<int>& rect,
+                   const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
+                   const std::shared_ptr<Ruler>& ruler, Tick tick);
+
+  void DrawObject(gdi::DeviceContext& dc) override;
+  void DrawObject(graphics::IRenderer& renderer) override;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
+  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
+            const Tick& tick) const override;
 };
 
 }  // namespace qv

@@ -1,14 +1,26 @@
 #pragma once
-// An edge of a pad's space on screen, the left arrow (Pad) or the right one (PadEnd): the pad
-// draws it.
+// A pad's extra space or its end handle: the pad draws its arrows itself.
 
 #include "qvcore/display/displayobject.h"
 
 namespace qv {
 
+class Pad;
+
 class DisplayPad final : public DisplayObject {
  public:
-  using DisplayObject::DisplayObject;
+  DisplayPad(const geom::Point<int>& position, const geom::Rect<int>& rect,
+             const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
+             const std::shared_ptr<Ruler>& ruler, Tick tick);
+
+  void DrawObject(gdi::DeviceContext& dc) override;
+  void DrawObject(graphics::IRenderer& renderer) override;
+  void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
+  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
+            const Tick& tick) const override;
+
+ private:
+  const Pad* model_;  // null when the object is not a Pad: nothing is drawn
 };
 
 }  // namespace qv

@@ -1,0 +1,31 @@
+#include "qvcore/display/displaydoublebar.h"
+
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+
+DisplayDoubleBar::DisplayDoubleBar(const geom::Point<int>& position, const geom::Rect<int>& rect,
+                                   const std::shared_ptr<MusicObjectImpl>& object,
+                                   DisplayObjectType kind, const std::shared_ptr<Ruler>& ruler,
+                                   Tick tick)
+    : DisplayObject(position, rect, object, kind, ruler, tick) {}
+
+void DisplayDoubleBar::DrawObject(gdi::DeviceContext& dc) {
+  if (HasVisibleObject()) Draw(dc, GetPosition(), kNoTick);
+}
+
+void DisplayDoubleBar::DrawObject(graphics::IRenderer& renderer) {
+  if (!HasVisibleObject()) return;
+  AsCurrentObject(renderer, [&] { Draw(renderer, GetPosition(), kNoTick); });
+}
+
+void DisplayDoubleBar::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) {
+  if (const auto object = GetObject()) object->Draw(dc, at, Self(), tick);
+}
+
+void DisplayDoubleBar::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
+                            const Tick& tick) const {
+  if (const auto object = GetObject()) object->Draw(renderer, at, tick);
+}
+
+}  // namespace qv

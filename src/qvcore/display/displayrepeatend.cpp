@@ -1,0 +1,31 @@
+#include "qvcore/display/displayrepeatend.h"
+
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+
+DisplayRepeatEnd::DisplayRepeatEnd(const geom::Point<int>& position, const geom::Rect<int>& rect,
+                                   const std::shared_ptr<MusicObjectImpl>& object,
+                                   DisplayObjectType kind, const std::shared_ptr<Ruler>& ruler,
+                                   Tick tick)
+    : DisplayObject(position, rect, object, kind, ruler, tick) {}
+
+void DisplayRepeatEnd::DrawObject(gdi::DeviceContext& dc) {
+  if (HasVisibleObject()) Draw(dc, GetPosition(), kNoTick);
+}
+
+void DisplayRepeatEnd::DrawObject(graphics::IRenderer& renderer) {
+  if (!HasVisibleObject()) return;
+  AsCurrentObject(renderer, [&] { Draw(renderer, GetPosition(), kNoTick); });
+}
+
+void DisplayRepeatEnd::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) {
+  if (const auto object = GetObject()) object->Draw(dc, at, Self(), tick);
+}
+
+void DisplayRepeatEnd::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
+                            const Tick& tick) const {
+  if (const auto object = GetObject()) object->Draw(renderer, at, tick);
+}
+
+}  // namespace qv
