@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "common/log.h"
@@ -180,12 +179,8 @@ void QV2FileWriter::WriteHeader(ByteWriter& out) const {
   const auto config = context_->GetConfig();
   const bool debugMarker = config->GetBool("Debug.Velka", false) &&
                            config->GetInt32("Debug.WriteFileVersion", 0) == 8;
+  if (debugMarker) name.Set8(qvw::kDebugMarkerOffset, 1);
   out.PutBytes(name.Bytes());
-  if (debugMarker) {
-    auto bytes = out.Take();
-    bytes[qvw::kDebugMarkerOffset] = 1;
-    out.PutBytes(bytes);
-  }
   out.Put8(static_cast<std::uint8_t>(revision_));
 }
 
@@ -236,8 +231,8 @@ void QV2FileWriter::WriteFonts(ByteWriter& out) const {
 }
 
 std::uint32_t QV2FileWriter::StoredTime(Tick tick) const {
-  const double scale = 1.0;  // ticks are stored unscaled: the division word is the crotchet
-  const double time = (static_cast<double>(tick) - startTick_) / scale;
+  // Ticks are stored unscaled: the division word is the crotchet duration.
+  const double time = static_cast<double>(tick) - startTick_;
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::max(0.0, time)));
 }
 
@@ -403,7 +398,7 @@ void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistab
   } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
     SaveOrnament(out, ornament);
   } else if (std::dynamic_pointer_cast<ITie>(object) || std::dynamic_pointer_cast<IBeam>(object)) {
-    SaveConnector(out, std::static_pointer_cast<MusicObjectImpl>(std::dynamic_pointer_cast<MusicObjectImpl>(object)));
+    SaveConnector(out, std::dynamic_pointer_cast<MusicObjectImpl>(object));
   } else if (object->GetObjectType() == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while saving file");
   }

@@ -128,7 +128,9 @@ TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
     const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
     const auto [ok, counts, song] = Load(prefix);
     if (ok) ++succeeded;
-    if (length <= 20) EXPECT_FALSE(song) << length;
+    if (length <= 20) {
+      EXPECT_FALSE(song) << length;
+    }
   }
   // Complete files end at a block boundary: after the extras list (a song without tracks) and
   // after the first track block.

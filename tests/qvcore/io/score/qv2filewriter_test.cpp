@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -64,8 +65,23 @@ TEST_F(WriterTest, TextsFitTheirFieldsWholeCharacterByWholeCharacter) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(io::FieldText(c.text, 255), c.bytes);
-    if (c.text.size() <= 255) EXPECT_EQ(io::NarrowToUtf8(c.bytes), c.text);
+    if (c.text.size() <= 255) {
+      EXPECT_EQ(io::NarrowToUtf8(c.bytes), c.text);
+    }
   }
+}
+
+TEST_F(WriterTest, TheDebugMarkerIsByte14AndReadersIgnoreIt) {
+  std::istringstream settings("[Debug]\nVelka = true\nWriteFileVersion = 8\n");
+  config->Load(settings);
+  auto song = NewSong();
+  BuildScoreSong(&context, song);
+  Bytes bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  EXPECT_EQ(bytes[14], 1);
+  bytes[14] = 0;
+  EXPECT_EQ(bytes, ScoreBytes(77));
+  bytes[14] = 1;
+  EXPECT_TRUE(std::get<0>(reader.LoadBytes(bytes, Factory(), 0, 0, false, nullptr)));
 }
 
 TEST_F(WriterTest, LinkNumbersSkip255) {

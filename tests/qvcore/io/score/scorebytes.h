@@ -17,7 +17,6 @@ struct ScoreLandmarks {
   std::size_t division = 21 + 6 * 256 + 2 + 296;
   std::size_t fontLength = division + 2;
   std::size_t firstStaveNumber = fontLength + 2 + 180 + 2 + 94;
-  std::size_t tupletHidden = 0;  // filled by ScoreBytes' layout below
 };
 
 }  // namespace qv::test
