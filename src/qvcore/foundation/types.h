@@ -14,6 +14,7 @@ inline constexpr Tick kMaxTick = INT32_MAX;
 
 // A bar number, counted from 0 in storage.
 using Bar = std::int32_t;
+inline constexpr Bar kMaxBar = INT32_MAX;
 
 // The id of a stored model object; 0 means no id yet (see NewObjectId).
 using ObjectId = std::uint64_t;

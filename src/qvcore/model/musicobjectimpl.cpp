@@ -1,8 +1,11 @@
 #include "qvcore/model/musicobjectimpl.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <unordered_set>
@@ -656,20 +659,25 @@ void MusicObjectImpl::Shift(const BarBeatTick& delta) {
 }
 
 void MusicObjectImpl::Shift(int bars, Tick ticks) {
+  if (const auto target = ShiftTarget(bars, ticks)) SetTick(*target < 1 ? 0 : *target);
+}
+
+std::optional<Tick> MusicObjectImpl::ShiftTarget(int bars, Tick ticks) const {
   auto song = LockSong(kLockSongFailed);
-  if (!song) return;
+  if (!song) return std::nullopt;
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
-  const auto tickForBar = [&](Bar bar) {
-    return bl::TimeSigUtils::TickForBar(globals, bar, crotchet, meter.numerator,
-                                        meter.denominator);
+  const auto tickForBar = [&](std::int64_t bar) -> std::int64_t {
+    return bl::TimeSigUtils::TickForBar(globals, static_cast<Bar>(bar), crotchet,
+                                        meter.numerator, meter.denominator);
   };
   const Bar bar =
       bl::TimeSigUtils::BarForTick(globals, tick_, crotchet, meter.numerator, meter.denominator);
-  const Bar newBar = bar + bars < 1 ? 0 : bar + bars;
-  const Tick target = tick_ + ticks + (tickForBar(newBar) - tickForBar(bar));
-  SetTick(target < 1 ? 0 : target);
+  const std::int64_t newBar = std::clamp<std::int64_t>(std::int64_t{bar} + bars, 0, kMaxBar);
+  const std::int64_t target =
+      std::int64_t{tick_} + ticks + (tickForBar(newBar) - tickForBar(bar));
+  return static_cast<Tick>(std::clamp<std::int64_t>(target, -kMaxTick, kMaxTick));
 }
 
 Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_view beatText) {
@@ -685,19 +693,33 @@ Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_vi
   const auto& globals = song->GetGlobalsList();
   const bool relative = StartsWithSign(barText) || StartsWithSign(beatText);
   if (!relative) {
-    SetTick(0);
     if (bar > 0) --bar;
     if (beat > 0) --beat;
   }
-  // The beat is counted in the meter of the bar the object lands in.
+  // The beat is counted in the meter of the bar the object lands in. Everything is reckoned
+  // in 64 bits first, so a position beyond the tick range is refused before anything moves.
+  const Tick from = relative ? tick_ : 0;
   const Bar currentBar =
-      bl::TimeSigUtils::BarForTick(globals, tick_, crotchet, meter.numerator, meter.denominator);
-  const Bar targetBar = currentBar + bar < 1 ? 0 : currentBar + bar;
-  const Tick targetBarStart = bl::TimeSigUtils::TickForBar(globals, targetBar, crotchet,
-                                                           meter.numerator, meter.denominator);
+      bl::TimeSigUtils::BarForTick(globals, from, crotchet, meter.numerator, meter.denominator);
+  const std::int64_t targetBar = std::max<std::int64_t>(std::int64_t{currentBar} + bar, 0);
+  const auto targetBarStart = bl::TimeSigUtils::CheckedTickForBarBeatTick(
+      globals, {.bar = static_cast<Bar>(std::min<std::int64_t>(targetBar, kMaxBar))}, crotchet,
+      meter.numerator, meter.denominator);
+  const auto outOfRange = [&] {
+    return std::unexpected(PositionOutOfRange(fmt::format("{} {}", barText, beatText)));
+  };
+  if (targetBar > kMaxBar || !targetBarStart) return outOfRange();
   const Tick beatLength =
-      bl::TimeSigUtils::BeatLengthForTick(globals, targetBarStart, crotchet, meter.denominator);
-  Shift(bar, ticks + beat * beatLength);
+      bl::TimeSigUtils::BeatLengthForTick(globals, *targetBarStart, crotchet, meter.denominator);
+  const std::int64_t offset = ticks + std::int64_t{beat} * beatLength;
+  const Tick currentBarStart = bl::TimeSigUtils::TickForBar(globals, currentBar, crotchet,
+                                                            meter.numerator, meter.denominator);
+  if (std::abs(offset) > kMaxTick ||
+      std::int64_t{from} + offset + *targetBarStart - currentBarStart > kMaxTick) {
+    return outOfRange();
+  }
+  if (!relative) SetTick(0);
+  Shift(bar, static_cast<Tick>(offset));
   return {};
 }
 
@@ -771,14 +793,17 @@ Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) 
     const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
     const Tick crotchet = song->GetCrotchetDuration();
     const auto& globals = song->GetGlobalsList();
-    BarBeatTick target = *position;
+    std::optional<BarBeatTick> target = *position;
     if (position->relative) {
       target = bl::TimeSigUtils::BarBeatTickForTick(globals, tick_, crotchet, meter.numerator,
-                                                    meter.denominator, 1) +
-               *position;
+                                                    meter.denominator, 1)
+                   .CheckedSum(*position);
     }
-    newTick = bl::TimeSigUtils::TickForBarBeatTick(globals, target, crotchet, meter.numerator,
-                                                   meter.denominator);
+    if (target) {
+      newTick = bl::TimeSigUtils::CheckedTickForBarBeatTick(globals, *target, crotchet,
+                                                            meter.numerator, meter.denominator);
+    }
+    if (!newTick) return std::unexpected(PositionOutOfRange(args.position));
   }
   BuildUndoObject();
   if (newTick) SetTick(*newTick);

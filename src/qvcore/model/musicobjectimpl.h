@@ -286,6 +286,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // The restore rule concrete classes use at the end of RestoreUndoData: the last operation
   // becomes the one before the current, so the next change in it takes a fresh snapshot.
   void MarkRestored();
+  // Where Shift (bars, ticks) takes the object: the same place in the bar `bars` bars on, then
+  // `ticks` further; reckoned in 64 bits and kept within the tick range. Empty without a song.
+  [[nodiscard]] std::optional<Tick> ShiftTarget(int bars, Tick ticks) const;
   // True when the object has a track whose editable flag is off.
   [[nodiscard]] bool IsLockedByTrack() const;
   [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;

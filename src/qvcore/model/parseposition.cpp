@@ -16,9 +16,7 @@ Expected<int> ReadNumber(std::string_view piece, std::string_view whole) {
   if (piece.front() == '+') piece.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    return std::unexpected(Error::Make(fmt::format("position out of range: \"{}\"", whole)));
-  }
+  if (error == std::errc::result_out_of_range) return std::unexpected(PositionOutOfRange(whole));
   if (error != std::errc{} || end != piece.data() + piece.size()) {
     return std::unexpected(Error::Make(fmt::format("not a position: \"{}\"", whole)));
   }
@@ -32,6 +30,10 @@ bool IsTickCount(std::string_view text) {
 }
 
 }  // namespace
+
+Error PositionOutOfRange(std::string_view text) {
+  return Error::Make(fmt::format("position out of range: \"{}\"", text));
+}
 
 Expected<BarBeatTick> ParsePosition(std::string_view text, int oneBased) {
   if (text.empty()) return BarBeatTick{};

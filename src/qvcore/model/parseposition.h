@@ -16,4 +16,7 @@ namespace qv {
 // beat are decreased by 1, and negative fields become 0. The result is marked one-based.
 [[nodiscard]] Expected<BarBeatTick> ParsePosition(std::string_view text, int oneBased);
 
+// The error of a typed position whose number, or the tick it leads to, lies beyond 32 bits.
+[[nodiscard]] Error PositionOutOfRange(std::string_view text);
+
 }  // namespace qv

@@ -112,8 +112,15 @@ Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int d
   return static_cast<Bar>(bars);
 }
 
-Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int defaultNumerator,
-                int defaultDenominator) {
+namespace {
+
+Tick ClampTick(std::int64_t tick) {
+  using Limits = std::numeric_limits<Tick>;
+  return static_cast<Tick>(std::clamp<std::int64_t>(tick, Limits::min(), Limits::max()));
+}
+
+std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotchet,
+                          int defaultNumerator, int defaultDenominator) {
   std::int64_t result = 0;
   std::int64_t bars = 0;
   Tick segmentStart = 0;
@@ -121,7 +128,7 @@ Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int de
   for (const auto& [key, object] : globals) {
     const TimeSig* timeSig = AsTimeSig(object);
     if (!timeSig) continue;
-    if (bars >= bar) return static_cast<Tick>(result);
+    if (bars >= bar) return result;
     Tick effective = timeSig->GetTick();
     result = effective;
     if (effective > 0) {
@@ -135,7 +142,22 @@ Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int de
     segmentStart = effective;
   }
   if (bars < bar) result += static_cast<std::int64_t>(barLength) * (bar - bars);
-  return static_cast<Tick>(result);
+  return result;
+}
+
+std::int64_t TickForBarBeatTick64(const OrderedObjectList& globals, const BarBeatTick& position,
+                                  Tick crotchet, int defaultNumerator, int defaultDenominator) {
+  const std::int64_t start =
+      TickForBar64(globals, position.bar, crotchet, defaultNumerator, defaultDenominator);
+  const Tick beatLength = BeatLengthForTick(globals, ClampTick(start), crotchet, defaultDenominator);
+  return start + std::int64_t{position.beat} * beatLength + position.tick;
+}
+
+}  // namespace
+
+Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int defaultNumerator,
+                int defaultDenominator) {
+  return ClampTick(TickForBar64(globals, bar, crotchet, defaultNumerator, defaultDenominator));
 }
 
 BarBeatTick BarBeatTickForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
@@ -154,10 +176,17 @@ BarBeatTick BarBeatTickForTick(const OrderedObjectList& globals, Tick tick, Tick
 
 Tick TickForBarBeatTick(const OrderedObjectList& globals, const BarBeatTick& position,
                         Tick crotchet, int defaultNumerator, int defaultDenominator) {
-  const Tick start =
-      TickForBar(globals, position.bar, crotchet, defaultNumerator, defaultDenominator);
-  return start + position.beat * BeatLengthForTick(globals, start, crotchet, defaultDenominator) +
-         position.tick;
+  return ClampTick(
+      TickForBarBeatTick64(globals, position, crotchet, defaultNumerator, defaultDenominator));
+}
+
+std::optional<Tick> CheckedTickForBarBeatTick(const OrderedObjectList& globals,
+                                              const BarBeatTick& position, Tick crotchet,
+                                              int defaultNumerator, int defaultDenominator) {
+  const std::int64_t tick =
+      TickForBarBeatTick64(globals, position, crotchet, defaultNumerator, defaultDenominator);
+  if (tick > kMaxTick || tick < -std::int64_t{kMaxTick}) return std::nullopt;
+  return static_cast<Tick>(tick);
 }
 
 }  // namespace qv::bl::TimeSigUtils

@@ -3,6 +3,8 @@
 // signatures of a song's globals list. Where no signature is in force the caller's default
 // meter applies. Pure functions; nothing here changes the song.
 
+#include <optional>
+
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
@@ -38,7 +40,7 @@ struct Meter {
 // before it. Negative ticks are in bar 0.
 [[nodiscard]] Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
                              int defaultNumerator, int defaultDenominator);
-// The tick at which the bar starts.
+// The tick at which the bar starts; a start beyond the tick range stops at its limit.
 [[nodiscard]] Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet,
                               int defaultNumerator, int defaultDenominator);
 
@@ -47,9 +49,15 @@ struct Meter {
                                              Tick crotchet, int defaultNumerator,
                                              int defaultDenominator, int oneBased);
 // Fields are taken as counted from 0; the beat length is the one at the start of the bar.
-// Beats and ticks past the bar's end are not folded back.
+// Beats and ticks past the bar's end are not folded back. Computed in 64 bits; a tick beyond
+// the tick range stops at its limit.
 [[nodiscard]] Tick TickForBarBeatTick(const OrderedObjectList& globals,
                                       const BarBeatTick& position, Tick crotchet,
                                       int defaultNumerator, int defaultDenominator);
+// The same for a typed position: empty when the tick lies beyond the tick range either way.
+[[nodiscard]] std::optional<Tick> CheckedTickForBarBeatTick(const OrderedObjectList& globals,
+                                                            const BarBeatTick& position,
+                                                            Tick crotchet, int defaultNumerator,
+                                                            int defaultDenominator);
 
 }  // namespace qv::bl::TimeSigUtils

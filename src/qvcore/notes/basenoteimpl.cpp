@@ -1,6 +1,9 @@
 #include "qvcore/notes/basenoteimpl.h"
 
+#include <cstdint>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -22,8 +25,17 @@ constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kStepsPerOctave = 7;
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kAccidentalAsKey = 1;
+// A typed pitch stays within the MIDI notes: steps from C-1 to G9, MIDI pitches 0 to 127.
+constexpr std::int64_t kLowestStep = 0;
+constexpr std::int64_t kHighestStep = 74;
+constexpr std::int64_t kHighestMidiPitch = 127;
 
 std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+std::unexpected<Error> PitchOutOfRange(std::string_view octaveText, std::string_view nameText) {
+  return std::unexpected(
+      Error::Make(fmt::format("pitch out of range: \"{} {}\"", octaveText, nameText)));
+}
 
 }  // namespace
 
@@ -41,12 +53,17 @@ BaseNoteImpl::BaseNoteImpl(IQVContext* context, std::weak_ptr<ISong> song, INoti
       status_(status),
       channel_(channel) {}
 
-std::optional<std::uint8_t> BaseNoteImpl::ChannelFromSelectedText(std::string_view text,
-                                                                 std::uint8_t current,
-                                                                 bool oneBased) {
+Expected<std::optional<std::uint8_t>> BaseNoteImpl::ChannelFromSelectedText(
+    std::string_view text, std::uint8_t current, bool oneBased) {
   if (text == dlg::kMultipleValues) return std::nullopt;
   if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
-  if (StartsWithSign(text)) return LowByte(current + StringToInt(text));
+  if (StartsWithSign(text)) {
+    const std::int64_t channel = std::int64_t{current} + StringToInt(text);
+    if (channel < 0 || channel > kChannelFromTrack) {
+      return std::unexpected(Error::Make(fmt::format("channel out of range: \"{}\"", text)));
+    }
+    return static_cast<std::uint8_t>(channel);
+  }
   return LowByte(StringToInt(text) - (oneBased ? 1 : 0));
 }
 
@@ -68,9 +85,14 @@ void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
   BuildUndoObject();
   if (const auto position = ParsePosition(args.position, BarBeatTick::kOneBased)) {
     const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
-    SetTick(bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), *position,
-                                                 song->GetCrotchetDuration(), meter.numerator,
-                                                 meter.denominator));
+    const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(
+        song->GetGlobalsList(), *position, song->GetCrotchetDuration(), meter.numerator,
+        meter.denominator);
+    if (tick) {
+      SetTick(*tick);
+    } else {
+      QV_LOG_ERROR("{}", PositionOutOfRange(args.position));
+    }
   } else {
     QV_LOG_ERROR("{}", position.error());
   }
@@ -88,56 +110,55 @@ Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
   BuildUndoObject();
   const ControlFlags* flags = GetContext()->GetControlFlags();
   const bool oneBased = flags == nullptr || flags->oneBasedChannels;
-  if (const auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased)) {
-    SetChannel(*channel);
-  }
+  const auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased);
+  if (!channel) return std::unexpected(channel.error());
+  if (*channel) SetChannel(**channel);
   EditSelected_(args);
   return {};
 }
 
 void BaseNoteImpl::Shift(int bars, Tick ticks) {
-  const auto song = LockSong(kLockSongFailed);
-  if (!song) return;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
-  const Tick crotchet = song->GetCrotchetDuration();
-  const auto& globals = song->GetGlobalsList();
-  const auto tickForBar = [&](Bar bar) {
-    return bl::TimeSigUtils::TickForBar(globals, bar, crotchet, meter.numerator,
-                                        meter.denominator);
-  };
-  const Bar bar = bl::TimeSigUtils::BarForTick(globals, GetTick(), crotchet, meter.numerator,
-                                               meter.denominator);
-  const Bar newBar = bar + bars > 0 ? bar + bars : 0;
-  SetBeatAndFixTiesAndBeams(GetTick() + ticks + tickForBar(newBar) - tickForBar(bar));
+  const auto target = ShiftTarget(bars, ticks);
+  if (!target) return;
+  SetBeatAndFixTiesAndBeams(*target);
   if (GetTick() < 0) SetTick(0);
 }
 
-void BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
-                            int accidental) {
-  BuildUndoObject();
+Expected<void> BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
+                                      int accidental) {
   if (StartsWithSign(octaveText) || StartsWithSign(nameText)) {
-    ShiftPitchInKey(octaveText, nameText);
-    return;
+    return ShiftPitchInKey(octaveText, nameText);
   }
-  const int octave = ParseInt(octaveText).value_or(-1);
-  if (nameText.empty()) return;
+  const std::int64_t octave = ParseInt(octaveText).value_or(-1);
+  if (nameText.empty()) return {};
   const int letter = PitchUtils::NoteLetterIndex(nameText.substr(0, 1));
-  SetPitchAndAccidental({octave * kStepsPerOctave + letter + kStepsPerOctave, accidental});
+  const std::int64_t step = octave * kStepsPerOctave + letter + kStepsPerOctave;
+  if (step < kLowestStep || step > kHighestStep) return PitchOutOfRange(octaveText, nameText);
+  BuildUndoObject();
+  SetPitchAndAccidental({static_cast<int>(step), accidental});
+  return {};
 }
 
-void BaseNoteImpl::ShiftPitchInKey(std::string_view octaveText, std::string_view nameText) {
+Expected<void> BaseNoteImpl::ShiftPitchInKey(std::string_view octaveText,
+                                             std::string_view nameText) {
   const auto song = LockSong(kLockSongFailed);
-  if (!song) return;
+  if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
   const auto stave = GetStave();
   if (!stave) {
     QV_LOG_ERROR("a relative pitch needs a stave");
-    return;
+    return {};
   }
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get());
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
-  const int semitones = StringToInt(nameText) + kSemitonesPerOctave * StringToInt(octaveText);
+  const std::int64_t semitones =
+      std::int64_t{StringToInt(nameText)} + kSemitonesPerOctave * std::int64_t{StringToInt(octaveText)};
+  const NotePitch current{GetPitch(), kAccidentalAsKey};
+  const std::int64_t midiPitch = PitchUtils::MidiPitchForNotePitch(keyIndex, current) + semitones;
+  if (midiPitch < 0 || midiPitch > kHighestMidiPitch) return PitchOutOfRange(octaveText, nameText);
+  BuildUndoObject();
   SetPitchAndAccidental(
-      PitchUtils::ShiftNotePitch(keyIndex, {GetPitch(), kAccidentalAsKey}, semitones));
+      PitchUtils::ShiftNotePitch(keyIndex, current, static_cast<std::int32_t>(semitones)));
+  return {};
 }
 
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }

@@ -27,10 +27,10 @@ class BaseNoteImpl : public MusicObjectImpl {
 
   // The channel of the Edit Selected dialog's text: "[multiple]" keeps it (empty result),
   // "[Use Channel from Layer]" gives 255, "+n" and "-n" change the current channel, any other
-  // text is a channel counted from 1 when oneBased is set. Only the low 8 bits are kept.
-  [[nodiscard]] static std::optional<std::uint8_t> ChannelFromSelectedText(std::string_view text,
-                                                                          std::uint8_t current,
-                                                                          bool oneBased);
+  // text is a channel counted from 1 when oneBased is set, of which the low 8 bits are kept.
+  // A change that leaves 0..255 is an error.
+  [[nodiscard]] static Expected<std::optional<std::uint8_t>> ChannelFromSelectedText(
+      std::string_view text, std::uint8_t current, bool oneBased);
   // The channel of the note editor's text: "[Use Channel from Layer]" gives 255, any other
   // text is read as the plain channel number (low 8 bits).
   [[nodiscard]] static std::uint8_t ChannelFromNoteText(std::string_view text);
@@ -53,8 +53,9 @@ class BaseNoteImpl : public MusicObjectImpl {
   // A pitch typed as texts. Absolute: octave number and note letter ("4", "C" is step 35) with
   // the accidental given; an empty letter text changes nothing. Relative (either text starts
   // with "+" or "-"): octaves and semitones moved within the key in force on the object's
-  // stave; an object without a stave is left alone.
-  void SetPitch(std::string_view octaveText, std::string_view nameText, int accidental);
+  // stave; an object without a stave is left alone. A pitch outside the MIDI range (C-1 to G9)
+  // is an error and changes nothing.
+  Expected<void> SetPitch(std::string_view octaveText, std::string_view nameText, int accidental);
   using MusicObjectImpl::SetPitch;
 
   // Moves the object to a tick; notes also mend their ties and beams.
@@ -68,7 +69,7 @@ class BaseNoteImpl : public MusicObjectImpl {
   void CopyChannelFrom(const BaseNoteImpl& other) { channel_ = other.channel_; }
 
  private:
-  void ShiftPitchInKey(std::string_view octaveText, std::string_view nameText);
+  Expected<void> ShiftPitchInKey(std::string_view octaveText, std::string_view nameText);
 
   std::uint8_t status_;
   std::uint8_t channel_;

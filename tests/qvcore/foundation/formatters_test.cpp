@@ -40,6 +40,10 @@ TEST(BarBeatTick, AddsFieldByFieldIntoAPosition) {
   EXPECT_EQ((delta + position).oneBased, 0);
   EXPECT_TRUE((BarBeatTick{0, 0, 0, true, 1}).IsZero());
   EXPECT_FALSE((BarBeatTick{0, 0, 1}).IsZero());
+  // Beyond 32 bits a sum stops at the limit and the text counts on instead of wrapping.
+  const BarBeatTick last{INT32_MAX, 0, INT32_MAX, false, 1};
+  EXPECT_EQ(last + delta, (BarBeatTick{INT32_MAX, 2, INT32_MAX, false, 1}));
+  EXPECT_EQ(fmt::format("{}", last), "2147483648:1:2147483647");
 }
 
 TEST(ValueTexts, PositionsTimeSignaturesAndGeometry) {

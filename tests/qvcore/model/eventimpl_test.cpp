@@ -97,7 +97,7 @@ TEST(EventImplStatic, ChannelTextsOfTheDialogs) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(BaseNoteImpl::ChannelFromSelectedText(row.text, row.current, row.oneBased),
+    EXPECT_EQ(BaseNoteImpl::ChannelFromSelectedText(row.text, row.current, row.oneBased).value(),
               row.expected);
   }
   EXPECT_EQ(BaseNoteImpl::ChannelFromNoteText("5"), 5);
