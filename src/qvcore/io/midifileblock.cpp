@@ -147,7 +147,8 @@ Expected<void> MidiFileBlock::Create(const std::filesystem::path& path, std::uin
   }
   bytes_.clear();
   chunks_.clear();
-  bytes_.insert(bytes_.end(), {'M', 'T', 'h', 'd'});
+  constexpr std::array<std::uint8_t, 4> kTag{'M', 'T', 'h', 'd'};
+  bytes_.assign(kTag.begin(), kTag.end());
   AppendBigEndian32(bytes_, kMinimumHeaderLength);
   AppendBigEndian16(bytes_, static_cast<std::uint16_t>(format & 0xFFU));
   AppendBigEndian16(bytes_, trackCount);

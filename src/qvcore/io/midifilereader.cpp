@@ -232,6 +232,7 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   path_ = name;
   filter_ = filter;
   conductorKeys_.clear();
+  timeSigs_.clear();
   song_ = factory ? factory() : nullptr;
   if (!song_) {
     Error(0, name, "no song to read into");
@@ -482,6 +483,9 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       QV_LOG_INFO("Time Signature - numerator {} denominator {} handled ", numerator, denominator);
       auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator, false);
       bl::ListUtils::Add(song_->GetGlobalsList(), timeSig, 0);
+      if (const auto added = song_->GetGlobalsList().FindObject(timeSig.get()); added != song_->GetGlobalsList().end()) {
+        timeSigs_.insert(*added);
+      }
       Count("Time");
       break;
     }
@@ -617,7 +621,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : 8;
   const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
   const bl::TimeSigUtils::Meter meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, context_->GetCrotchetDuration(), meter.numerator,
+  const Bar bar = bl::TimeSigUtils::BarForTick(timeSigs_, tick, context_->GetCrotchetDuration(), meter.numerator,
                              meter.denominator);
   auto& table = accidentals_[static_cast<std::size_t>(slot)];
   // Notes struck together do not pass accidentals to each other, whatever their order in the file.

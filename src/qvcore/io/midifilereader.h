@@ -125,7 +125,10 @@ class MidiFileReader {
   double beatFactor_ = 1.0;
   std::string path_;
   std::vector<std::string> report_;
-  std::vector<std::shared_ptr<KeySig>> conductorKeys_;  // of the first chunk, for later chunks' staves
+  std::vector<std::shared_ptr<KeySig>> conductorKeys_;
+  // The time signatures of the globals list alone, so that finding a note's bar does not walk
+  // every tempo change of the song.
+  OrderedObjectList timeSigs_;  // of the first chunk, for later chunks' staves
   AfterLoad afterLoad_;
 };
 
