@@ -9,6 +9,7 @@
 #include "qvcore/display/displayendofsong.h"
 #include "qvcore/display/displayevent.h"
 #include "qvcore/display/displaykeysig.h"
+#include "qvcore/display/displaynote.h"
 #include "qvcore/display/displaylyric.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/displayornament.h"
@@ -44,6 +45,13 @@ struct Row {
 };
 
 constexpr std::array kClasses{
+    Row{Kind::Note, &Make<DisplayNote>},
+    Row{Kind::NoteAccident, &Make<DisplayNote>},
+    Row{Kind::NoteTail, &Make<DisplayNote>},
+    Row{Kind::NoteStem, &Make<DisplayNote>},
+    Row{Kind::NoteDot, &Make<DisplayNote>},
+    Row{Kind::NoteAccent, &Make<DisplayNote>},
+    Row{Kind::NoteLedgerLines, &Make<DisplayNote>},
     Row{Kind::Stave, &Make<DisplayStave>},
     Row{Kind::StaveObject, &Make<DisplayStave>},
     Row{Kind::StaveTitle, &Make<DisplayStave>},

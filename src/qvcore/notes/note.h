@@ -108,6 +108,20 @@ class Note : public BaseNoteImpl {
   // The head's y: the note's pitch on its stave under the clef in force at its tick.
   [[nodiscard]] Expected<int> GetY(graphics::OutputDeviceType device) const override;
 
+  // Engraving (notedrawing.cpp). The parts of the note, in drawing order: ledger lines, head,
+  // accidentals, dots, stem, tail, articulation; none when the tick has no system or the
+  // note's position is unknown. Building a page never changes the note or its beam.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // The note's box relative to its head.
+  [[nodiscard]] geom::Rect<int> GetExtents() const override;
+  // From the head to the stem end, positive upward, by the note's own orientation.
+  [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
+  // The y of the stem end: on the beam when beamed.
+  [[nodiscard]] Expected<int> GetDisplayPosition(graphics::OutputDeviceType device,
+                                                 bool allowDoubleDots) const;
+  // "Display.AllowDoubleDottedNotes" is 1.
+  [[nodiscard]] bool AllowsDoubleDots() const;
   [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
   [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }
   [[nodiscard]] HeadType GetHeadType() const { return headType_; }
@@ -212,6 +226,11 @@ class Note : public BaseNoteImpl {
   AfterTouchList afterTouches_;
   int accidentalOffset_;
 };
+
+namespace notedrawing {
+// The stem length of the note value in page units, positive upward; 0 for whole notes.
+[[nodiscard]] int StemLength(NoteType type, Orientation orientation, int gap);
+}  // namespace notedrawing
 
 // A note made from its fields (MIDI import, the note builder, the score reader).
 [[nodiscard]] std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song,

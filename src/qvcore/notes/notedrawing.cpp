@@ -1,0 +1,209 @@
+// The note's engraving: the display objects of its parts and the stem geometry others ask of it.
+// A grace note's parts are sized with half the line gap and head width, passed explicitly so
+// that the context's values never change while a page is built.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "common/log.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/note.h"
+
+namespace qv {
+namespace {
+
+using Kind = DisplayObjectType;
+using Rect = geom::Rect<int>;
+using Point = geom::Point<int>;
+
+struct StemLengths {
+  int upTimes2;    // in half line gaps
+  int downTimes2;
+};
+
+// By note value, HemiDemiSemiQuaver first; Invalid takes the first row.
+constexpr std::array<StemLengths, 8> kStemLengths{{
+    {10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
+
+bool IsWhole(NoteType type) { return type == NoteType::Semibreve || type == NoteType::Breve; }
+
+}  // namespace
+
+namespace notedrawing {
+
+int StemLength(NoteType type, Orientation orientation, int gap) {
+  const auto index = static_cast<std::size_t>(type);
+  const StemLengths row = index < kStemLengths.size() ? kStemLengths[index] : kStemLengths[0];
+  return orientation == Orientation::Up ? row.upTimes2 * gap / 2 : -(row.downTimes2 * gap / 2);
+}
+
+}  // namespace notedrawing
+
+bool Note::AllowsDoubleDots() const {
+  return GetContext()->GetDisplaySettings().allowDoubleDottedNotes == 1;
+}
+
+int Note::GetStemLength(bool allowDoubleDots) const {
+  const NoteType type = GetNoteTypeFromDuration(duration_, allowDoubleDots).noteType;
+  return notedrawing::StemLength(type, orientation_, GetContext()->GetLineGap());
+}
+
+Expected<int> Note::GetDisplayPosition(graphics::OutputDeviceType device,
+                                       bool allowDoubleDots) const {
+  if (const auto beam = std::dynamic_pointer_cast<Beam>(GetBeam())) {
+    return beam->GetBeamYAtTick(device, GetTick());
+  }
+  const auto y = GetY(device);
+  if (!y) return y;
+  return *y - GetStemLength(allowDoubleDots);
+}
+
+geom::Rect<int> Note::GetExtents() const {
+  const int g = GetContext()->GetLineGap();
+  Rect rect = orientation_ == Orientation::Down ? Rect{-g, -2 * g, 2 * g, 6 * g}
+                                                : Rect{-g, -6 * g, 2 * g, 2 * g};
+  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
+  if (IsWhole(value.noteType)) rect = {-3 * g / 2, -2 * g, -3 * g / 2 + 4 * g, 2 * g};
+  const AccidentalCode accidental = GetAccidental();
+  const int widen = accidental >= accidental::kFlat && accidental <= accidental::kNatural ? 2 * g
+                    : accidental == accidental::kDoubleFlat || accidental == accidental::kDoubleSharp
+                        ? 4 * g
+                        : 0;
+  rect.left -= widen;
+  rect.right += widen;
+  if (value.dots == 2) rect.right += g;
+  return rect;
+}
+
+std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  QV_LOG_INFO("id {}", GetId());
+  IQVContext& context = *GetContext();
+  const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
+  if (!ruler) return {};
+  const auto song = LockSong("attempting to lock song");
+  if (!song) return {};
+  const auto x = GetX();
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  const auto y = GetY(device);
+  if (!y) {
+    QV_LOG_ERROR("{}", y.error());
+    return {};
+  }
+  const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
+  std::vector<std::shared_ptr<IDisplayable>> parts;
+  auto add = [&](Point at, Rect rect, Kind kind) {
+    parts.push_back(MakeDisplayObject(at, rect, self, kind, ruler, kNoTick));
+  };
+
+  const bool grace = GetGraceType() == 1;
+  const int g = context.GetLineGap();
+  const int G = grace ? g / 2 : g;
+  const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
+  const bool allowDoubleDots = AllowsDoubleDots();
+  const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);
+  const auto stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
+  const bool beamed = GetBeam() != nullptr;
+  const int xh = isHeadFlipped_ ? (stemUp ? *x + HW : *x - HW) : *x;
+  const int hw = headType_ == HeadType::Normal && IsWhole(value.noteType) ? 3 * G / 2 : G;
+  const auto stave = GetStave();
+  const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +
+                  (stave ? g * stave->GetSpaceAbove() + stave->GetScreenOffset() : 0);
+  const int bottom = top + 4 * g;
+
+  // Ledger lines
+  if (*y < top) add({*x, top}, {xh - g - 5, *y - g / 4, xh + g + 5, top}, Kind::NoteLedgerLines);
+  if (*y > bottom) {
+    add({xh, bottom}, {xh - g - 5, bottom, xh + g + 5, *y + g / 4}, Kind::NoteLedgerLines);
+  }
+  // Head
+  add({xh, *y}, {xh - hw, *y - (G / 2 + 1), xh + hw, *y + G / 2 + 1}, Kind::Note);
+  // Accidentals
+  const AccidentalCode accidental = GetAccidental();
+  if (accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp) {
+    const ControlFlags* flags = context.GetControlFlags();
+    const bool doubleSharpSymbol = flags == nullptr || flags->useDoubleSharpSymbol;
+    const int r = xh + accidentalOffset_ - G / 2 - hw;
+    if (accidental == accidental::kDoubleFlat ||
+        (accidental == accidental::kDoubleSharp && !doubleSharpSymbol)) {
+      add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);
+    }
+    add({r + G / 2, *y}, {r, *y - 2 * G, r + G, *y + 2 * G}, Kind::NoteAccident);
+  }
+  // Dots: a head on a line has its dots in the space above.
+  if (value.dots > 0) {
+    const int x0 = xh + HW / 2;
+    const int q = (*y + G / 2 - top) / G;
+    const bool onLine = std::abs(*y - top - G * q) < G / 4;
+    const int dy = onLine ? *y - G / 2 : *y;
+    const Point first{xh - HW / 2, dy + G / 2};
+    if (value.dots == 1) {
+      add(first, {x0, dy - G / 2, x0 + G, dy + G / 2}, Kind::NoteDot);
+    } else {
+      add(first, {x0, dy - G / 2, x0 + 2 * G / 3, dy + G / 2}, Kind::NoteDot);
+      add({first.x + 2 * G / 3, first.y},
+          {x0 + 2 * G / 3, dy - G / 2 - 5, x0 + 2 * G / 3 + G + 5, dy + G / 2 + 5}, Kind::NoteDot);
+    }
+  }
+  // Stem and tail
+  if (!IsWhole(value.noteType) && !beamed) {
+    const auto thickness = GetContext()->GetDisplaySettings().stemLineThickness;
+    int w = static_cast<int>((thickness == 0 ? 1 : thickness) * 50.0 / 10.0);
+    if (grace) w /= 2;
+    int s = headType_ == HeadType::Drum ? G / 2 : (isHeadFlipped_ ? -G / 10 : G / 10);
+    int dx = (HW - w) / 2;
+    if (orientation_ == Orientation::Down) {
+      dx = -dx;
+      s = -s;
+    }
+    const int stemX = *x + dx;
+    const int startY = *y + s;
+    const int endY = *y - notedrawing::StemLength(value.noteType, orientation_, G);
+    const int low = std::min(startY, endY);
+    const int high = std::max(startY, endY);
+    add({stemX, startY}, {stemX - g / 2, low, stemX + g / 2, high}, Kind::NoteStem);
+    if (static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver) &&
+        !IsTailHidden()) {
+      add({*x - HW / 2, *y + G / 2 + 1}, {stemX - g / 2, low, stemX + 2 * G, high},
+          Kind::NoteTail);
+    }
+  }
+  // Articulation: on the side away from the stem, or above the stem end.
+  if (accent_ != Articulation::None) {
+    int ax = xh;
+    int ay = *y;
+    const int away = stemUp ? 1 : -1;
+    if ((*y - top) % G < G / 4) ay += away * G / 2;
+    if (accent_ == Articulation::Staccato || accent_ == Articulation::Marcato ||
+        accent_ == Articulation::Tenuto) {
+      ay += away * G;
+    } else if (stemUp) {
+      ax = *x + HW / 2;
+      const auto end = GetDisplayPosition(device, allowDoubleDots);
+      if (end) {
+        ay = *end - G / 2;
+      } else {
+        QV_LOG_ERROR("{}", end.error());
+        ay += G;
+      }
+    } else {
+      ay -= G;
+    }
+    add({ax - HW / 2, ay + G / 2}, {ax - G, ay - G, ax + G, ay + G}, Kind::NoteAccent);
+  }
+  return parts;
+}
+
+}  // namespace qv

@@ -1,0 +1,231 @@
+// The engraved parts of a note on a hand-made system (line gap 10, head width 12): which parts
+// a note makes, in which order and where, and what each part draws.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/display/displaynote.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "support/handmadepage.h"
+#include "support/recordingrenderer.h"
+
+namespace qv::test {
+namespace {
+
+using Device = graphics::OutputDeviceType;
+using Kind = DisplayObjectType;
+using Point = geom::Point<int>;
+using Rect = geom::Rect<int>;
+
+// Upper stave with the handmade page: top line 140, middle line 160 (pitch 41), bottom 180.
+constexpr int kMiddle = 41;
+constexpr Tick kCrotchet = 240;
+
+struct Part {
+  Kind kind;
+  Point at;
+  Rect rect;
+  bool operator==(const Part&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Part& part) {
+  return out << static_cast<int>(part.kind) << " at (" << part.at.x << "," << part.at.y << ") ["
+             << part.rect.left << "," << part.rect.top << "," << part.rect.right << ","
+             << part.rect.bottom << "]";
+}
+
+class NoteDisplayTest : public PageTest {
+ protected:
+  NoteDisplayTest() {
+    context.controlFlags = &flags;
+    context.displaySettings = &display;
+    context.headWidth = 12;
+    flags.doNotSaveConfig = true;
+    AddFirstSystem();
+  }
+
+  struct Spec {
+    int pitch = kMiddle;
+    Tick duration = kCrotchet;
+    Orientation orientation = Orientation::Up;
+    AccidentalCode accidental = accidental::kFromKey;
+    Articulation accent = Articulation::None;
+    int graceType = 0;
+    bool flipped = false;
+  };
+
+  std::shared_ptr<Note> AddNote(const Spec& spec) {
+    NoteFields fields;
+    fields.stave = upper;
+    fields.tick = 240;  // x 300
+    fields.pitch = spec.pitch;
+    fields.duration = spec.duration;
+    fields.orientation = spec.orientation;
+    fields.accent = spec.accent;
+    fields.graceType = spec.graceType;
+    fields.isHeadFlipped = spec.flipped;
+    auto note = MakeNote(&context, song, &notifier, &undoManager, fields);
+    song->AddToList(note);
+    note->SetPitchAndAccidental({spec.pitch, spec.accidental});
+    return note;
+  }
+
+  static std::vector<Part> Parts(const std::shared_ptr<Note>& note) {
+    std::vector<Part> parts;
+    for (const auto& made : note->CreateDisplayObjects(Device::Display)) {
+      EXPECT_NE(std::dynamic_pointer_cast<DisplayNote>(made), nullptr);
+      parts.push_back({made->GetDisplayType(), made->GetPosition(), made->GetRect()});
+    }
+    return parts;
+  }
+
+  ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
+  DisplaySettings display;
+};
+
+TEST_F(NoteDisplayTest, PartsOfANoteInOrderWithTheirRectangles) {
+  using S = Spec;
+  const struct {
+    const char* name;
+    Spec spec;
+    std::vector<Part> parts;
+  } rows[] = {
+      {"crotchet on the middle line, stem up",
+       S{},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}}}},
+      {"quaver stem down: a longer stem and a tail",
+       S{.duration = 120, .orientation = Orientation::Down},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteStem, {297, 159}, {292, 159, 302, 200}},
+        {Kind::NoteTail, {294, 166}, {292, 159, 317, 200}}}},
+      {"minim: a stem and no tail", S{.duration = 480},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}}}},
+      {"semibreve: a wide head and no stem", S{.duration = 960},
+       {{Kind::Note, {300, 160}, {285, 154, 315, 166}}}},
+      {"flipped head moves right of an up stem", S{.flipped = true},
+       {{Kind::Note, {312, 160}, {302, 154, 322, 166}},
+        {Kind::NoteStem, {303, 159}, {298, 125, 308, 159}}}},
+      {"dot on a line goes into the space above", S{.duration = 360},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteDot, {294, 160}, {306, 150, 316, 160}},
+        {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}}}},
+      {"dot in a space stays at the head", S{.pitch = kMiddle + 1, .duration = 360},
+       {{Kind::Note, {300, 155}, {290, 149, 310, 161}},
+        {Kind::NoteDot, {294, 160}, {306, 150, 316, 160}},
+        {Kind::NoteStem, {303, 156}, {298, 120, 308, 156}}}},
+      {"double flat: two flat columns", S{.duration = 960, .accidental = accidental::kDoubleFlat},
+       {{Kind::Note, {300, 160}, {285, 154, 315, 166}},
+        {Kind::NoteAccident, {275, 160}, {270, 140, 280, 180}},
+        {Kind::NoteAccident, {285, 160}, {280, 140, 290, 180}}}},
+      {"ledger lines above", S{.pitch = 48, .duration = 960},
+       {{Kind::NoteLedgerLines, {300, 140}, {285, 123, 315, 140}},
+        {Kind::Note, {300, 125}, {285, 119, 315, 131}}}},
+      {"ledger lines below", S{.pitch = 35, .duration = 960},
+       {{Kind::NoteLedgerLines, {300, 180}, {285, 180, 315, 192}},
+        {Kind::Note, {300, 190}, {285, 184, 315, 196}}}},
+      {"no ledger line on the top line", S{.pitch = 45, .duration = 960},
+       {{Kind::Note, {300, 140}, {285, 134, 315, 146}}}},
+      {"staccato on a line, stem up: one and a half gaps below", S{.accent = Articulation::Staccato},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}},
+        {Kind::NoteAccent, {294, 180}, {290, 165, 310, 185}}}},
+      {"accent above the stem end", S{.accent = Articulation::Martelato},
+       {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
+        {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}},
+        {Kind::NoteAccent, {300, 125}, {296, 110, 316, 130}}}},
+      {"grace crotchet: half sizes, full-gap stem box",
+       S{.graceType = 1},
+       {{Kind::Note, {300, 160}, {295, 157, 305, 163}},
+        {Kind::NoteStem, {302, 160}, {297, 143, 307, 160}}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Parts(AddNote(row.spec)), row.parts);
+  }
+  EXPECT_EQ(context.lineGap, 10);
+  EXPECT_EQ(context.headWidth, 12);
+}
+
+TEST_F(NoteDisplayTest, DoubleSharpIsOneSymbolOrTwoSharps) {
+  for (const bool symbol : {true, false}) {
+    flags.useDoubleSharpSymbol = symbol;
+    const auto note = AddNote({.accidental = accidental::kDoubleSharp});
+    int accidentals = 0;
+    RecordingRenderer renderer;
+    for (const auto& made : note->CreateDisplayObjects(Device::Display)) {
+      if (made->GetDisplayType() != Kind::NoteAccident) continue;
+      ++accidentals;
+      made->DrawObject(renderer);
+    }
+    EXPECT_EQ(accidentals, symbol ? 1 : 2);
+    for (const auto& call : renderer.Of(RecordingRenderer::Call::Symbol)) {
+      EXPECT_EQ(call.symbol, symbol ? 112 : 109);
+    }
+  }
+}
+
+TEST_F(NoteDisplayTest, StemLengthsByValueAndOrientation) {
+  const struct {
+    Tick duration;
+    int up;
+    int down;
+  } rows[] = {{30, 45, -45}, {60, 40, -40}, {120, 35, -40}, {240, 35, -35},
+              {480, 35, -35}, {960, 0, 0},   {15, 50, -55}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.duration);
+    EXPECT_EQ(AddNote({.duration = row.duration})->GetStemLength(false), row.up);
+    EXPECT_EQ(AddNote({.duration = row.duration, .orientation = Orientation::Down})
+                  ->GetStemLength(false),
+              row.down);
+  }
+}
+
+TEST_F(NoteDisplayTest, NoSystemOrNoPositionMakesNoParts) {
+  NoteFields fields;
+  fields.stave = upper;
+  fields.tick = 5000;
+  fields.duration = kCrotchet;
+  auto beyond = MakeNote(&context, song, &notifier, &undoManager, fields);
+  EXPECT_TRUE(beyond->CreateDisplayObjects(Device::Display).empty());
+  fields.tick = 0;
+  fields.stave = {};
+  auto staveless = MakeNote(&context, song, &notifier, &undoManager, fields);
+  EXPECT_TRUE(staveless->CreateDisplayObjects(Device::Display).empty());
+}
+
+TEST_F(NoteDisplayTest, PartsDrawTheirGlyphsAndLines) {
+  using Call = RecordingRenderer::Call;
+  const auto grace = AddNote({.pitch = 35, .duration = 120, .graceType = 1});
+  grace->SetPlayTickOffset(-20);
+  RecordingRenderer renderer;
+  for (const auto& made : grace->CreateDisplayObjects(Device::Display)) made->DrawObject(renderer);
+  const auto symbols = renderer.Of(Call::Symbol);
+  ASSERT_EQ(symbols.size(), 2U);  // head and flag, at the half gap's font size
+  EXPECT_EQ(symbols[0].symbol, 99);
+  EXPECT_EQ(symbols[1].symbol, 103);
+  EXPECT_FLOAT_EQ(symbols[0].font->size, 5 * 5.29F);
+  // One ledger line at the full gap, the stem and the slash across it.
+  const auto lines = renderer.Of(Call::Line);
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0].points, (std::vector<Point>{{290, 190}, {310, 190}}));
+  EXPECT_NE(lines[2].points[0].x, lines[2].points[1].x);
+
+  const auto hidden = AddNote({.accidental = accidental::kSharp});
+  hidden->SetShowAccidental(false);
+  RecordingRenderer quiet;
+  for (const auto& made : hidden->CreateDisplayObjects(Device::Display)) {
+    if (made->GetDisplayType() == Kind::NoteAccident) made->DrawObject(quiet);
+  }
+  EXPECT_TRUE(quiet.records.empty());
+}
+
+}  // namespace
+}  // namespace qv::test
