@@ -136,6 +136,31 @@ TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
   }
 }
 
+// A tie chain sounds as one note while the gaps stay within the tolerance (2 ticks); past it the
+// chain stops and the next note sounds by itself instead of vanishing. The gap itself is not
+// added: the chain lasts the sum of its notes.
+TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
+  const struct {
+    std::uint8_t gap;
+    std::vector<std::tuple<long, int, int, int, long>> sounding;
+  } rows[] = {{1, {{0, 60, 0, 100, 480}}}, {3, {{0, 60, 0, 100, 240}, {243, 60, 0, 100, 240}}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.gap));
+    const Bytes events = {0x00, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0, row.gap, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0};
+    auto [song, counts, ok] = Load(File(1, {events}));
+    ASSERT_TRUE(ok);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      if (auto note = std::dynamic_pointer_cast<Note>(object)) notes.push_back(note);
+    }
+    ASSERT_EQ(notes.size(), 2u);
+    ASSERT_TRUE(notes[0]->AddTie(notes[1], [](int) { return true; }));
+    ASSERT_TRUE(notes[1]->GetTieLeft());
+    ASSERT_TRUE(writer.SaveFile(song, folder / "tied.mid", 0, 0, true, nullptr));
+    EXPECT_EQ(SoundingNotes(ReadBytes(folder / "tied.mid")), row.sounding);
+  }
+}
+
 TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
   // Format 1: a conductor with a key signature and a time signature at tick 0 and tempo 120, then
   // a track with a system-exclusive event and one note.
