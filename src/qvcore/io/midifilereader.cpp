@@ -19,6 +19,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/io/fileerror.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/io/narrowtext.h"
@@ -51,7 +52,6 @@ constexpr std::size_t kMaxReportLines = 50;
 constexpr char kTrimmed[] = " \f\n\r\t\v";
 
 // String-table texts of the import's failures.
-constexpr int kTextErrorFormat = 437;
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
 
@@ -163,12 +163,7 @@ std::pair<std::int32_t, bool> MidiFileReader::KeySigFromMeta(std::int8_t sf, std
 }
 
 int MidiFileReader::Error(int direction, const std::string& path, const std::string& message) const {
-  std::string text = ResourceStrings::GetString(kTextErrorFormat);
-  for (const std::string& part : {path, std::string(direction == 0 ? "loading" : "saving"), message}) {
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, part);
-  }
-  QV_LOG_ERROR("{}", text);
-  return 1;
+  return ReportFileError(context_, {path, direction == 0 ? "loading" : "saving", message});
 }
 
 void MidiFileReader::Drop(std::string what) {

@@ -78,7 +78,7 @@ class MidiFileReader {
 
   // {key index 1..15, minor} of a key-signature meta event.
   [[nodiscard]] static std::pair<std::int32_t, bool> KeySigFromMeta(std::int8_t sf, std::uint8_t mi);
-  // Logs "Error <path> loading|saving <message>"; returns 1.
+  // Reports the failure (logged; shown when Debug.ShowError is on); the button pressed or 1.
   int Error(int direction, const std::string& path, const std::string& message) const;
 
  private:

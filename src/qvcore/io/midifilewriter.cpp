@@ -13,6 +13,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/io/fileerror.h"
 #include "qvcore/io/narrowtext.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
@@ -30,7 +31,6 @@
 namespace qv {
 namespace {
 
-constexpr int kTextErrorFormat = 437;
 constexpr int kTextCreateFile = 221;
 constexpr int kTextTrackBlock = 218;
 constexpr Tick kLastTick = std::numeric_limits<Tick>::max();
@@ -97,12 +97,7 @@ MidiFileWriter::MidiFileWriter(IQVContext* context, std::string caption)
     : context_(context), caption_(std::move(caption)) {}
 
 int MidiFileWriter::Error(bool saving, const std::string& path, const std::string& message) const {
-  std::string text = ResourceStrings::GetString(kTextErrorFormat);
-  for (const std::string& part : {std::string(saving ? "saving" : "loading"), path, message}) {
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, part);
-  }
-  QV_LOG_ERROR("{}", text);
-  return 1;
+  return ReportFileError(context_, {saving ? "saving" : "loading", path, message});
 }
 
 void MidiFileWriter::Check(Expected<void> result, MidiWriteContext& write) {

@@ -37,7 +37,7 @@ class MidiFileWriter {
   // writes everything.
   bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, int unused,
                 int revision, bool wholeSong, const Filter* filter);
-  // Logs "Error <path> saving|loading <message>"; returns 1.
+  // Reports the failure (logged; shown when Debug.ShowError is on); the button pressed or 1.
   int Error(bool saving, const std::string& path, const std::string& message) const;
 
  private:
