@@ -261,7 +261,8 @@ Tick QV2FileReader::ScaledTicks(std::int64_t time) const {
 }
 
 Tick QV2FileReader::ObjectTick(std::int64_t time) const {
-  return ClampTick(static_cast<double>(ScaledTicks(time)) + tickOffset_ + barTick_);
+  // A song has no time before its start: a negative stored time is damage.
+  return ClampTick(static_cast<double>(std::max<Tick>(0, ScaledTicks(time))) + tickOffset_ + barTick_);
 }
 
 QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
@@ -735,7 +736,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   const NoteLayout layout = NoteLayoutFor(revision_);
   NoteFields fields;
   if (layout.time < 0) {
-    fields.tick = ClampTick(static_cast<double>(codeTick) + tickOffset_);
+    fields.tick = ClampTick(static_cast<double>(codeTick) + tickOffset_);  // codeTick is 0..65535
   } else {
     fields.tick = ObjectTick(revision_ < qvw::kLongTimes ? static_cast<std::int64_t>(Get16(body, 0))
                                                          : static_cast<std::int32_t>(Get32(body, 0)));
@@ -746,7 +747,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     fields.xAdjust = GetSigned16(body, layout.playOffsets + 4);
   }
   const std::size_t words = layout.words;
-  int pitch = Get16(body, words);
+  int pitch = GetSigned16(body, words);
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
   fields.pitch = pitch;
   fields.duration = static_cast<Tick>(ScaledTicks(Get16(body, words + 2)) & 0xFFFF);
@@ -818,7 +819,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
 void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(kOrnaments)) return;
   const Tick tick = ObjectTick(static_cast<std::int32_t>(Get32(body, 0)));
-  int pitch = Get16(body, 4);
+  int pitch = GetSigned16(body, 4);
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
   const std::uint16_t staveNumber = Get16(body, 6);
   const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(staveNumber);
@@ -904,7 +905,7 @@ void QV2FileReader::ProcessBeam(Bytes body, const std::shared_ptr<Track>& track)
   if (!KeepsPlacement() || !Keeps(kNotes)) return;
   const int bias = revision_ < qvw::kUnbiasedPitch ? qvw::kPitchBias : 0;
   const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, {}};
-  auto beam = std::make_shared<Beam>(owner, Get16(body, 2) - bias, Get16(body, 4) - bias,
+  auto beam = std::make_shared<Beam>(owner, GetSigned16(body, 2) - bias, GetSigned16(body, 4) - bias,
                                      OrientationFromWord(Get16(body, 6)));
   AddPlaceholder(Get16(body, 0), beam, track, "Duplicate Beam.");
 }
