@@ -125,5 +125,24 @@ TEST_F(LinkTest, AConnectorMissingAnEndDoesNotStopTheLoad) {
   EXPECT_EQ(Notes(*song).size(), 2u);
 }
 
+TEST_F(LinkTest, DamagedNotesLeaveNoConnectorWithoutEnds) {
+  // The note names the tie and promises five aftertouch points that never come.
+  Bytes cut = LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone})});
+  cut.resize(cut.size() - 2);
+  cut[cut.size() - 2] = 5;
+  const auto [ok, counts, song] = Load(cut);
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(song);
+  EXPECT_TRUE(song->GetExtrasList().empty());
+}
+
+TEST_F(LinkTest, ATimeBeforeTheStartReadsAsTickZero) {
+  const auto [ok, counts, song] = Load(LinkFile({}, {NoteAt(0xFF000000u, kNoLinks)}));
+  ASSERT_TRUE(ok);
+  const auto notes = Notes(*song);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->GetTick(), 0);
+}
+
 }  // namespace
 }  // namespace qv::test
