@@ -643,7 +643,11 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
       Count("Key");
     } else if (kind == 2) {
       const std::uint16_t code = Need16(in, "an old time signature");
-      const auto row = qvw::kOldTimeSigs[code < qvw::kOldTimeSigs.size() ? code : 0];
+      if (code >= qvw::kOldTimeSigs.size()) {
+        QV_LOG_WARN("old time signature code {} ignored while loading file", code);
+        continue;
+      }
+      const auto row = qvw::kOldTimeSigs[code];
       song_->AddToList(std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, row.numerator,
                                                  row.denominator, false));
       Count("Time");
