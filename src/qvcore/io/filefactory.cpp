@@ -1,0 +1,98 @@
+#include "qvcore/io/filefactory.h"
+
+#include <algorithm>
+#include <map>
+
+#include "qvcore/io/midifilereader.h"
+#include "qvcore/io/midifilewriter.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qv2filewriter.h"
+
+namespace qv::io {
+
+namespace {
+
+// The concrete readers and writers differ in their result order and song argument; these
+// adapt them to the two interfaces.
+class ScoreReader final : public IFileReader {
+ public:
+  ScoreReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {}
+  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
+                  bool atBar, const Filter* filter) override {
+    auto [ok, counts, song] = reader_.LoadFile(path, factory, bar, tick, atBar, filter);
+    return {std::move(song), std::move(counts), ok};
+  }
+
+ private:
+  QV2FileReader reader_;
+};
+
+class MidiReader final : public IFileReader {
+ public:
+  MidiReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {}
+  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
+                  bool atBar, const Filter* filter) override {
+    return reader_.LoadFile(path, factory, bar, tick, atBar, filter);
+  }
+
+ private:
+  MidiFileReader reader_;
+};
+
+class ScoreWriter final : public IFileWriter {
+ public:
+  ScoreWriter(IQVContext* context, const std::string& caption) : writer_(context, caption) {}
+  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
+                Tick startTick, int revision, bool wholeSong, const Filter* filter) override {
+    return writer_.SaveFile(song.get(), path, startTick, revision, wholeSong, filter);
+  }
+
+ private:
+  QV2FileWriter writer_;
+};
+
+class MidiWriter final : public IFileWriter {
+ public:
+  MidiWriter(IQVContext* context, const std::string& caption) : writer_(context, caption) {}
+  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
+                Tick startTick, int revision, bool wholeSong, const Filter* filter) override {
+    return writer_.SaveFile(song, path, static_cast<int>(startTick), revision, wholeSong, filter);
+  }
+
+ private:
+  MidiFileWriter writer_;
+};
+
+std::string LowerAscii(std::string text) {
+  std::ranges::transform(text, text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+}  // namespace
+
+int FileTypeFromExtension(const std::filesystem::path& path) {
+  static const std::map<std::string, int> kKinds{{".mid", kMidiFile},
+                                                 {".qv", kQvFile},
+                                                 {".qvw", kQvwFile},
+                                                 {".qvo", kQvoFile},
+                                                 {".qvjson", kJsonFile}};
+  const auto found = kKinds.find(LowerAscii(path.extension().string()));
+  return found != kKinds.end() ? found->second : kQvFile;
+}
+
+std::shared_ptr<IFileReader> MakeFileReader(bool scoreFormat, IQVContext* context,
+                                            const std::string& caption) {
+  if (scoreFormat) return std::make_shared<ScoreReader>(context, caption);
+  return std::make_shared<MidiReader>(context, caption);
+}
+
+std::shared_ptr<IFileWriter> MakeFileWriter(int kind, IQVContext* context,
+                                            const std::string& caption) {
+  if (kind == kMidiFile) return std::make_shared<MidiWriter>(context, caption);
+  if (kind == kJsonFile) return nullptr;
+  return std::make_shared<ScoreWriter>(context, caption);
+}
+
+}  // namespace qv::io

@@ -1,0 +1,463 @@
+#include "qvcore/io/filehandler.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/io/filefactory.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/songmerge.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv::io {
+
+namespace fs = std::filesystem;
+using Buttons = IFileHandlerWindow::Buttons;
+using Icon = IFileHandlerWindow::Icon;
+using Answer = IFileHandlerWindow::Answer;
+
+namespace {
+
+constexpr int kTextSong = 298;
+constexpr int kTextCantUndo = 300;
+constexpr int kTextSaveQuestion = 310;
+constexpr int kTextNoTemplate = 311;
+constexpr int kTextCaption = 453;
+constexpr int kFreshHistory = 2;
+constexpr int kUndoableOperation = 1;
+constexpr int kPlaying = 0;
+constexpr const char* kCaption = "Quavermint Solo";
+constexpr const char* kOpenTitle = "Open Music File";
+constexpr const char* kSaveTitle = "Save Music File";
+constexpr const char* kRecentKey = "Files.Recent.File_";
+
+const FileFilterList& OpenFilters() {
+  static const FileFilterList filters{{"QVW Files (*.QVW)", "*.qvw"},
+                                      {"MIDI Files (*.MID)", "*.mid"},
+                                      {"Json Files (*.QVJSON)", "*.qvjson"},
+                                      {"All Files (*.*)", "*.*"}};
+  return filters;
+}
+
+const FileFilterList& SaveFilters() {
+  static const FileFilterList filters{
+      {"QVW (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
+  return filters;
+}
+
+// The table text 310 or 311 with its "%s" filled.
+std::string FillText(int number, const std::string& value) {
+  std::string text = ResourceStrings::GetString(number);
+  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The context's filter of that type; none when the context has no such set.
+const Filter* FilterOf(IQVContext& context, FilterList::Type type) {
+  for (const auto& [held, filter] : context.GetFilters())
+    if (held == type) return &filter;
+  return nullptr;
+}
+
+bool IsReadable(int kind, bool forOpen) {
+  return kind == kMidiFile || kind == kQvFile || kind == kQvwFile || (forOpen && kind == kQvoFile);
+}
+
+std::string CountsText(const IFileReader::Counts& counts) {
+  std::string text;
+  for (const auto& [key, count] : counts) text += fmt::format("{} {}\n", key, count);
+  return text;
+}
+
+}  // namespace
+
+FileHandler::FileHandler(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
+                         gsl::not_null<IFileHandlerWindow*> window, Callback beforeLoad,
+                         Callback afterLoad)
+    : context_(context),
+      notifier_(notifier),
+      window_(window),
+      beforeLoad_(std::move(beforeLoad)),
+      afterLoad_(std::move(afterLoad)) {}
+
+IFileReader::SongFactory FileHandler::SongFactory() {
+  return [this]() -> std::shared_ptr<ISong> {
+    return MakeSong(context_, notifier_, context_->GetUndoManager(), *context_->GetConfig(),
+                    context_->GetCrotchetDuration());
+  };
+}
+
+bool FileHandler::IsModified() { return context_->GetUndoManager()->IsModified(); }
+
+void FileHandler::StartFreshHistory(ISong& song) {
+  song.StartNewOperation(ResourceStrings::GetString(kTextCantUndo), kFreshHistory);
+  context_->GetUndoManager()->MarkSaved();
+}
+
+void FileHandler::ShowMessage(const std::string& text, Icon icon) {
+  window_->MessageBox(text, ResourceStrings::GetString(kTextCaption), Buttons::Ok, icon);
+}
+
+int FileHandler::QuerySaveChanges() {
+  const fs::path name = context_->GetSongFileName();
+  const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
+  const Answer answer = window_->MessageBox(FillText(kTextSaveQuestion, shown),
+                                            ResourceStrings::GetString(kTextCaption),
+                                            Buttons::YesNoCancel, Icon::None);
+  if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;
+  return answer == Answer::No ? kNotSaved : kCancelled;
+}
+
+IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
+                                      const Filter* filter) {
+  const auto reader = MakeFileReader(kind != kMidiFile, context_, kCaption);
+  return reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
+}
+
+void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
+  song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
+  context_->GetPageDetails().InvalidateFrom(0);
+  context_->SetSong(song);
+}
+
+void FileHandler::ResetView() {
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  if (auto* page = context_->GetPageWindow()) page->Invalidate(true);
+}
+
+void FileHandler::CMFileNew() {
+  if (IsModified() && QuerySaveChanges() == kCancelled) return;
+  const bool choose = context_->GetConfig()->GetBool("Preferences.UseTemplates", true);
+  const fs::path templatePath =
+      choose ? ChooseTemplateFile() : context_->GetFolderManager().GetDefaultTemplateFile();
+  if (choose && templatePath.empty()) return;
+
+  auto* undo = context_->GetUndoManager();
+  if (auto song = context_->GetSong()) StartFreshHistory(*song);
+  undo->Enable(false);
+  context_->SetupNewDocument();
+  window_->ScrollPageToTop();
+  context_->SetSongFileName({});
+  notifier_->Notify("File.New", "");
+
+  if (!templatePath.empty()) {
+    const int kind = FileTypeFromExtension(templatePath);
+    if (!fs::exists(templatePath)) {
+      ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
+    } else if (IsReadable(kind, false)) {
+      auto [song, counts, ok] = Read(templatePath, kind, 0, nullptr);
+      if (ok && song) {
+        TakeSong(song);
+        StartFreshHistory(*song);
+        window_->RepaintPage();
+      }
+    }
+  }
+  ResetView();
+  undo->Enable(true);
+  notifier_->Notify("File.New", "");
+}
+
+void FileHandler::CMFileOpen() {
+  const auto chosen = context_->GetFolderManager().OpenFileDialog(
+      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
+}
+
+void FileHandler::CMFileOpenSpecial() {
+  const auto chosen = context_->GetFolderManager().OpenFileDialog(
+      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
+}
+
+bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showStatistics,
+                       bool addToRecentFiles) {
+  if (IsModified() && QuerySaveChanges() == kCancelled) return false;
+  if (!fs::exists(path)) {
+    ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
+    return false;
+  }
+  if (context_->GetPlayerStatus() == kPlaying) return false;
+  context_->GetFolderManager().SetMusicFolder(path.parent_path());
+
+  auto* undo = context_->GetUndoManager();
+  undo->Enable(false);
+  bool read = false;
+  const int kind = FileTypeFromExtension(path);
+  if (IsReadable(kind, true)) {
+    beforeLoad_();
+    auto [song, counts, ok] = Read(path, kind, 0, FilterOf(*context_, type));
+    afterLoad_();
+    read = ok && song != nullptr;
+    if (read) {
+      TakeSong(song);
+      StartFreshHistory(*song);
+      context_->SetSongFileName(path);
+      notifier_->Notify("File.Load", path.string());
+      window_->RepaintPage();
+      if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
+      if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
+    }
+    notifier_->Notify("File.New", path.string());
+  }
+  if (read && context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
+    try {
+      MakeBackupCopy(path);
+    } catch (const fs::filesystem_error& error) {
+      ShowMessage(fmt::format("The backup copy of {} could not be made: {}", path.string(),
+                              error.code().message()),
+                  Icon::Warning);
+    }
+  }
+
+  const int page = context_->GetCurrentPage();
+  context_->SetCurrentPage(1);
+  if (read && context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
+    context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
+  ResetView();
+  context_->SetZoomScale(1.0, 1);
+  window_->ScrollPageToTop();
+  undo->Enable(true);
+  return read;
+}
+
+void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
+  window_->MessageBox(CountsText(counts), kCaption, Buttons::Ok, Icon::None);
+}
+
+void FileHandler::CMMerge() {
+  if (context_->GetPlayerStatus() == kPlaying) return;
+  const auto chosen = context_->GetFolderManager().OpenFileDialog(
+      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  if (!chosen || !fs::exists(*chosen)) return;
+  const int kind = FileTypeFromExtension(*chosen);
+  if (!IsReadable(kind, false)) return;
+
+  const Tick cursor = context_->GetStateFactory().GetEditState().toolPosition.tick;
+  const Tick tick = cursor == kNoTick ? 0 : cursor;
+  const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
+  auto* undo = context_->GetUndoManager();
+  undo->Enable(false);
+  auto [merged, counts, ok] = Read(*chosen, kind, tick, filter);
+  undo->Enable(true);
+  if (ok && merged) {
+    auto song = context_->GetSong();
+    song->StartNewOperation("Merge Song", kUndoableOperation);
+    MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
+    window_->RepaintPage();
+    if (!context_->GetDisableWarning()) ShowCounts(counts);
+  }
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
+}
+
+void FileHandler::CMFileSave() {
+  Save();
+  notifier_->Notify("File.Save", "");
+}
+
+void FileHandler::CMFileSaveAsTemplate() {
+  SaveAsTemplate(FilterList::Type::Default);
+  notifier_->Notify("File.Save", "");
+}
+
+void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExportRevision); }
+
+bool FileHandler::BackupBeforeSave(const fs::path& path) {
+  if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || !fs::exists(path)) return true;
+  try {
+    MakeBackupCopy(path);
+    return true;
+  } catch (const fs::filesystem_error& error) {
+    QV_LOG_WARN("Backup of {} failed: {}", path.string(), error.what());
+    const std::string question =
+        fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
+                    BackupPath(path).string(), error.code().message(), path.string());
+    return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
+                               Icon::Warning) == Answer::Yes;
+  }
+}
+
+bool FileHandler::Save() {
+  const fs::path path = context_->GetSongFileName();
+  if (path.empty()) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
+  const int kind = FileTypeFromExtension(path);
+  if (kind == kQvoFile) return false;
+  if (kind != kQvwFile) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
+  if (!BackupBeforeSave(path)) return false;
+  const auto writer = MakeFileWriter(kind, context_, kCaption);
+  const bool written = writer->SaveFile(context_->GetSong(), path, 0, kSaveRevision, true,
+                                        FilterOf(*context_, FilterList::Type::Default));
+  if (written) context_->GetUndoManager()->MarkSaved();
+  return written;
+}
+
+bool FileHandler::Write(const fs::path& path, int kind, FilterList::Type type, int revision) {
+  const auto writer = MakeFileWriter(kind, context_, kCaption);
+  if (!writer) {
+    ShowMessage("Files of the kind of " + path.string() + " cannot be written.", Icon::Error);
+    return false;
+  }
+  return writer->SaveFile(context_->GetSong(), path, 0, revision, true, FilterOf(*context_, type));
+}
+
+void FileHandler::Saved(const fs::path& path) {
+  context_->SetSongFileName(path);
+  UpdateFileListAndAddToMenu(path);
+  notifier_->Notify("File.Load", path.string());
+  context_->GetUndoManager()->MarkSaved();
+}
+
+bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revision) {
+  if (!Write(path, FileTypeFromExtension(path), type, revision)) return false;
+  Saved(path);
+  return true;
+}
+
+bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
+  auto& folders = context_->GetFolderManager();
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  if (!chosen || chosen->empty()) return false;
+  const bool saved = SaveAs(*chosen, type, revision);
+  folders.SetMusicFolder(chosen->parent_path());
+  return saved;
+}
+
+bool FileHandler::SaveAsTemplate(FilterList::Type type) {
+  auto& folders = context_->GetFolderManager();
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  if (!chosen || !fs::exists(*chosen)) return false;
+  const int kind = FileTypeFromExtension(*chosen);
+  if (kind != kMidiFile && kind != kQvwFile) {
+    ShowMessage("A template is a .qvw or .mid file.", Icon::Error);
+    return false;
+  }
+  if (!Write(*chosen, kind, type, kSaveRevision)) return false;
+  Saved(*chosen);
+  return true;
+}
+
+// Recent files
+
+std::size_t FileHandler::RecentCount() const {
+  return std::min(context_->GetNumFilesToDisplay(), kRecentFileIds.size());
+}
+
+FileHandler::RecentList FileHandler::ReadRecentFiles(
+    std::size_t count, const std::function<std::string(std::size_t)>& reader) {
+  RecentList list;
+  for (std::size_t i = 0; i < count; ++i)
+    if (auto entry = reader(i); !entry.empty()) list.push_back(std::move(entry));
+  return list;
+}
+
+FileHandler::RecentList FileHandler::PushRecentFile(std::size_t maximum, const RecentList& list,
+                                                    const std::string& path) {
+  RecentList result{path};
+  for (const auto& entry : list) {
+    if (result.size() >= maximum) break;
+    if (entry != path) result.push_back(entry);
+  }
+  return result;
+}
+
+void FileHandler::ForEachRecentFile(
+    std::size_t maximum, const std::function<void(std::size_t, const std::string&)>& callback,
+    const RecentList& list) {
+  for (std::size_t i = 0; i < std::min(list.size(), maximum); ++i) callback(i, list[i]);
+}
+
+FileHandler::RecentList FileHandler::StoredRecentFiles() const {
+  const auto config = context_->GetConfig();
+  return ReadRecentFiles(RecentCount(), [&config](std::size_t i) {
+    return config->GetString(kRecentKey + std::to_string(i + 1), std::string{});
+  });
+}
+
+void FileHandler::AddFilesToMenu() {
+  std::vector<IFileHandlerWindow::MenuItem> items;
+  ForEachRecentFile(
+      RecentCount(),
+      [&items](std::size_t i, const std::string& path) {
+        items.emplace_back(kRecentFileIds[i], path);
+      },
+      StoredRecentFiles());
+  window_->ShowRecentFiles(items);
+}
+
+void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
+  const std::size_t count = RecentCount();
+  const RecentList list = PushRecentFile(count, StoredRecentFiles(), path.string());
+  const auto config = context_->GetConfig();
+  for (std::size_t i = 1; i <= count; ++i) config->SetString(kRecentKey + std::to_string(i), "");
+  std::vector<IFileHandlerWindow::MenuItem> items;
+  ForEachRecentFile(
+      count,
+      [&](std::size_t i, const std::string& entry) {
+        config->SetString(kRecentKey + std::to_string(i + 1), entry);
+        items.emplace_back(kRecentFileIds[i], entry);
+      },
+      list);
+  window_->ShowRecentFiles(items);
+  notifier_->Notify("Config.ImportantChange", "");
+}
+
+void FileHandler::CMOpenRecentFile(std::size_t number) {
+  const std::string path =
+      context_->GetConfig()->GetString(kRecentKey + std::to_string(number), std::string{});
+  if (!path.empty()) Open(path, FilterList::Type::Default, true, true);
+}
+
+// Templates and backups
+
+fs::path FileHandler::ChooseTemplateFile() {
+  auto& folders = context_->GetFolderManager();
+  return folders.OpenFileDialog("Choose Template File", folders.GetMusicFolder(), OpenFilters())
+      .value_or(fs::path{});
+}
+
+void FileHandler::LoadTemplateFile() {
+  const fs::path path = context_->GetFolderManager().GetDefaultTemplateFile();
+  if (path.empty()) {
+    notifier_->Notify("File.Load", "");
+  } else if (fs::exists(path)) {
+    const int kind = FileTypeFromExtension(path);
+    if (IsReadable(kind, false)) {
+      auto [song, counts, ok] = Read(path, kind, 0, nullptr);
+      if (ok && song) TakeSong(song);
+      window_->RepaintPage();
+    }
+    notifier_->Notify("File.Load", path.string());
+  } else {
+    notifier_->Notify("File.Load", path.string());
+    ShowMessage(FillText(kTextNoTemplate, path.string()), Icon::Warning);
+  }
+  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+}
+
+fs::path FileHandler::BackupPath(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  fs::path backup = path;
+  return backup.replace_extension(extension.empty() ? ".~" : ".~" + extension.substr(1));
+}
+
+void FileHandler::MakeBackupCopy(const fs::path& path) {
+  fs::copy_file(path, BackupPath(path), fs::copy_options::overwrite_existing);
+}
+
+}  // namespace qv::io

@@ -1,0 +1,107 @@
+#pragma once
+// The File menu: New, Open, Open Special, Merge, Save, Save as, Save as Template and Export,
+// the question whether a changed song is saved first, the recent-file list, templates and the
+// backup copies made before a save. Reads and writes go through the reader and writer
+// factories. Window thread only.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <gsl/pointers>
+#include <string>
+#include <vector>
+
+#include "qvcore/context/filterlist.h"
+#include "qvcore/io/ifilehandlerwindow.h"
+#include "qvcore/io/ifilereader.h"
+
+namespace qv {
+class INotifier;
+class IQVContext;
+}  // namespace qv
+
+namespace qv::io {
+
+class FileHandler {
+ public:
+  using Callback = std::function<void()>;
+  using RecentList = std::vector<std::string>;
+
+  // QuerySaveChanges answers.
+  static constexpr int kSaved = 0;
+  static constexpr int kNotSaved = 1;
+  static constexpr int kCancelled = 2;  // also when the save failed
+  static constexpr int kSaveRevision = 77;
+  static constexpr int kExportRevision = 74;
+  // Command ids of recent files 1 to 15.
+  static constexpr std::array<int, 15> kRecentFileIds{
+      120, 121, 122, 123, 124, 125, 126, 127, 32809, 32810, 32811, 32812, 32813, 32814, 32815};
+
+  // None of the pointers is owned. The callbacks run just before and after Open reads.
+  FileHandler(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
+              gsl::not_null<IFileHandlerWindow*> window, Callback beforeLoad, Callback afterLoad);
+
+  void CMFileNew();
+  void CMFileOpen();
+  void CMFileOpenSpecial();
+  void CMMerge();
+  void CMFileSave();
+  void CMFileSaveAsTemplate();
+  void CMExport();
+  void CMOpenRecentFile(std::size_t number);
+
+  bool Open(const std::filesystem::path& path, FilterList::Type type, bool showStatistics,
+            bool addToRecentFiles);
+  bool Save();
+  bool SaveAs(const std::filesystem::path& path, FilterList::Type type, int revision);
+  bool SaveAsWithDialog(FilterList::Type type, int revision);
+  bool SaveAsTemplate(FilterList::Type type);
+  [[nodiscard]] int QuerySaveChanges();
+
+  // Recent files.
+  void AddFilesToMenu();
+  void UpdateFileListAndAddToMenu(const std::filesystem::path& path);
+  [[nodiscard]] static RecentList ReadRecentFiles(
+      std::size_t count, const std::function<std::string(std::size_t)>& reader);
+  // The path first, then the entries that are not the same path. Paths are compared exactly:
+  // on a case-sensitive file system "Song.qvw" and "song.qvw" are different files.
+  [[nodiscard]] static RecentList PushRecentFile(std::size_t maximum, const RecentList& list,
+                                                 const std::string& path);
+  static void ForEachRecentFile(
+      std::size_t maximum, const std::function<void(std::size_t, const std::string&)>& callback,
+      const RecentList& list);
+
+  [[nodiscard]] std::filesystem::path ChooseTemplateFile();
+  // Reads the default template into a new song at start-up.
+  void LoadTemplateFile();
+  // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy.
+  // Throws std::filesystem::filesystem_error when the copy fails.
+  static void MakeBackupCopy(const std::filesystem::path& path);
+  [[nodiscard]] static std::filesystem::path BackupPath(const std::filesystem::path& path);
+
+ private:
+  IFileReader::SongFactory SongFactory();
+  [[nodiscard]] bool IsModified();
+  void StartFreshHistory(ISong& song);
+  // Reads a template or Open's file into a new song that becomes the context's song.
+  IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
+                           const Filter* filter);
+  void TakeSong(const std::shared_ptr<ISong>& song);
+  bool BackupBeforeSave(const std::filesystem::path& path);
+  bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
+  void Saved(const std::filesystem::path& path);
+  void ShowCounts(const IFileReader::Counts& counts);
+  void ResetView();
+  void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
+  [[nodiscard]] std::size_t RecentCount() const;
+  [[nodiscard]] RecentList StoredRecentFiles() const;
+
+  gsl::not_null<IQVContext*> context_;
+  gsl::not_null<INotifier*> notifier_;
+  gsl::not_null<IFileHandlerWindow*> window_;
+  Callback beforeLoad_;
+  Callback afterLoad_;
+};
+
+}  // namespace qv::io

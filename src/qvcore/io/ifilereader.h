@@ -1,0 +1,35 @@
+#pragma once
+// Reads a score or MIDI file into a song that the caller's factory makes.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "qvcore/foundation/types.h"
+
+namespace qv {
+class ISong;
+class Filter;
+}  // namespace qv
+
+namespace qv::io {
+
+class IFileReader {
+ public:
+  using SongFactory = std::function<std::shared_ptr<ISong>()>;
+  using Counts = std::map<std::string, std::uint64_t>;
+  // The song read, what was made by kind ("Note", "Track", ...) and whether the read succeeded.
+  using Result = std::tuple<std::shared_ptr<ISong>, Counts, bool>;
+
+  virtual ~IFileReader() = default;
+  // `atBar` places the content from the start of `bar`; `tick` is added to every time read;
+  // a null filter takes everything.
+  virtual Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                          Tick tick, bool atBar, const Filter* filter) = 0;
+};
+
+}  // namespace qv::io

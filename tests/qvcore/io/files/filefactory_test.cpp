@@ -1,0 +1,27 @@
+#include "qvcore/io/filefactory.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::io {
+namespace {
+
+TEST(FileKindTest, ExtensionsMapToKindsWhateverTheirCase) {
+  const std::pair<const char*, int> cases[] = {
+      {"a/song.qvw", kQvwFile},   {"SONG.QVW", kQvwFile},       {"tune.Mid", kMidiFile},
+      {"tune.MID", kMidiFile},    {"tune.midi", kQvFile},       {"notes.txt", kQvFile},
+      {"notes", kQvFile},         {"old.qv", kQvFile},          {"old.QvO", kQvoFile},
+      {"dump.QVJSON", kJsonFile}, {"folder.mid/song", kQvFile}, {"a.qvw.mid", kMidiFile},
+  };
+  for (const auto& [path, kind] : cases) EXPECT_EQ(FileTypeFromExtension(path), kind) << path;
+}
+
+TEST(FileFactoryTest, ThereIsAReaderForScoresAndMidiAndAWriterForEveryKindButJson) {
+  EXPECT_NE(MakeFileReader(true, nullptr, "Quavermint Solo"), nullptr);
+  EXPECT_NE(MakeFileReader(false, nullptr, "Quavermint Solo"), nullptr);
+  for (const int kind : {kMidiFile, kQvFile, kQvwFile, kQvoFile})
+    EXPECT_NE(MakeFileWriter(kind, nullptr, "Quavermint Solo"), nullptr) << kind;
+  EXPECT_EQ(MakeFileWriter(kJsonFile, nullptr, "Quavermint Solo"), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::io

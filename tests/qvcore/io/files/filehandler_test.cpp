@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "filehandlerfixture.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Answer = io::IFileHandlerWindow::Answer;
+using io::FileHandler;
+
+class FileHandlerTest : public FileHandlerFixture {
+ protected:
+  // Writes a score file holding one track of that name, then makes a different current song.
+  fs::path ScoreFile(const std::string& name, const std::string& trackName, Tick tempoTick = 0) {
+    MakeNamedSong(trackName, tempoTick);
+    dialogs.answers.push_back(File(name));
+    EXPECT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+    MakeNamedSong("Current");
+    context.songFileName.clear();
+    return File(name);
+  }
+};
+
+TEST_F(FileHandlerTest, OpenReplacesTheSongStartsAFreshHistoryAndRemembersTheFile) {
+  const fs::path path = ScoreFile("a.qvw", "Opened");
+  Modify();
+  window.answers.push_back(Answer::No);
+  notifier.topics.clear();
+
+  EXPECT_TRUE(handler->Open(path, FilterList::Type::Default, true, true));
+  EXPECT_EQ(CurrentTrackName(), "Opened");
+  EXPECT_EQ(context.GetSongFileName(), path);
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_FALSE(undoManager.GetUndo().CanUndo());
+  EXPECT_TRUE(undoManager.IsEnabled());
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(Topics("File.Load"), std::vector<std::string>{path.string()});
+  EXPECT_EQ(Topics("File.New"), std::vector<std::string>{path.string()});
+  EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), path.string());
+  EXPECT_EQ(folders->GetMusicFolder(), folder);
+  // The save question, then the counts of what was read.
+  ASSERT_EQ(window.boxes.size(), 2u);
+  EXPECT_EQ(window.boxes[0].text, "Song has been changed. Save file now ?");
+  EXPECT_NE(window.boxes[1].text.find("Track 1"), std::string::npos) << window.boxes[1].text;
+}
+
+TEST_F(FileHandlerTest, FailedReadKeepsTheOldSongAndItsHistory) {
+  const fs::path broken = File("broken.qvw");
+  WriteText(broken, "not a score");
+  MakeNamedSong("Mine");
+  context.songFileName = File("mine.qvw");
+  Modify();
+  window.answers.push_back(Answer::No);
+
+  EXPECT_FALSE(handler->Open(broken, FilterList::Type::Default, true, true));
+  EXPECT_EQ(CurrentTrackName(), "Mine");
+  EXPECT_EQ(context.GetSongFileName(), File("mine.qvw"));
+  EXPECT_TRUE(undoManager.IsModified());
+  EXPECT_TRUE(undoManager.GetUndo().CanUndo());
+  EXPECT_TRUE(undoManager.IsEnabled());
+  EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), "");
+}
+
+TEST_F(FileHandlerTest, CancelledQuestionOpensNothing) {
+  const fs::path path = ScoreFile("a.qvw", "Opened");
+  Modify();
+  window.answers.push_back(Answer::Cancel);
+  EXPECT_FALSE(handler->Open(path, FilterList::Type::Default, true, true));
+  EXPECT_EQ(CurrentTrackName(), "Current");
+  EXPECT_TRUE(undoManager.IsModified());
+}
+
+TEST_F(FileHandlerTest, OpenSpecialAndDialogOpenGoThroughTheOpenDialog) {
+  const fs::path path = ScoreFile("a.qvw", "Opened");
+  dialogs.questions.clear();
+  dialogs.answers.push_back(path);
+  handler->CMFileOpenSpecial();
+  EXPECT_EQ(CurrentTrackName(), "Opened");
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].title, "Open Music File");
+  EXPECT_EQ(dialogs.questions[0].filters.size(), 4u);
+
+  MakeNamedSong("Current");
+  dialogs.answers.push_back(File("missing.qvw"));
+  handler->CMFileOpen();
+  EXPECT_EQ(CurrentTrackName(), "Current");
+  EXPECT_TRUE(window.boxes.size() <= 1u);  // only the counts of the first open
+}
+
+TEST_F(FileHandlerTest, SaveWritesInPlaceAtTheSaveRevisionAfterTheBackup) {
+  const fs::path path = File("x.qvw");
+  MakeNamedSong("First");
+  dialogs.answers.push_back(path);
+  ASSERT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 74));  // an export
+  EXPECT_EQ(RevisionOf(path), 74);
+  EXPECT_EQ(context.GetSongFileName(), path);
+  const std::string exported = Contents(path);
+
+  Modify();
+  dialogs.questions.clear();
+  EXPECT_TRUE(handler->Save());
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(RevisionOf(path), 77);
+  EXPECT_EQ(Contents(FileHandler::BackupPath(path)), exported);
+  EXPECT_FALSE(undoManager.IsModified());
+}
+
+TEST_F(FileHandlerTest, BackupSettingDecidesWhetherSaveCopies) {
+  for (const bool backup : {false, true}) {
+    const fs::path path = File(backup ? "on.qvw" : "off.qvw");
+    MakeNamedSong("Song");
+    dialogs.answers.push_back(path);
+    ASSERT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+    EXPECT_FALSE(fs::exists(FileHandler::BackupPath(path)));  // Save as makes none
+    config->SetBool("Files.MakeBackup", backup);
+    ASSERT_TRUE(handler->Save());
+    EXPECT_EQ(fs::exists(FileHandler::BackupPath(path)), backup);
+  }
+}
+
+TEST_F(FileHandlerTest, OpenMakesABackupOnlyWhenAskedForTwo) {
+  const fs::path path = ScoreFile("a.qvw", "Opened");
+  config->SetInt32("Files.MakeBackup", 1);
+  ASSERT_TRUE(handler->Open(path, FilterList::Type::Default, false, false));
+  EXPECT_FALSE(fs::exists(FileHandler::BackupPath(path)));
+  config->SetInt32("Files.MakeBackup", 2);
+  ASSERT_TRUE(handler->Open(path, FilterList::Type::Default, false, false));
+  EXPECT_EQ(Contents(FileHandler::BackupPath(path)), Contents(path));
+}
+
+TEST_F(FileHandlerTest, FailedBackupAsksAndSavesWithoutOneOnlyWhenTheUserAgrees) {
+  const fs::path path = ScoreFile("x.qvw", "Saved");
+  ASSERT_TRUE(handler->Open(path, FilterList::Type::Default, false, false));
+  const std::string before = Contents(path);
+  // A folder in the backup's place cannot be replaced by a copy.
+  fs::create_directories(FileHandler::BackupPath(path) / "inside");
+  Modify();
+
+  window.answers.push_back(Answer::No);
+  EXPECT_FALSE(handler->Save());
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_TRUE(undoManager.IsModified());
+  ASSERT_FALSE(window.boxes.empty());
+  EXPECT_NE(window.boxes.back().text.find("without a backup"), std::string::npos);
+
+  window.answers.push_back(Answer::Yes);
+  EXPECT_TRUE(handler->Save());
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_TRUE(fs::is_directory(FileHandler::BackupPath(path)));
+}
+
+TEST_F(FileHandlerTest, SongsOfOtherKindsAreSavedThroughTheDialog) {
+  MakeNamedSong("Midi");
+  for (const char* name : {"in.mid", "in.qv", "in.qvjson"}) {
+    context.songFileName = File(name);
+    dialogs.questions.clear();
+    dialogs.answers.push_back(File("out.qvw"));
+    EXPECT_TRUE(handler->Save()) << name;
+    ASSERT_EQ(dialogs.questions.size(), 1u) << name;
+    EXPECT_EQ(dialogs.questions[0].title, "Save Music File");
+    EXPECT_FALSE(fs::exists(File(name))) << name;
+    EXPECT_EQ(context.GetSongFileName(), File("out.qvw"));
+  }
+  context.songFileName = File("old.qvo");
+  EXPECT_FALSE(handler->Save());
+  EXPECT_FALSE(fs::exists(File("old.qvo")));
+}
+
+TEST_F(FileHandlerTest, FailedSaveIsNotSuccessAndKeepsTheSong) {
+  MakeNamedSong("Unsaved");
+  Modify();
+  const fs::path nowhere = File("missing-folder") / "x.qvw";
+
+  dialogs.answers.push_back(nowhere);
+  EXPECT_FALSE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  EXPECT_TRUE(context.GetSongFileName().empty());
+  EXPECT_TRUE(undoManager.IsModified());
+
+  dialogs.answers.push_back(nowhere);
+  window.answers.push_back(Answer::Yes);
+  EXPECT_EQ(handler->QuerySaveChanges(), FileHandler::kCancelled);
+
+  // New asks, the save fails: the song stays.
+  dialogs.answers.push_back(nowhere);
+  window.answers.push_back(Answer::Yes);
+  handler->CMFileNew();
+  EXPECT_EQ(CurrentTrackName(), "Unsaved");
+  EXPECT_EQ(context.setupNewDocumentCalls, 0);
+  EXPECT_TRUE(undoManager.IsModified());
+  EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), "");
+}
+
+TEST_F(FileHandlerTest, QuerySaveChangesAnswers) {
+  MakeNamedSong("Song");
+  window.answers = {Answer::No, Answer::Cancel};
+  EXPECT_EQ(handler->QuerySaveChanges(), FileHandler::kNotSaved);
+  EXPECT_EQ(handler->QuerySaveChanges(), FileHandler::kCancelled);
+  context.songFileName = File("named.qvw");
+  window.answers = {Answer::Yes};
+  EXPECT_EQ(handler->QuerySaveChanges(), FileHandler::kSaved);
+  EXPECT_TRUE(fs::exists(File("named.qvw")));
+  EXPECT_EQ(window.boxes.back().text,
+            File("named.qvw").string() + " has been changed. Save file now ?");
+  EXPECT_EQ(window.boxes.back().caption, "Quavermint Solo");
+}
+
+TEST_F(FileHandlerTest, NewReadsTheChosenTemplateIntoAnUntitledSong) {
+  const fs::path templ = ScoreFile("t.qvw", "From template");
+  context.songFileName = File("old.qvw");
+  Modify();
+  window.answers.push_back(Answer::No);
+  dialogs.questions.clear();
+  dialogs.answers.push_back(templ);
+  handler->CMFileNew();
+  EXPECT_EQ(dialogs.questions.at(0).title, "Choose Template File");
+  EXPECT_EQ(CurrentTrackName(), "From template");
+  EXPECT_TRUE(context.GetSongFileName().empty());
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_TRUE(undoManager.IsEnabled());
+  EXPECT_EQ(context.setupNewDocumentCalls, 1);
+  EXPECT_EQ(Topics("File.New").size(), 2u);
+  EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), templ.string());  // its save
+  EXPECT_EQ(config->GetString("Files.Recent.File_2", std::string{}), "");
+
+  // A cancelled choice cancels New.
+  handler->CMFileNew();
+  EXPECT_EQ(CurrentTrackName(), "From template");
+  EXPECT_EQ(context.setupNewDocumentCalls, 1);
+}
+
+TEST_F(FileHandlerTest, NewWithoutTemplatesMakesAFreshDocument) {
+  MakeNamedSong("Old");
+  config->SetBool("Preferences.UseTemplates", false);
+  handler->CMFileNew();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(context.setupNewDocumentCalls, 1);
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_TRUE(undoManager.IsEnabled());
+}
+
+TEST_F(FileHandlerTest, MidiRoundTripPicksReaderAndWriterByExtension) {
+  MakeNamedSong("Tune");
+  dialogs.answers.push_back(File("tune.MID"));
+  ASSERT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  EXPECT_EQ(Contents(File("tune.MID")).substr(0, 4), "MThd");
+  MakeNamedSong("Other");
+  ASSERT_TRUE(handler->Open(File("tune.MID"), FilterList::Type::Default, false, true));
+  EXPECT_EQ(context.GetSongFileName(), File("tune.MID"));
+  EXPECT_EQ(TempoTicks(), std::vector<Tick>{0});
+}
+
+TEST_F(FileHandlerTest, ExportToJsonIsRefusedWithAMessage) {
+  MakeNamedSong("Tune");
+  dialogs.answers.push_back(File("dump.qvjson"));
+  EXPECT_FALSE(handler->SaveAsWithDialog(FilterList::Type::Default, 74));
+  EXPECT_FALSE(fs::exists(File("dump.qvjson")));
+  EXPECT_TRUE(context.GetSongFileName().empty());
+  ASSERT_EQ(window.boxes.size(), 1u);
+}
+
+TEST_F(FileHandlerTest, MergeInsertsAtTheCursorTickInOneUndoStep) {
+  const fs::path other = ScoreFile("other.qvw", "Merged", 0);
+  MakeNamedSong("Current", 0);
+  stateFactory.GetEditState().toolPosition.tick = 480;
+  dialogs.answers.push_back(other);
+  handler->CMMerge();
+  EXPECT_EQ(TempoTicks(), (std::vector<Tick>{0, 480}));
+  EXPECT_TRUE(undoManager.IsModified());
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Merge Song");
+  EXPECT_TRUE(undoManager.IsEnabled());
+}
+
+TEST_F(FileHandlerTest, SaveAsTemplateWritesOnlyOverAnExistingFile) {
+  MakeNamedSong("Template");
+  dialogs.answers.push_back(File("new.qvw"));
+  EXPECT_FALSE(handler->SaveAsTemplate(FilterList::Type::Default));
+  EXPECT_FALSE(fs::exists(File("new.qvw")));
+
+  WriteText(File("existing.qvw"), "old");
+  dialogs.answers.push_back(File("existing.qvw"));
+  EXPECT_TRUE(handler->SaveAsTemplate(FilterList::Type::Default));
+  EXPECT_EQ(RevisionOf(File("existing.qvw")), 77);
+  EXPECT_EQ(context.GetSongFileName(), File("existing.qvw"));
+}
+
+}  // namespace
+}  // namespace qv::test
