@@ -201,8 +201,11 @@ DisplayNote::Strokes DisplayNote::PartStrokes() const {
 DisplayNote::Strokes DisplayNote::StemAndTail(const Note& note, geom::Point<int> head,
                                               bool drawnDirection) {
   const IQVContext& context = *note.GetContext();
-  const int hw = context.GetHeadWidth();
-  const int lg = context.GetLineGap();
+  return StemAndTail(note, head, drawnDirection, context.GetLineGap(), context.GetHeadWidth());
+}
+
+DisplayNote::Strokes DisplayNote::StemAndTail(const Note& note, geom::Point<int> head,
+                                              bool drawnDirection, int lg, int hw) {
   Strokes strokes;
   strokes.lineGap = lg;
   const NoteType type = ValueOf(note);

@@ -51,6 +51,9 @@ class DisplayNote final : public DisplayObject {
   // own orientation, or its drawn one (the beam's) when `drawnDirection` is set.
   [[nodiscard]] static Strokes StemAndTail(const Note& note, geom::Point<int> head,
                                            bool drawnDirection);
+  // The same at the given line gap and head width (half size for grace chords).
+  [[nodiscard]] static Strokes StemAndTail(const Note& note, geom::Point<int> head,
+                                           bool drawnDirection, int lineGap, int headWidth);
   static void DrawStemAndTail(gdi::DeviceContext& dc, const Note& note, geom::Point<int> head,
                               bool drawnDirection);
   static void DrawStemAndTail(graphics::IRenderer& renderer, const Note& note,

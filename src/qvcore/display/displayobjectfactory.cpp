@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "qvcore/display/displaybeam.h"
 #include "qvcore/display/displaychannelpressure.h"
 #include "qvcore/display/displayclef.h"
 #include "qvcore/display/displaydoublebar.h"
@@ -45,6 +46,10 @@ struct Row {
 };
 
 constexpr std::array kClasses{
+    Row{Kind::Beam, &Make<DisplayBeam>},
+    Row{Kind::BeamLeft, &Make<DisplayBeam>},
+    Row{Kind::BeamRight, &Make<DisplayBeam>},
+    Row{Kind::BeamExtra, &Make<DisplayBeam>},
     Row{Kind::Note, &Make<DisplayNote>},
     Row{Kind::NoteAccident, &Make<DisplayNote>},
     Row{Kind::NoteTail, &Make<DisplayNote>},

@@ -12,6 +12,7 @@
 
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/notes/connectorfactory.h"
+#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/notes/ibeam.h"
 
 namespace qv::graphics {
@@ -19,6 +20,8 @@ enum class OutputDeviceType : std::int32_t;
 }  // namespace qv::graphics
 
 namespace qv {
+
+class Ruler;
 
 class Beam : public IBeam {
  public:
@@ -64,6 +67,21 @@ class Beam : public IBeam {
   // Flips the beam to the other side as the undo operation "Flip Beam".
   void LButtonDblClk() override;
   [[nodiscard]] geom::Rect<int> GetExtents() const override;
+  // On the page (beamediting.cpp). The beam, then its end handles when "Modes.SelectBeamEnds"
+  // is on and the beam does not stand at one x; nothing unless the page shows both ends.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // A drag of the beam (kind Beam) or of one end (BeamLeft, BeamRight) opens its undo operation
+  // ("Move Beam" or "Adjust Beam").
+  void StartDrag(DisplayObjectType kind);
+  // Moves the dragged ends by the vertical drag in staff steps, then pushes the beam away from
+  // every note closer than "Display.MinBeamExtension" steps. Nothing while playing.
+  void FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down, geom::Point<int> up,
+                  DisplayObjectType kind);
+  // The tools' drag of the kind last grabbed (the display beam records it while dragging).
+  void Start() override;
+  void Finish(const CursorPos& position) override;
+  void SetDragKind(DisplayObjectType kind) { dragKind_ = kind; }
   [[nodiscard]] int GetDrawOrder() const override;
   // Selected when one of its notes is.
   void SelectSpecial(const SelectCriteria& criteria) override;
@@ -147,11 +165,15 @@ class Beam : public IBeam {
   [[nodiscard]] std::vector<std::shared_ptr<ITieable>> LiveNotes() const;
   [[nodiscard]] int BeamExtension() const;
   void PlaceFlat(int level);
+  // One step away from a note closer than `extension` steps; true when an end moved.
+  bool PushClearOf(graphics::OutputDeviceType device, const Ruler& ruler, const ITieable& note,
+                   int extension);
 
   NoteList notes_;
   int orientation_;
   int leftPitch_;
   int rightPitch_;
+  DisplayObjectType dragKind_ = DisplayObjectType::Beam;
 };
 
 }  // namespace qv

@@ -18,6 +18,9 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "support/handmadepage.h"
@@ -32,18 +35,31 @@ constexpr int kGap = 40;
 constexpr int kTop = 100;
 constexpr int kBand = 12 * kGap;
 constexpr int kLeft = 200;
-constexpr int kSlot = 120;   // ticks between columns
 constexpr int kStep = 170;   // page units between columns
 constexpr int kColumns = 17;
 constexpr int kRight = kLeft + 200 + kColumns * kStep;
 
+class NoRulers final : public IRulerConstructor {
+ public:
+  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
+};
+
 class NotePageTest : public PageTest {
  protected:
-  NotePageTest() : textFont(LogFont{}), list(&context, &notifier) {
+  // Columns `slot` ticks apart.
+  explicit NotePageTest(Tick slot = 120)
+      : kSlot(slot),
+        pages(&context, &notifier, &rulers, [] { return TextMeasureFn{}; }),
+        textFont(LogFont{}),
+        list(&context, &notifier) {
+    context.pageDetails = &pages;
+    context.currentPage = 1;
+    pages.SetPage(1, 0, kColumns * kSlot);
     context.font = &textFont;
     flags.doNotSaveConfig = true;
     context.controlFlags = &flags;
     context.displaySettings = &display;
+    context.config = sharedConfig;
     context.lineGap = kGap;
     context.headWidth = 50;
     display.staveLineThickness = 1;
@@ -57,7 +73,6 @@ class NotePageTest : public PageTest {
     marks.push_back({kRight, kColumns * kSlot, RuleMarkType::Bar});
     ruler = MakeRuler(kTop, kTop + 2 * kBand, 0, kColumns * kSlot, marks);
     layout.AddRuler(ruler);
-    BuildNotes();
   }
 
   struct Spec {
@@ -73,7 +88,7 @@ class NotePageTest : public PageTest {
     bool lowerStave = false;
   };
 
-  void Add(const Spec& spec) {
+  std::shared_ptr<Note> Add(const Spec& spec) {
     NoteFields fields;
     fields.stave = spec.lowerStave ? lower : upper;
     fields.tick = spec.column * kSlot;
@@ -88,6 +103,7 @@ class NotePageTest : public PageTest {
     song->AddToList(note);
     note->SetPitchAndAccidental({spec.pitch, spec.accidental});
     notes.push_back(note);
+    return note;
   }
 
   // Upper stave (treble): the values from hemidemisemiquaver to breve, stems up on the lower
@@ -152,6 +168,7 @@ class NotePageTest : public PageTest {
                           ->CreateDisplayObjects(Device::Display));
     }
     for (const auto& note : notes) list.AddObjects(note->CreateDisplayObjects(Device::Display));
+    for (const auto& beam : beams) list.AddObjects(beam->CreateDisplayObjects(Device::Display));
     list.SetNeedsRebuild(false);
     auto surface = gdi::Surface::MakeImage(pixels, 96, Device::Display).value();
     gdi::DeviceContext dc(*surface);
@@ -169,12 +186,17 @@ class NotePageTest : public PageTest {
                     .has_value());
   }
 
+  const Tick kSlot;
+  std::shared_ptr<Config> sharedConfig = std::make_shared<Config>(&notifier);
+  NoRulers rulers;
+  PageDetails pages;
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings display;
   Font textFont;
   DisplayList list;
   std::shared_ptr<Ruler> ruler;
   std::vector<std::shared_ptr<Note>> notes;
+  std::vector<std::shared_ptr<MusicObjectImpl>> beams;
 };
 
 // The share of pixels that differ between two images of the same size.
@@ -203,6 +225,7 @@ double DifferingShare(gdi::Surface& a, gdi::Surface& b) {
 }
 
 TEST_F(NotePageTest, EveryNoteValueAndMarkingDrawsTheSameOnBothSurfaces) {
+  BuildNotes();
   auto renderer = Render();
   ASSERT_TRUE(renderer->WritePng("note_page.png").has_value());
   flags.useNewGraphics = false;
@@ -216,6 +239,71 @@ TEST_F(NotePageTest, EveryNoteValueAndMarkingDrawsTheSameOnBothSurfaces) {
                   .has_value());
   EXPECT_EQ(context.lineGap, kGap);
   EXPECT_FALSE(undoManager.IsModified());
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Columns a semiquaver apart: beamed groups up on the treble stave, down on the bass stave.
+class BeamPageTest : public NotePageTest {
+ protected:
+  BeamPageTest() : NotePageTest(60) {}
+
+  void Beam(const std::vector<std::shared_ptr<Note>>& group) {
+    for (std::size_t i = 1; i < group.size(); ++i) {
+      ASSERT_TRUE(group[i - 1]->AddBeam(group[i], true, {}));
+    }
+    beams.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(group.front()->GetBeam()));
+  }
+
+  // One beamed group of (column, pitch, duration) notes.
+  struct Member {
+    int column;
+    int pitch;
+    Tick duration;
+  };
+  void Group(const std::vector<Member>& members, bool lowerStave, int graceType = 0) {
+    std::vector<std::shared_ptr<Note>> group;
+    for (const auto& m : members) {
+      group.push_back(Add({.column = m.column, .pitch = m.pitch, .duration = m.duration,
+                           .orientation = lowerStave ? Orientation::Down : Orientation::Up,
+                           .graceType = graceType, .lowerStave = lowerStave}));
+    }
+    Beam(group);
+  }
+
+  void BuildBeams() {
+    Group({{0, 38, 120}, {2, 40, 120}}, false);                 // 8-8
+    Group({{4, 39, 60}, {5, 41, 120}}, false);                  // 16-8
+    Group({{7, 41, 120}, {9, 39, 60}}, false);                  // 8-16
+    Group({{10, 38, 120}, {12, 40, 60}, {13, 42, 120}}, false);  // 8-16-8, middle on the beat
+    Group({{14, 42, 120}, {15, 40, 60}, {16, 38, 120}}, false);  // 8-16-8, middle off it
+    Group({{0, 31, 60}, {1, 32, 60}}, true, 1);                  // grace semiquavers
+    Group({{3, 27, 120}, {3, 29, 120}, {3, 31, 120}}, true);     // a chord of quavers
+    Group({{5, 33, 120}, {7, 31, 120}}, true);                   // 8-8 down
+    Group({{9, 34, 60}, {10, 33, 60}, {11, 31, 60}, {12, 30, 60}}, true);
+    Group({{13, 30, 60}, {14, 31, 60}, {15, 33, 120}}, true);    // 16-16-8
+  }
+};
+
+TEST_F(BeamPageTest, BeamedGroupsDrawTheSameOnBothSurfaces) {
+  BuildBeams();
+  ASSERT_EQ(beams.size(), 10U);
+  for (const auto& beam : beams) ASSERT_NE(beam, nullptr);
+  auto renderer = Render();
+  ASSERT_TRUE(renderer->WritePng("beam_page.png").has_value());
+  flags.useNewGraphics = false;
+  auto dc = Render();
+  ASSERT_TRUE(dc->WritePng("beam_page_dc.png").has_value());
+  EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
+  flags.useNewGraphics = true;
+  ASSERT_TRUE(Render(2400, {3400, 1200}, {kLeft + 150, kTop + 2 * kGap})
+                  ->WritePng("beam_page_detail.png")
+                  .has_value());
+  EXPECT_EQ(context.lineGap, kGap);
 }
 
 }  // namespace
