@@ -10,6 +10,9 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "support/handmadepage.h"
@@ -40,9 +43,18 @@ std::ostream& operator<<(std::ostream& out, const Part& part) {
              << part.rect.bottom << "]";
 }
 
+class NoRulers final : public IRulerConstructor {
+ public:
+  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
+};
+
 class NoteDisplayTest : public PageTest {
  protected:
-  NoteDisplayTest() {
+  NoteDisplayTest() : pages(&context, &notifier, &rulers, [] { return TextMeasureFn{}; }) {
+    context.pageDetails = &pages;
+    context.currentPage = 1;
+    context.config = sharedConfig;
+    pages.SetPage(1, 0, 1920);
     context.controlFlags = &flags;
     context.displaySettings = &display;
     context.headWidth = 12;
@@ -58,18 +70,19 @@ class NoteDisplayTest : public PageTest {
     Articulation accent = Articulation::None;
     int graceType = 0;
     bool flipped = false;
+    Tick tick = 240;  // x 300
   };
 
   std::shared_ptr<Note> AddNote(const Spec& spec) {
     NoteFields fields;
     fields.stave = upper;
-    fields.tick = 240;  // x 300
     fields.pitch = spec.pitch;
     fields.duration = spec.duration;
     fields.orientation = spec.orientation;
     fields.accent = spec.accent;
     fields.graceType = spec.graceType;
     fields.isHeadFlipped = spec.flipped;
+    fields.tick = spec.tick;
     auto note = MakeNote(&context, song, &notifier, &undoManager, fields);
     song->AddToList(note);
     note->SetPitchAndAccidental({spec.pitch, spec.accidental});
@@ -85,8 +98,19 @@ class NoteDisplayTest : public PageTest {
     return parts;
   }
 
+  // Two notes beamed from the first, in its orientation.
+  std::shared_ptr<Beam> BeamOf(const Spec& first, const Spec& second) {
+    const auto a = AddNote(first);
+    const auto b = AddNote(second);
+    EXPECT_TRUE(a->AddBeam(b, true, {}));
+    return std::dynamic_pointer_cast<Beam>(a->GetBeam());
+  }
+
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings display;
+  std::shared_ptr<Config> sharedConfig = std::make_shared<Config>(&notifier);
+  NoRulers rulers;
+  PageDetails pages;
 };
 
 TEST_F(NoteDisplayTest, PartsOfANoteInOrderWithTheirRectangles) {
@@ -225,6 +249,77 @@ TEST_F(NoteDisplayTest, PartsDrawTheirGlyphsAndLines) {
     if (made->GetDisplayType() == Kind::NoteAccident) made->DrawObject(quiet);
   }
   EXPECT_TRUE(quiet.records.empty());
+}
+
+TEST_F(NoteDisplayTest, BeamDisplayObjectsAndTheirStemOffset) {
+  context.headWidth = 20;
+  const struct {
+    const char* name;
+    Orientation orientation;
+    int graceType;
+    Tick secondTick;
+    bool ends;
+    std::vector<Kind> kinds;
+    int dx;
+  } rows[] = {
+      {"up with ends", Orientation::Up, 0, 480, true, {Kind::Beam, Kind::BeamLeft, Kind::BeamRight},
+       10},
+      {"ends switched off", Orientation::Up, 0, 480, false, {Kind::Beam}, 10},
+      {"a chord has no ends", Orientation::Up, 0, 240, true, {Kind::Beam}, 10},
+      {"up grace: a quarter head", Orientation::Up, 1, 480, true,
+       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight}, 5},
+      {"down: left of the heads", Orientation::Down, 0, 480, true,
+       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight}, -10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    flags.selectBeamEnds = row.ends;
+    const auto beam = BeamOf(
+        {.pitch = 38, .duration = 120, .orientation = row.orientation, .graceType = row.graceType},
+        {.pitch = 40, .duration = 120, .orientation = row.orientation, .graceType = row.graceType,
+         .tick = row.secondTick});
+    ASSERT_NE(beam, nullptr);
+    const auto made = beam->CreateDisplayObjects(Device::Display);
+    std::vector<Kind> kinds;
+    for (const auto& object : made) kinds.push_back(object->GetDisplayType());
+    EXPECT_EQ(kinds, row.kinds);
+    const auto [left, right] = beam->CalcBeamPos(Device::Display, beam->GetFirstNote(),
+                                                 beam->GetNoteExtremes(beam->GetNotes()).last);
+    EXPECT_EQ(made.front()->GetPosition().x, (left.x + right.x) / 2 + row.dx);
+    if (made.size() == 3) EXPECT_EQ(made[1]->GetPosition(), (Point{left.x + row.dx, left.y}));
+  }
+  // A beam whose last note is on the next page shows on neither.
+  pages.SetPage(1, 0, 400);
+  const auto split = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
+                                                             .tick = 480});
+  EXPECT_TRUE(split->CreateDisplayObjects(Device::Display).empty());
+}
+
+TEST_F(NoteDisplayTest, DraggingABeamMovesItsEndsAndKeepsItClearOfTheNotes) {
+  display.minBeamExtension = 2;
+  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
+                                                            .tick = 960});
+  ASSERT_NE(beam, nullptr);
+  const int left = beam->GetLeftPitch();
+  const int right = beam->GetRightPitch();
+  // 15 units down at a line gap of 10 are three staff steps, on the left end only.
+  beam->StartDrag(Kind::BeamLeft);
+  beam->FinishDrag(Device::Display, {300, 200}, {300, 215}, Kind::BeamLeft);
+  EXPECT_EQ(beam->GetLeftPitch(), left - 3);
+  EXPECT_EQ(beam->GetRightPitch(), right);
+  song->Undo();
+  EXPECT_EQ(beam->GetLeftPitch(), left);
+
+  // Far below the notes: each end rises until it is two steps above the note under it.
+  beam->StartDrag(Kind::Beam);
+  beam->FinishDrag(Device::Display, {300, 200}, {300, 400}, Kind::Beam);
+  EXPECT_EQ(beam->GetLeftPitch(), 38 + 2);
+  EXPECT_EQ(beam->GetRightPitch(), 40 + 2);
+
+  // Nothing while playing.
+  context.playerStatus = 0;
+  beam->FinishDrag(Device::Display, {300, 200}, {300, 400}, Kind::Beam);
+  EXPECT_EQ(beam->GetLeftPitch(), 38 + 2);
 }
 
 }  // namespace
