@@ -15,6 +15,7 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/pagedetails.h"
@@ -130,11 +131,28 @@ IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
 
 void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
   song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
-  context_->GetPageDetails().InvalidateFrom(0);
+  ResetViews();
   context_->SetSong(song);
 }
 
-void FileHandler::ResetView() {
+void FileHandler::ResetViews() {
+  constexpr std::int32_t kClearDisplay = 0x10;
+  if ((context_->GetConfig()->GetInt32("Debug.FileNewTest", 0xFFFF) & kClearDisplay) != 0) {
+    context_->GetDisplayList().Flush();
+    context_->GetLayout().Clear();
+  }
+  context_->GetPageDetails().InvalidateFrom(0);
+}
+
+void FileHandler::OpenDroppedFile(const std::vector<fs::path>& files) {
+  if (!files.empty()) Open(files.front(), FilterList::Type::Default, true, true);
+}
+
+bool FileHandler::CeFileCommand(bool busy, bool playing, bool recording) {
+  return !busy && !playing && !recording;
+}
+
+void FileHandler::RefreshPage() {
   context_->GetDisplayList().SetNeedsRebuild(true);
   context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
   if (auto* page = context_->GetPageWindow()) page->Invalidate(true);
@@ -168,7 +186,7 @@ void FileHandler::CMFileNew() {
       }
     }
   }
-  ResetView();
+  RefreshPage();
   undo->Enable(true);
   notifier_->Notify("File.New", "");
 }
@@ -229,7 +247,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   context_->SetCurrentPage(1);
   if (read && context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
     context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
-  ResetView();
+  RefreshPage();
   context_->SetZoomScale(1.0, 1);
   window_->ScrollPageToTop();
   undo->Enable(true);

@@ -53,6 +53,13 @@ class FileHandler {
 
   bool Open(const std::filesystem::path& path, FilterList::Type type, bool showStatistics,
             bool addToRecentFiles);
+  // Opens the first of the files dropped on the main window.
+  void OpenDroppedFile(const std::vector<std::filesystem::path>& files);
+  // Whether New, Open, Merge and the recent files are enabled: never while the main window is
+  // busy or the player plays or records.
+  [[nodiscard]] static bool CeFileCommand(bool busy, bool playing, bool recording);
+  // Forgets the display and page layout of the song that was replaced.
+  void ResetViews();
   bool Save();
   bool SaveAs(const std::filesystem::path& path, FilterList::Type type, int revision);
   bool SaveAsWithDialog(FilterList::Type type, int revision);
@@ -92,7 +99,7 @@ class FileHandler {
   bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
-  void ResetView();
+  void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   [[nodiscard]] std::size_t RecentCount() const;
   [[nodiscard]] RecentList StoredRecentFiles() const;

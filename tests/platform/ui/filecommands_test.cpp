@@ -17,6 +17,7 @@
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
@@ -85,6 +86,7 @@ class FileCommandsWindowTest : public ::testing::Test {
     pageDetails =
         std::make_unique<PageDetails>(&context, &notifier, &rulers, PageDetails::MeasureSource{});
     context.pageDetails = pageDetails.get();
+    context.layout = &layout;
     folders.SetMusicFolder(folder);
     undoManager.Enable(true);
     fileMenu.Append(24331, "&New\tCtrl+N");
@@ -126,6 +128,7 @@ class FileCommandsWindowTest : public ::testing::Test {
   data::AddStaveArgs staveDefaults;
   StateFactory stateFactory;
   NoRulers rulers;
+  Layout layout{&context, &notifier};
   std::unique_ptr<PageDetails> pageDetails;
   io::LinuxPlatform platform;
   UserInteraction user;

@@ -45,6 +45,20 @@ TEST_F(FileHandlerTest, OpenReplacesTheSongStartsAFreshHistoryAndRemembersTheFil
   EXPECT_NE(window.boxes[1].text.find("Track 1"), std::string::npos) << window.boxes[1].text;
 }
 
+TEST_F(FileHandlerTest, DroppedFileOpensTheFirstAndForgetsTheOldDisplay) {
+  const fs::path path = ScoreFile("a.qvw", "Dropped");
+  pageDetails->SetPage(1, 0, 960);
+  handler->OpenDroppedFile({path, File("b.qvw")});
+  EXPECT_EQ(CurrentTrackName(), "Dropped");
+  EXPECT_EQ(displayList.flushes, 1);
+  EXPECT_TRUE(displayList.needsRebuild);
+  EXPECT_EQ(pageDetails->GetPage(1).endTick, 0);
+
+  config->SetInt32("Debug.FileNewTest", 0);
+  handler->OpenDroppedFile({path});
+  EXPECT_EQ(displayList.flushes, 1);
+}
+
 TEST_F(FileHandlerTest, FailedReadKeepsTheOldSongAndItsHistory) {
   const fs::path broken = File("broken.qvw");
   WriteText(broken, "not a score");

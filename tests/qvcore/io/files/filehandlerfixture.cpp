@@ -37,6 +37,7 @@ FileHandlerFixture::FileHandlerFixture()
   pageDetails =
       std::make_unique<PageDetails>(&context, &notifier, &rulers, PageDetails::MeasureSource{});
   context.pageDetails = pageDetails.get();
+  context.layout = &layout;
   dialogs.music = folder;
   folders = std::make_unique<io::FolderManager>(&dialogs, &dialogs, folder / "qv");
   context.folderManager = folders.get();

@@ -19,6 +19,7 @@
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
@@ -131,6 +132,7 @@ class FileHandlerFixture : public ::testing::Test {
   data::AddStaveArgs staveDefaults;
   StateFactory stateFactory;
   NoRulers rulers;
+  Layout layout{&context, &notifier};
   std::unique_ptr<PageDetails> pageDetails;
   ScriptedDialogs dialogs;
   std::unique_ptr<io::FolderManager> folders;
