@@ -7,6 +7,7 @@
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
+#include "qvcore/layout/tidyup.h"
 
 namespace qv::io {
 
@@ -29,7 +30,9 @@ class ScoreReader final : public IFileReader {
 
 class MidiReader final : public IFileReader {
  public:
-  MidiReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {}
+  MidiReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {
+    reader_.SetAfterLoad([](ISong& song) { TidyUp::TidyLoadedSong(song); });
+  }
   Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
                   bool atBar, const Filter* filter) override {
     return reader_.LoadFile(path, factory, bar, tick, atBar, filter);

@@ -31,6 +31,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/layout/tidyup.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
@@ -329,6 +330,7 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
+  TidyUp::TidyLoadedSong(*song_);
   auto song = std::move(song_);
   return {complete, counts_, song};
 }
