@@ -23,7 +23,9 @@
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
 #include "qvcore/display/displaytempo.h"
+#include "qvcore/display/displaytie.h"
 #include "qvcore/display/displaytimesig.h"
+#include "qvcore/display/displaytriplet.h"
 
 namespace qv {
 namespace {
@@ -46,6 +48,14 @@ struct Row {
 };
 
 constexpr std::array kClasses{
+    Row{Kind::Tie, &Make<DisplayTie>},
+    Row{Kind::TieLeft, &Make<DisplayTie>},
+    Row{Kind::TieRight, &Make<DisplayTie>},
+    Row{Kind::TieExtra, &Make<DisplayTie>},
+    Row{Kind::Triplet, &Make<DisplayTriplet>},
+    Row{Kind::TripletLeft, &Make<DisplayTriplet>},
+    Row{Kind::TripletRight, &Make<DisplayTriplet>},
+    Row{Kind::TripletExtra, &Make<DisplayTriplet>},
     Row{Kind::Beam, &Make<DisplayBeam>},
     Row{Kind::BeamLeft, &Make<DisplayBeam>},
     Row{Kind::BeamRight, &Make<DisplayBeam>},

@@ -25,6 +25,16 @@ class Slur : public TieImpl<ISlur> {
   void LButtonDblClk() override;
   void Start() override;
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
+  // The base points of the curve's ends (curvebasepoints.cpp).
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
+                                                           bool doubleDots) const override;
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
+                                                         bool doubleDots) const override;
+
+ private:
+  [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
+                                                     const std::shared_ptr<ITieable>& note,
+                                                     bool atStart, bool doubleDots) const;
 };
 
 }  // namespace qv

@@ -36,9 +36,9 @@ class Tie : public TieImpl<ITie> {
   // head, beside a flipped head, half a line gap away on the tie's side. A note position that
   // cannot be found is logged and gives (0, 0).
   [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
-                                                           bool doubleDots) const;
+                                                           bool doubleDots) const override;
   [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
-                                                         bool doubleDots) const;
+                                                         bool doubleDots) const override;
 
  private:
   [[nodiscard]] geom::Point<int> BasePoint(graphics::OutputDeviceType device,

@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "qvcore/display/displayobjecttype.h"
+#include "qvcore/foundation/error.h"
+#include "qvcore/foundation/geometry.h"
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/islur.h"
 #include "qvcore/notes/itie.h"
@@ -81,6 +86,40 @@ class TieImpl : public Interface {
   void SetTieFrom(std::shared_ptr<ITieable> object) override;
   void SetTieTo(std::shared_ptr<ITieable> object) override;
 
+  // Geometry (curvegeometry.cpp). The points of the ends' notes from which the gaps and
+  // offsets are measured.
+  [[nodiscard]] virtual Expected<geom::Point<int>> GetBaseStartPos(
+      graphics::OutputDeviceType device, bool doubleDots) const = 0;
+  [[nodiscard]] virtual Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
+                                                                 bool doubleDots) const = 0;
+  // The curve's ends and middle: the base points moved by the gaps and offsets.
+  [[nodiscard]] Expected<geom::Point<int>> GetStartPos(graphics::OutputDeviceType device) const;
+  [[nodiscard]] Expected<geom::Point<int>> GetEndPos(graphics::OutputDeviceType device) const;
+  [[nodiscard]] Expected<geom::Point<int>> GetLineMidpoint(graphics::OutputDeviceType device) const;
+  [[nodiscard]] Expected<geom::Point<int>> GetMidPos(graphics::OutputDeviceType device) const;
+  // The display kinds of the curve and its two handles (ties and slurs: Tie; tuplets: Triplet).
+  [[nodiscard]] DisplayObjectType GetDisplayKind() const;
+  [[nodiscard]] DisplayObjectType GetStartHandleKind() const;
+  [[nodiscard]] DisplayObjectType GetEndHandleKind() const;
+  // The curve and its handles on the current page: one curve on one system, or a half on each
+  // system it crosses with the handle of the end on that system. A half whose end point cannot
+  // be found is left out (and logged). The links are never reordered here.
+  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
+      graphics::OutputDeviceType device) override;
+  // The curve reshaped by dragging a handle (or the curve itself) to `cursor`: end, middle and
+  // start. With `preview` nothing is stored; else the shape values are set and the curve is
+  // announced changed. Zero points, and nothing stored, when an end or its base point is gone.
+  struct CurvePoints {
+    geom::Point<int> end;
+    geom::Point<int> mid;
+    geom::Point<int> start;
+    bool operator==(const CurvePoints&) const = default;
+  };
+  CurvePoints Tweak(graphics::OutputDeviceType device, geom::Point<int> cursor,
+                    DisplayObjectType kind, bool preview);
+  // Commits the drag of the kind last grabbed (the display records it while dragging).
+  void Finish(const CursorPos& position) override;
+  void SetDragKind(DisplayObjectType kind) { dragKind_ = kind; }
   // Page distance of the line gap's quarter: the stroke of the curve.
   [[nodiscard]] virtual int GetCurveThickness() const;
   // Offset of the curve's middle from the line between its ends, page units, down positive.
@@ -109,6 +148,7 @@ class TieImpl : public Interface {
   int endHorizOffset_ = 0;
   std::weak_ptr<ITieable> tieFrom_;
   std::weak_ptr<ITieable> tieTo_;
+  DisplayObjectType dragKind_ = DisplayObjectType::Tie;
 };
 
 extern template class TieImpl<ITie>;

@@ -32,6 +32,11 @@ class Triplet : public TieImpl<ITuplet> {
   void Start() override;
   [[nodiscard]] bool IsTuplet() const override { return true; }
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
+  // The base points of the curve's ends (curvebasepoints.cpp).
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
+                                                           bool doubleDots) const override;
+  [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
+                                                         bool doubleDots) const override;
   // The tie base, the number and the span.
   void CopyFrom(const IPersistable& source) override;
 
@@ -42,6 +47,9 @@ class Triplet : public TieImpl<ITuplet> {
   void SetSpan(int span);
 
  private:
+  [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
+                                                     const std::shared_ptr<ITieable>& note,
+                                                     bool doubleDots) const;
   int numberToShow_;
   std::optional<int> span_;
 };
