@@ -243,15 +243,19 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     }
   }
 
-  const int page = context_->GetCurrentPage();
-  context_->SetCurrentPage(1);
-  if (read && context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
-    context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
+  if (read) ShowPageOfBefore();
   RefreshPage();
   context_->SetZoomScale(1.0, 1);
   window_->ScrollPageToTop();
   undo->Enable(true);
   return read;
+}
+
+void FileHandler::ShowPageOfBefore() {
+  const int page = context_->GetCurrentPage();
+  context_->SetCurrentPage(1);
+  if (context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
+    context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
 }
 
 void FileHandler::ShowCounts(const IFileReader::Counts& counts) {

@@ -99,6 +99,8 @@ class FileHandler {
   bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
+  // A song read opens at the page number shown before, or at page 1.
+  void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   [[nodiscard]] std::size_t RecentCount() const;

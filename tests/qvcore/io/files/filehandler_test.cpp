@@ -27,6 +27,8 @@ TEST_F(FileHandlerTest, OpenReplacesTheSongStartsAFreshHistoryAndRemembersTheFil
   Modify();
   window.answers.push_back(Answer::No);
   notifier.topics.clear();
+  context.currentPage = 3;
+  config->SetBool("Preferences.OpenFilesAtLastLocation", false);
 
   EXPECT_TRUE(handler->Open(path, FilterList::Type::Default, true, true));
   EXPECT_EQ(CurrentTrackName(), "Opened");
@@ -39,6 +41,7 @@ TEST_F(FileHandlerTest, OpenReplacesTheSongStartsAFreshHistoryAndRemembersTheFil
   EXPECT_EQ(Topics("File.New"), std::vector<std::string>{path.string()});
   EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), path.string());
   EXPECT_EQ(folders->GetMusicFolder(), folder);
+  EXPECT_EQ(context.currentPage, 1);
   // The save question, then the counts of what was read.
   ASSERT_EQ(window.boxes.size(), 2u);
   EXPECT_EQ(window.boxes[0].text, "Song has been changed. Save file now ?");
@@ -66,8 +69,10 @@ TEST_F(FileHandlerTest, FailedReadKeepsTheOldSongAndItsHistory) {
   context.songFileName = File("mine.qvw");
   Modify();
   window.answers.push_back(Answer::No);
+  context.currentPage = 3;
 
   EXPECT_FALSE(handler->Open(broken, FilterList::Type::Default, true, true));
+  EXPECT_EQ(context.currentPage, 3);
   EXPECT_EQ(CurrentTrackName(), "Mine");
   EXPECT_EQ(context.GetSongFileName(), File("mine.qvw"));
   EXPECT_TRUE(undoManager.IsModified());
