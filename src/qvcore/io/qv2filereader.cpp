@@ -82,7 +82,10 @@ std::uint16_t Need16(io::ByteCursor& in, const char* what) {
   return *word;
 }
 
+// The text of a zero-padded field: up to its first zero byte, and never its last byte, which a
+// field keeps for the terminator.
 std::string TextField(Bytes field) {
+  if (!field.empty()) field = field.first(field.size() - 1);
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
   return io::NarrowToUtf8(std::string(field.begin(), end));
 }
