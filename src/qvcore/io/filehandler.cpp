@@ -88,12 +88,16 @@ std::string CountsText(const IFileReader::Counts& counts) {
 
 FileHandler::FileHandler(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
                          gsl::not_null<IFileHandlerWindow*> window, Callback beforeLoad,
-                         Callback afterLoad)
+                         Callback afterLoad, Factories factories)
     : context_(context),
       notifier_(notifier),
       window_(window),
       beforeLoad_(std::move(beforeLoad)),
-      afterLoad_(std::move(afterLoad)) {}
+      afterLoad_(std::move(afterLoad)),
+      factories_(std::move(factories)) {
+  if (!factories_.reader) factories_.reader = MakeFileReader;
+  if (!factories_.writer) factories_.writer = MakeFileWriter;
+}
 
 IFileReader::SongFactory FileHandler::SongFactory() {
   return [this]() -> std::shared_ptr<ISong> {
@@ -113,6 +117,11 @@ void FileHandler::ShowMessage(const std::string& text, Icon icon) {
   window_->MessageBox(text, ResourceStrings::GetString(kTextCaption), Buttons::Ok, icon);
 }
 
+void FileHandler::ReportNoReader(const fs::path& path) {
+  ShowMessage("Unable to open file " + path.string() + ". Files of this kind cannot be read",
+              Icon::Error);
+}
+
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
@@ -125,7 +134,7 @@ int FileHandler::QuerySaveChanges() {
 
 IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
                                       const Filter* filter) {
-  const auto reader = MakeFileReader(kind != kMidiFile, context_, kCaption);
+  const auto reader = factories_.reader(kind != kMidiFile, context_, kCaption);
   return reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
 }
 
@@ -177,7 +186,9 @@ void FileHandler::CMFileNew() {
     const int kind = FileTypeFromExtension(templatePath);
     if (!fs::exists(templatePath)) {
       ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
-    } else if (IsReadable(kind, false)) {
+    } else if (!IsReadable(kind, false)) {
+      ReportNoReader(templatePath);
+    } else {
       auto [song, counts, ok] = Read(templatePath, kind, 0, nullptr);
       if (ok && song) {
         TakeSong(song);
@@ -217,7 +228,9 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   undo->Enable(false);
   bool read = false;
   const int kind = FileTypeFromExtension(path);
-  if (IsReadable(kind, true)) {
+  if (!IsReadable(kind, true)) {
+    ReportNoReader(path);
+  } else {
     beforeLoad_();
     auto [song, counts, ok] = Read(path, kind, 0, FilterOf(*context_, type));
     afterLoad_();
@@ -268,7 +281,10 @@ void FileHandler::CMMerge() {
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
   if (!chosen || !fs::exists(*chosen)) return;
   const int kind = FileTypeFromExtension(*chosen);
-  if (!IsReadable(kind, false)) return;
+  if (!IsReadable(kind, false)) {
+    ReportNoReader(*chosen);
+    return;
+  }
 
   const Tick cursor = context_->GetStateFactory().GetEditState().toolPosition.tick;
   const Tick tick = cursor == kNoTick ? 0 : cursor;
@@ -322,7 +338,7 @@ bool FileHandler::Save() {
   if (kind == kQvoFile) return false;
   if (kind != kQvwFile) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
   if (!BackupBeforeSave(path)) return false;
-  const auto writer = MakeFileWriter(kind, context_, kCaption);
+  const auto writer = factories_.writer(kind, context_, kCaption);
   const bool written = writer->SaveFile(context_->GetSong(), path, 0, kSaveRevision, true,
                                         FilterOf(*context_, FilterList::Type::Default));
   if (written) context_->GetUndoManager()->MarkSaved();
@@ -330,7 +346,7 @@ bool FileHandler::Save() {
 }
 
 bool FileHandler::Write(const fs::path& path, int kind, FilterList::Type type, int revision) {
-  const auto writer = MakeFileWriter(kind, context_, kCaption);
+  const auto writer = factories_.writer(kind, context_, kCaption);
   if (!writer) {
     ShowMessage("Files of the kind of " + path.string() + " cannot be written.", Icon::Error);
     return false;
@@ -459,9 +475,14 @@ void FileHandler::LoadTemplateFile() {
     notifier_->Notify("File.Load", "");
   } else if (fs::exists(path)) {
     const int kind = FileTypeFromExtension(path);
-    if (IsReadable(kind, false)) {
+    if (!IsReadable(kind, false)) {
+      ReportNoReader(path);
+    } else {
       auto [song, counts, ok] = Read(path, kind, 0, nullptr);
-      if (ok && song) TakeSong(song);
+      if (ok && song) {
+        TakeSong(song);
+        StartFreshHistory(*song);
+      }
       window_->RepaintPage();
     }
     notifier_->Notify("File.Load", path.string());

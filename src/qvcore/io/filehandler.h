@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <functional>
 #include <gsl/pointers>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "qvcore/context/filterlist.h"
 #include "qvcore/io/ifilehandlerwindow.h"
 #include "qvcore/io/ifilereader.h"
+#include "qvcore/io/ifilewriter.h"
 
 namespace qv {
 class INotifier;
@@ -38,9 +40,17 @@ class FileHandler {
   static constexpr std::array<int, 15> kRecentFileIds{
       120, 121, 122, 123, 124, 125, 126, 127, 32809, 32810, 32811, 32812, 32813, 32814, 32815};
 
+  // Where readers and writers come from: the factories of filefactory.h unless replaced.
+  struct Factories {
+    std::function<std::shared_ptr<IFileReader>(bool scoreFormat, IQVContext*, const std::string&)>
+        reader;
+    std::function<std::shared_ptr<IFileWriter>(int kind, IQVContext*, const std::string&)> writer;
+  };
+
   // None of the pointers is owned. The callbacks run just before and after Open reads.
   FileHandler(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
-              gsl::not_null<IFileHandlerWindow*> window, Callback beforeLoad, Callback afterLoad);
+              gsl::not_null<IFileHandlerWindow*> window, Callback beforeLoad, Callback afterLoad,
+              Factories factories = {});
 
   void CMFileNew();
   void CMFileOpen();
@@ -103,6 +113,7 @@ class FileHandler {
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
+  void ReportNoReader(const std::filesystem::path& path);
   [[nodiscard]] std::size_t RecentCount() const;
   [[nodiscard]] RecentList StoredRecentFiles() const;
 
@@ -111,6 +122,7 @@ class FileHandler {
   gsl::not_null<IFileHandlerWindow*> window_;
   Callback beforeLoad_;
   Callback afterLoad_;
+  Factories factories_;
 };
 
 }  // namespace qv::io

@@ -305,3 +305,30 @@ TEST_F(FileHandlerTest, SaveAsTemplateWritesOnlyOverAnExistingFile) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(FileHandlerTest, StartUpReadsTheDefaultTemplateAndReportsOneThatVanished) {
+  const fs::path templ = ScoreFile("proto.qvw", "Prototype");
+  config->SetString("Files.Prototype", templ.string());
+  folders->Setup(config.get());
+  ASSERT_EQ(folders->GetDefaultTemplateFile(), templ);
+  Modify();
+  handler->LoadTemplateFile();
+  EXPECT_EQ(CurrentTrackName(), "Prototype");
+  EXPECT_TRUE(context.GetSongFileName().empty());
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_EQ(Topics("File.Load").back(), templ.string());
+
+  fs::remove(templ);
+  MakeNamedSong("Empty");
+  handler->LoadTemplateFile();
+  EXPECT_EQ(CurrentTrackName(), "Empty");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, "Unable to find file " + templ.string());
+  EXPECT_EQ(window.boxes[0].icon, io::IFileHandlerWindow::Icon::Warning);
+}
+
+}  // namespace
+}  // namespace qv::test
