@@ -20,9 +20,11 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/triplet.h"
 #include "support/handmadepage.h"
 
 namespace qv::test {
@@ -64,6 +66,7 @@ class NotePageTest : public PageTest {
     context.headWidth = 50;
     display.staveLineThickness = 1;
     display.allowDoubleDottedNotes = 1;
+    display.curveAccuracy = 64;
     upper->SetSpaceAbove(4);
     lower->SetScreenOffset(kBand);
     std::vector<RuleMark> marks{{kLeft, 0, RuleMarkType::Bar}, {kLeft + 30, 0, RuleMarkType::Clef}};
@@ -145,13 +148,17 @@ class NotePageTest : public PageTest {
          .lowerStave = true});
   }
 
+  // The lines of both staves on every system.
   DisplayObjects StaveObjects() const {
     DisplayObjects objects;
-    for (const auto& [stave, middle] :
-         {std::pair{upper, kTop + 6 * kGap}, std::pair{lower, kTop + 6 * kGap + kBand}}) {
-      objects.push_back(MakeDisplayObject({kLeft, middle},
-                                          {kLeft, middle - 2 * kGap, kRight, middle + 2 * kGap},
-                                          stave, Kind::Stave, ruler, kNoTick));
+    for (const auto& system : layout.GetRulers()) {
+      const int top = system->GetTop();
+      for (const auto& [stave, middle] :
+           {std::pair{upper, top + 6 * kGap}, std::pair{lower, top + 6 * kGap + kBand}}) {
+        objects.push_back(MakeDisplayObject({kLeft, middle},
+                                            {kLeft, middle - 2 * kGap, kRight, middle + 2 * kGap},
+                                            stave, Kind::Stave, system, kNoTick));
+      }
     }
     return objects;
   }
@@ -168,7 +175,7 @@ class NotePageTest : public PageTest {
                           ->CreateDisplayObjects(Device::Display));
     }
     for (const auto& note : notes) list.AddObjects(note->CreateDisplayObjects(Device::Display));
-    for (const auto& beam : beams) list.AddObjects(beam->CreateDisplayObjects(Device::Display));
+    for (const auto& beam : connectors) list.AddObjects(beam->CreateDisplayObjects(Device::Display));
     list.SetNeedsRebuild(false);
     auto surface = gdi::Surface::MakeImage(pixels, 96, Device::Display).value();
     gdi::DeviceContext dc(*surface);
@@ -196,7 +203,7 @@ class NotePageTest : public PageTest {
   DisplayList list;
   std::shared_ptr<Ruler> ruler;
   std::vector<std::shared_ptr<Note>> notes;
-  std::vector<std::shared_ptr<MusicObjectImpl>> beams;
+  std::vector<std::shared_ptr<MusicObjectImpl>> connectors;
 };
 
 // The share of pixels that differ between two images of the same size.
@@ -256,7 +263,7 @@ class BeamPageTest : public NotePageTest {
     for (std::size_t i = 1; i < group.size(); ++i) {
       ASSERT_TRUE(group[i - 1]->AddBeam(group[i], true, {}));
     }
-    beams.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(group.front()->GetBeam()));
+    connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(group.front()->GetBeam()));
   }
 
   // One beamed group of (column, pitch, duration) notes.
@@ -291,8 +298,8 @@ class BeamPageTest : public NotePageTest {
 
 TEST_F(BeamPageTest, BeamedGroupsDrawTheSameOnBothSurfaces) {
   BuildBeams();
-  ASSERT_EQ(beams.size(), 10U);
-  for (const auto& beam : beams) ASSERT_NE(beam, nullptr);
+  ASSERT_EQ(connectors.size(), 10U);
+  for (const auto& beam : connectors) ASSERT_NE(beam, nullptr);
   auto renderer = Render();
   ASSERT_TRUE(renderer->WritePng("beam_page.png").has_value());
   flags.useNewGraphics = false;
@@ -304,6 +311,99 @@ TEST_F(BeamPageTest, BeamedGroupsDrawTheSameOnBothSurfaces) {
                   ->WritePng("beam_page_detail.png")
                   .has_value());
   EXPECT_EQ(context.lineGap, kGap);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Two systems of crotchet columns: ties, slurs and tuplets within the first system and across
+// the break into the second.
+class CurvePageTest : public BeamPageTest {
+ protected:
+  static constexpr int kSecondTop = kTop + 2 * kBand + 2 * kGap;
+  static constexpr Tick kSystemTicks = kColumns * 60;
+
+  CurvePageTest() {
+    context.pageSize = &pageSize;
+    pageSize.SetPaperSize({kRight + 200, 3000});
+    pageSize.SetMargins({kLeft, 100, 200, 100});
+    std::vector<RuleMark> marks{{kLeft, kSystemTicks, RuleMarkType::Bar},
+                                {kLeft + 30, kSystemTicks, RuleMarkType::Clef}};
+    for (int column = 0; column < kColumns; ++column) {
+      marks.push_back({kLeft + 200 + column * kStep, kSystemTicks + column * 60,
+                       RuleMarkType::Division});
+    }
+    marks.push_back({kRight, 2 * kSystemTicks, RuleMarkType::Bar});
+    layout.AddRuler(MakeRuler(kSecondTop, kSecondTop + 2 * kBand, kSystemTicks, 2 * kSystemTicks,
+                              marks));
+    pages.SetPage(1, 0, 2 * kSystemTicks);
+  }
+
+  std::shared_ptr<Note> At(int column, int pitch, Tick duration, bool lowerStave = false) {
+    return Add({.column = column, .pitch = pitch, .duration = duration,
+                .orientation = lowerStave ? Orientation::Down : Orientation::Up,
+                .lowerStave = lowerStave});
+  }
+  void Keep(const std::shared_ptr<ITie>& connector) {
+    ASSERT_NE(connector, nullptr);
+    connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(connector));
+  }
+
+  void BuildCurves() {
+    // First system, treble: a tie, a slur over three notes, a beamed triplet.
+    const auto tied = At(0, 39, 120);
+    const auto tiedTo = At(2, 39, 120);
+    ASSERT_TRUE(tied->AddTie(tiedTo, {}));
+    Keep(tied->GetTieRight());
+    const auto phrase = At(4, 38, 120);
+    At(6, 40, 120);
+    const auto phraseEnd = At(8, 42, 120);
+    ASSERT_TRUE(phrase->AddSlur(phraseEnd, {}));
+    Keep(phrase->GetSlurRight());
+    const auto a = At(10, 40, 120);
+    const auto b = At(11, 41, 120);
+    const auto c = At(12, 42, 120);
+    ASSERT_TRUE(a->AddBeam(b, true, {}));
+    ASSERT_TRUE(b->AddBeam(c, true, {}));
+    connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(a->GetBeam()));
+    ASSERT_TRUE(a->AddTuplet(c, 3, true, {}));
+    Keep(a->GetTripletRight());
+    // Across the break: a tie on the treble stave, a slur on the bass stave.
+    const auto last = At(16, 38, 60);
+    const auto next = At(kColumns, 38, 120);
+    ASSERT_TRUE(last->AddTie(next, {}));
+    Keep(last->GetTieRight());
+    const auto low = At(14, 28, 120, true);
+    const auto lowEnd = At(kColumns + 2, 31, 120, true);
+    ASSERT_TRUE(low->AddSlur(lowEnd, {}));
+    Keep(low->GetSlurRight());
+    // Second system, bass: a triplet of crotchets with stems down.
+    const auto d = At(kColumns + 6, 30, 240, true);
+    At(kColumns + 8, 29, 240, true);
+    const auto f = At(kColumns + 10, 27, 240, true);
+    ASSERT_TRUE(d->AddTuplet(f, 3, true, {}));
+    Keep(d->GetTripletRight());
+  }
+
+  PageSize pageSize;
+};
+
+TEST_F(CurvePageTest, TiesSlursAndTupletsDrawOnOneAndAcrossTwoSystems) {
+  BuildCurves();
+  const geom::Size<int> pixels{1700, 1060};
+  auto renderer = Render(600, pixels);
+  ASSERT_TRUE(renderer->WritePng("curve_page.png").has_value());
+  flags.useNewGraphics = false;
+  auto dc = Render(600, pixels);
+  ASSERT_TRUE(dc->WritePng("curve_page_dc.png").has_value());
+  EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
+  flags.useNewGraphics = true;
+  display.useSquareTriplets = 1;
+  ASSERT_TRUE(Render(600, pixels)->WritePng("curve_page_square.png").has_value());
+  EXPECT_FALSE(undoManager.IsModified());
 }
 
 }  // namespace
