@@ -246,7 +246,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     }
     notifier_->Notify("File.New", path.string());
   }
-  if (read && context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
+  if (context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
     try {
       MakeBackupCopy(path);
     } catch (const fs::filesystem_error& error) {
