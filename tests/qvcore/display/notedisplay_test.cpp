@@ -9,9 +9,12 @@
 
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaynote.h"
+#include "qvcore/display/displaytriplet.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/notes/tie.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
@@ -320,6 +323,97 @@ TEST_F(NoteDisplayTest, DraggingABeamMovesItsEndsAndKeepsItClearOfTheNotes) {
   context.playerStatus = 0;
   beam->FinishDrag(Device::Display, {300, 200}, {300, 400}, Kind::Beam);
   EXPECT_EQ(beam->GetLeftPitch(), 38 + 2);
+}
+
+class CurveGeometryTest : public NoteDisplayTest {
+ protected:
+  CurveGeometryTest() {
+    context.pageSize = &pageSize;
+    pageSize.SetPaperSize({1300, 2000});
+    pageSize.SetMargins({50, 50, 100, 50});
+  }
+  // A tie from a crotchet at `tick` on the middle line to the next one.
+  std::shared_ptr<Tie> TieFrom(Tick tick, int orientation = 0) {
+    const auto first = AddNote({.tick = tick});
+    const auto second = AddNote({.tick = tick + 240});
+    EXPECT_TRUE(first->AddTie(second, {}));
+    auto tie = std::dynamic_pointer_cast<Tie>(first->GetTieRight());
+    tie->SetOrientation(orientation);
+    notifier.ClearRecords();
+    return tie;
+  }
+  PageSize pageSize;
+};
+
+TEST_F(CurveGeometryTest, PointsComeFromTheBasePointsAndTheShape) {
+  const auto down = TieFrom(240);  // base points (300, 165) and (400, 165); gaps 2
+  EXPECT_EQ(down->GetStartPos(Device::Display).value(), (Point{300, 167}));
+  EXPECT_EQ(down->GetEndPos(Device::Display).value(), (Point{400, 167}));
+  EXPECT_EQ(down->GetMidPos(Device::Display).value(), (Point{350, 171}));  // height 4
+  down->SetStartHorizOffset(-15);
+  EXPECT_EQ(down->GetStartPos(Device::Display).value().x, 285);
+  const auto up = TieFrom(960, 1);  // base y 155
+  EXPECT_EQ(up->GetStartPos(Device::Display).value(), (Point{700, 153}));
+
+  const auto made = down->CreateDisplayObjects(Device::Display);
+  std::vector<Kind> kinds;
+  for (const auto& object : made) kinds.push_back(object->GetDisplayType());
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Tie, Kind::TieLeft, Kind::TieRight}));
+  EXPECT_EQ(made[0]->GetRect(), (Rect{275, 167 - 20 - 4, 410, 167 + 20 + 4}));
+  EXPECT_NE(std::dynamic_pointer_cast<DisplayTie>(made[0]), nullptr);
+}
+
+TEST_F(CurveGeometryTest, DraggingReshapesWithinTheLimitsAndAPreviewStoresNothing) {
+  const auto tie = TieFrom(240);  // line midpoint (350, 167)
+  const struct {
+    const char* name;
+    Kind kind;
+    Point cursor;
+    bool preview;
+    int startGap, midOffset, endGap, startOffset;
+  } rows[] = {
+      {"preview of the middle", Kind::Tie, {350, 192}, true, 2, 4, 2, 0},
+      {"middle 25 units below", Kind::Tie, {350, 192}, false, 2, 25, 2, 0},
+      {"middle above the line: the minimum", Kind::Tie, {350, 150}, false, 2, 5, 2, 0},
+      {"end above a down curve's base: gap 0", Kind::TieRight, {400, 160}, false, 2, 5, 0, 0},
+      {"start far left: the offset limit", Kind::TieLeft, {0, 175}, false, 10, 5, 0, -200},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    notifier.ClearRecords();
+    tie->Tweak(Device::Display, row.cursor, row.kind, row.preview);
+    EXPECT_EQ(tie->GetStartGap(), row.startGap);
+    EXPECT_EQ(tie->GetMidOffset(), row.midOffset);
+    EXPECT_EQ(tie->GetEndGap(), row.endGap);
+    EXPECT_EQ(tie->GetStartHorizOffset(), row.startOffset);
+    EXPECT_EQ(notifier.Actions().empty(), row.preview);
+  }
+}
+
+TEST_F(CurveGeometryTest, ACurveOverASystemBreakMakesAHalfOnEachSystem) {
+  using T = RuleMarkType;
+  layout.AddRuler(MakeRuler(400, 640, 1920, 3840, {{100, 1920, T::Bar}, {200, 1920, T::Division},
+                                                   {300, 2160, T::Division}}));
+  pages.SetPage(1, 0, 3840);
+  const auto tie = TieFrom(1680);  // the end note stands at x 200 of the second system
+  const auto made = tie->CreateDisplayObjects(Device::Display);
+  std::vector<Kind> kinds;
+  for (const auto& object : made) kinds.push_back(object->GetDisplayType());
+  ASSERT_EQ(kinds, (std::vector<Kind>{Kind::Tie, Kind::TieLeft, Kind::Tie, Kind::TieRight}));
+  EXPECT_EQ(made[0]->GetRect().right, 1200 + 10);  // the printable page's right edge
+  EXPECT_EQ(made[2]->GetRect().left, 200 - 20 - 10);  // x0: two gaps left of the first tick
+  EXPECT_EQ(made[0]->GetRuler(), layout.GetRulerFromTick(1680));
+  EXPECT_EQ(made[3]->GetRuler(), layout.GetRulerFromTick(1920));
+
+  // Nothing on a page that holds neither end.
+  pages.SetPage(1, 3840, 5760);
+  EXPECT_TRUE(tie->CreateDisplayObjects(Device::Display).empty());
+}
+
+TEST(DisplayTripletDigits, NumbersShowOneToNine) {
+  for (const auto& [number, digit] : {std::pair{0, 1}, {-3, 1}, {3, 3}, {9, 9}, {12, 9}}) {
+    EXPECT_EQ(DisplayTriplet::ShownDigit(number), digit) << number;
+  }
 }
 
 }  // namespace
