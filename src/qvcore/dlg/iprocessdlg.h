@@ -19,6 +19,8 @@ class IProcessDlg {
   virtual void PostProgress(std::intptr_t wParam, std::intptr_t lParam) = 0;
   // Dispatches every window message waiting on this thread.
   virtual void PumpMessages() = 0;
+  // True once the user pressed Cancel; a job checks it between its steps.
+  [[nodiscard]] virtual bool IsCancelled() const { return false; }
 };
 
 // Makes and shows a box; empty where no window layer is present.

@@ -1,0 +1,108 @@
+#pragma once
+// The auto-layout job. It runs the steps the options switch on, in a fixed order, over the
+// selection, announcing each step. Between steps a use list of object ids carries the
+// selection across: what was selected and still exists, plus the notes, ties, rests and beams
+// the steps made. Steps: autolayout.cpp (job), autolayoutnotes.cpp (ties and overlaps),
+// autolayoutrests.cpp, autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/signal.hpp>
+
+#include "qvcore/dlg/autolayoutargs.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/types.h"
+#include "qvcore/layout/iautolayout.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/model/itieable.h"
+
+namespace qv {
+
+class ISong;
+class Note;
+class Ornament;
+class Stave;
+class Track;
+class NoteDurationNames;
+
+class AutoLayout final : public IAutoLayout {
+ public:
+  using OrnamentFactory = std::function<std::shared_ptr<Ornament>(
+      const std::shared_ptr<Track>&, const std::shared_ptr<Stave>&, Tick, NotePitch, SymbolIndex)>;
+  using BeamWarning = LinkWarningFn;
+  // The selected notes of one stave and track, in note-list order.
+  using NoteRun = std::vector<std::shared_ptr<Note>>;
+
+  AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int numerator, int denominator,
+             const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args,
+             bool allowDoubleDotted, OrnamentFactory ornamentFactory, BeamWarning beamWarning);
+
+  int Execute() override;
+  void ConnectProgress(const ProgressSink& sink) override;
+  void SetProgressBox(dlg::ProcessDlgFactory factory) override;
+
+  // The steps, in the order Execute runs them.
+  void CollapseConsecutiveNotes(bool allowDoubleDotted);
+  void SplitOverlaps();
+  void RemoveSelectedRests();
+  void AddRests();
+  void AutoOrientation();
+  void AutoHeadFlip();
+  void AutoAccidentals();
+  void AutoBeams();
+  void AutoBeamOrientation();
+
+  void SetUseFlagOnSelectedObjects();
+  void RebuildSelectionFromUseFlag();
+  [[nodiscard]] const std::vector<ObjectId>& GetUseList() const { return useList_; }
+
+  // The middle-line pitch of the stave at the tick (35 plus the clef's middle-C offset).
+  [[nodiscard]] static std::optional<int> MiddleLine(const ISong& song, const Stave& stave,
+                                                     Tick tick);
+
+ private:
+  struct Step;
+  [[nodiscard]] static const std::vector<Step>& Steps();
+  [[nodiscard]] std::shared_ptr<ISong> LockSong(const char* where) const;
+  void Emit(const std::string& text);
+  // Calls `run` with the selected notes of every stave and track pair.
+  void ForEachNoteRun(const ISong& song, const std::function<void(const NoteRun&)>& run) const;
+  void Restart();
+  void Quantise(bool visual);
+  // Cuts the notes of the pending group (all starting together) where the shortest of them
+  // ends, again and again, up to the limit; parts starting at the limit stay pending.
+  void SplitPending(NoteRun& pending, std::optional<Tick> limit);
+  void DetachAbsorbed(ISong& song, const std::shared_ptr<Note>& note,
+                      const std::shared_ptr<ITie>& joining);
+  // Rests from start to end (rounded to the 64th grid), each on a multiple of its own length
+  // within its bar and ending within the bar.
+  void FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Track>& track,
+                        const std::shared_ptr<Stave>& stave);
+
+  std::weak_ptr<ISong> song_;
+  Tick crotchet_;
+  int numerator_;
+  int denominator_;
+  const NoteDurationNames* durationNames_;
+  const dlg::AutoLayoutArgs* args_;
+  bool allowDoubleDotted_;
+  OrnamentFactory ornamentFactory_;
+  BeamWarning beamWarning_;
+  boost::signals2::signal<void(const std::string&)> progress_;
+  dlg::ProcessDlgFactory progressBox_;
+  std::unique_ptr<dlg::IProcessDlg> box_;
+  std::vector<ObjectId> useList_;
+};
+
+[[nodiscard]] std::shared_ptr<IAutoLayout> MakeAutoLayout(
+    const std::weak_ptr<ISong>& song, Tick crotchet, int numerator, int denominator,
+    const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args,
+    bool allowDoubleDotted, AutoLayout::OrnamentFactory ornamentFactory,
+    AutoLayout::BeamWarning beamWarning);
+
+}  // namespace qv

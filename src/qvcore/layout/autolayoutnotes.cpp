@@ -1,0 +1,107 @@
+// Auto layout: merging tied notes and splitting overlapping notes.
+#include <algorithm>
+#include <unordered_set>
+
+#include "qvcore/layout/autolayout.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/itie.h"
+#include "qvcore/notes/note.h"
+
+namespace qv {
+namespace {
+
+Tick PlayedStart(const Note& note) { return note.GetTick() + note.GetPlayTickOffset(); }
+Tick PlayedEnd(const Note& note) { return PlayedStart(note) + note.GetPlayDuration(); }
+
+// The note tied after `note` that continues it: same pitch, starting where it stops sounding.
+std::shared_ptr<Note> Continuation(const Note& note) {
+  const auto tie = note.GetTieRight();
+  if (!tie) return nullptr;
+  auto next = std::dynamic_pointer_cast<Note>(tie->GetTieTo());
+  if (!next || PlayedEnd(note) != PlayedStart(*next)) return nullptr;
+  if (next->GetPitch() != note.GetPitch()) return nullptr;
+  return next;
+}
+
+// The setters skip such a note, so nothing may be merged into it.
+bool LockedByTrack(const Note& note) {
+  const auto track = note.GetTrack();
+  return track && !track->IsEditable();
+}
+
+}  // namespace
+
+void AutoLayout::CollapseConsecutiveNotes(bool allowDoubleDotted) {
+  const auto song = LockSong("CollapseConsecutiveNotes");
+  if (!song) return;
+  const auto selection = song->GetSelectList().GetObjects();
+  std::unordered_set<const Note*> absorbed;
+  for (const auto& object : selection) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note || absorbed.contains(note.get()) || LockedByTrack(*note)) continue;
+    while (const auto next = Continuation(*note)) {
+      const auto joining = note->GetTieRight();
+      note->SetDuration(note->GetDuration() + next->GetDuration(), allowDoubleDotted);
+      const auto onward = next->GetTieRight();
+      next->SetTieRight(nullptr);
+      note->SetTieRight(onward);
+      if (onward) onward->SetTieFrom(note);
+      DetachAbsorbed(*song, next, joining);
+      absorbed.insert(next.get());
+    }
+  }
+}
+
+// The absorbed note would otherwise sound, print and be quantised a second time.
+void AutoLayout::DetachAbsorbed(ISong& song, const std::shared_ptr<Note>& note,
+                                const std::shared_ptr<ITie>& joining) {
+  auto& selection = song.GetSelectList();
+  selection.Remove(note.get());
+  if (const auto beam = std::dynamic_pointer_cast<Beam>(note->GetBeam())) {
+    beam->RemoveNote(note);
+    note->ClearBeam();
+  }
+  if (joining) {
+    if (const auto tie = std::dynamic_pointer_cast<ISelectable>(joining)) selection.Remove(tie.get());
+    song.DetachFromList(joining, 1);
+  }
+  song.DetachFromList(note, 1);
+}
+
+void AutoLayout::SplitOverlaps() {
+  const auto song = LockSong("SplitOverlaps");
+  if (!song) return;
+  ForEachNoteRun(*song, [this](const NoteRun& run) {
+    NoteRun pending;
+    for (const auto& note : run) {
+      if (!pending.empty() && note->GetTick() > pending.back()->GetTick()) {
+        SplitPending(pending, note->GetTick());
+      }
+      pending.push_back(note);
+    }
+    SplitPending(pending, std::nullopt);
+  });
+}
+
+void AutoLayout::SplitPending(NoteRun& pending, std::optional<Tick> limit) {
+  NoteRun group = std::move(pending);
+  pending.clear();
+  while (!group.empty()) {
+    const Tick start = group.front()->GetTick();
+    const Tick shortest = (*std::ranges::min_element(group, {}, &Note::GetDuration))->GetDuration();
+    const bool lastPass = limit && start + shortest >= *limit;
+    const Tick cut = lastPass ? *limit : start + shortest;
+    NoteRun next;
+    for (const auto& note : group) {
+      if (auto part = note->SplitAtBeat(cut, allowDoubleDotted_, useList_)) next.push_back(std::move(part));
+    }
+    group = std::move(next);
+    if (lastPass) break;
+  }
+  pending = std::move(group);
+}
+
+}  // namespace qv
