@@ -11,7 +11,7 @@ struct AutoLayoutArgs {
   bool AudioQuantise = false;
   bool VisualQuantise = true;
   bool AutoResolution = true;
-  std::string Resolution;           // a note-duration name; unknown names give resolution 0
+  std::string Resolution;            // a note-duration name; unknown names give resolution 0
   std::int32_t DotsOrTiesIndex = 0;  // 0 prefer dotted notes, 1 prefer tied notes
   std::int32_t StaccatoIndex = 0;    // 0 none, 1 mild, 2 heavy
   bool AutoSplit = true;

@@ -106,7 +106,9 @@ int AutoLayout::Execute() {
 
 void AutoLayout::ConnectProgress(const ProgressSink& sink) { progress_.connect(sink); }
 
-void AutoLayout::SetProgressBox(dlg::ProcessDlgFactory factory) { progressBox_ = std::move(factory); }
+void AutoLayout::SetProgressBox(dlg::ProcessDlgFactory factory) {
+  progressBox_ = std::move(factory);
+}
 
 void AutoLayout::Emit(const std::string& text) {
   progress_(text);
@@ -199,8 +201,7 @@ std::optional<int> AutoLayout::MiddleLine(const ISong& song, const Stave& stave,
 std::shared_ptr<IAutoLayout> MakeAutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet,
                                             int numerator, int denominator,
                                             const NoteDurationNames* durationNames,
-                                            const dlg::AutoLayoutArgs* args,
-                                            bool allowDoubleDotted,
+                                            const dlg::AutoLayoutArgs* args, bool allowDoubleDotted,
                                             AutoLayout::OrnamentFactory ornamentFactory,
                                             AutoLayout::BeamWarning beamWarning) {
   return std::make_shared<AutoLayout>(song, crotchet, numerator, denominator, durationNames, args,

@@ -5,6 +5,7 @@
 // the steps made. Steps: autolayout.cpp (job), autolayoutnotes.cpp (ties and overlaps),
 // autolayoutrests.cpp, autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
 
+#include <boost/signals2/signal.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <boost/signals2/signal.hpp>
-
 #include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/iautolayout.h"
-#include "qvcore/model/notepitch.h"
 #include "qvcore/model/itieable.h"
+#include "qvcore/model/notepitch.h"
 
 namespace qv {
 
@@ -101,8 +100,7 @@ class AutoLayout final : public IAutoLayout {
 
 [[nodiscard]] std::shared_ptr<IAutoLayout> MakeAutoLayout(
     const std::weak_ptr<ISong>& song, Tick crotchet, int numerator, int denominator,
-    const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args,
-    bool allowDoubleDotted, AutoLayout::OrnamentFactory ornamentFactory,
-    AutoLayout::BeamWarning beamWarning);
+    const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args, bool allowDoubleDotted,
+    AutoLayout::OrnamentFactory ornamentFactory, AutoLayout::BeamWarning beamWarning);
 
 }  // namespace qv

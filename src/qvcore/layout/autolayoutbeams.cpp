@@ -12,7 +12,9 @@
 namespace qv {
 namespace {
 
-std::shared_ptr<Beam> BeamOf(const Note& note) { return std::dynamic_pointer_cast<Beam>(note.GetBeam()); }
+std::shared_ptr<Beam> BeamOf(const Note& note) {
+  return std::dynamic_pointer_cast<Beam>(note.GetBeam());
+}
 
 int Higher(const Beam& beam) { return std::max(beam.GetLeftPitch(), beam.GetRightPitch()); }
 int Lower(const Beam& beam) { return std::min(beam.GetLeftPitch(), beam.GetRightPitch()); }
@@ -30,8 +32,10 @@ void AutoLayout::AutoBeams() {
   const auto& globals = song->GetGlobalsList();
   // The last tick of the beat holding the tick.
   const auto beatEnd = [&](Tick tick) {
-    const Bar bar = bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator_, denominator_);
-    const Tick barStart = bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
+    const Bar bar =
+        bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator_, denominator_);
+    const Tick barStart =
+        bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
     const Tick beat = std::max<Tick>(
         1, bl::TimeSigUtils::BeatLengthForTick(globals, tick, crotchet_, denominator_));
     return barStart + ((tick - barStart) / beat + 1) * beat - 1;

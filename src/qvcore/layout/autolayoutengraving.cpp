@@ -85,9 +85,10 @@ void AutoLayout::AutoAccidentals() {
     for (const auto& note : run) {
       if (note->GetTick() >= nextBar) {
         seen.fill(kNoAccidental);
-        const Bar bar =
-            bl::TimeSigUtils::BarForTick(globals, note->GetTick(), crotchet_, numerator_, denominator_);
-        nextBar = bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator_, denominator_);
+        const Bar bar = bl::TimeSigUtils::BarForTick(globals, note->GetTick(), crotchet_,
+                                                     numerator_, denominator_);
+        nextBar =
+            bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator_, denominator_);
       }
       const int step = note->GetPitch();
       if (!InStepRange(step)) continue;

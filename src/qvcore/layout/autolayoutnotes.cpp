@@ -65,7 +65,8 @@ void AutoLayout::DetachAbsorbed(ISong& song, const std::shared_ptr<Note>& note,
     note->ClearBeam();
   }
   if (joining) {
-    if (const auto tie = std::dynamic_pointer_cast<ISelectable>(joining)) selection.Remove(tie.get());
+    if (const auto tie = std::dynamic_pointer_cast<ISelectable>(joining))
+      selection.Remove(tie.get());
     song.DetachFromList(joining, 1);
   }
   song.DetachFromList(note, 1);
@@ -96,7 +97,8 @@ void AutoLayout::SplitPending(NoteRun& pending, std::optional<Tick> limit) {
     const Tick cut = lastPass ? *limit : start + shortest;
     NoteRun next;
     for (const auto& note : group) {
-      if (auto part = note->SplitAtBeat(cut, allowDoubleDotted_, useList_)) next.push_back(std::move(part));
+      if (auto part = note->SplitAtBeat(cut, allowDoubleDotted_, useList_))
+        next.push_back(std::move(part));
     }
     group = std::move(next);
     if (lastPass) break;

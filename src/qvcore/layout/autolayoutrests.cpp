@@ -84,7 +84,8 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
   const auto& globals = song->GetGlobalsList();
   while (left > 0) {
     const Bar bar = bl::TimeSigUtils::BarForTick(globals, at, crotchet_, numerator_, denominator_);
-    const Tick barStart = bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
+    const Tick barStart =
+        bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
     const Tick barLength =
         bl::TimeSigUtils::BarLengthForTick(globals, at, crotchet_, numerator_, denominator_);
     const Tick intoBar = at - barStart;
@@ -95,7 +96,8 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
       piece /= 2;
     }
     if (const auto* kind = RestKindFor(piece, crotchet_)) {
-      if (const auto rest = ornamentFactory_(track, stave, at, NotePitch{kind->pitch}, kind->code)) {
+      if (const auto rest =
+              ornamentFactory_(track, stave, at, NotePitch{kind->pitch}, kind->code)) {
         useList_.push_back(rest->GetId());
       }
     }

@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<Beam>> BeamsOf(const OrderedObjectList& list) {
 
 void LogEmptyBeam(const Beam& beam) {
   if (beam.NoteCount() == 1) {
-    QV_LOG_ERROR("beam id {} attached to only one note pitch left {} right {} beat {}", beam.GetId(),
-                 beam.GetLeftPitch(), beam.GetRightPitch(), beam.GetTick());
+    QV_LOG_ERROR("beam id {} attached to only one note pitch left {} right {} beat {}",
+                 beam.GetId(), beam.GetLeftPitch(), beam.GetRightPitch(), beam.GetTick());
   } else {
     QV_LOG_ERROR("beam id {} has no attachments pitch left {} right {} beat {}", beam.GetId(),
                  beam.GetLeftPitch(), beam.GetRightPitch(), beam.GetTick());

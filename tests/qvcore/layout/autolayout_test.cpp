@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../notes/linkfixture.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/ornament.h"
@@ -33,7 +35,8 @@ class AutoLayoutTest : public LinkFixture {
         song, C, numerator, denominator, nullptr, &args, true,
         [this](const std::shared_ptr<Track>& on, const std::shared_ptr<Stave>& at, Tick tick,
                NotePitch pitch, SymbolIndex code) {
-          auto rest = MakeOrnament(&context, song, &notifier, &undo, on, at, tick, pitch.step, code);
+          auto rest =
+              MakeOrnament(&context, song, &notifier, &undo, on, at, tick, pitch.step, code);
           song->AddToList(rest);
           return rest;
         },
@@ -56,7 +59,8 @@ class AutoLayoutTest : public LinkFixture {
     std::vector<std::pair<Tick, Tick>> found;
     for (const auto& [key, object] : song->GetNoteList()) {
       const auto note = std::dynamic_pointer_cast<Note>(object);
-      if (note && note->GetPitch() == pitch) found.emplace_back(note->GetTick(), note->GetDuration());
+      if (note && note->GetPitch() == pitch)
+        found.emplace_back(note->GetTick(), note->GetDuration());
     }
     return found;
   }
@@ -80,7 +84,8 @@ class AutoLayoutTest : public LinkFixture {
     for (const auto* list : {&song->GetNoteList(), &song->GetExtrasList()}) {
       std::vector<std::shared_ptr<IPersistable>> music;
       for (const auto& [key, object] : *list) {
-        if (std::dynamic_pointer_cast<Note>(object) || std::dynamic_pointer_cast<Ornament>(object)) {
+        if (std::dynamic_pointer_cast<Note>(object) ||
+            std::dynamic_pointer_cast<Ornament>(object)) {
           music.push_back(object);
         }
       }
@@ -204,6 +209,149 @@ TEST_F(AutoLayoutTest, RestsFillSilencesOnTheirOwnLengthAndEndWithinTheBar) {
     Job(c.numerator)->Execute();
     EXPECT_EQ(Rests(), c.rests);
   }
+}
+
+TEST_F(AutoLayoutTest, StemsPointAwayFromTheMiddleLineAndTiesFollowTheirStartNote) {
+  // Treble clef: the middle line is step 41.
+  const auto onLine = Selected(0, 41);
+  const auto above = Selected(0, 42);
+  onLine->SetOrientation(Orientation::Down);
+  above->SetOrientation(Orientation::Up);
+  const auto fromLine = TieOf(onLine, At(120, 41));
+  const auto fromAbove = TieOf(above, At(120, 42));
+  Select(std::dynamic_pointer_cast<MusicObjectImpl>(fromLine));
+  Select(std::dynamic_pointer_cast<MusicObjectImpl>(fromAbove));
+  fromLine->SetOrientation(1);
+  fromAbove->SetOrientation(0);
+  args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+  Job()->Execute();
+  EXPECT_EQ(onLine->GetOrientation(), 1);
+  EXPECT_EQ(above->GetOrientation(), 0);
+  EXPECT_EQ(fromLine->GetOrientation(), 0);
+  EXPECT_EQ(fromAbove->GetOrientation(), 1);
+}
+
+TEST_F(AutoLayoutTest, HeadsInSecondsAlternateFromTheLowestNote) {
+  struct Case {
+    std::vector<int> steps;
+    std::vector<bool> flipped;
+  };
+  const std::vector<Case> cases{
+      {{35, 36, 37}, {false, true, false}},
+      {{35, 36, 37, 38}, {false, true, false, true}},
+      {{35, 37, 39}, {false, false, false}},
+  };
+  Tick tick = 0;
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Note>> chord;
+    for (const int step : c.steps) {
+      chord.push_back(Selected(tick, step));
+      chord.back()->SetHeadFlipped(true);
+    }
+    At(tick, 34)->SetHeadFlipped(false);  // unselected: takes no part
+    args = Only(&dlg::AutoLayoutArgs::AutoFlip);
+    Job()->Execute();
+    std::vector<bool> flipped;
+    for (const auto& note : chord) flipped.push_back(note->IsHeadFlipped());
+    EXPECT_EQ(flipped, c.flipped) << "chord at " << tick;
+    tick += 4 * C;
+  }
+}
+
+TEST_F(AutoLayoutTest, AccidentalsShowOncePerStepAndBar) {
+  // F sharp, F sharp, F natural, F sharp in one bar, then F sharp in the next.
+  constexpr int kSharp = 3;
+  constexpr int kNatural = 4;
+  const std::vector<std::pair<Tick, int>> notes{
+      {0, kSharp}, {C, kSharp}, {2 * C, kNatural}, {3 * C, kSharp}, {4 * C, kSharp}};
+  std::vector<std::shared_ptr<Note>> made;
+  for (const auto& [tick, accidental] : notes) {
+    made.push_back(Selected(tick, 38));
+    made.back()->SetPitchAndAccidental(NotePitch{38, accidental});
+    made.back()->SetShowAccidental(false);
+  }
+  args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+  Job()->Execute();
+  std::vector<bool> shown;
+  for (const auto& note : made) shown.push_back(note->GetShowAccidental());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true}));
+}
+
+TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
+  struct Case {
+    const char* name;
+    int numerator;
+    int denominator;
+    std::size_t beams;
+  };
+  for (const Case& c : {Case{"4/4", 4, 4, 2}, Case{"6/8", 6, 8, 0}}) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    std::vector<std::shared_ptr<Note>> quavers;
+    for (Tick tick = 0; tick < 2 * C; tick += C / 2) quavers.push_back(Selected(tick, 35, C / 2));
+    args = Only(&dlg::AutoLayoutArgs::AutoBeam);
+    Job(c.numerator, c.denominator)->Execute();
+    std::set<const IBeam*> beams;
+    for (const auto& note : quavers) {
+      if (note->GetBeam()) beams.insert(note->GetBeam().get());
+    }
+    EXPECT_EQ(beams.size(), c.beams);
+    if (c.beams == 2) {
+      EXPECT_EQ(quavers[0]->GetBeam(), quavers[1]->GetBeam());
+      EXPECT_NE(quavers[1]->GetBeam(), quavers[2]->GetBeam());
+      EXPECT_TRUE(IsSelected(std::dynamic_pointer_cast<MusicObjectImpl>(quavers[0]->GetBeam())));
+    }
+    EXPECT_TRUE(warnings.empty());
+  }
+}
+
+TEST_F(AutoLayoutTest, JobAnnouncesEachEnabledStepAndStopsOnCancel) {
+  struct Box : dlg::IProcessDlg {
+    void SetText(const std::string& text) override { shown->push_back(text); }
+    void PostProgress(std::intptr_t, std::intptr_t) override {}
+    void PumpMessages() override {}
+    [[nodiscard]] bool IsCancelled() const override { return shown->size() >= 2; }
+    std::vector<std::string>* shown;
+  };
+  Selected(0);
+  std::vector<std::string> shown;
+  args = dlg::AutoLayoutArgs{};
+  args.VisualQuantise = false;
+  auto job = Job();
+  job->Execute();
+  EXPECT_EQ(
+      texts,
+      (std::vector<std::string>{
+          "Concatenating tied notes...", "Splitting overlapping notes...", "Clearing old rests...",
+          "Generating new rests...", "Setting stem orientations...", "Flipping note heads...",
+          "Setting note accidentals...", "Beaming notes...", "Setting beam orientations..."}));
+  texts.clear();
+  job->SetProgressBox([&shown] {
+    auto box = std::make_unique<Box>();
+    box->shown = &shown;
+    return box;
+  });
+  job->Execute();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Concatenating tied notes...",
+                                             "Splitting overlapping notes..."}));
+}
+
+TEST_F(AutoLayoutTest, AllOptionsOffKeepsTheSelectionAndSaysNothing) {
+  const auto note = Selected(0);
+  const auto job = Job();
+  job->Execute();
+  EXPECT_TRUE(texts.empty());
+  EXPECT_TRUE(IsSelected(note));
+  EXPECT_EQ(job->GetUseList(), std::vector<ObjectId>{note->GetId()});
+}
+
+TEST_F(AutoLayoutTest, GoneSongChangesNothing) {
+  std::weak_ptr<ISong> gone;
+  args = dlg::AutoLayoutArgs{};
+  AutoLayout job(gone, C, 4, 4, nullptr, &args, true, {}, {});
+  job.ConnectProgress([this](const std::string& text) { texts.push_back(text); });
+  EXPECT_EQ(job.Execute(), 0);
+  EXPECT_TRUE(texts.empty());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ class TidyUpTest : public LinkFixture {
   // A beam as a reader leaves it: on the given stave, filled without the attach checks.
   std::shared_ptr<Beam> LoadedBeam(const std::vector<std::shared_ptr<Note>>& notes,
                                    const std::shared_ptr<Stave>& on) {
-    auto beam = std::make_shared<Beam>(
-        ConnectorOwner{&context, song, &notifier, &undo, track, on}, 50, 50, Beam::kUp);
+    auto beam = std::make_shared<Beam>(ConnectorOwner{&context, song, &notifier, &undo, track, on},
+                                       50, 50, Beam::kUp);
     song->AddToList(beam);
     for (const auto& note : notes) {
       note->SetBeam(beam);
