@@ -1,6 +1,7 @@
 #pragma once
 // What the Edit Note dialog hands to the note it edits.
 
+#include <cstdint>
 #include <string>
 
 namespace qv::dlg {
@@ -13,6 +14,22 @@ struct EditNoteArgs {
   std::string channel;        // "[Use Channel from Layer]" or a number
   std::string trackName;
   std::string staveName;
+  // The note's own fields.
+  std::uint16_t velocity = 0;
+  std::string duration;       // a duration name, a number of ticks, or "+n" / "-n"
+  std::uint16_t patch = 65535;
+  int octave = 4;
+  std::string noteName;       // "C" .. "B"
+  int accidentalIndex = 0;    // None, Sharp, Flat, Natural, Double Sharp, Double Flat
+  std::string accentName;
+  std::string afterTouch;     // "tick:pressure" pairs in hexadecimal
+  bool stemDown = false;
+  bool headFlipped = false;
+  bool drumHead = false;
+  bool graceNote = false;
+  bool tripletNote = false;
+  bool hideTail = false;
+  bool detachBeam = false;
 };
 
 }  // namespace qv::dlg

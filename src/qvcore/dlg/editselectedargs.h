@@ -2,12 +2,14 @@
 // What the Edit Selected dialog hands to the song and to every selected object. A text
 // "[multiple]" leaves its value unchanged; a leading "+" or "-" marks a relative change.
 
+#include <optional>
 #include <string>
 
 namespace qv::dlg {
 
 inline constexpr const char* kMultipleValues = "[multiple]";
 inline constexpr const char* kUseChannelFromLayer = "[Use Channel from Layer]";
+inline constexpr const char* kUsePatchFromLayer = "[Use Patch from Layer]";
 
 struct EditSelectedArgs {
   std::string position;   // bar:beat:tick, one-based
@@ -17,6 +19,21 @@ struct EditSelectedArgs {
   std::string octave;
   std::string noteName;
   bool staveChange = false;
+  // The notes' own fields; "[multiple]" (the default) leaves a value alone.
+  std::string velocity = kMultipleValues;
+  std::string patchName = kMultipleValues;  // "[Use Patch from Layer]" or a patch list name
+  std::string duration = kMultipleValues;
+  std::string accentName = kMultipleValues;
+  std::string horizontalOffset = kMultipleValues;  // in the units shown in the dialogs
+  std::string playStartOffset = kMultipleValues;   // ticks
+  std::string durationOffset = kMultipleValues;    // ticks
+  // Three-state boxes: empty when the selection differs and the box was left alone.
+  std::optional<bool> stemDown;
+  std::optional<bool> headFlipped;
+  std::optional<bool> drumHead;
+  std::optional<bool> tripletNote;
+  std::optional<bool> graceNote;
+  bool detachBeam = false;
 };
 
 }  // namespace qv::dlg

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,16 @@ class Note : public BaseNoteImpl {
                                                  bool allowDoubleDots) const;
   // "Display.AllowDoubleDottedNotes" is 1.
   [[nodiscard]] bool AllowsDoubleDots() const;
+  // Editing (noteediting.cpp). The dialogs' texts are all read first; a text that does not
+  // read changes nothing: EditNote logs it and keeps it as the last edit error, EditSelected
+  // returns it.
+  void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
+  [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
+  void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
+  void EditSelected_(const dlg::EditSelectedArgs& args) override;
+  [[nodiscard]] const std::optional<Error>& GetLastEditError() const { return lastEditError_; }
+  // Out of the beam; a beam left with fewer than two notes is dissolved.
+  void LeaveBeam();
   [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
   [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }
   [[nodiscard]] HeadType GetHeadType() const { return headType_; }
@@ -214,6 +225,12 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] std::shared_ptr<ITie> MakeTieTo(const std::shared_ptr<Note>& next) const;
   [[nodiscard]] bool UsesVariableVelocity() const;
   [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
+  [[nodiscard]] Expected<void> CheckDurationText(std::string_view text) const;
+  [[nodiscard]] Expected<std::uint16_t> PatchFromName(const std::string& name) const;
+  [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
+  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
+  // The stem, and the beam's side with it.
+  void TurnStem(bool down);
 
   Tick duration_;
   std::uint16_t velocity_;
@@ -225,6 +242,7 @@ class Note : public BaseNoteImpl {
   bool showAccidental_;
   AfterTouchList afterTouches_;
   int accidentalOffset_;
+  std::optional<Error> lastEditError_;
 };
 
 namespace notedrawing {

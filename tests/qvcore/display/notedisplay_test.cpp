@@ -10,6 +10,8 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/display/displaytriplet.h"
+#include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
@@ -323,6 +325,105 @@ TEST_F(NoteDisplayTest, DraggingABeamMovesItsEndsAndKeepsItClearOfTheNotes) {
   context.playerStatus = 0;
   beam->FinishDrag(Device::Display, {300, 200}, {300, 400}, Kind::Beam);
   EXPECT_EQ(beam->GetLeftPitch(), 38 + 2);
+}
+
+// The Edit Note and Edit Selected dialogs' values applied to notes, one undo step each.
+class NoteEditTest : public NoteDisplayTest {
+ protected:
+  static dlg::EditNoteArgs NoteArgs() {
+    dlg::EditNoteArgs args;
+    args.position = "1:2:0";  // tick 240
+    args.channel = dlg::kUseChannelFromLayer;
+    args.velocity = 90;
+    args.duration = "120";
+    args.octave = 4;
+    args.noteName = "B";
+    args.accentName = "None";
+    return args;
+  }
+  static dlg::EditSelectedArgs SelectedArgs() {
+    dlg::EditSelectedArgs args;
+    for (auto* text : {&args.position, &args.trackName, &args.staveName, &args.channel,
+                       &args.octave, &args.noteName}) {
+      *text = dlg::kMultipleValues;
+    }
+    return args;
+  }
+  void StartEdit() { song->StartNewOperation("Edit", kUndoableOperation); }
+};
+
+TEST_F(NoteEditTest, ABadTextChangesNothingAndSaysWhy) {
+  flags.useVariableVelocity = false;  // a velocity text must then hold a number
+  const auto note = AddNote({.duration = 120});
+  const auto before = note->GetProperties();
+  auto args = NoteArgs();
+  args.duration = "long";
+  StartEdit();
+  note->EditNote(args, 0);
+  EXPECT_EQ(note->GetProperties(), before);
+  ASSERT_TRUE(note->GetLastEditError().has_value());
+  args = NoteArgs();
+  args.afterTouch = "zz:10";
+  note->EditNote(args, 0);
+  EXPECT_EQ(note->GetProperties(), before);
+
+  const struct {
+    const char* name;
+    std::string dlg::EditSelectedArgs::*field;
+    const char* text;
+  } rows[] = {
+      {"velocity", &dlg::EditSelectedArgs::velocity, "loud"},
+      {"duration", &dlg::EditSelectedArgs::duration, "long"},
+      {"patch", &dlg::EditSelectedArgs::patchName, "No Such Patch"},
+      {"offset", &dlg::EditSelectedArgs::horizontalOffset, "1.5cm"},
+      {"play offset", &dlg::EditSelectedArgs::playStartOffset, "soon"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto selected = SelectedArgs();
+    selected.duration = "60";  // a good text beside the bad one is not applied either
+    selected.*row.field = row.text;
+    selected.stemDown = true;
+    EXPECT_FALSE(note->EditSelected(selected).has_value());
+    EXPECT_EQ(note->GetProperties(), before);
+  }
+}
+
+TEST_F(NoteEditTest, EditNoteAppliesEveryFieldInOneUndoStep) {
+  const auto note = AddNote({.duration = 240});
+  const auto before = note->GetProperties();
+  auto args = NoteArgs();
+  args.stemDown = true;
+  args.accentName = "Staccato";
+  args.afterTouch = "0:40 10:50";
+  args.hideTail = true;
+  StartEdit();
+  note->EditNote(args, 0);
+  EXPECT_FALSE(note->GetLastEditError().has_value());
+  EXPECT_EQ(note->GetVelocity(), 90);
+  EXPECT_EQ(note->GetDuration(), 120);
+  EXPECT_EQ(note->GetOrientation(), static_cast<int>(Orientation::Down));
+  EXPECT_EQ(note->GetAccent(), Articulation::Staccato);
+  EXPECT_EQ(note->GetAfterTouchCount(), 2);
+  song->Undo();
+  EXPECT_EQ(note->GetProperties(), before);
+}
+
+TEST_F(NoteEditTest, DetachingOneOfTwoBeamedNotesDissolvesTheBeam) {
+  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
+                                                            .tick = 480});
+  ASSERT_NE(beam, nullptr);
+  const auto first = std::dynamic_pointer_cast<Note>(beam->GetFirstNote());
+  auto selected = SelectedArgs();
+  selected.detachBeam = true;
+  StartEdit();
+  ASSERT_TRUE(first->EditSelected(selected).has_value());
+  EXPECT_EQ(first->GetBeam(), nullptr);
+  for (const auto& entry : beam->GetNotes()) {
+    if (const auto note = entry.lock()) EXPECT_EQ(note->GetBeam(), nullptr);
+  }
+  song->Undo();
+  EXPECT_EQ(first->GetBeam(), beam);
 }
 
 class CurveGeometryTest : public NoteDisplayTest {

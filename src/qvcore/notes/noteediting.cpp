@@ -1,0 +1,196 @@
+// The note's part of the Edit Note and Edit Selected dialogs. Every typed text is read before
+// anything is applied: a text that does not read changes nothing and is reported.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/integertext.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/notedurationnames.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kLockSong = "attempting to lock song";
+constexpr int kQuietDetach = 2;
+
+bool Given(const std::string& text) { return text != dlg::kMultipleValues; }
+
+Expected<double> ReadDouble(const std::string& text) {
+  double value = 0.0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || ptr != end || !std::isfinite(value)) {
+    return std::unexpected(Error::Make(fmt::format("unable to convert {} to double.", text)));
+  }
+  return value;
+}
+
+Expected<Tick> ReadTick(const std::string& text) {
+  const auto value = StoiText(text);
+  if (!value) return std::unexpected(Error::Make(fmt::format("unable to convert {} to Tick.", text)));
+  return *value;
+}
+
+}  // namespace
+
+Expected<void> Note::CheckDurationText(std::string_view text) const {
+  const bool relative = !text.empty() && (text.front() == '+' || text.front() == '-');
+  const NoteDurationNames* names = GetContext()->GetNoteDurationNames();
+  if (!relative && names && names->Contains(text)) return {};
+  const auto number = StoiText(text);
+  if (!number) return std::unexpected(number.error());
+  return {};
+}
+
+Expected<std::uint16_t> Note::PatchFromName(const std::string& name) const {
+  if (name == dlg::kUsePatchFromLayer) return kPatchFromTrack;
+  const auto patches = GetContext()->GetPatchList();
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    if (patches[i] == name) return static_cast<std::uint16_t>(i);
+  }
+  return std::unexpected(Error::Make(fmt::format("unable to find patch {} in patch list", name)));
+}
+
+void Note::LeaveBeam() {
+  const auto beam = std::dynamic_pointer_cast<Beam>(GetLinks().beam);
+  if (!beam) return;
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  beam->RemoveNote(std::static_pointer_cast<ITieable>(shared_from_this()));
+  ClearBeam();
+  if (beam->NoteCount() < 2) {
+    for (const auto& entry : beam->GetNotes()) {
+      if (const auto remaining = entry.lock()) remaining->ClearBeam();
+    }
+    song->DetachFromList(beam, kQuietDetach);
+  }
+}
+
+void Note::TurnStem(bool down) {
+  const Orientation orientation = down ? Orientation::Down : Orientation::Up;
+  SetOrientation(orientation);
+  if (const auto beam = GetBeam()) beam->SetOrientation(static_cast<int>(orientation));
+}
+
+Expected<void> Note::CheckEditNote(const dlg::EditNoteArgs& args) const {
+  if (!args.duration.empty()) {
+    if (auto checked = CheckDurationText(args.duration); !checked) return checked;
+  }
+  if (const auto parsed = ParseAfterTouchText(args.afterTouch); !parsed) {
+    return std::unexpected(parsed.error());
+  }
+  return {};
+}
+
+void Note::EditNote(const dlg::EditNoteArgs& args, int passOn) {
+  if (const auto checked = CheckEditNote(args); !checked) {
+    QV_LOG_ERROR("note not edited: {}", checked.error());
+    lastEditError_ = checked.error();
+    return;
+  }
+  lastEditError_.reset();
+  BaseNoteImpl::EditNote(args, passOn);
+}
+
+void Note::EditNote_(const dlg::EditNoteArgs& args, int passOn) {
+  if (!LockSong(kLockSong)) return;
+  const bool allowDoubleDots = passOn == 1;
+  SetVelocityValue(args.velocity);
+  if (!args.duration.empty()) (void)SetDurationFromText(args.duration, allowDoubleDots);
+  SetPatch(args.patch);
+  (void)BaseNoteImpl::SetPitch(std::to_string(args.octave), args.noteName,
+                               AccidentalFromIndex(args.accidentalIndex));
+  TurnStem(args.stemDown);
+  const bool graceChanges = (args.graceNote ? 1 : 0) != GetGraceType();
+  if (args.detachBeam || !CanBeam() || (graceChanges && GetBeam())) LeaveBeam();
+  SetAccent(ArticulationFromName(args.accentName));
+  SetHeadFlipped(args.headFlipped);
+  SetHeadType(args.drumHead ? HeadType::Drum : HeadType::Normal);
+  SetGraceType(args.graceNote ? 1 : 0);
+  SetTripletFlag(args.tripletNote ? 1 : 0);
+  SetTailHidden(args.hideTail);
+  const auto track = GetTrack();
+  if (!track || track->IsEditable()) {
+    if (const auto points = ParseAfterTouchText(args.afterTouch)) SetAfterTouch(*points);
+  }
+  AnnounceAttachedChanged(this);
+}
+
+Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+  if (Given(args.velocity)) {
+    if (const auto velocity = VelocityFromText(args.velocity); !velocity) {
+      return std::unexpected(velocity.error());
+    }
+  }
+  if (Given(args.duration)) {
+    if (auto checked = CheckDurationText(args.duration); !checked) return checked;
+  }
+  if (Given(args.patchName)) {
+    if (const auto patch = PatchFromName(args.patchName); !patch) {
+      return std::unexpected(patch.error());
+    }
+  }
+  if (Given(args.horizontalOffset)) {
+    if (const auto offset = ReadDouble(args.horizontalOffset); !offset) {
+      return std::unexpected(offset.error());
+    }
+  }
+  for (const auto* text : {&args.playStartOffset, &args.durationOffset}) {
+    if (!Given(*text)) continue;
+    if (const auto ticks = ReadTick(*text); !ticks) return std::unexpected(ticks.error());
+  }
+  return {};
+}
+
+Expected<void> Note::EditSelected(const dlg::EditSelectedArgs& args) {
+  if (auto checked = CheckEditSelected(args); !checked) {
+    QV_LOG_ERROR("{}", checked.error());
+    return checked;
+  }
+  return BaseNoteImpl::EditSelected(args);
+}
+
+void Note::EditSelected_(const dlg::EditSelectedArgs& args) {
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  const bool allowDoubleDots = AllowsDoubleDots();
+  if (Given(args.velocity)) (void)SetVelocity(args.velocity);
+  if (Given(args.duration)) (void)SetDurationFromText(args.duration, allowDoubleDots);
+  if (Given(args.patchName)) {
+    if (const auto patch = PatchFromName(args.patchName)) SetPatch(*patch);
+  }
+  if (args.stemDown) TurnStem(*args.stemDown);
+  const auto beam = std::dynamic_pointer_cast<Beam>(GetLinks().beam);
+  if (args.detachBeam || (args.graceNote && beam && !beam->CheckIfAllNotesSelected(false))) {
+    LeaveBeam();
+  }
+  if (args.headFlipped) SetHeadFlipped(*args.headFlipped);
+  if (Given(args.accentName)) SetAccent(ArticulationFromName(args.accentName));
+  if (args.drumHead) SetHeadType(*args.drumHead ? HeadType::Drum : HeadType::Normal);
+  if (args.tripletNote) SetTripletFlag(*args.tripletNote ? 1 : 0);
+  if (args.graceNote) SetGraceType(*args.graceNote ? 1 : 0);
+  if (Given(args.horizontalOffset)) {
+    if (const auto offset = ReadDouble(args.horizontalOffset)) {
+      SetXAdjust(*offset * GetContext()->GetActiveUnitsToQvUnits());
+    }
+  }
+  if (Given(args.playStartOffset)) {
+    if (const auto ticks = ReadTick(args.playStartOffset)) SetPlayTickOffset(*ticks);
+  }
+  if (Given(args.durationOffset)) {
+    if (const auto ticks = ReadTick(args.durationOffset)) SetPlayDurationTickOffset(*ticks);
+  }
+}
+
+}  // namespace qv
