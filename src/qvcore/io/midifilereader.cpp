@@ -247,10 +247,10 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   const auto format = static_cast<std::uint8_t>(file.GetFormat() & 0xFFU);
   const std::size_t chunkCount = file.GetChunks().size();
   if (file.GetSkippedChunkCount() > 0) {
-    QV_LOG_INFO("{} chunks of other kinds skipped", file.GetSkippedChunkCount());
+    Drop(fmt::format("{} chunks that are not track chunks skipped", file.GetSkippedChunkCount()));
   }
   if (file.GetTrailingByteCount() > 0) {
-    QV_LOG_WARN("{} bytes after the last chunk ignored", file.GetTrailingByteCount());
+    Drop(fmt::format("{} bytes after the last chunk ignored", file.GetTrailingByteCount()));
   }
   if (chunkCount < file.GetTrackCount()) {
     Drop(fmt::format("{} of {} declared track chunks are missing", file.GetTrackCount() - chunkCount,
