@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <tuple>
 
 #include "midireaderfixture.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
-#include <map>
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
@@ -56,10 +57,13 @@ std::vector<NoteRow> NoteRows(const ISong& song) {
 class MidiFileWriterTest : public MidiReaderFixture {
  protected:
   MidiFileWriterTest() {
-    folder = fs::path(::testing::TempDir()) / "qv_midi_writer";
+    folder = fs::path(::testing::TempDir()) /
+             ("qv_midi_writer-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
+  ~MidiFileWriterTest() override { fs::remove_all(folder); }
   fs::path folder;
   MidiFileWriter writer{&context, "Quavermint Solo"};
 };
