@@ -31,6 +31,8 @@
 #include "qvcore/model/transposer.h"
 #include "qvcore/model/tupletedits.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/compressor.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
@@ -544,6 +546,12 @@ void Song::EditSelected(const dlg::EditSelectedArgs& args, int passOn) {
 
 void Song::AlignLyrics() { LyricEdits::AlignLyrics(*this); }
 void Song::AutoBeam() { SelectionEdits::AutoBeam(*this); }
+
+void Song::Compress(const data::CompressArgs& args, bool allowDoubleDotted) {
+  const ControlFlags* flags = context->GetControlFlags();
+  const int defaultKey = flags != nullptr ? flags->defaultKeySig : KeySigDetails{}.keySigType;
+  MakeCompressor(weak_from_this(), notifier, args, allowDoubleDotted, defaultKey)->Execute();
+}
 
 void Song::AudioQuantise(const SmartQuantiseSettings& settings, int crotchet) {
   SelectionEdits::AudioQuantise(*this, settings, crotchet);

@@ -19,6 +19,10 @@ struct EditSelectedArgs;
 struct SelectedLyricsArgs;
 }  // namespace qv::dlg
 
+namespace qv::data {
+struct CompressArgs;
+}  // namespace qv::data
+
 namespace qv {
 
 class IConfig;
@@ -118,6 +122,9 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void EditSelected(const dlg::EditSelectedArgs& args, int passOn);
   void AlignLyrics();
   void AutoBeam();
+  // Scales the selection in time and pitch (the layout's compressor), in the key of
+  // Defaults.KeySignature where a note has no key signature.
+  void Compress(const data::CompressArgs& args, bool allowDoubleDotted);
   void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet);
   void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet);
   void Shift(int bars, Tick ticks);

@@ -1,0 +1,118 @@
+#include "qvcore/layout/compressor.h"
+
+#include <cmath>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/ornament.h"
+
+namespace qv {
+namespace {
+
+constexpr double kPercent = 100.0;
+
+}  // namespace
+
+Compressor::Compressor(const std::weak_ptr<ISong>& song, INotifier* notifier,
+                       const data::CompressArgs& args, bool allowDoubleDotted, int defaultKey)
+    : song_(song),
+      notifier_(notifier),
+      args_(args),
+      allowDoubleDotted_(allowDoubleDotted),
+      defaultKey_(defaultKey),
+      timeFactor_(args.beatPercent / kPercent),
+      pitchFactor_(args.pitchPercent / kPercent) {}
+
+bool Compressor::ScalesTime() const { return timeFactor_ != 1.0; }
+bool Compressor::ScalesPitch() const { return pitchFactor_ != 1.0; }
+
+bool Compressor::Execute() {
+  const auto song = song_.lock();
+  if (!song) {
+    QV_LOG_ERROR("attempting to lock song (Compressor::Execute)");
+    return true;
+  }
+  if (!ScalesTime() && !ScalesPitch()) return true;
+  if (!args_.adjustStartBeat && !args_.adjustLength && !args_.adjustPitch) return true;
+  const auto selection = song->GetSelectList().GetObjects();
+  Reference reference;
+  for (const auto& object : selection) {
+    if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      ScaleNote(*song, *note, reference);
+    } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
+      if (!reference.tick) {
+        reference.tick = ornament->GetTick();
+      } else if (ScalesTime() && args_.adjustStartBeat) {
+        ornament->SetTick(ScaledTick(ornament->GetTick(), *reference.tick));
+        Announce(*ornament);
+      }
+    }
+  }
+  return false;
+}
+
+void Compressor::ScaleNote(const ISong& song, Note& note, Reference& reference) const {
+  const int key = KeyOf(song, note);
+  const int midiPitch =
+      PitchUtils::MidiPitchForNotePitch(key, NotePitch{note.GetPitch(), note.GetAccidental()});
+  if (!reference.midiPitch) reference.midiPitch = midiPitch;
+  if (!reference.tick) {
+    reference.tick = note.GetTick();
+  } else {
+    if (ScalesPitch() && args_.adjustPitch) {
+      const auto interval =
+          static_cast<int>(std::round((midiPitch - *reference.midiPitch) * pitchFactor_));
+      const int shift = *reference.midiPitch + interval - midiPitch;
+      note.SetPitchAndAccidental(PitchUtils::TransposeNotePitch(
+          key, NotePitch{note.GetPitch(), note.GetAccidental()}, shift));
+    }
+    if (ScalesTime() && args_.adjustStartBeat) {
+      note.SetTick(ScaledTick(note.GetTick(), *reference.tick));
+    }
+  }
+  if (ScalesTime() && args_.adjustLength) {
+    const auto length =
+        std::llround(std::abs(static_cast<double>(note.GetDuration()) * timeFactor_));
+    note.SetDuration(static_cast<Tick>(length), allowDoubleDotted_);
+  }
+  if (const auto beam = std::dynamic_pointer_cast<Beam>(note.GetBeam())) {
+    beam->BuildUndoObject();
+    beam->AutoBeam();
+    Announce(*beam);
+  }
+  Announce(note);
+}
+
+void Compressor::Announce(const IPersistable& object) const {
+  if (notifier_ != nullptr) notifier_->Notify(ActionType::Changed, &object);
+}
+
+Tick Compressor::ScaledTick(Tick tick, Tick reference) const {
+  const double scaled = static_cast<double>(reference) +
+                        std::round(static_cast<double>(tick - reference) * timeFactor_);
+  return scaled < 1.0 ? 0 : static_cast<Tick>(scaled);
+}
+
+// A note without a stave has no key signature of its own: it is read in the default key.
+int Compressor::KeyOf(const ISong& song, const Note& note) const {
+  const auto stave = note.GetStave();
+  if (!stave) return defaultKey_;
+  const auto keySig =
+      bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), note.GetTick(), stave.get());
+  return keySig ? keySig->GetKeySigDetails().keySigType : defaultKey_;
+}
+
+std::shared_ptr<ICompressor> MakeCompressor(const std::weak_ptr<ISong>& song, INotifier* notifier,
+                                            const data::CompressArgs& args, bool allowDoubleDotted,
+                                            int defaultKey) {
+  return std::make_shared<Compressor>(song, notifier, args, allowDoubleDotted, defaultKey);
+}
+
+}  // namespace qv
