@@ -1,0 +1,419 @@
+#include "qvcore/playback/playwindowmodel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/filterlist.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/timebeatconverter.h"
+#include "qvcore/playback/compositemidieventplayer.h"
+#include "qvcore/playback/dispatchingmidieventplayer.h"
+#include "qvcore/playback/filemidieventplayer.h"
+#include "qvcore/playback/metronomeclicksource.h"
+#include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/playback/player.h"
+#include "qvcore/playback/playtimer.h"
+#include "qvcore/playback/selectlistgetevents.h"
+#include "qvcore/playback/sharedmidiinhandle.h"
+#include "qvcore/playback/sharedmidiouthandle.h"
+#include "qvcore/playback/tracklistgeteventsonstave.h"
+#include "qvcore/playback/tracklistgeteventsontrack.h"
+#include "qvcore/playback/windowsmidieventplayer.h"
+
+namespace qv {
+namespace {
+
+constexpr int kMetronomeWhilePlaying = 2;
+constexpr std::int32_t kOldTimerInterval = 1;
+constexpr std::int32_t kQueueTimerInterval = 20;
+const std::string kPlayerCaption = "Quavermint Solo";
+
+// The filter of that set; null when the context has none.
+const Filter* FindFilter(const FilterList& filters, FilterList::Type type) {
+  const auto found = std::find_if(filters.begin(), filters.end(),
+                                  [type](const auto& entry) { return entry.first == type; });
+  return found == filters.end() ? nullptr : &found->second;
+}
+
+// A marker's tick, 0 when the marker is unset.
+Tick OrZero(Tick tick) { return tick < 0 ? 0 : tick; }
+
+}  // namespace
+
+PlayWindowModel::PlayWindowModel(MessageBox messageBox, IWindowDispatcher* dispatcher)
+    : dispatcher_(dispatcher), messageBox_(std::move(messageBox)) {}
+
+PlayWindowModel::~PlayWindowModel() {
+  finishedConnection_.disconnect();
+  StopTimer();
+  StopPlayer();
+  StopMidiIn();
+  if (const auto player = bundle_.Get().player) player->Stop();
+  CloseDevices();
+}
+
+void PlayWindowModel::SetContext(IQVContext* context, INotifier* notifier) {
+  context_ = context;
+  notifier_ = notifier;
+  const auto config = context->GetConfig();
+  timerKind_ = config->GetBool("Play.UseOldTimer", false) ? PlayTimer::kPeriodicKind : 0;
+  timerStartDelayMs_ = config->GetInt32("Play.TimerStartDelayMS", 0);
+  timerResolutionMs_ = config->GetInt32("Play.TimerResolutionMS", 0);
+  timerIntervalMs_ = config->GetInt32(
+      "Play.TimerIntervalMS", timerKind_ == PlayTimer::kPeriodicKind ? kOldTimerInterval
+                                                                      : kQueueTimerInterval);
+  timerCallBeginPeriod_ = config->GetBool("Play.TimerCallBeginPeriod", true);
+  finishedConnection_ = notifier->Subscribe(EventType::Finished, [this](EventType kind, int, int) {
+    if (kind == EventType::Finished) CloseDevices();
+  });
+}
+
+void PlayWindowModel::StopAll() {
+  paused_ = false;
+  StopTimer();
+  StopPlayer();
+  StopMidiIn();
+  if (const auto player = bundle_.Get().player) player->Stop();
+  CloseDevices();
+  stopComplete_ = true;
+}
+
+void PlayWindowModel::CloseDevices() {
+  ReleasePlayer();
+  ReleaseOutputs();
+  ReleaseMetronome();
+  CloseMidiIn();
+}
+
+void PlayWindowModel::Pause() {
+  if (!playing_ || recording_) return;
+  if (paused_) {
+    StartTimer();
+    paused_ = false;
+  } else {
+    paused_ = true;
+    StopTimer();
+    if (const auto player = bundle_.Get().player) player->SendPendingNoteOffs();
+  }
+  Announce();
+}
+
+bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick from, Tick to) {
+  const auto song = context_->GetSong();
+  auto& markers = song->GetPlayMarkers();
+  if (context_->GetConfig()->GetInt32("Play.ShowStartBeat", 0) != 0) {
+    messageBox_(fmt::format("start tick {} end tick {} recorder play from {} to {}", from, to,
+                            markers.GetPlayFromTick(), markers.GetPlayToTick()),
+                "starting player in PlayWindowModel::Play", kStyleInformation);
+  }
+  stopRequested_ = false;
+  if (play::MidiDeviceManager::Global()->System().OutputCount() == 0) {
+    ShowError(kNoOutputText, kStyleError);
+    return false;
+  }
+  if (playing_ || recording_) return false;
+  countInTicks_ = 0;
+  if (!SongHasNotes()) {
+    ShowError(kNoDataText, kStyleInformation);
+    return false;
+  }
+  SetupEventPlayers();
+  const auto playOutput = OpenPlayOutput();
+  if (!playOutput) return false;
+  // The outputs keep every patch at hand, so there are no patch caches to fill.
+  const auto* flags = context_->GetControlFlags();
+  if ((flags->metronomeMode & kMetronomeWhilePlaying) != 0) SetupMetronome(false);
+  if (from == -1) from = OrZero(markers.GetPlayFromTick());
+  if (to == -1) to = OrZero(markers.GetPlayToTick());
+  startTick_ = from;
+  startTimeMs_ = TimeOfTick(from);
+  std::shared_ptr<play::SharedMidiOutHandle> metronomeOutput;
+  MetronomeClickSource* clicks = nullptr;
+  {
+    const std::scoped_lock lock(mutex_);
+    metronomeOutput = metronomeOutput_;
+    clicks = clickSource_.get();
+  }
+  const Filter* playFilter = FindFilter(context_->GetFilters(), FilterList::Type::Play);
+  bundle_.Get().player->Start(context_, std::move(grabber), playOutput, metronomeOutput,
+                              static_cast<std::uint32_t>(timerIntervalMs_), from, to, playFilter,
+                              true, false, clicks);
+  if (!StartTimer()) {
+    // A player left started would play its old block on the next start: stop everything.
+    StopAll();
+    ShowError(kTimerFailedText, kStyleError);
+    return false;
+  }
+  playing_ = true;
+  notifier_->Notify(PlayerStatus::Playing);
+  Announce();
+  return true;
+}
+
+bool PlayWindowModel::PlayAll(Tick from, Tick to) {
+  if (playing_ || recording_) {
+    StopAll();
+    return true;
+  }
+  const auto song = context_->GetSong();
+  return Play(std::make_shared<TrackListEventGrabber>(&song->GetNoteList()), from, to);
+}
+
+bool PlayWindowModel::PlayStave(Tick from, Tick to) {
+  const auto song = context_->GetSong();
+  auto stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  return Play(std::make_shared<TrackListGetEventsOnStave>(&song->GetNoteList(), std::move(stave)),
+              from, to);
+}
+
+bool PlayWindowModel::PlayTrack(Tick from, Tick to) {
+  const auto song = context_->GetSong();
+  return Play(std::make_shared<TrackListGetEventsOnTrack>(&song->GetNoteList(),
+                                                         song->GetCurrentTrack().lock()),
+              from, to);
+}
+
+bool PlayWindowModel::PlaySelection(Tick /*from*/, Tick to) {
+  const auto song = context_->GetSong();
+  auto grabber = std::make_shared<SelectListGetEvents>(&song->GetNoteList(), &song->GetSelectList());
+  const Tick start = grabber->GetFirstTick();
+  return Play(std::move(grabber), start, to);
+}
+
+bool PlayWindowModel::HasMidiIn() const {
+  const std::scoped_lock lock(mutex_);
+  return midiInput_ != nullptr;
+}
+
+bool PlayWindowModel::HasMidiOut() const {
+  const std::scoped_lock lock(mutex_);
+  return playOutput_ != nullptr;
+}
+
+bool PlayWindowModel::HasMetronomeOut() const {
+  const std::scoped_lock lock(mutex_);
+  return metronomeOutput_ != nullptr;
+}
+
+void PlayWindowModel::StopPlayer() {
+  if (!playing_.exchange(false)) return;
+  if (const auto player = bundle_.Get().player) player->Stop();
+  notifier_->Notify(PlayerStatus::Stopped);
+  Announce();
+}
+
+void PlayWindowModel::StopMidiIn() {
+  if (recording_.exchange(false)) {
+    if (const auto player = bundle_.Get().player) player->SetStopRecording(true);
+    if (const auto input = GetMidiIn()) {
+      if (const auto result = input->Device().Stop(); result != midi::MidiResult::NoError) {
+        messageBox_(midi::MidiErrorText(result), "MIDI Error", kStyleError);
+      }
+    }
+    playing_ = false;
+  }
+  if (notifier_ != nullptr) Announce();
+}
+
+void PlayWindowModel::ReleasePlayer() {
+  StopTimer();
+  if (!eventPlayersReady_.exchange(false)) return;
+  auto parts = bundle_.Get();
+  parts.player.reset();
+  bundle_.Set(std::move(parts));
+  SetPlayConverter(nullptr);
+}
+
+void PlayWindowModel::ReleaseOutputs() {
+  StopPlayer();
+  const std::scoped_lock lock(mutex_);
+  playOutput_.reset();
+}
+
+void PlayWindowModel::CloseMidiIn() {
+  StopMidiIn();
+  std::shared_ptr<play::SharedMidiInHandle> input;
+  std::shared_ptr<play::SharedMidiOutHandle> passThrough;
+  {
+    const std::scoped_lock lock(mutex_);
+    input = std::exchange(midiInput_, nullptr);
+    passThrough = std::exchange(passThroughOutput_, nullptr);
+  }
+  if (!input) return;
+  // The last owner closes the device here, outside the lock: its close report may call back.
+  input.reset();
+  if ((context_->GetControlFlags()->controlPlayer & 2U) != 0) {
+    notifier_->Notify(EventType::Finished, 0, 0);
+  }
+}
+
+bool PlayWindowModel::RequestStop() {
+  if (!playing_ && !recording_) return false;
+  stopRequested_ = true;
+  return true;
+}
+
+void PlayWindowModel::Rewind() {
+  if (recording_ || paused_) return;
+  const auto song = context_->GetSong();
+  auto& markers = song->GetPlayMarkers();
+  const Tick playFrom = markers.GetPlayFromTick();
+  if (playFrom == markers.GetCurrentTick()) {
+    notifier_->Notify("Play.Tick", "0");
+    markers.SetPlayFromTick(0);
+    markers.SetCurrentTick(0);
+  } else {
+    notifier_->Notify("Play.Tick", std::to_string(playFrom));
+    markers.SetCurrentTick(playFrom);
+  }
+  if (playing_) {
+    StopAll();
+    PlayAll(markers.GetCurrentTick(), -1);
+  }
+}
+
+bool PlayWindowModel::PlayFrom(Tick tick) {
+  if (!playing_ || paused_ || recording_) return false;
+  StopAll();
+  context_->GetSong()->GetPlayMarkers().SetCurrentTick(tick);
+  return PlayAll(tick, -1);
+}
+
+void PlayWindowModel::OnPlayPosition(int /*first*/, int /*second*/) {
+  const auto parts = bundle_.Get();
+  if (!parts.player) return;
+  const auto elapsed = static_cast<std::int32_t>(parts.player->GetElapsed());
+  if (elapsed < parts.player->MinUpdateTime() || elapsed > parts.player->MaxUpdateTime()) return;
+  const auto converter = PlayConverter();
+  if (!converter) return;
+  const Tick tick = converter->GetTick(startTimeMs_ + elapsed, false) - countInTicks_;
+  if (tick < parts.player->MinUpdateBeat() || tick > parts.player->MaxUpdateBeat()) return;
+  notifier_->Notify("Play.Tick", std::to_string(tick));
+}
+
+void PlayWindowModel::ResetDevices() {
+  std::shared_ptr<play::SharedMidiOutHandle> outputs[3];
+  std::shared_ptr<play::SharedMidiInHandle> input;
+  {
+    const std::scoped_lock lock(mutex_);
+    outputs[0] = std::exchange(playOutput_, nullptr);
+    outputs[1] = std::exchange(metronomeOutput_, nullptr);
+    outputs[2] = std::exchange(passThroughOutput_, nullptr);
+    input = std::exchange(midiInput_, nullptr);
+  }
+  for (auto& output : outputs) {
+    if (output) output->Device().Reset();
+    output.reset();
+  }
+  // An input is reset by stopping it; releasing it closes it.
+  if (input) input->Device().Stop();
+}
+
+std::shared_ptr<play::SharedMidiInHandle> PlayWindowModel::GetMidiIn() const {
+  const std::scoped_lock lock(mutex_);
+  return midiInput_;
+}
+
+void PlayWindowModel::SetupEventPlayers() {
+  if (eventPlayersReady_) return;
+  const auto config = context_->GetConfig();
+  std::shared_ptr<IMidiEventPlayer> sink = std::make_shared<WindowsMidiEventPlayer>(notifier_);
+  if (config->GetBool("Debug.SavePlayerToFile", false)) {
+    sink = std::make_shared<CompositeMidiEventPlayer>(
+        sink, std::make_shared<FileMidiEventPlayer>(
+                  nullptr, config->GetString("Debug.SavePlayerToFileName", "playerlog.txt")));
+  }
+  if (dispatcher_ != nullptr) {
+    sink = std::make_shared<DispatchingMidiEventPlayer>(sink, dispatcher_);
+  }
+  auto parts = bundle_.Get();
+  parts.sink = sink;
+  parts.player = std::make_shared<Player>(sink);
+  bundle_.Set(std::move(parts));
+  eventPlayersReady_ = true;
+  const auto song = context_->GetSong();
+  SetPlayConverter(std::make_shared<TimeBeatConverter>(context_, &song->GetGlobalsList(), 0));
+}
+
+bool PlayWindowModel::StartTimer() {
+  SetupEventPlayers();
+  auto parts = bundle_.Get();
+  parts.timer = std::make_shared<PlayTimer>(timerKind_, timerCallBeginPeriod_,
+                                            static_cast<std::uint32_t>(timerStartDelayMs_),
+                                            static_cast<std::uint32_t>(timerIntervalMs_),
+                                            static_cast<std::uint32_t>(timerResolutionMs_));
+  const auto timer = parts.timer;
+  bundle_.Set(std::move(parts));
+  timerRunning_ = timer->Start(&bundle_);
+  return timerRunning_;
+}
+
+std::shared_ptr<play::SharedMidiOutHandle> PlayWindowModel::OpenPlayOutput() {
+  const auto device = context_->GetControlFlags()->playerDevice;
+  const std::scoped_lock lock(mutex_);
+  if (!playOutput_) playOutput_ = play::MidiDeviceManager::Global()->OpenOutputDevice(device);
+  return playOutput_;
+}
+
+void PlayWindowModel::SetupMetronome(bool countIn) {
+  const auto* flags = context_->GetControlFlags();
+  const auto device = flags->allMidiOutput ? flags->playerDevice : flags->metronomeDevice;
+  const std::scoped_lock lock(mutex_);
+  if (metronomeOutput_) return;
+  clickSource_ = std::make_unique<MetronomeClickSource>(context_);
+  clickSource_->Configure(*context_->GetConfig(), countIn);
+  metronomeOutput_ = play::MidiDeviceManager::Global()->OpenOutputDevice(device);
+}
+
+void PlayWindowModel::ReleaseMetronome() {
+  const std::scoped_lock lock(mutex_);
+  if (!metronomeOutput_) return;
+  clickSource_.reset();
+  metronomeOutput_.reset();
+}
+
+void PlayWindowModel::StopTimer() {
+  if (!timerRunning_.exchange(false)) return;
+  if (const auto timer = bundle_.Get().timer) timer->Stop();
+}
+
+bool PlayWindowModel::SongHasNotes() const {
+  const auto song = context_->GetSong();
+  const auto& notes = song->GetNoteList();
+  return std::any_of(notes.begin(), notes.end(), [](const auto& entry) {
+    return entry.second->GetObjectType() == static_cast<int>(ObjectType::Note);
+  });
+}
+
+std::int32_t PlayWindowModel::TimeOfTick(Tick tick) const {
+  const auto song = context_->GetSong();
+  TimeBeatConverter converter(context_, &song->GetGlobalsList(), 0);
+  return converter.GetTime(tick, false);
+}
+
+void PlayWindowModel::Announce() { notifier_->Notify(EventType::TransportStateChanged, 0, 0); }
+
+void PlayWindowModel::ShowError(int text, int style) { messageBox_(text, kPlayerCaption, style); }
+
+std::shared_ptr<TimeBeatConverter> PlayWindowModel::PlayConverter() const {
+  const std::scoped_lock lock(mutex_);
+  return playConverter_;
+}
+
+void PlayWindowModel::SetPlayConverter(std::shared_ptr<TimeBeatConverter> converter) {
+  std::shared_ptr<TimeBeatConverter> old;
+  const std::scoped_lock lock(mutex_);
+  old = std::exchange(playConverter_, std::move(converter));
+}
+
+}  // namespace qv
