@@ -126,7 +126,7 @@ DisplayNote::DisplayNote(const geom::Point<int>& position, const geom::Rect<int>
                          const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
                          const std::shared_ptr<Ruler>& ruler, Tick tick)
     : DisplayObject(position, rect, object, kind, ruler, tick),
-      note_(dynamic_cast<const Note*>(object.get())) {}
+      note_(dynamic_cast<Note*>(object.get())) {}
 
 DisplayNote::Strokes DisplayNote::PartStrokes() const {
   if (note_ == nullptr) return {};
@@ -270,6 +270,10 @@ void DisplayNote::DrawStrokes(gdi::DeviceContext& dc, const Note& note, const St
     dc.MoveTo(line.from);
     dc.LineTo(line.to);
   }
+}
+
+void DisplayNote::LButtonDblClk(geom::Point<int>, DisplayObjectType kind) {
+  if (note_ != nullptr) note_->DoubleClick(kind);
 }
 
 void DisplayNote::DrawObject(gdi::DeviceContext& dc) {

@@ -133,6 +133,15 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] const std::optional<Error>& GetLastEditError() const { return lastEditError_; }
   // Out of the beam; a beam left with fewer than two notes is dissolved.
   void LeaveBeam();
+  // Selection (noteselection.cpp). A double-click on the accidental shows or hides it; on any
+  // other part it flips the head of a beamed note or the stem of any other; one undo step.
+  void LButtonDblClk() override;
+  void DoubleClick(DisplayObjectType kind);
+  // The note's tie chain, the ties and the beams of its notes with all their notes.
+  void SelectAttachedNotes();
+  // Selected when tick, pitch, track, stave, duration (extra1, 0 any) and patch (extra2,
+  // 65534 any) match.
+  void SelectSpecial(const SelectCriteria& criteria) override;
   [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
   [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }
   [[nodiscard]] HeadType GetHeadType() const { return headType_; }

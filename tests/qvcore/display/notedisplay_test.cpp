@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/selectcriteria.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
@@ -291,7 +294,9 @@ TEST_F(NoteDisplayTest, BeamDisplayObjectsAndTheirStemOffset) {
     const auto [left, right] = beam->CalcBeamPos(Device::Display, beam->GetFirstNote(),
                                                  beam->GetNoteExtremes(beam->GetNotes()).last);
     EXPECT_EQ(made.front()->GetPosition().x, (left.x + right.x) / 2 + row.dx);
-    if (made.size() == 3) EXPECT_EQ(made[1]->GetPosition(), (Point{left.x + row.dx, left.y}));
+    if (made.size() == 3) {
+      EXPECT_EQ(made[1]->GetPosition(), (Point{left.x + row.dx, left.y}));
+    }
   }
   // A beam whose last note is on the next page shows on neither.
   pages.SetPage(1, 0, 400);
@@ -424,6 +429,78 @@ TEST_F(NoteEditTest, DetachingOneOfTwoBeamedNotesDissolvesTheBeam) {
   }
   song->Undo();
   EXPECT_EQ(first->GetBeam(), beam);
+}
+
+TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidentalInOneUndoStep) {
+  const auto single = AddNote({.accidental = accidental::kSharp});
+  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
+                                                            .tick = 480});
+  const auto beamed = std::dynamic_pointer_cast<Note>(beam->GetFirstNote());
+  const struct {
+    const char* name;
+    std::shared_ptr<Note> note;
+    Kind part;
+    std::string property;
+    std::string after;
+  } rows[] = {
+      {"a head flips the stem", single, Kind::Note, "orientation", "Down"},
+      {"a stem of a beamed note flips its head", beamed, Kind::NoteStem, "isHeadFlipped", "1"},
+      {"the accidental hides", single, Kind::NoteAccident, "showAccidental", "0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto parts = row.note->CreateDisplayObjects(Device::Display);
+    const auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& made) {
+      return made->GetDisplayType() == row.part || row.part == Kind::NoteStem;
+    });
+    ASSERT_NE(part, parts.end());
+    const std::string before = row.note->GetProperties().at(row.property);
+    (*part)->LButtonDblClk((*part)->GetPosition(), row.part);
+    EXPECT_EQ(row.note->GetProperties().at(row.property), row.after);
+    song->Undo();
+    EXPECT_EQ(row.note->GetProperties().at(row.property), before);
+  }
+}
+
+TEST_F(NoteEditTest, SelectingByCriteriaAndAttachedNotes) {
+  const auto low = AddNote({.pitch = 30, .tick = 0});
+  const auto high = AddNote({.pitch = 40, .tick = 960});
+  const auto outside = AddNote({.pitch = 41, .tick = 480});
+  high->SetPatch(5);
+  auto selected = [&] {
+    std::vector<bool> in;
+    for (const auto& note : {low, high, outside}) {
+      in.push_back(song->GetSelectList().Contains(std::static_pointer_cast<ISelectable>(note)));
+    }
+    song->GetSelectList().DeselectAll();
+    return in;
+  };
+  for (const auto& note : {low, high, outside}) {
+    note->SelectSpecial({0, 960, 30, 40, nullptr, nullptr, 0, 65534});
+  }
+  EXPECT_EQ(selected(), (std::vector<bool>{true, true, false}));
+  for (const auto& note : {low, high, outside}) {
+    note->SelectSpecial({0, 960, 30, 41, nullptr, nullptr, 0, 65535});
+  }
+  EXPECT_EQ(selected(), (std::vector<bool>{true, false, true}));
+
+  // A tie chain of three, the last note beamed to a fourth.
+  const auto a = AddNote({.duration = 120, .tick = 1200});
+  const auto b = AddNote({.duration = 120, .tick = 1320});
+  const auto c = AddNote({.duration = 120, .tick = 1440});
+  const auto d = AddNote({.pitch = 43, .duration = 120, .tick = 1560});
+  ASSERT_TRUE(a->AddTie(b, {}));
+  ASSERT_TRUE(b->AddTie(c, {}));
+  ASSERT_TRUE(c->AddBeam(d, true, {}));
+  b->SelectAttachedNotes();
+  for (const auto& note : {a, b, c, d}) {
+    EXPECT_TRUE(song->GetSelectList().Contains(std::static_pointer_cast<ISelectable>(note)));
+  }
+  for (const auto& tie : {a->GetTieRight(), b->GetTieRight()}) {
+    EXPECT_TRUE(song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(tie)));
+  }
+  EXPECT_TRUE(
+      song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(c->GetBeam())));
 }
 
 class CurveGeometryTest : public NoteDisplayTest {

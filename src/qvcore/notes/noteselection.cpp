@@ -1,0 +1,84 @@
+// The note's answers to a double-click and to the selection commands.
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/iselectable.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/selectcriteria.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/itie.h"
+#include "qvcore/notes/note.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kLockSong = "attempting to lock song";
+constexpr int kAnyPatch = 65534;
+
+void Select(ISong& song, const std::shared_ptr<ITieable>& object) {
+  if (const auto selectable = std::dynamic_pointer_cast<ISelectable>(object)) {
+    song.GetSelectList().Add(selectable);
+  }
+}
+
+}  // namespace
+
+void Note::LButtonDblClk() { DoubleClick(DisplayObjectType::Note); }
+
+void Note::DoubleClick(DisplayObjectType kind) {
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  if (kind == DisplayObjectType::NoteAccident) {
+    song->StartNewOperation("Toggle SharpOrFlat", kUndoableOperation);
+    SetShowAccidental(!showAccidental_);
+  } else if (GetBeam()) {
+    song->StartNewOperation("Flip Note Head", kUndoableOperation);
+    SetHeadFlipped(!isHeadFlipped_);
+  } else {
+    song->StartNewOperation("Flip Note Stem", kUndoableOperation);
+    SetOrientation(orientation_ == Orientation::Up ? Orientation::Down : Orientation::Up);
+  }
+  AnnounceChanged();
+  AnnounceAttachedChanged(this);
+}
+
+void Note::SelectAttachedNotes() {
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  std::shared_ptr<ITieable> note = std::static_pointer_cast<ITieable>(shared_from_this());
+  if (!GetTieLeft() && !GetTieRight()) {
+    if (const auto beam = std::dynamic_pointer_cast<Beam>(GetBeam())) {
+      if (const auto tied = beam->GetFirstTiedNote()) note = tied;
+    }
+  }
+  for (auto tie = note->GetTieLeft(); tie && tie->GetTieFrom(); tie = note->GetTieLeft()) {
+    note = tie->GetTieFrom();
+  }
+  while (note) {
+    Select(*song, note);
+    const auto tie = note->GetTieRight();
+    if (tie) Select(*song, std::dynamic_pointer_cast<ITieable>(tie));
+    if (const auto beam = note->GetBeam()) {
+      Select(*song, std::dynamic_pointer_cast<ITieable>(beam));
+      beam->SelectAttached();
+    }
+    note = tie ? tie->GetTieTo() : nullptr;
+  }
+}
+
+void Note::SelectSpecial(const SelectCriteria& criteria) {
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  const ControlFlags* flags = GetContext()->GetControlFlags();
+  const int pitch = flags && flags->useMidiForNoteComparison ? GetMidiPitch() : GetPitch();
+  const bool matches =
+      (!criteria.track || criteria.track == GetTrack()) &&
+      (!criteria.stave || criteria.stave == GetStave()) &&
+      (criteria.extra1 == 0 || criteria.extra1 == duration_) && criteria.pitchFrom <= pitch &&
+      pitch <= criteria.pitchTo && criteria.tickFrom <= GetTick() && GetTick() <= criteria.tickTo &&
+      (criteria.extra2 == kAnyPatch || criteria.extra2 == patch_);
+  if (matches) Select(*song, std::static_pointer_cast<ITieable>(shared_from_this()));
+}
+
+}  // namespace qv
