@@ -164,9 +164,8 @@ Expected<void> Note::EditSelected(const dlg::EditSelectedArgs& args) {
 void Note::EditSelected_(const dlg::EditSelectedArgs& args) {
   const auto song = LockSong(kLockSong);
   if (!song) return;
-  const bool allowDoubleDots = AllowsDoubleDots();
   if (Given(args.velocity)) (void)SetVelocity(args.velocity);
-  if (Given(args.duration)) (void)SetDurationFromText(args.duration, allowDoubleDots);
+  if (Given(args.duration)) (void)SetDurationFromText(args.duration, AllowsDoubleDots());
   if (Given(args.patchName)) {
     if (const auto patch = PatchFromName(args.patchName)) SetPatch(*patch);
   }
