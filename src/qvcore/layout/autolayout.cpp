@@ -135,10 +135,19 @@ void AutoLayout::Quantise(bool visual) {
   settings.dotsOrTiesIndex = args_->DotsOrTiesIndex;
   settings.staccatoIndex = args_->StaccatoIndex;
   const int crotchet = static_cast<int>(crotchet_);
-  if (visual) {
-    SelectionEdits::VisualQuantise(*song, settings, crotchet);
-  } else {
+  if (!visual) {
     SelectionEdits::AudioQuantise(*song, settings, crotchet);
+    return;
+  }
+  // A note is replaced by its quantised pieces and their ties: their ids go to the use list so
+  // that the later steps still find the music selected.
+  const auto selection = song->GetSelectList().GetObjects();
+  for (const auto& object : selection) {
+    if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      note->VisualQuantise(settings, crotchet, useList_);
+    } else if (const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object)) {
+      music->VisualQuantise(settings, crotchet);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "../notes/linkfixture.h"
@@ -352,6 +353,71 @@ TEST_F(AutoLayoutTest, GoneSongChangesNothing) {
   job.ConnectProgress([this](const std::string& text) { texts.push_back(text); });
   EXPECT_EQ(job.Execute(), 0);
   EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(AutoLayoutTest, BeamsTurnToTheSideNearerTheMiddleLine) {
+  struct Case {
+    int step;
+    int orientation;
+  };
+  for (const Case& c : {Case{30, Beam::kUp}, Case{50, Beam::kDown}}) {
+    ClearMusic();
+    const auto a = Selected(0, c.step, C / 2);
+    const auto b = Selected(C / 2, c.step, C / 2);
+    const auto beam = BeamOf({a, b}, c.orientation == Beam::kUp ? Beam::kDown : Beam::kUp);
+    Select(beam);
+    args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+    args.AutoBeam = true;
+    Job()->Execute();
+    EXPECT_EQ(beam->GetOrientation(), c.orientation) << "notes on step " << c.step;
+  }
+}
+
+// Every object of the note and extras lists with its properties, to compare a song with itself.
+std::vector<std::map<std::string, std::string>> Contents(const ISong& song) {
+  std::vector<std::map<std::string, std::string>> contents;
+  for (const auto* list : {&song.GetNoteList(), &song.GetExtrasList()}) {
+    for (const auto& [key, object] : *list) {
+      auto properties = object->GetProperties();
+      properties["class"] = object->GetClassName();
+      contents.push_back(std::move(properties));
+    }
+  }
+  return contents;
+}
+
+TEST_F(AutoLayoutTest, RecordedNotesBecomeNotationAndOneUndoRestoresTheSong) {
+  // Played slightly off the beat and overlapping: a held C under D, E, a tied pair of G, then
+  // F after a silence.
+  Selected(2, 35, 2 * C + 30);
+  Selected(C + 5, 36, C - 10);
+  Selected(2 * C - 3, 37, C / 2 + 4);
+  const auto tiedFrom = Selected(3 * C, 39, C / 2);
+  TieOf(tiedFrom, Selected(3 * C + C / 2, 39, C / 2));
+  Selected(6 * C + 4, 38, C);
+  const auto before = Contents(*song);
+  StartEdit();
+  args = dlg::AutoLayoutArgs{};
+  Job()->Execute();
+
+  using Spans = std::vector<std::pair<Tick, Tick>>;
+  EXPECT_EQ(NotesOn(35), (Spans{{0, C}, {C, C}})) << "the held C is cut where D starts";
+  EXPECT_EQ(NotesOn(36), (Spans{{C, C}}));
+  EXPECT_EQ(NotesOn(37), (Spans{{2 * C, C / 2}}));
+  EXPECT_EQ(NotesOn(39), (Spans{{3 * C, C}})) << "the tied pair is one crotchet";
+  EXPECT_EQ(NotesOn(38), (Spans{{6 * C, C}}));
+  EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{2 * C + C / 2, 117}, {4 * C, 114}}));
+  int ties = 0;
+  for (const auto& [key, object] : song->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note) continue;
+    EXPECT_EQ(note->GetOrientation(), 1) << "below the middle line at " << note->GetTick();
+    if (note->GetTieRight()) ++ties;
+  }
+  EXPECT_EQ(ties, 1);
+
+  song->Undo();
+  EXPECT_EQ(Contents(*song), before);
 }
 
 }  // namespace
