@@ -1,0 +1,67 @@
+// Reads a score or MIDI file, lays it out for the printer and draws every page into a PDF
+// (and a PNG per page when asked), then prints the pages, the notes and the milliseconds of
+// reading, layout and drawing, the mean over the repeats.
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "platform/gdi/fontsystem.h"
+#include "support/printedscore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::test::PrintedScore;
+
+// One run from the file to the PDF; the reader's refusal as an error.
+PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
+                                const std::optional<fs::path>& pngDir) {
+  PrintedScore score;
+  if (const auto refused = score.Read(input)) throw std::runtime_error(*refused);
+  score.CountPages();
+  score.Print(output, pngDir);
+  return score.GetFigures();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Prints a score or MIDI file to a PDF and reports the time taken"};
+  fs::path input;
+  fs::path output;
+  std::optional<fs::path> pngDir;
+  int repeat = 1;
+  app.add_option("INPUT", input, "score or MIDI file")->required()->check(CLI::ExistingFile);
+  app.add_option("OUTPUT", output, "PDF to write")->required();
+  app.add_option("--png-dir", pngDir, "folder for one PNG per page");
+  app.add_option("--repeat", repeat, "runs to average")->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(
+        fs::path(QV_SOURCE_DIR) / "support/fonts");
+    if (!fonts) throw std::runtime_error(fonts.error().description);
+    if (pngDir) fs::create_directories(*pngDir);
+    PrintedScore::Figures total;
+    for (int run = 0; run < repeat; ++run) {
+      const auto figures = PrintOnce(input, output, run == 0 ? pngDir : std::nullopt);
+      total.pages = figures.pages;
+      total.notes = figures.notes;
+      total.readMs += figures.readMs;
+      total.layoutMs += figures.layoutMs;
+      total.drawMs += figures.drawMs;
+    }
+    fmt::print("pages {} notes {} read {:.1f} ms layout {:.1f} ms drawing {:.1f} ms\n",
+               total.pages, total.notes, total.readMs / repeat, total.layoutMs / repeat,
+               total.drawMs / repeat);
+    return total.pages > 0 ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << input.string() << ": " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,146 @@
+// Every file of the shared MIDI test data that the import accepts is laid out for the printer
+// and drawn page by page into a PDF, each file within a time limit, with as many PDF pages as
+// the page details count. Prints the files refused and the median and slowest times.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/gdi/fontsystem.h"
+#include "support/printedscore.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kFileLimit = std::chrono::seconds(20);
+
+fs::path MidiData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+
+// The collections of the test data, one test case each so that each has its own time limit.
+std::vector<std::string> Collections() {
+  std::vector<std::string> names;
+  if (!fs::exists(MidiData())) return names;
+  for (const auto& entry : fs::directory_iterator(MidiData())) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<fs::path> MidiFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && io::FileTypeFromExtension(entry.path()) == io::kMidiFile) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The page objects of the PDF file ("/Type /Page", not "/Pages").
+int PdfPageCount(const fs::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  static const std::regex page(R"(/Type\s*/Page[^s])");
+  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page),
+                                        std::sregex_iterator()));
+}
+
+struct Outcome {
+  std::string refusal;
+  PrintedScore::Figures figures;
+  int pdfPages = 0;
+};
+
+Outcome PrintFile(const fs::path& file, const fs::path& pdf) {
+  PrintedScore score;
+  Outcome outcome;
+  if (const auto refused = score.Read(file)) {
+    outcome.refusal = *refused;
+    return outcome;
+  }
+  score.CountPages();
+  score.Print(pdf, std::nullopt);
+  outcome.figures = score.GetFigures();
+  outcome.pdfPages = PdfPageCount(pdf);
+  return outcome;
+}
+
+// A file that runs past the limit ends the whole run with its name: its thread cannot be stopped.
+Outcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
+  auto run = std::async(std::launch::async, PrintFile, file, pdf);
+  if (run.wait_for(kFileLimit) == std::future_status::timeout) {
+    std::cerr << "over " << kFileLimit.count() << " s: " << file << std::endl;
+    std::abort();
+  }
+  return run.get();
+}
+
+class PrintCorpus : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(MidiData())) GTEST_SKIP() << "no MIDI test data at " << MidiData();
+    ASSERT_TRUE(gdi::FontSystem::Instance()
+                    .AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts")
+                    .has_value());
+  }
+};
+
+TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
+  const fs::path pdf = fs::temp_directory_path() / ("corpus-" + std::to_string(::getpid()) + "-" + GetParam() + ".pdf");
+  std::vector<double> times;
+  double slowest = 0;
+  std::string slowestFile;
+  for (const auto& file : MidiFiles(MidiData() / GetParam())) {
+    const std::string name = fs::relative(file, MidiData()).string();
+    SCOPED_TRACE(name);
+    const Outcome outcome = PrintWithinLimit(file, pdf);
+    if (!outcome.refusal.empty()) {
+      std::cout << "  refused: " << name << ": " << outcome.refusal << "\n";
+      continue;
+    }
+    const auto& figures = outcome.figures;
+    EXPECT_GE(figures.pages, 1);
+    EXPECT_EQ(outcome.pdfPages, figures.pages);
+    const double ms = figures.readMs + figures.layoutMs + figures.drawMs;
+    times.push_back(ms);
+    if (ms > slowest) {
+      slowest = ms;
+      slowestFile = fmt::format("{} ({} bytes, {} notes, {} pages)", name, fs::file_size(file),
+                                figures.notes, figures.pages);
+    }
+  }
+  fs::remove(pdf);
+  if (times.empty()) GTEST_SKIP() << "no file of " << GetParam() << " was accepted";
+  std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+  std::cout << GetParam() << ": " << times.size() << " files printed; median " << times[times.size() / 2]
+            << " ms; slowest " << slowest << " ms: " << slowestFile << "\n";
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintCorpus);
+INSTANTIATE_TEST_SUITE_P(Collections, PrintCorpus, ::testing::ValuesIn(Collections()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace_if(name.begin(), name.end(),
+                                           [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,236 @@
+#pragma once
+// A score or MIDI file read, laid out for the printer and drawn page by page, as the program
+// does it: a real context started without windows on a configuration in a temporary folder,
+// the file kinds' readers, the page details over the ruler constructor, the display list and
+// the PDF surface of the drawing layer (one PDF page per page, optionally a PNG per page).
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/gdihandle.h"
+#include "platform/gdi/surface.h"
+#include "qvcleancore/notifier.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/font.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/io/filefactory.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/io/iuserinteraction.h"
+#include "qvcore/io/platformservices.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/rulerconstructor.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/tracklistutils.h"
+
+namespace qv::test {
+
+class PrintedScore {
+ public:
+  using Device = graphics::OutputDeviceType;
+  using Clock = std::chrono::steady_clock;
+
+  struct Figures {
+    int pages = 0;
+    std::uint64_t notes = 0;
+    double readMs = 0;
+    double layoutMs = 0;
+    double drawMs = 0;
+  };
+
+  // Page sizes are in the layout's units, 1270 to the inch.
+  static constexpr int kUnitsPerInch = 1270;
+  static constexpr geom::Size<int> kLetter{10795, 13970};
+  static constexpr int kMargin = 635;
+  static constexpr int kPdfDpi = 600;
+  static constexpr int kPngDpi = 110;
+
+  PrintedScore()
+      : platform_(root_.path), folders_(&platform_, &platform_, root_.path / "quavermint") {
+    const auto configFile = root_.path / "Quavermint.toml";
+    std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
+    context_.InitConfiguration(&notifier_, folders_, configFile);
+    context_.MakeOwnedObjects();
+    context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
+    context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
+    context_.SetupNewDocument();
+    context_.GetPageSize().SetPaperSize(kLetter);
+    context_.GetPageSize().SetMargins({kMargin, kMargin, kMargin, kMargin});
+  }
+  PrintedScore(const PrintedScore&) = delete;
+  PrintedScore& operator=(const PrintedScore&) = delete;
+
+  // Reads the file with the reader of its kind; the reason when the reader refuses it.
+  std::optional<std::string> Read(const std::filesystem::path& path) {
+    const auto started = Clock::now();
+    const bool score = io::FileTypeFromExtension(path) != io::kMidiFile;
+    const auto reader = io::MakeFileReader(score, &context_, "Quavermint Solo");
+    auto factory = [this]() -> std::shared_ptr<ISong> {
+      return MakeSong(&context_, &notifier_, context_.GetUndoManager(), *context_.GetConfig(),
+                      context_.GetCrotchetDuration());
+    };
+    auto [song, counts, ok] = reader->LoadFile(path, factory, 0, 0, false, nullptr);
+    figures_.readMs = MsSince(started);
+    if (!ok || song == nullptr) return "the reader refused the file";
+    song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
+    context_.SetSong(song);
+    context_.GetPageDetails().InvalidateFrom(0);
+    // As the file commands do after an open: note heads sized by the line gap.
+    context_.SetHeadWidth(static_cast<int>(context_.GetLineGap() * 1.3));
+    figures_.notes = counts.contains("Note") ? counts.at("Note") : 0;
+    return std::nullopt;
+  }
+
+  // The printer's pages up to the one holding the song's last tick, as the page details report
+  // them; 0 when nothing can be laid out.
+  int CountPages() {
+    const auto started = Clock::now();
+    PageDetails& pages = context_.GetPageDetails();
+    const Tick end = context_.GetSong()->GetEndOfSongTick();
+    const int last = pages.PageForTick(Device::Printer, std::max<Tick>(end - 1, 0));
+    figures_.pages = last < 0 ? 0 : last;
+    figures_.layoutMs = MsSince(started);
+    return figures_.pages;
+  }
+
+  // Draws every counted page into the PDF, and to "page-N.png" files in pngDir when given.
+  void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
+    const auto started = Clock::now();
+    auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
+    for (int page = 1; page <= figures_.pages; ++page) {
+      BuildPage(page);
+      {
+        gdi::DeviceContext dc(*surface);
+        Draw(dc, kPdfDpi);
+      }
+      cairo_show_page(surface->Cairo());
+      if (pngDir) WritePng(*pngDir / ("page-" + std::to_string(page) + ".png"));
+    }
+    surface->Finish();
+    figures_.drawMs = MsSince(started);
+  }
+
+  [[nodiscard]] const Figures& GetFigures() const { return figures_; }
+  [[nodiscard]] QVContext& Context() { return context_; }
+
+ private:
+  // Removed after the context has saved its configuration into it.
+  struct TempFolder {
+    TempFolder() : path(std::filesystem::temp_directory_path() / FileUtils::RandomTempName()) {
+      std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+  };
+
+  // Folders inside the temporary folder; no dialog is ever answered.
+  class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+   public:
+    explicit TempPlatform(std::filesystem::path root) : root_(std::move(root)) {}
+    std::filesystem::path GetLocalAppDataFolder() override { return root_; }
+    std::filesystem::path GetUserMusicFolder() override { return root_; }
+    std::filesystem::path GetExecutablePath() override { return root_ / "quavermint"; }
+    void ShowMessage(const std::string&) override {}
+    std::optional<std::filesystem::path> SaveFileDialog(const std::string&,
+                                                        const std::filesystem::path&,
+                                                        const io::FileFilterList&) override {
+      return std::nullopt;
+    }
+    std::optional<std::filesystem::path> OpenFileDialog(const std::string&,
+                                                        const std::filesystem::path&,
+                                                        const io::FileFilterList&) override {
+      return std::nullopt;
+    }
+
+   private:
+    std::filesystem::path root_;
+  };
+
+  template <typename T>
+  static T Expect(Expected<T> value) {
+    if (!value) throw std::runtime_error(value.error().description);
+    return std::move(*value);
+  }
+  static double MsSince(Clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  }
+
+  geom::Size<int> PaperPixels(int dpi) {
+    const auto paper = context_.GetPageSize().GetPaperSize();
+    return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
+  }
+
+  // The text's extent in the layout's units, in the font's own description.
+  static geom::Size<int> MeasureText(const IFont* font, const std::string& text) {
+    static const auto scratch = Expect(gdi::Surface::MakeImage({1, 1}, kUnitsPerInch));
+    gdi::DeviceContext dc(*scratch);
+    const auto* described = dynamic_cast<const Font*>(font);
+    if (described != nullptr) dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
+    const auto extent = dc.GetTextExtent(text);
+    return extent.value_or(geom::Size<int>{});
+  }
+
+  // What the paint does: the page's systems, their staves, then the song's objects.
+  void BuildPage(int page) {
+    IDisplayList& list = context_.GetDisplayList();
+    Layout& layout = context_.GetLayout();
+    list.Flush();
+    layout.Clear();
+    context_.SetCurrentPage(page);
+    const PageRange range = context_.GetPageDetails().GetPage(page);
+    rulers_.ConstructRulers(&context_, &notifier_, Device::Printer, page, range.startTick,
+                            MeasureText);
+    const IFont* font = &context_.GetFont();
+    list.AddObjects(layout.ComputeStaves(
+        Device::Printer, [font](const std::string& text) { return MeasureText(font, text); }));
+    if (const auto* song = dynamic_cast<const Song*>(context_.GetSong().get())) {
+      song->CreateDisplayObjects(Device::Printer);
+    }
+    list.SetNeedsRebuild(false);
+  }
+
+  void Draw(gdi::DeviceContext& dc, int dpi) {
+    dc.SetMapMode(gdi::MM_ISOTROPIC);
+    dc.SetWindowExt({kUnitsPerInch, kUnitsPerInch});
+    dc.SetViewportExt({dpi, dpi});
+    context_.GetDisplayList().ShowObjects(dc);
+  }
+
+  void WritePng(const std::filesystem::path& path) {
+    auto image = Expect(gdi::Surface::MakeImage(PaperPixels(kPngDpi), kPngDpi, Device::Printer));
+    {
+      gdi::DeviceContext dc(*image);
+      Draw(dc, kPngDpi);
+    }
+    const auto written = image->WritePng(path);
+    if (!written) throw std::runtime_error(written.error().description);
+  }
+
+  TempFolder root_;
+  TempPlatform platform_;
+  Notifier notifier_;
+  io::FolderManager folders_;
+  RulerConstructor rulers_;
+  QVContext context_;
+  Figures figures_;
+};
+
+}  // namespace qv::test
