@@ -27,6 +27,14 @@ class IPlayWindowModel {
   virtual bool PlayStave(Tick from, Tick to) = 0;
   virtual bool PlayTrack(Tick from, Tick to) = 0;
   virtual bool PlaySelection(Tick from, Tick to) = 0;
+  // Records MIDI input over the song, or into an empty song after a count-in; true when the
+  // recording or its count-in started.
+  virtual bool Record() = 0;
+  // Starts the input after the count-in.
+  virtual void StartMidiIn() = 0;
+  virtual void StopRecording() = 0;
+  // Enters each note played at the editing cursor; true when the input started.
+  virtual bool StepRecord() = 0;
   [[nodiscard]] virtual bool IsStopComplete() const = 0;
   virtual void SetStopComplete(bool complete) = 0;
   [[nodiscard]] virtual bool HasMidiIn() const = 0;

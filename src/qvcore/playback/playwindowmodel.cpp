@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -16,12 +17,15 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/timebeatconverter.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcleancore/iwindowdispatcher.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/dispatchingmidieventplayer.h"
 #include "qvcore/playback/filemidieventplayer.h"
 #include "qvcore/playback/metronomeclicksource.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/player.h"
+#include "qvcore/playback/recording.h"
 #include "qvcore/playback/playtimer.h"
 #include "qvcore/playback/selectlistgetevents.h"
 #include "qvcore/playback/sharedmidiinhandle.h"
@@ -33,7 +37,11 @@
 namespace qv {
 namespace {
 
+constexpr int kMetronomeWhileRecording = 1;
 constexpr int kMetronomeWhilePlaying = 2;
+constexpr unsigned kAnnounceEndAfterInput = 2;
+const std::string kRecordCaption = "record";
+const std::string kStartFailedText = "Error attempting to start recording";
 constexpr std::int32_t kOldTimerInterval = 1;
 constexpr std::int32_t kQueueTimerInterval = 20;
 const std::string kPlayerCaption = "Quavermint Solo";
@@ -48,7 +56,57 @@ const Filter* FindFilter(const FilterList& filters, FilterList::Type type) {
 // A marker's tick, 0 when the marker is unset.
 Tick OrZero(Tick tick) { return tick < 0 ? 0 : tick; }
 
+// A marker's tick for the range arithmetic: -1 when the marker is unset.
+Tick Marker(Tick tick) { return tick < 0 ? -1 : tick; }
+
 }  // namespace
+
+// The input side of a recording, shared with the input callback: the converter of time stamps
+// to ticks, the pass-through output and the model the window-thread tasks report to.
+struct PlayWindowModel::Input {
+  std::mutex mutex;
+  std::unique_ptr<TimeBeatConverter> converter;
+  std::shared_ptr<play::SharedMidiOutHandle> passThrough;
+  std::shared_ptr<ISong> song;  // keeps the converter's tempo list
+  Tick lastTick = 0;
+  std::atomic<PlayWindowModel*> model = nullptr;
+
+  // Driver thread: pass-through first (whatever the filter says), then the message is queued
+  // for the window thread with its tick. A close queues the end of the take behind them.
+  static void OnEvent(const std::weak_ptr<Input>& weak, midi::InputEvent event,
+                      std::uint32_t message, std::uint32_t timeMs) {
+    const auto input = weak.lock();
+    if (!input) return;
+    auto* model = input->model.load();
+    if (model == nullptr) return;
+    if (event == midi::InputEvent::Data) {
+      const Tick tick = input->Receive(message, timeMs);
+      model->OnWindowThread([weak, message, tick] {
+        if (const auto in = weak.lock(); in && in->model.load() != nullptr) {
+          in->model.load()->OnInputMessage(message, tick);
+        }
+      });
+    } else if (event == midi::InputEvent::Close) {
+      Tick stopTick = 0;
+      {
+        const std::scoped_lock lock(input->mutex);
+        stopTick = input->lastTick;
+      }
+      model->OnWindowThread([weak, stopTick] {
+        if (const auto in = weak.lock(); in && in->model.load() != nullptr) {
+          in->model.load()->FinishRecording(stopTick);
+        }
+      });
+    }
+  }
+
+  Tick Receive(std::uint32_t message, std::uint32_t timeMs) {
+    const std::scoped_lock lock(mutex);
+    if (converter) lastTick = converter->GetTick(static_cast<int>(timeMs), false);
+    if (passThrough) passThrough->Device().SendShort(message);
+    return lastTick;
+  }
+};
 
 PlayWindowModel::PlayWindowModel(MessageBox messageBox, IWindowDispatcher* dispatcher)
     : dispatcher_(dispatcher), messageBox_(std::move(messageBox)) {}
@@ -60,6 +118,11 @@ PlayWindowModel::~PlayWindowModel() {
   StopMidiIn();
   if (const auto player = bundle_.Get().player) player->Stop();
   CloseDevices();
+  // A take whose end is still queued ends here with what has arrived.
+  if (input_) {
+    input_->model = nullptr;
+    FinishRecording(input_->lastTick);
+  }
 }
 
 void PlayWindowModel::SetContext(IQVContext* context, INotifier* notifier) {
@@ -190,6 +253,250 @@ bool PlayWindowModel::PlaySelection(Tick /*from*/, Tick to) {
   return Play(std::move(grabber), start, to);
 }
 
+bool PlayWindowModel::Record() {
+  SetupEventPlayers();
+  stopRequested_ = false;
+  auto& system = play::MidiDeviceManager::Global()->System();
+  if (system.InputCount() == 0) {
+    ShowError(kNoInputText, kStyleError);
+    return false;
+  }
+  const auto* flags = context_->GetControlFlags();
+  const bool needsOutput = flags->passThrough ||
+                           (flags->metronomeMode & kMetronomeWhileRecording) != 0 ||
+                           SongHasNotes();
+  if (needsOutput && system.OutputCount() == 0) {
+    ShowError(kNoOutputText, kStyleError);
+    return false;
+  }
+  if (playing_ || recording_) return false;
+  countInTicks_ = 0;
+  if (const auto player = bundle_.Get().player) {
+    player->SetMidiInStarted(false);
+    player->SetStopRecording(false);
+  }
+  return SongHasNotes() ? RecordFromSong() : RecordFromEmpty();
+}
+
+bool PlayWindowModel::RecordFromSong() {
+  auto& markers = context_->GetSong()->GetPlayMarkers();
+  const Tick recordFrom = Marker(markers.GetRecordFromTick());
+  const Tick recordTo = Marker(markers.GetRecordToTick());
+  const Tick start = std::min(Marker(markers.GetPlayFromTick()), recordFrom);
+  const Tick end = std::max(recordTo, Marker(markers.GetPlayToTick()));
+  startTick_ = start;
+  startTimeMs_ = TimeOfTick(start);
+  OpenPlayOutput();
+  if ((context_->GetControlFlags()->metronomeMode & kMetronomeWhileRecording) != 0) {
+    SetupMetronome(false);
+  }
+  const auto player = StartRecordingPlayer(start, end, true);
+  player->SetStartOffset(0);
+  player->SetEndTime(start < end ? TimeOfTick(end) - TimeOfTick(start) : 0);
+  player->SetRecordStartTime(TimeOfTick(recordFrom) - TimeOfTick(start));
+  player->SetRecordEndTime(recordFrom < recordTo ? TimeOfTick(recordTo) - TimeOfTick(start) : 0);
+  if (!OpenMidiIn()) {
+    StopAll();
+    return false;
+  }
+  if (!StartTimer()) {
+    // A player left started would play its old block on the next start: stop everything.
+    StopAll();
+    ShowError(kTimerFailedText, kStyleError);
+    return false;
+  }
+  playing_ = true;
+  notifier_->Notify(PlayerStatus::Playing);
+  Announce();
+  return true;
+}
+
+bool PlayWindowModel::RecordFromEmpty() {
+  const auto song = context_->GetSong();
+  auto& markers = song->GetPlayMarkers();
+  const Tick recordFrom = Marker(markers.GetRecordFromTick());
+  const Tick recordTo = Marker(markers.GetRecordToTick());
+  const Tick start = std::min(recordFrom, Marker(markers.GetPlayFromTick()));
+  const Tick end = std::max(recordTo, Marker(markers.GetPlayToTick()));
+  startTick_ = start;
+  startTimeMs_ = TimeOfTick(start);
+  const auto* flags = context_->GetControlFlags();
+  const bool metronome = (flags->metronomeMode & kMetronomeWhileRecording) != 0;
+  if (metronome) SetupMetronome(start >= recordFrom);
+  const auto player = StartRecordingPlayer(start, end, metronome);
+  if (!OpenMidiIn()) {
+    StopAll();
+    Announce();
+    return false;
+  }
+  std::int32_t recordStart = 0;
+  if (start < recordFrom) {
+    recordStart = TimeOfTick(recordFrom) - TimeOfTick(start);
+    player->SetRecordEndTime(recordFrom < recordTo ? TimeOfTick(recordTo) - TimeOfTick(start) : 0);
+    player->SetEndTime(start < end ? TimeOfTick(end) - TimeOfTick(start) : 0);
+  } else {
+    std::int32_t countInBars = 0;
+    {
+      const std::scoped_lock lock(mutex_);
+      if (clickSource_) countInBars = clickSource_->GetCountInBars();
+    }
+    if (countInBars > 0) {
+      countInTicks_ = countInBars * bl::TimeSigUtils::BarLengthForTick(
+                                        song->GetGlobalsList(), std::max(recordFrom, Tick{0}),
+                                        song->GetCrotchetDuration(), flags->defaultNumerator,
+                                        flags->defaultDenominator);
+      recordStart = TimeOfTick(countInTicks_);
+    }
+    player->SetRecordEndTime(
+        recordFrom < recordTo ? recordStart + TimeOfTick(recordTo) - TimeOfTick(start) : 0);
+    player->SetEndTime(start < end ? recordStart + TimeOfTick(end) - TimeOfTick(start) : 0);
+  }
+  player->SetStartOffset(0);
+  player->SetRecordStartTime(recordStart);
+  const bool started = StartTimer();
+  if (!started) StopAll();
+  Announce();
+  return started;
+}
+
+std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick end,
+                                                               bool playing) {
+  const auto song = context_->GetSong();
+  std::shared_ptr<play::SharedMidiOutHandle> playOutput;
+  std::shared_ptr<play::SharedMidiOutHandle> metronomeOutput;
+  MetronomeClickSource* clicks = nullptr;
+  {
+    const std::scoped_lock lock(mutex_);
+    playOutput = playOutput_;
+    metronomeOutput = metronomeOutput_;
+    clicks = clickSource_.get();
+  }
+  auto player = bundle_.Get().player;
+  player->Start(context_, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()),
+                playOutput, metronomeOutput, static_cast<std::uint32_t>(timerIntervalMs_),
+                std::max(start, Tick{0}), std::max(end, Tick{0}),
+                FindFilter(context_->GetFilters(), FilterList::Type::Play), playing, true, clicks);
+  return player;
+}
+
+void PlayWindowModel::StartMidiIn() {
+  StartMidiInput();
+  Announce();
+}
+
+void PlayWindowModel::StopRecording() {
+  StopMidiIn();
+  Announce();
+}
+
+bool PlayWindowModel::StepRecord() {
+  if (recording_ || playing_) return false;
+  countInTicks_ = 0;
+  if (bundle_.Get().player && eventPlayersReady_) return false;
+  SetupEventPlayers();
+  auto parts = bundle_.Get();
+  parts.timer = std::make_shared<PlayTimer>(timerKind_, timerCallBeginPeriod_,
+                                            static_cast<std::uint32_t>(timerStartDelayMs_),
+                                            static_cast<std::uint32_t>(timerIntervalMs_),
+                                            static_cast<std::uint32_t>(timerResolutionMs_));
+  parts.player->Init(context_);
+  bundle_.Set(std::move(parts));
+  if (!OpenMidiIn() || !StartMidiInput()) {
+    StopAll();
+    return false;
+  }
+  Announce();
+  return true;
+}
+
+bool PlayWindowModel::OpenMidiIn() {
+  const auto* flags = context_->GetControlFlags();
+  if (!HasMidiIn()) {
+    auto input = std::make_shared<Input>();
+    input->model = this;
+    const std::weak_ptr<Input> weak = input;
+    auto device = play::MidiDeviceManager::Global()->OpenInputDevice(
+        flags->recorderDevice,
+        [weak](midi::InputEvent event, std::uint32_t message, std::uint32_t timeMs) {
+          Input::OnEvent(weak, event, message, timeMs);
+        });
+    if (!device) return false;
+    {
+      const std::scoped_lock lock(mutex_);
+      midiInput_ = std::move(device);
+    }
+    input_ = std::move(input);
+    if (!BeginTake()) return false;
+  }
+  if (flags->passThrough) {
+    const auto number = flags->allMidiOutput ? flags->playerDevice : flags->passThroughDevice;
+    auto output = play::MidiDeviceManager::Global()->OpenOutputDevice(number);
+    {
+      const std::scoped_lock lock(mutex_);
+      passThroughOutput_ = output;
+    }
+    const std::scoped_lock lock(input_->mutex);
+    input_->passThrough = std::move(output);
+  }
+  return true;
+}
+
+bool PlayWindowModel::BeginTake() {
+  std::string error;
+  take_ = Recording::Begin(context_, error);
+  if (!take_) {
+    // A recording that could not be set up must not look as if it runs.
+    OnWindowThread([box = messageBox_, error] { box(error, kRecordCaption, kStyleInformation); });
+    return false;
+  }
+  const auto song = context_->GetSong();
+  const Tick recordFrom = std::max(song->GetPlayMarkers().GetRecordFromTick(), Tick{0});
+  const std::scoped_lock lock(input_->mutex);
+  input_->song = song;
+  input_->converter =
+      std::make_unique<TimeBeatConverter>(context_, &song->GetGlobalsList(), recordFrom);
+  return true;
+}
+
+bool PlayWindowModel::StartMidiInput() {
+  if (!OpenMidiIn()) return false;
+  const auto input = GetMidiIn();
+  if (!input) return false;
+  if (!recording_) {
+    if (const auto result = input->Device().Start(); result != midi::MidiResult::NoError) {
+      messageBox_(midi::MidiErrorText(result), "MIDI Error", kStyleError);
+      Announce();
+      return false;
+    }
+    if (const auto player = bundle_.Get().player) player->SetMidiInStarted(true);
+    recording_ = true;
+  }
+  Announce();
+  return true;
+}
+
+void PlayWindowModel::OnInputMessage(std::uint32_t message, Tick tick) {
+  if (take_) take_->OnMidiData(message, tick);
+}
+
+void PlayWindowModel::FinishRecording(Tick stopTick) {
+  if (!take_) return;
+  const auto take = std::move(take_);
+  take->Finish(stopTick);
+  StopMidiIn();
+  CloseMidiIn();
+  if (input_) input_->model = nullptr;
+  input_.reset();
+}
+
+void PlayWindowModel::OnWindowThread(std::function<void()> task) const {
+  if (dispatcher_ != nullptr) {
+    dispatcher_->Post(std::move(task));
+  } else {
+    task();
+  }
+}
+
 bool PlayWindowModel::HasMidiIn() const {
   const std::scoped_lock lock(mutex_);
   return midiInput_ != nullptr;
@@ -250,9 +557,10 @@ void PlayWindowModel::CloseMidiIn() {
     passThrough = std::exchange(passThroughOutput_, nullptr);
   }
   if (!input) return;
-  // The last owner closes the device here, outside the lock: its close report may call back.
+  // The last owner closes the device here, outside the lock: its close report queues the end
+  // of the take behind the messages still waiting.
   input.reset();
-  if ((context_->GetControlFlags()->controlPlayer & 2U) != 0) {
+  if ((context_->GetControlFlags()->controlPlayer & kAnnounceEndAfterInput) != 0) {
     notifier_->Notify(EventType::Finished, 0, 0);
   }
 }

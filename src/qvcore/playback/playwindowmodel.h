@@ -20,6 +20,7 @@
 namespace qv {
 class IWindowDispatcher;
 class MetronomeClickSource;
+class Recording;
 class TimeBeatConverter;
 namespace play {
 class SharedMidiOutHandle;
@@ -33,8 +34,11 @@ class PlayWindowModel final : public IPlayWindowModel {
   static constexpr int kNoOutputText = 432;
   static constexpr int kNoDataText = 448;
   static constexpr int kTimerFailedText = 344;
+  static constexpr int kNoInputText = 438;
   // The box function must be callable. With a dispatcher the sink's reports (position, end)
-  // are posted to the window thread; the dispatcher must outlive the model.
+  // and the received MIDI input are posted to the window thread; the dispatcher must outlive
+  // the model and the tasks it holds. Without one, both are handled on the thread that
+  // delivers them.
   explicit PlayWindowModel(MessageBox messageBox, IWindowDispatcher* dispatcher = nullptr);
   ~PlayWindowModel() override;
   PlayWindowModel(const PlayWindowModel&) = delete;
@@ -48,6 +52,10 @@ class PlayWindowModel final : public IPlayWindowModel {
   bool PlayStave(Tick from, Tick to) override;
   bool PlayTrack(Tick from, Tick to) override;
   bool PlaySelection(Tick from, Tick to) override;
+  bool Record() override;
+  void StartMidiIn() override;
+  void StopRecording() override;
+  bool StepRecord() override;
   [[nodiscard]] bool IsStopComplete() const override { return stopComplete_; }
   void SetStopComplete(bool complete) override { stopComplete_ = complete; }
   [[nodiscard]] bool HasMidiIn() const override;
@@ -75,6 +83,17 @@ class PlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] std::shared_ptr<play::SharedMidiInHandle> GetMidiIn() const override;
 
  private:
+  struct Input;
+  bool RecordFromSong();
+  bool RecordFromEmpty();
+  [[nodiscard]] bool OpenMidiIn();
+  bool BeginTake();
+  bool StartMidiInput();
+  void OnInputMessage(std::uint32_t message, Tick tick);
+  void FinishRecording(Tick stopTick);
+  // Runs the task on the window thread: posted with a dispatcher, else at once.
+  void OnWindowThread(std::function<void()> task) const;
+  [[nodiscard]] std::shared_ptr<IPlayer> StartRecordingPlayer(Tick start, Tick end, bool playing);
   void SetupEventPlayers();
   bool StartTimer();
   std::shared_ptr<play::SharedMidiOutHandle> OpenPlayOutput();
@@ -115,6 +134,8 @@ class PlayWindowModel final : public IPlayWindowModel {
   std::atomic<std::int32_t> countInTicks_ = 0;
   std::atomic<Tick> startTick_ = 0;
   std::atomic<std::int32_t> startTimeMs_ = 0;
+  std::shared_ptr<Input> input_;
+  std::unique_ptr<Recording> take_;
   MessageBox messageBox_;
   boost::signals2::scoped_connection finishedConnection_;
 };

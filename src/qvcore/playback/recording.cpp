@@ -1,0 +1,241 @@
+#include "qvcore/playback/recording.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qvcore/context/filter.h"
+#include "qvcore/context/filterlist.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/recordpatch.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/events/channelpressure.h"
+#include "qvcore/events/event.h"
+#include "qvcore/events/pitchwheel.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/inotebuilder.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/notebuilder.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kKeyPressure = 0xA0;
+constexpr std::uint8_t kController = 0xB0;
+constexpr std::uint8_t kProgram = 0xC0;
+constexpr std::uint8_t kChannelPressure = 0xD0;
+constexpr std::uint8_t kPitchWheel = 0xE0;
+constexpr std::uint8_t kChannelVolume = 7;
+constexpr std::uint8_t kNoChannel = 255;
+
+// The filter bit of each kind; controllers are tested by number.
+struct KindBit {
+  std::uint8_t kind;
+  FilterBit bit;
+};
+constexpr KindBit kKindBits[] = {
+    {kNoteOff, FilterBit::NoteOnOff},       {kNoteOn, FilterBit::NoteOnOff},
+    {kProgram, FilterBit::Patch},           {kPitchWheel, FilterBit::PitchBend},
+    {kKeyPressure, FilterBit::AfterTouch},  {kChannelPressure, FilterBit::ChannelPressure},
+};
+
+// The filter of that set; null when the context has none.
+const Filter* FindFilter(const FilterList& filters, FilterList::Type type) {
+  const auto found = std::find_if(filters.begin(), filters.end(),
+                                  [type](const auto& entry) { return entry.first == type; });
+  return found == filters.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+const Recording::KindHandler Recording::kHandlers[] = {
+    {kNoteOff, &Recording::OnNote},
+    {kNoteOn, &Recording::OnNote},
+    {kKeyPressure, &Recording::OnKeyPressure},
+    {kController, &Recording::OnController},
+    {kProgram, &Recording::OnProgram},
+    {kChannelPressure, &Recording::OnChannelPressure},
+    {kPitchWheel, &Recording::OnPitchWheel},
+};
+
+std::unique_ptr<Recording> Recording::Begin(IQVContext* context, std::string& error) {
+  auto song = context->GetSong();
+  if (!song || song->GetTracks().empty()) {
+    error = "Error attempting to start recording";
+    return nullptr;
+  }
+  return std::unique_ptr<Recording>(new Recording(context, std::move(song)));
+}
+
+Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
+    : context_(context), song_(std::move(song)) {
+  auto track = song_->GetCurrentTrack().lock();
+  tracks_.push_back(track ? track : song_->GetTracks().front());
+  auto stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  if (!stave && !song_->GetStaves().empty()) stave = song_->GetStaves().front();
+  staves_.push_back(stave);
+  filter_ = FindFilter(context_->GetFilters(), FilterList::Type::Record);
+  const auto* flags = context_->GetControlFlags();
+  recordMode_ = context_->GetRecordMode();
+  speedRecord_ = flags->speedRecord && !StepMode();
+  showNotes_ = flags->showNotesWhileRecording;
+  channelFix_ = flags->useDodgyChannelFix;
+  builder_ = MakeNoteBuilder(context_, song_, &tracks_, &staves_);
+  // The take is one undoable operation; step recording makes one per note instead.
+  if (!StepMode()) song_->StartNewOperation("Record", kUndoableOperation);
+}
+
+Recording::~Recording() = default;
+
+void Recording::OnMidiData(std::uint32_t message, Tick tick) {
+  if (finished_) return;
+  const Bytes bytes{static_cast<std::uint8_t>(message & 0xFF),
+                    static_cast<std::uint8_t>((message >> 8) & 0x7F),
+                    static_cast<std::uint8_t>((message >> 16) & 0x7F)};
+  if (!Passes(bytes)) return;
+  const auto* handler = std::find_if(std::begin(kHandlers), std::end(kHandlers),
+                                     [&](const KindHandler& h) { return h.kind == bytes.Kind(); });
+  if (handler != std::end(kHandlers)) (this->*(handler->handler))(bytes, tick);
+}
+
+void Recording::Finish(Tick stopTick) {
+  if (finished_) return;
+  finished_ = true;
+  for (const auto& item : std::exchange(collected_, {})) {
+    if (item.bytes.Kind() == kKeyPressure) {
+      BuildKeyPressure(item.bytes, item.tick);
+    } else {
+      BuildNote(item.bytes, item.tick);
+    }
+  }
+  // Notes whose note-off never came end at the stop.
+  for (const auto& held : std::vector<Held>(held_)) {
+    BuildNote({static_cast<std::uint8_t>(kNoteOff | held.channel), held.key, 0}, stopTick);
+  }
+  builder_.reset();
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
+}
+
+bool Recording::Passes(const Bytes& bytes) const {
+  if (filter_ == nullptr) return true;
+  const bool track = filter_->Test(FilterBit::UseCurrentTrack) || filter_->Test(FilterBit::Tracks);
+  const bool stave = filter_->Test(FilterBit::UseCurrentStave) || filter_->Test(FilterBit::Staves);
+  if (!track || !stave) return false;
+  if (bytes.Kind() == kController) {
+    return filter_->overrideControlChange.has_value()
+               ? *filter_->overrideControlChange
+               : filter_->controlChanges.test(bytes.first);
+  }
+  if (bytes.Kind() == kKeyPressure && !filter_->Test(FilterBit::NoteOnOff)) return false;
+  const auto* found = std::find_if(std::begin(kKindBits), std::end(kKindBits),
+                                   [&](const KindBit& k) { return k.kind == bytes.Kind(); });
+  return found != std::end(kKindBits) && filter_->Test(found->bit);
+}
+
+bool Recording::StepMode() const { return recordMode_ == kStepRecordMode; }
+
+Tick Recording::EventTick(Tick tick) const {
+  if (!StepMode()) return tick;
+  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
+  return cursor < 0 ? 0 : cursor;
+}
+
+void Recording::OnNote(const Bytes& bytes, Tick tick) {
+  if (speedRecord_) {
+    collected_.push_back({bytes, tick});
+  } else {
+    BuildNote(bytes, tick);
+  }
+}
+
+void Recording::OnKeyPressure(const Bytes& bytes, Tick tick) {
+  if (speedRecord_) {
+    collected_.push_back({bytes, EventTick(tick)});
+  } else {
+    BuildKeyPressure(bytes, EventTick(tick));
+  }
+}
+
+void Recording::OnController(const Bytes& bytes, Tick tick) {
+  if (bytes.first == kChannelVolume) {
+    tracks_.front()->SetVelocity(bytes.second);
+    return;
+  }
+  InsertEvent<Event>(bytes, EventTick(tick), {bytes.first, bytes.second});
+}
+
+void Recording::OnProgram(const Bytes& bytes, Tick /*tick*/) {
+  const auto& map = context_->GetRecordPatchMap();
+  currentPatch_ = bytes.first < map.size() ? static_cast<std::int16_t>(map[bytes.first].patch)
+                                           : static_cast<std::int16_t>(bytes.first);
+}
+
+void Recording::OnChannelPressure(const Bytes& bytes, Tick tick) {
+  InsertEvent<ChannelPressure>(bytes, EventTick(tick), {bytes.first});
+}
+
+void Recording::OnPitchWheel(const Bytes& bytes, Tick tick) {
+  InsertEvent<PitchWheel>(bytes, EventTick(tick), {bytes.first, bytes.second});
+}
+
+void Recording::BuildNote(const Bytes& bytes, Tick tick) {
+  const bool ends = bytes.Kind() == kNoteOff || bytes.second == 0;
+  const Held key{bytes.Channel(), bytes.first};
+  if (ends) {
+    std::erase(held_, key);
+  } else {
+    held_.push_back(key);
+  }
+  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
+  NoteEvent event;
+  event.tick = tick;
+  event.noteNumber = bytes.first;
+  event.pitch = pitch.step;
+  event.velocity = bytes.second;
+  event.patch = static_cast<std::uint16_t>(currentPatch_);
+  event.channel = bytes.Channel();
+  event.statusKind = bytes.Kind();
+  event.accidental = pitch.accidental;
+  const auto result = builder_->AddEvent(event, &noteCounter_, {recordMode_, 1});
+  if (result.code == NoteBuilderResult::kHandled && result.note) AddRecordedNote(result.note);
+}
+
+void Recording::BuildKeyPressure(const Bytes& bytes, Tick tick) {
+  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
+  builder_->AddAfterTouch(tick, bytes.first, pitch.step, bytes.Channel(), bytes.second);
+}
+
+void Recording::AddRecordedNote(const std::shared_ptr<Note>& note) {
+  if (StepMode()) song_->StartNewOperation("add note", kUndoableOperation);
+  song_->AddToList(note);
+  recorded_ = true;
+  if (channelFix_ && note->GetChannel() != kNoChannel) {
+    song_->GetTracks().front()->SetChannel(note->GetChannel());
+  }
+  if (showNotes_ || StepMode()) {
+    context_->GetDisplayList().SetNeedsRebuild(true);
+    if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
+  }
+}
+
+template <typename Object>
+void Recording::InsertEvent(const Bytes& bytes, Tick tick, std::vector<std::uint8_t> data) {
+  auto* notifier = context_->GetNotifier();
+  auto* undo = context_->GetUndoManager();
+  auto object = std::make_shared<Object>(context_, song_, notifier, undo, tracks_.front(),
+                                         staves_.front(), tick, bytes.Channel(), bytes.Kind(),
+                                         std::move(data));
+  bl::ListUtils::Insert(song_->GetNoteList(), notifier, undo, object);
+  recorded_ = true;
+}
+
+}  // namespace qv
