@@ -101,7 +101,7 @@ class PrintedScore {
     PageDetails& pages = context_.GetPageDetails();
     const Tick end = context_.GetSong()->GetEndOfSongTick();
     const int last = pages.PageForTick(Device::Printer, std::max<Tick>(end - 1, 0));
-    figures_.pages = last < 0 ? 0 : last;
+    figures_.pages = last < 0 ? 0 : WithRestOfStaveGroups(last);
     figures_.layoutMs = MsSince(started);
     return figures_.pages;
   }
@@ -186,6 +186,19 @@ class PrintedScore {
     if (described != nullptr) dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
     const auto extent = dc.GetTextExtent(text);
     return extent.value_or(geom::Size<int>{});
+  }
+
+  // Staves too many for one page go in page-high groups over the same bars: the pages after
+  // `last` that start where it starts belong to its cycle.
+  int WithRestOfStaveGroups(int last) {
+    PageDetails& pages = context_.GetPageDetails();
+    for (;;) {
+      const PageRange range = pages.GetPage(last);
+      if (pages.GotoPage(Device::Printer, last + 1) != last + 2) return last;
+      const PageRange next = pages.GetPage(last + 1);
+      if (next.startTick != range.startTick || next.endTick <= next.startTick) return last;
+      ++last;
+    }
   }
 
   // What the paint does: the page's systems, their staves, then the song's objects.
