@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <variant>
 #include <vector>
@@ -192,6 +194,50 @@ TEST_F(RecordingTest, StepRecordingEntersEachNoteAtTheCursorAsItsOwnStep) {
   model->StopAll();
   dispatcher.RunPending();
   EXPECT_FALSE(model->IsRecording());
+}
+
+TEST_F(RecordingTest, StepRecordedNotesAreEachTheirOwnUndoStep) {
+  context.recordMode = Recording::kStepRecordMode;
+  states.GetEditState().markerPosition.tick = 0;
+  ASSERT_TRUE(model->StepRecord());
+  Play(Msg(0x90, 60, 100), 0);
+  Play(Msg(0x80, 60, 0), 100);
+  Play(Msg(0x90, 64, 100), 200);
+  Play(Msg(0x80, 64, 0), 300);
+  dispatcher.RunPending();
+  const auto entered = Objects();
+  ASSERT_EQ(entered.size(), 2U);
+  model->StopAll();
+  dispatcher.RunPending();
+  song->Undo();
+  EXPECT_EQ(Objects(), Lines{entered.front()});
+  song->Undo();
+  EXPECT_TRUE(Objects().empty());
+}
+
+// Input arrives on the driver's thread while the window thread drains the queue: every message
+// is kept, in order.
+TEST_F(RecordingTest, InputFromTheDriverThreadIsQueuedWithoutLoss) {
+  model->Record();
+  model->StartMidiIn();
+  constexpr int kNotes = 50;
+  std::atomic<bool> done = false;
+  std::thread driver([this, &done] {
+    for (int i = 0; i < kNotes; ++i) {
+      const auto time = static_cast<std::uint32_t>(i * 500);
+      Play(Msg(0x90, 60, 100), time);
+      Play(Msg(0x80, 60, 0), time + 250);
+    }
+    done = true;
+  });
+  while (!done) dispatcher.RunPending();
+  driver.join();
+  dispatcher.RunPending();
+  model->StopAll();
+  dispatcher.RunPending();
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), static_cast<std::size_t>(kNotes));
+  EXPECT_EQ(objects.back(), fmt::format("note {} +120 pitch 35 patch 65535", (kNotes - 1) * 240));
 }
 
 TEST_F(RecordingTest, RecordIsRefusedWithTheReason) {
