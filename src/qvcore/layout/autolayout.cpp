@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
@@ -141,7 +144,10 @@ void AutoLayout::Quantise(bool visual) {
   }
   // A note is replaced by its quantised pieces and their ties: their ids go to the use list so
   // that the later steps still find the music selected.
-  const auto selection = song->GetSelectList().GetObjects();
+  // Emptied quietly first, since each replaced note would otherwise be searched for in it; the
+  // selection is rebuilt from the use list right after.
+  SelectedObjects selection;
+  song->GetSelectList().Swap(selection);
   for (const auto& object : selection) {
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       note->VisualQuantise(settings, crotchet, useList_);
@@ -164,15 +170,21 @@ void AutoLayout::SetUseFlagOnSelectedObjects() {
 void AutoLayout::RebuildSelectionFromUseFlag() {
   const auto song = LockSong("RebuildSelectionFromUseFlag");
   if (!song) return;
-  auto& selection = song->GetSelectList();
-  SelectedObjects dropped;
-  selection.Swap(dropped);
+  // Built aside and swapped in: adding one by one would search the selection for every object.
+  SelectedObjects rebuilt;
+  std::unordered_set<const ISelectable*> taken;
   for (const ObjectId id : useList_) {
     auto found = song->GetNoteList().FindById(id);
     if (found == song->GetNoteList().end()) found = song->GetExtrasList().FindById(id);
     if (found == song->GetExtrasList().end()) continue;
-    if (const auto selectable = std::dynamic_pointer_cast<ISelectable>(found->second)) {
-      if (!selection.Contains(selectable.get())) selection.Add(selectable);
+    auto selectable = std::dynamic_pointer_cast<ISelectable>(found->second);
+    if (selectable && taken.insert(selectable.get()).second)
+      rebuilt.push_back(std::move(selectable));
+  }
+  song->GetSelectList().Swap(rebuilt);
+  if (INotifier* notifier = song->GetContext()->GetNotifier()) {
+    for (const auto& object : song->GetSelectList().GetObjects()) {
+      notifier->Notify(ActionType::Selected, dynamic_cast<const IPersistable*>(object.get()));
     }
   }
   useList_.clear();

@@ -58,7 +58,9 @@ void AutoLayout::AutoBeams() {
     }
     if (running) finish(running);
   };
-  ForEachNoteRun(*song, [&](const NoteRun& run) {
+  // Every selected note is on the use list, and the selection is rebuilt from it after this
+  // step; emptied meanwhile, each join no longer searches it for the beam's notes.
+  const auto walk = [&](const NoteRun& run) {
     NoteRun group;
     Tick lastTick = 0;
     for (const auto& note : run) {
@@ -70,13 +72,21 @@ void AutoLayout::AutoBeams() {
       group.push_back(note);
     }
     beamGroup(group);
-  });
+  };
+  std::vector<NoteRun> runs;
+  ForEachNoteRun(*song, [&runs](const NoteRun& run) { runs.push_back(run); });
+  SelectedObjects quiet;
+  song->GetSelectList().Swap(quiet);
+  for (const auto& run : runs) walk(run);
 }
 
 void AutoLayout::AutoBeamOrientation() {
   const auto song = LockSong("AutoBeamOrientation");
   if (!song) return;
-  const auto selection = song->GetSelectList().GetObjects();
+  // Set aside while the beams turn (each turn of a beam would search it for the beam's notes)
+  // and put back unchanged afterwards.
+  SelectedObjects selection;
+  song->GetSelectList().Swap(selection);
   for (const auto& object : selection) {
     const auto beam = std::dynamic_pointer_cast<Beam>(object);
     if (!beam || !beam->GetStave()) continue;
@@ -97,6 +107,7 @@ void AutoLayout::AutoBeamOrientation() {
     const int wanted = std::abs(up - *middle) > std::abs(down - *middle) ? Beam::kDown : Beam::kUp;
     if (beam->GetOrientation() != wanted) Place(*beam, wanted);
   }
+  song->GetSelectList().Swap(selection);
 }
 
 }  // namespace qv

@@ -43,10 +43,10 @@ void AutoLayout::RemoveSelectedRests() {
     auto ornament = std::dynamic_pointer_cast<Ornament>(object);
     if (ornament && ornament->IsRest()) rests.push_back(std::move(ornament));
   }
-  for (const auto& rest : rests) {
-    song->GetSelectList().Remove(rest.get());
-    song->DetachFromList(rest, 1);
-  }
+  std::vector<const ISelectable*> leaving;
+  for (const auto& rest : rests) leaving.push_back(rest.get());
+  song->GetSelectList().RemoveEach(leaving);
+  for (const auto& rest : rests) song->DetachFromList(rest, 1);
 }
 
 void AutoLayout::AddRests() {
