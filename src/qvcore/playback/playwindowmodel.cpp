@@ -464,7 +464,7 @@ bool PlayWindowModel::StartMidiInput() {
   if (!input) return false;
   if (!recording_) {
     if (const auto result = input->Device().Start(); result != midi::MidiResult::NoError) {
-      messageBox_(midi::MidiErrorText(result), "MIDI Error", kStyleError);
+      ShowMidiError(result);
       Announce();
       return false;
     }
@@ -487,6 +487,12 @@ void PlayWindowModel::FinishRecording(Tick stopTick) {
   CloseMidiIn();
   if (input_) input_->model = nullptr;
   input_.reset();
+}
+
+void PlayWindowModel::ShowMidiError(midi::MidiResult result) const {
+  OnWindowThread([box = messageBox_, text = midi::MidiErrorText(result)] {
+    box(text, "MIDI Error", kStyleError);
+  });
 }
 
 void PlayWindowModel::OnWindowThread(std::function<void()> task) const {
@@ -524,7 +530,7 @@ void PlayWindowModel::StopMidiIn() {
     if (const auto player = bundle_.Get().player) player->SetStopRecording(true);
     if (const auto input = GetMidiIn()) {
       if (const auto result = input->Device().Stop(); result != midi::MidiResult::NoError) {
-        messageBox_(midi::MidiErrorText(result), "MIDI Error", kStyleError);
+        ShowMidiError(result);
       }
     }
     playing_ = false;

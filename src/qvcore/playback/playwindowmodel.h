@@ -15,6 +15,7 @@
 #include <string>
 #include <variant>
 #include <boost/signals2/connection.hpp>
+#include "platform/midi/midiresult.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/playerbundle.h"
 namespace qv {
@@ -91,6 +92,8 @@ class PlayWindowModel final : public IPlayWindowModel {
   bool StartMidiInput();
   void OnInputMessage(std::uint32_t message, Tick tick);
   void FinishRecording(Tick stopTick);
+  // The driver's text for a failed start or stop of the input, shown on the window thread.
+  void ShowMidiError(midi::MidiResult result) const;
   // Runs the task on the window thread: posted with a dispatcher, else at once.
   void OnWindowThread(std::function<void()> task) const;
   [[nodiscard]] std::shared_ptr<IPlayer> StartRecordingPlayer(Tick start, Tick end, bool playing);
