@@ -5,6 +5,7 @@
 // the PDF surface of the drawing layer (one PDF page per page, optionally a PNG per page).
 
 #include <cairo.h>
+#include <fmt/core.h>
 
 #include <chrono>
 #include <cstdint>
@@ -84,7 +85,9 @@ class PrintedScore {
     };
     auto [song, counts, ok] = reader->LoadFile(path, factory, 0, 0, false, nullptr);
     figures_.readMs = MsSince(started);
-    if (!ok || song == nullptr) return "the reader refused the file";
+    if (!ok || song == nullptr) {
+      return fmt::format("the {} reader refused the file", score ? "score" : "MIDI");
+    }
     song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
     context_.SetSong(song);
     context_.GetPageDetails().InvalidateFrom(0);

@@ -45,7 +45,9 @@ std::vector<std::string> Collections() {
 std::vector<fs::path> MidiFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file() && io::FileTypeFromExtension(entry.path()) == io::kMidiFile) {
+    const auto extension = entry.path().extension().string();
+    if (entry.is_regular_file() &&
+        (extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar")) {
       files.push_back(entry.path());
     }
   }
