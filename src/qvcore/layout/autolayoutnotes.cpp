@@ -63,6 +63,12 @@ void AutoLayout::DetachAbsorbed(ISong& song, const std::shared_ptr<Note>& note,
   if (const auto beam = std::dynamic_pointer_cast<Beam>(note->GetBeam())) {
     beam->RemoveNote(note);
     note->ClearBeam();
+    // A beam left with one note draws nothing useful: that note leaves it and it goes.
+    if (beam->NoteCount() < 2) {
+      if (const auto remaining = beam->GetFirstNote()) remaining->ClearBeam();
+      selection.Remove(static_cast<const ISelectable*>(beam.get()));
+      song.DetachFromList(beam, 1);
+    }
   }
   if (joining) {
     if (const auto tie = std::dynamic_pointer_cast<ISelectable>(joining))

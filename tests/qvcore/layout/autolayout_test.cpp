@@ -130,6 +130,24 @@ TEST_F(AutoLayoutTest, TiedChainOfOnePitchBecomesOneNoteAndTheAbsorbedNotesLeave
   EXPECT_EQ(PropertiesOf(first, second, third, after), before);
 }
 
+TEST_F(AutoLayoutTest, AbsorbedNoteLeavesItsBeamAndABeamOfOneNoteGoes) {
+  const auto first = Selected(0, 35, C / 2);
+  const auto absorbed = Selected(C / 2, 35, C / 2);
+  const auto partner = Selected(C, 37, C / 2);
+  TieOf(first, absorbed);
+  const auto beam = BeamOf({absorbed, partner}, Beam::kUp);
+  ASSERT_TRUE(beam);
+  StartEdit();
+  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  Job()->Execute();
+  EXPECT_EQ(first->GetDuration(), C);
+  EXPECT_EQ(partner->GetBeam(), nullptr);
+  EXPECT_FALSE(song->GetExtrasList().Contains(beam.get()));
+  song->Undo();
+  EXPECT_EQ(partner->GetBeam(), beam);
+  EXPECT_TRUE(song->GetExtrasList().Contains(beam.get()));
+}
+
 TEST_F(AutoLayoutTest, TiedNotesThatDoNotContinueEachOtherStayApart) {
   struct Case {
     const char* name;
