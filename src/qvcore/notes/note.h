@@ -142,6 +142,8 @@ class Note : public BaseNoteImpl {
   // Selected when tick, pitch, track, stave, duration (extra1, 0 any) and patch (extra2,
   // 65534 any) match.
   void SelectSpecial(const SelectCriteria& criteria) override;
+  // The note's values for the Edit Selected dialog (the key signature's type is not given).
+  void AddToReadout(SelectionReadout& readout) const override;
   [[nodiscard]] std::uint16_t GetVelocity() const { return velocity_; }
   [[nodiscard]] std::uint16_t GetPatch() const { return patch_; }
   [[nodiscard]] HeadType GetHeadType() const { return headType_; }

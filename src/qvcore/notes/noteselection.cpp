@@ -1,5 +1,12 @@
 // The note's answers to a double-click and to the selection commands.
+#include <fmt/format.h>
+
 #include "common/log.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/model/selectionreadout.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/iselectable.h"
@@ -79,6 +86,41 @@ void Note::SelectSpecial(const SelectCriteria& criteria) {
       pitch <= criteria.pitchTo && criteria.tickFrom <= GetTick() && GetTick() <= criteria.tickTo &&
       (criteria.extra2 == kAnyPatch || criteria.extra2 == patch_);
   if (matches) Select(*song, std::static_pointer_cast<ITieable>(shared_from_this()));
+}
+
+void Note::AddToReadout(SelectionReadout& readout) const {
+  const auto song = GetSongLink().lock();
+  IQVContext& context = *GetContext();
+  if (song) {
+    const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
+    readout.positions.insert(fmt::format(
+        "{}", bl::TimeSigUtils::BarBeatTickForTick(song->GetGlobalsList(), GetTick(),
+                                                   song->GetCrotchetDuration(), meter.numerator,
+                                                   meter.denominator, 1)));
+  }
+  readout.velocities.insert(velocity_);
+  readout.durations.insert(duration_);
+  if (patch_ == kPatchFromTrack) {
+    readout.patchNames.insert(dlg::kUsePatchFromLayer);
+  } else if (const auto patches = context.GetPatchList(); patch_ < patches.size()) {
+    readout.patchNames.insert(patches[patch_]);
+  }
+  if (const auto track = GetTrack()) readout.trackNames.insert(track->GetName());
+  if (const auto stave = GetStave()) readout.staveNames.insert(stave->GetName());
+  readout.channels.insert(GetChannel() == kChannelFromTrack ? dlg::kUseChannelFromLayer
+                                                             : std::to_string(GetChannel()));
+  readout.midiPitches.insert(GetMidiPitch());
+  readout.spelledPitches.insert({GetPitch() - 7, GetAccidental()});
+  readout.headFlipped.insert(isHeadFlipped_);
+  readout.headTypes.insert(static_cast<int>(headType_));
+  readout.tripletFlags.insert(GetTripletFlag() != 0 ? 1 : 0);
+  readout.graceTypes.insert(GetGraceType());
+  readout.orientations.insert(static_cast<int>(orientation_));
+  readout.accents.insert(static_cast<int>(accent_));
+  const double units = context.GetActiveUnitsToQvUnits();
+  readout.xOffsets.insert(fmt::format("{:.{}f}", units == 0.0 ? 0.0 : GetXAdjust() / units, 2));
+  readout.playStartOffsets.insert(GetPlayTickOffset());
+  readout.playDurationOffsets.insert(GetPlayDurationTickOffset());
 }
 
 }  // namespace qv

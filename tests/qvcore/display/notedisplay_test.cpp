@@ -19,6 +19,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/selectionreadout.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
@@ -501,6 +502,21 @@ TEST_F(NoteEditTest, SelectingByCriteriaAndAttachedNotes) {
   }
   EXPECT_TRUE(
       song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(c->GetBeam())));
+}
+
+TEST_F(NoteEditTest, TheReadoutHoldsOneValueWhereNotesAgree) {
+  const auto first = AddNote({.duration = 120, .tick = 0});
+  const auto second = AddNote({.pitch = 43, .duration = 120, .tick = 240});
+  first->SetVelocityValue(64);
+  second->SetVelocityValue(80);
+  SelectionReadout readout;
+  first->AddToReadout(readout);
+  second->AddToReadout(readout);
+  EXPECT_EQ(readout.durations, (std::set<std::int32_t>{120}));
+  EXPECT_EQ(readout.velocities, (std::set<std::int32_t>{64, 80}));
+  EXPECT_EQ(readout.positions, (std::set<std::string>{"1:1:0", "1:2:0"}));
+  EXPECT_EQ(readout.patchNames, (std::set<std::string>{dlg::kUsePatchFromLayer}));
+  EXPECT_EQ(readout.staveNames, (std::set<std::string>{"Upper"}));
 }
 
 class CurveGeometryTest : public NoteDisplayTest {
