@@ -103,6 +103,14 @@ TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
   for (const auto& note : Notes(*song)) EXPECT_EQ(note->GetBeam(), beam);
 }
 
+TEST_F(LinkTest, ABeamNamedByOneNoteIsRemovedOnLoadingAndTheNoteDropsIt) {
+  const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
+  const auto [ok, counts, song] = Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, kNoLinks)}));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(song->GetExtrasList().empty());
+  for (const auto& note : Notes(*song)) EXPECT_EQ(note->GetBeam(), nullptr);
+}
+
 TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
   const auto [ok, counts, song] =
       Load(LinkFile({Curve(7, 1), Curve(7, 1), Curve(8, 2)},
