@@ -5,7 +5,6 @@
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -19,9 +18,6 @@
 namespace qv::bl::ObjectListUtils {
 
 namespace {
-
-// No stored pitch lies below this, so a key made with it starts the objects of a tick.
-constexpr std::int32_t kLowestKeyPitch = -300;
 
 constexpr int kAfterTouchKind = static_cast<int>(ObjectType::AfterTouch);
 constexpr int kRestKind = static_cast<int>(ObjectType::Rest);
@@ -281,35 +277,19 @@ DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeF
                                           const OrderedObjectList& list,
                                           graphics::OutputDeviceType device,
                                           const std::shared_ptr<Track>& track) {
-  const auto [first, last] = pageRange();
+  const Tick last = pageRange().second;
   DisplayObjects displayObjects;
   if (!layout.HasRulers()) return displayObjects;
   const auto ruler = layout.GetCurrentRuler();
-  const auto collect = [&](const std::shared_ptr<MusicObjectImpl>& object) {
-    if (track && object->GetTrack() != track) return;
+  for (const auto& [key, element] : list) {
+    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
+    if (!object) continue;
+    if (object->GetTick() > last) break;
+    if (track && object->GetTrack() != track) continue;
     const auto stave = object->GetStave();
     if (!stave || (IsShownOn(*stave, device) && ruler && ruler->ContainsStave(stave))) {
       Append(displayObjects, object->CreateDisplayObjects(device));
     }
-  };
-  // Objects without a tick of their own (connectors stand before tick 0) may reach into any
-  // page; objects placed before the page never show on it, so the walk skips to the page.
-  auto position = list.begin();
-  for (; position != list.end(); ++position) {
-    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(position->second);
-    if (!object) continue;
-    if (object->GetTick() >= 0) break;
-    collect(object);
-  }
-  const auto pageStart = list.lower_bound(first > 0 ? MakeOrderKey(first, kLowestKeyPitch) : 0);
-  if (position != list.end() && pageStart != list.end() && pageStart->first > position->first) {
-    position = pageStart;
-  }
-  for (; position != list.end(); ++position) {
-    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(position->second);
-    if (!object || object->GetTick() < first) continue;
-    if (object->GetTick() > last) break;
-    collect(object);
   }
   return displayObjects;
 }
