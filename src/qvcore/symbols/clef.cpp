@@ -156,14 +156,10 @@ void Clef::Start() {
 
 void Clef::Finish(const CursorPos& position) {
   IQVContext& context = *GetContext();
-  auto song = LockSong(kLockSongFailed);
-  const auto stave = position.location.stave.lock();
-  if (!song || symboldrawing::IsPlaying(context) || GetTick() == 0 || !position.location.isValid ||
-      !stave) {
-    pendingMove.Cancel();
-    return;
-  }
-  pendingMove.Open(*song, GetTypeName());
+  const auto stave =
+      pendingMove.Accept(LockSong(kLockSongFailed),
+                         symboldrawing::IsPlaying(context) || GetTick() == 0, position, GetTypeName());
+  if (!stave) return;
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);

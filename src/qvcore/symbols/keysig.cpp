@@ -310,13 +310,9 @@ void KeySig::Start() {
 
 void KeySig::Finish(const CursorPos& position) {
   IQVContext& context = *GetContext();
-  auto song = LockSong(kLockSongFailed);
-  const auto stave = position.location.stave.lock();
-  if (!song || symboldrawing::IsPlaying(context) || !position.location.isValid || !stave) {
-    pendingMove.Cancel();
-    return;
-  }
-  pendingMove.Open(*song, GetTypeName());
+  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed), symboldrawing::IsPlaying(context),
+                                        position, GetTypeName());
+  if (!stave) return;
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);

@@ -159,13 +159,10 @@ void Ornament::Start() {
 }
 
 void Ornament::Finish(const CursorPos& position) {
-  auto song = LockSong(kLockSongFailed);
-  const auto stave = position.location.stave.lock();
-  if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid || !stave) {
-    pendingMove.Cancel();
-    return;
-  }
-  pendingMove.Open(*song, GetTypeName());
+  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
+                                        symboldrawing::IsPlaying(*GetContext()), position,
+                                        GetTypeName());
+  if (!stave) return;
   SetTick(position.location.tick);
   SetPitch(position.location.pitch);
   SetStave(stave);

@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string_view>
 
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/isong.h"
 
 namespace qv {
@@ -22,6 +24,18 @@ class PendingMove {
     song.StartNewOperation(fmt::format("Move {}", typeName), kUndoableOperation);
   }
   void Cancel() { begun_ = false; }
+  // The stave a drop lands on, with the operation opened; empty, and the move dropped, when
+  // the song is gone, the drop is refused or the pointer is on no stave.
+  std::shared_ptr<Stave> Accept(const std::shared_ptr<ISong>& song, bool refused,
+                                const CursorPos& position, std::string_view typeName) {
+    auto stave = position.location.stave.lock();
+    if (!song || refused || !position.location.isValid || !stave) {
+      Cancel();
+      return nullptr;
+    }
+    Open(*song, typeName);
+    return stave;
+  }
 
  private:
   bool begun_ = false;
