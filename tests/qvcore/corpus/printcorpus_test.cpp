@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -27,7 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kFileLimit = std::chrono::seconds(20);
+// 20 s a file; sanitizer builds, several times slower, give a longer limit through
+// QV_CORPUS_FILE_SECONDS.
+std::chrono::seconds FileLimit() {
+  const char* text = std::getenv("QV_CORPUS_FILE_SECONDS");
+  int seconds = 0;
+  if (text != nullptr) std::from_chars(text, text + std::strlen(text), seconds);
+  return std::chrono::seconds(seconds > 0 ? seconds : 20);
+}
 
 fs::path MidiData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
 
@@ -87,8 +96,9 @@ Outcome PrintFile(const fs::path& file, const fs::path& pdf) {
 // A file that runs past the limit ends the whole run with its name: its thread cannot be stopped.
 Outcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
   auto run = std::async(std::launch::async, PrintFile, file, pdf);
-  if (run.wait_for(kFileLimit) == std::future_status::timeout) {
-    std::cerr << "over " << kFileLimit.count() << " s: " << file << std::endl;
+  const auto limit = FileLimit();
+  if (run.wait_for(limit) == std::future_status::timeout) {
+    std::cerr << "over " << limit.count() << " s: " << file << std::endl;
     std::abort();
   }
   return run.get();
