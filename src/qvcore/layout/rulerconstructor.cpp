@@ -421,7 +421,8 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     y += height;
     layout.AddRuler(ruler);
     tick = end;
-    if ((y - margins.top) + height > printable) break;
+    // A system of no height never fills the page, so it ends the page by itself.
+    if (height <= 0 || (y - margins.top) + height > printable) break;
   }
   if (firstRuler) layout.SetCurrentRuler(firstRuler);
   context->GetPageDetails().SetPage(page, startTick, tick);

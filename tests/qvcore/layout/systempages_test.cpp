@@ -124,8 +124,11 @@ class SystemPages : public PageTest {
     Add<DoubleBar>(BarTick(13));
     Add<Pad>(BarTick(20) + 240, 4);
     Add<CustomSpace>(std::weak_ptr<Stave>{}, BarTick(24), 200, true, 0);
-    Add<EndOfSong>(kSongEnd)->SetJustify(false);
+    endOfSong = Add<EndOfSong>(kSongEnd);
+    endOfSong->SetJustify(false);
   }
+
+  std::shared_ptr<EndOfSong> endOfSong;
 
   // What the paint does: the systems of the page, their staves, then the song's objects.
   void BuildPage(Device device, int page, Tick start) {
@@ -222,6 +225,15 @@ TEST_F(SystemPages, TwoPagesOfSystems) {
   EXPECT_TRUE(Of(Kind::Pad).empty());
   EXPECT_TRUE(Of(Kind::Space).empty());
   EXPECT_EQ(pages.GetPage(1).endTick, first.endTick);
+}
+
+// A system of no height (line gap 0) can never fill a page: the page takes one system and
+// ends, also in a song without an end-of-song marker, where nothing else stops the walk.
+TEST_F(SystemPages, ASystemOfNoHeightEndsThePage) {
+  song->DetachFromList(endOfSong, 1);
+  context.lineGap = 0;
+  constructor.ConstructRulers(&context, &notifier, Device::Printer, 1, 0, MeasureInFont);
+  EXPECT_EQ(layout.GetRulers().size(), 1U);
 }
 
 }  // namespace
