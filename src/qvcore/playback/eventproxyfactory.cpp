@@ -19,7 +19,6 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/playback/defaultmeter.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -216,7 +215,7 @@ std::int32_t EventProxyFactory::KeyBookkeeping(const MusicObjectImpl& object) {
 }
 
 Bar EventProxyFactory::BarOf(Tick tick) const {
-  const auto meter = play::DefaultMeterOf(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick,
                                       context_->GetCrotchetDuration(), meter.numerator,
                                       meter.denominator);

@@ -9,7 +9,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/playback/defaultmeter.h"
 
 namespace qv {
 namespace {
@@ -44,8 +43,6 @@ std::shared_ptr<Note> MakeClick(IQVContext* context, const IConfig& config, cons
                   std::move(fields));
 }
 
-play::DefaultMeter MeterOf(const IQVContext* context) { return play::DefaultMeterOf(context); }
-
 }  // namespace
 
 MetronomeClickSource::MetronomeClickSource(IQVContext* context) : context_(context) {}
@@ -60,20 +57,21 @@ void MetronomeClickSource::Configure(const IConfig& config, bool countInMode) {
 
 Tick MetronomeClickSource::BeatLengthAt(Tick tick) const {
   const auto song = context_->GetSong();
-  return bl::TimeSigUtils::BeatLengthForTick(
-      song->GetGlobalsList(), tick, context_->GetCrotchetDuration(), MeterOf(context_).denominator);
+  return bl::TimeSigUtils::BeatLengthForTick(song->GetGlobalsList(), tick,
+                                             context_->GetCrotchetDuration(),
+                                             bl::TimeSigUtils::DefaultMeter(context_).denominator);
 }
 
 Tick MetronomeClickSource::BarStart(Bar bar) const {
   const auto song = context_->GetSong();
-  const auto meter = MeterOf(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   return bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
                                       meter.numerator, meter.denominator);
 }
 
 void MetronomeClickSource::Begin(Tick startTick) {
   const auto song = context_->GetSong();
-  const auto meter = MeterOf(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   started_ = true;
   countInDone_ = 0;
   tickOffset_ = 0;
