@@ -11,6 +11,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/events/layoutmarkanchor.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
@@ -77,16 +78,11 @@ constexpr const char* kLockSong = "attempting to lock song";
 
 std::vector<std::shared_ptr<IDisplayable>> Pad::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  IQVContext& context = *GetContext();
-  if (context.GetDisplaySettings().layoutMarks == 0 ||
-      device != graphics::OutputDeviceType::Display) {
-    return {};
-  }
-  const Layout& layout = context.GetLayout();
-  const auto ruler = layout.GetRulerFromTick(GetTick());
-  if (!ruler) return {};
-  const int gap = context.GetLineGap();
-  const int y = layout.GetRulerTopFromTick(GetTick()) + gap;
+  const auto anchor = FindLayoutMarkAnchor(*GetContext(), device, GetTick());
+  if (!anchor) return {};
+  const auto& ruler = anchor->ruler;
+  const int gap = anchor->gap;
+  const int y = anchor->y;
   const auto left = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
   const auto right = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
   if (!left || !right) {
