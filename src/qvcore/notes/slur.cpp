@@ -22,7 +22,6 @@ Slur::Slur(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
 int Slur::GetObjectClass() const { return static_cast<int>(ObjectClass::Slur); }
 std::string Slur::GetClassName() const { return "Slur"; }
 std::string Slur::GetTypeName() const { return "Slur"; }
-void Slur::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 void Slur::Disconnect() { DisconnectLinks(kSlurLinks); }
 void Slur::LButtonDblClk() { Flip(fmt::format("Flip {}", GetTypeName())); }
 void Slur::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }

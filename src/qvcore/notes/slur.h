@@ -18,7 +18,6 @@ class Slur : public TieImpl<ISlur> {
   [[nodiscard]] int GetObjectClass() const override;
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
-  void BuildUndoObject() override;
   // Clears the slur links of both ends that still point to this slur.
   void Disconnect() override;
   // Turns the slur to the other side of the notes as one undo operation.

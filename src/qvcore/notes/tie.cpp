@@ -26,7 +26,6 @@ Tie::Tie(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
 int Tie::GetObjectClass() const { return static_cast<int>(ObjectClass::Tie); }
 std::string Tie::GetClassName() const { return "Tie"; }
 std::string Tie::GetTypeName() const { return "Tie"; }
-void Tie::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 void Tie::Disconnect() { DisconnectLinks(kTieLinks); }
 void Tie::LButtonDblClk() { Flip(ResourceStrings::GetString(kFlipTieName)); }
 void Tie::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }

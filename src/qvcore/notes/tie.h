@@ -24,7 +24,6 @@ class Tie : public TieImpl<ITie> {
   [[nodiscard]] int GetObjectClass() const override;
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
-  void BuildUndoObject() override;
   // Clears the tie links of both ends that still point to this tie.
   void Disconnect() override;
   // Turns the tie to the other side of the notes as one undo operation.

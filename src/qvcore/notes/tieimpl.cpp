@@ -112,6 +112,11 @@ void TieImpl<Interface>::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 }
 
 template <typename Interface>
+void TieImpl<Interface>::BuildUndoObject() {
+  this->RecordUndoSnapshot(this->Clone());
+}
+
+template <typename Interface>
 void TieImpl<Interface>::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
   CopyTieFields(dynamic_cast<const TieImpl<Interface>&>(source));

@@ -61,6 +61,8 @@ class TieImpl : public Interface {
   // list and is filed again when the restore ends.
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
   void CopyFrom(const IPersistable& source) override;
+  // Records a snapshot made by the concrete class's Clone.
+  void BuildUndoObject() override;
 
   // ITieable
   void ReDisplay() override {}
