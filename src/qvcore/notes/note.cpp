@@ -9,6 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -229,7 +230,7 @@ Expected<std::int32_t> Note::VelocityFromText(std::string_view text) const {
     const auto [hi, lo] = song->GetSelectList().TickSpan();
     return ApplyVelocityText(ParseVelocityText(text), velocity_, GetTick(), lo, hi);
   }
-  const bool relative = text.front() == '+' || text.front() == '-';
+  const bool relative = StartsWithSign(text);
   const auto number = StoiText(relative ? text.substr(1) : text);
   if (!number) return std::unexpected(number.error());
   std::int64_t velocity = *number;

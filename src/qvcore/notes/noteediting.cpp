@@ -11,6 +11,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
@@ -45,7 +46,7 @@ Expected<Tick> ReadTick(const std::string& text) {
 }  // namespace
 
 Expected<void> Note::CheckDurationText(std::string_view text) const {
-  const bool relative = !text.empty() && (text.front() == '+' || text.front() == '-');
+  const bool relative = StartsWithSign(text);
   const NoteDurationNames* names = GetContext()->GetNoteDurationNames();
   if (!relative && names && names->Contains(text)) return {};
   const auto number = StoiText(text);

@@ -11,6 +11,7 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -64,10 +65,6 @@ int AccidentalKindOf(std::int32_t keyIndex) {
 KeySigDetails Validated(KeySigDetails details) {
   details.keySigType = bl::KeySigUtils::ValidKeyIndex(details.keySigType);
   return details;
-}
-
-bool IsRelative(std::string_view text) {
-  return !text.empty() && (text.front() == '+' || text.front() == '-');
 }
 
 void PlaceRow(symboldrawing::PlacedSymbols& out, SymbolIndex symbol,
@@ -134,7 +131,7 @@ void KeySig::TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int /*tr
 
 void KeySig::EditSelectedKey(const dlg::EditSelectedArgs& args) {
   const bool bothSet = args.octave != dlg::kMultipleValues && args.noteName != dlg::kMultipleValues;
-  if (!bothSet && !IsRelative(args.octave) && !IsRelative(args.noteName)) return;
+  if (!bothSet && !StartsWithSign(args.octave) && !StartsWithSign(args.noteName)) return;
   BuildUndoObject();
   ApplyPitchText(args.octave, args.noteName);
 }
@@ -163,7 +160,7 @@ void KeySig::TransposeBy(int semitones) {
 
 void KeySig::ApplyPitchText(std::string_view /*octaveText*/, std::string_view pitchText) {
   // The octave text is not read: a relative octave alone changes no key.
-  if (!IsRelative(pitchText)) return;
+  if (!StartsWithSign(pitchText)) return;
   TransposeBy(StringToInt(pitchText));
 }
 
