@@ -64,4 +64,33 @@ bool FileUtils::CheckFileExists(const std::string& pathText,
   return false;
 }
 
+std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,
+                                                           std::span<const std::uint8_t> bytes,
+                                                           std::string_view temporarySuffix) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path temporary =
+      folder / ("." + RandomTempName() + std::string(temporarySuffix));
+  std::error_code error;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+      out.close();
+    }
+    if (!out) {
+      fs::remove(temporary, error);
+      return std::unexpected("cannot write " + temporary.string());
+    }
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return std::unexpected(error.message());
+  }
+  return {};
+}
+
 }  // namespace qv

@@ -1,10 +1,14 @@
 #pragma once
 // File helpers shared by start-up, the clipboard and the configuration: writability,
-// empty files and unique temporary names.
+// empty files, unique temporary names and replacing a file through a temporary one.
 
+#include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -27,6 +31,14 @@ class FileUtils {
   // True when something exists at the path; otherwise reports the text and answers false.
   static bool CheckFileExists(const std::string& pathText,
                               const std::function<void(std::string)>& report);
+
+  // Writes the bytes to "." + RandomTempName() + suffix beside the target, then renames it
+  // over the target; the temporary file is removed on any failure. The error text is
+  // "cannot write <temporary>" when writing, flushing or closing fails, otherwise the
+  // message of the failed rename.
+  [[nodiscard]] static std::expected<void, std::string> ReplaceFileWith(
+      const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+      std::string_view temporarySuffix);
 };
 
 }  // namespace qv

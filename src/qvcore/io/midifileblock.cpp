@@ -173,27 +173,9 @@ Expected<void> MidiFileBlock::Close() {
     chunks_.clear();
     return {};
   }
-  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-  const std::filesystem::path temporary = folder / ("." + FileUtils::RandomTempName() + ".mid");
-  std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes_.data()),
-              static_cast<std::streamsize>(bytes_.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      bytes_.clear();
-      return std::unexpected(Error::Make("cannot write " + temporary.string(), kFileError));
-    }
-  }
+  auto replaced = FileUtils::ReplaceFileWith(target_, bytes_, ".mid");
   bytes_.clear();
-  std::filesystem::rename(temporary, target_, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return std::unexpected(Error::Make(error.message(), kFileError));
-  }
+  if (!replaced) return std::unexpected(Error::Make(replaced.error(), kFileError));
   return {};
 }
 

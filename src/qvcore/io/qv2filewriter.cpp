@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -115,29 +114,7 @@ bool QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path& path, Tic
 
 bool QV2FileWriter::WriteReplacing(const std::filesystem::path& path,
                                    const std::vector<std::uint8_t>& bytes) {
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const auto temporary = folder / ("." + FileUtils::RandomTempName() + ".qvw");
-  std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      out.close();
-    }
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return FileUtils::ReplaceFileWith(path, bytes, ".qvw").has_value();
 }
 
 std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, int revision,
