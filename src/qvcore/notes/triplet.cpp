@@ -32,8 +32,6 @@ std::map<std::string, std::string> Triplet::GetProperties() const {
   return properties;
 }
 
-void Triplet::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
-
 void Triplet::Disconnect() {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;

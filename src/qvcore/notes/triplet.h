@@ -24,7 +24,6 @@ class Triplet : public TieImpl<ITuplet> {
   [[nodiscard]] std::string GetTypeName() const override;
   // The tie base's keys and "numberToShow".
   [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
-  void BuildUndoObject() override;
   // Puts the notes of the group back on their plain ticks and played durations, then clears
   // the tuplet links of both ends that still point to this tuplet.
   void Disconnect() override;
