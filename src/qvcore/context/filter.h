@@ -52,6 +52,17 @@ class Filter {
          const Controllers& controlChanges);
 
   [[nodiscard]] bool Test(FilterBit bit) const { return flags.test(static_cast<std::size_t>(bit)); }
+  // A controller event passes when the override, if set, says so; else by its controller's bit.
+  [[nodiscard]] bool PassesController(int controller) const {
+    if (overrideControlChange) return *overrideControlChange;
+    return controlChanges.test(static_cast<std::size_t>(controller & 0x7F));
+  }
+  // An object is placed when a track (Tracks or Use Current Track) and a stave (Staves or Use
+  // Current Stave) are chosen.
+  [[nodiscard]] bool PassesPlacement() const {
+    return (Test(FilterBit::Tracks) || Test(FilterBit::UseCurrentTrack)) &&
+           (Test(FilterBit::Staves) || Test(FilterBit::UseCurrentStave));
+  }
 
   std::optional<bool> overrideControlChange;  // unset: the dialog's indeterminate state
   Flags flags;

@@ -72,9 +72,7 @@ bool StaveChoice(const Filter* filter) {
 }
 bool Destination(const Filter* filter) { return TrackChoice(filter) && StaveChoice(filter); }
 bool ControllerPasses(const Filter* filter, std::uint8_t controller) {
-  if (!filter) return true;
-  if (filter->overrideControlChange) return *filter->overrideControlChange;
-  return filter->controlChanges.test(controller & 0x7FU);
+  return !filter || filter->PassesController(controller);
 }
 
 std::string Trim(std::string text) {

@@ -47,9 +47,7 @@ bool StaveChoice(const Filter* filter) {
 }
 bool Placed(const Filter* filter, FilterBit bit) { return TrackChoice(filter) && StaveChoice(filter) && Has(filter, bit); }
 bool ControllerPasses(const Filter* filter, int controller) {
-  if (!filter) return true;
-  if (filter->overrideControlChange) return *filter->overrideControlChange;
-  return filter->controlChanges.test(static_cast<std::size_t>(controller & 0x7F));
+  return !filter || filter->PassesController(controller);
 }
 
 Tick PlayTime(const MusicObjectImpl& object) { return object.GetTick() + object.GetPlayTickOffset(); }

@@ -57,15 +57,7 @@ Tick StartOf(const MusicObjectImpl& object) {
   return object.GetTick() + object.GetPlayTickOffset();
 }
 
-bool PlacementPasses(const Filter& filter) {
-  return (filter.Test(FilterBit::Tracks) || filter.Test(FilterBit::UseCurrentTrack)) &&
-         (filter.Test(FilterBit::Staves) || filter.Test(FilterBit::UseCurrentStave));
-}
 
-bool ControllerPasses(const Filter& filter, std::size_t controller) {
-  if (filter.overrideControlChange) return *filter.overrideControlChange;
-  return filter.controlChanges.test(controller);
-}
 
 // The tracks that hold a playable object of the note list. The walk ends as soon as every
 // track of the song has been found.
@@ -112,8 +104,8 @@ EventProxyFactory::EventProxyFactory(IQVContext* context, std::shared_ptr<ISong>
 
 std::vector<EventProxy> EventProxyFactory::WriteTrackSetup(const Filter* filter) {
   const bool patchPasses =
-      filter == nullptr || (PlacementPasses(*filter) && filter->Test(FilterBit::Patch));
-  const bool volumePasses = filter == nullptr || ControllerPasses(*filter, kChannelVolume);
+      filter == nullptr || (filter->PassesPlacement() && filter->Test(FilterBit::Patch));
+  const bool volumePasses = filter == nullptr || filter->PassesController(kChannelVolume);
   const auto withPlayables = TracksWithPlayables(*song_);
   std::vector<EventProxy> proxies;
   for (const auto& track : song_->GetTracks()) {

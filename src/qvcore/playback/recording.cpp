@@ -127,14 +127,8 @@ void Recording::Finish(Tick stopTick) {
 
 bool Recording::Passes(const Bytes& bytes) const {
   if (filter_ == nullptr) return true;
-  const bool track = filter_->Test(FilterBit::UseCurrentTrack) || filter_->Test(FilterBit::Tracks);
-  const bool stave = filter_->Test(FilterBit::UseCurrentStave) || filter_->Test(FilterBit::Staves);
-  if (!track || !stave) return false;
-  if (bytes.Kind() == kController) {
-    return filter_->overrideControlChange.has_value()
-               ? *filter_->overrideControlChange
-               : filter_->controlChanges.test(bytes.first);
-  }
+  if (!filter_->PassesPlacement()) return false;
+  if (bytes.Kind() == kController) return filter_->PassesController(bytes.first);
   if (bytes.Kind() == kKeyPressure && !filter_->Test(FilterBit::NoteOnOff)) return false;
   const auto* found = std::find_if(std::begin(kKindBits), std::end(kKindBits),
                                    [&](const KindBit& k) { return k.kind == bytes.Kind(); });
