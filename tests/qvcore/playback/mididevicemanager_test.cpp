@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
-#include <sstream>
 #include <thread>
 
 #include "platform/midi/fakemidisystem.h"
+#include "support/logcapture.h"
 
 namespace qv::play {
 namespace {
@@ -16,24 +14,7 @@ namespace {
 using midi::FakeMidiSystem;
 using midi::InputEvent;
 using midi::MidiResult;
-
-// Routes the default logger into a string for one test.
-class LogCapture {
- public:
-  LogCapture() : saved_(spdlog::default_logger()) {
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-    sink->set_pattern("%l|%!|%v");
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("device-manager-test", sink));
-  }
-  ~LogCapture() { spdlog::set_default_logger(saved_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  [[nodiscard]] std::string Text() const { return out_.str(); }
-
- private:
-  std::ostringstream out_;
-  std::shared_ptr<spdlog::logger> saved_;
-};
+using test::LogCapture;
 
 class MidiDeviceManagerTest : public testing::Test {
  protected:
