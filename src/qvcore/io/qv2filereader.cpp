@@ -19,6 +19,7 @@
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/bytecursor.h"
 #include "qvcore/io/connectobject.h"
+#include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/narrowtext.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/ipagesize.h"
@@ -247,13 +248,15 @@ bool QV2FileReader::Keeps(std::uint32_t bits) const {
 }
 
 bool QV2FileReader::KeepsPlacement() const {
-  if (filter_ == nullptr) return true;
-  const auto flags = filter_->flags.to_ulong();
-  return (flags & (kTracks | kUseCurrentTrack)) != 0 && (flags & (kStaves | kUseCurrentStave)) != 0;
+  return filter_ == nullptr || filter_->PassesPlacement();
 }
 
 std::shared_ptr<Stave> QV2FileReader::StaveAt(std::size_t number) const {
   return number < staveTable_.size() ? staveTable_[number] : nullptr;
+}
+
+std::shared_ptr<Stave> QV2FileReader::StaveRead(std::size_t index) const {
+  return index < stavesRead_.size() ? stavesRead_[index] : nullptr;
 }
 
 std::shared_ptr<Stave> QV2FileReader::CurrentStave() const {
@@ -287,6 +290,7 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   counts_.clear();
   placeholders_.clear();
   staveTable_.clear();
+  stavesRead_.clear();
   defaultStave_.reset();
   song_.reset();
   filter_ = filter;
@@ -333,6 +337,7 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
+  stavesRead_.clear();
   TidyUp::TidyLoadedSong(*song_);
   auto song = std::move(song_);
   return {complete, counts_, song};
@@ -444,6 +449,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
   for (std::uint16_t tag = Need16(in, "the stave blocks"); tag != qvw::kEndOfList;
        tag = Need16(in, "the stave blocks")) {
     const auto stave = ProcessStave(Need(in.Take(recordLength), "a stave record"));
+    stavesRead_.push_back(stave);
     for (std::uint16_t objectTag = Need16(in, "a stave block"); objectTag != qvw::kEndOfList;
          objectTag = Need16(in, "a stave block")) {
       const bool shortTimes = revision_ < qvw::kLongTimes;
@@ -733,6 +739,8 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
     ProcessCurve(code, body, track);
   } else if (code == qvw::kBeam) {
     ProcessBeam(body, track);
+  } else if (const auto* kind = io::FindMidiEventKind(code)) {
+    ProcessMidiEvent(in, *kind, body, track);
   } else if (code == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
   } else {
@@ -917,6 +925,28 @@ void QV2FileReader::ProcessBeam(Bytes body, const std::shared_ptr<Track>& track)
   auto beam = std::make_shared<Beam>(owner, GetSigned16(body, 2) - bias, GetSigned16(body, 4) - bias,
                                      OrientationFromWord(Get16(body, 6)));
   AddPlaceholder(Get16(body, 0), beam, track, "Duplicate Beam.");
+}
+
+void QV2FileReader::ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind& kind, Bytes body,
+                                     const std::shared_ptr<Track>& track) {
+  auto record = io::MidiEventRecord::Parse(kind, body, revision_);
+  if (kind.code == io::kSysExCode) {
+    // The data are consumed even when the event is not made, so the next record starts right.
+    const Bytes data = Need(in.Take(record.sysExLength), "system-exclusive data");
+    record.data.assign(data.begin(), data.end());
+  }
+  if (filter_ != nullptr && !kind.passes(*filter_, record.data)) return;
+  if (kind.code == io::kSysExCode && record.data.empty()) {
+    QV_LOG_ERROR("found zero length sysex while reading file");
+  }
+  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveRead(record.staveIndex);
+  if (!stave || !track) {
+    QV_LOG_WARN("MIDI event of type {} on stave {} without a stave or track read, left out", kind.code,
+                record.staveIndex);
+    return;
+  }
+  song_->AddToList(kind.make(context_, song_, track, stave, ObjectTick(record.time), kind.status, record));
+  Count(kind.countName);
 }
 
 std::shared_ptr<ITie> QV2FileReader::ConnectCurveLink(std::uint16_t number, bool rightSide,

@@ -1,15 +1,15 @@
 #pragma once
 // Reads a .qvw score file of any revision from 24 on into a new song: texts, properties,
 // division and fonts, staves with their clefs and key signatures, time signatures, tempi and
-// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, and the ties, slurs,
-// tuplets and beams that join them. A filter chooses what is taken; a tick offset (and, when
+// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, the ties, slurs,
+// tuplets and beams that join them, and MIDI events. A filter chooses what is taken; a tick offset (and, when
 // asked, the start of a bar) shifts everything, for Merge and Paste.
 //
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of kinds this reader
-// does not build (texts, lyrics, MIDI events, jumps, regions, guitar tabs, symbols, repeat
-// marks) are passed over by their length, with a log line.
+// does not build (texts, lyrics, jumps, regions, guitar tabs, symbols, repeat marks) are
+// passed over by their length, with a log line.
 // Window thread only.
 
 #include <cstdint>
@@ -39,6 +39,7 @@ class Track;
 
 namespace io {
 class ByteCursor;
+struct MidiEventKind;
 }
 
 class QV2FileReader {
@@ -92,6 +93,9 @@ class QV2FileReader {
   void ProcessCurve(std::uint16_t code, std::span<const std::uint8_t> body,
                     const std::shared_ptr<Track>& track);
   void ProcessBeam(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  // A controller, channel-pressure, pitch-wheel or system-exclusive record.
+  void ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind& kind,
+                        std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessLinks(std::span<const std::uint8_t> words, bool sevenLinks, Links& links,
                     const std::shared_ptr<Track>& track);
   std::shared_ptr<ITie> ConnectCurveLink(std::uint16_t number, bool rightSide, const char* count,
@@ -105,6 +109,8 @@ class QV2FileReader {
   [[nodiscard]] bool Keeps(std::uint32_t bits) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] std::shared_ptr<Stave> StaveAt(std::size_t number) const;
+  // The stave of the index-th stave block of the file; none past the blocks read.
+  [[nodiscard]] std::shared_ptr<Stave> StaveRead(std::size_t index) const;
   [[nodiscard]] std::shared_ptr<Stave> CurrentStave() const;
   void Report(const std::string& text);
   void Count(const std::string& kind) { ++counts_[kind]; }
@@ -115,6 +121,7 @@ class QV2FileReader {
   Counts counts_;
   std::shared_ptr<ISong> song_;
   std::vector<std::shared_ptr<Stave>> staveTable_;
+  std::vector<std::shared_ptr<Stave>> stavesRead_;  // one per stave block, in file order
   std::vector<std::shared_ptr<ConnectObject>> placeholders_;
   std::shared_ptr<Stave> defaultStave_;
   const Filter* filter_ = nullptr;

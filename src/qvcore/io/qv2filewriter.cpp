@@ -9,9 +9,11 @@
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
+#include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
@@ -39,9 +41,7 @@ using io::RecordBuffer;
 namespace qvw = io::qvw;
 
 // Filter bits, as masks of the flags word.
-constexpr std::uint32_t kUseCurrentTrack = 0x1;
 constexpr std::uint32_t kUseCurrentStave = 0x2;
-constexpr std::uint32_t kTracks = 0x4;
 constexpr std::uint32_t kStaves = 0x8;
 constexpr std::uint32_t kTimeSigs = 0x20;
 constexpr std::uint32_t kKeySigs = 0x40;
@@ -136,6 +136,7 @@ std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, 
   WriteProperties(out);
   out.Put16(static_cast<std::uint16_t>(context_->GetCrotchetDuration()));
   WriteFonts(out);
+  stavesWritten_.clear();
   for (const auto& stave : song_->GetStaves()) SaveStave(out, *stave);
   out.Put16(qvw::kEndOfList);
   for (const auto& [key, object] : song_->GetGlobalsList()) SaveTimeAndTempo(out, object);
@@ -213,14 +214,21 @@ std::uint32_t QV2FileWriter::StoredTime(Tick tick) const {
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::max(0.0, time)));
 }
 
+std::uint16_t QV2FileWriter::StaveIndex(const Stave* stave) const {
+  const auto found = std::ranges::find(stavesWritten_, stave);
+  if (found == stavesWritten_.end()) {
+    QV_LOG_INFO("MIDI event whose stave is not saved goes to the first stave");
+    return 0;
+  }
+  return static_cast<std::uint16_t>(found - stavesWritten_.begin());
+}
+
 bool QV2FileWriter::Keeps(std::uint32_t bits) const {
   return filter_ == nullptr || (filter_->flags.to_ulong() & bits) == bits;
 }
 
 bool QV2FileWriter::KeepsPlacement() const {
-  if (filter_ == nullptr) return true;
-  const auto flags = filter_->flags.to_ulong();
-  return (flags & (kTracks | kUseCurrentTrack)) != 0 && (flags & (kStaves | kUseCurrentStave)) != 0;
+  return filter_ == nullptr || filter_->PassesPlacement();
 }
 
 bool QV2FileWriter::IsSelected(const std::shared_ptr<IPersistable>& object) const {
@@ -234,11 +242,12 @@ bool QV2FileWriter::OnTrack(const IPersistable& object, const Track& track) cons
   return music != nullptr && music->GetTrack().get() == &track;
 }
 
-void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) const {
+void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) {
   if (!wholeSong_ && !stave.saveFlag &&
       !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave))) {
     return;
   }
+  stavesWritten_.push_back(&stave);
   const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), 0, &stave);
   RecordBuffer record(io::qvw::LengthAt(qvw::kStaveRecordLengths, qvw::kSave));
   record.SetText(0, stave.GetName(), 80);
@@ -376,6 +385,8 @@ void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistab
     SaveOrnament(out, ornament);
   } else if (std::dynamic_pointer_cast<ITie>(object) || std::dynamic_pointer_cast<IBeam>(object)) {
     SaveConnector(out, std::dynamic_pointer_cast<MusicObjectImpl>(object));
+  } else if (const auto event = std::dynamic_pointer_cast<EventImpl>(object)) {
+    SaveMidiEvent(out, *event);
   } else if (object->GetObjectType() == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while saving file");
   }
@@ -457,6 +468,26 @@ void QV2FileWriter::SaveOrnament(ByteWriter& out, const std::shared_ptr<Ornament
   record.Set16(12, static_cast<std::uint16_t>(ornament->GetXAdjust()));
   PutLinks(record, 14, *ornament);
   out.PutBytes(record.Bytes());
+}
+
+void QV2FileWriter::SaveMidiEvent(ByteWriter& out, const EventImpl& event) const {
+  const auto* kind = io::FindMidiEventKind(static_cast<std::uint16_t>(event.GetObjectType()));
+  if (kind == nullptr) return;
+  const auto& data = event.GetData();
+  const bool sysEx = kind->code == io::kSysExCode;
+  if (!sysEx && data.empty()) return;
+  if (filter_ != nullptr && !kind->passes(*filter_, data)) return;
+  if (data.size() > io::kMaxSysExBytes) {
+    QV_LOG_WARN("system exclusive of {} bytes at tick {} not saved: a score file holds at most {} bytes",
+                data.size(), event.GetTick(), io::kMaxSysExBytes);
+    return;
+  }
+  if (sysEx && data.empty()) QV_LOG_ERROR("found zero length sysex while writing file");
+  io::MidiEventRecord record;
+  record.staveIndex = StaveIndex(event.GetStave().get());
+  record.channel = event.GetChannel();
+  record.data = data;
+  out.PutBytes(record.Build(*kind, StoredTime(event.GetTick())));
 }
 
 void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector) {

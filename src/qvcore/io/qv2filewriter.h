@@ -1,14 +1,15 @@
 #pragma once
 // Writes a song as a .qvw score file: the header and revision, the song texts, the property
 // block, the division and fonts, the stave blocks with their clefs and key signatures, the
-// globals list (time signatures, tempi, end of song, pads, custom spaces), the connectors of the extras list and the track blocks with their notes and
-// ornaments. Save writes revision 77, Export 74. A partial save (whole song false) keeps only
-// what is selected, as the clipboard and Save as Special need.
+// globals list (time signatures, tempi, end of song, pads, custom spaces), the connectors of
+// the extras list and the track blocks with their notes, ornaments and MIDI events. Save writes
+// revision 77, Export 74. A partial save (whole song false) keeps only what is selected, as the
+// clipboard and Save as Special need.
 //
 // The file is built in memory and put into place through a temporary file in the same folder
 // and a rename; any failed write, flush or close leaves the previous file as it was.
-// Records of kinds this writer does not carry (texts, lyrics, MIDI events, jumps, regions,
-// guitar tabs, symbols) are left out. Window thread only.
+// Records of kinds this writer does not carry (texts, lyrics, jumps, regions, guitar tabs,
+// symbols) are left out. Window thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 namespace qv {
 
+class EventImpl;
 class Filter;
 class IPersistable;
 class IQVContext;
@@ -58,7 +60,7 @@ class QV2FileWriter {
   void WriteTexts(io::ByteWriter& out) const;
   void WriteProperties(io::ByteWriter& out) const;
   void WriteFonts(io::ByteWriter& out) const;
-  void SaveStave(io::ByteWriter& out, const Stave& stave) const;
+  void SaveStave(io::ByteWriter& out, const Stave& stave);
   void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTrackExtras(io::ByteWriter& out, const Track& track);
@@ -66,10 +68,14 @@ class QV2FileWriter {
   void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
   void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
+  // A controller, channel-pressure, pitch-wheel or system-exclusive record.
+  void SaveMidiEvent(io::ByteWriter& out, const EventImpl& event) const;
   void SaveConnector(io::ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector);
   void PutLinks(io::RecordBuffer& record, std::size_t offset, const MusicObjectImpl& object) const;
   [[nodiscard]] std::uint16_t LinkWord(const MusicObjectImpl* connector) const;
   [[nodiscard]] std::uint32_t StoredTime(Tick tick) const;
+  // The position of the stave among the stave blocks written; 0 when it has none there.
+  [[nodiscard]] std::uint16_t StaveIndex(const Stave* stave) const;
   [[nodiscard]] bool Keeps(std::uint32_t bits) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
@@ -79,6 +85,7 @@ class QV2FileWriter {
   std::string caption_;
   std::map<std::uint64_t, std::uint16_t> connectorNumbers_;
   std::unordered_set<std::uint64_t> writtenNotes_;
+  std::vector<const Stave*> stavesWritten_;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;
   const Filter* filter_ = nullptr;
