@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "qvcore/io/jsonwriter.h"
 #include "qvcore/io/midifilereader.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filereader.h"
@@ -94,7 +95,7 @@ std::shared_ptr<IFileReader> MakeFileReader(bool scoreFormat, IQVContext* contex
 std::shared_ptr<IFileWriter> MakeFileWriter(int kind, IQVContext* context,
                                             const std::string& caption) {
   if (kind == kMidiFile) return std::make_shared<MidiWriter>(context, caption);
-  if (kind == kJsonFile) return nullptr;
+  if (kind == kJsonFile) return std::make_shared<JsonWriter>(context, caption);
   return std::make_shared<ScoreWriter>(context, caption);
 }
 

@@ -28,8 +28,7 @@ enum FileKind : int {
 // The score reader when `scoreFormat` is true, else the MIDI reader. There is no JSON reader.
 [[nodiscard]] std::shared_ptr<IFileReader> MakeFileReader(bool scoreFormat, IQVContext* context,
                                                           const std::string& caption);
-// The MIDI writer for kind 0, the JSON writer for kind 4 (empty while the program has none),
-// the score writer for every other kind.
+// The MIDI writer for kind 0, the JSON writer for kind 4, the score writer for every other kind.
 [[nodiscard]] std::shared_ptr<IFileWriter> MakeFileWriter(int kind, IQVContext* context,
                                                           const std::string& caption);
 

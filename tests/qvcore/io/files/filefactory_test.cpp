@@ -1,4 +1,5 @@
 #include "qvcore/io/filefactory.h"
+#include "qvcore/io/jsonwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@ TEST(FileKindTest, ExtensionsMapToKindsWhateverTheirCase) {
   for (const auto& [path, kind] : cases) EXPECT_EQ(FileTypeFromExtension(path), kind) << path;
 }
 
-TEST(FileFactoryTest, ThereIsAReaderForScoresAndMidiAndAWriterForEveryKindButJson) {
+TEST(FileFactoryTest, ThereIsAReaderForScoresAndMidiAndAWriterForEveryKind) {
   EXPECT_NE(MakeFileReader(true, nullptr, "Quavermint Solo"), nullptr);
   EXPECT_NE(MakeFileReader(false, nullptr, "Quavermint Solo"), nullptr);
-  for (const int kind : {kMidiFile, kQvFile, kQvwFile, kQvoFile})
-    EXPECT_NE(MakeFileWriter(kind, nullptr, "Quavermint Solo"), nullptr) << kind;
-  EXPECT_EQ(MakeFileWriter(kJsonFile, nullptr, "Quavermint Solo"), nullptr);
+  for (const int kind : {kMidiFile, kQvFile, kQvwFile, kQvoFile}) {
+    const auto writer = MakeFileWriter(kind, nullptr, "Quavermint Solo");
+    EXPECT_NE(writer, nullptr) << kind;
+    EXPECT_EQ(std::dynamic_pointer_cast<JsonWriter>(writer), nullptr) << kind;
+  }
+  EXPECT_NE(std::dynamic_pointer_cast<JsonWriter>(MakeFileWriter(kJsonFile, nullptr, "Quavermint Solo")), nullptr);
 }
 
 }  // namespace

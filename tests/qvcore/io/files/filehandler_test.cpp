@@ -269,13 +269,13 @@ TEST_F(FileHandlerTest, MidiRoundTripPicksReaderAndWriterByExtension) {
   EXPECT_EQ(TempoTicks(), std::vector<Tick>{0});
 }
 
-TEST_F(FileHandlerTest, ExportToJsonIsRefusedWithAMessage) {
+TEST_F(FileHandlerTest, ExportToJsonWritesTheDocument) {
   MakeNamedSong("Tune");
   dialogs.answers.push_back(File("dump.qvjson"));
-  EXPECT_FALSE(handler->SaveAsWithDialog(FilterList::Type::Default, 74));
-  EXPECT_FALSE(fs::exists(File("dump.qvjson")));
-  EXPECT_TRUE(context.GetSongFileName().empty());
-  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 74));
+  EXPECT_EQ(Contents(File("dump.qvjson")).substr(0, 12), "{\"context\":{");
+  EXPECT_EQ(context.GetSongFileName(), File("dump.qvjson"));
+  EXPECT_TRUE(window.boxes.empty());
 }
 
 TEST_F(FileHandlerTest, MergeInsertsAtTheCursorTickInOneUndoStep) {

@@ -1,0 +1,110 @@
+#include "qvcore/io/jsonwriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+
+namespace qv {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// One stored object: its type name and its property list.
+struct Element {
+  std::string typeName;
+  std::map<std::string, std::string> properties;
+};
+
+void Collect(std::vector<Element>& elements, const IPersistable* object) {
+  if (object == nullptr) return;
+  elements.push_back({std::string(ObjectTypeName(static_cast<ObjectType>(object->GetObjectType()))),
+                      object->GetProperties()});
+}
+
+template <typename List>
+void CollectPointers(std::vector<Element>& elements, const List& list) {
+  for (const auto& object : list) Collect(elements, object.get());
+}
+
+void CollectOrdered(std::vector<Element>& elements, const OrderedObjectList& list) {
+  for (const auto& [key, object] : list) Collect(elements, object.get());
+}
+
+// Every stored object of the song in the order of the list types, the song itself last; the
+// play markers are not stored objects of a list.
+std::vector<Element> CollectElements(const ISong& song) {
+  std::vector<Element> elements;
+  CollectOrdered(elements, song.GetNoteList());
+  CollectOrdered(elements, song.GetExtrasList());
+  CollectOrdered(elements, song.GetKeySigList());
+  CollectOrdered(elements, song.GetGlobalsList());
+  CollectPointers(elements, song.GetTextList());
+  CollectPointers(elements, song.GetStaves());
+  CollectPointers(elements, song.GetTracks());
+  Collect(elements, &song);
+  return elements;
+}
+
+bool IsSongName(const std::string& name) {
+  constexpr std::string_view kSong = "song";
+  return std::ranges::equal(name, kSong, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+}  // namespace
+
+JsonWriter::JsonWriter(IQVContext* context, std::string caption)
+    : context_(context), caption_(std::move(caption)) {}
+
+std::string JsonWriter::BuildDocument(const IQVContext& context, const ISong* song) {
+  if (song == nullptr) return {};
+  const auto elements = CollectElements(*song);
+  const auto songElement = std::ranges::find_if(elements, [](const Element& element) {
+    return !element.properties.empty() && IsSongName(element.typeName);
+  });
+  if (songElement == elements.end()) return {};
+  Json music = Json::array();
+  for (const auto& element : elements) {
+    if (element.properties.empty() || IsSongName(element.typeName)) continue;
+    music.push_back(Json{{element.typeName, element.properties}});
+  }
+  Json document{{"context", context.DumpState()},
+                {"data", {{songElement->typeName, {{"properties", songElement->properties}, {"music", music}}}}}};
+  try {
+    return document.dump();
+  } catch (const Json::type_error& error) {
+    QV_LOG_ERROR("JSON export refused: the score holds text that is not UTF-8 ({})", error.what());
+    return {};
+  }
+}
+
+bool JsonWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, Tick, int, bool,
+                          const Filter*) {
+  const std::string document = BuildDocument(*context_, song.get());
+  if (document.empty()) {
+    QV_LOG_ERROR("Error saving {} {}: nothing to export", caption_, path.string());
+    return false;
+  }
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(document.data()),
+                                            document.size());
+  const auto written = FileUtils::ReplaceFileWith(path, bytes, ".qvjson");
+  if (!written) QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), written.error());
+  return written.has_value();
+}
+
+}  // namespace qv
