@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <fmt/core.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/logger.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
@@ -64,6 +66,8 @@ class PrintedScore {
     const auto configFile = root_.path / "Quavermint.toml";
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
+    // Start-up logs at the configured level; no log file is set up here.
+    spdlog::set_level(logger::LevelFromName(context_.GetConfig()->GetString("Logging.Level", "error")));
     context_.MakeOwnedObjects();
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
     context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });

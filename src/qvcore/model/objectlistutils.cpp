@@ -1,6 +1,7 @@
 #include "qvcore/model/objectlistutils.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -91,6 +92,16 @@ bool IsShownOn(const Stave& stave, graphics::OutputDeviceType device) {
 
 void Append(DisplayObjects& to, DisplayObjects&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// A track walk's steps for one object: without a stave it always shows; with one, when the
+// stave is shown on the device and the ruler holds it.
+void AppendIfShown(DisplayObjects& displayObjects, MusicObjectImpl& object,
+                   graphics::OutputDeviceType device, const Ruler* ruler) {
+  const auto stave = object.GetStave();
+  if (!stave || (IsShownOn(*stave, device) && ruler && ruler->ContainsStave(stave))) {
+    Append(displayObjects, object.CreateDisplayObjects(device));
+  }
 }
 
 int KeyIndexAt(const OrderedObjectList& keySigs, Tick tick, const Stave* stave) {
@@ -281,21 +292,38 @@ DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeF
   DisplayObjects displayObjects;
   if (!layout.HasRulers()) return displayObjects;
   const auto ruler = layout.GetCurrentRuler();
-  for (const auto& [key, element] : list) {
-    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
-    if (!object) continue;
+  const auto objects = list.MusicObjects();
+  for (auto* object : *objects) {
     if (object->GetTick() > last) break;
-    if (track && object->GetTrack() != track) continue;
-    const auto stave = object->GetStave();
-    if (!stave || (IsShownOn(*stave, device) && ruler && ruler->ContainsStave(stave))) {
-      Append(displayObjects, object->CreateDisplayObjects(device));
-    }
+    if (!OnTrack(*object, track)) continue;
+    AppendIfShown(displayObjects, *object, device, ruler.get());
   }
   return displayObjects;
 }
 
-void BeamEachSelected(const ISelectList& selection, const std::shared_ptr<MusicObjectImpl>& receiver,
-                      const LinkWarningFn& warn) {
+std::vector<DisplayObjects> CollectTracksDisplayObjects(
+    const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
+    graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks) {
+  const Tick last = pageRange().second;
+  std::vector<DisplayObjects> perTrack(tracks.size());
+  if (!layout.HasRulers()) return perTrack;
+  const auto ruler = layout.GetCurrentRuler();
+  std::unordered_map<const Track*, std::size_t> slots;
+  for (std::size_t index = 0; index < tracks.size(); ++index) {
+    if (tracks[index]) slots.try_emplace(tracks[index].get(), index);
+  }
+  const auto objects = list.MusicObjects();
+  for (auto* object : *objects) {
+    if (object->GetTick() > last) break;
+    const auto slot = slots.find(object->GetTrack().get());
+    if (slot == slots.end()) continue;
+    AppendIfShown(perTrack[slot->second], *object, device, ruler.get());
+  }
+  return perTrack;
+}
+
+void BeamEachSelected(const ISelectList& selection,
+                      const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn) {
   for (const auto& object : selection.GetObjects()) {
     auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (musicObject && musicObject->CanBeam()) receiver->AddBeam(musicObject, true, warn);

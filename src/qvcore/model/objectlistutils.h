@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
-#include "qvcore/model/itieable.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itieable.h"
 #include "qvcore/model/orderedobjectlist.h"
 
 namespace qv::graphics {
@@ -97,6 +98,11 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
                                                         const OrderedObjectList& list,
                                                         graphics::OutputDeviceType device,
                                                         const std::shared_ptr<Track>& track);
+// One walk of the list for several tracks: for each track, in the order given, what
+// CollectTrackDisplayObjects gives for that track alone.
+[[nodiscard]] std::vector<DisplayObjects> CollectTracksDisplayObjects(
+    const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
+    graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks);
 
 // Hands each beamable selected music object to the receiver's AddBeam, in selection order.
 void BeamEachSelected(const ISelectList& selection, const std::shared_ptr<MusicObjectImpl>& receiver,

@@ -56,10 +56,11 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   if (auto held = slots_.find(object); held != slots_.end()) {
     return held->second.position;
   }
-  const Slot& slot =
-      slots_.emplace(object, Slot{map_.insert(element), nextSequence_++, object->GetId(),
-                                  TickOf(*object)})
-          .first->second;
+  music_.Drop();
+  const Slot& slot = slots_
+                         .emplace(object, Slot{map_.insert(element), nextSequence_++,
+                                               object->GetId(), TickOf(*object)})
+                         .first->second;
   byId_.emplace(slot.id, &slot);
   if (slot.tick) {
     byTick_[*slot.tick].insert(&slot);
@@ -68,6 +69,7 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
+  music_.Drop();
   const IPersistable* object = position->second.get();
   if (auto held = slots_.find(object); held != slots_.end()) {
     RemoveFromIndexes(held->second);
@@ -77,6 +79,7 @@ OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator positi
 }
 
 void OrderedObjectList::clear() noexcept {
+  music_.Drop();
   map_.clear();
   slots_.clear();
   byId_.clear();
@@ -101,8 +104,31 @@ bool OrderedObjectList::Contains(const IPersistable* object) const {
 
 OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const {
   const auto [first, last] = byId_.equal_range(id);
-  return FirstOf(first, last, [](const auto& entry) { return entry.second; },
-                 [](const value_type&) { return true; });
+  return FirstOf(
+      first, last, [](const auto& entry) { return entry.second; },
+      [](const value_type&) { return true; });
+}
+
+OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjects() const {
+  return music_.Get(map_);
+}
+
+OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjectCache::Get(const Map& map) {
+  const std::scoped_lock lock(mutex_);
+  if (!objects_) {
+    std::vector<MusicObjectImpl*> objects;
+    objects.reserve(map.size());
+    for (const auto& [key, element] : map) {
+      if (auto* music = dynamic_cast<MusicObjectImpl*>(element.get())) objects.push_back(music);
+    }
+    objects_ = std::make_shared<const std::vector<MusicObjectImpl*>>(std::move(objects));
+  }
+  return objects_;
+}
+
+void OrderedObjectList::MusicObjectCache::Drop() noexcept {
+  const std::scoped_lock lock(mutex_);
+  objects_.reset();
 }
 
 }  // namespace qv

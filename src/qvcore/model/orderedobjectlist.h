@@ -10,16 +10,19 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 
 namespace qv {
 
 class IPersistable;
+class MusicObjectImpl;
 
 using OrderKey = std::uint32_t;
 
@@ -76,8 +79,38 @@ class OrderedObjectList {
   // entered the list and satisfy pred; end when there is none.
   template <typename Pred>
   [[nodiscard]] const_iterator FindFirstAtTick(Tick tick, Pred pred) const;
+  // The music objects of the list in list order, kept from the first call after a change
+  // until the next change; a holder keeps its copy when the list changes meanwhile.
+  using MusicObjectList = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
+  [[nodiscard]] MusicObjectList MusicObjects() const;
 
  private:
+  // Built on demand; a copied or moved list starts without one. Readers on several threads
+  // build it once between them.
+  class MusicObjectCache {
+   public:
+    MusicObjectCache() = default;
+    MusicObjectCache(const MusicObjectCache&) {}
+    MusicObjectCache(MusicObjectCache&& moved) noexcept { moved.Drop(); }
+    MusicObjectCache& operator=(const MusicObjectCache&) {
+      Drop();
+      return *this;
+    }
+    MusicObjectCache& operator=(MusicObjectCache&& moved) noexcept {
+      moved.Drop();
+      Drop();
+      return *this;
+    }
+    ~MusicObjectCache() = default;
+
+    MusicObjectList Get(const Map& map);
+    void Drop() noexcept;
+
+   private:
+    std::mutex mutex_;
+    MusicObjectList objects_;
+  };
+
   struct Slot {
     Map::const_iterator position;
     std::uint64_t sequence = 0;  // insertion count: with the key, the element's list order
@@ -105,6 +138,7 @@ class OrderedObjectList {
   std::unordered_multimap<ObjectId, const Slot*> byId_;
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
+  mutable MusicObjectCache music_;
 };
 
 template <typename Iterator, typename SlotOf, typename Pred>

@@ -107,6 +107,10 @@ class Track : public std::enable_shared_from_this<Track>,
   [[nodiscard]] bool IsVisible() const { return attributes.isVisible; }
   [[nodiscard]] bool IsPrintable() const { return attributes.isPrintable; }
   [[nodiscard]] bool IsEditable() const { return attributes.isEditable; }
+  // Printers show printable tracks, every other device visible ones.
+  [[nodiscard]] bool IsShownOn(graphics::OutputDeviceType device) const {
+    return device == graphics::OutputDeviceType::Printer ? IsPrintable() : IsVisible();
+  }
   [[nodiscard]] const ObjectAttributes& GetAttributes() const { return attributes; }
 
   // Marks the track for a partial save; set and cleared by the song.

@@ -12,9 +12,8 @@ namespace qv {
 
 std::vector<std::shared_ptr<IDisplayable>> Track::CreateDisplayObjects(
     graphics::OutputDeviceType device) const {
-  const bool shown = device == graphics::OutputDeviceType::Printer ? IsPrintable() : IsVisible();
   const auto owner = song.lock();
-  if (!shown || !owner) return {};
+  if (!IsShownOn(device) || !owner) return {};
   const PageRangeFn pageRange = [this] {
     const PageRange page = context->GetPageDetails().GetPage(context->GetCurrentPage());
     return std::pair<Tick, Tick>{page.startTick, page.endTick};

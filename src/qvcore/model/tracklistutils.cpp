@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -79,9 +80,12 @@ std::shared_ptr<Track> First(const TrackList& tracks) {
 }
 
 void RemoveAll(TrackList& tracks, const TrackList& remove) {
-  std::erase_if(tracks, [&](const auto& track) {
-    return std::ranges::find(remove, track) != remove.end();
-  });
+  const std::unordered_set<const Track*> removed = [&remove] {
+    std::unordered_set<const Track*> set;
+    for (const auto& track : remove) set.insert(track.get());
+    return set;
+  }();
+  std::erase_if(tracks, [&](const auto& track) { return removed.contains(track.get()); });
 }
 
 }  // namespace qv::bl::TrackListUtils
