@@ -87,6 +87,7 @@ inline constexpr std::uint8_t DEFAULT_QUALITY = 0;
 inline constexpr std::uint8_t PROOF_QUALITY = 2;
 inline constexpr std::uint8_t DEFAULT_PITCH = 0;
 inline constexpr std::uint8_t VARIABLE_PITCH = 2;
+inline constexpr std::uint8_t FF_ROMAN = 0x10;
 
 // Text output options.
 inline constexpr unsigned ETO_OPAQUE = 2;

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+class IConfig;
+
 struct DisplaySettings {
   std::int32_t allowDoubleDottedNotes = 0;
   std::int32_t crescendoLineThickness = 0;
@@ -40,6 +42,9 @@ struct DisplaySettings {
   std::optional<bool> showTabBodies;
 
   bool operator==(const DisplaySettings&) const = default;
+
+  // Every field from its "Display.*" key, with the key's default where the key is missing.
+  [[nodiscard]] static DisplaySettings Read(const IConfig& config);
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "platform/gdi/gdiconstants.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/stavetitleposition.h"
@@ -347,6 +348,28 @@ void QVContext::MakeOwnedObjects() {
   undoManager_ = std::make_unique<UndoManager>(this);
   staveFont_ = MakeFont();
   displayIni_ = std::make_unique<DisplaySettings>();
+}
+
+void QVContext::LoadDisplaySettings() {
+  displayIni_ = std::make_unique<DisplaySettings>(DisplaySettings::Read(Config()));
+}
+
+void QVContext::LoadDefaultFonts() {
+  const IConfig& config = Config();
+  LogFont font;
+  font.height = config.GetInt32("Defaults.FontHeight", -12);
+  font.weight = gdi::FW_NORMAL;
+  font.quality = gdi::PROOF_QUALITY;
+  font.pitchAndFamily = gdi::VARIABLE_PITCH | gdi::FF_ROMAN;
+  font.SetFaceName(config.GetString("Defaults.FontName", "Times New Roman"));
+  defaultFont_ = font;
+  SetCurrentFont(font);
+  LogFont tab = font;
+  tab.height = config.GetInt32("Defaults.GuitarTabFontHeight", -8);
+  tab.charSet = gdi::SYMBOL_CHARSET;
+  tab.pitchAndFamily = gdi::VARIABLE_PITCH;
+  tab.SetFaceName("QVW Guitar Tabs");
+  SetGuitarTabFont(tab);
 }
 
 void QVContext::SetDisplayList(std::unique_ptr<IDisplayList> displayList) {

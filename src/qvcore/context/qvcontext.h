@@ -271,6 +271,11 @@ class QVContext final : public IQVContext {
   // The owned objects made before the first song: state records, page size, stave defaults
   // (4 line gaps above and below), undo manager, stave font and display settings.
   void MakeOwnedObjects();
+  // The display settings from the configuration's "Display.*" keys.
+  void LoadDisplaySettings();
+  // The default text font from "Defaults.FontName" and "Defaults.FontHeight" (also the
+  // current font), then the guitar-tab font made from it.
+  void LoadDefaultFonts();
   // The display list and the message boxes come from the display and window layers; the
   // page details lay pages out through the layout's ruler constructor.
   void SetDisplayList(std::unique_ptr<IDisplayList> displayList);
