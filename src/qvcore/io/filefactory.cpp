@@ -77,7 +77,10 @@ std::string LowerAscii(std::string text) {
 }  // namespace
 
 int FileTypeFromExtension(const std::filesystem::path& path) {
+  // ".midi" and the RIFF-wrapped ".rmi" are MIDI files too; the reader unwraps RIFF "RMID".
   static const std::map<std::string, int> kKinds{{".mid", kMidiFile},
+                                                 {".midi", kMidiFile},
+                                                 {".rmi", kMidiFile},
                                                  {".qv", kQvFile},
                                                  {".qvw", kQvwFile},
                                                  {".qvo", kQvoFile},

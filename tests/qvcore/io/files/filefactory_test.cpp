@@ -9,9 +9,10 @@ namespace {
 TEST(FileKindTest, ExtensionsMapToKindsWhateverTheirCase) {
   const std::pair<const char*, int> cases[] = {
       {"a/song.qvw", kQvwFile},   {"SONG.QVW", kQvwFile},       {"tune.Mid", kMidiFile},
-      {"tune.MID", kMidiFile},    {"tune.midi", kQvFile},       {"notes.txt", kQvFile},
+      {"tune.MID", kMidiFile},    {"tune.midi", kMidiFile},     {"notes.txt", kQvFile},
       {"notes", kQvFile},         {"old.qv", kQvFile},          {"old.QvO", kQvoFile},
       {"dump.QVJSON", kJsonFile}, {"folder.mid/song", kQvFile}, {"a.qvw.mid", kMidiFile},
+      {"tune.MIDI", kMidiFile},   {"karaoke.Rmi", kMidiFile},
   };
   for (const auto& [path, kind] : cases) EXPECT_EQ(FileTypeFromExtension(path), kind) << path;
 }
