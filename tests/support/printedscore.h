@@ -69,6 +69,8 @@ class PrintedScore {
     // Start-up logs at the configured level; no log file is set up here.
     spdlog::set_level(logger::LevelFromName(context_.GetConfig()->GetString("Logging.Level", "error")));
     context_.MakeOwnedObjects();
+    context_.LoadDisplaySettings();
+    context_.LoadDefaultFonts();
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
     context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
     context_.SetupNewDocument();
