@@ -23,6 +23,7 @@
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
 #include "qvcore/display/displaytempo.h"
+#include "qvcore/display/displaytext.h"
 #include "qvcore/display/displaytie.h"
 #include "qvcore/display/displaytimesig.h"
 #include "qvcore/display/displaytriplet.h"
@@ -82,6 +83,7 @@ constexpr std::array kClasses{
     Row{Kind::SlurRight, &Make<DisplaySlur>},
     Row{Kind::SlurExtra, &Make<DisplaySlur>},
     Row{Kind::Lyric, &Make<DisplayLyric>},
+    Row{Kind::Text, &Make<DisplayText>},
     Row{Kind::TimeSig, &Make<DisplayTimeSig>},
     Row{Kind::StaveTimeSig, &Make<DisplayTimeSig>},
     Row{Kind::KeySig, &Make<DisplayKeySig>},

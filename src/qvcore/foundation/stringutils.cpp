@@ -14,8 +14,15 @@ std::string StringUtils::Abbreviate(std::string_view text, unsigned maxLength) {
   const std::size_t kept = maxLength > 3 ? maxLength - 3 : 0;
   // UTF-8: a tail that would begin inside a character begins after it.
   std::size_t start = text.size() - kept;
-  while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+  while (start < text.size() && IsUtf8Continuation(text[start])) ++start;
   return fmt::format("...{}", text.substr(start));
+}
+
+std::string_view StringUtils::Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t cut = maxBytes;
+  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
+  return text.substr(0, cut);
 }
 
 Expected<int> ParseInt(std::string_view text) {

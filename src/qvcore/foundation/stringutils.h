@@ -1,6 +1,7 @@
 #pragma once
 // Short texts for titles and lists, and the integer reader of dialog fields.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,14 @@ class StringUtils {
   // file name around "...", other texts keep their last maxLength - 3 bytes (fewer when the
   // cut would split a UTF-8 character).
   [[nodiscard]] static std::string Abbreviate(std::string_view text, unsigned maxLength);
+  // The first maxBytes bytes of a UTF-8 text, fewer when the cut would split a character.
+  [[nodiscard]] static std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 };
+
+// True for the second and later bytes of a UTF-8 character.
+[[nodiscard]] constexpr bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // Reads a decimal integer as the standard conversion does (leading white space, optional
 // sign, digits up to the first other character); -1 when the text holds no number.

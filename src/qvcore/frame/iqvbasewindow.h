@@ -13,9 +13,11 @@ namespace qv {
 
 class Clef;
 class KeySig;
+class Lyric;
 class MusicObjectImpl;
 class Ornament;
 class Stave;
+class Text;
 
 class IQVBaseWindow {
  public:
@@ -37,6 +39,10 @@ class IQVBaseWindow {
   // The modal "End of Song Marker" dialog over the arguments: 1 for OK. Without a window
   // layer nothing is shown and the answer is 0 (cancel).
   virtual int RunEndOfSongDlg(dlg::EndOfSongArgs& /*args*/) { return 0; }
+  // The "Edit Lyric" and "Edit Text" dialogs, applied with undo: whether they changed the
+  // object. Without a window layer nothing is shown and nothing changes.
+  virtual bool EditLyric(const std::shared_ptr<Lyric>& /*lyric*/) { return false; }
+  virtual bool EditText(const std::shared_ptr<Text>& /*text*/) { return false; }
 };
 
 }  // namespace qv

@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/io/narrowtext.h"
 
 namespace qv::io {
 
-namespace {
-
-bool IsContinuationByte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 std::string FieldText(std::string_view text, std::size_t maxBytes) {
   std::string bytes = Utf8ToNarrow(text);
   if (bytes.size() <= maxBytes) return bytes;
-  std::size_t cut = maxBytes;
-  if (IsValidUtf8(bytes)) {
-    while (cut > 0 && IsContinuationByte(bytes[cut])) --cut;
-  }
-  bytes.resize(cut);
+  if (IsValidUtf8(bytes)) return std::string(StringUtils::Utf8Prefix(bytes, maxBytes));
+  bytes.resize(maxBytes);
   return bytes;
 }
 

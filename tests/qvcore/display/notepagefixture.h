@@ -1,0 +1,236 @@
+#pragma once
+// A hand-made page of notes on two staves drawn to PNG through the renderer and through the
+// device context: the fixture of the note, beam and curve pages and of the pages of objects
+// hung on notes, and the pixel comparison of the two surfaces.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/surface.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/font.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/triplet.h"
+#include "support/handmadepage.h"
+
+namespace qv::test {
+
+using Device = graphics::OutputDeviceType;
+using Kind = DisplayObjectType;
+
+constexpr int kGap = 40;
+constexpr int kTop = 100;
+constexpr int kBand = 12 * kGap;
+constexpr int kLeft = 200;
+constexpr int kStep = 170;   // page units between columns
+constexpr int kColumns = 17;
+constexpr int kRight = kLeft + 200 + kColumns * kStep;
+
+class NoRulers final : public IRulerConstructor {
+ public:
+  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
+};
+
+class NotePageTest : public PageTest {
+ protected:
+  // Columns `slot` ticks apart.
+  explicit NotePageTest(Tick slot = 120)
+      : kSlot(slot),
+        pages(&context, &notifier, &rulers, [] { return TextMeasureFn{}; }),
+        textFont(LogFont{}),
+        list(&context, &notifier) {
+    context.pageDetails = &pages;
+    context.currentPage = 1;
+    pages.SetPage(1, 0, kColumns * kSlot);
+    context.font = &textFont;
+    flags.doNotSaveConfig = true;
+    context.controlFlags = &flags;
+    context.displaySettings = &display;
+    context.config = sharedConfig;
+    context.lineGap = kGap;
+    context.headWidth = 50;
+    display.staveLineThickness = 1;
+    display.allowDoubleDottedNotes = 1;
+    display.curveAccuracy = 64;
+    upper->SetSpaceAbove(4);
+    lower->SetScreenOffset(kBand);
+    std::vector<RuleMark> marks{{kLeft, 0, RuleMarkType::Bar}, {kLeft + 30, 0, RuleMarkType::Clef}};
+    for (int column = 0; column < kColumns; ++column) {
+      marks.push_back({kLeft + 200 + column * kStep, column * kSlot, RuleMarkType::Division});
+    }
+    marks.push_back({kRight, kColumns * kSlot, RuleMarkType::Bar});
+    ruler = MakeRuler(kTop, kTop + 2 * kBand, 0, kColumns * kSlot, marks);
+    layout.AddRuler(ruler);
+  }
+
+  struct Spec {
+    int column;
+    int pitch;
+    Tick duration = 240;
+    Orientation orientation = Orientation::Up;
+    AccidentalCode accidental = accidental::kFromKey;
+    Articulation accent = Articulation::None;
+    int graceType = 0;
+    Tick playOffset = 0;
+    bool flipped = false;
+    bool lowerStave = false;
+  };
+
+  std::shared_ptr<Note> Add(const Spec& spec) {
+    NoteFields fields;
+    fields.stave = spec.lowerStave ? lower : upper;
+    fields.tick = spec.column * kSlot;
+    fields.pitch = spec.pitch;
+    fields.duration = spec.duration;
+    fields.orientation = spec.orientation;
+    fields.accent = spec.accent;
+    fields.graceType = spec.graceType;
+    fields.playTickOffset = spec.playOffset;
+    fields.isHeadFlipped = spec.flipped;
+    auto note = MakeNote(&context, song, &notifier, &undoManager, fields);
+    song->AddToList(note);
+    note->SetPitchAndAccidental({spec.pitch, spec.accidental});
+    notes.push_back(note);
+    return note;
+  }
+
+  // Upper stave (treble): the values from hemidemisemiquaver to breve, stems up on the lower
+  // half and down on the upper half, then dotted and double-dotted notes. Lower stave (bass):
+  // accidentals, articulations, ledger lines, grace notes and chords.
+  void BuildNotes() {
+    const Tick values[] = {15, 30, 60, 120, 240, 480, 960, 1920};
+    for (int i = 0; i < 8; ++i) {
+      Add({.column = i, .pitch = 38, .duration = values[i]});
+      Add({.column = i + 8, .pitch = 44, .duration = values[i], .orientation = Orientation::Down});
+    }
+    Add({.column = 16, .pitch = 41, .duration = 360});
+    // Lower stave: bass clef, middle line pitch 29.
+    const AccidentalCode accidentals[] = {accidental::kFlat, accidental::kSharp,
+                                          accidental::kNatural, accidental::kDoubleFlat,
+                                          accidental::kDoubleSharp};
+    for (int i = 0; i < 5; ++i) {
+      Add({.column = i, .pitch = 27 + i, .accidental = accidentals[i], .lowerStave = true});
+    }
+    const Articulation accents[] = {Articulation::Staccato, Articulation::Staccatissimo,
+                                    Articulation::Martelato, Articulation::Marcato,
+                                    Articulation::Tenuto};
+    for (int i = 0; i < 5; ++i) {
+      Add({.column = 5 + i, .pitch = 29, .orientation = i % 2 ? Orientation::Down : Orientation::Up,
+           .accent = accents[i], .lowerStave = true});
+    }
+    Add({.column = 10, .pitch = 37, .duration = 120, .orientation = Orientation::Down,
+         .lowerStave = true});  // two ledger lines above
+    Add({.column = 11, .pitch = 20, .duration = 480, .lowerStave = true});  // below
+    Add({.column = 12, .pitch = 31, .duration = 120, .graceType = 1, .playOffset = -30,
+         .lowerStave = true});
+    Add({.column = 13, .pitch = 31, .duration = 120, .graceType = 1, .lowerStave = true});
+    // A chord with a second: the upper head flipped right of the up stem.
+    Add({.column = 14, .pitch = 27, .lowerStave = true});
+    Add({.column = 14, .pitch = 28, .flipped = true, .lowerStave = true});
+    Add({.column = 14, .pitch = 31, .lowerStave = true});
+    Add({.column = 15, .pitch = 29, .duration = 420, .lowerStave = true});  // double dotted
+    Add({.column = 16, .pitch = 30, .duration = 360, .orientation = Orientation::Down,
+         .lowerStave = true});
+  }
+
+  // The lines of both staves on every system.
+  DisplayObjects StaveObjects() const {
+    DisplayObjects objects;
+    for (const auto& system : layout.GetRulers()) {
+      const int top = system->GetTop();
+      for (const auto& [stave, middle] :
+           {std::pair{upper, top + 6 * kGap}, std::pair{lower, top + 6 * kGap + kBand}}) {
+        objects.push_back(MakeDisplayObject({kLeft, middle},
+                                            {kLeft, middle - 2 * kGap, kRight, middle + 2 * kGap},
+                                            stave, Kind::Stave, system, kNoTick));
+      }
+    }
+    return objects;
+  }
+
+  // The page from `origin` on, `perInch` pixels an inch.
+  std::unique_ptr<gdi::Surface> Render(int perInch = 600, geom::Size<int> pixels = {1700, 620},
+                                       geom::Point<int> origin = {0, 0}) {
+    list.Flush();
+    list.AddObjects(StaveObjects());
+    const auto& keySigs = song->GetKeySigList();
+    for (const auto& stave : {upper, lower}) {
+      list.AddObjects(bl::KeySigUtils::ClefForTick(keySigs, 0, stave.get())
+                          .value()
+                          ->CreateDisplayObjects(Device::Display));
+    }
+    for (const auto& note : notes) list.AddObjects(note->CreateDisplayObjects(Device::Display));
+    for (const auto& beam : connectors) list.AddObjects(beam->CreateDisplayObjects(Device::Display));
+    for (const auto& object : others) list.AddObjects(object->CreateDisplayObjects(Device::Display));
+    list.SetNeedsRebuild(false);
+    auto surface = gdi::Surface::MakeImage(pixels, 96, Device::Display).value();
+    gdi::DeviceContext dc(*surface);
+    dc.SetMapMode(gdi::MM_ISOTROPIC);
+    dc.SetWindowExt({1270, 1270});
+    dc.SetViewportExt({perInch, perInch});
+    dc.SetWindowOrg(origin);
+    list.ShowObjects(dc);
+    return surface;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(gdi::FontSystem::Instance()
+                    .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
+                    .has_value());
+  }
+
+  const Tick kSlot;
+  std::shared_ptr<Config> sharedConfig = std::make_shared<Config>(&notifier);
+  NoRulers rulers;
+  PageDetails pages;
+  ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
+  DisplaySettings display;
+  Font textFont;
+  DisplayList list;
+  std::shared_ptr<Ruler> ruler;
+  std::vector<std::shared_ptr<Note>> notes;
+  std::vector<std::shared_ptr<MusicObjectImpl>> connectors;
+  std::vector<std::shared_ptr<MusicObjectImpl>> others;  // drawn after the notes
+};
+
+// The share of pixels that differ between two images of the same size.
+inline double DifferingShare(gdi::Surface& a, gdi::Surface& b) {
+  cairo_surface_t* first = cairo_get_target(a.Cairo());
+  cairo_surface_t* second = cairo_get_target(b.Cairo());
+  cairo_surface_flush(first);
+  cairo_surface_flush(second);
+  const int width = cairo_image_surface_get_width(first);
+  const int height = cairo_image_surface_get_height(first);
+  const int stride = cairo_image_surface_get_stride(first);
+  const unsigned char* p = cairo_image_surface_get_data(first);
+  const unsigned char* q = cairo_image_surface_get_data(second);
+  int differing = 0;
+  int inked = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto left = *reinterpret_cast<const std::uint32_t*>(p + y * stride + x * 4);
+      const auto right = *reinterpret_cast<const std::uint32_t*>(q + y * stride + x * 4);
+      if (left != right) ++differing;
+      if ((left & 0xffffffu) != 0xffffffu) ++inked;
+    }
+  }
+  EXPECT_GT(inked, 5000);
+  return static_cast<double>(differing) / (width * height);
+}
+
+}  // namespace qv::test
