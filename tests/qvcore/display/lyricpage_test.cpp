@@ -40,7 +40,7 @@ class LyricPageTest : public NotePageTest {
   }
 
   // "Glo-ri-a in ex-cel-sis De-o" on the upper stave, one syllable a crotchet, centred under
-  // its note on one line below the stave.
+  // its note on one line below the stems.
   void BuildPage() {
     const int pitches[] = {39, 41, 42, 41, 40, 38, 39, 37};
     const char* syllables[] = {"Glo-", "ri-", "a", "in", "ex-", "cel-", "sis", "De-o"};
@@ -48,7 +48,7 @@ class LyricPageTest : public NotePageTest {
     for (int i = 0; i < 8; ++i) {
       Add({.column = 2 * i, .pitch = pitches[i], .orientation = Orientation::Down});
       auto lyric = std::make_shared<Lyric>(&context, song, &notifier, &undoManager,
-                                           std::weak_ptr<Track>{}, upper, 2 * i * kSlot, 26, 0,
+                                           std::weak_ptr<Track>{}, upper, 2 * i * kSlot, 20, 0,
                                            syllables[i], lyricFont, alignment::kCentred);
       song->AddToList(lyric);
       others.push_back(lyric);
