@@ -735,6 +735,10 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
     ProcessNote(in, body, 0, track);
   } else if (code == qvw::kOrnament) {
     ProcessOrnament(body, track);
+  } else if (code == qvw::kText) {
+    ProcessText(body, track);
+  } else if (code == qvw::kLyric) {
+    ProcessLyric(body, track);
   } else if (code == qvw::kTie || code == qvw::kSlur || code == qvw::kTuplet) {
     ProcessCurve(code, body, track);
   } else if (code == qvw::kBeam) {

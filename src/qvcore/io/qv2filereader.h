@@ -1,15 +1,16 @@
 #pragma once
 // Reads a .qvw score file of any revision from 24 on into a new song: texts, properties,
 // division and fonts, staves with their clefs and key signatures, time signatures, tempi and
-// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, the ties, slurs,
-// tuplets and beams that join them, and MIDI events. A filter chooses what is taken; a tick offset (and, when
-// asked, the start of a bar) shifts everything, for Merge and Paste.
+// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, texts
+// and lyrics, the ties, slurs, tuplets and beams that join them, and MIDI events. A filter
+// chooses what is taken; a tick offset (and, when asked, the start of a bar) shifts
+// everything, for Merge and Paste.
 //
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of kinds this reader
-// does not build (texts, lyrics, jumps, regions, guitar tabs, symbols, repeat marks) are
-// passed over by their length, with a log line.
+// does not build (jumps, regions, guitar tabs, symbols, repeat marks) are passed over by
+// their length, with a log line.
 // Window thread only.
 
 #include <cstdint>
@@ -68,6 +69,8 @@ class QV2FileReader {
   [[nodiscard]] static ObjectAttributes UnpackTrackFlags(std::uint16_t word);
   // The signed accidental count stored by a key-signature record.
   [[nodiscard]] static int KeyCountFromWords(std::int16_t sign, std::uint16_t count);
+  // The alignment of a stored text-alignment code: 2 right, 6 centred, anything else left.
+  [[nodiscard]] static int AlignmentFromFileCode(std::uint16_t code);
 
  private:
   struct Load;
@@ -90,6 +93,8 @@ class QV2FileReader {
   void ProcessNote(io::ByteCursor& in, std::span<const std::uint8_t> body, Tick codeTick,
                    const std::shared_ptr<Track>& track);
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  void ProcessText(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  void ProcessLyric(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessCurve(std::uint16_t code, std::span<const std::uint8_t> body,
                     const std::shared_ptr<Track>& track);
   void ProcessBeam(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);

@@ -25,8 +25,10 @@
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
@@ -383,6 +385,10 @@ void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistab
     SaveNote(out, note);
   } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
     SaveOrnament(out, ornament);
+  } else if (const auto text = std::dynamic_pointer_cast<Text>(object)) {
+    SaveText(out, text);
+  } else if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object)) {
+    SaveLyric(out, lyric);
   } else if (std::dynamic_pointer_cast<ITie>(object) || std::dynamic_pointer_cast<IBeam>(object)) {
     SaveConnector(out, std::dynamic_pointer_cast<MusicObjectImpl>(object));
   } else if (const auto event = std::dynamic_pointer_cast<EventImpl>(object)) {

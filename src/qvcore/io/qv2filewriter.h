@@ -2,14 +2,14 @@
 // Writes a song as a .qvw score file: the header and revision, the song texts, the property
 // block, the division and fonts, the stave blocks with their clefs and key signatures, the
 // globals list (time signatures, tempi, end of song, pads, custom spaces), the connectors of
-// the extras list and the track blocks with their notes, ornaments and MIDI events. Save writes
-// revision 77, Export 74. A partial save (whole song false) keeps only what is selected, as the
-// clipboard and Save as Special need.
+// the extras list and the track blocks with their notes, ornaments, MIDI events, lyrics and
+// texts. Save writes revision 77, Export 74. A partial save (whole song false) keeps only what
+// is selected, as the clipboard and Save as Special need.
 //
 // The file is built in memory and put into place through a temporary file in the same folder
 // and a rename; any failed write, flush or close leaves the previous file as it was.
-// Records of kinds this writer does not carry (texts, lyrics, jumps, regions, guitar tabs,
-// symbols) are left out. Window thread only.
+// Records of kinds this writer does not carry (jumps, regions, guitar tabs, symbols) are left
+// out. Window thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,9 +30,11 @@ class IPersistable;
 class IQVContext;
 class ISong;
 class MusicObjectImpl;
+class Lyric;
 class Note;
 class Ornament;
 class Stave;
+class Text;
 class Track;
 
 class QV2FileWriter {
@@ -70,6 +72,10 @@ class QV2FileWriter {
   void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
   // A controller, channel-pressure, pitch-wheel or system-exclusive record.
   void SaveMidiEvent(io::ByteWriter& out, const EventImpl& event) const;
+  // Nothing for a text over 32,704 bytes or a lyric over 32,706: the length word cannot hold
+  // their records (a warning is logged).
+  void SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const;
+  void SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>& lyric) const;
   void SaveConnector(io::ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector);
   void PutLinks(io::RecordBuffer& record, std::size_t offset, const MusicObjectImpl& object) const;
   [[nodiscard]] std::uint16_t LinkWord(const MusicObjectImpl* connector) const;

@@ -1,0 +1,212 @@
+// The text and lyric records of score files. Both carry a length word, as their size follows
+// their text: a text of n bytes makes a record of 2n + 128 bytes, a lyric one of 2n + 124, the
+// text NUL-terminated after the fields and zero padding after it. Older revisions store fewer
+// fields, one after the other: time, pitch (and a lyric's stave number), from 35 the font
+// record, from 42 a text's position and page flag or a lyric's horizontal adjustment, from 62
+// the alignment code, then the text.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/log.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/sharedfont.h"
+#include "qvcore/io/bytecursor.h"
+#include "qvcore/io/bytewriter.h"
+#include "qvcore/io/narrowtext.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qv2filewriter.h"
+#include "qvcore/io/qvwformat.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/text.h"
+
+namespace qv {
+
+namespace {
+
+namespace qvw = io::qvw;
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr int kFontRevision = 35;
+constexpr int kPlaceRevision = 42;
+constexpr int kAlignmentRevision = 62;
+
+constexpr std::uint32_t kLyricsBit = 0x400;
+constexpr std::uint32_t kTextEventsBit = 0x20000;
+constexpr std::uint32_t kUseCurrentStaveBit = 0x2;
+
+// Record sizes beyond the text's bytes, and where the text starts in the record.
+constexpr std::size_t kTextExtra = 128;
+constexpr std::size_t kLyricExtra = 124;
+constexpr std::size_t kTextAt = 108;
+constexpr std::size_t kLyricTextAt = 106;
+
+constexpr std::uint16_t kStoredCentred = 6;
+constexpr std::uint16_t kStoredRight = 2;
+
+// Fields of a record body read one after the other; fields past the body's end read as zero.
+class FieldReader {
+ public:
+  explicit FieldReader(Bytes body) : body_(body) {}
+
+  std::uint16_t Word() {
+    const auto value = io::Get16(body_, at_);
+    at_ += 2;
+    return value;
+  }
+  // The time field: 16 bits unsigned before revision 30, then 32 bits signed.
+  std::int64_t Time(int revision) {
+    if (revision < qvw::kLongTimes) return Word();
+    const auto value = static_cast<std::int32_t>(io::Get32(body_, at_));
+    at_ += 4;
+    return value;
+  }
+  // The font record, or an empty font when the body holds fewer than 90 bytes here.
+  SharedFont Font() {
+    SharedFont font;
+    std::span<const std::uint8_t> rest = at_ < body_.size() ? body_.subspan(at_) : Bytes{};
+    if (!font.ReadOldFontRecord(rest)) font = SharedFont{};
+    at_ += SharedFont::kOldFontRecordSize;
+    return font;
+  }
+  // The text up to its NUL or the body's end.
+  std::string Text() const {
+    if (at_ >= body_.size()) return {};
+    const auto rest = body_.subspan(at_);
+    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+    return io::NarrowToUtf8(std::string(rest.begin(), end));
+  }
+
+ private:
+  Bytes body_;
+  std::size_t at_ = 0;
+};
+
+std::uint16_t AlignmentFileCode(int alignment) {
+  if (alignment == alignment::kCentred) return kStoredCentred;
+  if (alignment == alignment::kRight) return kStoredRight;
+  return 0;
+}
+
+void PutFont(io::RecordBuffer& record, std::size_t offset, const SharedFont& font) {
+  std::vector<std::uint8_t> bytes(SharedFont::kOldFontRecordSize, 0);
+  (void)font.WriteOldFontRecord(bytes);
+  for (std::size_t index = 0; index < bytes.size(); ++index) record.Set8(offset + index, bytes[index]);
+}
+
+// The record of a text of `narrowSize` bytes, or nothing (with a warning) when its length word
+// cannot hold it.
+std::optional<io::RecordBuffer> TextRecord(std::size_t narrowSize, std::size_t extra, const char* kind) {
+  const std::size_t size = 2 * narrowSize + extra;
+  if (size - 2 > std::numeric_limits<std::uint16_t>::max()) {
+    QV_LOG_WARN("{} of {} bytes is too long for its record and is not saved", kind, narrowSize);
+    return std::nullopt;
+  }
+  io::RecordBuffer record(size);
+  record.Set16(2, static_cast<std::uint16_t>(size - 2));
+  return record;
+}
+
+}  // namespace
+
+int QV2FileReader::AlignmentFromFileCode(std::uint16_t code) {
+  if (code == kStoredRight) return alignment::kRight;
+  if (code == kStoredCentred) return alignment::kCentred;
+  return alignment::kLeft;
+}
+
+void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track) {
+  if (filter_ != nullptr && !Keeps(kLyricsBit)) return;
+  FieldReader fields(body);
+  (void)fields.Time(revision_);
+  (void)fields.Word();  // pitch
+  SharedFont font;
+  geom::Point<int> where;
+  int onPages = 0;
+  int alignment = alignment::kLeft;
+  if (revision_ >= kFontRevision) font = fields.Font();
+  if (revision_ >= kPlaceRevision) {
+    where.x = fields.Word();
+    where.y = fields.Word();
+    onPages = static_cast<std::int16_t>(fields.Word());
+  }
+  if (revision_ >= kAlignmentRevision) alignment = AlignmentFromFileCode(fields.Word());
+  song_->AddToList(std::make_shared<Text>(context_, song_, context_->GetNotifier(),
+                                          context_->GetUndoManager(), track, where, onPages,
+                                          fields.Text(), font, alignment));
+  Count("Text");
+}
+
+void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track) {
+  if (filter_ != nullptr && !Keeps(kLyricsBit)) return;
+  FieldReader fields(body);
+  const std::int64_t time = fields.Time(revision_);
+  int pitch = static_cast<std::int16_t>(fields.Word());
+  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
+  const std::uint16_t staveNumber = fields.Word();
+  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStaveBit) ? CurrentStave() : StaveAt(staveNumber);
+  SharedFont font;
+  int xAdjust = 0;
+  int alignment = alignment::kLeft;
+  if (revision_ >= kFontRevision) font = fields.Font();
+  if (revision_ >= kPlaceRevision) xAdjust = static_cast<std::int16_t>(fields.Word());
+  if (revision_ >= kAlignmentRevision) alignment = AlignmentFromFileCode(fields.Word());
+  std::string text = fields.Text();
+  if (text.empty()) return;
+  if (!stave || !track) {
+    QV_LOG_INFO("lyric without a stave or track passed over while loading file");
+    return;
+  }
+  song_->AddToList(std::make_shared<Lyric>(context_, song_, context_->GetNotifier(),
+                                           context_->GetUndoManager(), track, stave, ObjectTick(time),
+                                           pitch, xAdjust, std::move(text), font, alignment));
+  Count("Lyric");
+}
+
+void QV2FileWriter::SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const {
+  if (!Keeps(kTextEventsBit)) return;
+  const std::string narrow = io::Utf8ToNarrow(text->GetText());
+  auto record = TextRecord(narrow.size(), kTextExtra, "text");
+  if (!record) return;
+  record->Set16(0, qvw::kText);
+  record->Set32(4, StoredTime(text->GetTick()));
+  record->Set16(8, static_cast<std::uint16_t>(text->GetPitch()));
+  PutFont(*record, 10, text->GetFont());
+  record->Set16(100, static_cast<std::uint16_t>(text->GetWhere().x));
+  record->Set16(102, static_cast<std::uint16_t>(text->GetWhere().y));
+  record->Set16(104, static_cast<std::uint16_t>(text->GetOnPages()));
+  record->Set16(106, AlignmentFileCode(text->GetAlignment()));
+  record->SetText(kTextAt, text->GetText(), narrow.size() + 1);
+  out.PutBytes(record->Bytes());
+}
+
+void QV2FileWriter::SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>& lyric) const {
+  if (!Keeps(kLyricsBit)) return;
+  const auto stave = lyric->GetStave();
+  if (!stave) {
+    QV_LOG_INFO("cannot save lyric with no stave");
+    return;
+  }
+  const std::string narrow = io::Utf8ToNarrow(lyric->GetText());
+  auto record = TextRecord(narrow.size(), kLyricExtra, "lyric");
+  if (!record) return;
+  record->Set16(0, qvw::kLyric);
+  record->Set32(4, StoredTime(lyric->GetTick()));
+  record->Set16(8, static_cast<std::uint16_t>(lyric->GetPitch()));
+  record->Set16(10, static_cast<std::uint16_t>(stave->GetStaveNumber()));
+  PutFont(*record, 12, lyric->GetFont());
+  record->Set16(102, static_cast<std::uint16_t>(lyric->GetXAdjust()));
+  record->Set16(104, AlignmentFileCode(lyric->GetAlignment()));
+  record->SetText(kLyricTextAt, lyric->GetText(), narrow.size() + 1);
+  out.PutBytes(record->Bytes());
+}
+
+}  // namespace qv
