@@ -38,6 +38,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -232,6 +233,8 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
     return {nullptr, counts_, false};
   }
   ReadOptions();
+  // Lyrics, markers and cue points are set in the default text font.
+  importFont_ = SharedFont(context_->GetDefaultFont());
   const std::uint32_t division = DivisionTicks(file.GetDivision());
   if (division == 0) {
     Error(0, name, fmt::format("unusable division 0x{:04X}", file.GetDivision()));
@@ -451,9 +454,19 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
     case 0x06:
     case 0x07: {
       static constexpr std::array<int, 3> kBits{static_cast<int>(FilterBit::Lyrics), kBitMarkers, kBitCuePoints};
-      QV_LOG_INFO("Text meta 0x{:X} = {}", event.status, MetaText(data));
-      // Lyric objects are not part of the score yet: the text is counted, not kept.
-      if (FlagSet(filter_, kBits[event.status - 0x05])) Count("Text");
+      static constexpr std::array<const char*, 3> kNames{"Lyric", "Marker", "Cue Point"};
+      const std::size_t kind = event.status - 0x05;
+      std::string text = MetaText(data);
+      QV_LOG_INFO("{} = {}", kNames[kind], text);
+      if (!FlagSet(filter_, kBits[kind])) break;
+      const std::array<int, 3> pitches{options_.defaultLyricPitch, options_.defaultMarkerPitch,
+                                       options_.defaultCuePointPitch};
+      bl::ListUtils::Add(song_->GetNoteList(),
+                         std::make_shared<Lyric>(context_, song_, notifier, undo, chunk.set.tracks[0],
+                                                 chunk.set.staves[0], tick, pitches[kind], 0,
+                                                 std::move(text), importFont_, 0),
+                         0);
+      Count("Text");
       break;
     }
     case 0x51: {

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "qvcore/foundation/sharedfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
 
@@ -120,6 +121,7 @@ class MidiFileReader {
   std::array<std::array<Accidental, 256>, 16> accidentals_{};
   std::array<bool, 16> programSet_{};
   ImportOptions options_;
+  SharedFont importFont_;
   std::shared_ptr<ISong> song_;
   const Filter* filter_ = nullptr;
   double beatFactor_ = 1.0;

@@ -25,6 +25,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -249,6 +250,11 @@ void MidiFileWriter::WriteTimeSignature(const MusicObjectImpl& global, MidiWrite
   }
 }
 
+void MidiFileWriter::WriteLyric(const Lyric& lyric, MidiWriteContext& write) {
+  if (!Has(write.filter, FilterBit::Lyrics)) return;
+  WriteMeta(0x05, EventTime(lyric), TextBytes(lyric.GetText(), true), write);
+}
+
 void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteContext& write) {
   accidentals_.fill({});
   write.lastWrittenTime = 0;
@@ -297,6 +303,9 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
           break;
         case ObjectType::SysEx:
           WriteSysEx(*object, write);
+          break;
+        case ObjectType::Lyric:
+          if (const auto* lyric = dynamic_cast<const Lyric*>(object)) WriteLyric(*lyric, write);
           break;
         default:
           break;

@@ -24,6 +24,7 @@ namespace qv {
 class IQVContext;
 class ISong;
 class KeySig;
+class Lyric;
 class MusicObjectImpl;
 class Note;
 class Stave;
@@ -54,6 +55,8 @@ class MidiFileWriter {
   void WriteTrack(const std::shared_ptr<Track>& track, MidiWriteContext& write);
   void WriteControllerEvent(const MusicObjectImpl& object, MidiWriteContext& write);
   void WriteSysEx(const MusicObjectImpl& object, MidiWriteContext& write);
+  // A lyric meta event with the text and a terminating zero, when the filter takes lyrics.
+  void WriteLyric(const Lyric& lyric, MidiWriteContext& write);
   void WriteMidiNote(const Note& note, MidiWriteContext& write);
   void WriteNoteEnds(Tick before, MidiWriteContext& write);
   void WriteShort(Tick time, std::initializer_list<std::uint8_t> bytes, MidiWriteContext& write);

@@ -11,6 +11,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -208,6 +209,53 @@ TEST_F(MidiFileReaderTest, FilterKeepsOutWhatItExcludes) {
   EXPECT_FALSE(counts.contains("Note"));
   EXPECT_FALSE(counts.contains("Tempo"));
   EXPECT_EQ(counts.at("PitchWheel"), 1u);
+}
+
+TEST_F(MidiFileReaderTest, LyricMarkerAndCuePointTextsBecomeLyricsUnderTheFirstStave) {
+  LoadConfig("[MidiFile]\nDefaultLyricPitch = 24\n");
+  context.defaultFont.height = -12;
+  context.defaultFont.SetFaceName("Serif");
+  const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "Hel"), Meta(0x06, "Verse"),
+                             Meta(0x07, "Cue", 0x78), Meta(0x05, std::string("lo\0junk", 7)),
+                             Bytes{0x00, 0x80, 60, 0}, Meta(0x2F, "")});
+  const auto [song, counts, ok] = Load(File(0, {events}));
+  ASSERT_TRUE(ok);
+  const auto lyrics = All<Lyric>(song->GetNoteList());
+  ASSERT_EQ(lyrics.size(), 4u);
+  struct Row {
+    const char* text;
+    Tick tick;
+    int pitch;
+  };
+  const Row rows[] = {{"Hel", 0, 24}, {"Verse", 0, 19}, {"Cue", 120, 13}, {"lo", 120, 24}};
+  for (std::size_t index = 0; index < 4; ++index) {
+    SCOPED_TRACE(rows[index].text);
+    const auto found = std::find_if(lyrics.begin(), lyrics.end(),
+                                    [&](const auto& lyric) { return lyric->GetText() == rows[index].text; });
+    ASSERT_NE(found, lyrics.end());
+    EXPECT_EQ((*found)->GetTick(), rows[index].tick);
+    EXPECT_EQ((*found)->GetPitch(), rows[index].pitch);
+    EXPECT_EQ((*found)->GetXAdjust(), 0);
+    EXPECT_EQ((*found)->GetAlignment(), 0);
+    EXPECT_EQ((*found)->GetFont().GetLogFont(), context.defaultFont);
+    EXPECT_EQ((*found)->GetStave(), song->GetStaves().front());
+    EXPECT_EQ((*found)->GetTrack(), song->GetTracks().front());
+  }
+  EXPECT_EQ(counts.at("Text"), 4u);
+}
+
+TEST_F(MidiFileReaderTest, TextKindsTheFilterLeavesOutMakeNoLyric) {
+  Filter filter;
+  filter.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
+  filter.flags.reset(20);  // markers
+  const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "la"), Meta(0x06, "Verse"),
+                             Meta(0x07, "Cue"), Bytes{0x78, 0x80, 60, 0}, Meta(0x2F, "")});
+  const auto [song, counts, ok] = Load(File(0, {events}), 0, &filter);
+  ASSERT_TRUE(ok);
+  const auto lyrics = All<Lyric>(song->GetNoteList());
+  ASSERT_EQ(lyrics.size(), 1u);
+  EXPECT_EQ(lyrics.front()->GetText(), "Cue");
+  EXPECT_EQ(counts.at("Text"), 1u);
 }
 
 }  // namespace

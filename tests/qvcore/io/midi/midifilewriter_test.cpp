@@ -10,11 +10,13 @@
 #include <tuple>
 
 #include "midireaderfixture.h"
+#include "qvcore/context/filter.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/symbols/lyric.h"
 
 namespace qv::test {
 namespace {
@@ -219,6 +221,33 @@ TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
   context.crotchetDuration = 0;
   EXPECT_FALSE(writer.SaveFile(song, folder / "zero.mid", 0, 0, true, nullptr));
   EXPECT_FALSE(fs::exists(folder / "zero.mid"));
+}
+
+TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
+  const Bytes events = {0x00, 0x90, 60, 100, 0x00, 0xFF, 0x05, 0x02, 'l', 'a',
+                        0x78, 0xFF, 0x05, 0x03, 'l', 'o', 'o', 0x78, 0x80, 60, 0};
+  const auto [song, counts, ok] = Load(File(0, {events}));
+  ASSERT_TRUE(ok);
+  const auto path = folder / "lyrics.mid";
+  ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
+  const Bytes written = ReadBytes(path);
+  const Bytes la{0xFF, 0x05, 0x03, 'l', 'a', 0};
+  const Bytes loo{0xFF, 0x05, 0x04, 'l', 'o', 'o', 0};
+  EXPECT_NE(std::search(written.begin(), written.end(), la.begin(), la.end()), written.end());
+  EXPECT_NE(std::search(written.begin(), written.end(), loo.begin(), loo.end()), written.end());
+  const auto [again, againCounts, againOk] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_TRUE(againOk);
+  std::vector<std::pair<Tick, std::string>> texts;
+  for (const auto& [key, object] : again->GetNoteList()) {
+    if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object)) texts.emplace_back(lyric->GetTick(), lyric->GetText());
+  }
+  EXPECT_EQ(texts, (std::vector<std::pair<Tick, std::string>>{{0, "la"}, {120, "loo"}}));
+
+  Filter noLyrics;
+  noLyrics.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
+  ASSERT_TRUE(writer.SaveFile(song, folder / "none.mid", 0, 0, true, &noLyrics));
+  const Bytes without = ReadBytes(folder / "none.mid");
+  EXPECT_EQ(std::search(without.begin(), without.end(), la.begin(), la.end()), without.end());
 }
 
 }  // namespace
