@@ -21,10 +21,14 @@ class FakePageWindow final : public IPageWindow {
   std::vector<geom::Point<int>> highlightedHandles;
   std::vector<geom::Point<int>> unhighlightedHandles;
   int handleShows = 0;
+  int pagesBuilt = 0;
+  std::vector<bool> waitCursors;  // each ShowWaitCursor call
 
   void Invalidate(bool erase) override { invalidations.push_back(erase); }
   void SetWorld(gdi::DeviceContext&) override { ++worldSets; }
   void BuildMusicFonts() override { ++fontBuilds; }
+  void DoPage(gdi::DeviceContext&) override { ++pagesBuilt; }
+  void ShowWaitCursor(bool show) override { waitCursors.push_back(show); }
   void DrawHorizontalGuide(gdi::DeviceContext&, int y) override { horizontalGuides.push_back(y); }
   void DrawVerticalGuide(gdi::DeviceContext&, int x) override { verticalGuides.push_back(x); }
   void DrawSymbol(gdi::DeviceContext&, SymbolIndex symbol, const geom::Point<int>&) override {

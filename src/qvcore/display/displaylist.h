@@ -12,10 +12,12 @@
 #include <functional>
 #include <gsl/pointers>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/types.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -29,8 +31,13 @@ namespace qv {
 
 class IDisplayable;
 class INotifier;
+struct CursorPos;
 class IPageWindow;
 class IQVContext;
+class ISong;
+
+// Which objects a pass of a move takes: clefs are moved before everything else.
+enum class ClefFilter { Any = 0, ClefsOnly = 1, NoClefs = 2 };
 
 class DisplayList final : public IDisplayList {
  public:
@@ -73,11 +80,36 @@ class DisplayList final : public IDisplayList {
   // A printer context stops at the first object after an abort of the print.
   void ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& updateRect) override;
   // Every object, then the handles of the selected ones: printing, export and the clipboard.
+  // A printer context stops at the next object after an abort of the print.
   void ShowObjects(gdi::DeviceContext& dc) override;
 
   // Selects the music objects whose main display objects lie strictly inside the rectangle
   // (normalised), leaving out staves and objects of locked tracks.
   void SelectObjectsInRect(const geom::Rect<int>& rect) override;
+
+  // Editing on the page (displaylistediting.cpp). Clicks find the topmost display object whose
+  // anchor point the pick box holds, searching from the end of the list (drawn last, on top);
+  // extras and objects of locked tracks are never hit. The hit object reacts and is returned.
+  std::shared_ptr<IDisplayable> LButtonDown(const geom::Rect<int>& pickBox, geom::Point<int> at);
+  std::shared_ptr<IDisplayable> LButtonDblClk(const geom::Rect<int>& pickBox, geom::Point<int> at);
+  std::shared_ptr<IDisplayable> RButtonDblClk(const geom::Rect<int>& pickBox, geom::Point<int> at);
+  // On one of several selected objects it asks the frame for "Edit Selected"; otherwise the
+  // object's editor opens, or the object reacts itself when its type has none.
+  std::shared_ptr<IDisplayable> RButtonDown(const geom::Rect<int>& pickBox, geom::Point<int> at);
+  [[nodiscard]] std::shared_ptr<IDisplayable> FindTopmostAt(const geom::Rect<int>& pickBox) const;
+  // The inverting outlines of the selected objects where the drag would put them; drawing
+  // them again at the same position erases them.
+  void DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& position, int deltaPitch,
+                           const std::shared_ptr<IDisplayable>& grabbed);
+  // Moves the selected objects by the grabbed object's change of tick, pitch (in display
+  // steps) or stave, as one undo step; clefs move first so the notes keep their lines.
+  void MoveSelectedObjects(const CursorPos& position, int deltaPitch,
+                           const std::shared_ptr<IDisplayable>& grabbed);
+  // The display objects a move takes: selected main kinds, by tick, by pitch or as page texts
+  // with a text reference; never connectors.
+  [[nodiscard]] Filter MakeFilter(bool byTick, bool byPitch, bool textReference,
+                                  const std::shared_ptr<IDisplayable>& reference,
+                                  ClefFilter clefs) const;
 
   void ForEach(const Action& action, const Filter& filter) const;
   // Only the display objects of objects in the song's selection.
@@ -99,6 +131,13 @@ class DisplayList final : public IDisplayList {
   void DrawSelectedHandles(gdi::DeviceContext& dc, const Filter& inArea) const;
   [[nodiscard]] int ExtentsFlags() const;
   [[nodiscard]] bool UsesNewGraphics() const;
+  // The move's steps (displaylistediting.cpp).
+  struct MovePlan;
+  // False when no note must leave its attachments, true when the user agreed to detach them,
+  // empty when the user declined.
+  [[nodiscard]] std::optional<bool> DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
+                                                 Tick tickOffset, const CursorPos& position) const;
+  void MoveInPasses(const MovePlan& plan);
 
   IQVContext* context_;
   INotifier* notifier_;

@@ -272,10 +272,6 @@ void DisplayNote::DrawStrokes(gdi::DeviceContext& dc, const Note& note, const St
   }
 }
 
-void DisplayNote::LButtonDblClk(geom::Point<int>, DisplayObjectType kind) {
-  if (note_ != nullptr) note_->DoubleClick(kind);
-}
-
 void DisplayNote::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {

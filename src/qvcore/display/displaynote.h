@@ -40,8 +40,6 @@ class DisplayNote final : public DisplayObject {
   // articulation, no ledger lines.
   void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
             DisplayObjectType kind) override;
-  // The note's double-click for the part hit.
-  void LButtonDblClk(geom::Point<int> at, DisplayObjectType kind) override;
   void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
   void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
             const Tick& tick) const override;

@@ -43,6 +43,8 @@ class IQVBaseWindow {
   // object. Without a window layer nothing is shown and nothing changes.
   virtual bool EditLyric(const std::shared_ptr<Lyric>& /*lyric*/) { return false; }
   virtual bool EditText(const std::shared_ptr<Text>& /*text*/) { return false; }
+  // Queues a menu command to the frame window, as if its menu item had been chosen.
+  virtual void PostCommand(int command) = 0;
 };
 
 }  // namespace qv

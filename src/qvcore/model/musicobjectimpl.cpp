@@ -341,6 +341,8 @@ void MusicObjectImpl::LButtonDown() {}
 void MusicObjectImpl::EditObject(int /*command*/) {}
 void MusicObjectImpl::Start() {}
 void MusicObjectImpl::Finish(const CursorPos& /*position*/) {}
+void MusicObjectImpl::DoubleClick(DisplayObjectType /*kind*/) { LButtonDblClk(); }
+void MusicObjectImpl::FinishMove(const CursorPos& position, int /*pitch*/) { Finish(position); }
 
 geom::Rect<int> MusicObjectImpl::GetExtents() const {
   const int gap = context_->GetLineGap();

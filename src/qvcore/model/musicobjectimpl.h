@@ -114,6 +114,12 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   virtual void EditObject(int command);
   virtual void Start();
   virtual void Finish(const CursorPos& position);
+  // A double click on the part of the given kind; the base forwards to LButtonDblClk.
+  virtual void DoubleClick(DisplayObjectType kind);
+  // The finishing step of a move of several objects: the position carries the new tick, the
+  // stave and the display pitch outlined, `pitch` the object's new pitch. The base finishes
+  // as a drag of the object alone.
+  virtual void FinishMove(const CursorPos& position, int pitch);
   // Puts a newly placed object into the song at the tick, its pitch taken from the display
   // position on the placing stave through the clef in force there.
   virtual void Incorporate(std::shared_ptr<Stave> placingStave, Tick tick, int displayPosition);

@@ -136,7 +136,10 @@ class Note : public BaseNoteImpl {
   // Selection (noteselection.cpp). A double-click on the accidental shows or hides it; on any
   // other part it flips the head of a beamed note or the stem of any other; one undo step.
   void LButtonDblClk() override;
-  void DoubleClick(DisplayObjectType kind);
+  void DoubleClick(DisplayObjectType kind) override;
+  // The end of a move: pitch, the position's stave and tick, the ties, slurs, tuplets and
+  // beam kept in order; nothing while the player plays or without a stave.
+  void FinishMove(const CursorPos& position, int pitch) override;
   // The note's tie chain, the ties and the beams of its notes with all their notes.
   void SelectAttachedNotes();
   // Selected when tick, pitch, track, stave, duration (extra1, 0 any) and patch (extra2,

@@ -11,11 +11,14 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcleancore/notifiertypes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/integertext.h"
+#include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
 
@@ -24,6 +27,13 @@ namespace {
 
 constexpr std::string_view kLockSong = "attempting to lock song";
 constexpr int kQuietDetach = 2;
+
+template <typename Connector>
+void SnapshotConnector(const std::shared_ptr<Connector>& link) {
+  if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link)) {
+    object->BuildUndoObject();
+  }
+}
 
 bool Given(const std::string& text) { return text != dlg::kMultipleValues; }
 
@@ -76,6 +86,24 @@ void Note::LeaveBeam() {
     }
     song->DetachFromList(beam, kQuietDetach);
   }
+}
+
+void Note::FinishMove(const CursorPos& position, int pitch) {
+  if (GetContext()->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing)) return;
+  if (!LockSong(kLockSong)) return;
+  const auto stave = position.location.stave.lock();
+  if (!stave) return;
+  const Links& links = GetLinks();
+  SnapshotConnector(links.beam);
+  for (const auto& link : {links.tieLeft, links.tieRight, links.slurLeft, links.slurRight,
+                           links.tupletLeft, links.tupletRight}) {
+    SnapshotConnector(link);
+  }
+  BuildUndoObject();
+  SetPitch(pitch);
+  SetStave(stave);
+  SetBeatAndFixTiesAndBeams(position.location.tick);
+  AnnounceChanged();
 }
 
 void Note::TurnStem(bool down) {

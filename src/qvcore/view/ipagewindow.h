@@ -21,8 +21,14 @@ class IPageWindow {
 
   // Invalidates the whole page window; structural model changes pass false.
   virtual void Invalidate(bool erase) = 0;
-  // Sets the page's world mapping on a client drawing context of the window.
+  // Sets the page's world mapping on a client drawing context of the window, or on a
+  // printer's context for printing.
   virtual void SetWorld(gdi::DeviceContext& dc) = 0;
+  // Builds the current page's display objects for the kind of device the context draws on:
+  // its systems, staves and the song's objects, replacing what the display list held.
+  virtual void DoPage(gdi::DeviceContext& dc) = 0;
+  // The wait cursor over the window while a long edit runs, and the normal cursor again.
+  virtual void ShowWaitCursor(bool show) = 0;
   // Builds the music fonts, the grace-note font at the song's grace size.
   virtual void BuildMusicFonts() = 0;
   // Dotted guide lines across or down the page in inverting mode: drawing twice erases.

@@ -456,7 +456,7 @@ TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidentalInOneUndoStep)
     });
     ASSERT_NE(part, parts.end());
     const std::string before = row.note->GetProperties().at(row.property);
-    (*part)->LButtonDblClk((*part)->GetPosition(), row.part);
+    row.note->DoubleClick(row.part);
     EXPECT_EQ(row.note->GetProperties().at(row.property), row.after);
     song->Undo();
     EXPECT_EQ(row.note->GetProperties().at(row.property), before);

@@ -31,6 +31,7 @@ class DialogFrame final : public IQVBaseWindow {
   bool EditStave(const std::shared_ptr<Stave>&) override { return false; }
   bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
   std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>&) override { return {}; }
+  void PostCommand(int) override {}
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return 0; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return false; }
   void EditOrnament(const std::shared_ptr<Ornament>&) override {}

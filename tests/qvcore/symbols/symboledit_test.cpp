@@ -32,6 +32,7 @@ class RecordingFrame final : public IQVBaseWindow {
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return Open("key") ? 1 : 2; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return Open("clef"); }
   void EditOrnament(const std::shared_ptr<Ornament>&) override { Open("ornament"); }
+  void PostCommand(int) override {}
 
  private:
   bool Open(const std::string& editor) {

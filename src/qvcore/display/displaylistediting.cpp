@@ -1,0 +1,392 @@
+// The display list's part in editing on the page: hit tests and clicks, drag outlines of the
+// selection and the move of the selected objects as one undo step.
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/log.h"
+#include "qvcleancore/notifiertypes.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/selectionedits.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/itie.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+namespace {
+
+constexpr int kEditSelectedCommand = 216;
+constexpr int kEditNoteName = 324;
+constexpr int kMoveSelectedName = 325;
+constexpr int kNoteClass = static_cast<int>(ObjectClass::Note);
+constexpr int kStaveClass = static_cast<int>(ObjectClass::Stave);
+constexpr int kRecordedDetach = 0;
+constexpr std::uint32_t kYesNoQuestion = 0x04 | 0x20;
+constexpr int kYes = 6;
+constexpr std::string_view kDetachQuestion =
+    "Some notes have attachments. Do you wish to remove the notes from the attachments so that "
+    "they can be moved to different beats?";
+
+bool IsOfType(const MusicObjectImpl& object, ObjectType type) {
+  return object.GetObjectType() == static_cast<int>(type);
+}
+
+bool IsConnector(const MusicObjectImpl& object) {
+  return IsOfType(object, ObjectType::Beam) || IsOfType(object, ObjectType::Slur) ||
+         IsOfType(object, ObjectType::Tie) || IsOfType(object, ObjectType::Triplet);
+}
+
+int ClassOf(const MusicObjectImpl& object) {
+  return static_cast<const IPersistable&>(object).GetObjectClass();
+}
+
+// Clefs, key and time signatures, events, bar lines and spacers never change pitch.
+bool KeepsPitch(const MusicObjectImpl& object) {
+  const int type = object.GetPitchReference();
+  return type == pitchreference::kClefSymbol || type == pitchreference::kEvent;
+}
+
+bool IsPitched(const MusicObjectImpl& object) {
+  return object.GetPitch() != -1 && !KeepsPitch(object);
+}
+
+// The kind of the clef in force on the stave at the tick; the look-up's error when none is.
+Expected<int> ClefKindAt(const ISong& song, Tick tick, const std::shared_ptr<Stave>& stave) {
+  const auto clef = bl::KeySigUtils::ClefForTick(song.GetKeySigList(), tick, stave.get());
+  if (!clef) return std::unexpected(clef.error());
+  return (*clef)->GetClefType();
+}
+
+int ClefKindOrNone(const ISong& song, Tick tick, const std::shared_ptr<Stave>& stave) {
+  return stave ? ClefKindAt(song, tick, stave).value_or(0) : 0;
+}
+
+Tick MovedTick(Tick tick, Tick offset) { return std::max<Tick>(tick + offset, 0); }
+
+std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<ISelectable>& object) {
+  return std::dynamic_pointer_cast<MusicObjectImpl>(object);
+}
+
+// Takes the selected notes out of their beams, ties, slurs and tuplets.
+void DetachSelectedNotes(ISong& song, const SelectedObjects& selected) {
+  for (const auto& entry : selected) {
+    const auto note = std::dynamic_pointer_cast<Note>(entry);
+    if (!note) continue;
+    note->LeaveBeam();
+    const Links links = note->GetLinks();
+    for (const auto& link : {links.tieLeft, links.tieRight, links.slurLeft, links.slurRight}) {
+      if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link)) {
+        song.DetachFromList(object, kRecordedDetach);
+      }
+    }
+    for (const auto& link : {links.tupletLeft, links.tupletRight}) {
+      const auto tuplet = std::dynamic_pointer_cast<MusicObjectImpl>(link);
+      if (!tuplet) continue;
+      for (const auto& end : {link->GetTieFrom(), link->GetTieTo()}) {
+        if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(end)) {
+          object->SetTripletFlag(0);
+        }
+      }
+      song.DetachFromList(tuplet, kRecordedDetach);
+    }
+  }
+}
+
+}  // namespace
+
+// What every pass of one move shares.
+struct DisplayList::MovePlan {
+  std::shared_ptr<ISong> song;
+  std::shared_ptr<IDisplayable> grabbed;
+  bool byTick = false;
+  bool byPitch = false;
+  bool textReference = false;
+  Tick tickOffset = 0;
+  int pitchOffset = 0;
+  geom::Point<int> pointOffset;
+  std::shared_ptr<Stave> targetStave;  // empty: every object keeps its own stave
+  std::unordered_map<std::uint64_t, int> oldClefs;
+};
+
+std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& pickBox) const {
+  const auto hit = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& display) {
+    return display && display->HitTest(pickBox);
+  });
+  return hit == objects_.rend() ? nullptr : *hit;
+}
+
+std::shared_ptr<IDisplayable> DisplayList::LButtonDown(const geom::Rect<int>& pickBox,
+                                                       geom::Point<int> at) {
+  auto hit = FindTopmostAt(pickBox);
+  if (!hit) return nullptr;
+  hit->LButtonDown(at, hit->GetDisplayType());
+  if (const auto object = hit->GetObject()) object->LButtonDown();
+  return hit;
+}
+
+std::shared_ptr<IDisplayable> DisplayList::LButtonDblClk(const geom::Rect<int>& pickBox,
+                                                         geom::Point<int> at) {
+  auto hit = FindTopmostAt(pickBox);
+  if (!hit) return nullptr;
+  hit->LButtonDblClk(at, hit->GetDisplayType());
+  if (const auto object = hit->GetObject()) object->DoubleClick(hit->GetDisplayType());
+  return hit;
+}
+
+std::shared_ptr<IDisplayable> DisplayList::RButtonDblClk(const geom::Rect<int>& pickBox,
+                                                         geom::Point<int> at) {
+  auto hit = FindTopmostAt(pickBox);
+  if (!hit) return nullptr;
+  hit->RButtonDblClk(at, hit->GetDisplayType());
+  return hit;
+}
+
+std::shared_ptr<IDisplayable> DisplayList::RButtonDown(const geom::Rect<int>& pickBox,
+                                                       geom::Point<int>) {
+  auto hit = FindTopmostAt(pickBox);
+  if (!hit) return nullptr;
+  const auto object = hit->GetObject();
+  if (!object) return hit;
+  IQVBaseWindow* frame = context_->GetFrameWindow();
+  const auto song = context_->GetSong();
+  if (song && IsSelected(*object) && song->GetSelectList().Size() > 1) {
+    if (frame != nullptr) frame->PostCommand(kEditSelectedCommand);
+    return hit;
+  }
+  const std::optional<bool> edited = frame != nullptr ? frame->EditObject(object) : std::nullopt;
+  if (!edited) object->EditObject(static_cast<int>(hit->GetDisplayType()));
+  return hit;
+}
+
+DisplayList::Filter DisplayList::MakeFilter(bool byTick, bool byPitch, bool textReference,
+                                            const std::shared_ptr<IDisplayable>& reference,
+                                            ClefFilter clefs) const {
+  const bool referenceIsText =
+      reference && reference->GetDisplayType() == DisplayObjectType::Text;
+  return [this, byTick, byPitch, textReference, referenceIsText,
+          clefs](const std::shared_ptr<IDisplayable>& display) {
+    const auto object = display ? display->GetObject() : nullptr;
+    if (!object || !IsMainDisplayType(display->GetDisplayType()) || !IsSelected(*object)) {
+      return false;
+    }
+    const bool takes = (byTick && object->GetTick() != kNoTick) ||
+                       (byPitch && object->GetPitch() != -1) ||
+                       (textReference && referenceIsText);
+    if (!takes || IsConnector(*object)) return false;
+    const bool clef = IsOfType(*object, ObjectType::Clef);
+    if (clefs == ClefFilter::ClefsOnly) return clef;
+    if (clefs == ClefFilter::NoClefs) return !clef;
+    return true;
+  };
+}
+
+void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& position,
+                                      int deltaPitch,
+                                      const std::shared_ptr<IDisplayable>& grabbed) {
+  if (!position.location.isValid) return;
+  QV_LOG_INFO("mouseDownPt {} pt {}", position.mouseDownPt, position.pt);
+  const auto reference = grabbed ? grabbed->GetObject() : nullptr;
+  const auto song = reference ? reference->GetSongLink().lock() : nullptr;
+  if (!song) return;
+  const bool pitched = IsPitched(*reference);
+  const Tick tickOffset = position.location.tick - reference->GetTick();
+  const int pitchOffset = pitched ? deltaPitch : 0;
+  const bool pageAnchored = reference->GetTick() == kNoTick && !pitched;
+  const auto target = position.location.stave.lock();
+  const bool sameStave = target == reference->GetStave();
+  ForEachSelected(
+      [&](const std::shared_ptr<IDisplayable>& display) {
+        const auto object = display->GetObject();
+        const bool goesAlong =
+            (reference->GetTick() != kNoTick && object->GetTick() != kNoTick) ||
+            (pitched && object->GetPitch() != -1) ||
+            (pageAnchored && display->GetDisplayType() == DisplayObjectType::Text);
+        if (!goesAlong) return;
+        const auto stave = object->GetStave();
+        int clefKind = 0;
+        if (stave) {
+          const auto clef = ClefKindAt(*song, object->GetTick(), stave);
+          if (!clef) {
+            QV_LOG_ERROR("{}", clef.error().description);
+            return;
+          }
+          clefKind = *clef;
+        }
+        const int displayPitch = PitchUtils::NotePitchToDisplayPitch(
+            clefKind, object->GetPitchReference(), object->GetPitch());
+        const bool ownPitch = KeepsPitch(*object);
+        const int pitch = sameStave && !ownPitch ? displayPitch + pitchOffset : displayPitch;
+        const CursorPos outline(
+            position.mouseDownPt, position.mousePt, position.pt,
+            CursorLocation(MovedTick(object->GetTick(), tickOffset), position.location.ruler,
+                           sameStave ? stave : target, pitch));
+        display->FastDrag(dc, false, outline, display->GetDisplayType());
+      },
+      [](const std::shared_ptr<IDisplayable>& display) {
+        return display->GetObject() && IsMainDisplayType(display->GetDisplayType());
+      });
+}
+
+std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
+                                             Tick tickOffset, const CursorPos& position) const {
+  const auto& selected = song.GetSelectList().GetObjects();
+  const bool attached = std::any_of(selected.begin(), selected.end(), [](const auto& entry) {
+    const auto object = AsMusicObject(entry);
+    return object && ClassOf(*object) == kNoteClass && !object->CheckIfAllNotesSelected(false);
+  });
+  if (!attached || tickOffset == 0) return false;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const Tick crotchet = song.GetCrotchetDuration();
+  const auto barOf = [&](Tick tick) {
+    return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, crotchet, meter.numerator,
+                                        meter.denominator);
+  };
+  if (barOf(grabbed.GetTick()) == barOf(position.location.tick)) return false;
+  const int answer = context_->GetResourceStrings().MessageBoxText(
+      context_->GetFrameWindow(), kDetachQuestion, ResourceStrings::kMessageBoxCaption,
+      kYesNoQuestion);
+  if (answer != kYes) return std::nullopt;
+  return true;
+}
+
+void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
+                                      const std::shared_ptr<IDisplayable>& grabbed) {
+  QV_LOG_INFO("mouseDownPt {} pt {}", position.mouseDownPt, position.pt);
+  const auto reference = grabbed ? grabbed->GetObject() : nullptr;
+  const auto song = reference ? reference->GetSongLink().lock() : nullptr;
+  if (!song) {
+    QV_LOG_ERROR("attempted to move something with invalid reference");
+    return;
+  }
+  ISelectList& selection = song->GetSelectList();
+  const SelectedObjects selected = selection.GetObjects();
+  if (selected.empty()) return;
+  const Tick tickOffset =
+      reference->GetTick() != kNoTick ? position.location.tick - reference->GetTick() : 0;
+  const auto detach = DetachAnswer(*song, *reference, tickOffset, position);
+  if (!detach) return;
+
+  IPageWindow* window = PageWindow();
+  if (window != nullptr) window->ShowWaitCursor(true);
+  context_->SetBulkMoving(true);
+  song->StartNewOperation(
+      ResourceStrings::GetString(selected.size() == 1 ? kEditNoteName : kMoveSelectedName),
+      kUndoableOperation);
+  std::vector<std::shared_ptr<ISelectable>> setAside;
+  if (*detach) {
+    DetachSelectedNotes(*song, selected);
+    for (const auto& entry : selection.GetObjects()) {
+      if (entry.get() != static_cast<const ISelectable*>(reference.get())) {
+        setAside.push_back(entry);
+      }
+    }
+    for (const auto& entry : setAside) selection.Remove(entry.get());
+  }
+  MovePlan plan;
+  plan.song = song;
+  plan.grabbed = grabbed;
+  plan.byTick = reference->GetTick() != kNoTick;
+  plan.byPitch = IsPitched(*reference);
+  plan.pitchOffset = plan.byPitch ? deltaPitch : 0;
+  plan.textReference = reference->GetTick() < 0 && reference->GetPitch() == -1;
+  plan.tickOffset = tickOffset;
+  plan.pointOffset = {position.pt.x - position.mouseDownPt.x,
+                      position.pt.y - position.mouseDownPt.y};
+  if (const auto target = position.location.stave.lock(); target != reference->GetStave()) {
+    plan.targetStave = target;
+  }
+  const auto finish = [&] {
+    context_->SetBulkMoving(false);
+    for (const auto& entry : setAside) selection.Add(entry);
+    if (window != nullptr) window->ShowWaitCursor(false);
+  };
+  try {
+    MoveInPasses(plan);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  SelectionEdits::AutoBeam(*song);
+}
+
+void DisplayList::MoveInPasses(const MovePlan& plan) {
+  // Finishing may change the list; the passes walk the page as it was.
+  const DisplayObjects shown = objects_;
+  MovePlan recorded = plan;
+  const auto all =
+      MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, ClefFilter::Any);
+  for (const auto& display : shown) {
+    if (!all(display)) continue;
+    const auto object = display->GetObject();
+    recorded.oldClefs.emplace(object->GetId(),
+                              ClefKindOrNone(*plan.song, object->GetTick(), object->GetStave()));
+  }
+  struct MoveRecord {
+    std::shared_ptr<MusicObjectImpl> object;
+    CursorPos position;
+    int pitch = 0;
+  };
+  std::vector<std::shared_ptr<IPersistable>> group;
+  for (const auto& display : shown) {
+    if (all(display)) group.push_back(display->GetObject());
+  }
+  const auto pass = [&](ClefFilter clefs) {
+    const auto filter =
+        MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, clefs);
+    std::vector<MoveRecord> records;
+    std::unordered_set<std::uint64_t> taken;
+    for (const auto& display : shown) {
+      if (!filter(display)) continue;
+      const auto object = display->GetObject();
+      // A split object shows several main parts; it moves once.
+      if (!taken.insert(object->GetId()).second) continue;
+      const auto stave = plan.targetStave ? plan.targetStave : object->GetStave();
+      const Tick tick = object->GetTick() == kNoTick
+                            ? kNoTick
+                            : MovedTick(object->GetTick(), plan.tickOffset);
+      const int oldClef = recorded.oldClefs.contains(object->GetId())
+                              ? recorded.oldClefs.at(object->GetId())
+                              : 0;
+      const int newClef = ClefKindOrNone(*plan.song, tick, stave);
+      const int type = object->GetPitchReference();
+      const int displayPitch =
+          PitchUtils::NotePitchToDisplayPitch(oldClef, type, object->GetPitch());
+      const bool keepsPitch = KeepsPitch(*object) || object->GetPitch() == -1;
+      const int outlined = plan.targetStave ? displayPitch : displayPitch + plan.pitchOffset;
+      const int pitch = keepsPitch ? object->GetPitch()
+                                   : PitchUtils::DisplayPitchToNotePitch(newClef, type, outlined);
+      const auto at = display->GetPosition();
+      const geom::Point<int> moved{at.x + plan.pointOffset.x, at.y + plan.pointOffset.y};
+      records.push_back(
+          {object,
+           CursorPos(at, moved, moved,
+                     CursorLocation(tick, nullptr, stave, keepsPitch ? displayPitch : outlined)),
+           pitch});
+    }
+    for (const auto& record : records) record.object->FinishMove(record.position, record.pitch);
+  };
+  plan.song->MoveTogether(group, [&] {
+    pass(ClefFilter::ClefsOnly);
+    pass(ClefFilter::NoClefs);
+  });
+}
+
+}  // namespace qv
