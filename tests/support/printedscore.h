@@ -26,6 +26,7 @@
 #include "qvcleancore/notifier.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/display/displaylist.h"
+#include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/filefactory.h"
@@ -38,6 +39,7 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/tracklistutils.h"
+#include "support/headlesspagewindow.h"
 
 namespace qv::test {
 
@@ -62,7 +64,9 @@ class PrintedScore {
   static constexpr int kPngDpi = 110;
 
   PrintedScore()
-      : platform_(root_.path), folders_(&platform_, &platform_, root_.path / "quavermint") {
+      : platform_(root_.path),
+        folders_(&platform_, &platform_, root_.path / "quavermint"),
+        window_(&context_, &notifier_, &rulers_, MeasureText) {
     const auto configFile = root_.path / "Quavermint.toml";
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
@@ -74,6 +78,7 @@ class PrintedScore {
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
     context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
     context_.SetupNewDocument();
+    context_.SetPageWindow(&window_);
     context_.GetPageSize().SetPaperSize(kLetter);
     context_.GetPageSize().SetMargins({kMargin, kMargin, kMargin, kMargin});
   }
@@ -103,14 +108,11 @@ class PrintedScore {
     return std::nullopt;
   }
 
-  // The printer's pages up to the one holding the song's last tick, as the page details report
-  // them; 0 when nothing can be laid out.
+  // The print job's page count; 0 when nothing can be laid out.
   int CountPages() {
     const auto started = Clock::now();
-    PageDetails& pages = context_.GetPageDetails();
-    const Tick end = context_.GetSong()->GetEndOfSongTick();
-    const int last = pages.PageForTick(Device::Printer, std::max<Tick>(end - 1, 0));
-    figures_.pages = last < 0 ? 0 : WithRestOfStaveGroups(last);
+    printout_.emplace("Quavermint Solo", &context_);
+    figures_.pages = std::max(printout_->CountPages(), 0);
     figures_.layoutMs = MsSince(started);
     return figures_.pages;
   }
@@ -119,11 +121,10 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
-    for (int page = 1; page <= figures_.pages; ++page) {
-      BuildPage(page);
+    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
       {
         gdi::DeviceContext dc(*surface);
-        Draw(dc, kPdfDpi);
+        printout_->PrintPage(page, dc);
       }
       cairo_show_page(surface->Cairo());
       if (pngDir) WritePng(*pngDir / ("page-" + std::to_string(page) + ".png"));
@@ -197,50 +198,12 @@ class PrintedScore {
     return extent.value_or(geom::Size<int>{});
   }
 
-  // Staves too many for one page go in page-high groups over the same bars: the pages after
-  // `last` that start where it starts belong to its cycle.
-  int WithRestOfStaveGroups(int last) {
-    PageDetails& pages = context_.GetPageDetails();
-    for (;;) {
-      const PageRange range = pages.GetPage(last);
-      if (pages.GotoPage(Device::Printer, last + 1) != last + 2) return last;
-      const PageRange next = pages.GetPage(last + 1);
-      if (next.startTick != range.startTick || next.endTick <= next.startTick) return last;
-      ++last;
-    }
-  }
-
-  // What the paint does: the page's systems, their staves, then the song's objects.
-  void BuildPage(int page) {
-    IDisplayList& list = context_.GetDisplayList();
-    Layout& layout = context_.GetLayout();
-    list.Flush();
-    layout.Clear();
-    context_.SetCurrentPage(page);
-    const PageRange range = context_.GetPageDetails().GetPage(page);
-    rulers_.ConstructRulers(&context_, &notifier_, Device::Printer, page, range.startTick,
-                            MeasureText);
-    const IFont* font = &context_.GetFont();
-    list.AddObjects(layout.ComputeStaves(
-        Device::Printer, [font](const std::string& text) { return MeasureText(font, text); }));
-    if (const auto* song = dynamic_cast<const Song*>(context_.GetSong().get())) {
-      song->CreateDisplayObjects(Device::Printer);
-    }
-    list.SetNeedsRebuild(false);
-  }
-
-  void Draw(gdi::DeviceContext& dc, int dpi) {
-    dc.SetMapMode(gdi::MM_ISOTROPIC);
-    dc.SetWindowExt({kUnitsPerInch, kUnitsPerInch});
-    dc.SetViewportExt({dpi, dpi});
-    context_.GetDisplayList().ShowObjects(dc);
-  }
-
   void WritePng(const std::filesystem::path& path) {
     auto image = Expect(gdi::Surface::MakeImage(PaperPixels(kPngDpi), kPngDpi, Device::Printer));
     {
       gdi::DeviceContext dc(*image);
-      Draw(dc, kPngDpi);
+      window_.SetWorld(dc);
+      context_.GetDisplayList().ShowObjects(dc);
     }
     const auto written = image->WritePng(path);
     if (!written) throw std::runtime_error(written.error().description);
@@ -252,6 +215,8 @@ class PrintedScore {
   io::FolderManager folders_;
   RulerConstructor rulers_;
   QVContext context_;
+  HeadlessPageWindow window_;
+  std::optional<Printout> printout_;
   Figures figures_;
 };
 

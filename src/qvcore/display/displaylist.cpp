@@ -283,6 +283,7 @@ void DisplayList::ShowObjects(gdi::DeviceContext& dc) {
   const int extentsFlags = (extents & kExtraExtentsBit) != 0 ? extents : 0;
   const auto canvas = MakeCanvas(dc);
   for (const auto& display : objects_) {
+    if (device == graphics::OutputDeviceType::Printer && context_->GetAbortPrint()) return;
     if (display) DrawOne(dc, canvas.get(), *display, extentsFlags);
   }
   DrawSelectedHandles(dc, [](const std::shared_ptr<IDisplayable>&) { return true; });

@@ -76,7 +76,14 @@ int PageDetails::StaveGroups(graphics::OutputDeviceType device) const {
 
 bool PageDetails::StartsCycle(int page, int groups) { return groups == 1 || page % groups == 1; }
 
+void PageDetails::UseDevice(graphics::OutputDeviceType device) {
+  if (device == device_) return;
+  device_ = device;
+  InvalidateFrom(0);
+}
+
 int PageDetails::GotoPage(graphics::OutputDeviceType device, int page) {
+  UseDevice(device);
   GrowToLimit();
   const int limit = Limit();
   const int target = std::clamp(page, 0, limit);
@@ -126,6 +133,21 @@ int PageDetails::PageForTick(graphics::OutputDeviceType device, Tick tick) {
   }
   context_->SetCurrentPage(remembered);
   return answer;
+}
+
+int PageDetails::LastPageForTick(graphics::OutputDeviceType device, Tick tick) {
+  int last = PageForTick(device, tick);
+  if (last < 0) return last;
+  const int remembered = context_->GetCurrentPage();
+  for (;;) {
+    const PageRange range = GetPage(last);
+    if (GotoPage(device, last + 1) != last + 2) break;
+    const PageRange next = GetPage(last + 1);
+    if (next.startTick != range.startTick || next.endTick <= next.startTick) break;
+    ++last;
+  }
+  context_->SetCurrentPage(remembered);
+  return last;
 }
 
 std::string PageDetails::ToString() const {

@@ -49,6 +49,9 @@ class PageDetails {
   // page that still adds time for a tick past the music; -1 when the table runs out first.
   // The context's current page is left as it was.
   [[nodiscard]] int PageForTick(graphics::OutputDeviceType device, Tick tick);
+  // As PageForTick, with the pages after it that show the other page-high stave groups of the
+  // same bars.
+  [[nodiscard]] int LastPageForTick(graphics::OutputDeviceType device, Tick tick);
   // Every record, page 0 included: "startTick S endTick E isDirty false", joined by ", ".
   [[nodiscard]] std::string ToString() const;
 
@@ -63,6 +66,9 @@ class PageDetails {
   [[nodiscard]] int Limit() const;
   [[nodiscard]] bool InTable(int page) const;
   void GrowToLimit();
+  // Pages are laid out for one kind of device at a time (printers and screens show different
+  // staves): another kind starts the table afresh.
+  void UseDevice(graphics::OutputDeviceType device);
   // Page-high stave groups on the device; 0 when nothing can be laid out.
   [[nodiscard]] int StaveGroups(graphics::OutputDeviceType device) const;
   [[nodiscard]] static bool StartsCycle(int page, int groups);
@@ -72,6 +78,7 @@ class PageDetails {
   gsl::not_null<IRulerConstructor*> rulerConstructor_;
   MeasureSource measureSource_;
   std::vector<PageRecord> pages_;
+  graphics::OutputDeviceType device_ = graphics::OutputDeviceType::Display;
 };
 
 }  // namespace qv

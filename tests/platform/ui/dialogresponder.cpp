@@ -39,6 +39,11 @@ DialogResponder::~DialogResponder() {
   if (dialog_) g_object_remove_weak_pointer(G_OBJECT(dialog_), reinterpret_cast<gpointer*>(&dialog_));
 }
 
+void DialogResponder::GiveUpAfter(gint64 microseconds, int response) {
+  giveUpAfter_ = microseconds;
+  giveUpResponse_ = response;
+}
+
 int DialogResponder::Answered() const { return responses_ > 0 && DialogGone() ? 1 : 0; }
 
 bool DialogResponder::DialogGone() const {
@@ -60,6 +65,7 @@ void DialogResponder::Watch(GtkDialog* dialog) {
   dialog_ = dialog;
   g_object_add_weak_pointer(G_OBJECT(dialog_), reinterpret_cast<gpointer*>(&dialog_));
   const gint64 now = g_get_monotonic_time();
+  foundAt_ = now;
   if (prepare_) prepare_(dialog_);
   preparedAt_ = now;
   nextResponseAt_ = now + kFirstResponseDelayUs;
@@ -74,6 +80,12 @@ void DialogResponder::Tick() {
   if (DialogGone()) return;
   const gint64 now = g_get_monotonic_time();
   if (ready_ && !ready_(dialog_)) {
+    if (giveUpAfter_ > 0 && now - foundAt_ >= giveUpAfter_) {
+      gaveUp_ = true;
+      response_ = giveUpResponse_;
+      ready_ = {};
+      return;
+    }
     if (prepare_ && now - preparedAt_ >= kRetypeAfterUs) {
       prepare_(dialog_);
       preparedAt_ = now;

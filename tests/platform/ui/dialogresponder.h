@@ -27,6 +27,11 @@ class DialogResponder {
 
   // 1 once the dialog was answered and has gone, else 0.
   [[nodiscard]] int Answered() const;
+  // A dialog that does not become ready within the time is answered with `response`
+  // instead, so a test never waits on it for ever.
+  void GiveUpAfter(gint64 microseconds, int response);
+  // Whether the dialog was answered with the give-up response.
+  [[nodiscard]] bool GaveUp() const { return gaveUp_; }
 
  private:
   static gboolean OnTick(gpointer self);
@@ -44,6 +49,10 @@ class DialogResponder {
   gint64 preparedAt_ = 0;  // monotonic microseconds
   gint64 nextResponseAt_ = 0;
   gint64 retryDelay_ = 0;
+  gint64 foundAt_ = 0;
+  gint64 giveUpAfter_ = 0;  // 0: never
+  int giveUpResponse_ = 0;
+  bool gaveUp_ = false;
 };
 
 // Types a folder and a file name into a GTK file chooser, and tells when the chooser shows them.

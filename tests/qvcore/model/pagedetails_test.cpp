@@ -18,16 +18,20 @@ namespace {
 class FakeRulerConstructor final : public IRulerConstructor {
  public:
   void ConstructRulers(IQVContext* /*context*/, INotifier* /*notifier*/,
-                       graphics::OutputDeviceType /*device*/, int page, Tick startTick,
+                       graphics::OutputDeviceType device, int page, Tick startTick,
                        const TextMeasureFn& /*measure*/) override {
     laidOut.push_back(page);
-    pages->SetPage(page, startTick, std::min(startTick + span, musicEnd));
+    devices.push_back(device);
+    const Tick pageSpan = device == graphics::OutputDeviceType::Printer ? printerSpan : span;
+    pages->SetPage(page, startTick, std::min(startTick + pageSpan, musicEnd));
   }
 
   PageDetails* pages = nullptr;
   Tick span = 960;
+  Tick printerSpan = 960;
   Tick musicEnd = 1000000;
   std::vector<int> laidOut;
+  std::vector<graphics::OutputDeviceType> devices;
 };
 
 class PageDetailsTest : public SongTest {
@@ -61,6 +65,29 @@ class PageDetailsTest : public SongTest {
   FakeRulerConstructor rulers;
   PageDetails pages{&context, &notifier, &rulers, [] { return TextMeasureFn{}; }};
 };
+
+// Printers and screens show different staves: the pages the screen laid out are never
+// taken for the printer's, nor the printer's for the screen's.
+TEST_F(PageDetailsTest, AnotherDeviceLaysThePagesOutAfresh) {
+  constexpr auto kPrinter = graphics::OutputDeviceType::Printer;
+  AddStaves(1);
+  rulers.span = 1920;
+  rulers.musicEnd = 3840;
+  EXPECT_EQ(pages.PageForTick(kScreen, 3839), 2);
+  rulers.devices.clear();
+  EXPECT_EQ(pages.PageForTick(kPrinter, 3839), 4);
+  EXPECT_EQ(rulers.devices, std::vector<graphics::OutputDeviceType>(4, kPrinter));
+  EXPECT_EQ(pages.LastPageForTick(kPrinter, 3839), 4);
+  EXPECT_EQ(pages.GotoPage(kScreen, 1), 2);
+  EXPECT_EQ(pages.GetPage(1), (PageRange{0, 1920}));
+}
+
+TEST_F(PageDetailsTest, TheLastPageOfATickTakesTheOtherStaveGroupsOfItsBars) {
+  AddStaves(3);
+  rulers.musicEnd = 1920;
+  EXPECT_EQ(pages.PageForTick(kScreen, 1919), 3);
+  EXPECT_EQ(pages.LastPageForTick(kScreen, 1919), 4);
+}
 
 TEST_F(PageDetailsTest, TwoStaveGroupsShowEachSpanOnTwoPages) {
   AddStaves(3);

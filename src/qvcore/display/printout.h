@@ -1,0 +1,60 @@
+#pragma once
+// The print job the toolkit's printer runs: the page range for the print dialog, and each
+// page laid out for the printer and drawn exactly as the page window builds it. While the job
+// lives the page table holds the printer's layout; the destructor lays the screen's pages out
+// again and shows the page that was current before. Window thread only.
+
+#include <string>
+
+#include <gsl/pointers>
+
+#include "qvcore/foundation/geometry.h"
+
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
+
+namespace qv {
+
+class IQVContext;
+
+class Printout {
+ public:
+  struct DialogInfo {
+    int minPage = 1;
+    int maxPage = 0;
+    int selFromPage = 0;
+    int selToPage = 0;
+  };
+
+  // A new job clears an abort left by an earlier one.
+  Printout(std::string title, gsl::not_null<IQVContext*> context);
+  Printout(const Printout&) = delete;
+  Printout& operator=(const Printout&) = delete;
+  ~Printout();
+
+  [[nodiscard]] const std::string& GetTitle() const { return title_; }
+  // Half the paper size of the context's page-size record, in its units.
+  [[nodiscard]] geom::Size<int> GetPageSize() const;
+  // Pages 1 to the page count.
+  [[nodiscard]] DialogInfo GetDialogInfo();
+  // False once the print is aborted.
+  [[nodiscard]] bool HasPage(int page);
+  // The larger of the printer's page holding the song's last tick (with the pages of the
+  // other page-high stave groups of those bars) and the highest page a page text is put on.
+  // Counted afresh on every call.
+  [[nodiscard]] int CountPages();
+  // Lays the page out for the printer, has the page window map the context and build the
+  // page, then draws the whole display list. Nothing once the print is aborted.
+  void PrintPage(int page, gdi::DeviceContext& dc);
+
+ private:
+  [[nodiscard]] int LastPageOfMusic();
+  [[nodiscard]] int LastPageOfTexts() const;
+
+  std::string title_;
+  IQVContext* context_;
+  int savedPage_;
+};
+
+}  // namespace qv

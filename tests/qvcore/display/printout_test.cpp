@@ -1,0 +1,211 @@
+// The print job over the two-page song: page count, every page laid out for the printer and
+// drawn into a PDF, the screen's page given back afterwards, and an abort between pages and
+// inside a page.
+
+#include "qvcore/display/printout.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "qvcore/events/event.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/track.h"
+#include "qvcore/symbols/ipagetext.h"
+#include "support/headlesspagewindow.h"
+#include "support/pdfpages.h"
+#include "support/systempagessong.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kPdfDpi = 300;
+constexpr int kPngDpi = 110;
+
+// A page text put on one page.
+class PageText final : public MusicObjectImpl, public IPageText {
+ public:
+  PageText(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+           IUndoManager* undoManager, int page)
+      : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, kNoTick, -1,
+                        static_cast<int>(ObjectType::Text), ObjectAttributes{}, 0, kNormalNote,
+                        0, 0, 0, Links{}, false),
+        page_(page) {}
+  int GetListType() const override { return static_cast<int>(ListType::Text); }
+  int GetObjectClass() const override { return static_cast<int>(ObjectClass::Text); }
+  std::string GetClassName() const override { return "PageText"; }
+  std::string GetTypeName() const override { return "Page Text"; }
+  std::shared_ptr<IUndoable> Clone() const override { return std::make_shared<PageText>(*this); }
+  int GetOnPages() const override { return page_; }
+  void SetOnPages(int page) override { page_ = page; }
+
+ private:
+  int page_;
+};
+
+class PrintoutTest : public SystemPages {
+ protected:
+  PrintoutTest()
+      : folder(std::filesystem::temp_directory_path() / FileUtils::RandomTempName()),
+        window(&context, &notifier, &constructor, MeasureInFont) {
+    std::filesystem::create_directories(folder);
+    context.pageWindow = &window;
+  }
+  ~PrintoutTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  geom::Size<int> Pixels(int dpi) const {
+    const auto paper = pageSize.GetPaperSize();
+    return {paper.width * dpi / 1270, paper.height * dpi / 1270};
+  }
+  // Every page of the job into one PDF; the number of pages drawn.
+  int PrintToPdf(Printout& printout, const std::filesystem::path& pdf) {
+    auto surface = gdi::Surface::MakePdf(pdf, Pixels(kPdfDpi), kPdfDpi).value();
+    int printed = 0;
+    for (int page = 1; printout.HasPage(page); ++page) {
+      {
+        gdi::DeviceContext dc(*surface);
+        printout.PrintPage(page, dc);
+      }
+      cairo_show_page(surface->Cairo());
+      ++printed;
+    }
+    surface->Finish();
+    return printed;
+  }
+  // One page of the job as the printer draws it, onto an image.
+  std::unique_ptr<gdi::Surface> PrintToImage(Printout& printout, int page) {
+    auto image = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Printer).value();
+    gdi::DeviceContext dc(*image);
+    printout.PrintPage(page, dc);
+    return image;
+  }
+  static bool SamePixels(gdi::Surface& a, gdi::Surface& b) {
+    cairo_surface_t* first = cairo_get_target(a.Cairo());
+    cairo_surface_t* second = cairo_get_target(b.Cairo());
+    cairo_surface_flush(first);
+    cairo_surface_flush(second);
+    const int rows = cairo_image_surface_get_height(first);
+    const int stride = cairo_image_surface_get_stride(first);
+    return rows == cairo_image_surface_get_height(second) &&
+           stride == cairo_image_surface_get_stride(second) &&
+           std::memcmp(cairo_image_surface_get_data(first), cairo_image_surface_get_data(second),
+                       static_cast<std::size_t>(rows * stride)) == 0;
+  }
+  static int InkedPixels(gdi::Surface& surface) {
+    cairo_surface_t* image = cairo_get_target(surface.Cairo());
+    cairo_surface_flush(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int rows = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int inked = 0;
+    for (int y = 0; y < rows; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < width; ++x) inked += (row[x] & 0xffffffu) != 0xffffffu && row[x] != 0;
+    }
+    return inked;
+  }
+  std::filesystem::path folder;
+  HeadlessPageWindow window;
+};
+
+TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack) {
+  ASSERT_EQ(pages.GotoPage(Device::Display, 2), 3);
+  const PageRange screenFirst = pages.GetPage(1);
+  context.currentPage = 2;
+  const auto pdf = folder / "song.pdf";
+  {
+    Printout printout("Quavermint Solo", &context);
+    const Printout::DialogInfo info = printout.GetDialogInfo();
+    EXPECT_EQ(info.minPage, 1);
+    EXPECT_EQ(info.maxPage, 2);
+    EXPECT_EQ(info.selFromPage, 0);
+    EXPECT_EQ(info.selToPage, 0);
+    EXPECT_EQ(printout.GetPageSize(), (geom::Size<int>{10795 / 2, 13970 / 2}));
+    EXPECT_EQ(PrintToPdf(printout, pdf), 2);
+    EXPECT_EQ(window.pagesBuilt, 2);
+    // The printer leaves out the layout marks.
+    EXPECT_TRUE(Of(Kind::Pad).empty());
+    EXPECT_EQ(Of(Kind::EndOfSong).size(), 1U);
+    list.SetNeedsRebuild(false);
+  }
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  EXPECT_EQ(context.currentPage, 2);
+  EXPECT_EQ(pages.GetPage(1), screenFirst);
+  EXPECT_TRUE(list.NeedsRebuild());
+  if (const char* keep = std::getenv("QV_KEEP_PRINT")) {
+    std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
+  std::unique_ptr<gdi::Surface> plain;
+  {
+    Printout printout("Quavermint Solo", &context);
+    plain = PrintToImage(printout, 1);
+  }
+  display.midiEvents = 128;
+  const auto track = MakeTrack(&context, song, &notifier, &undoManager, "Piano", 0, 0, "",
+                               0xff000000, 0x90, 100, ObjectAttributes{}, 0);
+  song->AddToList(track);
+  song->AddToList(std::make_shared<Event>(&context, song, &notifier, &undoManager, track, upper,
+                                          480, 0, 0xB0, EventData{7, 100}));
+  song->GetPlayMarkers().SetPlayFromTick(960);
+  Printout printout("Quavermint Solo", &context);
+  const auto marked = PrintToImage(printout, 1);
+  EXPECT_GT(InkedPixels(*plain), 1000);
+  EXPECT_TRUE(SamePixels(*plain, *marked));
+  // The screen shows both.
+  auto screen = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Display).value();
+  gdi::DeviceContext dc(*screen);
+  window.DoPage(dc);
+  EXPECT_EQ(Of(Kind::MidiEvent).size(), 1U);
+  EXPECT_EQ(Of(Kind::PlayMarker).size(), 1U);
+  if (const char* keep = std::getenv("QV_KEEP_PRINT_PNG")) {
+    ASSERT_TRUE(plain->WritePng(std::string(keep) + "-plain.png").has_value());
+    ASSERT_TRUE(marked->WritePng(std::string(keep) + "-marked.png").has_value());
+  }
+}
+
+TEST_F(PrintoutTest, TextsOnALaterPageThanTheMusicArePrintedToo) {
+  song->GetTextList().push_back(
+      std::make_shared<PageText>(&context, song, &notifier, &undoManager, 4));
+  Printout printout("Quavermint Solo", &context);
+  EXPECT_EQ(printout.CountPages(), 4);
+  EXPECT_TRUE(printout.HasPage(4));
+  EXPECT_FALSE(printout.HasPage(5));
+}
+
+TEST_F(PrintoutTest, AnAbortStopsBetweenPagesAndInsideAPage) {
+  context.abortPrint = true;
+  Printout printout("Quavermint Solo", &context);
+  EXPECT_FALSE(context.abortPrint) << "a new job starts unaborted";
+  const auto first = PrintToImage(printout, 1);
+  EXPECT_GT(InkedPixels(*first), 1000);
+  context.abortPrint = true;
+  EXPECT_FALSE(printout.HasPage(2));
+  const int built = window.pagesBuilt;
+  const auto second = PrintToImage(printout, 2);
+  EXPECT_EQ(window.pagesBuilt, built);
+  EXPECT_EQ(InkedPixels(*second), 0);
+  // The whole-page drawing itself stops at the next object.
+  auto image = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Printer).value();
+  gdi::DeviceContext dc(*image);
+  window.SetWorld(dc);
+  ASSERT_GT(list.GetObjectCount(), 0U);
+  list.ShowObjects(dc);
+  EXPECT_EQ(InkedPixels(*image), 0);
+}
+
+}  // namespace
+}  // namespace qv::test
