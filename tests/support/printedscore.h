@@ -121,7 +121,7 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
-    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
+    for (int page = 1; page <= figures_.pages; ++page) {
       {
         gdi::DeviceContext dc(*surface);
         printout_->PrintPage(page, dc);
