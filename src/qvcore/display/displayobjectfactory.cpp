@@ -5,19 +5,28 @@
 
 #include "qvcore/display/displaybeam.h"
 #include "qvcore/display/displaychannelpressure.h"
+#include "qvcore/display/displaycrescendoregion.h"
+#include "qvcore/display/displaydecrescendoregion.h"
 #include "qvcore/display/displayclef.h"
 #include "qvcore/display/displaydoublebar.h"
 #include "qvcore/display/displayendofsong.h"
 #include "qvcore/display/displayevent.h"
+#include "qvcore/display/displayhighoctaveregion.h"
 #include "qvcore/display/displaykeysig.h"
 #include "qvcore/display/displaynote.h"
+#include "qvcore/display/displaylowoctaveregion.h"
 #include "qvcore/display/displaylyric.h"
+#include "qvcore/display/displaymultibarrestregion.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/displayornament.h"
 #include "qvcore/display/displaypad.h"
+#include "qvcore/display/displaypedalregion.h"
+#include "qvcore/display/displaypedalupregion.h"
 #include "qvcore/display/displaypitchwheel.h"
 #include "qvcore/display/displayplaymarker.h"
+#include "qvcore/display/displayrepeatcontinue.h"
 #include "qvcore/display/displayrepeatend.h"
+#include "qvcore/display/displayrepeatregion.h"
 #include "qvcore/display/displayrepeatstart.h"
 #include "qvcore/display/displayslur.h"
 #include "qvcore/display/displaystave.h"
@@ -27,6 +36,7 @@
 #include "qvcore/display/displaytie.h"
 #include "qvcore/display/displaytimesig.h"
 #include "qvcore/display/displaytriplet.h"
+#include "qvcore/events/regionkind.h"
 
 namespace qv {
 namespace {
@@ -117,10 +127,30 @@ constexpr std::array kClasses{
     Row{Kind::PadEnd, &Make<DisplayPad>},
 };
 
+// Each region class's display class, by its whole-region kind; its four kinds share it.
+constexpr std::array kRegionClasses{
+    Row{Kind::CrescendoRegion, &Make<DisplayCrescendoRegion>},
+    Row{Kind::DecrescendoRegion, &Make<DisplayDecrescendoRegion>},
+    Row{Kind::LowOctaveRegion, &Make<DisplayLowOctaveRegion>},
+    Row{Kind::HighOctaveRegion, &Make<DisplayHighOctaveRegion>},
+    Row{Kind::PedalRegion, &Make<DisplayPedalRegion>},
+    Row{Kind::PedalUpRegion, &Make<DisplayPedalUpRegion>},
+    Row{Kind::RepeatRegion, &Make<DisplayRepeatRegion>},
+    Row{Kind::RepeatContinue, &Make<DisplayRepeatContinue>},
+    Row{Kind::MultiBarRestRegion, &Make<DisplayMultiBarRestRegion>},
+};
+
 Maker MakerOf(Kind kind) {
   const auto* row = std::find_if(kClasses.begin(), kClasses.end(),
                                  [kind](const Row& entry) { return entry.kind == kind; });
-  return row == kClasses.end() ? &Make<DisplayObject> : row->make;
+  if (row != kClasses.end()) return row->make;
+  if (const RegionKind* region = FindRegionKindOfDisplay(kind, nullptr)) {
+    const Kind whole = region->Kind(RegionPart::Whole);
+    const auto* regionRow = std::ranges::find_if(
+        kRegionClasses, [whole](const Row& entry) { return entry.kind == whole; });
+    if (regionRow != kRegionClasses.end()) return regionRow->make;
+  }
+  return &Make<DisplayObject>;
 }
 
 }  // namespace

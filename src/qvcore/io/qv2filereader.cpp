@@ -12,13 +12,18 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/events/customspace.h"
+#include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/events/regionfactory.h"
+#include "qvcore/events/repeatend.h"
+#include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/bytecursor.h"
 #include "qvcore/io/connectobject.h"
+#include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/narrowtext.h"
 #include "qvcore/io/qvwformat.h"
@@ -89,6 +94,28 @@ std::string TextField(Bytes field) {
   if (!field.empty()) field = field.first(field.size() - 1);
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
   return io::NarrowToUtf8(std::string(field.begin(), end));
+}
+
+// The bar-line objects of the file codes 31 to 34, made at a tick.
+using BarLineMaker = std::shared_ptr<JumpImpl> (*)(IQVContext*, std::weak_ptr<ISong>, INotifier*,
+                                                   IUndoManager*, Tick);
+template <typename Jump>
+std::shared_ptr<JumpImpl> MakeBarLine(IQVContext* context, std::weak_ptr<ISong> song,
+                                      INotifier* notifier, IUndoManager* undo, Tick tick) {
+  return std::make_shared<Jump>(context, std::move(song), notifier, undo, tick);
+}
+struct BarLineRow {
+  std::uint16_t code;
+  BarLineMaker make;
+};
+constexpr std::array kBarLines{BarLineRow{qvw::kEndOfSong, &MakeBarLine<EndOfSong>},
+                               BarLineRow{qvw::kRepeatStart, &MakeBarLine<RepeatStart>},
+                               BarLineRow{qvw::kRepeatEnd, &MakeBarLine<RepeatEnd>},
+                               BarLineRow{qvw::kDoubleBar, &MakeBarLine<DoubleBar>}};
+
+BarLineMaker BarLineMakerOf(std::uint16_t code) {
+  const auto* row = std::ranges::find_if(kBarLines, [code](const BarLineRow& entry) { return entry.code == code; });
+  return row == kBarLines.end() ? nullptr : row->make;
 }
 
 // Where a note record of a revision keeps its fields (body offsets; -1 when not stored).
@@ -607,6 +634,10 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
         context_, song_, notifier, undo, staveNumber >= 0 ? StaveAt(static_cast<std::size_t>(staveNumber)) : nullptr,
         std::max<Tick>(0, tick), static_cast<std::int32_t>(Get32(record, 4)), Get16(record, 8) == 1,
         (appliesTo & 1) != 0 ? 1 : (appliesTo & 2) != 0 ? 2 : 0));
+  } else if (fileCodes && qvw::IsBarLineCode(type)) {
+    auto barLine = BarLineMakerOf(type)(context_, song_, notifier, undo, tick);
+    applyFlags(*barLine, 8);
+    song_->AddToList(barLine);
   } else if (fileCodes && type == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
   } else {
@@ -747,9 +778,69 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
     ProcessMidiEvent(in, *kind, body, track);
   } else if (code == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
+  } else if (qvw::IsBarLineCode(code)) {
+    ProcessBarLineRecord(code, body);
+  } else if (qvw::IsRegionCode(code)) {
+    ProcessRegionRecord(code, body, track);
   } else {
     QV_LOG_INFO("record of type {} ({} bytes) passed over while loading file", code, length);
   }
+}
+
+void QV2FileReader::ProcessBarLineRecord(std::uint16_t code, Bytes body) {
+  if (!Keeps(kOrnaments)) return;
+  const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
+  auto barLine = BarLineMakerOf(code)(context_, song_, context_->GetNotifier(),
+                                      context_->GetUndoManager(), ObjectTick(record.time));
+  if (auto end = std::dynamic_pointer_cast<EndOfSong>(barLine)) {
+    const auto flag = [&](std::size_t index) { return record.endFlags[index] == 1; };
+    const bool allFlags = revision_ >= qvw::kEndOfSongFlags;
+    end->SetTreatAsEnd(revision_ >= qvw::kTreatAsEndFlag ? flag(0) : true);
+    end->SetTreatAsPart(allFlags && flag(1));
+    end->SetIgnore(allFlags && flag(2));
+    end->SetJustify(allFlags ? flag(3) : true);
+  }
+  song_->AddToList(barLine);
+  Count("Ornament");
+}
+
+void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
+                                        const std::shared_ptr<Track>& track) {
+  if (!Keeps(kOrnaments)) return;
+  if (code == qvw::kRegion) {
+    QV_LOG_ERROR("unexpected object type Region found while loading file");
+    return;
+  }
+  const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
+  const Tick tick = ObjectTick(record.time);
+  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(record.staveIndex);
+  if (!stave || !track) {
+    QV_LOG_INFO("region without a stave or track passed over while loading file");
+    return;
+  }
+  int pitch = record.pitch;
+  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
+  const bool bracket = code == qvw::kRepeatRegion || code == qvw::kRepeatContinue;
+  if (revision_ < qvw::kStaveRelativeRegion && !bracket) pitch = StaveRelativeRegionPitch(pitch, *stave, tick);
+  const bool editable = track->IsEditable();
+  track->SetEditable(true);
+  auto region = MakeRegion(code, {context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track,
+                                  stave, tick, ObjectTick(record.secondTime), pitch,
+                                  qvw::NumberFromWord(code, record.number)});
+  song_->AddToList(region);
+  Count("Ornament");
+  track->SetEditable(editable);
+}
+
+int QV2FileReader::StaveRelativeRegionPitch(int pitch, const Stave& stave, Tick tick) const {
+  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
+  int midC = stave.DefaultMidCOffset();
+  if (clef) {
+    midC = stave.MidCOffset((*clef)->GetClefType(), tick);
+  } else {
+    QV_LOG_ERROR("{}", clef.error().description);
+  }
+  return pitch + 6 - 2 * static_cast<int>(std::round(midC / 2.0));
 }
 
 void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,

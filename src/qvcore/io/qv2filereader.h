@@ -1,16 +1,15 @@
 #pragma once
 // Reads a .qvw score file of any revision from 24 on into a new song: texts, properties,
 // division and fonts, staves with their clefs and key signatures, time signatures, tempi and
-// the end of song, pads, custom spaces, tracks, notes with their aftertouch, ornaments, texts
-// and lyrics, the ties, slurs, tuplets and beams that join them, and MIDI events. A filter
-// chooses what is taken; a tick offset (and, when asked, the start of a bar) shifts
-// everything, for Merge and Paste.
+// the end of song, repeat marks and double bars, pads, custom spaces, tracks, notes with their
+// aftertouch, ornaments, texts and lyrics, regions and multi-bar rests, the ties, slurs,
+// tuplets and beams that join them, and MIDI events. A filter chooses what is taken; a tick
+// offset (and, when asked, the start of a bar) shifts everything, for Merge and Paste.
 //
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of kinds this reader
-// does not build (jumps, regions, guitar tabs, symbols, repeat marks) are passed over by
-// their length, with a log line.
+// does not build (guitar tabs, symbols) are passed over by their length, with a log line.
 // Window thread only.
 
 #include <cstdint>
@@ -95,6 +94,13 @@ class QV2FileReader {
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessText(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessLyric(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  // End of song, repeat start, repeat end and double bar met as object records.
+  void ProcessBarLineRecord(std::uint16_t code, std::span<const std::uint8_t> body);
+  // The nine regions; the abstract region (40) is refused.
+  void ProcessRegionRecord(std::uint16_t code, std::span<const std::uint8_t> body,
+                           const std::shared_ptr<Track>& track);
+  // Older files store region pitches from a fixed origin: made stave-relative by the clef.
+  [[nodiscard]] int StaveRelativeRegionPitch(int pitch, const Stave& stave, Tick tick) const;
   void ProcessCurve(std::uint16_t code, std::span<const std::uint8_t> body,
                     const std::shared_ptr<Track>& track);
   void ProcessBeam(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);

@@ -1,7 +1,9 @@
 #include "qvcore/io/qv2filewriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -9,6 +11,7 @@
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
+#include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/ipagesize.h"
@@ -32,7 +35,10 @@
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/jumpimpl.h"
+#include "qvcore/events/numberedregion.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/events/regionimpl.h"
 
 namespace qv {
 
@@ -49,6 +55,22 @@ constexpr std::uint32_t kTimeSigs = 0x20;
 constexpr std::uint32_t kKeySigs = 0x40;
 constexpr std::uint32_t kTempos = 0x80;
 constexpr std::uint32_t kOrnaments = 0x8000;
+
+// The info line of a region not saved for want of a stave.
+struct MissingStaveRow {
+  std::uint16_t code;
+  std::string_view text;
+};
+constexpr std::array kMissingStaveTexts{
+    MissingStaveRow{qvw::kRepeatRegion, "cannot save repeat region with no stave"},
+    MissingStaveRow{qvw::kRepeatContinue, "cannot save repeat continue with no stave"},
+    MissingStaveRow{qvw::kMultiBarRest, "cannot save multibar rest with no stave"}};
+
+std::string_view MissingStaveText(std::uint16_t code) {
+  const auto* row = std::ranges::find_if(
+      kMissingStaveTexts, [code](const MissingStaveRow& entry) { return entry.code == code; });
+  return row == kMissingStaveTexts.end() ? "cannot save region object with no stave" : row->text;
+}
 constexpr std::uint32_t kNotes = 0x2000000;
 constexpr std::uint32_t kAfterTouch = 0x10000000;
 
@@ -323,6 +345,11 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
     record.Set16(12, Bool16(end->IsTreatAsPart()));
     record.Set16(14, Bool16(end->IsIgnore()));
     record.Set16(16, Bool16(end->IsJustify()));
+  } else if (const auto jump = std::dynamic_pointer_cast<JumpImpl>(object);
+             jump && qvw::IsBarLineCode(static_cast<std::uint16_t>(jump->GetObjectType()))) {
+    if (!placed || !Keeps(kTempos)) return;
+    type = static_cast<std::uint16_t>(jump->GetObjectType());
+    for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
   } else if (const auto pad = std::dynamic_pointer_cast<Pad>(object)) {
     if (!placed || !Keeps(kTempos)) return;
     type = qvw::kPad;
@@ -393,6 +420,11 @@ void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistab
     SaveConnector(out, std::dynamic_pointer_cast<MusicObjectImpl>(object));
   } else if (const auto event = std::dynamic_pointer_cast<EventImpl>(object)) {
     SaveMidiEvent(out, *event);
+  } else if (const auto region = std::dynamic_pointer_cast<RegionImpl>(object)) {
+    SaveRegionObject(out, *region);
+  } else if (const auto jump = std::dynamic_pointer_cast<JumpImpl>(object);
+             jump && qvw::IsBarLineCode(static_cast<std::uint16_t>(jump->GetObjectType()))) {
+    SaveJump(out, *jump);
   } else if (object->GetObjectType() == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while saving file");
   }
@@ -494,6 +526,35 @@ void QV2FileWriter::SaveMidiEvent(ByteWriter& out, const EventImpl& event) const
   record.channel = event.GetChannel();
   record.data = data;
   out.PutBytes(record.Build(*kind, StoredTime(event.GetTick())));
+}
+
+void QV2FileWriter::SaveJump(ByteWriter& out, const JumpImpl& jump) const {
+  if (!Keeps(kOrnaments)) return;
+  qvw::MarkRecord record;
+  record.code = static_cast<std::uint16_t>(jump.GetObjectType());
+  record.time = StoredTime(jump.GetTick());
+  record.pitch = static_cast<std::int16_t>(jump.GetPitch());
+  out.PutBytes(qvw::EncodeMarkRecord(record));
+}
+
+void QV2FileWriter::SaveRegionObject(ByteWriter& out, const RegionImpl& region) const {
+  if (!Keeps(kOrnaments)) return;
+  const auto code = static_cast<std::uint16_t>(region.GetObjectType());
+  const auto stave = region.GetStave();
+  if (!stave) {
+    QV_LOG_INFO("{}", MissingStaveText(code));
+    return;
+  }
+  qvw::MarkRecord record;
+  record.code = code;
+  record.time = StoredTime(region.GetTick());
+  record.pitch = static_cast<std::int16_t>(region.GetPitch());
+  record.staveIndex = static_cast<std::uint16_t>(stave->GetStaveNumber());
+  record.secondTime = StoredTime(region.GetRegionEndTick());
+  if (const auto* numbered = dynamic_cast<const NumberedRegion*>(&region)) {
+    record.number = static_cast<std::uint16_t>(numbered->GetNumberToShow());
+  }
+  out.PutBytes(qvw::EncodeMarkRecord(record));
 }
 
 void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector) {

@@ -1,15 +1,16 @@
 #pragma once
 // Writes a song as a .qvw score file: the header and revision, the song texts, the property
 // block, the division and fonts, the stave blocks with their clefs and key signatures, the
-// globals list (time signatures, tempi, end of song, pads, custom spaces), the connectors of
-// the extras list and the track blocks with their notes, ornaments, MIDI events, lyrics and
-// texts. Save writes revision 77, Export 74. A partial save (whole song false) keeps only what
-// is selected, as the clipboard and Save as Special need.
+// globals list (time signatures, tempi, end of song, repeat marks, double bars, pads, custom
+// spaces), the connectors of the extras list and the track blocks with their notes,
+// ornaments, regions, MIDI events, lyrics and texts. Save writes revision 77, Export 74. A
+// partial save (whole song false) keeps only what is selected, as the clipboard and Save as
+// Special need.
 //
 // The file is built in memory and put into place through a temporary file in the same folder
 // and a rename; any failed write, flush or close leaves the previous file as it was.
-// Records of kinds this writer does not carry (jumps, regions, guitar tabs, symbols) are left
-// out. Window thread only.
+// Records of kinds this writer does not carry (guitar tabs, symbols) are left out. Window
+// thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,8 @@ class EventImpl;
 class Filter;
 class IPersistable;
 class IQVContext;
+class JumpImpl;
+class RegionImpl;
 class ISong;
 class MusicObjectImpl;
 class Lyric;
@@ -76,6 +79,9 @@ class QV2FileWriter {
   // their records (a warning is logged).
   void SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const;
   void SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>& lyric) const;
+  // Bar lines met in a track's lists, and the nine regions, as object records.
+  void SaveJump(io::ByteWriter& out, const JumpImpl& jump) const;
+  void SaveRegionObject(io::ByteWriter& out, const RegionImpl& region) const;
   void SaveConnector(io::ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector);
   void PutLinks(io::RecordBuffer& record, std::size_t offset, const MusicObjectImpl& object) const;
   [[nodiscard]] std::uint16_t LinkWord(const MusicObjectImpl* connector) const;

@@ -1,0 +1,26 @@
+#include "qvcore/events/decrescendoregion.h"
+
+#include <utility>
+
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/events/regionshapes.h"
+
+namespace qv {
+
+DecrescendoRegion::DecrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                                     IUndoManager* undoManager, std::weak_ptr<Track> track,
+                                     std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
+      tick, endTick, pitch, static_cast<int>(ObjectType::Decrescendo)) {}
+
+std::shared_ptr<IUndoable> DecrescendoRegion::Clone() const { return std::make_shared<DecrescendoRegion>(*this); }
+
+void DecrescendoRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
+  const auto piece = PieceOf(display);
+  if (!piece) return;
+  regionshapes::DrawHairpin(renderer, *this, *piece, regionshapes::Hairpin::Closing,
+                           GetContext()->GetDisplaySettings().diminuendoGap);
+}
+
+}  // namespace qv
