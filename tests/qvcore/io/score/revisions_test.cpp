@@ -3,6 +3,9 @@
 // with one note at tick 480.
 #include <gtest/gtest.h>
 
+#include "qvcore/events/endofsong.h"
+#include "qvcore/events/numberedregion.h"
+#include "qvcore/events/regionimpl.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -64,6 +67,104 @@ TEST_P(RevisionTest, LoadsTheObjectsItHolds) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, RevisionTest,
                          ::testing::Values(24, 25, 26, 28, 30, 31, 33, 36, 37, 38, 44, 47, 48, 51, 57, 61,
                                            64, 65, 66, 67, 68, 70, 73, 75, 76, 77));
+
+// The old file with one more record, of the code and body fields, at the end of its track.
+Bytes WithRecord(int r, std::uint16_t code, const ByteBuilder& fields) {
+  Bytes bytes = OldFile(r);
+  bytes.resize(bytes.size() - 2);
+  Bytes body = fields.bytes;
+  body.resize(BodyLength(r));
+  ByteBuilder out;
+  out.Append(bytes).U16(code).Append(body).U16(0xFFFF);
+  return out.bytes;
+}
+
+// Time 480, the stored pitch, stave 0, end 960, then the word at offset 14 of the record.
+ByteBuilder MarkFields(std::uint16_t pitch, std::uint16_t word) {
+  ByteBuilder fields;
+  fields.U32(480).U16(pitch).U16(0).U32(960).U16(word);
+  return fields;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> ObjectsOf(const OrderedObjectList& list) {
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& [key, object] : list) {
+    if (auto typed = std::dynamic_pointer_cast<T>(object)) found.push_back(typed);
+  }
+  return found;
+}
+
+// The file's stave has a bass clef: region pitches of files before 71 move up 12 steps
+// (pitch + 6 - 2 x round(-6 / 2)), and pitches before 61 lose their bias of 65 first.
+TEST_F(QvwFixture, OldRegionPitchesBecomeStaveRelative) {
+  struct Case {
+    const char* name;
+    int revision;
+    std::uint16_t code;
+    std::uint16_t stored;
+    int pitch;
+  };
+  const Case cases[] = {
+      {"pedal at 60: unbiased, then by the clef", 60, 41, 100, 47},
+      {"pedal at 65: by the clef", 65, 41, 35, 47},
+      {"repeat at 65: as stored", 65, 46, 35, 35},
+      {"repeat at 60: unbiased only", 60, 46, 100, 35},
+      {"multi-bar rest at 70: by the clef", 70, 72, 35, 47},
+      {"crescendo at 71: as stored", 71, 42, 35, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [ok, counts, song] = Load(WithRecord(c.revision, c.code, MarkFields(c.stored, 2)));
+    ASSERT_TRUE(ok);
+    const auto regions = ObjectsOf<RegionImpl>(song->GetNoteList());
+    ASSERT_EQ(regions.size(), 1U);
+    EXPECT_EQ(regions[0]->GetObjectType(), c.code);
+    EXPECT_EQ(regions[0]->GetPitch(), c.pitch);
+    EXPECT_EQ(regions[0]->GetTick(), 480);
+    EXPECT_EQ(regions[0]->GetRegionEndTick(), 960);
+    ASSERT_TRUE(regions[0]->GetStave());
+    EXPECT_EQ(regions[0]->GetStave()->GetName(), "S");
+    EXPECT_EQ(counts.at("Ornament"), 1U);
+  }
+}
+
+TEST_F(QvwFixture, AnAbstractRegionRecordIsDropped) {
+  const auto [ok, counts, song] = Load(WithRecord(77, 40, MarkFields(35, 0)));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ObjectsOf<RegionImpl>(song->GetNoteList()).empty());
+  EXPECT_FALSE(counts.contains("Ornament"));
+}
+
+// End-of-song flags as object records: treat as end from 61, the other three from 73.
+TEST_F(QvwFixture, OldEndOfSongRecordsTakeTheFlagsTheirRevisionStores) {
+  struct Case {
+    const char* name;
+    int revision;
+    std::array<std::uint16_t, 4> stored;
+    std::array<bool, 4> flags;  // treat as end, treat as part, ignore, justify
+  };
+  const Case cases[] = {
+      {"60: defaults whatever is stored", 60, {0, 1, 1, 0}, {true, false, false, true}},
+      {"70: treat as end as stored, the rest defaults", 70, {0, 1, 1, 0}, {false, false, false, true}},
+      {"73: all four as stored", 73, {0, 1, 1, 0}, {false, true, true, false}},
+      {"77: a stored 2 is false", 77, {2, 0, 0, 1}, {false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteBuilder fields;
+    fields.U32(1440).U16(0).U16(0).U32(0);
+    for (const std::uint16_t word : c.stored) fields.U16(word);
+    const auto [ok, counts, song] = Load(WithRecord(c.revision, 31, fields));
+    ASSERT_TRUE(ok);
+    const auto ends = ObjectsOf<EndOfSong>(song->GetGlobalsList());
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends[0]->GetTick(), 1440);
+    EXPECT_EQ((std::array<bool, 4>{ends[0]->IsTreatAsEnd(), ends[0]->IsTreatAsPart(),
+                                   ends[0]->IsIgnore(), ends[0]->IsJustify()}),
+              c.flags);
+  }
+}
 
 }  // namespace
 }  // namespace qv::test
