@@ -8,19 +8,22 @@
 
 namespace qv {
 
-CrescendoRegion::CrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                                 IUndoManager* undoManager, std::weak_ptr<Track> track,
-                                 std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
-    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::Crescendo)) {}
+CrescendoRegion::CrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song,
+                                 INotifier* notifier, IUndoManager* undoManager,
+                                 std::weak_ptr<Track> track, std::weak_ptr<Stave> stave, Tick tick,
+                                 Tick endTick, int pitch)
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                 std::move(stave), tick, endTick, pitch, static_cast<int>(ObjectType::Crescendo)) {}
 
-std::shared_ptr<IUndoable> CrescendoRegion::Clone() const { return std::make_shared<CrescendoRegion>(*this); }
+std::shared_ptr<IUndoable> CrescendoRegion::Clone() const {
+  return std::make_shared<CrescendoRegion>(*this);
+}
 
 void CrescendoRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);
   if (!piece) return;
   regionshapes::DrawHairpin(renderer, *this, *piece, regionshapes::Hairpin::Opening,
-                           GetContext()->GetDisplaySettings().crescendoGap);
+                            GetContext()->GetDisplaySettings().crescendoGap);
 }
 
 }  // namespace qv

@@ -8,19 +8,24 @@
 
 namespace qv {
 
-DecrescendoRegion::DecrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                                     IUndoManager* undoManager, std::weak_ptr<Track> track,
-                                     std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
-    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::Decrescendo)) {}
+DecrescendoRegion::DecrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song,
+                                     INotifier* notifier, IUndoManager* undoManager,
+                                     std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                                     Tick tick, Tick endTick, int pitch)
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                 std::move(stave), tick, endTick, pitch,
+                 static_cast<int>(ObjectType::Decrescendo)) {}
 
-std::shared_ptr<IUndoable> DecrescendoRegion::Clone() const { return std::make_shared<DecrescendoRegion>(*this); }
+std::shared_ptr<IUndoable> DecrescendoRegion::Clone() const {
+  return std::make_shared<DecrescendoRegion>(*this);
+}
 
-void DecrescendoRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
+void DecrescendoRegion::DrawPiece(graphics::IRenderer& renderer,
+                                  const IDisplayable& display) const {
   const auto piece = PieceOf(display);
   if (!piece) return;
   regionshapes::DrawHairpin(renderer, *this, *piece, regionshapes::Hairpin::Closing,
-                           GetContext()->GetDisplaySettings().diminuendoGap);
+                            GetContext()->GetDisplaySettings().diminuendoGap);
 }
 
 }  // namespace qv

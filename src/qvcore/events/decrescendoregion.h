@@ -10,8 +10,8 @@ namespace qv {
 class DecrescendoRegion final : public RegionImpl {
  public:
   DecrescendoRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                    IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-                    Tick tick, Tick endTick, int pitch);
+                    IUndoManager* undoManager, std::weak_ptr<Track> track,
+                    std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch);
   DecrescendoRegion(const DecrescendoRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;

@@ -6,13 +6,17 @@
 
 namespace qv {
 
-HighOctaveRegion::HighOctaveRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                                   IUndoManager* undoManager, std::weak_ptr<Track> track,
-                                   std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
-    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::HighOctave)) {}
+HighOctaveRegion::HighOctaveRegion(IQVContext* context, std::weak_ptr<ISong> song,
+                                   INotifier* notifier, IUndoManager* undoManager,
+                                   std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                                   Tick tick, Tick endTick, int pitch)
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                 std::move(stave), tick, endTick, pitch, static_cast<int>(ObjectType::HighOctave)) {
+}
 
-std::shared_ptr<IUndoable> HighOctaveRegion::Clone() const { return std::make_shared<HighOctaveRegion>(*this); }
+std::shared_ptr<IUndoable> HighOctaveRegion::Clone() const {
+  return std::make_shared<HighOctaveRegion>(*this);
+}
 
 void HighOctaveRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);

@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the octave-up line: the octave sign, a dashed line above and a hook down at each part's end.
+// A region drawn as the octave-up line: the octave sign, a dashed line above and a hook down at
+// each part's end.
 
 #include <memory>
 
@@ -10,8 +11,8 @@ namespace qv {
 class HighOctaveRegion final : public RegionImpl {
  public:
   HighOctaveRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                   IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-                   Tick tick, Tick endTick, int pitch);
+                   IUndoManager* undoManager, std::weak_ptr<Track> track,
+                   std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch);
   HighOctaveRegion(const HighOctaveRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;

@@ -6,13 +6,16 @@
 
 namespace qv {
 
-LowOctaveRegion::LowOctaveRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                                 IUndoManager* undoManager, std::weak_ptr<Track> track,
-                                 std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
-    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::LowOctave)) {}
+LowOctaveRegion::LowOctaveRegion(IQVContext* context, std::weak_ptr<ISong> song,
+                                 INotifier* notifier, IUndoManager* undoManager,
+                                 std::weak_ptr<Track> track, std::weak_ptr<Stave> stave, Tick tick,
+                                 Tick endTick, int pitch)
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                 std::move(stave), tick, endTick, pitch, static_cast<int>(ObjectType::LowOctave)) {}
 
-std::shared_ptr<IUndoable> LowOctaveRegion::Clone() const { return std::make_shared<LowOctaveRegion>(*this); }
+std::shared_ptr<IUndoable> LowOctaveRegion::Clone() const {
+  return std::make_shared<LowOctaveRegion>(*this);
+}
 
 void LowOctaveRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);

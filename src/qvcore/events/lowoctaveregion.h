@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the octave-down line: the octave sign, a dashed line below and a hook up at each part's end.
+// A region drawn as the octave-down line: the octave sign, a dashed line below and a hook up at
+// each part's end.
 
 #include <memory>
 

@@ -6,15 +6,20 @@
 
 namespace qv {
 
-MultiBarRestRegion::MultiBarRestRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                                       IUndoManager* undoManager, std::weak_ptr<Track> track,
-                                       std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch, int numberToShow)
-    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::MultiBarRest), numberToShow) {}
+MultiBarRestRegion::MultiBarRestRegion(IQVContext* context, std::weak_ptr<ISong> song,
+                                       INotifier* notifier, IUndoManager* undoManager,
+                                       std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                                       Tick tick, Tick endTick, int pitch, int numberToShow)
+    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track),
+                     std::move(stave), tick, endTick, pitch,
+                     static_cast<int>(ObjectType::MultiBarRest), numberToShow) {}
 
-std::shared_ptr<IUndoable> MultiBarRestRegion::Clone() const { return std::make_shared<MultiBarRestRegion>(*this); }
+std::shared_ptr<IUndoable> MultiBarRestRegion::Clone() const {
+  return std::make_shared<MultiBarRestRegion>(*this);
+}
 
-void MultiBarRestRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
+void MultiBarRestRegion::DrawPiece(graphics::IRenderer& renderer,
+                                   const IDisplayable& display) const {
   const auto piece = PieceOf(display);
   if (!piece) return;
   regionshapes::DrawMultiBarRest(renderer, *this, *piece, GetNumberToShow());

@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the multi-bar rest: the bar with its end strokes and the number of bars above; on paper only when its stave is the only one printed.
+// A region drawn as the multi-bar rest: the bar with its end strokes and the number of bars above;
+// on paper only when its stave is the only one printed.
 
 #include <memory>
 
@@ -10,8 +11,9 @@ namespace qv {
 class MultiBarRestRegion final : public NumberedRegion {
  public:
   MultiBarRestRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                     IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-                     Tick tick, Tick endTick, int pitch, int numberToShow);
+                     IUndoManager* undoManager, std::weak_ptr<Track> track,
+                     std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch,
+                     int numberToShow);
   MultiBarRestRegion(const MultiBarRestRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;

@@ -9,10 +9,10 @@
 
 namespace qv {
 
-NumberedRegion::NumberedRegion(IQVContext* context, std::weak_ptr<ISong> song,
-                               INotifier* notifier, IUndoManager* undoManager,
-                               std::weak_ptr<Track> track, std::weak_ptr<Stave> stave, Tick tick,
-                               Tick endTick, int pitch, int objectType, int numberToShow)
+NumberedRegion::NumberedRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                               IUndoManager* undoManager, std::weak_ptr<Track> track,
+                               std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch,
+                               int objectType, int numberToShow)
     : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
                  std::move(stave), tick, endTick, pitch, objectType),
       numberToShow_(numberToShow) {}

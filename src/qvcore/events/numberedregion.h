@@ -14,9 +14,8 @@ namespace qv {
 class NumberedRegion : public RegionImpl {
  public:
   NumberedRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                 IUndoManager* undoManager, std::weak_ptr<Track> track,
-                 std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch, int objectType,
-                 int numberToShow);
+                 IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                 Tick tick, Tick endTick, int pitch, int objectType, int numberToShow);
   NumberedRegion(const NumberedRegion& other) = default;
 
   [[nodiscard]] int GetNumberToShow() const { return numberToShow_; }

@@ -9,10 +9,13 @@ namespace qv {
 PedalRegion::PedalRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                          IUndoManager* undoManager, std::weak_ptr<Track> track,
                          std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch)
-    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::PedalRegion)) {}
+    : RegionImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                 std::move(stave), tick, endTick, pitch,
+                 static_cast<int>(ObjectType::PedalRegion)) {}
 
-std::shared_ptr<IUndoable> PedalRegion::Clone() const { return std::make_shared<PedalRegion>(*this); }
+std::shared_ptr<IUndoable> PedalRegion::Clone() const {
+  return std::make_shared<PedalRegion>(*this);
+}
 
 void PedalRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);

@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the pedal-down line: the pedal sign, a line below the stave position and a hook up at its end.
+// A region drawn as the pedal-down line: the pedal sign, a line below the stave position and a hook
+// up at its end.
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the pedal-up line: the pedal sign, a line above the stave position and a hook down at its end.
+// A region drawn as the pedal-up line: the pedal sign, a line above the stave position and a hook
+// down at its end.
 
 #include <memory>
 

@@ -52,8 +52,8 @@ RegionImpl::RegionImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier
                        std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch,
                        int objectType)
     : MusicObjectImpl(context, std::move(song), notifier, undoManager, std::move(track),
-                      std::move(stave), tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0,
-                      0, Links{}, false),
+                      std::move(stave), tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0, 0,
+                      Links{}, false),
       kind_(&KindOf(objectType)),
       endTick_(endTick),
       dragKind_(kind_->Kind(RegionPart::Whole)) {}
@@ -67,9 +67,7 @@ DisplayObjectType RegionImpl::GetRegionStartDisplayType() const {
 DisplayObjectType RegionImpl::GetRegionEndDisplayType() const {
   return kind_->Kind(RegionPart::End);
 }
-DisplayObjectType RegionImpl::GetRegionToDisplayType() const {
-  return kind_->Kind(RegionPart::To);
-}
+DisplayObjectType RegionImpl::GetRegionToDisplayType() const { return kind_->Kind(RegionPart::To); }
 
 bool RegionImpl::IsRegionDisplayType(DisplayObjectType kind) const {
   return kind_ == &kRegionKinds.front() || kind == GetRegionDisplayType();
@@ -154,9 +152,8 @@ void RegionImpl::CopyFrom(const IPersistable& source) {
 }
 
 Expected<int> RegionImpl::GetPosition(graphics::OutputDeviceType device) const {
-  const auto point = GetContext()->GetLayout().CalcPosition(device, GetTick(), GetPitch(),
-                                                            GetStave(), RuleMarkType::AnyLast,
-                                                            false);
+  const auto point = GetContext()->GetLayout().CalcPosition(
+      device, GetTick(), GetPitch(), GetStave(), RuleMarkType::AnyLast, false);
   if (!point) return std::unexpected(point.error());
   return point->y;
 }
@@ -194,8 +191,7 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
   };
   // A region ending on the closing bar line of its first system ends on that system: rulers
   // show [start, end), so the end tick of a system lies on no system of its own.
-  const auto last =
-      endTick_ == first->GetEndTick() ? first : layout.GetRulerFromTick(endTick_);
+  const auto last = endTick_ == first->GetEndTick() ? first : layout.GetRulerFromTick(endTick_);
   // Running past the page: the first part only, up to the margin.
   if (!last) return {firstPart()};
   int endX = margin;
@@ -248,8 +244,9 @@ std::optional<RegionPiece> RegionImpl::PieceOf(const IDisplayable& display) cons
   const geom::Rect<int> rect = display.GetRect();
   if (rect.right == rect.left || !LockSong(kLockSong)) return std::nullopt;
   const DisplayObjectType kind = display.GetDisplayType();
-  return RegionPiece{rect.left, rect.right, display.GetPosition().y, GetContext()->GetLineGap(),
-               IsStartPiece(kind), IsEndPiece(kind)};
+  return RegionPiece{
+      rect.left,          rect.right,      display.GetPosition().y, GetContext()->GetLineGap(),
+      IsStartPiece(kind), IsEndPiece(kind)};
 }
 
 int RegionImpl::LineWidth() const {
@@ -328,14 +325,13 @@ void RegionImpl::Finish(const CursorPos& position) {
   const auto stave = location.stave.lock();
   const int pitch =
       PitchUtils::DisplayPitchToNotePitch(0, pitchreference::kTrebleClef, location.pitch);
-  const bool unchanged =
-      stretching ? std::max(location.tick, GetTick() + MinimumSpan()) == endTick_
-                 : location.tick == GetTick() && pitch == GetPitch() &&
-                       (!stave || stave == GetStave());
+  const bool unchanged = stretching ? std::max(location.tick, GetTick() + MinimumSpan()) == endTick_
+                                    : location.tick == GetTick() && pitch == GetPitch() &&
+                                          (!stave || stave == GetStave());
   if (unchanged || IsLockedByTrack()) return;
   if (started) {
-    song->StartNewOperation(
-        fmt::format("{} {}", stretching ? "Stretch" : "Move", GetTypeName()), kUndoableOperation);
+    song->StartNewOperation(fmt::format("{} {}", stretching ? "Stretch" : "Move", GetTypeName()),
+                            kUndoableOperation);
   }
   BuildUndoObject();
   if (stretching) {

@@ -6,8 +6,8 @@
 // region or stretch its end. Codes, names and display kinds come from the kind table.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,8 +110,8 @@ class RegionImpl : public MusicObjectImpl {
   [[nodiscard]] int MinimumSpan() const;
   [[nodiscard]] bool IsStretchKind(DisplayObjectType kind) const;
   [[nodiscard]] std::optional<geom::Rect<int>> DragOutline(const Ruler& system,
-                                                          const CursorPos& position,
-                                                          DisplayObjectType kind) const;
+                                                           const CursorPos& position,
+                                                           DisplayObjectType kind) const;
 
   const RegionKind* kind_;
   Tick endTick_;

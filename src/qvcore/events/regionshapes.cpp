@@ -12,10 +12,10 @@
 namespace qv::regionshapes {
 namespace {
 
-constexpr SymbolIndex kPedalSign = 149;    // "orn16"
-constexpr SymbolIndex kOctaveSign = 150;   // "orn17"
+constexpr SymbolIndex kPedalSign = 149;      // "orn16"
+constexpr SymbolIndex kOctaveSign = 150;     // "orn17"
 constexpr SymbolIndex kOctaveSign8va = 151;  // "orn18"
-constexpr SymbolIndex kFirstEnding = 211;  // "region1"; 212 to 214 follow
+constexpr SymbolIndex kFirstEnding = 211;    // "region1"; 212 to 214 follow
 constexpr int kLastNumberedEnding = 4;
 constexpr int kRestPenWidth = 20;
 constexpr int kRestStrokeHalfWidth = 3;
@@ -119,8 +119,7 @@ void DrawMultiBarRest(graphics::IRenderer& renderer, const RegionImpl& region,
   const int o = piece.right - g;
   const int y = piece.y;
   if (piece.isStart) {
-    const graphics::FontSpec font{"Times New Roman", static_cast<float>(-2 * g), true, true,
-                                  false};
+    const graphics::FontSpec font{"Times New Roman", static_cast<float>(-2 * g), true, true, false};
     renderer.DrawText(std::to_string(number), {m + (o - m) / 2, y - g / 3}, font, pen.colour,
                       graphics::TextAlign::BaselineCentre);
   }

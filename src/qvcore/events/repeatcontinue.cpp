@@ -8,11 +8,15 @@ namespace qv {
 
 RepeatContinue::RepeatContinue(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                                IUndoManager* undoManager, std::weak_ptr<Track> track,
-                               std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch, int numberToShow)
-    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::RepeatContinue), numberToShow) {}
+                               std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch,
+                               int numberToShow)
+    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track),
+                     std::move(stave), tick, endTick, pitch,
+                     static_cast<int>(ObjectType::RepeatContinue), numberToShow) {}
 
-std::shared_ptr<IUndoable> RepeatContinue::Clone() const { return std::make_shared<RepeatContinue>(*this); }
+std::shared_ptr<IUndoable> RepeatContinue::Clone() const {
+  return std::make_shared<RepeatContinue>(*this);
+}
 
 void RepeatContinue::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);

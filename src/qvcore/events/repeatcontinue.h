@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the continued volta bracket: its number, a left drop and the top line, no right drop.
+// A region drawn as the continued volta bracket: its number, a left drop and the top line, no right
+// drop.
 
 #include <memory>
 

@@ -3,24 +3,27 @@
 #include <utility>
 
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/events/regionshapes.h"
+#include "qvcore/foundation/controlflags.h"
 
 namespace qv {
 
 RepeatRegion::RepeatRegion(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                            IUndoManager* undoManager, std::weak_ptr<Track> track,
-                           std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch, int numberToShow)
-    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
-      tick, endTick, pitch, static_cast<int>(ObjectType::RepeatRegion), numberToShow) {}
+                           std::weak_ptr<Stave> stave, Tick tick, Tick endTick, int pitch,
+                           int numberToShow)
+    : NumberedRegion(context, std::move(song), notifier, undoManager, std::move(track),
+                     std::move(stave), tick, endTick, pitch,
+                     static_cast<int>(ObjectType::RepeatRegion), numberToShow) {}
 
-std::shared_ptr<IUndoable> RepeatRegion::Clone() const { return std::make_shared<RepeatRegion>(*this); }
+std::shared_ptr<IUndoable> RepeatRegion::Clone() const {
+  return std::make_shared<RepeatRegion>(*this);
+}
 
 void RepeatRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const auto piece = PieceOf(display);
   if (!piece) return;
-  regionshapes::DrawBracket(renderer, *this, *piece, GetNumberToShow(),
-                           {ShowsLeftDrop(), true});
+  regionshapes::DrawBracket(renderer, *this, *piece, GetNumberToShow(), {ShowsLeftDrop(), true});
 }
 
 bool RepeatRegion::ShowsLeftDrop() const {

@@ -1,5 +1,6 @@
 #pragma once
-// A region drawn as the volta bracket: its number, the top line, the right drop at its end and, when chosen, a left drop.
+// A region drawn as the volta bracket: its number, the top line, the right drop at its end and,
+// when chosen, a left drop.
 
 #include <memory>
 

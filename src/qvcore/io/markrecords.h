@@ -12,23 +12,23 @@
 
 namespace qv::io::qvw {
 
-inline constexpr std::uint16_t kRegion = 40;          // the abstract region: never made
+inline constexpr std::uint16_t kRegion = 40;  // the abstract region: never made
 inline constexpr std::uint16_t kRepeatStart = 32;
 inline constexpr std::uint16_t kRepeatEnd = 33;
 inline constexpr std::uint16_t kDoubleBar = 34;
 inline constexpr std::uint16_t kRepeatRegion = 46;
 inline constexpr std::uint16_t kRepeatContinue = 47;
 inline constexpr std::uint16_t kMultiBarRest = 72;
-inline constexpr int kTreatAsEndFlag = 61;             // end of song: treat as end stored
-inline constexpr int kStaveRelativeRegion = 71;        // region pitches no longer absolute
+inline constexpr int kTreatAsEndFlag = 61;       // end of song: treat as end stored
+inline constexpr int kStaveRelativeRegion = 71;  // region pitches no longer absolute
 
 struct MarkRecord {
   std::uint16_t code = 0;
   std::int64_t time = 0;
-  std::int16_t pitch = 0;          // as stored
-  std::uint16_t staveIndex = 0;    // regions; 0 for bar lines
-  std::int64_t secondTime = 0;     // regions: the end time; bar lines: read and ignored
-  std::uint16_t number = 0;        // regions with a number to show
+  std::int16_t pitch = 0;        // as stored
+  std::uint16_t staveIndex = 0;  // regions; 0 for bar lines
+  std::int64_t secondTime = 0;   // regions: the end time; bar lines: read and ignored
+  std::uint16_t number = 0;      // regions with a number to show
   // End of song: treat as end, treat as part, ignore, justify, as stored.
   std::array<std::uint16_t, 4> endFlags{};
 

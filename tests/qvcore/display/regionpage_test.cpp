@@ -54,8 +54,8 @@ constexpr int kStaves = static_cast<int>(std::size(kPlaced));
 // One system's marks from `start`: bar line, clef, time signature, then two bars of four beats.
 std::vector<RuleMark> SystemMarks(Tick start) {
   using T = RuleMarkType;
-  std::vector<RuleMark> marks{{kLeft, start, T::Bar}, {kLeft + 40, start, T::Clef},
-                              {kLeft + 200, start, T::TimeSig}};
+  std::vector<RuleMark> marks{
+      {kLeft, start, T::Bar}, {kLeft + 40, start, T::Clef}, {kLeft + 200, start, T::TimeSig}};
   const int barWidth = (kRight - kLeft - 320) / 2;
   for (int bar = 0; bar < 2; ++bar) {
     const int barLeft = kLeft + 320 + bar * barWidth;
@@ -93,7 +93,8 @@ class RegionPageTest : public PageTest {
     staves = {upper};
     upper->SetSpaceAbove(4);
     for (int index = 1; index < kStaves; ++index) {
-      staves.push_back(AddStave("S" + std::to_string(index), index + 1, index * kBand, kTrebleKind));
+      staves.push_back(
+          AddStave("S" + std::to_string(index), index + 1, index * kBand, kTrebleKind));
     }
     for (int system = 0; system < 2; ++system) {
       const int top = 100 + system * (kSystemHeight() + kSystemGap);
@@ -107,8 +108,15 @@ class RegionPageTest : public PageTest {
   void AddRegions(Tick tick, Tick end) {
     for (int index = 0; index < kStaves; ++index) {
       const Placed& placed = kPlaced[index];
-      auto region = MakeRegion(placed.code, {&context, song, &notifier, &undoManager, {},
-                                             staves[index], tick, end, placed.pitch,
+      auto region = MakeRegion(placed.code, {&context,
+                                             song,
+                                             &notifier,
+                                             &undoManager,
+                                             {},
+                                             staves[index],
+                                             tick,
+                                             end,
+                                             placed.pitch,
                                              placed.number});
       song->AddToList(region);
       regions.push_back(region);
@@ -126,15 +134,15 @@ class RegionPageTest : public PageTest {
                                            {kLeft, middle - 2 * kGap, kRight, middle + 2 * kGap},
                                            stave, Kind::Stave, system, kNoTick)});
         for (const int x : {kLeft, kLeft + 320 + (kRight - kLeft - 320) / 2 - 60, kRight}) {
-          list.AddObjects({MakeDisplayObject({x, middle}, {x - 2, middle - 2 * kGap, x + 2,
-                                                           middle + 2 * kGap},
-                                             stave, Kind::StaveBar, system, kNoTick)});
+          list.AddObjects(
+              {MakeDisplayObject({x, middle}, {x - 2, middle - 2 * kGap, x + 2, middle + 2 * kGap},
+                                 stave, Kind::StaveBar, system, kNoTick)});
         }
         const auto clef = bl::KeySigUtils::ClefForTick(keySigs, 0, stave.get()).value();
         const int clefX = kLeft + 40;
-        list.AddObjects({MakeDisplayObject({clefX, middle}, {clefX, middle - 4 * kGap, clefX + 80,
-                                                             middle + 4 * kGap},
-                                           clef, Kind::RulerClef, system, system->GetStartTick())});
+        list.AddObjects({MakeDisplayObject(
+            {clefX, middle}, {clefX, middle - 4 * kGap, clefX + 80, middle + 4 * kGap}, clef,
+            Kind::RulerClef, system, system->GetStartTick())});
       }
     }
     for (const auto& region : regions) list.AddObjects(region->CreateDisplayObjects(device));

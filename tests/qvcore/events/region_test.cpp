@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaycrescendoregion.h"
 #include "qvcore/display/displaydecrescendoregion.h"
@@ -23,10 +25,8 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/iundo.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/model/pagesize.h"
-#include "platform/gdi/devicecontext.h"
-#include "platform/gdi/surface.h"
+#include "qvcore/notes/keysigutils.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 
@@ -99,15 +99,16 @@ class RegionTest : public PageTest {
 
   std::shared_ptr<RegionImpl> Add(int code, Tick tick, Tick end, int number = 0,
                                   int pitch = kMiddleLinePitch) {
-    auto region = MakeRegion(code, {&context, song, &notifier, &undoManager, {}, upper, tick, end,
-                                    pitch, number});
+    auto region = MakeRegion(
+        code, {&context, song, &notifier, &undoManager, {}, upper, tick, end, pitch, number});
     song->AddToList(region);
     return region;
   }
   // The second system [1920, 3840) at top 400 and, when asked, a third [3840, 5760) at 700.
   std::shared_ptr<Ruler> AddSystem(int top, Tick start) {
     std::vector<RuleMark> marks;
-    for (const RuleMark& mark : TwoBarMarks()) marks.push_back({mark.x, mark.tick + start, mark.type});
+    for (const RuleMark& mark : TwoBarMarks())
+      marks.push_back({mark.x, mark.tick + start, mark.type});
     auto ruler = MakeRuler(top, top + 240, start, start + 1920, marks);
     layout.AddRuler(ruler);
     return ruler;
@@ -156,10 +157,9 @@ TEST_F(RegionTest, EachKindHasItsCodesNamesDisplayKindsAndDisplayClass) {
     EXPECT_EQ(region->GetObjectClass(), row.objectClass);
     EXPECT_EQ(region->GetClassName(), row.className);
     EXPECT_EQ(region->GetTypeName(), row.typeName);
-    const std::vector<Kind> kinds{region->GetRegionDisplayType(),
-                                  region->GetRegionStartDisplayType(),
-                                  region->GetRegionEndDisplayType(),
-                                  region->GetRegionToDisplayType()};
+    const std::vector<Kind> kinds{
+        region->GetRegionDisplayType(), region->GetRegionStartDisplayType(),
+        region->GetRegionEndDisplayType(), region->GetRegionToDisplayType()};
     for (int part = 0; part < 4; ++part) {
       EXPECT_EQ(static_cast<int>(kinds[part]), row.firstKind + part);
       EXPECT_TRUE(IsMainDisplayType(kinds[part]));
@@ -237,30 +237,28 @@ TEST_F(RegionTest, SplitRegionHasAFirstPartToTheMarginAndALastPartOnTheLaterSyst
   // key and time signature: x 200).
   auto region = Add(46, 960, 2400, 1);
   EXPECT_EQ(Shown(*region),
-            (std::vector<Made>{
-                {Kind::RepeatRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}},
-                {Kind::RepeatRegionEnd, {398, 460}, {190, 440, 408, 480}}}));
+            (std::vector<Made>{{Kind::RepeatRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}},
+                               {Kind::RepeatRegionEnd, {398, 460}, {190, 440, 408, 480}}}));
   // Two systems on: still two parts, none on the system between.
   auto longer = Add(72, 960, 4320, 12);
-  EXPECT_EQ(Shown(*longer),
-            (std::vector<Made>{
-                {Kind::MultiBarRestRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}},
-                {Kind::MultiBarRestRegionEnd, {398, 760}, {190, 740, 408, 780}}}));
+  EXPECT_EQ(
+      Shown(*longer),
+      (std::vector<Made>{{Kind::MultiBarRestRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}},
+                         {Kind::MultiBarRestRegionEnd, {398, 760}, {190, 740, 408, 780}}}));
   EXPECT_EQ(longer->CreateDisplayObjects(Device::Display)[1]->GetRuler(), third);
 }
 
 TEST_F(RegionTest, ARegionRunningPastThePageHasOnlyItsFirstPart) {
   auto region = Add(44, 960, 9000);
-  EXPECT_EQ(Shown(*region),
-            (std::vector<Made>{
-                {Kind::LowOctaveRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}}}));
+  EXPECT_EQ(
+      Shown(*region),
+      (std::vector<Made>{{Kind::LowOctaveRegionStart, {622, 160}, {612, 140, kMargin + 10, 180}}}));
   EXPECT_TRUE(Shown(*Add(44, 5000, 6000)).empty());  // its tick is not on the page
 }
 
 TEST_F(RegionTest, HairpinsAreDrawnBetweenTheirInsets) {
   context.lineGap = 8;
-  for (const auto& [code, lines] :
-       std::vector<std::pair<int, std::vector<std::vector<Point>>>>{
+  for (const auto& [code, lines] : std::vector<std::pair<int, std::vector<std::vector<Point>>>>{
            {42, {{{292, 0}, {108, 50}}, {{108, 50}, {292, 100}}}},
            {43, {{{108, 0}, {292, 50}}, {{292, 50}, {108, 100}}}}}) {
     SCOPED_TRACE(code);
@@ -300,28 +298,91 @@ struct PieceCase {
 TEST_F(RegionTest, EachPieceDrawsItsSignsLinesAndEnds) {
   const PieceCase cases[] = {
       {"octave down whole", 44, 0, 0, 400, {150}, -1, {{390, 210}, {390, 195}}, 0, false},
-      {"octave up last part: hook, no sign", 45, 0, 2, 400, {}, -1, {{390, 190}, {390, 205}}, 0,
+      {"octave up last part: hook, no sign",
+       45,
+       0,
+       2,
+       400,
+       {},
+       -1,
+       {{390, 190}, {390, 205}},
+       0,
        false},
       {"octave first part too narrow: sign only", 45, 0, 1, 140, {150}, 0, {}, 0, false},
-      {"pedal whole: line and hook up", 41, 0, 0, 400, {149}, 2, {{390, 210}, {390, 195}}, 0,
+      {"pedal whole: line and hook up",
+       41,
+       0,
+       0,
+       400,
+       {149},
+       2,
+       {{390, 210}, {390, 195}},
+       0,
        false},
-      {"pedal up last part: hook down", 48, 0, 2, 400, {}, 2, {{390, 190}, {390, 205}}, 0,
-       false},
+      {"pedal up last part: hook down", 48, 0, 2, 400, {}, 2, {{390, 190}, {390, 205}}, 0, false},
       {"repeat 3 whole: right drop", 46, 3, 0, 400, {213}, 2, {{390, 190}, {390, 210}}, 0, false},
       {"repeat 7: no number", 46, 7, 0, 400, {}, 2, {{390, 190}, {390, 210}}, 0, false},
-      {"repeat 0 first part: top line only", 46, 0, 1, 400, {}, 1, {{110, 190}, {390, 190}}, 0,
+      {"repeat 0 first part: top line only",
+       46,
+       0,
+       1,
+       400,
+       {},
+       1,
+       {{110, 190}, {390, 190}},
+       0,
        false},
       {"repeat last part: right drop", 46, 1, 2, 400, {}, 2, {{390, 190}, {390, 210}}, 0, false},
-      {"repeat continue first part: left drop, top", 47, 2, 1, 400, {212}, 2,
-       {{110, 190}, {390, 190}}, 0, false},
-      {"repeat continue last part: top only", 47, 2, 2, 400, {}, 1, {{110, 190}, {390, 190}}, 0,
+      {"repeat continue first part: left drop, top",
+       47,
+       2,
+       1,
+       400,
+       {212},
+       2,
+       {{110, 190}, {390, 190}},
+       0,
        false},
-      {"multi-bar rest whole: both strokes", 72, 12, 0, 400, {}, 1, {{110, 200}, {390, 200}}, 2,
+      {"repeat continue last part: top only",
+       47,
+       2,
+       2,
+       400,
+       {},
+       1,
+       {{110, 190}, {390, 190}},
+       0,
+       false},
+      {"multi-bar rest whole: both strokes",
+       72,
+       12,
+       0,
+       400,
+       {},
+       1,
+       {{110, 200}, {390, 200}},
+       2,
        true},
-      {"multi-bar rest first part: left stroke", 72, 12, 1, 400, {}, 1, {{110, 200}, {390, 200}},
-       1, true},
-      {"multi-bar rest last part: right stroke, no number", 72, 12, 2, 400, {}, 1,
-       {{110, 200}, {390, 200}}, 1, false},
+      {"multi-bar rest first part: left stroke",
+       72,
+       12,
+       1,
+       400,
+       {},
+       1,
+       {{110, 200}, {390, 200}},
+       1,
+       true},
+      {"multi-bar rest last part: right stroke, no number",
+       72,
+       12,
+       2,
+       400,
+       {},
+       1,
+       {{110, 200}, {390, 200}},
+       1,
+       false},
       {"multi-bar rest too narrow: number only", 72, 12, 0, 115, {}, 0, {}, 0, true},
   };
   for (const PieceCase& c : cases) {

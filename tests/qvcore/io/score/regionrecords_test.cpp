@@ -15,8 +15,8 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/io/markrecords.h"
-#include "scoresong.h"
 #include "qvwfixture.h"
+#include "scoresong.h"
 
 namespace qv::test {
 namespace {
@@ -114,7 +114,11 @@ TEST_F(RegionRecordTest, ACrescendoRecordHoldsItsFieldsAndZeros) {
 
 TEST_F(RegionRecordTest, NumbersKeepTheirLow16BitsAndTheRestReadsThemSigned) {
   namespace qvw = io::qvw;
-  qvw::MarkRecord rest{.code = 72, .time = 0, .pitch = 0, .staveIndex = 0, .secondTime = 96,
+  qvw::MarkRecord rest{.code = 72,
+                       .time = 0,
+                       .pitch = 0,
+                       .staveIndex = 0,
+                       .secondTime = 96,
                        .number = static_cast<std::uint16_t>(70000)};
   EXPECT_EQ(qvw::EncodeMarkRecord(rest)[14], 4464 & 0xFF);
   EXPECT_EQ(qvw::EncodeMarkRecord(rest)[15], 4464 >> 8);
@@ -139,7 +143,8 @@ TEST_F(RegionRecordTest, ACutOrShortRecordReadsNothingOutsideItsBody) {
   EXPECT_EQ(record.time, 0x1E000);  // the missing bytes read as zero
   EXPECT_EQ(record.secondTime, 0);
   const auto shortTimes = io::qvw::DecodeMarkRecord(
-      46, std::vector<std::uint8_t>{0x10, 0x00, 0x23, 0x00, 0x01, 0x00, 0x20, 0x00, 0x03, 0x00}, 29);
+      46, std::vector<std::uint8_t>{0x10, 0x00, 0x23, 0x00, 0x01, 0x00, 0x20, 0x00, 0x03, 0x00},
+      29);
   EXPECT_EQ(shortTimes.time, 16);
   EXPECT_EQ(shortTimes.pitch, 35);
   EXPECT_EQ(shortTimes.staveIndex, 1);
