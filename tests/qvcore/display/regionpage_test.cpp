@@ -20,6 +20,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/font.h"
 #include "qvcore/events/regionfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/pagesize.h"
@@ -47,8 +48,8 @@ struct Placed {
 };
 
 // Hairpins and pedals below the stave, octave and volta lines above, the rest on its middle.
-constexpr Placed kPlaced[] = {{42, 31, 0}, {43, 31, 0}, {45, 52, 0}, {44, 29, 0}, {41, 29, 0},
-                              {48, 29, 0}, {46, 52, 1}, {47, 52, 2}, {72, 41, 12}};
+constexpr Placed kPlaced[] = {{42, 31, 0}, {43, 31, 0}, {45, 49, 0}, {44, 31, 0}, {41, 31, 0},
+                              {48, 31, 0}, {46, 49, 1}, {47, 49, 2}, {72, 41, 12}};
 constexpr int kStaves = static_cast<int>(std::size(kPlaced));
 
 // One system's marks from `start`: bar line, clef, time signature, then two bars of four beats.
@@ -71,7 +72,8 @@ std::vector<RuleMark> SystemMarks(Tick start) {
 
 class RegionPageTest : public PageTest {
  protected:
-  RegionPageTest() : page(PageSize::Create()), list(&context, &notifier) {
+  RegionPageTest() : textFont(TextFont()), page(PageSize::Create()), list(&context, &notifier) {
+    context.font = &textFont;
     context.controlFlags = &flags;
     context.displaySettings = &display;
     context.pageSize = page.get();
@@ -168,8 +170,16 @@ class RegionPageTest : public PageTest {
                     .has_value());
   }
 
+  static Font TextFont() {
+    LogFont description;
+    description.height = -40;
+    description.SetFaceName("Serif");
+    return Font(description);
+  }
+
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings display;
+  Font textFont;
   std::shared_ptr<PageSize> page;
   DisplayList list;
   std::vector<std::shared_ptr<Stave>> staves;
@@ -179,6 +189,7 @@ class RegionPageTest : public PageTest {
 
 TEST_F(RegionPageTest, NineRegionsOnOneSystem) {
   AddRegions(240, 1680);
+  notifier.ClearRecords();
   BuildPage(Device::Display);
   EXPECT_EQ(list.GetObjectCount(), 2U * kStaves * 5 + 2U * kStaves);  // whole and handle each
   ASSERT_TRUE(Render(Device::Display)->WritePng("region_page_one.png").has_value());

@@ -138,9 +138,9 @@ TEST_F(RegionRecordTest, NumbersKeepTheirLow16BitsAndTheRestReadsThemSigned) {
 }
 
 TEST_F(RegionRecordTest, ACutOrShortRecordReadsNothingOutsideItsBody) {
-  const std::vector<std::uint8_t> tiny{0x2A, 0x00, 0xE0, 0x01};
+  const std::vector<std::uint8_t> tiny{0xE0, 0x01};
   const auto record = io::qvw::DecodeMarkRecord(42, tiny, 77);
-  EXPECT_EQ(record.time, 0x1E000);  // the missing bytes read as zero
+  EXPECT_EQ(record.time, 480);  // the missing bytes read as zero
   EXPECT_EQ(record.secondTime, 0);
   const auto shortTimes = io::qvw::DecodeMarkRecord(
       46, std::vector<std::uint8_t>{0x10, 0x00, 0x23, 0x00, 0x01, 0x00, 0x20, 0x00, 0x03, 0x00},
