@@ -6,6 +6,7 @@
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/numberedregion.h"
 #include "qvcore/events/regionimpl.h"
+#include "qvcore/io/qvwformat.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -73,7 +74,7 @@ Bytes WithRecord(int r, std::uint16_t code, const ByteBuilder& fields) {
   Bytes bytes = OldFile(r);
   bytes.resize(bytes.size() - 2);
   Bytes body = fields.bytes;
-  body.resize(BodyLength(r));
+  body.resize(io::qvw::LengthAt(io::qvw::kBodyLengths, r));
   ByteBuilder out;
   out.Append(bytes).U16(code).Append(body).U16(0xFFFF);
   return out.bytes;
