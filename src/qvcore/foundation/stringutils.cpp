@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "qvcore/foundation/narrowtext.h"
+
 namespace qv {
 
 std::string StringUtils::Abbreviate(std::string_view text, unsigned maxLength) {
@@ -23,6 +25,41 @@ std::string_view StringUtils::Utf8Prefix(std::string_view text, std::size_t maxB
   std::size_t cut = maxBytes;
   while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
   return text.substr(0, cut);
+}
+
+std::u16string StringUtils::Utf8ToWide(std::string_view text) {
+  const std::string valid = io::NarrowToUtf8(text);
+  std::u16string wide;
+  wide.reserve(valid.size());
+  for (std::size_t at = 0; at < valid.size();) {
+    const auto [c, length] = io::DecodeUtf8At(valid, at);
+    if (c < 0x10000) {
+      wide += static_cast<char16_t>(c);
+    } else {
+      wide += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      wide += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    at += length;
+  }
+  return wide;
+}
+
+std::string StringUtils::WideToUtf8(std::u16string_view text) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      io::AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      io::AppendUtf8(out, high || low ? kReplacement : char32_t{unit});
+    }
+  }
+  return out;
 }
 
 Expected<int> ParseInt(std::string_view text) {

@@ -17,6 +17,12 @@ class StringUtils {
   [[nodiscard]] static std::string Abbreviate(std::string_view text, unsigned maxLength);
   // The first maxBytes bytes of a UTF-8 text, fewer when the cut would split a character.
   [[nodiscard]] static std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+  // UTF-8 to UTF-16. Bytes that are not valid UTF-8 are taken as Windows-1252 (the narrow
+  // text rule), so the conversion never fails.
+  [[nodiscard]] static std::u16string Utf8ToWide(std::string_view text);
+  // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, so the result is always valid.
+  [[nodiscard]] static std::string WideToUtf8(std::u16string_view text);
 };
 
 // True for the second and later bytes of a UTF-8 character.

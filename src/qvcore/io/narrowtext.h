@@ -1,15 +1,3 @@
 #pragma once
-// Narrow texts of files (titles, names, lyrics): read as UTF-8 when the bytes are valid UTF-8,
-// else as Windows-1252; written as Windows-1252 when every character has a byte there, else as
-// UTF-8. So old files read right, and a text read and written again keeps its bytes.
-
-#include <string>
-#include <string_view>
-
-namespace qv::io {
-
-[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
-[[nodiscard]] std::string NarrowToUtf8(std::string_view bytes);
-[[nodiscard]] std::string Utf8ToNarrow(std::string_view text);
-
-}  // namespace qv::io
+// The narrow-text rule lives in foundation, where the model's records use it too.
+#include "qvcore/foundation/narrowtext.h"

@@ -32,6 +32,19 @@ TEST(StringUtilsTest, Abbreviate) {
   }
 }
 
+TEST(StringUtilsTest, WideConversions) {
+  EXPECT_EQ(StringUtils::Utf8ToWide(""), u"");
+  EXPECT_EQ(StringUtils::Utf8ToWide("a\u00E9\uE051\U0001D11E"), u"a\u00E9\uE051\U0001D11E");
+  EXPECT_EQ(StringUtils::Utf8ToWide("\xE9\x80"), u"\u00E9\u20AC");  // not UTF-8: Windows-1252
+  EXPECT_EQ(StringUtils::WideToUtf8(u"a\u00E9\uE051\U0001D11E"), "a\u00E9\uE051\U0001D11E");
+  const std::u16string loneHigh{u'a', char16_t{0xD800}, u'b'};
+  const std::u16string loneLow{char16_t{0xDC00}};
+  const std::u16string reversed{char16_t{0xDC00}, char16_t{0xD800}};
+  EXPECT_EQ(StringUtils::WideToUtf8(loneHigh), "a\uFFFDb");
+  EXPECT_EQ(StringUtils::WideToUtf8(loneLow), "\uFFFD");
+  EXPECT_EQ(StringUtils::WideToUtf8(reversed), "\uFFFD\uFFFD");
+}
+
 TEST(StringUtilsTest, ParseInt) {
   struct Row {
     const char* text;

@@ -1,4 +1,4 @@
-#include "qvcore/io/bytecursor.h"
+#include "qvcore/foundation/bytecursor.h"
 
 namespace qv::io {
 

@@ -1,4 +1,4 @@
-#include "qvcore/io/narrowtext.h"
+#include "qvcore/foundation/narrowtext.h"
 
 #include <algorithm>
 #include <array>
@@ -28,29 +28,33 @@ std::optional<std::uint8_t> ByteOfCodePoint(char32_t c) {
   return std::nullopt;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
-// The code point starting at `at` in valid UTF-8, and its length.
-std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t at) {
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view text, std::size_t at) {
   const auto lead = static_cast<std::uint8_t>(text[at]);
   const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<std::uint8_t>(text[at + i]) & 0x3F);
   return {c, length};
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -89,7 +93,7 @@ std::string Utf8ToNarrow(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const auto [c, length] = DecodeAt(text, at);
+    const auto [c, length] = DecodeUtf8At(text, at);
     const auto byte = ByteOfCodePoint(c);
     if (!byte) return std::string(text);
     out += static_cast<char>(*byte);
