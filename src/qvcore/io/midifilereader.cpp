@@ -19,6 +19,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/trim.h"
 #include "qvcore/io/fileerror.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
@@ -50,7 +51,6 @@ constexpr int kBassClef = 1;
 constexpr std::uint32_t kTrackColour = 0xff000000;
 constexpr std::uint8_t kUnsetChannel = 255;
 constexpr std::size_t kMaxReportLines = 50;
-constexpr char kTrimmed[] = " \f\n\r\t\v";
 
 // String-table texts of the import's failures.
 constexpr int kTextUnableToOpen = 233;
@@ -74,18 +74,6 @@ bool StaveChoice(const Filter* filter) {
 bool Destination(const Filter* filter) { return TrackChoice(filter) && StaveChoice(filter); }
 bool ControllerPasses(const Filter* filter, std::uint8_t controller) {
   return !filter || filter->PassesController(controller);
-}
-
-std::string Trim(std::string text) {
-  const auto first = text.find_first_not_of(kTrimmed);
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(kTrimmed);
-  return text.substr(first, last - first + 1);
-}
-
-std::string TrimRight(std::string text) {
-  const auto last = text.find_last_not_of(kTrimmed);
-  return last == std::string::npos ? std::string{} : text.substr(0, last + 1);
 }
 
 // The text of a meta event up to its first zero byte, as UTF-8.
@@ -522,11 +510,11 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
 void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
   const std::string printable = KeepPrintable(text);
   const auto semicolon = printable.find(';');
-  std::string name = Trim(printable.substr(0, semicolon));
+  std::string name = io::Trim(printable.substr(0, semicolon));
   if (chunk.index == 0) {
     if (semicolon != std::string::npos) {
       context_->SetSongTitle(name);
-      context_->SetComposer(Trim(printable.substr(semicolon + 1)));
+      context_->SetComposer(io::Trim(printable.substr(semicolon + 1)));
     } else if (!name.empty()) {
       context_->SetSongTitle(name);
     }
@@ -536,7 +524,7 @@ void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
 }
 
 void MidiFileReader::NameTracksFromText(Chunk& chunk, const std::string& text) {
-  const std::string name = TrimRight(KeepPrintable(text));
+  const std::string name = io::TrimEnd(KeepPrintable(text));
   for (const auto& track : chunk.set.tracks) {
     const auto& all = song_->GetTracks();
     track->SetName(bl::TrackListUtils::ContainsName(all, name) || name.empty()
