@@ -1,0 +1,70 @@
+#include "file/patchlistfilereader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "qvcore/foundation/narrowtext.h"
+#include "qvcore/foundation/trim.h"
+
+namespace qv::io {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
+}  // namespace
+
+PatchListFileReader::PatchListFileReader(std::istream& input, int count, std::string header)
+    : input_(input), count_(std::max(count, 0)), header_(std::move(header)) {}
+
+Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices addIndices) const {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(input_, line);) {
+    std::string trimmed = Trim(line);
+    if (!trimmed.starts_with('#')) lines.push_back(NarrowToUtf8(trimmed));
+  }
+  const auto header = std::ranges::find_if(lines, [](const auto& line) { return !line.empty(); });
+  if (header == lines.end()) {
+    return std::unexpected(Error::Make("Invalid patch file; file appears to be empty"));
+  }
+  if (Lower(*header) != Lower(header_)) {
+    return std::unexpected(
+        Error::Make(fmt::format("Invalid header line; expected {}; found {}", header_, *header)));
+  }
+  const auto count = static_cast<std::size_t>(count_);
+  std::vector<std::string> names(count);
+  if (header + 1 == lines.end()) return names;
+  if (!header[1].empty()) {
+    return std::unexpected(Error::Make(fmt::format(
+        "Invalid line after header line; expected blank line; found {}", header[1])));
+  }
+  if (addIndices == ShouldAddIndices::Yes) {
+    for (std::size_t k = 0; k < count; ++k) names[k] = std::to_string(k);
+  }
+  const auto entries = header + 2;
+  const auto used = std::min<std::size_t>(count, static_cast<std::size_t>(lines.end() - entries));
+  for (std::size_t k = 0; k < used; ++k) {
+    if (!entries[k].empty() || addIndices == ShouldAddIndices::No) names[k] = entries[k];
+  }
+  return names;
+}
+
+std::vector<std::string> MergePatchLists(const std::vector<std::string>& program,
+                                         const std::vector<std::string>& user) {
+  std::vector<std::string> merged = program;
+  const std::size_t shared = std::min(program.size(), user.size());
+  for (std::size_t k = 0; k < shared; ++k) {
+    if (!user[k].empty()) merged[k] = user[k];
+  }
+  return merged;
+}
+
+}  // namespace qv::io

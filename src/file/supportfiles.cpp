@@ -1,0 +1,88 @@
+#include "file/supportfiles.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "file/patchlistfilereader.h"
+#include "file/symbolfilereader.h"
+#include "file/tabfilereader.h"
+#include "file/tablines.h"
+
+namespace qv::io {
+
+namespace {
+
+bool Exists(const std::optional<std::filesystem::path>& path) {
+  std::error_code error;
+  return path && std::filesystem::is_regular_file(*path, error);
+}
+
+Expected<std::vector<std::string>> ReadNameList(const std::filesystem::path& path, int count,
+                                                const std::string& header,
+                                                PatchListFileReader::ShouldAddIndices indices) {
+  std::ifstream input(path);
+  if (!input) return std::unexpected(Error::Make("Failed to open file: " + path.string()));
+  return PatchListFileReader(input, count, header).GetData(indices);
+}
+
+template <typename List, typename NameOf>
+List Merge(const List& program, const List& user, NameOf nameOf) {
+  List merged = program;
+  for (const auto& definition : user) {
+    if (!definition) continue;
+    const auto same = std::ranges::find_if(merged, [&](const auto& existing) {
+      return existing && nameOf(*existing) == nameOf(*definition);
+    });
+    if (same != merged.end()) {
+      *same = definition;
+    } else {
+      merged.push_back(definition);
+    }
+  }
+  return merged;
+}
+
+}  // namespace
+
+std::expected<std::vector<std::string>, PatchFileError> LoadNameList(
+    const std::optional<std::filesystem::path>& program,
+    const std::optional<std::filesystem::path>& user, int count, const std::string& header) {
+  using Indices = PatchListFileReader::ShouldAddIndices;
+  if (!Exists(program)) return std::unexpected(PatchFileError::NoProgramCopy);
+  auto names = ReadNameList(*program, count, header, Indices::Yes);
+  if (!names) return std::unexpected(PatchFileError::ProgramCopyUnreadable);
+  if (!Exists(user)) return *names;
+  const auto userNames = ReadNameList(*user, count, header, Indices::No);
+  if (!userNames) return std::unexpected(PatchFileError::UserCopyUnreadable);
+  return MergePatchLists(*names, *userNames);
+}
+
+std::vector<std::string> NumberedNames(int count) {
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(std::to_string(k));
+  return names;
+}
+
+Expected<GuitarTabDefinition::List> LoadGuitarTabFile(const std::filesystem::path& path) {
+  const auto lines = TabFileReader(path).ReadData();
+  if (!lines) return std::unexpected(lines.error());
+  return MakeGuitarTabDefinitions(ParseTabLines(*lines));
+}
+
+Expected<SymbolDefinition::List> LoadSymbolFile(const std::filesystem::path& path) {
+  std::ifstream input(path);
+  if (!input) return std::unexpected(Error::Make("Failed to open file: " + path.string()));
+  return SymbolFileReader(input).ParseFile();
+}
+
+GuitarTabDefinition::List MergeGuitarTabDefinitions(const GuitarTabDefinition::List& program,
+                                                    const GuitarTabDefinition::List& user) {
+  return Merge(program, user, [](const GuitarTabDefinition& d) { return d.GetName(); });
+}
+
+SymbolDefinition::List MergeSymbolDefinitions(const SymbolDefinition::List& program,
+                                              const SymbolDefinition::List& user) {
+  return Merge(program, user, [](const SymbolDefinition& d) { return d.GetListingTitle(); });
+}
+
+}  // namespace qv::io
