@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "common/log.h"
 #include "platform/gdi/gdiconstants.h"
+#include "file/supportfiles.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/stavetitleposition.h"
+#include "qvcore/context/supportfilelocator.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -61,6 +65,18 @@ T& Require(const std::unique_ptr<T>& object, const char* name) {
 }
 
 const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+// For each record-list entry the first patch of the same name, else its own number.
+RecordPatchMap BuildRecordPatchMap(const std::vector<std::string>& records,
+                                   const std::vector<std::string>& patches) {
+  RecordPatchMap map(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto found = std::ranges::find(patches, records[i]);
+    const std::size_t patch = found == patches.end() ? i : static_cast<std::size_t>(found - patches.begin());
+    map[i].patch = static_cast<std::uint16_t>(patch);
+  }
+  return map;
+}
 
 }  // namespace
 
@@ -397,6 +413,57 @@ void QVContext::LoadRecordSettings() {
       RecordBufferSettings{config.GetInt32("Record.NumberOfBuffers", 2),
                            config.GetInt32("Record.SizeOfBuffers", 10240)});
   dragNotePlayDuration_ = config.GetInt32("Limits.DragNotePlayDuration", 24);
+}
+
+void QVContext::LoadSupportFiles() {
+  namespace c = constants;
+  io::FolderManager& folders = GetFolderManager();
+  IConfig& config = Config();
+  const io::SupportFileLocator program(config, folders, folders.GetSupportFilesFolder());
+  const io::SupportFileLocator user(config, folders, folders.GetUserSupportFolder());
+  const auto loadList = [&](const c::SupportFile& file, int count, const char* failure) {
+    const auto path = program.LocateProgramFile(file);
+    if (path) io::RecordSupportFileLocation(config, folders, file, *path);
+    auto names = io::LoadNameList(path, user.LocateUserFile(file), count, std::string(file.headerLine));
+    if (names) return std::move(*names);
+    QV_LOG_ERROR("{}", fmt::format(fmt::runtime(failure), static_cast<int>(names.error())));
+    return io::NumberedNames(count);
+  };
+  patchList_ = loadList(c::kPatchFile, c::kNameListEntries, "Patch file load failed: {}");
+  drumList_ = loadList(c::kDrumFile, c::kNameListEntries, "Drumlist file load failed: {}");
+  const auto records =
+      loadList(c::kRecordPatchFile, c::kRecordPatchListEntries, "Recordlist file load failed: {}");
+  recordPatchList_ = BuildRecordPatchMap(records, patchList_);
+  controlList_ =
+      loadList(c::kControlChangeFile, c::kNameListEntries, "Controllist file load failed: {}");
+
+  if (const auto path = program.LocateProgramFile(c::kTabFile)) {
+    io::RecordSupportFileLocation(config, folders, c::kTabFile, *path);
+    if (auto tabs = io::LoadGuitarTabFile(*path)) guitarTabs_ = std::move(*tabs);
+  }
+  if (const auto tabs = io::LoadGuitarTabFile(user.LocateUserFile(c::kTabFile))) {
+    guitarTabs_ = io::MergeGuitarTabDefinitions(guitarTabs_, *tabs);
+  }
+
+  if (const auto path = program.LocateProgramFile(c::kSymbolFile)) {
+    io::RecordSupportFileLocation(config, folders, c::kSymbolFile, *path);
+    QV_LOG_INFO("loading symbol file {}", path->string());
+    if (auto symbols = io::LoadSymbolFile(*path)) {
+      symbols_ = std::move(*symbols);
+    } else {
+      QV_LOG_WARN("Error {} parsing symbol file {}", symbols.error(), path->string());
+    }
+  }
+  const fs::path userSymbols = user.LocateUserFile(c::kSymbolFile);
+  std::error_code ignored;
+  if (fs::is_regular_file(userSymbols, ignored)) {
+    QV_LOG_INFO("loading user symbol file {}", userSymbols.string());
+    if (const auto symbols = io::LoadSymbolFile(userSymbols)) {
+      symbols_ = io::MergeSymbolDefinitions(symbols_, *symbols);
+    } else {
+      QV_LOG_WARN("Error {} parsing user symbol file {}", symbols.error(), userSymbols.string());
+    }
+  }
 }
 
 void QVContext::SubscribeToPlayerStatus() {

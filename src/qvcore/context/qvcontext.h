@@ -290,6 +290,10 @@ class QVContext final : public IQVContext {
   void LoadRecordSettings();
   // Keeps the last announced player status; the announcing thread writes it.
   void SubscribeToPlayerStatus();
+  // The name lists, the record-patch map, the guitar-tab and the symbol definitions: each
+  // program copy from the support folder with the user's copy over it. A list that cannot be
+  // loaded is logged and numbered; a definition file that cannot be read is left out.
+  void LoadSupportFiles();
 
  private:
   friend class ContextStateDump;

@@ -56,6 +56,8 @@ class FolderManager {
   [[nodiscard]] std::filesystem::path GetApplicationFileName() const { return applicationFileName_; }
   [[nodiscard]] std::filesystem::path GetDataRootFolder() const { return dataRootFolder_; }
   [[nodiscard]] std::filesystem::path GetSupportFilesFolder() const { return supportFolder_; }
+  // Where a support file was found, for the rest of this run.
+  void SetSupportFilesFolder(std::filesystem::path folder) { supportFolder_ = std::move(folder); }
   [[nodiscard]] std::filesystem::path GetFontsFolder() const { return fontsFolder_; }
   [[nodiscard]] std::filesystem::path GetUserSupportFolder() const { return userSupportFolder_; }
   [[nodiscard]] std::filesystem::path GetExamplesFolder() const { return examplesFolder_; }

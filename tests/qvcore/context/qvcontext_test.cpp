@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "file/supportfiles.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -26,6 +27,8 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakedisplaylist.h"
@@ -501,6 +504,79 @@ TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
   }
   EXPECT_EQ(std::count(state.at("recordPatchList").begin(), state.at("recordPatchList").end(), ','),
             128);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
+  const fs::path shipped = folder.path / "support";
+  WriteFile(shipped / "patch.lst", "Quavermint Patch File\n\nPiano\nOrgan\n");
+  WriteFile(shipped / "record.lst", "Quavermint Record Patch File\n\nMy Organ\nX\nPiano\n");
+  WriteFile(shipped / "controls.lst", "Quavermint Control Changes File\nno blank line\n");
+  WriteFile(shipped / "qv_tabs.lst", "Quavermint Guitar Tab File\n[C]\nC\n\xD5\n[D]\nD\n\xD5\n");
+  WriteFile(shipped / "symbols.json",
+            R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 12, "string": "C", "xOffset": 0, "yOffset": 0},
+                {"name": "Fine", "font": "F", "pointSize": 12, "string": "Fine", "xOffset": 0, "yOffset": 0}]})");
+  Start();
+  const fs::path own = folders.GetUserSupportFolder();
+  ASSERT_FALSE(own.empty());
+  WriteFile(own / "patch.lst", "Quavermint Patch File\n\n\nMy Organ\n");
+  WriteFile(own / "qv_tabs.lst", "Quavermint Guitar Tab File\n[D]\nMy D\n\xD5\n[E]\nE\n\xD5\n");
+  WriteFile(own / "symbols.json",
+            R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 30, "string": "C", "xOffset": 0, "yOffset": 0}]})");
+
+  context.LoadSupportFiles();
+
+  const auto patches = context.GetPatchList();
+  ASSERT_EQ(patches.size(), 128u);
+  EXPECT_EQ(patches[0], "Piano");
+  EXPECT_EQ(patches[1], "My Organ");
+  EXPECT_EQ(patches[2], "2");
+  EXPECT_EQ(context.GetDrumList(), io::NumberedNames(128));         // no file
+  EXPECT_EQ(context.GetControlChangeList(), io::NumberedNames(128));  // a broken file
+  const RecordPatchMap& map = context.GetRecordPatchMap();
+  ASSERT_EQ(map.size(), 129u);
+  EXPECT_EQ(map[0].patch, 1);
+  EXPECT_EQ(map[1].patch, 1);
+  EXPECT_EQ(map[2].patch, 0);
+  EXPECT_EQ(map[3].patch, 3);
+
+  const auto& tabs = context.GetGuitarTabDefinitions();
+  ASSERT_EQ(tabs.size(), 3u);
+  EXPECT_EQ(tabs[0]->GetName(), "C");
+  EXPECT_EQ(tabs[1]->GetTitle(), "My D");
+  EXPECT_EQ(tabs[2]->GetName(), "E");
+  const auto& symbols = context.GetSymbolDefinitions();
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_EQ(symbols[0]->GetPointSize(), 30);
+  EXPECT_EQ(symbols[1]->GetListingTitle(), "Fine");
+
+  EXPECT_EQ(Config().GetString("Patches.PatchFile", ""), "patch.lst");
+  EXPECT_EQ(Config().GetString("Patches.SymbolFile", ""), "symbols.json");
+  EXPECT_EQ(fs::path(Config().GetString("Directories.SupportFiles", "")), shipped);
+  EXPECT_EQ(fs::path(Config().GetString("Directories.ConfigFiles", "")), folder.path);
+}
+
+TEST_F(ContextTest, TheShippedSupportFilesLoad) {
+  Start(fmt::format("[Directories]\nSupportFiles = '{}'\n",
+                    (fs::path(QV_SOURCE_DIR) / "support" / "support").string()));
+  context.LoadSupportFiles();
+  EXPECT_EQ(context.GetPatchList().front(), "Acoustic Grand Piano");
+  EXPECT_EQ(context.GetDrumList()[38], "Acoustic Snare");
+  EXPECT_EQ(context.GetControlChangeList()[10], "Pan");
+  EXPECT_EQ(context.GetRecordPatchMap()[128].patch, 128);  // "Percussion" names no patch
+  EXPECT_EQ(context.GetRecordPatchMap()[40].patch, 40);
+  EXPECT_EQ(context.GetGuitarTabDefinitions().size(), 18u);
+  EXPECT_EQ(context.GetSymbolDefinitions().size(), 27u);
 }
 
 }  // namespace
