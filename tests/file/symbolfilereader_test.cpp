@@ -131,7 +131,9 @@ TEST(SymbolFileReaderTest, FailuresDropTheWholeFile) {
     EXPECT_EQ(list.error().code, 14);
     EXPECT_EQ(list.error().level, 1);
     EXPECT_FALSE(list.error().description.empty());
-    if (!row.description.empty()) EXPECT_EQ(list.error().description, row.description);
+    if (!row.description.empty()) {
+      EXPECT_EQ(list.error().description, row.description);
+    }
   }
 }
 

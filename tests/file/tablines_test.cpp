@@ -143,7 +143,7 @@ TEST(TabLinesTest, FirstDefinitionWithoutUpperRowHasSpaces) {
 }
 
 TEST(TabLinesTest, OddLinesNeverThrow) {
-  const auto definitions = MakeGuitarTabDefinitions({"", "", "=", "", "[", "]", "=", ""});
+  const auto definitions = MakeGuitarTabDefinitions(Lines({"", "", "=", "", "[", "]", "=", ""}));
   EXPECT_EQ(definitions.size(), 2u);
 }
 
