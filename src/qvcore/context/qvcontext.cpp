@@ -19,6 +19,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/pagesize.h"
