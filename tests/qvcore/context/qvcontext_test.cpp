@@ -527,6 +527,7 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
             R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 12, "string": "C", "xOffset": 0, "yOffset": 0},
                 {"name": "Fine", "font": "F", "pointSize": 12, "string": "Fine", "xOffset": 0, "yOffset": 0}]})");
   Start();
+  folders.Setup(&Config());
   const fs::path own = folders.GetUserSupportFolder();
   ASSERT_FALSE(own.empty());
   WriteFile(own / "patch.lst", "Quavermint Patch File\n\n\nMy Organ\n");
@@ -569,6 +570,7 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
 TEST_F(ContextTest, TheShippedSupportFilesLoad) {
   Start(fmt::format("[Directories]\nSupportFiles = '{}'\n",
                     (fs::path(QV_SOURCE_DIR) / "support" / "support").string()));
+  folders.Setup(&Config());
   context.LoadSupportFiles();
   EXPECT_EQ(context.GetPatchList().front(), "Acoustic Grand Piano");
   EXPECT_EQ(context.GetDrumList()[38], "Acoustic Snare");
