@@ -1,5 +1,6 @@
 #include "support/fakesong.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "qvcore/model/iselectlist.h"
@@ -7,12 +8,15 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/playmarkerset.h"
 
 namespace qv::test {
 
 std::shared_ptr<FakeSong> FakeSong::Make(IQVContext* context, INotifier* notifier,
                                          IUndoManager* undoManager) {
-  return std::make_shared<FakeSong>(context, notifier, undoManager);
+  auto song = std::make_shared<FakeSong>(context, notifier, undoManager);
+  song->playMarkers_ = std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
+  return song;
 }
 
 FakeSong::FakeSong(IQVContext* context, INotifier* notifier, IUndoManager* undoManager)
@@ -58,8 +62,11 @@ const SongSettings& FakeSong::GetSettings() const {
   throw std::logic_error("fake song: no settings");
 }
 SongSettings& FakeSong::GetSettings() { throw std::logic_error("fake song: no settings"); }
-PlayMarkerSet& FakeSong::GetPlayMarkers() const {
-  throw std::logic_error("fake song: no play markers");
+PlayMarkerSet& FakeSong::GetPlayMarkers() const { return *playMarkers_; }
+
+Tick FakeSong::GetLastUsedTick() const {
+  return std::max({Tick{0}, playMarkers_->GetRecordFromTick(), playMarkers_->GetRecordToTick(),
+                   playMarkers_->GetPlayFromTick(), playMarkers_->GetPlayToTick()});
 }
 
 void FakeSong::Undo() {

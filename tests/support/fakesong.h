@@ -1,7 +1,8 @@
 #pragma once
 // A song for tests of the lists, the selection and undo: the four ordered lists through the
 // list utilities, a real selection, operations and undo and redo as the song runs them.
-// Everything else answers empty and does nothing. Make it with FakeSong::Make.
+// The four play markers through a real marker set. Everything else answers empty and does
+// nothing. Make it with FakeSong::Make.
 
 #include <memory>
 #include <string>
@@ -69,7 +70,8 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   [[nodiscard]] std::size_t SelectionSize() const override;
   [[nodiscard]] Tick GetEndOfSongTick() const override { return 0; }
   [[nodiscard]] Tick GetMusicEndTick() const override { return 0; }
-  [[nodiscard]] Tick GetLastUsedTick() const override { return 0; }
+  // The latest marker tick, 0 at least.
+  [[nodiscard]] Tick GetLastUsedTick() const override;
   [[nodiscard]] std::optional<Tick> GetFirstObjectTick() const override { return {}; }
   [[nodiscard]] Tick GetSelectionStartTick() const override { return 0; }
   [[nodiscard]] const OrderedObjectList& GetGlobalsList() const override { return globals_; }
@@ -109,6 +111,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   OrderedObjectList globals_;
   TextList texts_;
   std::unique_ptr<ISelectList> selection_;
+  std::unique_ptr<PlayMarkerSet> playMarkers_;
 };
 
 }  // namespace qv::test

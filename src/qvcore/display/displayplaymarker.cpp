@@ -1,10 +1,6 @@
 #include "qvcore/display/displayplaymarker.h"
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/symbols/playmarker.h"
-#include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/gdiwrappers.h"
 
 namespace qv {
 
@@ -13,14 +9,7 @@ DisplayPlayMarker::DisplayPlayMarker(const geom::Point<int>& position, const geo
                                      DisplayObjectType kind, const std::shared_ptr<Ruler>& ruler,
                                      Tick tick)
     : DisplayObject(position, rect, object, kind, ruler, tick),
-      model_(dynamic_cast<const PlayMarker*>(object.get())) {
-  if (model_ != nullptr) charCode_ = model_->GetCharCode();
-}
-
-geom::Point<int> DisplayPlayMarker::SymbolPoint(geom::Point<int> at) const {
-  const int gap = model_->GetContext()->GetLineGap();
-  return {at.x - gap, at.y + gap};
-}
+      model_(dynamic_cast<const PlayMarker*>(object.get())) {}
 
 void DisplayPlayMarker::DrawObject(gdi::DeviceContext& dc) {
   if (HasNoOrVisibleObject()) Draw(dc, GetPosition(), kNoTick);
@@ -31,24 +20,13 @@ void DisplayPlayMarker::DrawObject(graphics::IRenderer& renderer) {
   AsCurrentObject(renderer, [&] { Draw(renderer, GetPosition(), kNoTick); });
 }
 
-void DisplayPlayMarker::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
-  if (model_ == nullptr ||
-      graphics::win::GetOutputDeviceType(dc) != graphics::OutputDeviceType::Display) {
-    return;
-  }
-  symboldrawing::DrawSymbols(dc, *model_->GetContext(),
-                             {{static_cast<SymbolIndex>(charCode_), SymbolPoint(at)}});
+void DisplayPlayMarker::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) {
+  if (model_ != nullptr) model_->Draw(dc, at, nullptr, tick);
 }
 
 void DisplayPlayMarker::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
-                             const Tick&) const {
-  if (model_ == nullptr || renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) {
-    return;
-  }
-  IQVContext& context = *model_->GetContext();
-  symboldrawing::DrawSymbols(renderer, {{static_cast<SymbolIndex>(charCode_), SymbolPoint(at)}},
-                             symboldrawing::MusicFonts(context, context.GetLineGap()),
-                             graphics::Pen(symboldrawing::kOpaqueBlack, 1.0F));
+                             const Tick& tick) const {
+  if (model_ != nullptr) model_->Draw(renderer, at, tick);
 }
 
 }  // namespace qv

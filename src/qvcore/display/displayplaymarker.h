@@ -1,8 +1,6 @@
 #pragma once
-// A play or record marker (from, to): its symbol a line gap left of and below its position, on
-// the screen only; printed pages and metafiles never show it.
-
-#include <cstdint>
+// A play or record marker (from, to), drawn by the marker itself: its symbol a line gap left of
+// and below its position, on the screen only; printed pages and metafiles never show it.
 
 #include "qvcore/display/displayobject.h"
 
@@ -23,10 +21,7 @@ class DisplayPlayMarker final : public DisplayObject {
             const Tick& tick) const override;
 
  private:
-  [[nodiscard]] geom::Point<int> SymbolPoint(geom::Point<int> at) const;
-
   const PlayMarker* model_;
-  std::int32_t charCode_ = 0;
 };
 
 }  // namespace qv

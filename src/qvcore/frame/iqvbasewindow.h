@@ -12,12 +12,15 @@ struct EndOfSongArgs;
 namespace qv {
 
 class Clef;
+class GuitarTab;
 class KeySig;
 class Lyric;
 class MusicObjectImpl;
 class Ornament;
+class PlayMarker;
 class Stave;
 class Text;
+class Symbol;
 
 class IQVBaseWindow {
  public:
@@ -36,6 +39,12 @@ class IQVBaseWindow {
   virtual bool EditClef(const std::shared_ptr<Clef>& clef) = 0;
   // The ornament dialog (offset, stave, track); nothing while the player is playing.
   virtual void EditOrnament(const std::shared_ptr<Ornament>& ornament) = 0;
+  // The "Marker Position" dialog, the symbol editor and the guitar-tab editor, each applying
+  // its result as one undo step: true for OK. Without a window layer nothing is shown and
+  // the answer is false (cancel).
+  virtual bool EditPlayMarker(const std::shared_ptr<PlayMarker>& /*marker*/) { return false; }
+  virtual bool EditSymbol(const std::shared_ptr<Symbol>& /*symbol*/) { return false; }
+  virtual bool EditGuitarTab(const std::shared_ptr<GuitarTab>& /*tab*/) { return false; }
   // The modal "End of Song Marker" dialog over the arguments: 1 for OK. Without a window
   // layer nothing is shown and the answer is 0 (cancel).
   virtual int RunEndOfSongDlg(dlg::EndOfSongArgs& /*args*/) { return 0; }

@@ -31,21 +31,31 @@ Tick PlayMarkerSet::GetPlayFromTick() const { return MarkerTick(kPlayFrom); }
 Tick PlayMarkerSet::GetPlayToTick() const { return MarkerTick(kPlayTo); }
 Tick PlayMarkerSet::GetRecordFromTick() const { return MarkerTick(kRecordFrom); }
 Tick PlayMarkerSet::GetRecordToTick() const { return MarkerTick(kRecordTo); }
-void PlayMarkerSet::SetPlayFromTick(Tick tick) { SetMarkerTick(kPlayFrom, tick); }
-void PlayMarkerSet::SetPlayToTick(Tick tick) { SetMarkerTick(kPlayTo, tick); }
-void PlayMarkerSet::SetRecordFromTick(Tick tick) { SetMarkerTick(kRecordFrom, tick); }
-void PlayMarkerSet::SetRecordToTick(Tick tick) { SetMarkerTick(kRecordTo, tick); }
+void PlayMarkerSet::SetPlayFromTick(Tick tick) { SetSlotTick(kPlayFrom, tick); }
+void PlayMarkerSet::SetPlayToTick(Tick tick) { SetSlotTick(kPlayTo, tick); }
+void PlayMarkerSet::SetRecordFromTick(Tick tick) { SetSlotTick(kRecordFrom, tick); }
+void PlayMarkerSet::SetRecordToTick(Tick tick) { SetSlotTick(kRecordTo, tick); }
 
 Tick PlayMarkerSet::MarkerTick(Slot slot) const {
   return shown[slot] ? markers[slot]->GetTick() : kNoTick;
 }
 
-void PlayMarkerSet::SetMarkerTick(Slot slot, Tick tick) {
+void PlayMarkerSet::SetSlotTick(Slot slot, Tick tick) {
   const auto& marker = markers[slot];
   if (shown[slot] && marker->GetTick() == tick) return;
   shown[slot] = true;
   marker->SetTick(tick);
   notifier->Notify(ActionType::Changed, static_cast<const IPersistable*>(marker.get()));
+}
+
+Tick PlayMarkerSet::GetMarkerTick(std::int32_t charCode) const {
+  const std::size_t slot = SlotOfKind(charCode);
+  return slot < kSlotCount ? MarkerTick(static_cast<Slot>(slot)) : kNoTick;
+}
+
+void PlayMarkerSet::SetMarkerTick(std::int32_t charCode, Tick tick) {
+  const std::size_t slot = SlotOfKind(charCode);
+  if (slot < kSlotCount) SetSlotTick(static_cast<Slot>(slot), tick);
 }
 
 std::shared_ptr<PlayMarker> PlayMarkerSet::FindById(std::uint64_t id) const {

@@ -42,6 +42,10 @@ class PlayMarkerSet {
   void SetRecordFromTick(Tick tick);
   void SetRecordToTick(Tick tick);
 
+  // The same by marker kind (a playmarkerkind code); another code reads -1 and moves nothing.
+  [[nodiscard]] Tick GetMarkerTick(std::int32_t charCode) const;
+  void SetMarkerTick(std::int32_t charCode, Tick tick);
+
   [[nodiscard]] std::shared_ptr<PlayMarker> FindById(std::uint64_t id) const;
   [[nodiscard]] bool IsShown(const std::shared_ptr<PlayMarker>& marker) const;
   void MarkAdded(const std::shared_ptr<PlayMarker>& marker);
@@ -56,7 +60,7 @@ class PlayMarkerSet {
   static constexpr std::size_t kSlotCount = 4;
 
   [[nodiscard]] Tick MarkerTick(Slot slot) const;
-  void SetMarkerTick(Slot slot, Tick tick);
+  void SetSlotTick(Slot slot, Tick tick);
   // The chain position of a marker kind; kSlotCount for any other kind.
   [[nodiscard]] static std::size_t SlotOfKind(std::int32_t charCode);
   void SetShownFrom(const std::shared_ptr<PlayMarker>& marker, bool shown);

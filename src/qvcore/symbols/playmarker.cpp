@@ -1,14 +1,36 @@
 #include "qvcore/symbols/playmarker.h"
 
+#include <string_view>
+
 #include "common/log.h"
+#include "qvcleancore/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
+#include "qvcore/symbols/symbolnames.h"
+#include "qvwindows/gdiwrappers.h"
+#include "qvwindows/xorfeedback.h"
 
 namespace qv {
+
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr int kExtentGaps = 3;
+constexpr int kFlagGaps = 2;
+
+// The marker's glyph is drawn a line gap left of and below its position.
+geom::Point<int> GlyphPoint(geom::Point<int> at, int gap) { return {at.x - gap, at.y + gap}; }
+
+}  // namespace
 
 PlayMarker::PlayMarker(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                        IUndoManager* undoManager, Tick tick, std::int32_t charCode,
@@ -27,13 +49,32 @@ std::shared_ptr<IUndoable> PlayMarker::Clone() const {
   return std::make_shared<PlayMarker>(*this);
 }
 
+std::map<std::string, std::string> PlayMarker::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.emplace("charCode", SymbolNameFromCharCode(charCode));
+  return properties;
+}
+
 void PlayMarker::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (auto other = std::dynamic_pointer_cast<PlayMarker>(snapshot)) CopyFrom(*other);
+  MarkRestored();
+  if (const auto song = GetContext()->GetSong()) {
+    GetNotifier()->Notify(ObjectType::EndMark, ActionType::Changed, song->GetLastUsedTick());
+  }
 }
 
 void PlayMarker::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
   charCode = dynamic_cast<const PlayMarker&>(source).charCode;
+}
+
+bool PlayMarker::IsFromKind() const {
+  return charCode == playmarkerkind::kRecordFrom || charCode == playmarkerkind::kPlayFrom;
+}
+
+geom::Rect<int> PlayMarker::GetExtents() const {
+  const int half = kExtentGaps * GetContext()->GetLineGap();
+  return {-half, -half, half, half};
 }
 
 std::vector<std::shared_ptr<IDisplayable>> PlayMarker::CreateDisplayObjects(
@@ -50,6 +91,92 @@ std::vector<std::shared_ptr<IDisplayable>> PlayMarker::CreateDisplayObjects(
   const geom::Point<int> at{*x, layout.GetRulerTopFromTick(GetTick()) + GetContext()->GetLineGap()};
   return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
                             DisplayObjectType::PlayMarker, ruler, kNoTick)};
+}
+
+void PlayMarker::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
+                      const std::shared_ptr<IDisplayable>&, Tick) const {
+  if (graphics::win::GetOutputDeviceType(dc) != graphics::OutputDeviceType::Display) return;
+  IQVContext& context = *GetContext();
+  symboldrawing::DrawSymbols(dc, context, {{charCode, GlyphPoint(at, context.GetLineGap())}});
+}
+
+void PlayMarker::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) const {
+  if (renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) return;
+  IQVContext& context = *GetContext();
+  const int gap = context.GetLineGap();
+  symboldrawing::DrawSymbols(renderer, {{charCode, GlyphPoint(at, gap)}},
+                             symboldrawing::MusicFonts(context, gap),
+                             graphics::Pen(symboldrawing::kOpaqueBlack, 1.0F));
+}
+
+void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
+                      DisplayObjectType) const {
+  IQVContext& context = *GetContext();
+  const Layout& layout = context.GetLayout();
+  const Tick tick = position.location.tick;
+  const auto ruler = layout.GetRulerFromTick(tick);
+  if (!ruler) return;
+  const int gap = context.GetLineGap();
+  const int rulerTop = layout.GetRulerTopFromTick(tick);
+  const auto first = ruler->GetFirstStave();
+  const auto last = ruler->GetLastStave();
+  const int top = rulerTop + (first ? first->GetScreenOffset() : 0);
+  const int bottom =
+      last ? rulerTop + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : rulerTop;
+  const int x = position.pt.x;
+  const int flag = (IsFromKind() ? kFlagGaps : -kFlagGaps) * gap;
+  graphics::win::DrawXorLine(dc, {x, top, x, bottom}, context.GetHighlightColour());
+  graphics::win::DrawXorLine(dc, {x, top, x + flag, top}, context.GetHighlightColour());
+}
+
+void PlayMarker::LButtonDblClk() {
+  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
+    frame->EditPlayMarker(std::static_pointer_cast<PlayMarker>(shared_from_this()));
+  }
+}
+
+void PlayMarker::EditObject(int /*command*/) { LButtonDblClk(); }
+
+void PlayMarker::Start() { pendingMove.Begin(); }
+
+Tick PlayMarker::TickInRange(const Ruler& ruler, int x, Tick tick) {
+  return x < ruler.GetLeftXPos() || x > ruler.GetRightXPos() ? kNoTick : tick;
+}
+
+void PlayMarker::Finish(const CursorPos& position) {
+  const auto song = LockSong(kLockSongFailed);
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
+  if (!song || !ruler) {
+    pendingMove.Cancel();
+    return;
+  }
+  const Tick tick = TickInRange(*ruler, position.pt.x, position.location.tick);
+  PlayMarkerSet& markers = song->GetPlayMarkers();
+  if (markers.GetMarkerTick(charCode) == tick) {
+    pendingMove.Cancel();
+    return;
+  }
+  pendingMove.Open(*song, "Marker");
+  markers.SetMarkerTick(charCode, tick);
+}
+
+void PlayMarker::Incorporate(std::shared_ptr<Stave>, Tick tick, int) {
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
+  if (!ruler) return;
+  const auto x = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::Off);
+  Incorporate(geom::Point<int>{x.value_or(ruler->GetLeftXPos()), 0}, tick);
+}
+
+void PlayMarker::Incorporate(geom::Point<int> point, Tick tick) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
+  if (!ruler) return;
+  tick = TickInRange(*ruler, point.x, tick);
+  PlayMarkerSet& markers = song->GetPlayMarkers();
+  if (markers.GetMarkerTick(charCode) == tick) return;
+  song->StartNewOperation("Add Marker", kUndoableOperation);
+  markers.SetMarkerTick(charCode, tick);
 }
 
 }  // namespace qv
