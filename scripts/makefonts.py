@@ -491,6 +491,10 @@ BOX_ARMS = {
     0xD1: "0122", 0xD2: "0211", 0xD3: "2001", 0xD4: "1002", 0xD5: "0102", 0xD6: "0201",
     0xD7: "2211", 0xD8: "1122", 0xD9: "1010", 0xDA: "0101",
 }
+# The tab file's ASCII marks live above 0x80, so that no ASCII text (a chord's title drawn in this
+# face) meets a grid mark; the display maps each ASCII mark to its code when it draws.
+TAB_MARK_CODES = {"o": 0x80, "O": 0x81, "x": 0x82, "X": 0x83, "*": 0x84, ".": 0x85, "-": 0x86,
+                  " ": 0x87, **{str(d): 0x90 + d for d in range(10)}}
 # Marks that stand on a string inside the grid.
 STRING_MARKS = {0x07: "dot", 0x09: "ring", 0xF9: "small", 0xFA: "small", 0xFE: "dot",
                 0xDB: "dot", 0x04: "dot"}
@@ -522,19 +526,19 @@ def tab_glyphs(source):
         glyphs[code] = union(string, marks[mark]).with_advance(CELL_WIDTH)
     cross = union(stroke((STRING_X - 0.22, middle - 0.22), (STRING_X + 0.22, middle + 0.22), 0.09),
                   stroke((STRING_X - 0.22, middle + 0.22), (STRING_X + 0.22, middle - 0.22), 0.09))
-    plain = {
-        ord("o"): ring(STRING_X, middle, 0.2, 0.08), ord("O"): ring(STRING_X, middle, 0.26, 0.09),
-        ord("x"): cross, ord("X"): cross,
-        ord("*"): disc(STRING_X, middle, 0.22), ord("."): disc(STRING_X, 0.12, 0.1),
-        ord("-"): rect(STRING_X - 0.25, middle - 0.04, STRING_X + 0.25, middle + 0.04),
-        ord(" "): Shape(),
+    shapes = {
+        "o": ring(STRING_X, middle, 0.2, 0.08), "O": ring(STRING_X, middle, 0.26, 0.09),
+        "x": cross, "X": cross,
+        "*": disc(STRING_X, middle, 0.22), ".": disc(STRING_X, 0.12, 0.1),
+        "-": rect(STRING_X - 0.25, middle - 0.04, STRING_X + 0.25, middle + 0.04),
+        " ": Shape(),
     }
     names = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
     for d, name in enumerate(names):
         digit = source(name)
-        plain[ord("0") + d] = digit.scaled(0.7 / digit.height()).placed(cx=STRING_X, bottom=0.05)
-    for code, shape in plain.items():
-        glyphs[code] = shape.with_advance(CELL_WIDTH)
+        shapes[str(d)] = digit.scaled(0.7 / digit.height()).placed(cx=STRING_X, bottom=0.05)
+    for mark, shape in shapes.items():
+        glyphs[TAB_MARK_CODES[mark]] = shape.with_advance(CELL_WIDTH)
     return glyphs
 
 
@@ -596,7 +600,10 @@ def write_font(path, family, ps_name, glyphs, scale):
     builder.updateHead(created=FIXED_TIMESTAMP, modified=FIXED_TIMESTAMP)  # reproducible files
     builder.font["cmap"].tables = [symbol_cmap({SYMBOL_BASE + code: f"code{code:03d}"
                                                 for code in glyphs})]
-    builder.font.save(path)
+    # A new file renamed into place: fontconfig keeps a font's character list per file.
+    fresh = path + ".new"
+    builder.font.save(fresh)
+    os.replace(fresh, path)
 
 
 def symbol_cmap(mapping):

@@ -67,9 +67,13 @@ std::set<int> SecondaryCodes() {
   return codes;
 }
 
+// The tab file's ASCII marks are served above 0x80 (the display maps them when it draws).
+constexpr int kTabBlank = 0x87;
+
 std::set<int> TabCodes() {
-  std::set<int> codes{179, 0xD5, 0xD1, 0xB8, 0xC3, 0xC5, 0xB4, 'o', 'x', '*', '.', ' '};
-  for (int digit = '0'; digit <= '9'; ++digit) codes.insert(digit);
+  std::set<int> codes{179, 0xD5, 0xD1, 0xB8, 0xC3, 0xC5, 0xB4};
+  for (int mark = 0x80; mark <= kTabBlank; ++mark) codes.insert(mark);
+  for (int digit = 0x90; digit <= 0x99; ++digit) codes.insert(digit);
   return codes;
 }
 
@@ -98,10 +102,20 @@ TEST_F(MusicFontFileTest, EachFontHasASymbolGlyphForEveryCodeItServes) {
       SCOPED_TRACE(code);
       const FT_UInt glyph = FT_Get_Char_Index(face.get(), kSymbolBase + code);
       ASSERT_NE(glyph, 0u);
-      if (code == ' ') continue;
+      if (code == kTabBlank) continue;
       ASSERT_EQ(FT_Load_Glyph(face.get(), glyph, FT_LOAD_NO_SCALE), 0);
       EXPECT_GT(face->glyph->outline.n_points, 0) << "code has no ink";
     }
+  }
+}
+
+// A chord's title may be drawn in the tab font's face: no printable ASCII may meet a grid mark.
+TEST_F(MusicFontFileTest, TheTabFontServesNoPrintableAscii) {
+  const auto face = Open("QVWGuitarTabs.otf");
+  ASSERT_TRUE(face);
+  ASSERT_EQ(FT_Set_Charmap(face.get(), face->charmaps[0]), 0);
+  for (int code = 0x20; code < 0x7F; ++code) {
+    EXPECT_EQ(FT_Get_Char_Index(face.get(), kSymbolBase + code), 0u) << "code " << code;
   }
 }
 
