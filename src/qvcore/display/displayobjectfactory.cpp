@@ -11,6 +11,7 @@
 #include "qvcore/display/displaydoublebar.h"
 #include "qvcore/display/displayendofsong.h"
 #include "qvcore/display/displayevent.h"
+#include "qvcore/display/displayguitartab.h"
 #include "qvcore/display/displayhighoctaveregion.h"
 #include "qvcore/display/displaykeysig.h"
 #include "qvcore/display/displaynote.h"
@@ -29,6 +30,7 @@
 #include "qvcore/display/displayrepeatregion.h"
 #include "qvcore/display/displayrepeatstart.h"
 #include "qvcore/display/displayslur.h"
+#include "qvcore/display/displaysymbol.h"
 #include "qvcore/display/displaystave.h"
 #include "qvcore/display/displaysysex.h"
 #include "qvcore/display/displaytempo.h"
@@ -88,6 +90,9 @@ constexpr std::array kClasses{
     Row{Kind::BarNumber, &Make<DisplayStave>},
     Row{Kind::Ornament, &Make<DisplayOrnament>},
     Row{Kind::PlayMarker, &Make<DisplayPlayMarker>},
+    Row{Kind::GuitarTab, &Make<DisplayGuitarTab>},
+    Row{Kind::GuitarTabName, &Make<DisplayGuitarTab>},
+    Row{Kind::Symbol, &Make<DisplaySymbol>},
     Row{Kind::Slur, &Make<DisplaySlur>},
     Row{Kind::SlurLeft, &Make<DisplaySlur>},
     Row{Kind::SlurRight, &Make<DisplaySlur>},

@@ -117,12 +117,18 @@ Expected<int> Ornament::GetX() const {
   return symboldrawing::XOfTick(*GetContext(), GetTick(), RuleMarkType::AnyLast);
 }
 
-Expected<int> Ornament::GetY(graphics::OutputDeviceType device) const {
+Expected<int> Ornament::YOfDisplayPitch(IQVContext& context, graphics::OutputDeviceType device,
+                                        Tick tick, const std::shared_ptr<Stave>& stave,
+                                        int pitch) {
   constexpr int kNoPitch = -1;
-  auto middle = GetContext()->GetLayout().CalcPosition(device, GetTick(), kNoPitch, GetStave(),
-                                                       RuleMarkType::AnyLast, false);
+  auto middle =
+      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, false);
   if (!middle) return std::unexpected(middle.error());
-  return middle->y - PitchRise(GetPitch(), GetContext()->GetLineGap());
+  return middle->y - PitchRise(pitch, context.GetLineGap());
+}
+
+Expected<int> Ornament::GetY(graphics::OutputDeviceType device) const {
+  return YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
@@ -134,15 +140,21 @@ std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
-void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+std::optional<geom::Point<int>> Ornament::DragPoint(const IQVContext& context,
+                                                   const CursorPos& position) {
   const auto& location = position.location;
   const auto stave = location.stave.lock();
-  if (!location.isValid || !location.ruler || !stave) return;
-  const int gap = GetContext()->GetLineGap();
-  const int y = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap) -
-                PitchRise(location.pitch, gap);
-  symboldrawing::DrawDragOutline(dc, *GetContext(),
-                                 symboldrawing::Offset(GetExtents(), {position.pt.x, y}));
+  if (!location.isValid || !location.ruler || !stave) return std::nullopt;
+  const int gap = context.GetLineGap();
+  return geom::Point<int>{position.pt.x,
+                          symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap) -
+                              PitchRise(location.pitch, gap)};
+}
+
+void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+  if (const auto at = DragPoint(*GetContext(), position)) {
+    symboldrawing::DrawDragOutline(dc, *GetContext(), symboldrawing::Offset(GetExtents(), *at));
+  }
 }
 
 void Ornament::LButtonDblClk() {

@@ -15,6 +15,8 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
+#include "qvwindows/basedevicecontext.h"
+#include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/windowscanvas.h"
 #include "qvwindows/xorfeedback.h"
 
@@ -58,6 +60,15 @@ geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts) {
   if (!dc) return {};
   graphics::win::WindowsCanvas canvas(*dc);
   return canvas.GetSymbolExtent(symbol, fonts.primary, fonts.secondary);
+}
+
+geom::Size<int> MeasureText(const LogFont& font, std::string_view text) {
+  gdi::DeviceContext* dc = MeasuringContext();
+  if (!dc) return {};
+  const graphics::win::GdiObject made = graphics::win::MakeFont(font);
+  graphics::win::BaseDeviceContext scoped(dc);
+  scoped.SelectFont(made.handle);
+  return dc->GetTextExtent(text).value_or(geom::Size<int>{});
 }
 
 void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
@@ -114,16 +125,19 @@ geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by) {
   return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
 }
 
+bool PositionIsValid(const Expected<int>& x, const Expected<int>& y) {
+  if (x && y) return true;
+  std::string text;
+  if (!x) text += "x is not valid ";
+  if (!y) text += "y is not valid";
+  debug::Warn(__FILE__, __LINE__, "CreateDisplayObjects", text);
+  return false;
+}
+
 DisplayObjects SingleDisplayObject(const Expected<int>& x, const Expected<int>& y,
                                    geom::Rect<int> extents, std::shared_ptr<MusicObjectImpl> model,
                                    DisplayObjectType kind, std::shared_ptr<Ruler> ruler) {
-  if (!x || !y) {
-    std::string text;
-    if (!x) text += "x is not valid ";
-    if (!y) text += "y is not valid";
-    debug::Warn(__FILE__, __LINE__, "CreateDisplayObjects", text);
-    return {};
-  }
+  if (!PositionIsValid(x, y)) return {};
   const geom::Point<int> position{*x, *y};
   return {MakeDisplayObject(position, Offset(extents, position), std::move(model), kind,
                             std::move(ruler), -1)};

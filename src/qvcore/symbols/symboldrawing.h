@@ -15,6 +15,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
 
@@ -57,6 +58,10 @@ struct MusicFontPair {
 // whose logical units are the page units of the fonts.
 [[nodiscard]] geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts);
 
+// The width and cell height of the UTF-8 text in the font, measured the same way; nothing
+// shared is changed.
+[[nodiscard]] geom::Size<int> MeasureText(const LogFont& font, std::string_view text);
+
 // Each symbol through the renderer's DrawSymbol.
 void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
                  const MusicFontPair& fonts, const graphics::Pen& pen);
@@ -89,8 +94,10 @@ void RebuildPage(IQVContext& context);
 
 [[nodiscard]] geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by);
 
-// One display object at (x, y) with the extents moved there; when x or y failed, the warning
-// "x is not valid " and/or "y is not valid" and no display object.
+// Whether both have values; else the warning "x is not valid " and/or "y is not valid".
+[[nodiscard]] bool PositionIsValid(const Expected<int>& x, const Expected<int>& y);
+// One display object at (x, y) with the extents moved there; none when the position is not
+// valid.
 [[nodiscard]] DisplayObjects SingleDisplayObject(const Expected<int>& x, const Expected<int>& y,
                                                  geom::Rect<int> extents,
                                                  std::shared_ptr<MusicObjectImpl> model,

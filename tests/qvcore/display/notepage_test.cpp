@@ -1,8 +1,39 @@
 // A hand-made page of notes drawn to PNG in the build folder, through the renderer and through
 // the device context: every note value with stems up and down, dots, accidentals,
-// articulations, ledger lines, grace notes and chords.
+// articulations, ledger lines, grace notes and chords; and a melody with a chord diagram, free
+// symbols and the play markers.
 
 #include "notepagefixture.h"
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/surface.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/display/displayguitartab.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/display/font.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/triplet.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symbol.h"
+#include "qvcore/symbols/symboldefinition.h"
+#include "support/handmadepage.h"
 
 namespace qv::test {
 namespace {
@@ -179,6 +210,82 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawOnOneAndAcrossTwoSystems) {
   flags.useNewGraphics = true;
   display.useSquareTriplets = 1;
   ASSERT_TRUE(Render(600, pixels)->WritePng("curve_page_square.png").has_value());
+  EXPECT_FALSE(undoManager.IsModified());
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A melody on the treble stave with a C major chord diagram and its title above the first
+// bar, two free symbols (a bowing sign above the notes, "D.S. al Coda" at the end) and the
+// play-from and play-to markers: screen_symbols_page.png, and the printed page without the
+// markers.
+class SymbolPageTest : public NotePageTest {
+ protected:
+  SymbolPageTest() {
+    context.guitarTabFont.height = -8;
+    context.guitarTabFont.charSet = gdi::SYMBOL_CHARSET;
+    context.guitarTabFont.SetFaceName(DisplayGuitarTab::kGridFace);
+    auto chord = std::make_shared<GuitarTabDefinition>("C", "C major", "x  o o",
+                                                       "\xD5\xCD\xD1\xD1\xD1\xB8");
+    for (const char* row : {"\xB3\xB3\xB3\xB3*\xB3", "\xB3\xB3*\xB3\xB3\xB3",
+                            "\xB3*\xB3\xB3\xB3\xB3", "\xB3\xB3\xB3\xB3\xB3\xB3"}) {
+      chord->AddMarkRow(row);
+    }
+    context.guitarTabDefinitions.push_back(chord);
+    context.symbolDefinitions.push_back(std::make_shared<SymbolDefinition>(
+        "Up bow", "DejaVu Sans", 14, u"\u2228", geom::Point<int>{0, 0}));
+    context.symbolDefinitions.push_back(std::make_shared<SymbolDefinition>(
+        "D.S. al Coda", "DejaVu Serif", 10, u"D.S. al Coda", geom::Point<int>{-60, 0}));
+  }
+
+  void BuildPage() {
+    // E G C' G | F A C' A | G (crotchets, columns a quaver apart)
+    const int melody[] = {37, 39, 42, 39, 38, 40, 42, 40, 39};
+    for (int i = 0; i < 9; ++i) Add({.column = 2 * i, .pitch = melody[i], .duration = 240});
+    auto tab = std::make_shared<GuitarTab>(&context, song, &notifier, &undoManager,
+                                           std::weak_ptr<Track>{}, upper, 0, 45, "C", true, true,
+                                           17);
+    auto bow = std::make_shared<Symbol>(&context, song, &notifier, &undoManager,
+                                        std::weak_ptr<Track>{}, upper, 4 * kSlot, 47, "up bow",
+                                        70, 0);
+    auto coda = std::make_shared<Symbol>(&context, song, &notifier, &undoManager,
+                                         std::weak_ptr<Track>{}, upper, 16 * kSlot, 30,
+                                         "D.S. AL CODA", 70, 0);
+    for (const auto& object : std::vector<std::shared_ptr<MusicObjectImpl>>{tab, bow, coda}) {
+      song->AddToList(object);
+      connectors.push_back(object);
+    }
+    auto& markers = song->GetPlayMarkers();
+    markers.SetPlayFromTick(2 * kSlot);
+    markers.SetPlayToTick(14 * kSlot);
+    for (const auto& marker : markers.CreateDisplayObjects(Device::Display)) {
+      markerObjects.push_back(marker);
+    }
+  }
+
+  DisplayObjects markerObjects;
+};
+
+TEST_F(SymbolPageTest, ChordDiagramSymbolsAndMarkersDrawOnTheScreenPage) {
+  BuildPage();
+  ASSERT_EQ(markerObjects.size(), 2U);
+  auto screen = Render(600, {1700, 620});
+  ASSERT_TRUE(screen->WritePng("screen_symbols_page.png").has_value());
+  // The markers draw on the screen only: the same page with them added differs from it.
+  list.AddObjects(markerObjects);
+  auto surface = gdi::Surface::MakeImage({1700, 620}, 96, Device::Display).value();
+  gdi::DeviceContext dc(*surface);
+  dc.SetMapMode(gdi::MM_ISOTROPIC);
+  dc.SetWindowExt({1270, 1270});
+  dc.SetViewportExt({600, 600});
+  list.ShowObjects(dc);
+  ASSERT_TRUE(surface->WritePng("screen_symbols_page_markers.png").has_value());
+  EXPECT_GT(DifferingShare(*screen, *surface), 0.0005);
+  ASSERT_TRUE(Render(2400, {1800, 900}, {kLeft, 0})->WritePng("screen_symbols_detail.png").has_value());
   EXPECT_FALSE(undoManager.IsModified());
 }
 

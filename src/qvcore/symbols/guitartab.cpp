@@ -1,0 +1,169 @@
+#include "qvcore/symbols/guitartab.h"
+
+#include <string_view>
+
+#include "common/log.h"
+#include "platform/gdi/gdiconstants.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symboldrawing.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr std::string_view kUnableToLockSong = "unable to lock song.";
+constexpr int kMiddleLinePitch = 35;
+constexpr std::string_view kMissingTitle = "abc";
+
+std::string FlagText(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+GuitarTab::GuitarTab(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                     IUndoManager* undoManager, std::string name, int objectType)
+    : GuitarTab(context, std::move(song), notifier, undoManager, {}, {}, 0, 0, std::move(name),
+                true, true, objectType) {}
+
+GuitarTab::GuitarTab(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
+                     IUndoManager* undoManager, std::weak_ptr<Track> track,
+                     std::weak_ptr<Stave> stave, Tick tick, int pitch, std::string name,
+                     bool showName, bool showMatrix, int objectType)
+    : MusicObjectImpl(context, std::move(song), notifier, undoManager, std::move(track),
+                      std::move(stave), tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0, 0,
+                      Links{}, false),
+      tabName(std::move(name)),
+      showName(showName),
+      showMatrix(showMatrix) {}
+
+int GuitarTab::GetObjectClass() const { return static_cast<int>(ObjectClass::GuitarTab); }
+std::string GuitarTab::GetClassName() const { return "GuitarTab"; }
+std::string GuitarTab::GetTypeName() const { return "Guitar Tab"; }
+int GuitarTab::GetPitchReference() const { return pitchreference::kDisplayPosition; }
+void GuitarTab::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
+int GuitarTab::GetDrawOrder() const { return 80; }
+std::shared_ptr<IUndoable> GuitarTab::Clone() const { return std::make_shared<GuitarTab>(*this); }
+
+std::map<std::string, std::string> GuitarTab::GetProperties() const {
+  auto properties = MusicObjectImpl::GetProperties();
+  properties.emplace("tabName", tabName);
+  properties.emplace("showName", FlagText(showName));
+  properties.emplace("showMatrix", FlagText(showMatrix));
+  return properties;
+}
+
+void GuitarTab::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
+  if (!LockSong(kUnableToLockSong)) return;
+  if (auto other = std::dynamic_pointer_cast<GuitarTab>(snapshot)) CopyFrom(*other);
+}
+
+void GuitarTab::CopyFrom(const IPersistable& source) {
+  const auto& other = dynamic_cast<const GuitarTab&>(source);
+  tabName = other.tabName;
+  showName = other.showName;
+  showMatrix = other.showMatrix;
+  MusicObjectImpl::CopyFrom(source);
+}
+
+template <typename T>
+void GuitarTab::SetField(T& field, const T& value) {
+  if (IsLockedByTrack() || field == value) return;
+  BuildUndoObject();
+  field = value;
+  AnnounceChanged();
+}
+
+void GuitarTab::SetTabName(const std::string& name) { SetField(tabName, name); }
+void GuitarTab::SetShowName(bool show) { SetField(showName, show); }
+void GuitarTab::SetShowMatrix(bool show) { SetField(showMatrix, show); }
+
+std::shared_ptr<GuitarTabDefinition> GuitarTab::FindDefinition() const {
+  return FindGuitarTabDefinition(GetContext()->GetGuitarTabDefinitions(), tabName);
+}
+
+geom::Rect<int> GuitarTab::GetExtents() const {
+  const int gap = GetContext()->GetLineGap();
+  const int left = (-3 * gap) / 2;
+  const int top = (-5 * gap) / 4;
+  return {left, top, left + 3 * gap, top + 5 * gap};
+}
+
+LogFont GuitarTab::TitleFont(const IQVContext& context) {
+  LogFont font = context.GetGuitarTabFont();
+  font.height = FontUtils::GetFontHeightFunction()(font.height);
+  if (font.charSet == gdi::SYMBOL_CHARSET) font.charSet = gdi::DEFAULT_CHARSET;
+  return font;
+}
+
+geom::Rect<int> GuitarTab::NameExtentsOf(geom::Size<int> text, int xAdjust, int lineGap) {
+  const int width = text.width + 2 * lineGap;
+  return {xAdjust - width / 2, -(text.height + lineGap), xAdjust + width - width / 2, lineGap};
+}
+
+geom::Rect<int> GuitarTab::GetNameExtents() const {
+  const auto definition = FindDefinition();
+  const std::string title = definition ? definition->GetTitle() : std::string(kMissingTitle);
+  return NameExtentsOf(symboldrawing::MeasureText(TitleFont(*GetContext()), title), GetXAdjust(),
+                       GetContext()->GetLineGap());
+}
+
+Expected<int> GuitarTab::GetX() const {
+  return symboldrawing::XOfTick(*GetContext(), GetTick(), RuleMarkType::AnyLast);
+}
+
+Expected<int> GuitarTab::GetY(graphics::OutputDeviceType device) const {
+  constexpr int kNoPitch = -1;
+  const auto middle = GetContext()->GetLayout().CalcPosition(device, GetTick(), kNoPitch,
+                                                             GetStave(), RuleMarkType::AnyLast, true);
+  if (!middle) return std::unexpected(middle.error());
+  return middle->y - (GetContext()->GetLineGap() / 2) * (GetPitch() - kMiddleLinePitch);
+}
+
+std::vector<std::shared_ptr<IDisplayable>> GuitarTab::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  const auto x = GetX();
+  const auto y = GetY(device);
+  if (!symboldrawing::PositionIsValid(x, y)) return {};
+  const geom::Point<int> at{*x, *y};
+  const Layout& layout = GetContext()->GetLayout();
+  return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
+                            DisplayObjectType::GuitarTab, layout.GetRulerFromTick(GetTick()),
+                            kNoTick),
+          MakeDisplayObject(at, symboldrawing::Offset(GetNameExtents(), at), shared_from_this(),
+                            DisplayObjectType::GuitarTabName, layout.GetRulerFromTick(GetTick()),
+                            kNoTick)};
+}
+
+void GuitarTab::LButtonDblClk() {
+  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
+    frame->EditGuitarTab(std::static_pointer_cast<GuitarTab>(shared_from_this()));
+  }
+}
+
+void GuitarTab::EditObject(int /*command*/) { LButtonDblClk(); }
+
+void GuitarTab::Start() {
+  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
+  pendingMove.Begin();
+}
+
+void GuitarTab::Finish(const CursorPos& position) {
+  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
+                                        symboldrawing::IsPlaying(*GetContext()), position,
+                                        "Guitar Chord");
+  if (!stave) return;
+  SetTick(position.location.tick);
+  SetPitch(position.location.pitch);
+  SetStave(stave);
+  AnnounceChanged();
+}
+
+}  // namespace qv
