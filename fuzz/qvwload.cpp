@@ -1,5 +1,6 @@
 // The .qvw score reader on any bytes: it never crashes, hangs or reads out of bounds, and a
-// song it read saves into a file that reads back completely and saves to the same bytes.
+// song it read saves into a file that reads back completely and saves to the same bytes,
+// guitar tabs and symbols with the definitions they brought.
 #include <memory>
 #include <span>
 #include <vector>
@@ -52,6 +53,9 @@ struct Services {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Services services;
   services.notifier.ClearRecords();
+  // Definitions read with one input must not decide how the next one is drawn or saved.
+  services.context.guitarTabDefinitions.clear();
+  services.context.symbolDefinitions.clear();
   qv::QV2FileReader reader(&services.context, "Quavermint Solo");
   const auto [ok, counts, song] = reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
   if (!song) return 0;

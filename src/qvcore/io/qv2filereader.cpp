@@ -286,6 +286,18 @@ std::shared_ptr<Stave> QV2FileReader::StaveRead(std::size_t index) const {
   return index < stavesRead_.size() ? stavesRead_[index] : nullptr;
 }
 
+std::shared_ptr<Stave> QV2FileReader::RecordStave(std::size_t number) const {
+  return filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(number);
+}
+
+int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const {
+  if (revision_ >= qvw::kStaveRelativeOrnament) return pitch;
+  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
+  if (clef) return pitch - stave.MidCOffset((*clef)->GetClefType(), tick);
+  QV_LOG_ERROR("{}", clef.error().description);
+  return pitch - stave.DefaultMidCOffset();
+}
+
 std::shared_ptr<Stave> QV2FileReader::CurrentStave() const {
   return context_->GetStateFactory().GetEditState().toolPosition.stave.lock();
 }
@@ -776,6 +788,10 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
     ProcessBeam(body, track);
   } else if (const auto* kind = io::FindMidiEventKind(code)) {
     ProcessMidiEvent(in, *kind, body, track);
+  } else if (code == qvw::kGuitarTab) {
+    ProcessGuitarTab(body, track);
+  } else if (code == qvw::kSymbol) {
+    ProcessSymbol(body, track);
   } else if (code == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
   } else if (qvw::IsBarLineCode(code)) {
@@ -933,21 +949,12 @@ void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& tr
   const Tick tick = ObjectTick(static_cast<std::int32_t>(Get32(body, 0)));
   int pitch = GetSigned16(body, 4);
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
-  const std::uint16_t staveNumber = Get16(body, 6);
-  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(staveNumber);
+  const auto stave = RecordStave(Get16(body, 6));
   if (!stave || !track) {
     QV_LOG_INFO("ornament without a stave or track passed over while loading file");
     return;
   }
-  if (revision_ < qvw::kStaveRelativeOrnament) {
-    const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, stave.get());
-    if (clef) {
-      pitch -= stave->MidCOffset((*clef)->GetClefType(), tick);
-    } else {
-      QV_LOG_ERROR("{}", clef.error().description);
-      pitch -= stave->DefaultMidCOffset();
-    }
-  }
+  pitch = StaveRelativePitch(pitch, tick, *stave);
   const std::int32_t charCode = FontUtils::CheckSymbolCode(Get16(body, 8));
   const int xAdjust = revision_ >= qvw::kOrnamentAdjust ? GetSigned16(body, 10) : 0;
   Links links;

@@ -8,8 +8,9 @@
 //
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
-// a clear error and keeps the objects read before the damage. Records of kinds this reader
-// does not build (guitar tabs, symbols) are passed over by their length, with a log line.
+// a clear error and keeps the objects read before the damage. Records of unknown kinds are
+// passed over by their length, with a log line. Guitar tabs and symbols bring their
+// definitions, which join the context's lists when no definition of that name is there yet.
 // Window thread only.
 
 #include <cstdint>
@@ -94,6 +95,14 @@ class QV2FileReader {
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessText(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessLyric(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  // Guitar tabs and free symbols with the definitions they carry (qv2filereadersymbols.cpp).
+  void ProcessGuitarTab(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  void ProcessSymbol(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
+  // The stave an object record names, or the current stave when the filter asks for it.
+  [[nodiscard]] std::shared_ptr<Stave> RecordStave(std::size_t number) const;
+  // Below the revision of stave-relative positions, a pitch is made relative to the clef in
+  // force on the stave at the tick (the stave's default offset when none is found).
+  [[nodiscard]] int StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const;
   // End of song, repeat start, repeat end and double bar met as object records.
   void ProcessBarLineRecord(std::uint16_t code, std::span<const std::uint8_t> body);
   // The nine regions; the abstract region (40) is refused.

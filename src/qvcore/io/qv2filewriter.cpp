@@ -27,9 +27,11 @@
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/symbol.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
@@ -168,6 +170,7 @@ std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, 
   nextLinkNumber_ = 1;
   connectorNumbers_.clear();
   writtenNotes_.clear();
+  unsavedNames_.clear();
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
@@ -416,6 +419,10 @@ void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistab
     SaveText(out, text);
   } else if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object)) {
     SaveLyric(out, lyric);
+  } else if (const auto tab = std::dynamic_pointer_cast<GuitarTab>(object)) {
+    SaveGuitarTab(out, tab);
+  } else if (const auto symbol = std::dynamic_pointer_cast<Symbol>(object)) {
+    SaveSymbol(out, symbol);
   } else if (std::dynamic_pointer_cast<ITie>(object) || std::dynamic_pointer_cast<IBeam>(object)) {
     SaveConnector(out, std::dynamic_pointer_cast<MusicObjectImpl>(object));
   } else if (const auto event = std::dynamic_pointer_cast<EventImpl>(object)) {

@@ -9,13 +9,13 @@
 //
 // The file is built in memory and put into place through a temporary file in the same folder
 // and a rename; any failed write, flush or close leaves the previous file as it was.
-// Records of kinds this writer does not carry (guitar tabs, symbols) are left out. Window
-// thread only.
+// Guitar tabs and symbols carry a copy of their definitions. Window thread only.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +27,7 @@ namespace qv {
 
 class EventImpl;
 class Filter;
+class GuitarTab;
 class IPersistable;
 class IQVContext;
 class JumpImpl;
@@ -38,6 +39,7 @@ class Note;
 class Ornament;
 class Stave;
 class Text;
+class Symbol;
 class Track;
 
 class QV2FileWriter {
@@ -79,6 +81,13 @@ class QV2FileWriter {
   // their records (a warning is logged).
   void SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const;
   void SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>& lyric) const;
+  // Guitar tabs and free symbols with their definitions (qv2filewritersymbols.cpp). One whose
+  // definition is not loaded, or cannot be stored, is left out with a warning, once per name
+  // and save.
+  void SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<GuitarTab>& tab);
+  void SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol>& symbol);
+  [[nodiscard]] bool KeepsGuitarTabs() const;
+  void WarnUnsaved(const std::string& kind, const std::string& name, const std::string& reason);
   // Bar lines met in a track's lists, and the nine regions, as object records.
   void SaveJump(io::ByteWriter& out, const JumpImpl& jump) const;
   void SaveRegionObject(io::ByteWriter& out, const RegionImpl& region) const;
@@ -98,6 +107,7 @@ class QV2FileWriter {
   std::map<std::uint64_t, std::uint16_t> connectorNumbers_;
   std::unordered_set<std::uint64_t> writtenNotes_;
   std::vector<const Stave*> stavesWritten_;
+  std::set<std::string> unsavedNames_;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;
   const Filter* filter_ = nullptr;

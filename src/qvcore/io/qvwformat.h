@@ -58,6 +58,7 @@ inline constexpr int kConnectorShape = 59;
 inline constexpr int kUnbiasedPitch = 61;      // pitches no longer carry +65; clef scale
 inline constexpr int kCustomSpaceStave = 63;
 inline constexpr int kStaveHiding = 64;
+inline constexpr int kTabShowFlags = 64;       // guitar tabs store their two show switches
 inline constexpr int kKeyPlayOffset = 65;
 inline constexpr int kSongSettings = 66;
 inline constexpr int kCopyright = 67;

@@ -11,6 +11,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
@@ -68,6 +70,36 @@ TEST_P(RevisionTest, LoadsTheObjectsItHolds) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, RevisionTest,
                          ::testing::Values(24, 25, 26, 28, 30, 31, 33, 36, 37, 38, 44, 47, 48, 51, 57, 61,
                                            64, 65, 66, 67, 68, 70, 73, 75, 76, 77));
+
+class RevisionTabTest : public QvwFixture {};
+
+TEST_F(RevisionTabTest, ARevision63GuitarTabHasNoSwitchWordsAndShowsBoth) {
+  Bytes bytes = OldFile(63);
+  bytes.resize(bytes.size() - 2);  // the track's end mark
+  ByteBuilder definition;
+  definition.U8(1).Text("G", 1).U8(1).Text("G", 1).U8(6).Text(" o o  ", 6).U8(6);
+  definition.Text("\xD5\xCD\xD1\xD1\xD1\xB8", 6).U8(0).U8(0);
+  ByteBuilder record;
+  record.U16(17).U16(static_cast<std::uint16_t>(10 + definition.bytes.size()));
+  record.U32(960).U16(40).U16(0).Append(definition.bytes);
+  ByteBuilder file;
+  file.Append(bytes).Append(record.bytes).U16(0xFFFF);
+  const auto [ok, counts, song] = Load(file.bytes);
+  ASSERT_TRUE(ok);
+  std::shared_ptr<GuitarTab> tab;
+  for (const auto& [k, object] : song->GetNoteList()) {
+    if (auto found = std::dynamic_pointer_cast<GuitarTab>(object)) tab = found;
+  }
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->GetTabName(), "G");
+  EXPECT_TRUE(tab->GetShowName());
+  EXPECT_TRUE(tab->GetShowMatrix());
+  EXPECT_EQ(tab->GetTick(), 960);
+  ASSERT_TRUE(tab->GetStave());
+  EXPECT_EQ(tab->GetPitch(), 40 - tab->GetStave()->MidCOffset(1, 960));  // the file's bass clef
+  ASSERT_EQ(context.guitarTabDefinitions.size(), 1U);
+  EXPECT_EQ(context.guitarTabDefinitions.front()->GetUpperRowChar(1), 'o');
+}
 
 // The old file with one more record, of the code and body fields, at the end of its track.
 Bytes WithRecord(int r, std::uint16_t code, const ByteBuilder& fields) {

@@ -1,0 +1,113 @@
+// The score reader's guitar-tab and symbol records. Each carries the definition it is drawn
+// from; a definition the context does not know yet joins its list, one it knows wins.
+
+#include <algorithm>
+
+#include "common/log.h"
+#include "qvcleancore/inotifier.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/io/bytecursor.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qvwformat.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symbol.h"
+#include "qvcore/symbols/symboldefinition.h"
+
+namespace qv {
+
+namespace {
+
+namespace qvw = io::qvw;
+using Bytes = std::span<const std::uint8_t>;
+
+// The fields every tab and symbol record opens with, and where its own fields begin.
+struct PlacedRecord {
+  std::int64_t time = 0;
+  int pitch = 0;
+  std::uint16_t stave = 0;
+  std::size_t rest = 0;
+};
+
+PlacedRecord ReadPlacement(Bytes body, int revision) {
+  PlacedRecord placed;
+  std::size_t at = 0;
+  if (revision < qvw::kLongTimes) {
+    placed.time = io::Get16(body, 0);
+    at = 2;
+  } else {
+    placed.time = static_cast<std::int32_t>(io::Get32(body, 0));
+    at = 4;
+  }
+  placed.pitch = io::GetSigned16(body, at);
+  if (revision < qvw::kUnbiasedPitch) placed.pitch -= qvw::kPitchBias;
+  placed.stave = io::Get16(body, at + 2);
+  placed.rest = at + 4;
+  return placed;
+}
+
+Bytes After(Bytes body, std::size_t offset) { return body.subspan(std::min(offset, body.size())); }
+
+}  // namespace
+
+void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& track) {
+  if (filter_ != nullptr && !filter_->Test(FilterBit::GuitarTab)) return;
+  const PlacedRecord placed = ReadPlacement(body, revision_);
+  std::size_t definitionAt = placed.rest;
+  bool showName = true;
+  bool showMatrix = true;
+  if (revision_ >= qvw::kTabShowFlags) {
+    showName = io::Get16(body, definitionAt) != 0;
+    showMatrix = io::Get16(body, definitionAt + 2) != 0;
+    definitionAt += 4;
+  }
+  const auto stave = RecordStave(placed.stave);
+  if (!stave || !track) {
+    QV_LOG_INFO("guitar tab without a stave or track passed over while loading file");
+    return;
+  }
+  const auto definition = GuitarTabDefinition::ReadRecord(After(body, definitionAt));
+  if (!definition) {
+    QV_LOG_WARN("damaged guitar tab passed over while loading file: {}", definition.error().description);
+    return;
+  }
+  const Tick tick = ObjectTick(placed.time);
+  if (AddGuitarTabDefinition(context_->GetGuitarTabDefinitions(), *definition)) {
+    context_->GetNotifier()->Notify(ObjectType::GuitarTab, ActionType::Added,
+                                    definition->GetName());
+  }
+  song_->AddToList(std::make_shared<GuitarTab>(
+      context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave, tick,
+      StaveRelativePitch(placed.pitch, tick, *stave), definition->GetName(), showName,
+      showMatrix, qvw::kGuitarTab));
+}
+
+void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& track) {
+  if (filter_ != nullptr && !filter_->Test(FilterBit::GuitarTab)) return;
+  const PlacedRecord placed = ReadPlacement(body, revision_);
+  const int xAdjust = io::GetSigned16(body, placed.rest);
+  const auto stave = RecordStave(placed.stave);
+  if (!stave || !track) {
+    QV_LOG_INFO("symbol without a stave or track passed over while loading file");
+    return;
+  }
+  const auto definition = SymbolDefinition::ReadRecord(After(body, placed.rest + 2), revision_);
+  if (!definition) {
+    QV_LOG_WARN("damaged symbol passed over while loading file: {}", definition.error().description);
+    return;
+  }
+  const Tick tick = ObjectTick(placed.time);
+  if (SymbolDefinition::AddIfMissing(context_->GetSymbolDefinitions(), *definition)) {
+    context_->GetNotifier()->Notify(ObjectType::Symbol, ActionType::Added,
+                                    definition->GetListingTitle());
+  }
+  song_->AddToList(std::make_shared<Symbol>(
+      context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave, tick,
+      StaveRelativePitch(placed.pitch, tick, *stave), definition->GetListingTitle(),
+      qvw::kSymbol, xAdjust));
+}
+
+}  // namespace qv

@@ -1,0 +1,115 @@
+// The score writer's guitar-tab and symbol records: the object's place and a copy of its
+// definition, so that the score opens where the support files differ.
+
+#include <vector>
+
+#include "common/log.h"
+#include "qvcore/context/filter.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/io/qv2filewriter.h"
+#include "qvcore/io/qvwformat.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symbol.h"
+#include "qvcore/symbols/symboldefinition.h"
+
+namespace qv {
+
+namespace {
+
+namespace qvw = io::qvw;
+
+void Put16At(std::vector<std::uint8_t>& record, std::size_t at, std::uint32_t value) {
+  record[at] = static_cast<std::uint8_t>(value & 0xFF);
+  record[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void Put32At(std::vector<std::uint8_t>& record, std::size_t at, std::uint32_t value) {
+  Put16At(record, at, value & 0xFFFF);
+  Put16At(record, at + 2, value >> 16);
+}
+
+// A zero-filled record of the size with its type word, length word, time, pitch and stave.
+std::vector<std::uint8_t> PlacedRecord(std::size_t size, std::uint16_t code, std::uint32_t time,
+                                       int pitch, const Stave& stave) {
+  std::vector<std::uint8_t> record(size, 0);
+  Put16At(record, 0, code);
+  Put16At(record, 2, static_cast<std::uint32_t>(size - 2));
+  Put32At(record, 4, time);
+  Put16At(record, 8, static_cast<std::uint16_t>(pitch));
+  Put16At(record, 10, static_cast<std::uint16_t>(stave.GetStaveNumber()));
+  return record;
+}
+
+}  // namespace
+
+bool QV2FileWriter::KeepsGuitarTabs() const {
+  return filter_ == nullptr || filter_->Test(FilterBit::GuitarTab);
+}
+
+void QV2FileWriter::WarnUnsaved(const std::string& kind, const std::string& name,
+                                const std::string& reason) {
+  if (unsavedNames_.insert(kind + '\n' + name).second) {
+    QV_LOG_WARN("{} {} not saved: {}", kind, name, reason);
+  }
+}
+
+void QV2FileWriter::SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<GuitarTab>& tab) {
+  if (!KeepsGuitarTabs()) return;
+  const auto stave = tab->GetStave();
+  if (!stave) {
+    QV_LOG_INFO("cannot save guitar tab with no stave");
+    return;
+  }
+  const auto definition = tab->FindDefinition();
+  if (!definition) {
+    WarnUnsaved("guitar tab", tab->GetTabName(), "no definition of that name is loaded");
+    return;
+  }
+  const auto definitionRecord = definition->WriteRecord();
+  if (!definitionRecord) {
+    WarnUnsaved("guitar tab", tab->GetTabName(), definitionRecord.error().description);
+    return;
+  }
+  const bool withSwitches = revision_ >= qvw::kTabShowFlags;
+  const std::size_t definitionAt = withSwitches ? 16 : 12;
+  const std::size_t size = (definitionAt + definitionRecord->size() + 1) / 2 * 2;
+  auto record = PlacedRecord(size, qvw::kGuitarTab, StoredTime(tab->GetTick()), tab->GetPitch(),
+                             *stave);
+  if (withSwitches) {
+    Put16At(record, 12, tab->GetShowName() ? 1 : 0);
+    Put16At(record, 14, tab->GetShowMatrix() ? 1 : 0);
+  }
+  std::copy(definitionRecord->begin(), definitionRecord->end(), record.begin() + definitionAt);
+  out.PutBytes(record);
+}
+
+void QV2FileWriter::SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol>& symbol) {
+  if (!KeepsGuitarTabs()) return;
+  const auto definition =
+      SymbolDefinition::FindByName(context_->GetSymbolDefinitions(), symbol->GetSymbolName());
+  if (!definition) {
+    WarnUnsaved("symbol", symbol->GetSymbolName(), "no definition of that name is loaded");
+    return;
+  }
+  const auto stave = symbol->GetStave();
+  if (!stave) {
+    QV_LOG_INFO("cannot save symbol with no stave");
+    return;
+  }
+  constexpr std::size_t kDefinitionAt = 14;
+  const std::size_t size = (20 + definition->GetRecordSize(revision_)) / 2 * 2;
+  auto record = PlacedRecord(size, qvw::kSymbol, StoredTime(symbol->GetTick()),
+                             symbol->GetPitch(), *stave);
+  Put16At(record, 12, static_cast<std::uint16_t>(symbol->GetXAdjust()));
+  const auto written =
+      definition->WriteRecord(std::span(record).subspan(kDefinitionAt), revision_);
+  if (!written) {
+    WarnUnsaved("symbol", symbol->GetSymbolName(), written.error().description);
+    return;
+  }
+  out.PutBytes(record);
+}
+
+}  // namespace qv
