@@ -18,6 +18,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -131,16 +132,8 @@ void RegionImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (!song) return;
   const auto other = std::dynamic_pointer_cast<RegionImpl>(snapshot);
   if (other && other->GetObjectClass() == GetObjectClass()) {
-    const auto track = GetTrack();
-    const auto otherTrack = other->GetTrack();
-    if (!track || !otherTrack || track == otherTrack) {
-      CopyFrom(*other);
-    } else {
-      const std::shared_ptr<IPersistable> self = shared_from_this();
-      song->DetachFromList(self, 0);
-      CopyFrom(*other);
-      song->AddToList(self);
-    }
+    const RestoreUndoScopeExit scope(song, *this, other->GetTrack());
+    CopyFrom(*other);
   }
   MarkRestored();
 }

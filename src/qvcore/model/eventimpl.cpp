@@ -9,6 +9,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 
 namespace qv {
 namespace {
@@ -94,15 +95,9 @@ void EventImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   if (!song) return;
   const auto other = std::dynamic_pointer_cast<EventImpl>(snapshot);
   if (!other) return;
-  const auto track = GetTrack();
-  const auto otherTrack = other->GetTrack();
-  if (!track || !otherTrack || track == otherTrack) {
+  {
+    const RestoreUndoScopeExit scope(song, *this, other->GetTrack());
     CopyFrom(*other);
-  } else {
-    const std::shared_ptr<IPersistable> self = shared_from_this();
-    song->DetachFromList(self, 0);
-    CopyFrom(*other);
-    song->AddToList(self);
   }
   MarkRestored();
 }

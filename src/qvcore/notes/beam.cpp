@@ -15,7 +15,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/restoreundoscopeexit.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 
 namespace qv {
 namespace {

@@ -9,7 +9,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/track.h"
-#include "qvcore/notes/restoreundoscopeexit.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 
 namespace qv {
 namespace {
