@@ -15,7 +15,8 @@ namespace qv {
 
 class IConfig;
 
-// The event and option bits of a filter, as the Paste Special dialog labels them.
+// The event and option bits of a filter, as the Paste Special dialog labels them; bits 12 and 17
+// to 21 have no box there and are named by what the file readers and writers keep with them.
 enum class FilterBit : std::size_t {
   UseCurrentTrack = 0,
   UseCurrentStave = 1,
@@ -29,9 +30,15 @@ enum class FilterBit : std::size_t {
   InstrumentName = 9,
   Lyrics = 10,
   ExtendedFlag = 11,
+  SongTexts = 12,
   SystemExclusive = 13,
   GuitarTab = 14,
   Ornament = 15,
+  TextEvents = 17,
+  AlternateTextEvents = 18,  // a MIDI text event is read when this or TextEvents is set
+  Copyright = 19,
+  Markers = 20,
+  CuePoints = 21,
   NoteOnOff = 25,
   Patch = 26,
   PitchBend = 27,
@@ -57,12 +64,15 @@ class Filter {
     if (overrideControlChange) return *overrideControlChange;
     return controlChanges.test(static_cast<std::size_t>(controller & 0x7F));
   }
-  // An object is placed when a track (Tracks or Use Current Track) and a stave (Staves or Use
-  // Current Stave) are chosen.
-  [[nodiscard]] bool PassesPlacement() const {
-    return (Test(FilterBit::Tracks) || Test(FilterBit::UseCurrentTrack)) &&
-           (Test(FilterBit::Staves) || Test(FilterBit::UseCurrentStave));
+  // A track is chosen by Tracks or Use Current Track, a stave by Staves or Use Current Stave.
+  [[nodiscard]] bool ChoosesTrack() const {
+    return Test(FilterBit::Tracks) || Test(FilterBit::UseCurrentTrack);
   }
+  [[nodiscard]] bool ChoosesStave() const {
+    return Test(FilterBit::Staves) || Test(FilterBit::UseCurrentStave);
+  }
+  // An object is placed when both a track and a stave are chosen.
+  [[nodiscard]] bool PassesPlacement() const { return ChoosesTrack() && ChoosesStave(); }
 
   std::optional<bool> overrideControlChange;  // unset: the dialog's indeterminate state
   Flags flags;

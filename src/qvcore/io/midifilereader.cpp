@@ -56,22 +56,10 @@ constexpr std::size_t kMaxReportLines = 50;
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
 
-constexpr std::size_t Bit(int n) { return static_cast<std::size_t>(n); }
-constexpr int kBitTextEvents = 17;
-constexpr int kBitTextEventsAlt = 18;
-constexpr int kBitCopyright = 19;
-constexpr int kBitMarkers = 20;
-constexpr int kBitCuePoints = 21;
-
-bool FlagSet(const Filter* filter, int bit) { return !filter || filter->flags.test(Bit(bit)); }
 bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
-bool TrackChoice(const Filter* filter) {
-  return !filter || filter->Test(FilterBit::Tracks) || filter->Test(FilterBit::UseCurrentTrack);
-}
-bool StaveChoice(const Filter* filter) {
-  return !filter || filter->Test(FilterBit::Staves) || filter->Test(FilterBit::UseCurrentStave);
-}
-bool Destination(const Filter* filter) { return TrackChoice(filter) && StaveChoice(filter); }
+bool TrackChoice(const Filter* filter) { return !filter || filter->ChoosesTrack(); }
+bool StaveChoice(const Filter* filter) { return !filter || filter->ChoosesStave(); }
+bool Destination(const Filter* filter) { return !filter || filter->PassesPlacement(); }
 bool ControllerPasses(const Filter* filter, std::uint8_t controller) {
   return !filter || filter->PassesController(controller);
 }
@@ -417,7 +405,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       QV_LOG_DEBUG("meta event 0x{:X} length {} ignored", event.status, data.size());
       break;
     case 0x01: {
-      if (!FlagSet(filter_, kBitTextEvents) && !FlagSet(filter_, kBitTextEventsAlt)) break;
+      if (!Has(filter_, FilterBit::TextEvents) && !Has(filter_, FilterBit::AlternateTextEvents)) break;
       if (chunk.eventNumber < 4 && (!filter_ || (TrackChoice(filter_) && filter_->Test(FilterBit::TrackName)))) {
         NameTracksFromText(chunk, MetaText(data));
       }
@@ -427,7 +415,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
     case 0x02: {
       const std::string text = MetaText(data);
       QV_LOG_INFO("Copyright Notice = {} message length {}", text, data.size());
-      if (FlagSet(filter_, kBitCopyright)) context_->SetCopyright(text);
+      if (Has(filter_, FilterBit::Copyright)) context_->SetCopyright(text);
       break;
     }
     case 0x03:
@@ -441,12 +429,12 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
     case 0x05:
     case 0x06:
     case 0x07: {
-      static constexpr std::array<int, 3> kBits{static_cast<int>(FilterBit::Lyrics), kBitMarkers, kBitCuePoints};
+      static constexpr std::array<FilterBit, 3> kBits{FilterBit::Lyrics, FilterBit::Markers, FilterBit::CuePoints};
       static constexpr std::array<const char*, 3> kNames{"Lyric", "Marker", "Cue Point"};
       const std::size_t kind = event.status - 0x05;
       std::string text = MetaText(data);
       QV_LOG_INFO("{} = {}", kNames[kind], text);
-      if (!FlagSet(filter_, kBits[kind])) break;
+      if (!Has(filter_, kBits[kind])) break;
       const std::array<int, 3> pitches{options_.defaultLyricPitch, options_.defaultMarkerPitch,
                                        options_.defaultCuePointPitch};
       bl::ListUtils::Add(song_->GetNoteList(),

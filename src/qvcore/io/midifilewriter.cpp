@@ -37,16 +37,10 @@ constexpr int kTextTrackBlock = 218;
 constexpr Tick kLastTick = std::numeric_limits<Tick>::max();
 constexpr std::uint8_t kUnsetChannel = 255;
 
-constexpr int kBitCopyright = 19;
-
 bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
-bool TrackChoice(const Filter* filter) {
-  return !filter || filter->Test(FilterBit::Tracks) || filter->Test(FilterBit::UseCurrentTrack);
-}
-bool StaveChoice(const Filter* filter) {
-  return !filter || filter->Test(FilterBit::Staves) || filter->Test(FilterBit::UseCurrentStave);
-}
-bool Placed(const Filter* filter, FilterBit bit) { return TrackChoice(filter) && StaveChoice(filter) && Has(filter, bit); }
+bool TrackChoice(const Filter* filter) { return !filter || filter->ChoosesTrack(); }
+bool StaveChoice(const Filter* filter) { return !filter || filter->ChoosesStave(); }
+bool Placed(const Filter* filter, FilterBit bit) { return (!filter || filter->PassesPlacement()) && Has(filter, bit); }
 bool ControllerPasses(const Filter* filter, int controller) {
   return !filter || filter->PassesController(controller);
 }
@@ -161,7 +155,7 @@ bool MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::fil
   }
   MidiWriteContext conductor = StartWrite(file, path, filter);
   Check(conductor.track.BeginWrite(file), conductor);
-  if (!filter || filter->flags.test(kBitCopyright)) {
+  if (Has(filter, FilterBit::Copyright)) {
     WriteMeta(0x02, 0, TextBytes(context_->GetCopyright(), true), conductor);
   }
   if (TrackChoice(filter) && Has(filter, FilterBit::TrackName)) {

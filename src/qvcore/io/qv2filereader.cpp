@@ -61,17 +61,6 @@ using io::Get16;
 using io::Get32;
 using io::GetSigned16;
 
-constexpr std::uint32_t kUseCurrentTrack = 0x1;
-constexpr std::uint32_t kUseCurrentStave = 0x2;
-constexpr std::uint32_t kTracks = 0x4;
-constexpr std::uint32_t kStaves = 0x8;
-constexpr std::uint32_t kTimeSigs = 0x20;
-constexpr std::uint32_t kKeySigs = 0x40;
-constexpr std::uint32_t kTempos = 0x80;
-constexpr std::uint32_t kSongTexts = 0x1000;
-constexpr std::uint32_t kOrnaments = 0x8000;
-constexpr std::uint32_t kNotes = 0x2000000;
-
 // The file ends inside a structure, or holds a value that cannot be read on.
 struct FileDamage {
   std::string text;
@@ -270,8 +259,8 @@ void QV2FileReader::Report(const std::string& text) {
   reports_.push_back(line);
 }
 
-bool QV2FileReader::Keeps(std::uint32_t bits) const {
-  return filter_ == nullptr || (filter_->flags.to_ulong() & bits) == bits;
+bool QV2FileReader::Keeps(FilterBit bit) const {
+  return filter_ == nullptr || filter_->Test(bit);
 }
 
 bool QV2FileReader::KeepsPlacement() const {
@@ -287,7 +276,7 @@ std::shared_ptr<Stave> QV2FileReader::StaveRead(std::size_t index) const {
 }
 
 std::shared_ptr<Stave> QV2FileReader::RecordStave(std::size_t number) const {
-  return filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(number);
+  return filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(number);
 }
 
 int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const {
@@ -418,7 +407,7 @@ void QV2FileReader::ReadTexts(io::ByteCursor& in) {
     }
     if (revision_ >= qvw::kProperties) ReadProperties(in);
   }
-  if (!Keeps(kSongTexts)) return;
+  if (!Keeps(FilterBit::SongTexts)) return;
   context_->SetSongTitle(texts[0]);
   context_->SetComposer(texts[1]);
   context_->SetUserString1(texts[2]);
@@ -508,7 +497,7 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
   const bool longNames = revision_ >= qvw::kLongNames;
   const std::size_t numberAt = revision_ >= qvw::kStaveSpacing ? 94 : longNames ? 80 : 20;
   const std::size_t number = Get16(record, numberAt);
-  if (Keeps(kUseCurrentStave) && filter_ != nullptr) return CurrentStave();
+  if (Keeps(FilterBit::UseCurrentStave) && filter_ != nullptr) return CurrentStave();
   if (number >= staveTable_.size()) {
     // Object records could not name such a stave; it is left out with its clefs and keys.
     Report(fmt::format("Stave number {} out of range.", number));
@@ -516,7 +505,7 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
   }
   const std::string name = TextField(record.first(longNames ? 80 : 20));
   auto stave = bl::StaveListUtils::FindByName(song_->GetStaves(), name);
-  if (!stave && filter_ != nullptr && !Keeps(kStaves)) return nullptr;
+  if (!stave && filter_ != nullptr && !Keeps(FilterBit::Staves)) return nullptr;
   if (!stave) {
     const auto* defaults = context_->GetStaveDefaults();
     const bool spacing = revision_ >= qvw::kStaveSpacing;
@@ -547,7 +536,7 @@ void QV2FileReader::ProcessStaveObject(std::uint16_t tag, Bytes record,
   const bool shortTimes = revision_ < qvw::kLongTimes;
   const Tick tick = shortTimes ? ScaledTicks(Get16(record, 0)) : ObjectTick(Get32(record, 0));
   const std::size_t fields = shortTimes ? 2 : 4;
-  if (filter_ != nullptr && (!(Keeps(kStaves) || Keeps(kUseCurrentStave)) || !Keeps(kKeySigs))) return;
+  if (filter_ != nullptr && (!filter_->ChoosesStave() || !Keeps(FilterBit::KeySignatures))) return;
   if (!stave) return;
   auto* notifier = context_->GetNotifier();
   auto* undo = context_->GetUndoManager();
@@ -587,14 +576,14 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
   const std::size_t fields = longTimes ? 4 : 2;
   const bool fileCodes = revision_ >= qvw::kGlobalFileCodes;
   const bool withFlags = revision_ >= qvw::kDisplayFlags;
-  const bool placed = filter_ == nullptr || Keeps(kStaves) || Keeps(kUseCurrentStave);
+  const bool placed = filter_ == nullptr || filter_->ChoosesStave();
   auto* notifier = context_->GetNotifier();
   auto* undo = context_->GetUndoManager();
   const auto applyFlags = [&](MusicObjectImpl& object, std::size_t offset) {
     if (withFlags && !UnpackDisplayFlags(Get16(record, offset)).isVisible) object.SetHidden(true);
   };
   if (type == qvw::kTimeSig) {
-    if (!placed || !Keeps(kTimeSigs)) return;
+    if (!placed || !Keeps(FilterBit::TimeSignatures)) return;
     int numerator = record.size() > fields ? record[fields] : 0;
     int denominator = record.size() > fields + 1 ? record[fields + 1] : 0;
     if (revision_ < qvw::kTimeSigBytes) {
@@ -614,7 +603,7 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     song_->AddToList(timeSig);
     Count("Time");
   } else if (type == (fileCodes ? qvw::kTempo : qvw::kOldTempo)) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     auto tempo = std::make_shared<Tempo>(context_, song_, notifier, undo, tick, Get16(record, fields));
     applyFlags(*tempo, 6);
     song_->AddToList(tempo);
@@ -731,7 +720,7 @@ void QV2FileReader::ReadTrackBlocks(io::ByteCursor& in) {
 }
 
 std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
-  if (filter_ != nullptr && Keeps(kUseCurrentTrack)) {
+  if (filter_ != nullptr && Keeps(FilterBit::UseCurrentTrack)) {
     auto current = song_->GetCurrentTrack().lock();
     if (!current) Report("No current track.");
     return current;
@@ -740,7 +729,7 @@ std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
   const std::size_t shift = longNames ? 0 : 60;
   const std::string name = TextField(record.first(longNames ? 80 : 20));
   if (auto existing = bl::TrackListUtils::FindByName(song_->GetTracks(), name)) return existing;
-  if (filter_ != nullptr && !Keeps(kTracks)) return nullptr;
+  if (filter_ != nullptr && !Keeps(FilterBit::Tracks)) return nullptr;
   const bool coloured = revision_ >= qvw::kTrackColour;
   const std::size_t statusAt = (coloured ? 95 : 93) - shift;
   const std::uint32_t colour = coloured ? Get32(record, 91) : 0;
@@ -804,7 +793,7 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
 }
 
 void QV2FileReader::ProcessBarLineRecord(std::uint16_t code, Bytes body) {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
   auto barLine = BarLineMakerOf(code)(context_, song_, context_->GetNotifier(),
                                       context_->GetUndoManager(), ObjectTick(record.time));
@@ -822,14 +811,14 @@ void QV2FileReader::ProcessBarLineRecord(std::uint16_t code, Bytes body) {
 
 void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
                                         const std::shared_ptr<Track>& track) {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   if (code == qvw::kRegion) {
     QV_LOG_ERROR("unexpected object type Region found while loading file");
     return;
   }
   const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
   const Tick tick = ObjectTick(record.time);
-  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveAt(record.staveIndex);
+  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(record.staveIndex);
   if (!stave || !track) {
     QV_LOG_INFO("region without a stave or track passed over while loading file");
     return;
@@ -886,7 +875,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   std::shared_ptr<Stave> stave;
   if (revision_ < qvw::kDivisionWord) {
     stave = defaultStave_;
-  } else if (filter_ != nullptr && Keeps(kUseCurrentStave)) {
+  } else if (filter_ != nullptr && Keeps(FilterBit::UseCurrentStave)) {
     stave = CurrentStave();
   } else {
     stave = StaveAt(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
@@ -900,7 +889,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
   }
   const bool inRange = pitch >= lowestPitch_ && pitch <= highestPitch_;
-  const bool made = inRange && stave && track && KeepsPlacement() && Keeps(kNotes);
+  const bool made = inRange && stave && track && KeepsPlacement() && Keeps(FilterBit::NoteOnOff);
   // A note that is not made takes no connector into the song: it would have no end there.
   if (made && layout.links >= 0) {
     ProcessLinks(body.subspan(std::min<std::size_t>(layout.links, body.size())), layout.sevenLinks,
@@ -945,7 +934,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
 }
 
 void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& track) {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   const Tick tick = ObjectTick(static_cast<std::int32_t>(Get32(body, 0)));
   int pitch = GetSigned16(body, 4);
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
@@ -985,7 +974,7 @@ void QV2FileReader::AddPlaceholder(int number, const std::shared_ptr<MusicObject
 }
 
 void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shared_ptr<Track>& track) {
-  if (!KeepsPlacement() || !Keeps(kNotes)) return;
+  if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   const bool tie = code == qvw::kTie;
   CurveShape shape{OrientationFromWord(Get16(body, 2)), tie ? 2 : 15, tie ? 2 : 15, tie ? 4 : 20};
   if (revision_ >= qvw::kConnectorShape) {
@@ -1021,7 +1010,7 @@ void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shar
 }
 
 void QV2FileReader::ProcessBeam(Bytes body, const std::shared_ptr<Track>& track) {
-  if (!KeepsPlacement() || !Keeps(kNotes)) return;
+  if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   const int bias = revision_ < qvw::kUnbiasedPitch ? qvw::kPitchBias : 0;
   const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, {}};
   auto beam = std::make_shared<Beam>(owner, GetSigned16(body, 2) - bias, GetSigned16(body, 4) - bias,
@@ -1041,7 +1030,7 @@ void QV2FileReader::ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind
   if (kind.code == io::kSysExCode && record.data.empty()) {
     QV_LOG_ERROR("found zero length sysex while reading file");
   }
-  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStave) ? CurrentStave() : StaveRead(record.staveIndex);
+  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveRead(record.staveIndex);
   if (!stave || !track) {
     QV_LOG_WARN("MIDI event of type {} on stave {} without a stave or track read, left out", kind.code,
                 record.staveIndex);

@@ -32,6 +32,7 @@ namespace qv {
 class ConnectObject;
 class ITie;
 class Filter;
+enum class FilterBit : std::size_t;
 class IQVContext;
 class ISong;
 class MusicObjectImpl;
@@ -126,7 +127,7 @@ class QV2FileReader {
                       const std::shared_ptr<Track>& track, const char* duplicateText);
   [[nodiscard]] Tick ObjectTick(std::int64_t time) const;
   [[nodiscard]] Tick ScaledTicks(std::int64_t time) const;
-  [[nodiscard]] bool Keeps(std::uint32_t bits) const;
+  [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] std::shared_ptr<Stave> StaveAt(std::size_t number) const;
   // The stave of the index-th stave block of the file; none past the blocks read.

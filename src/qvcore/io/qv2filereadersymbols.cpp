@@ -54,7 +54,7 @@ Bytes After(Bytes body, std::size_t offset) { return body.subspan(std::min(offse
 }  // namespace
 
 void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& track) {
-  if (filter_ != nullptr && !filter_->Test(FilterBit::GuitarTab)) return;
+  if (!Keeps(FilterBit::GuitarTab)) return;
   const PlacedRecord placed = ReadPlacement(body, revision_);
   std::size_t definitionAt = placed.rest;
   bool showName = true;
@@ -86,7 +86,7 @@ void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& t
 }
 
 void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& track) {
-  if (filter_ != nullptr && !filter_->Test(FilterBit::GuitarTab)) return;
+  if (!Keeps(FilterBit::GuitarTab)) return;
   const PlacedRecord placed = ReadPlacement(body, revision_);
   const int xAdjust = io::GetSigned16(body, placed.rest);
   const auto stave = RecordStave(placed.stave);

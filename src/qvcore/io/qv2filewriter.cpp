@@ -50,14 +50,6 @@ using io::ByteWriter;
 using io::RecordBuffer;
 namespace qvw = io::qvw;
 
-// Filter bits, as masks of the flags word.
-constexpr std::uint32_t kUseCurrentStave = 0x2;
-constexpr std::uint32_t kStaves = 0x8;
-constexpr std::uint32_t kTimeSigs = 0x20;
-constexpr std::uint32_t kKeySigs = 0x40;
-constexpr std::uint32_t kTempos = 0x80;
-constexpr std::uint32_t kOrnaments = 0x8000;
-
 // The info line of a region not saved for want of a stave.
 struct MissingStaveRow {
   std::uint16_t code;
@@ -73,8 +65,6 @@ std::string_view MissingStaveText(std::uint16_t code) {
       kMissingStaveTexts, [code](const MissingStaveRow& entry) { return entry.code == code; });
   return row == kMissingStaveTexts.end() ? "cannot save region object with no stave" : row->text;
 }
-constexpr std::uint32_t kNotes = 0x2000000;
-constexpr std::uint32_t kAfterTouch = 0x10000000;
 
 std::uint16_t Bool16(bool value) { return value ? 1 : 0; }
 
@@ -250,8 +240,8 @@ std::uint16_t QV2FileWriter::StaveIndex(const Stave* stave) const {
   return static_cast<std::uint16_t>(found - stavesWritten_.begin());
 }
 
-bool QV2FileWriter::Keeps(std::uint32_t bits) const {
-  return filter_ == nullptr || (filter_->flags.to_ulong() & bits) == bits;
+bool QV2FileWriter::Keeps(FilterBit bit) const {
+  return filter_ == nullptr || filter_->Test(bit);
 }
 
 bool QV2FileWriter::KeepsPlacement() const {
@@ -300,8 +290,8 @@ void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) {
 
 void QV2FileWriter::SaveStaveObject(ByteWriter& out,
                                     const std::shared_ptr<IPersistable>& object) const {
-  if (filter_ != nullptr && !(KeepsPlacement() || Keeps(kStaves) || Keeps(kUseCurrentStave))) return;
-  if (!Keeps(kKeySigs) || !IsSelected(object)) return;
+  if (filter_ != nullptr && !filter_->ChoosesStave()) return;
+  if (!Keeps(FilterBit::KeySignatures) || !IsSelected(object)) return;
   if (const auto clef = std::dynamic_pointer_cast<Clef>(object)) {
     out.Put16(qvw::kClefTag);
     out.Put32(StoredTime(clef->GetTick()));
@@ -323,25 +313,25 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
   if (!IsSelected(object)) return;
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
   if (music == nullptr) return;
-  const bool placed = filter_ == nullptr || (filter_->flags.to_ulong() & (kStaves | kUseCurrentStave)) != 0;
+  const bool placed = filter_ == nullptr || filter_->ChoosesStave();
   const auto flags = static_cast<std::uint16_t>(PackDisplayFlags(*music) & ~1u);
   RecordBuffer record(qvw::LengthAt(qvw::kGlobalsBlockLengths, qvw::kSave) - 2);
   record.Set32(0, StoredTime(music->GetTick()));
   std::uint16_t type = 0;
   if (const auto timeSig = std::dynamic_pointer_cast<TimeSig>(object)) {
-    if (!placed || !Keeps(kTimeSigs)) return;
+    if (!placed || !Keeps(FilterBit::TimeSignatures)) return;
     type = qvw::kTimeSig;
     record.Set8(4, static_cast<std::uint8_t>(timeSig->GetNumerator()));
     record.Set8(5, static_cast<std::uint8_t>(timeSig->GetDenominator()));
     record.Set16(6, Bool16(timeSig->IsAlternateDisplay()));
     for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
   } else if (const auto tempo = std::dynamic_pointer_cast<Tempo>(object)) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = qvw::kTempo;
     record.Set16(4, static_cast<std::uint16_t>(tempo->GetTempo()));
     for (std::size_t offset = 6; offset < 18; offset += 2) record.Set16(offset, flags);
   } else if (const auto end = std::dynamic_pointer_cast<EndOfSong>(object)) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = qvw::kEndOfSong;
     record.Set16(8, flags);
     record.Set16(10, Bool16(end->IsTreatAsEnd()));
@@ -350,16 +340,16 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
     record.Set16(16, Bool16(end->IsJustify()));
   } else if (const auto jump = std::dynamic_pointer_cast<JumpImpl>(object);
              jump && qvw::IsBarLineCode(static_cast<std::uint16_t>(jump->GetObjectType()))) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = static_cast<std::uint16_t>(jump->GetObjectType());
     for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
   } else if (const auto pad = std::dynamic_pointer_cast<Pad>(object)) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = qvw::kPad;
     record.Set32(4, static_cast<std::uint32_t>(pad->GetPadSpace()));
     for (std::size_t offset = 8; offset < 18; offset += 2) record.Set16(offset, flags);
   } else if (const auto space = std::dynamic_pointer_cast<CustomSpace>(object)) {
-    if (!placed || !Keeps(kTempos)) return;
+    if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = qvw::kCustomSpace;
     const auto stave = space->GetStave();
     record.Set32(0, StoredTime(space->GetTick()));
@@ -456,7 +446,7 @@ void QV2FileWriter::PutLinks(RecordBuffer& record, std::size_t offset,
 }
 
 void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note) {
-  if (!KeepsPlacement() || !Keeps(kNotes)) return;
+  if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   const auto stave = note->GetStave();
   if (!stave) {
     QV_LOG_INFO("cannot save note with no stave");
@@ -464,7 +454,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
   const auto& points = note->GetAfterTouches();
-  const bool withPoints = KeepsPlacement() && Keeps(kAfterTouch);
+  const bool withPoints = KeepsPlacement() && Keeps(FilterBit::AfterTouch);
   RecordBuffer record(qvw::kRecordSize);
   record.Set16(0, qvw::kNote);
   record.Set32(2, StoredTime(note->GetTick()));
@@ -498,7 +488,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
 }
 
 void QV2FileWriter::SaveOrnament(ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   const auto stave = ornament->GetStave();
   if (!stave) {
     QV_LOG_INFO("cannot save ornament with no stave");
@@ -536,7 +526,7 @@ void QV2FileWriter::SaveMidiEvent(ByteWriter& out, const EventImpl& event) const
 }
 
 void QV2FileWriter::SaveJump(ByteWriter& out, const JumpImpl& jump) const {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   qvw::MarkRecord record;
   record.code = static_cast<std::uint16_t>(jump.GetObjectType());
   record.time = StoredTime(jump.GetTick());
@@ -545,7 +535,7 @@ void QV2FileWriter::SaveJump(ByteWriter& out, const JumpImpl& jump) const {
 }
 
 void QV2FileWriter::SaveRegionObject(ByteWriter& out, const RegionImpl& region) const {
-  if (!Keeps(kOrnaments)) return;
+  if (!Keeps(FilterBit::Ornament)) return;
   const auto code = static_cast<std::uint16_t>(region.GetObjectType());
   const auto stave = region.GetStave();
   if (!stave) {
@@ -565,7 +555,7 @@ void QV2FileWriter::SaveRegionObject(ByteWriter& out, const RegionImpl& region) 
 }
 
 void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector) {
-  if (!connector || !KeepsPlacement() || !Keeps(kNotes)) return;
+  if (!connector || !KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   if (connectorNumbers_.contains(connector->GetId())) return;
   const auto curve = std::dynamic_pointer_cast<ITie>(connector);
   const auto beam = std::dynamic_pointer_cast<Beam>(connector);

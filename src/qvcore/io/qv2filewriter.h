@@ -27,6 +27,7 @@ namespace qv {
 
 class EventImpl;
 class Filter;
+enum class FilterBit : std::size_t;
 class GuitarTab;
 class IPersistable;
 class IQVContext;
@@ -86,7 +87,6 @@ class QV2FileWriter {
   // and save.
   void SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<GuitarTab>& tab);
   void SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol>& symbol);
-  [[nodiscard]] bool KeepsGuitarTabs() const;
   void WarnUnsaved(const std::string& kind, const std::string& name, const std::string& reason);
   // Bar lines met in a track's lists, and the nine regions, as object records.
   void SaveJump(io::ByteWriter& out, const JumpImpl& jump) const;
@@ -97,7 +97,7 @@ class QV2FileWriter {
   [[nodiscard]] std::uint32_t StoredTime(Tick tick) const;
   // The position of the stave among the stave blocks written; 0 when it has none there.
   [[nodiscard]] std::uint16_t StaveIndex(const Stave* stave) const;
-  [[nodiscard]] bool Keeps(std::uint32_t bits) const;
+  [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
   [[nodiscard]] bool OnTrack(const IPersistable& object, const Track& track) const;

@@ -44,10 +44,6 @@ std::vector<std::uint8_t> PlacedRecord(std::size_t size, std::uint16_t code, std
 
 }  // namespace
 
-bool QV2FileWriter::KeepsGuitarTabs() const {
-  return filter_ == nullptr || filter_->Test(FilterBit::GuitarTab);
-}
-
 void QV2FileWriter::WarnUnsaved(const std::string& kind, const std::string& name,
                                 const std::string& reason) {
   if (unsavedNames_.insert(kind + '\n' + name).second) {
@@ -56,7 +52,7 @@ void QV2FileWriter::WarnUnsaved(const std::string& kind, const std::string& name
 }
 
 void QV2FileWriter::SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<GuitarTab>& tab) {
-  if (!KeepsGuitarTabs()) return;
+  if (!Keeps(FilterBit::GuitarTab)) return;
   const auto stave = tab->GetStave();
   if (!stave) {
     QV_LOG_INFO("cannot save guitar tab with no stave");
@@ -86,7 +82,7 @@ void QV2FileWriter::SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<Gui
 }
 
 void QV2FileWriter::SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol>& symbol) {
-  if (!KeepsGuitarTabs()) return;
+  if (!Keeps(FilterBit::GuitarTab)) return;
   const auto definition =
       SymbolDefinition::FindByName(context_->GetSymbolDefinitions(), symbol->GetSymbolName());
   if (!definition) {

@@ -39,10 +39,6 @@ constexpr int kFontRevision = 35;
 constexpr int kPlaceRevision = 42;
 constexpr int kAlignmentRevision = 62;
 
-constexpr std::uint32_t kLyricsBit = 0x400;
-constexpr std::uint32_t kTextEventsBit = 0x20000;
-constexpr std::uint32_t kUseCurrentStaveBit = 0x2;
-
 // Record sizes beyond the text's bytes, and where the text starts in the record.
 constexpr std::size_t kTextExtra = 128;
 constexpr std::size_t kLyricExtra = 124;
@@ -124,7 +120,7 @@ int QV2FileReader::AlignmentFromFileCode(std::uint16_t code) {
 }
 
 void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track) {
-  if (filter_ != nullptr && !Keeps(kLyricsBit)) return;
+  if (!Keeps(FilterBit::Lyrics)) return;
   FieldReader fields(body);
   (void)fields.Time(revision_);
   (void)fields.Word();  // pitch
@@ -146,13 +142,13 @@ void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track)
 }
 
 void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track) {
-  if (filter_ != nullptr && !Keeps(kLyricsBit)) return;
+  if (!Keeps(FilterBit::Lyrics)) return;
   FieldReader fields(body);
   const std::int64_t time = fields.Time(revision_);
   int pitch = static_cast<std::int16_t>(fields.Word());
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
   const std::uint16_t staveNumber = fields.Word();
-  const auto stave = filter_ != nullptr && Keeps(kUseCurrentStaveBit) ? CurrentStave() : StaveAt(staveNumber);
+  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(staveNumber);
   SharedFont font;
   int xAdjust = 0;
   int alignment = alignment::kLeft;
@@ -172,7 +168,7 @@ void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track
 }
 
 void QV2FileWriter::SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const {
-  if (!Keeps(kTextEventsBit)) return;
+  if (!Keeps(FilterBit::TextEvents)) return;
   const std::string narrow = io::Utf8ToNarrow(text->GetText());
   auto record = TextRecord(narrow.size(), kTextExtra, "text");
   if (!record) return;
@@ -189,7 +185,7 @@ void QV2FileWriter::SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& t
 }
 
 void QV2FileWriter::SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>& lyric) const {
-  if (!Keeps(kLyricsBit)) return;
+  if (!Keeps(FilterBit::Lyrics)) return;
   const auto stave = lyric->GetStave();
   if (!stave) {
     QV_LOG_INFO("cannot save lyric with no stave");

@@ -16,9 +16,6 @@
 namespace qv::test {
 namespace {
 
-constexpr std::size_t kLyricsBit = 10;
-constexpr std::size_t kTextEventsBit = 17;
-
 template <typename T>
 std::vector<std::shared_ptr<T>> All(const ISong& song) {
   std::vector<std::shared_ptr<T>> found;
@@ -280,14 +277,14 @@ TEST_F(TextRecordsTest, FiltersTakeTextsByTheirFlagOnSavingAndByTheLyricsFlagOnL
   AddLyric("la");
   AddText("abc");
   Filter textsOnly;
-  textsOnly.flags.reset(kLyricsBit);
+  textsOnly.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
   const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, &textsOnly);
   auto [ok, counts, loaded] = Load(file);
   ASSERT_TRUE(ok);
   EXPECT_EQ(All<Text>(*loaded).size(), 1u);
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
   Filter noTexts;
-  noTexts.flags.reset(kTextEventsBit);
+  noTexts.flags.reset(static_cast<std::size_t>(FilterBit::TextEvents));
   std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts));
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_EQ(All<Lyric>(*loaded).size(), 1u);
