@@ -19,8 +19,6 @@ inline constexpr std::uint16_t kDoubleBar = 34;
 inline constexpr std::uint16_t kRepeatRegion = 46;
 inline constexpr std::uint16_t kRepeatContinue = 47;
 inline constexpr std::uint16_t kMultiBarRest = 72;
-inline constexpr int kTreatAsEndFlag = 61;       // end of song: treat as end stored
-inline constexpr int kStaveRelativeRegion = 71;  // region pitches no longer absolute
 
 struct MarkRecord {
   std::uint16_t code = 0;

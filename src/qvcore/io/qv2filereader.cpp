@@ -279,12 +279,16 @@ std::shared_ptr<Stave> QV2FileReader::RecordStave(std::size_t number) const {
   return filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(number);
 }
 
+int QV2FileReader::MidCOffsetAt(const Stave& stave, Tick tick) const {
+  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
+  if (clef) return stave.MidCOffset((*clef)->GetClefType(), tick);
+  QV_LOG_ERROR("{}", clef.error().description);
+  return stave.DefaultMidCOffset();
+}
+
 int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const {
   if (revision_ >= qvw::kStaveRelativeOrnament) return pitch;
-  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
-  if (clef) return pitch - stave.MidCOffset((*clef)->GetClefType(), tick);
-  QV_LOG_ERROR("{}", clef.error().description);
-  return pitch - stave.DefaultMidCOffset();
+  return pitch - MidCOffsetAt(stave, tick);
 }
 
 std::shared_ptr<Stave> QV2FileReader::CurrentStave() const {
@@ -818,7 +822,7 @@ void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
   }
   const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
   const Tick tick = ObjectTick(record.time);
-  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(record.staveIndex);
+  const auto stave = RecordStave(record.staveIndex);
   if (!stave || !track) {
     QV_LOG_INFO("region without a stave or track passed over while loading file");
     return;
@@ -838,14 +842,7 @@ void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
 }
 
 int QV2FileReader::StaveRelativeRegionPitch(int pitch, const Stave& stave, Tick tick) const {
-  const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
-  int midC = stave.DefaultMidCOffset();
-  if (clef) {
-    midC = stave.MidCOffset((*clef)->GetClefType(), tick);
-  } else {
-    QV_LOG_ERROR("{}", clef.error().description);
-  }
-  return pitch + 6 - 2 * static_cast<int>(std::round(midC / 2.0));
+  return pitch + 6 - 2 * static_cast<int>(std::round(MidCOffsetAt(stave, tick) / 2.0));
 }
 
 void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,

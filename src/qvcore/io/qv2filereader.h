@@ -104,6 +104,9 @@ class QV2FileReader {
   // Below the revision of stave-relative positions, a pitch is made relative to the clef in
   // force on the stave at the tick (the stave's default offset when none is found).
   [[nodiscard]] int StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const;
+  // The middle-C offset of the clef in force on the stave at the tick; the stave's default,
+  // logged, when no clef is found.
+  [[nodiscard]] int MidCOffsetAt(const Stave& stave, Tick tick) const;
   // End of song, repeat start, repeat end and double bar met as object records.
   void ProcessBarLineRecord(std::uint16_t code, std::span<const std::uint8_t> body);
   // The nine regions; the abstract region (40) is refused.

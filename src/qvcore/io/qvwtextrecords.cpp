@@ -35,10 +35,6 @@ namespace {
 namespace qvw = io::qvw;
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr int kFontRevision = 35;
-constexpr int kPlaceRevision = 42;
-constexpr int kAlignmentRevision = 62;
-
 // Record sizes beyond the text's bytes, and where the text starts in the record.
 constexpr std::size_t kTextExtra = 128;
 constexpr std::size_t kLyricExtra = 124;
@@ -128,13 +124,13 @@ void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track)
   geom::Point<int> where;
   int onPages = 0;
   int alignment = alignment::kLeft;
-  if (revision_ >= kFontRevision) font = fields.Font();
-  if (revision_ >= kPlaceRevision) {
+  if (revision_ >= qvw::kTextFont) font = fields.Font();
+  if (revision_ >= qvw::kTextPlace) {
     where.x = fields.Word();
     where.y = fields.Word();
     onPages = static_cast<std::int16_t>(fields.Word());
   }
-  if (revision_ >= kAlignmentRevision) alignment = AlignmentFromFileCode(fields.Word());
+  if (revision_ >= qvw::kTextAlignment) alignment = AlignmentFromFileCode(fields.Word());
   song_->AddToList(std::make_shared<Text>(context_, song_, context_->GetNotifier(),
                                           context_->GetUndoManager(), track, where, onPages,
                                           fields.Text(), font, alignment));
@@ -148,13 +144,13 @@ void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track
   int pitch = static_cast<std::int16_t>(fields.Word());
   if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
   const std::uint16_t staveNumber = fields.Word();
-  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveAt(staveNumber);
+  const auto stave = RecordStave(staveNumber);
   SharedFont font;
   int xAdjust = 0;
   int alignment = alignment::kLeft;
-  if (revision_ >= kFontRevision) font = fields.Font();
-  if (revision_ >= kPlaceRevision) xAdjust = static_cast<std::int16_t>(fields.Word());
-  if (revision_ >= kAlignmentRevision) alignment = AlignmentFromFileCode(fields.Word());
+  if (revision_ >= qvw::kTextFont) font = fields.Font();
+  if (revision_ >= qvw::kTextPlace) xAdjust = static_cast<std::int16_t>(fields.Word());
+  if (revision_ >= qvw::kTextAlignment) alignment = AlignmentFromFileCode(fields.Word());
   std::string text = fields.Text();
   if (text.empty()) return;
   if (!stave || !track) {
