@@ -1,9 +1,7 @@
 #include "qvcore/io/markrecords.h"
 
-#include <algorithm>
-
-#include "qvcore/io/bytecursor.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/io/fieldreader.h"
 #include "qvcore/io/qvwformat.h"
 
 namespace qv::io::qvw {
@@ -12,15 +10,13 @@ namespace {
 constexpr std::uint16_t kFirstBarLine = 31;
 constexpr std::uint16_t kLastBarLine = kDoubleBar;
 constexpr std::uint16_t kLastPlainRegion = 48;
-constexpr std::size_t kShortTimesShift = 4;  // two time fields two bytes shorter each
 
-// Body offsets of revision 30 and later (the type word not counted).
+// Body offsets as written (the type word not counted).
 constexpr std::size_t kTimeAt = 0;
 constexpr std::size_t kPitchAt = 4;
 constexpr std::size_t kStaveAt = 6;
 constexpr std::size_t kSecondTimeAt = 8;
 constexpr std::size_t kNumberAt = 12;
-constexpr std::size_t kEndFlagsAt = 12;
 
 }  // namespace
 
@@ -40,22 +36,17 @@ int NumberFromWord(std::uint16_t code, std::uint16_t word) {
 }
 
 MarkRecord DecodeMarkRecord(std::uint16_t code, std::span<const std::uint8_t> body, int revision) {
-  const bool longTimes = revision >= kLongTimes;
-  const std::size_t shift = longTimes ? 0 : kShortTimesShift;
-  const auto time = [&](std::size_t offset) -> std::int64_t {
-    return longTimes ? static_cast<std::int32_t>(Get32(body, offset)) : Get16(body, offset);
-  };
+  FieldReader fields(body);
   MarkRecord record;
   record.code = code;
-  record.time = time(kTimeAt);
-  record.pitch = GetSigned16(body, kPitchAt - (longTimes ? 0 : 2));
-  record.staveIndex = IsRegionCode(code) ? Get16(body, kStaveAt - (longTimes ? 0 : 2)) : 0;
-  record.secondTime = time(kSecondTimeAt - (longTimes ? 0 : 2));
-  if (HasNumber(code)) record.number = Get16(body, kNumberAt - shift);
+  record.time = fields.Time(revision);
+  record.pitch = fields.SignedWord();
+  const std::uint16_t staveIndex = fields.Word();
+  record.staveIndex = IsRegionCode(code) ? staveIndex : 0;
+  record.secondTime = fields.Time(revision);
+  if (HasNumber(code)) record.number = fields.Word();
   if (code == kFirstBarLine) {
-    for (std::size_t flag = 0; flag < record.endFlags.size(); ++flag) {
-      record.endFlags[flag] = Get16(body, kEndFlagsAt - shift + 2 * flag);
-    }
+    for (auto& flag : record.endFlags) flag = fields.Word();
   }
   return record;
 }

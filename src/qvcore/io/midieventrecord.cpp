@@ -10,8 +10,9 @@
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/sysex.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/io/bytecursor.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/io/fieldreader.h"
+#include "qvcore/io/midifileblock.h"
 #include "qvcore/io/qvwformat.h"
 
 namespace qv::io {
@@ -64,20 +65,16 @@ const MidiEventKind* FindMidiEventKind(std::uint16_t code) {
 
 MidiEventRecord MidiEventRecord::Parse(const MidiEventKind& kind, std::span<const std::uint8_t> body,
                                        int revision) {
-  const bool longTime = revision >= qvw::kLongTimes;
-  // Body offsets: the block's offsets less the type word, and 2 less again with a 16-bit time.
-  const std::size_t shift = longTime ? 2 : 4;
+  FieldReader fields(body);
   MidiEventRecord record;
-  record.time = longTime ? static_cast<std::int32_t>(Get32(body, 0)) : static_cast<std::int64_t>(Get16(body, 0));
-  record.staveIndex = Get16(body, kStaveAt - shift);
-  record.channel = static_cast<std::uint8_t>(Get16(body, kChannelAt - shift) & 0xFF);
+  record.time = fields.Time(revision);
+  record.staveIndex = fields.Word();
+  record.channel = LowByte(fields.Word());
   if (kind.dataBytes == 0) {
-    record.sysExLength = Get16(body, kDataAt - shift);
+    record.sysExLength = fields.Word();
     return record;
   }
-  for (std::size_t index = 0; index < kind.dataBytes; ++index) {
-    record.data.push_back(static_cast<std::uint8_t>(Get16(body, kDataAt - shift + 2 * index) & 0xFF));
-  }
+  for (std::size_t index = 0; index < kind.dataBytes; ++index) record.data.push_back(LowByte(fields.Word()));
   return record;
 }
 

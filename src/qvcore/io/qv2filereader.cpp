@@ -827,8 +827,7 @@ void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
     QV_LOG_INFO("region without a stave or track passed over while loading file");
     return;
   }
-  int pitch = record.pitch;
-  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
+  int pitch = qvw::PitchFromStored(record.pitch, revision_);
   const bool bracket = code == qvw::kRepeatRegion || code == qvw::kRepeatContinue;
   if (revision_ < qvw::kStaveRelativeRegion && !bracket) pitch = StaveRelativeRegionPitch(pitch, *stave, tick);
   const bool editable = track->IsEditable();
@@ -861,9 +860,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     fields.xAdjust = GetSigned16(body, layout.playOffsets + 4);
   }
   const std::size_t words = layout.words;
-  int pitch = GetSigned16(body, words);
-  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
-  fields.pitch = pitch;
+  fields.pitch = qvw::PitchFromStored(GetSigned16(body, words), revision_);
   fields.duration = static_cast<Tick>(ScaledTicks(Get16(body, words + 2)) & 0xFFFF);
   fields.velocity = body.size() > words + 4 ? body[words + 4] : 0;
   fields.patch = Get16(body, words + 6);
@@ -933,8 +930,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
 void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::Ornament)) return;
   const Tick tick = ObjectTick(static_cast<std::int32_t>(Get32(body, 0)));
-  int pitch = GetSigned16(body, 4);
-  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
+  int pitch = qvw::PitchFromStored(GetSigned16(body, 4), revision_);
   const auto stave = RecordStave(Get16(body, 6));
   if (!stave || !track) {
     QV_LOG_INFO("ornament without a stave or track passed over while loading file");
@@ -1008,9 +1004,9 @@ void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shar
 
 void QV2FileReader::ProcessBeam(Bytes body, const std::shared_ptr<Track>& track) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
-  const int bias = revision_ < qvw::kUnbiasedPitch ? qvw::kPitchBias : 0;
   const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, {}};
-  auto beam = std::make_shared<Beam>(owner, GetSigned16(body, 2) - bias, GetSigned16(body, 4) - bias,
+  auto beam = std::make_shared<Beam>(owner, qvw::PitchFromStored(GetSigned16(body, 2), revision_),
+                                     qvw::PitchFromStored(GetSigned16(body, 4), revision_),
                                      OrientationFromWord(Get16(body, 6)));
   AddPlaceholder(Get16(body, 0), beam, track, "Duplicate Beam.");
 }

@@ -1,14 +1,12 @@
 // The score reader's guitar-tab and symbol records. Each carries the definition it is drawn
 // from; a definition the context does not know yet joins its list, one it knows wins.
 
-#include <algorithm>
-
 #include "common/log.h"
 #include "qvcleancore/inotifier.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/io/bytecursor.h"
+#include "qvcore/io/fieldreader.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
@@ -24,52 +22,39 @@ namespace {
 namespace qvw = io::qvw;
 using Bytes = std::span<const std::uint8_t>;
 
-// The fields every tab and symbol record opens with, and where its own fields begin.
+// The fields every tab and symbol record opens with.
 struct PlacedRecord {
   std::int64_t time = 0;
   int pitch = 0;
   std::uint16_t stave = 0;
-  std::size_t rest = 0;
 };
 
-PlacedRecord ReadPlacement(Bytes body, int revision) {
+PlacedRecord ReadPlacement(io::FieldReader& fields, int revision) {
   PlacedRecord placed;
-  std::size_t at = 0;
-  if (revision < qvw::kLongTimes) {
-    placed.time = io::Get16(body, 0);
-    at = 2;
-  } else {
-    placed.time = static_cast<std::int32_t>(io::Get32(body, 0));
-    at = 4;
-  }
-  placed.pitch = io::GetSigned16(body, at);
-  if (revision < qvw::kUnbiasedPitch) placed.pitch -= qvw::kPitchBias;
-  placed.stave = io::Get16(body, at + 2);
-  placed.rest = at + 4;
+  placed.time = fields.Time(revision);
+  placed.pitch = fields.Pitch(revision);
+  placed.stave = fields.Word();
   return placed;
 }
-
-Bytes After(Bytes body, std::size_t offset) { return body.subspan(std::min(offset, body.size())); }
 
 }  // namespace
 
 void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::GuitarTab)) return;
-  const PlacedRecord placed = ReadPlacement(body, revision_);
-  std::size_t definitionAt = placed.rest;
+  io::FieldReader fields(body);
+  const PlacedRecord placed = ReadPlacement(fields, revision_);
   bool showName = true;
   bool showMatrix = true;
   if (revision_ >= qvw::kTabShowFlags) {
-    showName = io::Get16(body, definitionAt) != 0;
-    showMatrix = io::Get16(body, definitionAt + 2) != 0;
-    definitionAt += 4;
+    showName = fields.Word() != 0;
+    showMatrix = fields.Word() != 0;
   }
   const auto stave = RecordStave(placed.stave);
   if (!stave || !track) {
     QV_LOG_INFO("guitar tab without a stave or track passed over while loading file");
     return;
   }
-  const auto definition = GuitarTabDefinition::ReadRecord(After(body, definitionAt));
+  const auto definition = GuitarTabDefinition::ReadRecord(fields.Rest());
   if (!definition) {
     QV_LOG_WARN("damaged guitar tab passed over while loading file: {}", definition.error().description);
     return;
@@ -87,14 +72,15 @@ void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& t
 
 void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::GuitarTab)) return;
-  const PlacedRecord placed = ReadPlacement(body, revision_);
-  const int xAdjust = io::GetSigned16(body, placed.rest);
+  io::FieldReader fields(body);
+  const PlacedRecord placed = ReadPlacement(fields, revision_);
+  const int xAdjust = fields.SignedWord();
   const auto stave = RecordStave(placed.stave);
   if (!stave || !track) {
     QV_LOG_INFO("symbol without a stave or track passed over while loading file");
     return;
   }
-  const auto definition = SymbolDefinition::ReadRecord(After(body, placed.rest + 2), revision_);
+  const auto definition = SymbolDefinition::ReadRecord(fields.Rest(), revision_);
   if (!definition) {
     QV_LOG_WARN("damaged symbol passed over while loading file: {}", definition.error().description);
     return;

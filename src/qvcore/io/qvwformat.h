@@ -77,6 +77,11 @@ inline constexpr int kTupletHidden = 76;
 inline constexpr int kStrictHeadType = 77;
 inline constexpr int kPitchBias = 65;
 
+// A pitch as read: files before kUnbiasedPitch store it kPitchBias higher.
+[[nodiscard]] constexpr int PitchFromStored(int stored, int revision) {
+  return revision < kUnbiasedPitch ? stored - kPitchBias : stored;
+}
+
 // Object codes that have a record of their own.
 inline constexpr std::uint16_t kTie = 7;
 inline constexpr std::uint16_t kSlur = 8;

@@ -19,6 +19,7 @@
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/bytecursor.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/io/fieldreader.h"
 #include "qvcore/io/narrowtext.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
@@ -43,44 +44,6 @@ constexpr std::size_t kLyricTextAt = 106;
 
 constexpr std::uint16_t kStoredCentred = 6;
 constexpr std::uint16_t kStoredRight = 2;
-
-// Fields of a record body read one after the other; fields past the body's end read as zero.
-class FieldReader {
- public:
-  explicit FieldReader(Bytes body) : body_(body) {}
-
-  std::uint16_t Word() {
-    const auto value = io::Get16(body_, at_);
-    at_ += 2;
-    return value;
-  }
-  // The time field: 16 bits unsigned before revision 30, then 32 bits signed.
-  std::int64_t Time(int revision) {
-    if (revision < qvw::kLongTimes) return Word();
-    const auto value = static_cast<std::int32_t>(io::Get32(body_, at_));
-    at_ += 4;
-    return value;
-  }
-  // The font record, or an empty font when the body holds fewer than 90 bytes here.
-  SharedFont Font() {
-    SharedFont font;
-    std::span<const std::uint8_t> rest = at_ < body_.size() ? body_.subspan(at_) : Bytes{};
-    if (!font.ReadOldFontRecord(rest)) font = SharedFont{};
-    at_ += SharedFont::kOldFontRecordSize;
-    return font;
-  }
-  // The text up to its NUL or the body's end.
-  std::string Text() const {
-    if (at_ >= body_.size()) return {};
-    const auto rest = body_.subspan(at_);
-    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    return io::NarrowToUtf8(std::string(rest.begin(), end));
-  }
-
- private:
-  Bytes body_;
-  std::size_t at_ = 0;
-};
 
 std::uint16_t AlignmentFileCode(int alignment) {
   if (alignment == alignment::kCentred) return kStoredCentred;
@@ -117,7 +80,7 @@ int QV2FileReader::AlignmentFromFileCode(std::uint16_t code) {
 
 void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::Lyrics)) return;
-  FieldReader fields(body);
+  io::FieldReader fields(body);
   (void)fields.Time(revision_);
   (void)fields.Word();  // pitch
   SharedFont font;
@@ -128,7 +91,7 @@ void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track)
   if (revision_ >= qvw::kTextPlace) {
     where.x = fields.Word();
     where.y = fields.Word();
-    onPages = static_cast<std::int16_t>(fields.Word());
+    onPages = fields.SignedWord();
   }
   if (revision_ >= qvw::kTextAlignment) alignment = AlignmentFromFileCode(fields.Word());
   song_->AddToList(std::make_shared<Text>(context_, song_, context_->GetNotifier(),
@@ -139,17 +102,15 @@ void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track)
 
 void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::Lyrics)) return;
-  FieldReader fields(body);
+  io::FieldReader fields(body);
   const std::int64_t time = fields.Time(revision_);
-  int pitch = static_cast<std::int16_t>(fields.Word());
-  if (revision_ < qvw::kUnbiasedPitch) pitch -= qvw::kPitchBias;
-  const std::uint16_t staveNumber = fields.Word();
-  const auto stave = RecordStave(staveNumber);
+  const int pitch = fields.Pitch(revision_);
+  const auto stave = RecordStave(fields.Word());
   SharedFont font;
   int xAdjust = 0;
   int alignment = alignment::kLeft;
   if (revision_ >= qvw::kTextFont) font = fields.Font();
-  if (revision_ >= qvw::kTextPlace) xAdjust = static_cast<std::int16_t>(fields.Word());
+  if (revision_ >= qvw::kTextPlace) xAdjust = fields.SignedWord();
   if (revision_ >= qvw::kTextAlignment) alignment = AlignmentFromFileCode(fields.Word());
   std::string text = fields.Text();
   if (text.empty()) return;
