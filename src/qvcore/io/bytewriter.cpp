@@ -1,6 +1,7 @@
 #include "qvcore/io/bytewriter.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "qvcore/foundation/stringutils.h"
@@ -46,10 +47,31 @@ void RecordBuffer::Set32(std::size_t offset, std::uint32_t value) {
   Set16(offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+void RecordBuffer::SetBytes(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  std::ranges::copy(bytes, Window(offset, bytes.size()).begin());
+}
+
+void RecordBuffer::SetBytes(std::size_t offset, std::string_view bytes) {
+  std::ranges::copy(bytes, Window(offset, bytes.size()).begin());
+}
+
+std::span<std::uint8_t> RecordBuffer::Window(std::size_t offset, std::size_t size) {
+  if (offset > bytes_.size() || size > bytes_.size() - offset) {
+    throw std::out_of_range("record window past the record's end");
+  }
+  return std::span(bytes_).subspan(offset, size);
+}
+
+RecordBuffer LengthRecord(std::uint16_t code, std::size_t size) {
+  RecordBuffer record(size);
+  record.Set16(0, code);
+  record.Set16(2, static_cast<std::uint16_t>(size - 2));
+  return record;
+}
+
 void RecordBuffer::SetText(std::size_t offset, std::string_view text, std::size_t size) {
   if (size == 0) return;
-  const std::string bytes = FieldText(text, size - 1);
-  std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+  SetBytes(offset, FieldText(text, size - 1));
 }
 
 }  // namespace qv::io

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,11 +35,20 @@ class RecordBuffer {
   void Set16(std::size_t offset, std::uint16_t value);
   void Set32(std::size_t offset, std::uint32_t value);
   void SetText(std::size_t offset, std::string_view text, std::size_t size);
+  // Bytes copied as they are, already in their file form.
+  void SetBytes(std::size_t offset, std::span<const std::uint8_t> bytes);
+  void SetBytes(std::size_t offset, std::string_view bytes);
+  // The `size` bytes from `offset`, for a writer that fills a field in place.
+  [[nodiscard]] std::span<std::uint8_t> Window(std::size_t offset, std::size_t size);
   [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
  private:
   std::vector<std::uint8_t> bytes_;
 };
+
+// A record of `size` bytes that opens with its type word and its length word (the size less
+// the type word, kept to 16 bits).
+[[nodiscard]] RecordBuffer LengthRecord(std::uint16_t code, std::size_t size);
 
 // The bytes a file field holds for a text: Windows-1252 when every character has a byte there,
 // else UTF-8, cut to at most `maxBytes` without splitting a UTF-8 character.

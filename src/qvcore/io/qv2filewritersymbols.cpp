@@ -1,11 +1,10 @@
 // The score writer's guitar-tab and symbol records: the object's place and a copy of its
 // definition, so that the score opens where the support files differ.
 
-#include <vector>
-
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/io/bytewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/stave.h"
@@ -20,25 +19,13 @@ namespace {
 
 namespace qvw = io::qvw;
 
-void Put16At(std::vector<std::uint8_t>& record, std::size_t at, std::uint32_t value) {
-  record[at] = static_cast<std::uint8_t>(value & 0xFF);
-  record[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-void Put32At(std::vector<std::uint8_t>& record, std::size_t at, std::uint32_t value) {
-  Put16At(record, at, value & 0xFFFF);
-  Put16At(record, at + 2, value >> 16);
-}
-
-// A zero-filled record of the size with its type word, length word, time, pitch and stave.
-std::vector<std::uint8_t> PlacedRecord(std::size_t size, std::uint16_t code, std::uint32_t time,
-                                       int pitch, const Stave& stave) {
-  std::vector<std::uint8_t> record(size, 0);
-  Put16At(record, 0, code);
-  Put16At(record, 2, static_cast<std::uint32_t>(size - 2));
-  Put32At(record, 4, time);
-  Put16At(record, 8, static_cast<std::uint16_t>(pitch));
-  Put16At(record, 10, static_cast<std::uint16_t>(stave.GetStaveNumber()));
+// A record of the size with its type word, length word, time, pitch and stave.
+io::RecordBuffer PlacedRecord(std::size_t size, std::uint16_t code, std::uint32_t time, int pitch,
+                              const Stave& stave) {
+  auto record = io::LengthRecord(code, size);
+  record.Set32(4, time);
+  record.Set16(8, static_cast<std::uint16_t>(pitch));
+  record.Set16(10, static_cast<std::uint16_t>(stave.GetStaveNumber()));
   return record;
 }
 
@@ -74,11 +61,11 @@ void QV2FileWriter::SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<Gui
   auto record = PlacedRecord(size, qvw::kGuitarTab, StoredTime(tab->GetTick()), tab->GetPitch(),
                              *stave);
   if (withSwitches) {
-    Put16At(record, 12, tab->GetShowName() ? 1 : 0);
-    Put16At(record, 14, tab->GetShowMatrix() ? 1 : 0);
+    record.Set16(12, tab->GetShowName() ? 1 : 0);
+    record.Set16(14, tab->GetShowMatrix() ? 1 : 0);
   }
-  std::copy(definitionRecord->begin(), definitionRecord->end(), record.begin() + definitionAt);
-  out.PutBytes(record);
+  record.SetBytes(definitionAt, *definitionRecord);
+  out.PutBytes(record.Bytes());
 }
 
 void QV2FileWriter::SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol>& symbol) {
@@ -98,14 +85,14 @@ void QV2FileWriter::SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol
   const std::size_t size = (20 + definition->GetRecordSize(revision_)) / 2 * 2;
   auto record = PlacedRecord(size, qvw::kSymbol, StoredTime(symbol->GetTick()),
                              symbol->GetPitch(), *stave);
-  Put16At(record, 12, static_cast<std::uint16_t>(symbol->GetXAdjust()));
+  record.Set16(12, static_cast<std::uint16_t>(symbol->GetXAdjust()));
   const auto written =
-      definition->WriteRecord(std::span(record).subspan(kDefinitionAt), revision_);
+      definition->WriteRecord(record.Window(kDefinitionAt, size - kDefinitionAt), revision_);
   if (!written) {
     WarnUnsaved("symbol", symbol->GetSymbolName(), written.error().description);
     return;
   }
-  out.PutBytes(record);
+  out.PutBytes(record.Bytes());
 }
 
 }  // namespace qv

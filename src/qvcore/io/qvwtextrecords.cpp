@@ -11,7 +11,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -52,22 +51,19 @@ std::uint16_t AlignmentFileCode(int alignment) {
 }
 
 void PutFont(io::RecordBuffer& record, std::size_t offset, const SharedFont& font) {
-  std::vector<std::uint8_t> bytes(SharedFont::kOldFontRecordSize, 0);
-  (void)font.WriteOldFontRecord(bytes);
-  for (std::size_t index = 0; index < bytes.size(); ++index) record.Set8(offset + index, bytes[index]);
+  (void)font.WriteOldFontRecord(record.Window(offset, SharedFont::kOldFontRecordSize));
 }
 
-// The record of a text of `narrowSize` bytes, or nothing (with a warning) when its length word
-// cannot hold it.
-std::optional<io::RecordBuffer> TextRecord(std::size_t narrowSize, std::size_t extra, const char* kind) {
-  const std::size_t size = 2 * narrowSize + extra;
+// The record of a text whose file form is `narrow`, or nothing (with a warning) when its length
+// word cannot hold it.
+std::optional<io::RecordBuffer> TextRecord(std::uint16_t code, const std::string& narrow,
+                                           std::size_t extra, const char* kind) {
+  const std::size_t size = 2 * narrow.size() + extra;
   if (size - 2 > std::numeric_limits<std::uint16_t>::max()) {
-    QV_LOG_WARN("{} of {} bytes is too long for its record and is not saved", kind, narrowSize);
+    QV_LOG_WARN("{} of {} bytes is too long for its record and is not saved", kind, narrow.size());
     return std::nullopt;
   }
-  io::RecordBuffer record(size);
-  record.Set16(2, static_cast<std::uint16_t>(size - 2));
-  return record;
+  return io::LengthRecord(code, size);
 }
 
 }  // namespace
@@ -127,9 +123,8 @@ void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track
 void QV2FileWriter::SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& text) const {
   if (!Keeps(FilterBit::TextEvents)) return;
   const std::string narrow = io::Utf8ToNarrow(text->GetText());
-  auto record = TextRecord(narrow.size(), kTextExtra, "text");
+  auto record = TextRecord(qvw::kText, narrow, kTextExtra, "text");
   if (!record) return;
-  record->Set16(0, qvw::kText);
   record->Set32(4, StoredTime(text->GetTick()));
   record->Set16(8, static_cast<std::uint16_t>(text->GetPitch()));
   PutFont(*record, 10, text->GetFont());
@@ -137,7 +132,7 @@ void QV2FileWriter::SaveText(io::ByteWriter& out, const std::shared_ptr<Text>& t
   record->Set16(102, static_cast<std::uint16_t>(text->GetWhere().y));
   record->Set16(104, static_cast<std::uint16_t>(text->GetOnPages()));
   record->Set16(106, AlignmentFileCode(text->GetAlignment()));
-  record->SetText(kTextAt, text->GetText(), narrow.size() + 1);
+  record->SetBytes(kTextAt, narrow);
   out.PutBytes(record->Bytes());
 }
 
@@ -149,16 +144,15 @@ void QV2FileWriter::SaveLyric(io::ByteWriter& out, const std::shared_ptr<Lyric>&
     return;
   }
   const std::string narrow = io::Utf8ToNarrow(lyric->GetText());
-  auto record = TextRecord(narrow.size(), kLyricExtra, "lyric");
+  auto record = TextRecord(qvw::kLyric, narrow, kLyricExtra, "lyric");
   if (!record) return;
-  record->Set16(0, qvw::kLyric);
   record->Set32(4, StoredTime(lyric->GetTick()));
   record->Set16(8, static_cast<std::uint16_t>(lyric->GetPitch()));
   record->Set16(10, static_cast<std::uint16_t>(stave->GetStaveNumber()));
   PutFont(*record, 12, lyric->GetFont());
   record->Set16(102, static_cast<std::uint16_t>(lyric->GetXAdjust()));
   record->Set16(104, AlignmentFileCode(lyric->GetAlignment()));
-  record->SetText(kLyricTextAt, lyric->GetText(), narrow.size() + 1);
+  record->SetBytes(kLyricTextAt, narrow);
   out.PutBytes(record->Bytes());
 }
 
