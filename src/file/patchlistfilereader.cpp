@@ -40,20 +40,24 @@ Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices
         Error::Make(fmt::format("Invalid header line; expected {}; found {}", header_, *header)));
   }
   const auto count = static_cast<std::size_t>(count_);
-  std::vector<std::string> names(count);
-  if (header + 1 == lines.end()) return names;
+  if (header + 1 == lines.end()) return std::vector<std::string>(count);
   if (!header[1].empty()) {
     return std::unexpected(Error::Make(fmt::format(
         "Invalid line after header line; expected blank line; found {}", header[1])));
   }
-  if (addIndices == ShouldAddIndices::Yes) {
-    for (std::size_t k = 0; k < count; ++k) names[k] = std::to_string(k);
-  }
+  std::vector<std::string> names =
+      addIndices == ShouldAddIndices::Yes ? NumberedNames(count_) : std::vector<std::string>(count);
   const auto entries = header + 2;
   const auto used = std::min<std::size_t>(count, static_cast<std::size_t>(lines.end() - entries));
   for (std::size_t k = 0; k < used; ++k) {
     if (!entries[k].empty() || addIndices == ShouldAddIndices::No) names[k] = entries[k];
   }
+  return names;
+}
+
+std::vector<std::string> NumberedNames(int count) {
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(std::to_string(k));
   return names;
 }
 

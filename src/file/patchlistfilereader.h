@@ -29,6 +29,10 @@ class PatchListFileReader {
   std::string header_;
 };
 
+// The names "0" to count - 1: the program's copy's unnamed entries, and the whole list when it
+// cannot be loaded.
+[[nodiscard]] std::vector<std::string> NumberedNames(int count);
+
 // The program's names with every non-empty user name put in its place; as long as the
 // program's list.
 [[nodiscard]] std::vector<std::string> MergePatchLists(const std::vector<std::string>& program,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "common/log.h"
 #include "file/patchlistfilereader.h"
 #include "file/symbolfilereader.h"
 #include "file/tabfilereader.h"
@@ -57,11 +58,38 @@ std::expected<std::vector<std::string>, PatchFileError> LoadNameList(
   return MergePatchLists(*names, *userNames);
 }
 
-std::vector<std::string> NumberedNames(int count) {
-  std::vector<std::string> names;
-  for (int k = 0; k < count; ++k) names.push_back(std::to_string(k));
-  return names;
+template <typename List>
+List LoadDefinitions(const std::optional<std::filesystem::path>& program,
+                     const std::optional<std::filesystem::path>& user,
+                     Expected<List> (*load)(const std::filesystem::path&),
+                     List (*merge)(const List&, const List&), std::string_view loggedAs) {
+  const bool logged = !loggedAs.empty();
+  List definitions;
+  if (program) {
+    if (logged) QV_LOG_INFO("loading {} file {}", loggedAs, program->string());
+    if (auto read = load(*program)) {
+      definitions = std::move(*read);
+    } else if (logged) {
+      QV_LOG_WARN("Error {} parsing {} file {}", read.error(), loggedAs, program->string());
+    }
+  }
+  if (!Exists(user)) return definitions;
+  if (logged) QV_LOG_INFO("loading user {} file {}", loggedAs, user->string());
+  if (const auto read = load(*user)) return merge(definitions, *read);
+  if (logged) QV_LOG_WARN("Error {} parsing user {} file {}", read.error(), loggedAs, user->string());
+  return definitions;
 }
+
+template GuitarTabDefinition::List LoadDefinitions(
+    const std::optional<std::filesystem::path>&, const std::optional<std::filesystem::path>&,
+    Expected<GuitarTabDefinition::List> (*)(const std::filesystem::path&),
+    GuitarTabDefinition::List (*)(const GuitarTabDefinition::List&, const GuitarTabDefinition::List&),
+    std::string_view);
+template SymbolDefinition::List LoadDefinitions(
+    const std::optional<std::filesystem::path>&, const std::optional<std::filesystem::path>&,
+    Expected<SymbolDefinition::List> (*)(const std::filesystem::path&),
+    SymbolDefinition::List (*)(const SymbolDefinition::List&, const SymbolDefinition::List&),
+    std::string_view);
 
 Expected<GuitarTabDefinition::List> LoadGuitarTabFile(const std::filesystem::path& path) {
   const auto lines = TabFileReader(path).ReadData();

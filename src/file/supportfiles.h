@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "file/patchlistfilereader.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldefinition.h"
@@ -22,8 +24,16 @@ enum class PatchFileError { NoProgramCopy = 0, ProgramCopyUnreadable = 1, UserCo
 [[nodiscard]] std::expected<std::vector<std::string>, PatchFileError> LoadNameList(
     const std::optional<std::filesystem::path>& program,
     const std::optional<std::filesystem::path>& user, int count, const std::string& header);
-// The names "0" to count - 1, used when a list cannot be loaded.
-[[nodiscard]] std::vector<std::string> NumberedNames(int count);
+
+// The program's definitions (none when that copy fails to read) with the user's copy, when it
+// exists and reads, merged over them. `loggedAs` names the file kind in the log lines of each
+// read and failure ("symbol"); left empty, a failed read passes silently.
+template <typename List>
+[[nodiscard]] List LoadDefinitions(const std::optional<std::filesystem::path>& program,
+                                   const std::optional<std::filesystem::path>& user,
+                                   Expected<List> (*load)(const std::filesystem::path&),
+                                   List (*merge)(const List&, const List&),
+                                   std::string_view loggedAs = {});
 
 [[nodiscard]] Expected<GuitarTabDefinition::List> LoadGuitarTabFile(
     const std::filesystem::path& path);

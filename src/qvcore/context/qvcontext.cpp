@@ -438,33 +438,15 @@ void QVContext::LoadSupportFiles() {
   controlList_ =
       loadList(c::kControlChangeFile, c::kNameListEntries, "Controllist file load failed: {}");
 
-  if (const auto path = program.LocateProgramFile(c::kTabFile)) {
-    io::RecordSupportFileLocation(config, folders, c::kTabFile, *path);
-    if (auto tabs = io::LoadGuitarTabFile(*path)) guitarTabs_ = std::move(*tabs);
-  }
-  if (const auto tabs = io::LoadGuitarTabFile(user.LocateUserFile(c::kTabFile))) {
-    guitarTabs_ = io::MergeGuitarTabDefinitions(guitarTabs_, *tabs);
-  }
+  const auto tabPath = program.LocateProgramFile(c::kTabFile);
+  if (tabPath) io::RecordSupportFileLocation(config, folders, c::kTabFile, *tabPath);
+  guitarTabs_ = io::LoadDefinitions(tabPath, user.LocateUserFile(c::kTabFile), &io::LoadGuitarTabFile,
+                                    &io::MergeGuitarTabDefinitions);
 
-  if (const auto path = program.LocateProgramFile(c::kSymbolFile)) {
-    io::RecordSupportFileLocation(config, folders, c::kSymbolFile, *path);
-    QV_LOG_INFO("loading symbol file {}", path->string());
-    if (auto symbols = io::LoadSymbolFile(*path)) {
-      symbols_ = std::move(*symbols);
-    } else {
-      QV_LOG_WARN("Error {} parsing symbol file {}", symbols.error(), path->string());
-    }
-  }
-  const fs::path userSymbols = user.LocateUserFile(c::kSymbolFile);
-  std::error_code ignored;
-  if (fs::is_regular_file(userSymbols, ignored)) {
-    QV_LOG_INFO("loading user symbol file {}", userSymbols.string());
-    if (const auto symbols = io::LoadSymbolFile(userSymbols)) {
-      symbols_ = io::MergeSymbolDefinitions(symbols_, *symbols);
-    } else {
-      QV_LOG_WARN("Error {} parsing user symbol file {}", symbols.error(), userSymbols.string());
-    }
-  }
+  const auto symbolPath = program.LocateProgramFile(c::kSymbolFile);
+  if (symbolPath) io::RecordSupportFileLocation(config, folders, c::kSymbolFile, *symbolPath);
+  symbols_ = io::LoadDefinitions(symbolPath, user.LocateUserFile(c::kSymbolFile), &io::LoadSymbolFile,
+                                 &io::MergeSymbolDefinitions, "symbol");
 }
 
 void QVContext::SubscribeToPlayerStatus() {
