@@ -1,7 +1,5 @@
 #include "qvcore/io/jsonwriter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,10 +27,13 @@ struct Element {
   std::map<std::string, std::string> properties;
 };
 
+std::string TypeName(const IPersistable& object) {
+  return std::string(ObjectTypeName(static_cast<ObjectType>(object.GetObjectType())));
+}
+
 void Collect(std::vector<Element>& elements, const IPersistable* object) {
   if (object == nullptr) return;
-  elements.push_back({std::string(ObjectTypeName(static_cast<ObjectType>(object->GetObjectType()))),
-                      object->GetProperties()});
+  elements.push_back({TypeName(*object), object->GetProperties()});
 }
 
 template <typename List>
@@ -44,8 +45,8 @@ void CollectOrdered(std::vector<Element>& elements, const OrderedObjectList& lis
   for (const auto& [key, object] : list) Collect(elements, object.get());
 }
 
-// Every stored object of the song in the order of the list types, the song itself last; the
-// play markers are not stored objects of a list.
+// Every stored object of the song's lists in the order of the list types; the play markers are
+// not stored objects of a list.
 std::vector<Element> CollectElements(const ISong& song) {
   std::vector<Element> elements;
   CollectOrdered(elements, song.GetNoteList());
@@ -55,15 +56,7 @@ std::vector<Element> CollectElements(const ISong& song) {
   CollectPointers(elements, song.GetTextList());
   CollectPointers(elements, song.GetStaves());
   CollectPointers(elements, song.GetTracks());
-  Collect(elements, &song);
   return elements;
-}
-
-bool IsSongName(const std::string& name) {
-  constexpr std::string_view kSong = "song";
-  return std::ranges::equal(name, kSong, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
 }
 
 }  // namespace
@@ -73,18 +66,14 @@ JsonWriter::JsonWriter(IQVContext* context, std::string caption)
 
 std::string JsonWriter::BuildDocument(const IQVContext& context, const ISong* song) {
   if (song == nullptr) return {};
-  const auto elements = CollectElements(*song);
-  const auto songElement = std::ranges::find_if(elements, [](const Element& element) {
-    return !element.properties.empty() && IsSongName(element.typeName);
-  });
-  if (songElement == elements.end()) return {};
+  const auto songProperties = song->GetProperties();
+  if (songProperties.empty()) return {};
   Json music = Json::array();
-  for (const auto& element : elements) {
-    if (element.properties.empty() || IsSongName(element.typeName)) continue;
-    music.push_back(Json{{element.typeName, element.properties}});
+  for (const auto& element : CollectElements(*song)) {
+    if (!element.properties.empty()) music.push_back(Json{{element.typeName, element.properties}});
   }
   Json document{{"context", context.DumpState()},
-                {"data", {{songElement->typeName, {{"properties", songElement->properties}, {"music", music}}}}}};
+                {"data", {{TypeName(*song), {{"properties", songProperties}, {"music", music}}}}}};
   try {
     return document.dump();
   } catch (const Json::type_error& error) {
