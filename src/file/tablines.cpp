@@ -83,14 +83,15 @@ class TabDefinitionBuilder {
   GuitarTabDefinition::List definitions_;
 };
 
-}  // namespace
-
+// The line without trailing white space; empty for a blank line or a ';' comment.
 std::string TrimTabLine(std::string_view line) {
   const std::string trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() == ';') return {};
   return TrimEnd(line);
 }
 
+// Appends the block's lines to the output without their first `indentation` characters (a
+// line shorter than that becomes empty) and empties the block.
 void EmitTabBlock(std::vector<std::string>& block, std::size_t indentation,
                   std::vector<std::string>& output) {
   for (const std::string& line : block) {
@@ -98,6 +99,8 @@ void EmitTabBlock(std::vector<std::string>& block, std::size_t indentation,
   }
   block.clear();
 }
+
+}  // namespace
 
 std::vector<std::string> ParseTabLines(const std::vector<std::string>& lines) {
   std::vector<std::string> output;
