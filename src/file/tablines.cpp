@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/trim.h"
