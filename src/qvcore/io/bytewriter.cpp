@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/io/narrowtext.h"
 
 namespace qv::io {
 

@@ -5,7 +5,6 @@
 // record, from 42 a text's position and page flag or a lyric's horizontal adjustment, from 62
 // the alignment code, then the text.
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -15,11 +14,10 @@
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/sharedfont.h"
-#include "qvcore/io/bytecursor.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/io/fieldreader.h"
-#include "qvcore/io/narrowtext.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"

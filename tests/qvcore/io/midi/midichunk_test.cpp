@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
-#include "qvcore/io/narrowtext.h"
 
 namespace qv::test {
 namespace {

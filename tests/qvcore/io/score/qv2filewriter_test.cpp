@@ -8,8 +8,8 @@
 
 #include <sys/resource.h>
 
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/bytewriter.h"
-#include "qvcore/io/narrowtext.h"
 #include "scorebytes.h"
 #include "scoresong.h"
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "qvcore/context/filter.h"
+#include "qvcore/foundation/bytecursor.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
 #include "qvcore/symbols/symboldefinition.h"
-#include "qvcore/io/bytecursor.h"
 #include "qvwfixture.h"
 #include "scoresong.h"
 #include "support/logcapture.h"
