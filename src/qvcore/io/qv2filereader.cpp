@@ -882,7 +882,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
     fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
   }
-  const bool inRange = pitch >= lowestPitch_ && pitch <= highestPitch_;
+  const bool inRange = fields.pitch >= lowestPitch_ && fields.pitch <= highestPitch_;
   const bool made = inRange && stave && track && KeepsPlacement() && Keeps(FilterBit::NoteOnOff);
   // A note that is not made takes no connector into the song: it would have no end there.
   if (made && layout.links >= 0) {
