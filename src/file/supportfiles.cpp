@@ -75,8 +75,9 @@ List LoadDefinitions(const std::optional<std::filesystem::path>& program,
   }
   if (!Exists(user)) return definitions;
   if (logged) QV_LOG_INFO("loading user {} file {}", loggedAs, user->string());
-  if (const auto read = load(*user)) return merge(definitions, *read);
-  if (logged) QV_LOG_WARN("Error {} parsing user {} file {}", read.error(), loggedAs, user->string());
+  const auto userRead = load(*user);
+  if (userRead) return merge(definitions, *userRead);
+  if (logged) QV_LOG_WARN("Error {} parsing user {} file {}", userRead.error(), loggedAs, user->string());
   return definitions;
 }
 
