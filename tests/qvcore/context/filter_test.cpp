@@ -47,6 +47,19 @@ TEST(FilterBitsTest, TextsReadAsTheStandardBitSetReadsThem) {
   }
 }
 
+TEST(FilterBitsTest, ATrackAndAStaveAreEachChosenByEitherOfTheirTwoBits) {
+  for (unsigned choice = 0; choice < 16; ++choice) {  // bits 0 to 3: the two radio pairs
+    SCOPED_TRACE(choice);
+    Filter filter;
+    filter.flags = Filter::Flags{(filter.flags.to_ulong() & ~0xFul) | choice};
+    const bool track = (choice & 0x5) != 0;  // Use Current Track or Tracks
+    const bool stave = (choice & 0xA) != 0;  // Use Current Stave or Staves
+    EXPECT_EQ(filter.ChoosesTrack(), track);
+    EXPECT_EQ(filter.ChoosesStave(), stave);
+    EXPECT_EQ(filter.PassesPlacement(), track && stave);
+  }
+}
+
 TEST_F(FilterTest, AFreshConfigurationGivesTheDefaultFilter) {
   const auto filter = ReadFilter(config, "Play");
   ASSERT_TRUE(filter);
