@@ -111,7 +111,7 @@ class PrintedScore {
   // The print job's page count; 0 when nothing can be laid out.
   int CountPages() {
     const auto started = Clock::now();
-    printout_.emplace("Quavermint Solo", &context_);
+    printout_.emplace(&context_);
     figures_.pages = std::max(printout_->CountPages(), 0);
     figures_.layoutMs = MsSince(started);
     return figures_.pages;
@@ -121,7 +121,7 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
-    for (int page = 1; page <= figures_.pages; ++page) {
+    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
       {
         gdi::DeviceContext dc(*surface);
         printout_->PrintPage(page, dc);

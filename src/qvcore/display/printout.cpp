@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -19,8 +18,8 @@ namespace qv {
 
 using Device = graphics::OutputDeviceType;
 
-Printout::Printout(std::string title, gsl::not_null<IQVContext*> context)
-    : title_(std::move(title)), context_(context), savedPage_(context->GetCurrentPage()) {
+Printout::Printout(gsl::not_null<IQVContext*> context)
+    : context_(context), savedPage_(context->GetCurrentPage()) {
   context_->SetAbortPrint(false);
 }
 
@@ -43,7 +42,10 @@ bool Printout::HasPage(int page) {
   return page <= CountPages();
 }
 
-int Printout::CountPages() { return std::max(LastPageOfMusic(), LastPageOfTexts()); }
+int Printout::CountPages() {
+  if (!pageCount_) pageCount_ = std::max(LastPageOfMusic(), LastPageOfTexts());
+  return *pageCount_;
+}
 
 int Printout::LastPageOfMusic() {
   const auto song = context_->GetSong();

@@ -1,10 +1,11 @@
 #pragma once
 // The print job the toolkit's printer runs: the page range for the print dialog, and each
-// page laid out for the printer and drawn exactly as the page window builds it. While the job
-// lives the page table holds the printer's layout; the destructor lays the screen's pages out
-// again and shows the page that was current before. Window thread only.
+// page laid out for the printer and drawn exactly as the page window builds it. The pages are
+// counted once per job, however often the toolkit asks. While the job lives the page table
+// holds the printer's layout; the destructor lays the screen's pages out again and shows the
+// page that was current before. Window thread only.
 
-#include <string>
+#include <optional>
 
 #include <gsl/pointers>
 
@@ -28,12 +29,11 @@ class Printout {
   };
 
   // A new job clears an abort left by an earlier one.
-  Printout(std::string title, gsl::not_null<IQVContext*> context);
+  explicit Printout(gsl::not_null<IQVContext*> context);
   Printout(const Printout&) = delete;
   Printout& operator=(const Printout&) = delete;
   ~Printout();
 
-  [[nodiscard]] const std::string& GetTitle() const { return title_; }
   // Half the paper size of the context's page-size record, in its units.
   [[nodiscard]] geom::Size<int> GetPageSize() const;
   // Pages 1 to the page count.
@@ -42,7 +42,7 @@ class Printout {
   [[nodiscard]] bool HasPage(int page);
   // The larger of the printer's page holding the song's last tick (with the pages of the
   // other page-high stave groups of those bars) and the highest page a page text is put on.
-  // Counted afresh on every call.
+  // Counted once per job, on the first call: the song does not change while it prints.
   [[nodiscard]] int CountPages();
   // Lays the page out for the printer, has the page window map the context and build the
   // page, then draws the whole display list. Nothing once the print is aborted.
@@ -52,9 +52,9 @@ class Printout {
   [[nodiscard]] int LastPageOfMusic();
   [[nodiscard]] int LastPageOfTexts() const;
 
-  std::string title_;
   IQVContext* context_;
   int savedPage_;
+  std::optional<int> pageCount_;
 };
 
 }  // namespace qv

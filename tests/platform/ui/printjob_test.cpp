@@ -85,7 +85,7 @@ class PrintJobTest : public SystemPages {
 
 TEST_F(PrintJobTest, PrintToFileWritesBothPagesOfTheSong) {
   const auto pdf = folder / "song.pdf";
-  Printout printout("Quavermint Solo", &context);
+  Printout printout(&context);
   PrintableSong song(printout);
   DialogResponder responder(
       GTK_RESPONSE_OK, [&](GtkDialog* dialog) { ChooseFilePrinter(dialog, pdf); },
@@ -104,7 +104,7 @@ TEST_F(PrintJobTest, PrintToFileWritesBothPagesOfTheSong) {
 }
 
 TEST_F(PrintJobTest, ACancelledDialogPrintsNothing) {
-  Printout printout("Quavermint Solo", &context);
+  Printout printout(&context);
   PrintableSong song(printout);
   DialogResponder responder(GTK_RESPONSE_CANCEL);
   EXPECT_FALSE(ui::RunPrintJob(nullptr, "Quavermint Solo", song));

@@ -125,7 +125,7 @@ TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack
   context.currentPage = 2;
   const auto pdf = folder / "song.pdf";
   {
-    Printout printout("Quavermint Solo", &context);
+    Printout printout(&context);
     const Printout::DialogInfo info = printout.GetDialogInfo();
     EXPECT_EQ(info.minPage, 1);
     EXPECT_EQ(info.maxPage, 2);
@@ -151,7 +151,7 @@ TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack
 TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   std::unique_ptr<gdi::Surface> plain;
   {
-    Printout printout("Quavermint Solo", &context);
+    Printout printout(&context);
     plain = PrintToImage(printout, 1);
   }
   display.midiEvents = 128;
@@ -161,7 +161,7 @@ TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   song->AddToList(std::make_shared<Event>(&context, song, &notifier, &undoManager, track, upper,
                                           480, 0, 0xB0, EventData{7, 100}));
   song->GetPlayMarkers().SetPlayFromTick(960);
-  Printout printout("Quavermint Solo", &context);
+  Printout printout(&context);
   const auto marked = PrintToImage(printout, 1);
   EXPECT_GT(InkedPixels(*plain), 1000);
   EXPECT_TRUE(SamePixels(*plain, *marked));
@@ -180,7 +180,7 @@ TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
 TEST_F(PrintoutTest, TextsOnALaterPageThanTheMusicArePrintedToo) {
   song->GetTextList().push_back(
       std::make_shared<PageText>(&context, song, &notifier, &undoManager, 4));
-  Printout printout("Quavermint Solo", &context);
+  Printout printout(&context);
   EXPECT_EQ(printout.CountPages(), 4);
   EXPECT_TRUE(printout.HasPage(4));
   EXPECT_FALSE(printout.HasPage(5));
@@ -188,7 +188,7 @@ TEST_F(PrintoutTest, TextsOnALaterPageThanTheMusicArePrintedToo) {
 
 TEST_F(PrintoutTest, AnAbortStopsBetweenPagesAndInsideAPage) {
   context.abortPrint = true;
-  Printout printout("Quavermint Solo", &context);
+  Printout printout(&context);
   EXPECT_FALSE(context.abortPrint) << "a new job starts unaborted";
   const auto first = PrintToImage(printout, 1);
   EXPECT_GT(InkedPixels(*first), 1000);
