@@ -22,9 +22,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/selectionedits.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/notes/itie.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/ipagewindow.h"
@@ -35,26 +33,12 @@ namespace {
 constexpr int kEditSelectedCommand = 216;
 constexpr int kEditNoteName = 324;
 constexpr int kMoveSelectedName = 325;
-constexpr int kNoteClass = static_cast<int>(ObjectClass::Note);
-constexpr int kStaveClass = static_cast<int>(ObjectClass::Stave);
-constexpr int kRecordedDetach = 0;
-constexpr std::uint32_t kYesNoQuestion = 0x04 | 0x20;
-constexpr int kYes = 6;
 constexpr std::string_view kDetachQuestion =
     "Some notes have attachments. Do you wish to remove the notes from the attachments so that "
     "they can be moved to different beats?";
 
 bool IsOfType(const MusicObjectImpl& object, ObjectType type) {
   return object.GetObjectType() == static_cast<int>(type);
-}
-
-bool IsConnector(const MusicObjectImpl& object) {
-  return IsOfType(object, ObjectType::Beam) || IsOfType(object, ObjectType::Slur) ||
-         IsOfType(object, ObjectType::Tie) || IsOfType(object, ObjectType::Triplet);
-}
-
-int ClassOf(const MusicObjectImpl& object) {
-  return static_cast<const IPersistable&>(object).GetObjectClass();
 }
 
 // Clefs, key and time signatures, events, bar lines and spacers never change pitch.
@@ -79,35 +63,6 @@ int ClefKindOrNone(const ISong& song, Tick tick, const std::shared_ptr<Stave>& s
 }
 
 Tick MovedTick(Tick tick, Tick offset) { return std::max<Tick>(tick + offset, 0); }
-
-std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<ISelectable>& object) {
-  return std::dynamic_pointer_cast<MusicObjectImpl>(object);
-}
-
-// Takes the selected notes out of their beams, ties, slurs and tuplets.
-void DetachSelectedNotes(ISong& song, const SelectedObjects& selected) {
-  for (const auto& entry : selected) {
-    const auto note = std::dynamic_pointer_cast<Note>(entry);
-    if (!note) continue;
-    note->LeaveBeam();
-    const Links links = note->GetLinks();
-    for (const auto& link : {links.tieLeft, links.tieRight, links.slurLeft, links.slurRight}) {
-      if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link)) {
-        song.DetachFromList(object, kRecordedDetach);
-      }
-    }
-    for (const auto& link : {links.tupletLeft, links.tupletRight}) {
-      const auto tuplet = std::dynamic_pointer_cast<MusicObjectImpl>(link);
-      if (!tuplet) continue;
-      for (const auto& end : {link->GetTieFrom(), link->GetTieTo()}) {
-        if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(end)) {
-          object->SetTripletFlag(0);
-        }
-      }
-      song.DetachFromList(tuplet, kRecordedDetach);
-    }
-  }
-}
 
 }  // namespace
 
@@ -189,7 +144,7 @@ DisplayList::Filter DisplayList::MakeFilter(bool byTick, bool byPitch, bool text
     const bool takes = (byTick && object->GetTick() != kNoTick) ||
                        (byPitch && object->GetPitch() != -1) ||
                        (textReference && referenceIsText);
-    if (!takes || IsConnector(*object)) return false;
+    if (!takes || IsConnectorType(object->GetObjectType())) return false;
     const bool clef = IsOfType(*object, ObjectType::Clef);
     if (clefs == ClefFilter::ClefsOnly) return clef;
     if (clefs == ClefFilter::NoClefs) return !clef;
@@ -246,12 +201,7 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
 
 std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
                                              Tick tickOffset, const CursorPos& position) const {
-  const auto& selected = song.GetSelectList().GetObjects();
-  const bool attached = std::any_of(selected.begin(), selected.end(), [](const auto& entry) {
-    const auto object = AsMusicObject(entry);
-    return object && ClassOf(*object) == kNoteClass && !object->CheckIfAllNotesSelected(false);
-  });
-  if (!attached || tickOffset == 0) return false;
+  if (tickOffset == 0) return false;
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song.GetCrotchetDuration();
   const auto barOf = [&](Tick tick) {
@@ -259,11 +209,8 @@ std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObje
                                         meter.denominator);
   };
   if (barOf(grabbed.GetTick()) == barOf(position.location.tick)) return false;
-  const int answer = context_->GetResourceStrings().MessageBoxText(
-      context_->GetFrameWindow(), kDetachQuestion, ResourceStrings::kMessageBoxCaption,
-      kYesNoQuestion);
-  if (answer != kYes) return std::nullopt;
-  return true;
+  return SelectionEdits::AskToDetachNotes(song, song.GetSelectList().GetObjects(),
+                                          kDetachQuestion);
 }
 
 void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
@@ -291,7 +238,7 @@ void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
       kUndoableOperation);
   std::vector<std::shared_ptr<ISelectable>> setAside;
   if (*detach) {
-    DetachSelectedNotes(*song, selected);
+    SelectionEdits::DetachSelectedNotes(*song, selected);
     for (const auto& entry : selection.GetObjects()) {
       if (entry.get() != static_cast<const ISelectable*>(reference.get())) {
         setAside.push_back(entry);

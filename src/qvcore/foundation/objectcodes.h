@@ -60,6 +60,14 @@ enum class ObjectType : std::int32_t {
   Song = 76,
 };
 
+// Ties, slurs, beams and tuplets: the kinds that join notes rather than stand on their own.
+[[nodiscard]] constexpr bool IsConnectorType(std::int32_t type) {
+  return type == static_cast<std::int32_t>(ObjectType::Tie) ||
+         type == static_cast<std::int32_t>(ObjectType::Slur) ||
+         type == static_cast<std::int32_t>(ObjectType::Beam) ||
+         type == static_cast<std::int32_t>(ObjectType::Triplet);
+}
+
 // One code per concrete class; abstract bases have none.
 enum class ObjectClass : std::int32_t {
   AfterTouch = 257,

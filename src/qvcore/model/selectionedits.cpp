@@ -32,25 +32,17 @@ constexpr int kFixRemovesConnector = MusicObjectImpl::kStaveMismatchRemoved |
                                      MusicObjectImpl::kConnectorOrphaned;
 constexpr std::uint32_t kYesNoQuestion = 0x04 | 0x20;
 constexpr int kYes = 6;
-constexpr std::string_view kDetachQuestion =
+constexpr int kRecordedDetach = 0;
+constexpr std::string_view kStaveChangeQuestion =
     "Some notes have attachments. Do you wish to remove the notes from the attachments so that "
     "they can be changed to different staves?";
 
-// Connectors never take the Edit Selected fields themselves.
-constexpr std::array kConnectorTypes{ObjectType::Tie, ObjectType::Slur, ObjectType::Triplet,
-                                     ObjectType::Beam};
-
-std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<ISelectable>& object) {
+template <typename Object>
+std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<Object>& object) {
   return std::dynamic_pointer_cast<MusicObjectImpl>(object);
 }
 
 bool IsNote(const MusicObjectImpl& object) { return static_cast<const IPersistable&>(object).GetObjectClass() == kNoteClass; }
-
-bool IsConnector(const MusicObjectImpl& object) {
-  return std::ranges::any_of(kConnectorTypes, [&](ObjectType type) {
-    return object.GetObjectType() == static_cast<int>(type);
-  });
-}
 
 // The snapshot keeps every object alive, so the walk needs no further ownership.
 template <typename Step>
@@ -70,18 +62,11 @@ bool PitchTextsApply(const dlg::EditSelectedArgs& args) {
   return bothGiven || StartsWithSign(args.octave) || StartsWithSign(args.noteName);
 }
 
-// False when a selected note has attachments and the user does not agree to detach them.
-bool StaveChangeAllowed(const ISong& song, const SelectedObjects& objects) {
-  for (const auto& object : objects) {
+bool HasNoteWithUnselectedAttachments(const SelectedObjects& objects) {
+  return std::ranges::any_of(objects, [](const auto& object) {
     const auto note = AsMusicObject(object);
-    if (!note || !IsNote(*note) || note->CheckIfAllNotesSelected(false)) continue;
-    IQVContext* context = song.GetContext();
-    const int answer = context->GetResourceStrings().MessageBoxText(
-        context->GetFrameWindow(), kDetachQuestion, ResourceStrings::kMessageBoxCaption,
-        kYesNoQuestion);
-    return answer == kYes;
-  }
-  return true;
+    return note && IsNote(*note) && !note->CheckIfAllNotesSelected(false);
+  });
 }
 
 // The links of a note in the order AutoBeam visits them.
@@ -106,7 +91,10 @@ void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int
 }
 
 void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args, int /*passOn*/) {
-  if (args.staveChange && !StaveChangeAllowed(song, song.GetSelectList().GetObjects())) return;
+  if (args.staveChange &&
+      !AskToDetachNotes(song, song.GetSelectList().GetObjects(), kStaveChangeQuestion)) {
+    return;
+  }
   song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
   const SelectedObjects objects = Snapshot(song);
   std::vector<std::shared_ptr<IPersistable>> group;
@@ -116,7 +104,8 @@ void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args
   // A position typed for several signatures or tempos moves them together: none replaces another.
   song.MoveTogether(group, [&] {
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
-      if (IsConnector(object)) return;
+      // Connectors never take the Edit Selected fields themselves.
+      if (IsConnectorType(object.GetObjectType())) return;
       if (auto edited = object.EditSelected(args); !edited) {
         QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
                      edited.error().description);
@@ -142,6 +131,39 @@ void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {
   const bool forward = bars != 0 ? bars > 0 : ticks > 0;
   MovePlaced(song, Snapshot(song), forward,
              [&](MusicObjectImpl& object) { object.Shift(bars, ticks); });
+}
+
+std::optional<bool> SelectionEdits::AskToDetachNotes(const ISong& song,
+                                                     const SelectedObjects& objects,
+                                                     std::string_view question) {
+  if (!HasNoteWithUnselectedAttachments(objects)) return false;
+  IQVContext* context = song.GetContext();
+  const int answer = context->GetResourceStrings().MessageBoxText(
+      context->GetFrameWindow(), question, ResourceStrings::kMessageBoxCaption, kYesNoQuestion);
+  if (answer != kYes) return std::nullopt;
+  return true;
+}
+
+void SelectionEdits::DetachSelectedNotes(ISong& song, const SelectedObjects& objects) {
+  for (const auto& object : objects) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note) continue;
+    note->LeaveBeam();
+    const Links links = note->GetLinks();
+    for (const auto& link : {links.tieLeft, links.tieRight, links.slurLeft, links.slurRight}) {
+      if (const auto connector = AsMusicObject(link)) {
+        song.DetachFromList(connector, kRecordedDetach);
+      }
+    }
+    for (const auto& link : {links.tupletLeft, links.tupletRight}) {
+      const auto tuplet = AsMusicObject(link);
+      if (!tuplet) continue;
+      for (const auto& end : {link->GetTieFrom(), link->GetTieTo()}) {
+        if (const auto endObject = AsMusicObject(end)) endObject->SetTripletFlag(0);
+      }
+      song.DetachFromList(tuplet, kRecordedDetach);
+    }
+  }
 }
 
 void SelectionEdits::MovePlaced(ISong& song, const SelectedObjects& objects, bool forward,

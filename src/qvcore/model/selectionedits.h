@@ -5,6 +5,8 @@
 // disturb the walk.
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
@@ -36,6 +38,16 @@ class SelectionEdits {
   static void AudioQuantise(ISong& song, const SmartQuantiseSettings& settings, int crotchet);
   // Announces progress once per object.
   static void VisualQuantise(ISong& song, const SmartQuantiseSettings& settings, int crotchet);
+
+  // Asks the question with Yes and No when one of the objects is a note whose attachments are
+  // not all among the selected: false when none is and nothing was asked, true on Yes, empty
+  // on No.
+  [[nodiscard]] static std::optional<bool> AskToDetachNotes(const ISong& song,
+                                                            const SelectedObjects& objects,
+                                                            std::string_view question);
+  // Takes the notes among the objects out of their beams, ties, slurs and tuplets; opens no
+  // operation.
+  static void DetachSelectedNotes(ISong& song, const SelectedObjects& objects);
 
   // The selection copied, so the edits walk a fixed set.
   [[nodiscard]] static SelectedObjects Snapshot(const ISong& song);
