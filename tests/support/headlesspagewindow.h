@@ -8,12 +8,10 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
+#include "qvcore/display/pagebuild.h"
 #include "qvcore/layout/irulerconstructor.h"
-#include "qvcore/layout/layout.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/model/song.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvwindows/gdiwrappers.h"
 #include "qvwindows/pagedrawing.h"
@@ -32,21 +30,9 @@ class HeadlessPageWindow final : public IPageWindow {
     graphics::win::SetupPrinterMapping(dc, context_->GetPageSize().GetPaperSize());
   }
   void DoPage(gdi::DeviceContext& dc) override {
-    const auto device = graphics::win::GetOutputDeviceType(dc);
-    IDisplayList& list = context_->GetDisplayList();
-    Layout& layout = context_->GetLayout();
-    list.Flush();
-    layout.Clear();
-    const int page = context_->GetCurrentPage();
-    const PageRange range = context_->GetPageDetails().GetPage(page);
-    rulers_->ConstructRulers(context_, notifier_, device, page, range.startTick, measure_);
-    const IFont* font = &context_->GetFont();
-    list.AddObjects(layout.ComputeStaves(
-        device, [&](const std::string& text) { return measure_(font, text); }));
-    if (const auto* song = dynamic_cast<const Song*>(context_->GetSong().get())) {
-      song->CreateDisplayObjects(device);
-    }
-    list.SetNeedsRebuild(false);
+    const PageRange range = context_->GetPageDetails().GetPage(context_->GetCurrentPage());
+    BuildPage(*context_, *notifier_, *rulers_, graphics::win::GetOutputDeviceType(dc),
+              range.startTick, measure_);
     ++pagesBuilt;
   }
   void ShowWaitCursor(bool) override {}

@@ -18,6 +18,7 @@
 #include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
+#include "qvcore/display/pagebuild.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/ifont.h"
 #include "qvcore/events/customspace.h"
@@ -132,13 +133,8 @@ class SystemPages : public PageTest {
 
   // What the paint does: the systems of the page, their staves, then the song's objects.
   void BuildPage(Device device, int page, Tick start) {
-    list.Flush();
-    layout.Clear();
     context.currentPage = page;
-    constructor.ConstructRulers(&context, &notifier, device, page, start, MeasureInFont);
-    list.AddObjects(layout.ComputeStaves(device, Measure));
-    song->CreateDisplayObjects(device);
-    list.SetNeedsRebuild(false);
+    qv::BuildPage(context, notifier, constructor, device, start, MeasureInFont);
   }
 
   void Render(Device device, const std::string& name) {

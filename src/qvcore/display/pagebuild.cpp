@@ -1,0 +1,29 @@
+#include "qvcore/display/pagebuild.h"
+
+#include <string>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/song.h"
+
+namespace qv {
+
+void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rulers,
+               graphics::OutputDeviceType device, Tick startTick, const TextMeasureFn& measure) {
+  IDisplayList& list = context.GetDisplayList();
+  Layout& layout = context.GetLayout();
+  list.Flush();
+  layout.Clear();
+  rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick,
+                         measure);
+  const IFont* font = &context.GetFont();
+  list.AddObjects(
+      layout.ComputeStaves(device, [&](const std::string& text) { return measure(font, text); }));
+  if (const auto* song = dynamic_cast<const Song*>(context.GetSong().get())) {
+    song->CreateDisplayObjects(device);
+  }
+  list.SetNeedsRebuild(false);
+}
+
+}  // namespace qv
