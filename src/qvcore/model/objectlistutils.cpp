@@ -1,6 +1,7 @@
 #include "qvcore/model/objectlistutils.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "qvcore/display/outputdevicetype.h"
@@ -102,6 +103,28 @@ void AppendIfShown(DisplayObjects& displayObjects, MusicObjectImpl& object,
   if (!stave || (IsShownOn(*stave, device) && ruler && ruler->ContainsStave(stave))) {
     Append(displayObjects, object.CreateDisplayObjects(device));
   }
+}
+
+// One walk of the list from its start up to the page's last tick: each shown object goes to
+// the slot slotOf gives it, or nowhere. Every slot is empty when the layout has no rulers.
+template <typename SlotOf>
+std::vector<DisplayObjects> CollectShownUpToPageEnd(const Layout& layout,
+                                                    const PageRangeFn& pageRange,
+                                                    const OrderedObjectList& list,
+                                                    graphics::OutputDeviceType device,
+                                                    std::size_t slots, SlotOf slotOf) {
+  const Tick last = pageRange().second;
+  std::vector<DisplayObjects> perSlot(slots);
+  if (!layout.HasRulers()) return perSlot;
+  const auto ruler = layout.GetCurrentRuler();
+  const auto objects = list.MusicObjects();
+  for (const auto& object : *objects) {
+    if (object->GetTick() > last) break;
+    if (const auto slot = slotOf(*object)) {
+      AppendIfShown(perSlot[*slot], *object, device, ruler.get());
+    }
+  }
+  return perSlot;
 }
 
 int KeyIndexAt(const OrderedObjectList& keySigs, Tick tick, const Stave* stave) {
@@ -288,38 +311,28 @@ DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeF
                                           const OrderedObjectList& list,
                                           graphics::OutputDeviceType device,
                                           const std::shared_ptr<Track>& track) {
-  const Tick last = pageRange().second;
-  DisplayObjects displayObjects;
-  if (!layout.HasRulers()) return displayObjects;
-  const auto ruler = layout.GetCurrentRuler();
-  const auto objects = list.MusicObjects();
-  for (auto* object : *objects) {
-    if (object->GetTick() > last) break;
-    if (!OnTrack(*object, track)) continue;
-    AppendIfShown(displayObjects, *object, device, ruler.get());
-  }
-  return displayObjects;
+  return CollectShownUpToPageEnd(layout, pageRange, list, device, 1,
+                                 [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
+                                   if (!OnTrack(object, track)) return std::nullopt;
+                                   return 0;
+                                 })
+      .front();
 }
 
 std::vector<DisplayObjects> CollectTracksDisplayObjects(
     const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
     graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks) {
-  const Tick last = pageRange().second;
-  std::vector<DisplayObjects> perTrack(tracks.size());
-  if (!layout.HasRulers()) return perTrack;
-  const auto ruler = layout.GetCurrentRuler();
   std::unordered_map<const Track*, std::size_t> slots;
   for (std::size_t index = 0; index < tracks.size(); ++index) {
     if (tracks[index]) slots.try_emplace(tracks[index].get(), index);
   }
-  const auto objects = list.MusicObjects();
-  for (auto* object : *objects) {
-    if (object->GetTick() > last) break;
-    const auto slot = slots.find(object->GetTrack().get());
-    if (slot == slots.end()) continue;
-    AppendIfShown(perTrack[slot->second], *object, device, ruler.get());
-  }
-  return perTrack;
+  return CollectShownUpToPageEnd(
+      layout, pageRange, list, device, tracks.size(),
+      [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
+        const auto slot = slots.find(object.GetTrack().get());
+        if (slot == slots.end()) return std::nullopt;
+        return slot->second;
+      });
 }
 
 void BeamEachSelected(const ISelectList& selection,

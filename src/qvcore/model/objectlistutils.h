@@ -92,14 +92,15 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
                                                           const PageRangeFn& pageRange);
 // The display objects of a track from the start of the list up to the page's last tick: an
 // object without a stave always, one with a stave when the stave is shown on the device and
-// the current ruler holds it. Nothing when the layout has no rulers.
+// the current ruler holds it. An empty track takes every track's objects. Nothing when the
+// layout has no rulers.
 [[nodiscard]] DisplayObjects CollectTrackDisplayObjects(const Layout& layout,
                                                         const PageRangeFn& pageRange,
                                                         const OrderedObjectList& list,
                                                         graphics::OutputDeviceType device,
                                                         const std::shared_ptr<Track>& track);
 // One walk of the list for several tracks: for each track, in the order given, what
-// CollectTrackDisplayObjects gives for that track alone.
+// CollectTrackDisplayObjects gives for that track alone (nothing for an empty entry).
 [[nodiscard]] std::vector<DisplayObjects> CollectTracksDisplayObjects(
     const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
     graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks);

@@ -43,9 +43,12 @@ void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
   };
   DisplayObjects objects =
       bl::ObjectListUtils::CollectDisplayObjectsInRange(GetGlobalsList(), device, pageRange);
+  // Hidden tracks stay as empty entries, so the walks' lists line up with the tracks.
+  const TrackList& tracks = GetTracks();
   TrackList shown;
-  for (const auto& track : GetTracks()) {
-    if (track && track->IsShownOn(device)) shown.push_back(track);
+  shown.reserve(tracks.size());
+  for (const auto& track : tracks) {
+    shown.push_back(track && track->IsShownOn(device) ? track : nullptr);
   }
   const Layout& layout = context->GetLayout();
   const auto notes = bl::ObjectListUtils::CollectTracksDisplayObjects(layout, pageRange,
@@ -53,15 +56,11 @@ void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
   const auto extras = bl::ObjectListUtils::CollectTracksDisplayObjects(
       layout, pageRange, GetExtrasList(), device, shown);
   const auto texts = TextsByTrack(GetTextList());
-  std::size_t next = 0;
-  for (const auto& track : GetTracks()) {
-    if (!track) continue;
-    if (track->IsShownOn(device)) {
-      AppendTo(objects, notes[next]);
-      AppendTo(objects, extras[next]);
-      ++next;
-    }
-    const auto own = texts.find(track.get());
+  for (std::size_t index = 0; index < tracks.size(); ++index) {
+    if (!tracks[index]) continue;
+    AppendTo(objects, notes[index]);
+    AppendTo(objects, extras[index]);
+    const auto own = texts.find(tracks[index].get());
     if (own == texts.end()) continue;
     for (auto* text : own->second) AppendTo(objects, text->CreateDisplayObjects(device));
   }

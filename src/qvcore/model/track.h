@@ -66,10 +66,6 @@ class Track : public std::enable_shared_from_this<Track>,
 
   // Opaque black on printers and metafiles when all colours print black, else the colour.
   [[nodiscard]] std::uint32_t GetColour(graphics::OutputDeviceType device) const;
-  // The display objects of the track's notes and extras on the current page; none when the
-  // track is hidden on the screen or a metafile, or not printable on a printer.
-  [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
-      graphics::OutputDeviceType device) const;
   // The patch becomes the record-patch map's entry for it, without undo or announcement.
   // A patch the map has no entry for is kept.
   void TranslatePatch();
