@@ -77,7 +77,6 @@ struct DisplayList::MovePlan {
   int pitchOffset = 0;
   geom::Point<int> pointOffset;
   std::shared_ptr<Stave> targetStave;  // empty: every object keeps its own stave
-  std::unordered_map<std::uint64_t, int> oldClefs;
 };
 
 std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& pickBox) const {
@@ -277,24 +276,23 @@ void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
 void DisplayList::MoveInPasses(const MovePlan& plan) {
   // Finishing may change the list; the passes walk the page as it was.
   const DisplayObjects shown = objects_;
-  MovePlan recorded = plan;
   const auto all =
       MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, ClefFilter::Any);
+  // Each moving object's clef before the move, and the objects that move together.
+  std::unordered_map<std::uint64_t, int> oldClefs;
+  std::vector<std::shared_ptr<IPersistable>> group;
   for (const auto& display : shown) {
     if (!all(display)) continue;
     const auto object = display->GetObject();
-    recorded.oldClefs.emplace(object->GetId(),
-                              ClefKindOrNone(*plan.song, object->GetTick(), object->GetStave()));
+    oldClefs.emplace(object->GetId(),
+                     ClefKindOrNone(*plan.song, object->GetTick(), object->GetStave()));
+    group.push_back(object);
   }
   struct MoveRecord {
     std::shared_ptr<MusicObjectImpl> object;
     CursorPos position;
     int pitch = 0;
   };
-  std::vector<std::shared_ptr<IPersistable>> group;
-  for (const auto& display : shown) {
-    if (all(display)) group.push_back(display->GetObject());
-  }
   const auto pass = [&](ClefFilter clefs) {
     const auto filter =
         MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, clefs);
@@ -309,9 +307,8 @@ void DisplayList::MoveInPasses(const MovePlan& plan) {
       const Tick tick = object->GetTick() == kNoTick
                             ? kNoTick
                             : MovedTick(object->GetTick(), plan.tickOffset);
-      const int oldClef = recorded.oldClefs.contains(object->GetId())
-                              ? recorded.oldClefs.at(object->GetId())
-                              : 0;
+      const auto recorded = oldClefs.find(object->GetId());
+      const int oldClef = recorded != oldClefs.end() ? recorded->second : 0;
       const int newClef = ClefKindOrNone(*plan.song, tick, stave);
       const int type = object->GetPitchReference();
       const int displayPitch =
