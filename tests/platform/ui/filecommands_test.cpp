@@ -30,18 +30,13 @@
 #include "qvcore/symbols/keysig.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
+#include "support/norulers.h"
 #include "support/recordingnotifier.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, graphics::OutputDeviceType, int, Tick,
-                       const TextMeasureFn&) override {}
-};
 
 // Selects an existing file in an open dialog.
 test::DialogResponder::Prepare SelectFile(const fs::path& file) {
@@ -127,7 +122,7 @@ class FileCommandsWindowTest : public ::testing::Test {
   std::shared_ptr<PageSize> pageSize;
   data::AddStaveArgs staveDefaults;
   StateFactory stateFactory;
-  NoRulers rulers;
+  test::NoRulers rulers;
   Layout layout{&context, &notifier};
   std::unique_ptr<PageDetails> pageDetails;
   io::LinuxPlatform platform;

@@ -33,6 +33,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "support/fakedisplaylist.h"
 #include "support/fakepagewindow.h"
+#include "support/norulers.h"
 #include "support/recordingnotifier.h"
 
 namespace qv {
@@ -72,12 +73,6 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
   fs::path root_;
 };
 
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, graphics::OutputDeviceType, int, Tick,
-                       const TextMeasureFn&) override {}
-};
-
 // A context started as far as it goes without windows, on a configuration of the test's own.
 class ContextTest : public ::testing::Test {
  protected:
@@ -98,7 +93,7 @@ class ContextTest : public ::testing::Test {
   test::RecordingNotifier notifier;
   TempPlatform platform{folder.path};
   io::FolderManager folders{&platform, &platform, folder.path / "quavermint"};
-  NoRulers rulers;
+  test::NoRulers rulers;
   test::FakeDisplayList* displayList = nullptr;
   QVContext context;
 };

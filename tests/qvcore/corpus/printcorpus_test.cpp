@@ -11,17 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "platform/gdi/fontsystem.h"
+#include "support/pdfpages.h"
 #include "support/printedscore.h"
 
 namespace qv::test {
@@ -62,15 +60,6 @@ std::vector<fs::path> MidiFiles(const fs::path& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-// The page objects of the PDF file ("/Type /Page", not "/Pages").
-int PdfPageCount(const fs::path& pdf) {
-  std::ifstream in(pdf, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  static const std::regex page(R"(/Type\s*/Page[^s])");
-  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page),
-                                        std::sregex_iterator()));
 }
 
 struct Outcome {

@@ -25,6 +25,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "support/handmadepage.h"
+#include "support/norulers.h"
 #include "support/recordingrenderer.h"
 
 namespace qv::test {
@@ -51,11 +52,6 @@ std::ostream& operator<<(std::ostream& out, const Part& part) {
              << part.rect.left << "," << part.rect.top << "," << part.rect.right << ","
              << part.rect.bottom << "]";
 }
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
-};
 
 class NoteDisplayTest : public PageTest {
  protected:

@@ -27,6 +27,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/triplet.h"
 #include "support/handmadepage.h"
+#include "support/norulers.h"
 
 namespace qv::test {
 
@@ -40,11 +41,6 @@ constexpr int kLeft = 200;
 constexpr int kStep = 170;   // page units between columns
 constexpr int kColumns = 17;
 constexpr int kRight = kLeft + 200 + kColumns * kStep;
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
-};
 
 class NotePageTest : public PageTest {
  protected:

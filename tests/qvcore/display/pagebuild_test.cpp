@@ -14,17 +14,13 @@
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
+#include "support/norulers.h"
 
 namespace qv::test {
 namespace {
 
 using Device = graphics::OutputDeviceType;
 using Kind = DisplayObjectType;
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
-};
 
 class PageBuildTest : public PageTest {
  protected:

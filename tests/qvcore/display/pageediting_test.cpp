@@ -30,6 +30,7 @@
 #include "support/fakepagewindow.h"
 #include "support/fakepointertool.h"
 #include "support/handmadepage.h"
+#include "support/norulers.h"
 
 namespace qv::test {
 namespace {
@@ -37,11 +38,6 @@ namespace {
 using Device = graphics::OutputDeviceType;
 using Kind = DisplayObjectType;
 using Point = geom::Point<int>;
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, Device, int, Tick, const TextMeasureFn&) override {}
-};
 
 class AnsweringBox final : public IMessageBox {
  public:

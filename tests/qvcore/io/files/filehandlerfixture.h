@@ -26,6 +26,7 @@
 #include "qvcore/model/undomanager.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
+#include "support/norulers.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {
@@ -95,12 +96,6 @@ class FakeFileWindow final : public io::IFileHandlerWindow {
   void ShowRecentFiles(const std::vector<MenuItem>& items) override { recentItems = items; }
   void ScrollPageToTop() override {}
   void RepaintPage() override { ++repaints; }
-};
-
-class NoRulers final : public IRulerConstructor {
- public:
-  void ConstructRulers(IQVContext*, INotifier*, graphics::OutputDeviceType, int, Tick,
-                       const TextMeasureFn&) override {}
 };
 
 class FileHandlerFixture : public ::testing::Test {
