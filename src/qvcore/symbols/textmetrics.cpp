@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/log.h"
-#include "platform/gdi/realizedfont.h"
+#include "platform/gdi/fontcache.h"
 
 namespace qv {
 
@@ -27,7 +27,7 @@ TextMetrics::Measurer TextMetrics::Replace(Measurer measurer) {
 }
 
 TextMeasure TextMetrics::MeasureWithPango(const LogFont& font, std::string_view text) {
-  const auto realized = gdi::RealizeFont(font, font.height);
+  const auto realized = gdi::FontCache::Instance().Get(font, font.height);
   if (!realized) {
     QV_LOG_ERROR("{}", realized.error());
     return {};

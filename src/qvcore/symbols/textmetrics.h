@@ -27,7 +27,7 @@ class TextMetrics {
   // Puts a measurer in place of the current one and returns the one it replaced; an empty
   // measurer brings back the drawing layer's.
   static Measurer Replace(Measurer measurer);
-  // The drawing layer's measuring: Pango through the realized font.
+  // The drawing layer's measuring: Pango through the cached realized font.
   [[nodiscard]] static TextMeasure MeasureWithPango(const LogFont& font, std::string_view text);
 };
 
