@@ -1,7 +1,8 @@
 #include "qvcore/foundation/sharedfont.h"
 
-#include <algorithm>
 #include <array>
+
+#include "qvcore/foundation/stringutils.h"
 
 namespace qv {
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr std::size_t kNumberWords = 5;
 constexpr std::size_t kByteFieldWords = 8;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool FacesEqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 std::array<std::int32_t, kNumberWords> Numbers(const LogFont& f) {
   return {f.height, f.width, f.escapement, f.orientation, f.weight};
@@ -68,7 +63,7 @@ bool SharedFont::operator==(const SharedFont& other) const {
   const LogFont& a = block_->font;
   const LogFont& b = other.block_->font;
   return Numbers(a) == Numbers(b) && ByteFields(a) == ByteFields(b) &&
-         FacesEqualIgnoringCase(a.FaceName(), b.FaceName());
+         EqualsIgnoringAsciiCase(a.FaceName(), b.FaceName());
 }
 
 LogFont SharedFont::ParseOldFontRecord(std::span<const std::uint8_t, kOldFontRecordSize> record) {

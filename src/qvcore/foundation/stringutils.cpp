@@ -1,5 +1,6 @@
 #include "qvcore/foundation/stringutils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -60,6 +61,13 @@ std::string StringUtils::WideToUtf8(std::u16string_view text) {
     }
   }
   return out;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 Expected<int> ParseInt(std::string_view text) {

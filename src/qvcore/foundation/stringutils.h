@@ -30,6 +30,10 @@ class StringUtils {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+// True when both hold the same bytes once A-Z are taken as a-z; other bytes, UTF-8 ones
+// included, must match exactly.
+[[nodiscard]] bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Reads a decimal integer as the standard conversion does (leading white space, optional
 // sign, digits up to the first other character); -1 when the text holds no number.
 // A number outside the int range is an error, never an exception.

@@ -154,15 +154,6 @@ Expected<BeatAndTick> ReadBeatText(std::string_view text) {
 
 int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::lround(value)); }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view name) {
   for (const auto& stave : staves) {
     if (stave && EqualsIgnoringAsciiCase(stave->GetName(), name)) return stave;

@@ -1,13 +1,13 @@
 #include "qvcore/model/stavelistutils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "qvcleancore/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/stave.h"
 
 namespace qv::bl::StaveListUtils {
@@ -15,12 +15,6 @@ namespace qv::bl::StaveListUtils {
 namespace {
 
 constexpr int kStaveListChangedSignal = 0;
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
 
 bool IsShownStave(const std::shared_ptr<Stave>& stave, graphics::OutputDeviceType device) {
   return stave && stave->GetObjectClass() == static_cast<int>(ObjectClass::Stave) &&
@@ -99,7 +93,7 @@ void Remove(StaveList& staves, INotifier* notifier, const Stave* stave) {
 std::shared_ptr<Stave> FindByName(const StaveList& staves, const std::string& name) {
   if (name.empty()) return nullptr;
   const auto found = std::ranges::find_if(
-      staves, [&](const auto& stave) { return EqualIgnoringAsciiCase(stave->GetName(), name); });
+      staves, [&](const auto& stave) { return EqualsIgnoringAsciiCase(stave->GetName(), name); });
   return found == staves.end() ? nullptr : *found;
 }
 

@@ -1,13 +1,13 @@
 #include "qvcore/model/tracklistutils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "qvcleancore/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/track.h"
@@ -17,12 +17,6 @@ namespace qv::bl::TrackListUtils {
 namespace {
 
 constexpr int kTrackListChangedSignal = 1;
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
 
 }  // namespace
 
@@ -52,7 +46,7 @@ bool ContainsName(const TrackList& tracks, const std::string& name) {
 
 std::shared_ptr<Track> FindByName(const TrackList& tracks, const std::string& name) {
   const auto found = std::ranges::find_if(
-      tracks, [&](const auto& track) { return EqualIgnoringCase(track->GetName(), name); });
+      tracks, [&](const auto& track) { return EqualsIgnoringAsciiCase(track->GetName(), name); });
   return found == tracks.end() ? nullptr : *found;
 }
 

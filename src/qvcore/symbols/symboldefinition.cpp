@@ -16,13 +16,6 @@ std::size_t NumericFieldWidth(int revision) {
   return revision >= SymbolDefinition::kWideFieldsRevision ? 4 : 2;
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return std::ranges::equal(a, b, [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 // The bytes after a signed length byte.
 Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* field) {
   const auto length = cursor.ReadByte();
@@ -148,7 +141,7 @@ std::string SymbolDefinition::ToString() const {
 std::shared_ptr<SymbolDefinition> SymbolDefinition::FindByName(const List& list,
                                                                std::string_view name) {
   const auto found = std::ranges::find_if(list, [&](const auto& definition) {
-    return definition && SameIgnoringAsciiCase(definition->GetListingTitle(), name);
+    return definition && EqualsIgnoringAsciiCase(definition->GetListingTitle(), name);
   });
   return found == list.end() ? nullptr : *found;
 }

@@ -45,6 +45,25 @@ TEST(StringUtilsTest, WideConversions) {
   EXPECT_EQ(StringUtils::WideToUtf8(reversed), "\uFFFD\uFFFD");
 }
 
+TEST(StringUtilsTest, EqualsIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
+  struct Row {
+    std::string_view a;
+    std::string_view b;
+    bool equal;
+  };
+  const Row rows[] = {{"Piano", "pIANO", true},
+                      {"", "", true},
+                      {"Piano", "Pian", false},
+                      {"[a]", "[A]", true},
+                      {"@", "`", false},
+                      {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\xA9", false},
+                      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9T\xC3\xA9", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.a);
+    EXPECT_EQ(EqualsIgnoringAsciiCase(row.a, row.b), row.equal);
+  }
+}
+
 TEST(StringUtilsTest, ParseInt) {
   struct Row {
     const char* text;
