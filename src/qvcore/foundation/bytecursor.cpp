@@ -26,6 +26,14 @@ std::optional<std::span<const std::uint8_t>> ByteCursor::Take(std::size_t count)
   return taken;
 }
 
+std::optional<std::span<const std::uint8_t>> ByteCursor::TakeCounted() {
+  if (AtEnd()) return std::nullopt;
+  const auto count = static_cast<std::int8_t>(bytes_[position_]);
+  if (count < 0 || Remaining() - 1 < static_cast<std::size_t>(count)) return std::nullopt;
+  ++position_;
+  return Take(static_cast<std::size_t>(count));
+}
+
 namespace {
 
 std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t offset) {

@@ -23,6 +23,9 @@ class ByteCursor {
   [[nodiscard]] std::optional<std::uint32_t> Read32();
   // The next `count` bytes, or nothing when fewer remain.
   [[nodiscard]] std::optional<std::span<const std::uint8_t>> Take(std::size_t count);
+  // The bytes after a signed length byte, or nothing (the position kept) when the byte is
+  // missing, negative or counts more bytes than remain.
+  [[nodiscard]] std::optional<std::span<const std::uint8_t>> TakeCounted();
   // Moves back to the start.
   void Rewind() { position_ = 0; }
 

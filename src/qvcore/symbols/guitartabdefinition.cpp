@@ -22,13 +22,11 @@ Error Damaged(const char* what, std::size_t remaining) {
       fmt::format("guitar tab record: the {} does not fit its {} remaining bytes", what, remaining));
 }
 
-// The bytes after a signed length byte; a negative length is damage.
+// The bytes after a signed length byte; a negative length is damage, counted after the length.
 Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* what) {
-  const auto length = cursor.ReadByte();
-  const auto count = length ? static_cast<std::int8_t>(*length) : std::int8_t{-1};
-  const auto bytes = count >= 0 ? cursor.Take(static_cast<std::size_t>(count)) : std::nullopt;
-  if (!bytes) return std::unexpected(Damaged(what, cursor.Remaining()));
-  return std::string(bytes->begin(), bytes->end());
+  if (const auto bytes = cursor.TakeCounted()) return std::string(bytes->begin(), bytes->end());
+  static_cast<void>(cursor.ReadByte());
+  return std::unexpected(Damaged(what, cursor.Remaining()));
 }
 
 // A signed count byte; 0 or below counts nothing.

@@ -16,18 +16,14 @@ std::size_t NumericFieldWidth(int revision) {
   return revision >= SymbolDefinition::kWideFieldsRevision ? 4 : 2;
 }
 
-// The bytes after a signed length byte.
+// The bytes after a signed length byte; a refused length is read again to name it.
 Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* field) {
+  if (const auto bytes = cursor.TakeCounted()) return std::string(bytes->begin(), bytes->end());
   const auto length = cursor.ReadByte();
   if (!length) return std::unexpected(Error::Make(fmt::format("symbol record ends before its {}", field)));
-  const auto count = static_cast<std::int8_t>(*length);
-  const auto bytes = count >= 0 ? cursor.Take(static_cast<std::size_t>(count)) : std::nullopt;
-  if (!bytes) {
-    return std::unexpected(Error::Make(
-        fmt::format("symbol record's {} length {} does not fit its {} remaining bytes", field,
-                    count, cursor.Remaining())));
-  }
-  return std::string(bytes->begin(), bytes->end());
+  return std::unexpected(
+      Error::Make(fmt::format("symbol record's {} length {} does not fit its {} remaining bytes",
+                              field, static_cast<std::int8_t>(*length), cursor.Remaining())));
 }
 
 // The signed first byte of a numeric field.
