@@ -17,12 +17,7 @@ NumberedRegion::NumberedRegion(IQVContext* context, std::weak_ptr<ISong> song, I
                  std::move(stave), tick, endTick, pitch, objectType),
       numberToShow_(numberToShow) {}
 
-void NumberedRegion::SetNumberToShow(int number) {
-  if (IsLockedByTrack() || number == numberToShow_) return;
-  BuildUndoObject();
-  numberToShow_ = number;
-  AnnounceChanged();
-}
+void NumberedRegion::SetNumberToShow(int number) { SetValue(numberToShow_, number); }
 
 std::map<std::string, std::string> NumberedRegion::GetProperties() const {
   auto properties = RegionImpl::GetProperties();

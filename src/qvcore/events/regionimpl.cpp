@@ -99,12 +99,7 @@ std::vector<int> RegionImpl::GetSnapRuleMarkTypes() const { return {kAnyLast, kD
 int RegionImpl::MinimumSpan() const { return GetContext()->GetDisplaySettings().minimumRegionSpan; }
 
 void RegionImpl::SetEndTick(Tick requested) {
-  if (IsLockedByTrack()) return;
-  const Tick end = std::max(requested, GetTick() + MinimumSpan());
-  if (end == endTick_) return;
-  BuildUndoObject();
-  endTick_ = end;
-  AnnounceChanged();
+  SetValue(endTick_, std::max(requested, GetTick() + MinimumSpan()));
 }
 
 Expected<void> RegionImpl::SetTick(std::string_view, std::string_view) { return {}; }

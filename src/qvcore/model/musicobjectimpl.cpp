@@ -468,14 +468,6 @@ std::shared_ptr<ISong> MusicObjectImpl::LockSong(std::string_view failureText) c
   return song;
 }
 
-template <typename T>
-void MusicObjectImpl::SetValue(T& field, const T& value) {
-  if (IsLockedByTrack() || field == value) return;
-  BuildUndoObject();
-  field = value;
-  AnnounceChanged();
-}
-
 void MusicObjectImpl::RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snapshot) {
   auto song = LockSong(kUnableToLockSong);
   if (!song || !undoManager_->IsEnabled() || id_ == 0) return;

@@ -298,10 +298,17 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // True when the object has a track whose editable flag is off.
   [[nodiscard]] bool IsLockedByTrack() const;
   [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;
+  // The setter rule: nothing on a locked track or an equal value; else snapshot, store and
+  // announce.
+  template <typename T>
+  void SetValue(T& field, const T& value) {
+    if (IsLockedByTrack() || field == value) return;
+    BuildUndoObject();
+    field = value;
+    AnnounceChanged();
+  }
 
  private:
-  template <typename T>
-  void SetValue(T& field, const T& value);
   void SetLink(std::shared_ptr<ITie>& field, std::shared_ptr<ITie> value);
   void StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch);
   [[nodiscard]] bool AttachRefused(const std::shared_ptr<ITieable>& other, int kind,

@@ -73,17 +73,9 @@ void GuitarTab::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
 }
 
-template <typename T>
-void GuitarTab::SetField(T& field, const T& value) {
-  if (IsLockedByTrack() || field == value) return;
-  BuildUndoObject();
-  field = value;
-  AnnounceChanged();
-}
-
-void GuitarTab::SetTabName(const std::string& name) { SetField(tabName, name); }
-void GuitarTab::SetShowName(bool show) { SetField(showName, show); }
-void GuitarTab::SetShowMatrix(bool show) { SetField(showMatrix, show); }
+void GuitarTab::SetTabName(const std::string& name) { SetValue(tabName, name); }
+void GuitarTab::SetShowName(bool show) { SetValue(showName, show); }
+void GuitarTab::SetShowMatrix(bool show) { SetValue(showMatrix, show); }
 
 std::shared_ptr<GuitarTabDefinition> GuitarTab::FindDefinition() const {
   return FindGuitarTabDefinition(GetContext()->GetGuitarTabDefinitions(), tabName);

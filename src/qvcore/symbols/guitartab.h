@@ -81,9 +81,6 @@ class GuitarTab : public MusicObjectImpl {
                                                      int lineGap);
 
  private:
-  template <typename T>
-  void SetField(T& field, const T& value);
-
   std::string tabName;
   bool showName = true;
   bool showMatrix = true;

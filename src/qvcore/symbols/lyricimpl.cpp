@@ -50,28 +50,13 @@ LyricImpl::LyricImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* 
       font_(FontOrDefault(font, context)),
       alignment_(alignment) {}
 
-void LyricImpl::SetText(const std::string& text) {
-  if (IsLockedByTrack() || text == text_) return;
-  BuildUndoObject();
-  text_ = text;
-  AnnounceChanged();
-}
+void LyricImpl::SetText(const std::string& text) { SetValue(text_, text); }
 
 void LyricImpl::SetFont(const LogFont& font) { SetFont(SharedFont(font)); }
 
-void LyricImpl::SetFont(const SharedFont& font) {
-  if (IsLockedByTrack() || font == font_) return;
-  BuildUndoObject();
-  font_ = font;
-  AnnounceChanged();
-}
+void LyricImpl::SetFont(const SharedFont& font) { SetValue(font_, font); }
 
-void LyricImpl::SetAlignment(std::int32_t value) {
-  if (IsLockedByTrack() || value == alignment_) return;
-  BuildUndoObject();
-  alignment_ = value;
-  AnnounceChanged();
-}
+void LyricImpl::SetAlignment(std::int32_t value) { SetValue(alignment_, value); }
 
 std::map<std::string, std::string> LyricImpl::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();

@@ -73,19 +73,9 @@ void Text::CopyFrom(const IPersistable& source) {
   onPages_ = other.onPages_;
 }
 
-void Text::SetWhere(geom::Point<int> where) {
-  if (IsLockedByTrack() || where == where_) return;
-  BuildUndoObject();
-  where_ = where;
-  AnnounceChanged();
-}
+void Text::SetWhere(geom::Point<int> where) { SetValue(where_, where); }
 
-void Text::SetOnPages(int pages) {
-  if (IsLockedByTrack() || pages == onPages_) return;
-  BuildUndoObject();
-  onPages_ = pages;
-  AnnounceChanged();
-}
+void Text::SetOnPages(int pages) { SetValue(onPages_, pages); }
 
 bool Text::IsOnPage(int page) const {
   switch (onPages_) {
