@@ -14,6 +14,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
+#include "qvcore/symbols/textmetrics.h"
 
 namespace qv {
 
@@ -103,8 +104,8 @@ geom::Rect<int> GuitarTab::NameExtentsOf(geom::Size<int> text, int xAdjust, int 
 geom::Rect<int> GuitarTab::GetNameExtents() const {
   const auto definition = FindDefinition();
   const std::string title = definition ? definition->GetTitle() : std::string(kMissingTitle);
-  return NameExtentsOf(symboldrawing::MeasureText(TitleFont(*GetContext()), title), GetXAdjust(),
-                       GetContext()->GetLineGap());
+  const TextMeasure text = TextMetrics::Measure(TitleFont(*GetContext()), title);
+  return NameExtentsOf({text.width, text.height}, GetXAdjust(), GetContext()->GetLineGap());
 }
 
 Expected<int> GuitarTab::GetX() const {

@@ -19,6 +19,7 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
+#include "qvcore/symbols/textmetrics.h"
 #include "qvwindows/basedevicecontext.h"
 #include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/gdiwrappers.h"
@@ -108,10 +109,10 @@ geom::Rect<int> Symbol::GetExtents() const {
   const auto definition = FindDefinition();
   if (!definition) return {};
   const int gap = GetContext()->GetLineGap();
-  const auto size = symboldrawing::MeasureText(
-      TextFontOf(*definition, FontHeight(definition->GetPointSize(), gap)),
-      StringUtils::WideToUtf8(definition->GetSymbol()));
-  return ExtentsOfText(size, definition->GetOffset(), GetXAdjust(), gap);
+  const TextMeasure text =
+      TextMetrics::Measure(TextFontOf(*definition, FontHeight(definition->GetPointSize(), gap)),
+                           StringUtils::WideToUtf8(definition->GetSymbol()));
+  return ExtentsOfText({text.width, text.height}, definition->GetOffset(), GetXAdjust(), gap);
 }
 
 Expected<int> Symbol::GetX() const {

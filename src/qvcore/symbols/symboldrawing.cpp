@@ -15,8 +15,6 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/windowscanvas.h"
 #include "qvwindows/xorfeedback.h"
 
@@ -60,15 +58,6 @@ geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts) {
   if (!dc) return {};
   graphics::win::WindowsCanvas canvas(*dc);
   return canvas.GetSymbolExtent(symbol, fonts.primary, fonts.secondary);
-}
-
-geom::Size<int> MeasureText(const LogFont& font, std::string_view text) {
-  gdi::DeviceContext* dc = MeasuringContext();
-  if (!dc) return {};
-  const graphics::win::GdiObject made = graphics::win::MakeFont(font);
-  graphics::win::BaseDeviceContext scoped(dc);
-  scoped.SelectFont(made.handle);
-  return dc->GetTextExtent(text).value_or(geom::Size<int>{});
 }
 
 void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,

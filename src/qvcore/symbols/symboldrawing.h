@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "qvcore/display/idisplayable.h"
@@ -15,7 +14,6 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
 
@@ -57,10 +55,6 @@ struct MusicFontPair {
 // The extent of the symbol's glyph in the music fonts, measured on an image device context
 // whose logical units are the page units of the fonts.
 [[nodiscard]] geom::Size<int> MeasureSymbol(SymbolIndex symbol, const MusicFontPair& fonts);
-
-// The width and cell height of the UTF-8 text in the font, measured the same way; nothing
-// shared is changed.
-[[nodiscard]] geom::Size<int> MeasureText(const LogFont& font, std::string_view text);
 
 // Each symbol through the renderer's DrawSymbol.
 void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,

@@ -13,6 +13,7 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/textmetrics.h"
 #include "symbolfixture.h"
 
 namespace qv::test {
@@ -79,9 +80,8 @@ TEST_F(GuitarTabTest, NamesMatchTheirDefinitionsExactly) {
   auto unknown = AddTab("am");
   EXPECT_FALSE(unknown->FindDefinition());
   // Measured on "abc" and shown as nothing.
-  EXPECT_EQ(unknown->GetNameExtents(),
-            GuitarTab::NameExtentsOf(symboldrawing::MeasureText(GuitarTab::TitleFont(context), "abc"),
-                                     0, kGap));
+  const TextMeasure abc = TextMetrics::Measure(GuitarTab::TitleFont(context), "abc");
+  EXPECT_EQ(unknown->GetNameExtents(), GuitarTab::NameExtentsOf({abc.width, abc.height}, 0, kGap));
   const auto shown = unknown->CreateDisplayObjects(graphics::OutputDeviceType::Display);
   ASSERT_EQ(shown.size(), 2U);
   for (const auto& object : shown) object->DrawObject(renderer);
