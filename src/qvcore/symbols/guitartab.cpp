@@ -11,6 +11,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr std::string_view kUnableToLockSong = "unable to lock song.";
-constexpr int kMiddleLinePitch = 35;
 constexpr std::string_view kMissingTitle = "abc";
 
 std::string FlagText(bool value) { return value ? "1" : "0"; }
@@ -113,11 +113,10 @@ Expected<int> GuitarTab::GetX() const {
 }
 
 Expected<int> GuitarTab::GetY(graphics::OutputDeviceType device) const {
-  constexpr int kNoPitch = -1;
-  const auto middle = GetContext()->GetLayout().CalcPosition(device, GetTick(), kNoPitch,
-                                                             GetStave(), RuleMarkType::AnyLast, true);
+  // Whole half-gaps a step (an odd gap rounds each step down), unlike PitchRise.
+  const auto middle = symboldrawing::MiddleLineY(*GetContext(), device, GetTick(), GetStave());
   if (!middle) return std::unexpected(middle.error());
-  return middle->y - (GetContext()->GetLineGap() / 2) * (GetPitch() - kMiddleLinePitch);
+  return *middle - (GetContext()->GetLineGap() / 2) * (GetPitch() - stavegeometry::kMiddlePitch);
 }
 
 std::vector<std::shared_ptr<IDisplayable>> GuitarTab::CreateDisplayObjects(

@@ -12,7 +12,6 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -51,11 +50,7 @@ Expected<int> Lyric::GetX() const {
 }
 
 Expected<int> Lyric::GetY(graphics::OutputDeviceType device) const {
-  constexpr int kNoPitch = -1;
-  auto middle = GetContext()->GetLayout().CalcPosition(device, GetTick(), kNoPitch, GetStave(),
-                                                       RuleMarkType::AnyLast, false);
-  if (!middle) return std::unexpected(middle.error());
-  return middle->y - Ornament::PitchRise(GetPitch(), GetContext()->GetLineGap());
+  return symboldrawing::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Lyric::CreateDisplayObjects(

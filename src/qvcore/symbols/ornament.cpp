@@ -18,7 +18,6 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr int kMiddleLinePitch = 35;
 
 // Halves away from zero, in integers.
 int DivideRounded(std::int64_t numerator, std::int64_t denominator) {
@@ -86,10 +85,6 @@ geom::Rect<int> Ornament::ExtentsOfGlyph(SymbolIndex symbol, geom::Size<int> gly
           offset.y + lineGap};
 }
 
-int Ornament::PitchRise(int pitch, int lineGap) {
-  return DivideRounded(std::int64_t{lineGap} * (pitch - kMiddleLinePitch), 2);
-}
-
 geom::Rect<int> Ornament::GetExtents() const {
   const int gap = GetContext()->GetLineGap();
   const auto fonts = symboldrawing::MusicFonts(*GetContext(), gap);
@@ -117,18 +112,8 @@ Expected<int> Ornament::GetX() const {
   return symboldrawing::XOfTick(*GetContext(), GetTick(), RuleMarkType::AnyLast);
 }
 
-Expected<int> Ornament::YOfDisplayPitch(IQVContext& context, graphics::OutputDeviceType device,
-                                        Tick tick, const std::shared_ptr<Stave>& stave,
-                                        int pitch) {
-  constexpr int kNoPitch = -1;
-  auto middle =
-      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, false);
-  if (!middle) return std::unexpected(middle.error());
-  return middle->y - PitchRise(pitch, context.GetLineGap());
-}
-
 Expected<int> Ornament::GetY(graphics::OutputDeviceType device) const {
-  return YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
+  return symboldrawing::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
@@ -140,19 +125,8 @@ std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
-std::optional<geom::Point<int>> Ornament::DragPoint(const IQVContext& context,
-                                                   const CursorPos& position) {
-  const auto& location = position.location;
-  const auto stave = location.stave.lock();
-  if (!location.isValid || !location.ruler || !stave) return std::nullopt;
-  const int gap = context.GetLineGap();
-  return geom::Point<int>{position.pt.x,
-                          symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap) -
-                              PitchRise(location.pitch, gap)};
-}
-
 void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
-  if (const auto at = DragPoint(*GetContext(), position)) {
+  if (const auto at = symboldrawing::DragPoint(*GetContext(), position)) {
     symboldrawing::DrawDragOutline(dc, *GetContext(), symboldrawing::Offset(GetExtents(), *at));
   }
 }

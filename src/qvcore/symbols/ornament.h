@@ -74,15 +74,6 @@ class Ornament : public IOrnament {
   // Half a line gap beyond the glyph at the sides, four gaps and a half above, one below.
   [[nodiscard]] static geom::Rect<int> ExtentsOfGlyph(SymbolIndex symbol, geom::Size<int> glyph,
                                                       int lineGap);
-  // How far above the stave's middle line a display pitch stands.
-  [[nodiscard]] static int PitchRise(int pitch, int lineGap);
-  // The y of a display pitch on the stave at the tick: its middle line raised by PitchRise.
-  [[nodiscard]] static Expected<int> YOfDisplayPitch(IQVContext& context,
-                                                     graphics::OutputDeviceType device, Tick tick,
-                                                     const std::shared_ptr<Stave>& stave, int pitch);
-  // The stave position under a drag, as the drop would take it; empty off the staves.
-  [[nodiscard]] static std::optional<geom::Point<int>> DragPoint(const IQVContext& context,
-                                                                 const CursorPos& position);
   // What the page draws for a placed ornament: the glyph at the point plus its offset, in the
   // track's colour for the device (black without a track).
   void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;

@@ -16,7 +16,6 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
@@ -120,7 +119,7 @@ Expected<int> Symbol::GetX() const {
 }
 
 Expected<int> Symbol::GetY(graphics::OutputDeviceType device) const {
-  return Ornament::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
+  return symboldrawing::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Symbol::CreateDisplayObjects(
@@ -172,7 +171,7 @@ void Symbol::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tic
 
 void Symbol::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                   DisplayObjectType) const {
-  if (const auto at = Ornament::DragPoint(*GetContext(), position)) {
+  if (const auto at = symboldrawing::DragPoint(*GetContext(), position)) {
     symboldrawing::DrawDragOutline(dc, *GetContext(), symboldrawing::Offset(GetExtents(), *at));
   }
 }

@@ -10,6 +10,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -101,6 +102,28 @@ Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device
 
 int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap) {
   return ruler.GetTop() + stavegeometry::MiddleLine(stave, lineGap);
+}
+
+int PitchRise(int pitch, int lineGap) {
+  return stavegeometry::Round(lineGap * 0.5 * (pitch - stavegeometry::kMiddlePitch));
+}
+
+Expected<int> YOfDisplayPitch(IQVContext& context, graphics::OutputDeviceType device, Tick tick,
+                              const std::shared_ptr<Stave>& stave, int pitch) {
+  constexpr int kNoPitch = -1;
+  auto middle =
+      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, false);
+  if (!middle) return std::unexpected(middle.error());
+  return middle->y - PitchRise(pitch, context.GetLineGap());
+}
+
+std::optional<geom::Point<int>> DragPoint(const IQVContext& context, const CursorPos& position) {
+  const auto& location = position.location;
+  const auto stave = location.stave.lock();
+  if (!location.isValid || !location.ruler || !stave) return std::nullopt;
+  const int gap = context.GetLineGap();
+  return geom::Point<int>{position.pt.x, MiddleLineInRuler(*location.ruler, *stave, gap) -
+                                             PitchRise(location.pitch, gap)};
 }
 
 void RebuildPage(IQVContext& context) {

@@ -5,6 +5,7 @@
 // single display object that most of them make.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class DeviceContext;
 
 namespace qv {
 
+struct CursorPos;
 class IQVContext;
 class MusicObjectImpl;
 class Ruler;
@@ -85,6 +87,16 @@ void RebuildPage(IQVContext& context);
                                         Tick tick, const std::shared_ptr<const Stave>& stave);
 // The middle line of the stave in the ruler: its top, the stave's offset and space above.
 [[nodiscard]] int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap);
+// How far above the stave's middle line a display pitch stands: half a line gap a step,
+// rounded half away from zero.
+[[nodiscard]] int PitchRise(int pitch, int lineGap);
+// The y of a display pitch on the stave at the tick: its middle line raised by PitchRise.
+[[nodiscard]] Expected<int> YOfDisplayPitch(IQVContext& context, graphics::OutputDeviceType device,
+                                            Tick tick, const std::shared_ptr<Stave>& stave,
+                                            int pitch);
+// The stave position under a drag, as the drop would take it; empty off the staves.
+[[nodiscard]] std::optional<geom::Point<int>> DragPoint(const IQVContext& context,
+                                                        const CursorPos& position);
 
 [[nodiscard]] geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by);
 
