@@ -81,8 +81,6 @@ class PlayMarker : public MusicObjectImpl {
  private:
   // The tick the song's marker takes for a click or drop at x: -1 beside the ruler's system.
   [[nodiscard]] static Tick TickInRange(const Ruler& ruler, int x, Tick tick);
-  // Moves the song's marker of this kind, opening the named operation first when it moves.
-  void MoveSongMarker(ISong& song, Tick tick, const std::string& operation);
 
   std::int32_t charCode;
   PendingMove pendingMove;
