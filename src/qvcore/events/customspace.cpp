@@ -16,6 +16,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -156,8 +157,8 @@ void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const int r = layout.GetRulerTopFromTick(position.location.tick);
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
-  const int top = first ? r + first->GetScreenOffset() + first->GetSpaceAbove() * gap : r;
-  const int bottom = last ? r + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : r;
+  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   symboldrawing::DrawDragOutline(dc, context, {position.pt.x, top, position.pt.x, bottom});
 }
 

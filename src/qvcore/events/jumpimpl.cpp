@@ -15,6 +15,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -171,8 +172,8 @@ void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const int r = layout.GetRulerTopFromTick(tick);
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
-  const int top = first ? r + first->GetScreenOffset() + first->GetSpaceAbove() * gap : r;
-  const int bottom = last ? r + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : r;
+  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   const int px = position.pt.x;
   symboldrawing::DrawDragOutline(dc, context, {px - gap / 4, top, px + gap / 4, bottom});
 }

@@ -27,6 +27,12 @@ int MiddleLine(const Stave& stave, int gap) {
   return BandTop(stave) + gap * (stave.GetSpaceAbove() + 2);
 }
 
+int TopLine(const Stave& stave, int gap) { return BandTop(stave) + gap * stave.GetSpaceAbove(); }
+
+int BottomLine(const Stave& stave, int gap) {
+  return BandTop(stave) + gap * (stave.GetSpaceAbove() + 4);
+}
+
 int Centre(const Stave& stave, int gap) { return BandTop(stave) + BandHeight(stave, gap) / 2; }
 
 int PitchBelowMiddleLine(int gap, int midC, int pitch) {

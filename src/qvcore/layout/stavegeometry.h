@@ -21,6 +21,9 @@ inline constexpr int kMiddlePitch = 35;
 [[nodiscard]] int BandHeight(const Stave& stave, int gap);
 // The middle line (y0 offset).
 [[nodiscard]] int MiddleLine(const Stave& stave, int gap);
+// The top and the bottom of the five lines.
+[[nodiscard]] int TopLine(const Stave& stave, int gap);
+[[nodiscard]] int BottomLine(const Stave& stave, int gap);
 // Band top plus half the band height (integer division).
 [[nodiscard]] int Centre(const Stave& stave, int gap);
 // The distance of a pitch below the middle line, for a clef whose middle C lies midC steps

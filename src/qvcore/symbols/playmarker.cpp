@@ -11,6 +11,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/stave.h"
@@ -121,8 +122,7 @@ void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
   const int top = rulerTop + (first ? first->GetScreenOffset() : 0);
-  const int bottom =
-      last ? rulerTop + last->GetScreenOffset() + gap * (last->GetSpaceAbove() + 4) : rulerTop;
+  const int bottom = rulerTop + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   const int x = position.pt.x;
   const int flag = (IsFromKind() ? kFlagGaps : -kFlagGaps) * gap;
   graphics::win::DrawXorLine(dc, {x, top, x, bottom}, context.GetHighlightColour());
