@@ -22,6 +22,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/symboldrawing.h"
+#include "qvwindows/primitivegeometry.h"
 #include "qvwindows/windowscanvas.h"
 
 namespace qv {
@@ -239,7 +240,7 @@ std::optional<RegionPiece> RegionImpl::PieceOf(const IDisplayable& display) cons
 
 int RegionImpl::LineWidth() const {
   if (kind_->thickness == nullptr) return 0;
-  return static_cast<int>(GetContext()->GetDisplaySettings().*(kind_->thickness) * 50.0 / 10.0);
+  return graphics::ThicknessToWidth(GetContext()->GetDisplaySettings().*(kind_->thickness));
 }
 
 graphics::Pen RegionImpl::LinePen(graphics::OutputDeviceType device) const {

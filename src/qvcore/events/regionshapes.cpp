@@ -7,6 +7,7 @@
 #include "qvcore/display/pen.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvwindows/primitivegeometry.h"
 #include "qvwindows/rendererprimitives.h"
 
 namespace qv::regionshapes {
@@ -27,8 +28,6 @@ int LineStart(const RegionPiece& piece) {
   return piece.isStart ? piece.left + 4 * piece.gap : piece.left + piece.gap;
 }
 
-int TrunkedSetting(int setting) { return static_cast<int>(setting * 50.0 / 10.0); }
-
 // Exactly one stave of the song prints, and it is the region's.
 bool IsSinglePrintedStave(const RegionImpl& region) {
   const auto song = region.GetSongLink().lock();
@@ -46,7 +45,7 @@ bool IsSinglePrintedStave(const RegionImpl& region) {
 void DrawHairpin(graphics::IRenderer& renderer, const RegionImpl& region, const RegionPiece& piece,
                  Hairpin shape, int gapSetting) {
   const graphics::Pen pen = region.LinePen(renderer.GetOutputDeviceType());
-  const int half = TrunkedSetting(gapSetting) / 2;
+  const int half = graphics::ThicknessToWidth(gapSetting) / 2;
   const int g = piece.gap;
   const int closed = shape == Hairpin::Opening ? piece.left + g : piece.right - g;
   const int open = shape == Hairpin::Opening ? piece.right - g : piece.left + g;
