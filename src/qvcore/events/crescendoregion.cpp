@@ -19,10 +19,8 @@ std::shared_ptr<IUndoable> CrescendoRegion::Clone() const {
   return std::make_shared<CrescendoRegion>(*this);
 }
 
-void CrescendoRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawHairpin(renderer, *this, *piece, regionshapes::Hairpin::Opening,
+void CrescendoRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawHairpin(renderer, *this, piece, regionshapes::Hairpin::Opening,
                             GetContext()->GetDisplaySettings().crescendoGap);
 }
 

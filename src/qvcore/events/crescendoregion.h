@@ -15,7 +15,9 @@ class CrescendoRegion final : public RegionImpl {
   CrescendoRegion(const CrescendoRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
-  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const override;
+
+ private:
+  void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const override;
 };
 
 }  // namespace qv

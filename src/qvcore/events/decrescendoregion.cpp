@@ -20,11 +20,8 @@ std::shared_ptr<IUndoable> DecrescendoRegion::Clone() const {
   return std::make_shared<DecrescendoRegion>(*this);
 }
 
-void DecrescendoRegion::DrawPiece(graphics::IRenderer& renderer,
-                                  const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawHairpin(renderer, *this, *piece, regionshapes::Hairpin::Closing,
+void DecrescendoRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawHairpin(renderer, *this, piece, regionshapes::Hairpin::Closing,
                             GetContext()->GetDisplaySettings().diminuendoGap);
 }
 

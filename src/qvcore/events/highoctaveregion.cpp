@@ -18,10 +18,8 @@ std::shared_ptr<IUndoable> HighOctaveRegion::Clone() const {
   return std::make_shared<HighOctaveRegion>(*this);
 }
 
-void HighOctaveRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawOctaveLine(renderer, *this, *piece, regionshapes::Side::Above);
+void HighOctaveRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawOctaveLine(renderer, *this, piece, regionshapes::Side::Above);
 }
 
 }  // namespace qv

@@ -17,10 +17,8 @@ std::shared_ptr<IUndoable> LowOctaveRegion::Clone() const {
   return std::make_shared<LowOctaveRegion>(*this);
 }
 
-void LowOctaveRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawOctaveLine(renderer, *this, *piece, regionshapes::Side::Below);
+void LowOctaveRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawOctaveLine(renderer, *this, piece, regionshapes::Side::Below);
 }
 
 }  // namespace qv

@@ -16,7 +16,9 @@ class LowOctaveRegion final : public RegionImpl {
   LowOctaveRegion(const LowOctaveRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
-  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const override;
+
+ private:
+  void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const override;
 };
 
 }  // namespace qv

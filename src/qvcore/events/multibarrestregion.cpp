@@ -18,11 +18,8 @@ std::shared_ptr<IUndoable> MultiBarRestRegion::Clone() const {
   return std::make_shared<MultiBarRestRegion>(*this);
 }
 
-void MultiBarRestRegion::DrawPiece(graphics::IRenderer& renderer,
-                                   const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawMultiBarRest(renderer, *this, *piece, GetNumberToShow());
+void MultiBarRestRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawMultiBarRest(renderer, *this, piece, GetNumberToShow());
 }
 
 }  // namespace qv

@@ -17,7 +17,9 @@ class MultiBarRestRegion final : public NumberedRegion {
   MultiBarRestRegion(const MultiBarRestRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
-  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const override;
+
+ private:
+  void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const override;
 };
 
 }  // namespace qv

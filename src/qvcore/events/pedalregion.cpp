@@ -17,10 +17,8 @@ std::shared_ptr<IUndoable> PedalRegion::Clone() const {
   return std::make_shared<PedalRegion>(*this);
 }
 
-void PedalRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawPedalLine(renderer, *this, *piece, regionshapes::Side::Below);
+void PedalRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawPedalLine(renderer, *this, piece, regionshapes::Side::Below);
 }
 
 }  // namespace qv

@@ -17,10 +17,8 @@ std::shared_ptr<IUndoable> PedalUpRegion::Clone() const {
   return std::make_shared<PedalUpRegion>(*this);
 }
 
-void PedalUpRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawPedalLine(renderer, *this, *piece, regionshapes::Side::Above);
+void PedalUpRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawPedalLine(renderer, *this, piece, regionshapes::Side::Above);
 }
 
 }  // namespace qv

@@ -16,7 +16,9 @@ class PedalUpRegion final : public RegionImpl {
   PedalUpRegion(const PedalUpRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
-  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const override;
+
+ private:
+  void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const override;
 };
 
 }  // namespace qv

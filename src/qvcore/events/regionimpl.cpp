@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <any>
 #include <utility>
 
 #include "common/log.h"
@@ -222,12 +221,9 @@ void RegionImpl::Draw(gdi::DeviceContext& dc, geom::Point<int>,
   DrawPiece(canvas, *display);
 }
 
-void RegionImpl::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
-  const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
-  if (current != nullptr && *current) DrawPiece(renderer, **current);
+void RegionImpl::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
+  if (const auto piece = PieceOf(display)) DrawShape(renderer, *piece);
 }
-
-void RegionImpl::DrawPiece(graphics::IRenderer&, const IDisplayable&) const {}
 
 std::optional<RegionPiece> RegionImpl::PieceOf(const IDisplayable& display) const {
   const geom::Rect<int> rect = display.GetRect();

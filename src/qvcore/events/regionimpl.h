@@ -83,12 +83,12 @@ class RegionImpl : public MusicObjectImpl {
       graphics::OutputDeviceType device) override;
   void ReDisplay() override;
 
-  // Both surfaces draw the one shape of the piece (DrawPiece).
+  // The window's device context draws the piece as the renderer does (DrawPiece).
   void Draw(gdi::DeviceContext& dc, geom::Point<int> at,
             const std::shared_ptr<IDisplayable>& display, Tick tick) const override;
-  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick tick) const override;
-  // The shape of one display part; nothing for the end handle (an empty rectangle).
-  virtual void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& piece) const;
+  // The shape of one display part (DrawShape); nothing for the end handle (an empty
+  // rectangle), a lost song or a hidden piece.
+  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const;
 
   // A drag of the whole region or its first part moves it ("Move <type>"); of the last part
   // or the end handle stretches its end ("Stretch <type>"). The undo step opens on the drop.
@@ -105,6 +105,10 @@ class RegionImpl : public MusicObjectImpl {
   [[nodiscard]] int LineWidth() const;
   // The glyph drawn with the music fonts in the track colour.
   void DrawSymbolAt(graphics::IRenderer& renderer, SymbolIndex symbol, geom::Point<int> at) const;
+
+ protected:
+  // The class's shape of a piece that is drawn.
+  virtual void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const = 0;
 
  private:
   [[nodiscard]] int MinimumSpan() const;

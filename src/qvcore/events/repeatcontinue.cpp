@@ -18,10 +18,8 @@ std::shared_ptr<IUndoable> RepeatContinue::Clone() const {
   return std::make_shared<RepeatContinue>(*this);
 }
 
-void RepeatContinue::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawBracket(renderer, *this, *piece, GetNumberToShow(), {true, false});
+void RepeatContinue::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawBracket(renderer, *this, piece, GetNumberToShow(), {true, false});
 }
 
 }  // namespace qv

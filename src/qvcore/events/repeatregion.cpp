@@ -20,10 +20,8 @@ std::shared_ptr<IUndoable> RepeatRegion::Clone() const {
   return std::make_shared<RepeatRegion>(*this);
 }
 
-void RepeatRegion::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const {
-  const auto piece = PieceOf(display);
-  if (!piece) return;
-  regionshapes::DrawBracket(renderer, *this, *piece, GetNumberToShow(), {ShowsLeftDrop(), true});
+void RepeatRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const {
+  regionshapes::DrawBracket(renderer, *this, piece, GetNumberToShow(), {ShowsLeftDrop(), true});
 }
 
 bool RepeatRegion::ShowsLeftDrop() const {

@@ -16,10 +16,12 @@ class RepeatRegion final : public NumberedRegion {
   RepeatRegion(const RepeatRegion& other) = default;
 
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
-  void DrawPiece(graphics::IRenderer& renderer, const IDisplayable& display) const override;
 
   // "Preferences.ShowLeftDropOnRepeatMarkers".
   [[nodiscard]] bool ShowsLeftDrop() const;
+
+ private:
+  void DrawShape(graphics::IRenderer& renderer, const RegionPiece& piece) const override;
 };
 
 }  // namespace qv
