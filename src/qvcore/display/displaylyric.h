@@ -1,26 +1,14 @@
 #pragma once
 // A lyric syllable: the lyric draws itself.
 
-#include "qvcore/display/displayobject.h"
+#include "qvcore/display/displaybymodel.h"
+#include "qvcore/symbols/ilyric.h"
 
 namespace qv {
 
-class ILyric;
-
-class DisplayLyric final : public DisplayObject {
+class DisplayLyric final : public DisplayByModel<ILyric> {
  public:
-  DisplayLyric(const geom::Point<int>& position, const geom::Rect<int>& rect,
-               const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
-               const std::shared_ptr<Ruler>& ruler, Tick tick);
-
-  void DrawObject(gdi::DeviceContext& dc) override;
-  void DrawObject(graphics::IRenderer& renderer) override;
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
-  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
-            const Tick& tick) const override;
-
- private:
-  const ILyric* model_;  // null when the object is not a ILyric: nothing is drawn
+  using DisplayByModel<ILyric>::DisplayByModel;
 };
 
 }  // namespace qv
