@@ -190,6 +190,28 @@ TEST_F(GuitarTabTest, SwitchesAndNameAreUndoableAndSkipUnchangedValues) {
   EXPECT_FALSE(tab->GetShowMatrix());
 }
 
+TEST_F(GuitarTabTest, AnOperationAfterAnUndoOrRedoTakesAFreshSnapshot) {
+  auto tab = AddTab("Am");
+  song->StartNewOperation("Edit Tab", kUndoableOperation);
+  tab->SetShowName(false);
+  song->Undo();
+  song->StartNewOperation("Edit Tab", kUndoableOperation);
+  tab->SetTabName("AM");
+  tab->SetShowMatrix(false);
+  song->Undo();
+  EXPECT_EQ(tab->GetTabName(), "Am");
+  EXPECT_TRUE(tab->GetShowMatrix());
+  EXPECT_TRUE(tab->GetShowName());
+  song->Redo();
+  song->StartNewOperation("Edit Tab", kUndoableOperation);
+  tab->SetShowName(false);
+  tab->SetTabName("Am");
+  song->Undo();
+  EXPECT_EQ(tab->GetTabName(), "AM");
+  EXPECT_TRUE(tab->GetShowName());
+  EXPECT_FALSE(tab->GetShowMatrix());
+}
+
 TEST_F(GuitarTabTest, MovingIsOneUndoStepAndNeedsALiveStave) {
   auto tab = AddTab("Am");
   const auto steps = UndoCount();
