@@ -6,21 +6,10 @@
 #include <fmt/format.h>
 
 #include "qvcore/foundation/narrowtext.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/foundation/trim.h"
 
 namespace qv::io {
-
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
-
-}  // namespace
 
 PatchListFileReader::PatchListFileReader(std::istream& input, int count, std::string header)
     : input_(input), count_(std::max(count, 0)), header_(std::move(header)) {}
@@ -35,7 +24,7 @@ Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices
   if (header == lines.end()) {
     return std::unexpected(Error::Make("Invalid patch file; file appears to be empty"));
   }
-  if (Lower(*header) != Lower(header_)) {
+  if (!EqualsIgnoringAsciiCase(*header, header_)) {
     return std::unexpected(
         Error::Make(fmt::format("Invalid header line; expected {}; found {}", header_, *header)));
   }

@@ -6,21 +6,10 @@
 #include <fmt/format.h>
 
 #include "qvcore/foundation/narrowtext.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/foundation/trim.h"
 
 namespace qv::io {
-
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
-
-}  // namespace
 
 Expected<std::vector<std::string>> TabFileReader::ReadData() const {
   std::ifstream input(path_, std::ios::binary);
@@ -31,7 +20,7 @@ Expected<std::vector<std::string>> TabFileReader::ReadData() const {
     if (Trim(line).empty()) continue;
     if (headerSeen) {
       lines.push_back(std::move(line));
-    } else if (Lower(line) == Lower(kHeader)) {
+    } else if (EqualsIgnoringAsciiCase(line, kHeader)) {
       headerSeen = true;
     } else {
       return std::unexpected(Error::Make(fmt::format("invalid guitar tab file; got {} expected {}",
