@@ -98,6 +98,14 @@ void Surface::ResetTransform() const {
   cairo_scale(context_.get(), scale_, scale_);
 }
 
+void Surface::PaintWhite() const {
+  cairo_t* cr = context_.get();
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 Expected<void> Surface::WritePng(const std::filesystem::path& path) const {
   if (cairo_surface_get_type(surface_.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
     return std::unexpected(Error::Make("only an image can be written as PNG"));

@@ -44,6 +44,8 @@ class Surface {
   [[nodiscard]] geom::Size<int> PixelSize() const { return pixels_; }
   // Puts the Cairo context back to device-pixel user space.
   void ResetTransform() const;
+  // Covers the target within the clip in white, as blank paper.
+  void PaintWhite() const;
 
   // Image surfaces only.
   [[nodiscard]] Expected<void> WritePng(const std::filesystem::path& path) const;

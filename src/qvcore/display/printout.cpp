@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "common/log.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
@@ -80,6 +82,9 @@ void Printout::PrintPage(int page, gdi::DeviceContext& dc) {
   }
   context_->GetPageDetails().GotoPage(Device::Printer, page);
   context_->SetCurrentPage(page);
+  // A PDF surface records every drawn area as a region of rectangles; a white page first
+  // keeps that region one rectangle.
+  dc.GetSurface().PaintWhite();
   window->SetWorld(dc);
   window->DoPage(dc);
   context_->GetDisplayList().ShowObjects(dc);
