@@ -72,6 +72,8 @@ class EventImpl : public BaseNoteImpl {
   // one display object of the marker kind at (GetX, GetY) with the extents moved there.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  // The marker needs the x of the event's own tick.
+  [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
   // The dotted inverting box of the extents at the drag's point, when its location is valid.
   void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
             DisplayObjectType kind) const override;

@@ -237,6 +237,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   void AnnounceChanged() const override;
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  // True when CreateDisplayObjects makes nothing unless a ruler of the layout holds the
+  // object's tick; a page build then passes such objects of earlier pages without asking.
+  [[nodiscard]] virtual bool DrawsOnlyOnItsRuler() const { return false; }
   void ReDisplay() override;
 
   // Value setters: the one pattern (editable track, unchanged value, snapshot, store,

@@ -7,6 +7,7 @@
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -95,6 +96,20 @@ void Append(DisplayObjects& to, DisplayObjects&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+// The earliest tick a ruler of the layout holds; the walks start from the song's start, and
+// an object that draws only on its ruler cannot draw before this tick.
+Tick FirstRulerTick(const Layout& layout) {
+  std::optional<Tick> first;
+  for (const auto& ruler : layout.GetRulers()) {
+    if (ruler) first = std::min(first.value_or(ruler->GetStartTick()), ruler->GetStartTick());
+  }
+  return first.value_or(kNoTick);
+}
+
+bool IsBeforeItsRuler(const MusicObjectImpl& object, Tick firstRulerTick) {
+  return object.GetTick() < firstRulerTick && object.DrawsOnlyOnItsRuler();
+}
+
 // A track walk's steps for one object: without a stave it always shows; with one, when the
 // stave is shown on the device and the ruler holds it.
 void AppendIfShown(DisplayObjects& displayObjects, MusicObjectImpl& object,
@@ -117,9 +132,11 @@ std::vector<DisplayObjects> CollectShownUpToPageEnd(const Layout& layout,
   std::vector<DisplayObjects> perSlot(slots);
   if (!layout.HasRulers()) return perSlot;
   const auto ruler = layout.GetCurrentRuler();
+  const Tick firstRulerTick = FirstRulerTick(layout);
   const auto objects = list.MusicObjects();
   for (const auto& object : *objects) {
     if (object->GetTick() > last) break;
+    if (IsBeforeItsRuler(*object, firstRulerTick)) continue;
     if (const auto slot = slotOf(*object)) {
       AppendIfShown(perSlot[*slot], *object, device, ruler.get());
     }

@@ -114,6 +114,7 @@ class Note : public BaseNoteImpl {
   // note's position is unknown. Building a page never changes the note or its beam.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
   // The note's box relative to its head.
   [[nodiscard]] geom::Rect<int> GetExtents() const override;
   // From the head to the stem end, positive upward, by the note's own orientation.

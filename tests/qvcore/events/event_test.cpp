@@ -97,6 +97,15 @@ TEST_F(EventTest, MarkerStandsAtTheTickOneGapBelowTheSystemTop) {
   EXPECT_EQ(markers.front()->GetRuler(), layout.GetRulerFromTick(480));
 }
 
+// Page builds pass events of earlier pages on the strength of this.
+TEST_F(EventTest, AnEventNoSystemHoldsMakesNoMarker) {
+  display.midiEvents = -1;
+  auto event = Make<Event>(0xB0, {7, 100}, 1920);
+  EXPECT_TRUE(event->DrawsOnlyOnItsRuler());
+  EXPECT_TRUE(event->CreateDisplayObjects(Device::Printer).empty());
+  EXPECT_TRUE(event->CreateDisplayObjects(Device::Display).empty());
+}
+
 TEST_F(EventTest, DataEventsShowOnlyOnTheScreenAndUnderTheFilter) {
   auto controller7 = Make<Event>(0xB0, {7, 100});
   auto wheel = Make<PitchWheel>(0xE0, {0, 64});

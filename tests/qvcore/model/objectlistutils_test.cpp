@@ -4,6 +4,7 @@
 
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/iornament.h"
@@ -30,6 +31,13 @@ class FakeOrnament final : public IOrnament {
   }
   bool IsRest() const override { return rest; }
   bool rest;
+};
+
+// A note that, like a real one, makes nothing away from its ruler, yet shows wherever it is asked.
+class RulerBoundNote final : public EditNote {
+ public:
+  using EditNote::EditNote;
+  bool DrawsOnlyOnItsRuler() const override { return true; }
 };
 
 std::vector<int> DisplayedTicks(const DisplayObjects& objects) {
@@ -193,6 +201,30 @@ TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
   EXPECT_TRUE(olu::CollectTrackDisplayObjects(layout, page, notes, OutputDeviceType::Display,
                                               tracks[0])
                   .empty());
+}
+
+TEST_F(ObjectListUtilsTest, TrackWalksPassRulerBoundObjectsBeforeThePagesFirstSystem) {
+  Layout layout(&context, &notifier);
+  for (const auto [start, end] : {std::pair<Tick, Tick>{960, 1440}, {1440, 1920}}) {
+    auto ruler = Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]);
+    ruler->SetStartTick(start);
+    ruler->SetEndTick(end);
+    layout.AddRuler(ruler);  // the later system ends up current
+  }
+  AddNote(0);  // may draw onto a later page: still asked
+  for (Tick tick : {0, 959, 960, 1500}) {
+    song->AddToList(std::make_shared<RulerBoundNote>(&context, song, &notifier, &undoManager,
+                                                     tracks[0], staves[0], tick, 35, 120));
+  }
+  const PageRangeFn page = [] { return std::pair<Tick, Tick>{960, 1919}; };
+  const std::vector<int> expected{0, 960, 1500};
+  EXPECT_EQ(DisplayedTicks(olu::CollectTrackDisplayObjects(layout, page, song->GetNoteList(),
+                                                           OutputDeviceType::Printer, tracks[0])),
+            expected);
+  const auto perTrack = olu::CollectTracksDisplayObjects(
+      layout, page, song->GetNoteList(), OutputDeviceType::Printer, std::span(tracks.data(), 1));
+  ASSERT_EQ(perTrack.size(), 1U);
+  EXPECT_EQ(DisplayedTicks(perTrack[0]), expected);
 }
 
 }  // namespace
