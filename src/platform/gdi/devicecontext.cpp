@@ -219,7 +219,7 @@ void DeviceContext::FillAndStroke(bool fill, bool stroke, int penWidth) const {
   const LogPen* pen = state_.pen.AsPen();
   if (stroke && pen != nullptr && ApplyPen(cr, *pen, penWidth)) {
     ApplyMix(cr, state_.rop2, pen->colour);
-    cairo_stroke_preserve(cr);
+    StrokePreserve(cr);
   }
   cairo_new_path(cr);
 }

@@ -1,6 +1,7 @@
 #include "platform/gdi/penstroke.h"
 
 #include <array>
+#include <vector>
 
 namespace qv::gdi {
 
@@ -66,6 +67,30 @@ void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   SetSourceColour(cr, colour);
+}
+
+void StrokePreserve(cairo_t* cr) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const double scale = matrix.xx;
+  if (matrix.xy != 0.0 || matrix.yx != 0.0 || matrix.yy != scale || scale <= 0.0 || scale == 1.0) {
+    cairo_stroke_preserve(cr);
+    return;
+  }
+  const double width = cairo_get_line_width(cr);
+  std::vector<double> dashes(static_cast<std::size_t>(cairo_get_dash_count(cr)));
+  double offset = 0.0;
+  cairo_get_dash(cr, dashes.data(), &offset);
+  std::vector<double> scaled = dashes;
+  for (double& length : scaled) length *= scale;
+  cairo_identity_matrix(cr);
+  cairo_translate(cr, matrix.x0, matrix.y0);
+  cairo_set_line_width(cr, width * scale);
+  cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), offset * scale);
+  cairo_stroke_preserve(cr);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_line_width(cr, width);
+  cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), offset);
 }
 
 }  // namespace qv::gdi

@@ -21,5 +21,9 @@ void SetSourceColour(cairo_t* cr, ColorRef colour);
 // raster form in Cairo and are drawn with the difference operator, which gives the same
 // pixels on black and white and undoes itself when drawn twice there.
 void ApplyMix(cairo_t* cr, int rop2, ColorRef colour);
+// Strokes the path and keeps it. Under a uniform scale the scale goes into the line width and
+// dashes and the stroke is drawn in the target's own space: the same stroke, which a PDF page
+// then writes without a transform of its own.
+void StrokePreserve(cairo_t* cr);
 
 }  // namespace qv::gdi
