@@ -78,8 +78,8 @@ std::vector<std::shared_ptr<T>> Collect(const OrderedObjectList& list,
                                         const KeySigUtils::ObjectFilter& accept) {
   std::vector<std::shared_ptr<T>> found;
   for (const auto& [key, object] : list) {
-    auto typed = std::dynamic_pointer_cast<T>(object);
-    if (typed && accept(typed.get())) found.push_back(std::move(typed));
+    auto* typed = dynamic_cast<T*>(object.get());
+    if (typed && accept(typed)) found.push_back(std::shared_ptr<T>(object, typed));
   }
   return found;
 }
