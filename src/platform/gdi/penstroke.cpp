@@ -1,15 +1,17 @@
 #include "platform/gdi/penstroke.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace qv::gdi {
 
 namespace {
 
+constexpr int kMaxDashes = 6;
+
 struct DashRow {
   int style;
-  std::array<double, 6> pattern;
+  std::array<double, kMaxDashes> pattern;
   int count;
 };
 
@@ -73,24 +75,26 @@ void StrokePreserve(cairo_t* cr) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
   const double scale = matrix.xx;
-  if (matrix.xy != 0.0 || matrix.yx != 0.0 || matrix.yy != scale || scale <= 0.0 || scale == 1.0) {
+  const int count = cairo_get_dash_count(cr);
+  const bool uniform = matrix.xy == 0.0 && matrix.yx == 0.0 && matrix.yy == scale && scale > 0.0;
+  std::array<double, kMaxDashes> dashes{};
+  if (!uniform || scale == 1.0 || count > kMaxDashes) {
     cairo_stroke_preserve(cr);
     return;
   }
   const double width = cairo_get_line_width(cr);
-  std::vector<double> dashes(static_cast<std::size_t>(cairo_get_dash_count(cr)));
   double offset = 0.0;
   cairo_get_dash(cr, dashes.data(), &offset);
-  std::vector<double> scaled = dashes;
-  for (double& length : scaled) length *= scale;
+  std::array<double, kMaxDashes> scaled{};
+  std::ranges::transform(dashes, scaled.begin(), [scale](double length) { return length * scale; });
   cairo_identity_matrix(cr);
   cairo_translate(cr, matrix.x0, matrix.y0);
   cairo_set_line_width(cr, width * scale);
-  cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), offset * scale);
+  cairo_set_dash(cr, scaled.data(), count, offset * scale);
   cairo_stroke_preserve(cr);
   cairo_set_matrix(cr, &matrix);
   cairo_set_line_width(cr, width);
-  cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), offset);
+  cairo_set_dash(cr, dashes.data(), count, offset);
 }
 
 }  // namespace qv::gdi
