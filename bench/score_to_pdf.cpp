@@ -1,6 +1,7 @@
 // Reads a score or MIDI file, lays it out for the printer and draws every page into a PDF
 // (and a PNG per page when asked), then prints the pages, the notes and the milliseconds of
-// reading, layout and drawing, the mean over the repeats.
+// reading, layout and drawing. With --repeat N above 1 the first run only warms the process
+// (fonts realized, caches filled) and the figures are the mean of the other runs.
 
 #include <filesystem>
 #include <iostream>
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   app.add_option("INPUT", input, "score or MIDI file")->required()->check(CLI::ExistingFile);
   app.add_option("OUTPUT", output, "PDF to write")->required();
   app.add_option("--png-dir", pngDir, "folder for one PNG per page");
-  app.add_option("--repeat", repeat, "runs to average")->check(CLI::PositiveNumber);
+  app.add_option("--repeat", repeat, "runs; above 1 the first warms up and the rest are averaged")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
     if (!fonts) throw std::runtime_error(fonts.error().description);
     if (pngDir) fs::create_directories(*pngDir);
     PrintedScore::Figures total;
+    const int measured = repeat > 1 ? repeat - 1 : 1;
     for (int run = 0; run < repeat; ++run) {
       const auto figures = PrintOnce(input, output, run == 0 ? pngDir : std::nullopt);
+      if (run == 0 && repeat > 1) continue;
       total.pages = figures.pages;
       total.notes = figures.notes;
       total.readMs += figures.readMs;
@@ -57,8 +61,8 @@ int main(int argc, char** argv) {
       total.drawMs += figures.drawMs;
     }
     fmt::print("pages {} notes {} read {:.1f} ms layout {:.1f} ms drawing {:.1f} ms\n",
-               total.pages, total.notes, total.readMs / repeat, total.layoutMs / repeat,
-               total.drawMs / repeat);
+               total.pages, total.notes, total.readMs / measured, total.layoutMs / measured,
+               total.drawMs / measured);
     return total.pages > 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << input.string() << ": " << error.what() << "\n";

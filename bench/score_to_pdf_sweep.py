@@ -3,10 +3,12 @@
 milliseconds per file (read + layout + drawing), the slowest file with its bytes, notes and
 pages, the worst milliseconds per 10,000 notes and the files the reader refused.
 
-    bench/score_to_pdf_sweep.py [--program build/bench/score_to_pdf] [--runs N] [--table TSV]
-                                [FOLDER]
+    bench/score_to_pdf_sweep.py [--program build/bench/score_to_pdf] [--runs N] [--repeat N]
+                                [--table TSV] [FOLDER]
 
-With --runs N each file runs N times and keeps its fastest run."""
+With --repeat N (default 3) each process prints the file N times, the first only warming the
+process up, and reports the mean of the others: the time without start-up. With --runs N each
+file is measured by N processes and keeps its fastest."""
 
 import argparse
 import re
@@ -23,10 +25,11 @@ TIME_LIMIT_S = 120
 MIDI_EXTENSIONS = {".mid", ".midi", ".rmi", ".kar"}
 
 
-def run_once(program, path, pdf):
-    """The figures of one run as (pages, notes, ms), or the reader's refusal as a string."""
+def run_once(program, path, pdf, repeat):
+    """The figures of one process as (pages, notes, ms), or the reader's refusal as a string."""
     try:
-        done = subprocess.run([str(program), str(path), str(pdf)], capture_output=True,
+        done = subprocess.run([str(program), str(path), str(pdf), "--repeat", str(repeat)],
+                              capture_output=True,
                               text=True, errors="replace", timeout=TIME_LIMIT_S)
     except subprocess.TimeoutExpired:
         return f"no result within {TIME_LIMIT_S} s"
@@ -38,11 +41,11 @@ def run_once(program, path, pdf):
     return pages, notes, sum(float(found[i]) for i in (3, 4, 5))
 
 
-def measure(program, path, pdf, runs):
+def measure(program, path, pdf, runs, repeat):
     """The fastest of the runs, or the refusal."""
     best = None
     for _ in range(runs):
-        result = run_once(program, path, pdf)
+        result = run_once(program, path, pdf, repeat)
         if isinstance(result, str):
             return result
         if best is None or result[2] < best[2]:
@@ -78,6 +81,7 @@ def main():
                         default=ROOT.parent / "shared" / "testdata" / "midi")
     parser.add_argument("--program", type=Path, default=ROOT / "build" / "bench" / "score_to_pdf")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--table", type=Path, help="also write one line per file (TSV) here")
     args = parser.parse_args()
 
@@ -87,7 +91,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         pdf = Path(scratch) / "sweep.pdf"
         for path in files:
-            result = measure(args.program, path, pdf, args.runs)
+            result = measure(args.program, path, pdf, args.runs, args.repeat)
             name = path.relative_to(args.folder)
             if isinstance(result, str):
                 refused.append((name, result))
