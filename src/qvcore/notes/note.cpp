@@ -14,6 +14,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/ibeam.h"
@@ -36,22 +37,6 @@ std::string FlagText(bool flag) { return flag ? "1" : "0"; }
 const ControlFlags* FlagsOf(IQVContext* context) {
   return context ? context->GetControlFlags() : nullptr;
 }
-
-// Gives a note taken out of the song's list back to it when a restore ends, however it ends.
-class RefileOnExit {
- public:
-  RefileOnExit(std::shared_ptr<ISong> song, std::shared_ptr<IPersistable> object)
-      : song_(std::move(song)), object_(std::move(object)) {}
-  RefileOnExit(const RefileOnExit&) = delete;
-  RefileOnExit& operator=(const RefileOnExit&) = delete;
-  ~RefileOnExit() {
-    if (object_) song_->AddToList(object_);
-  }
-
- private:
-  std::shared_ptr<ISong> song_;
-  std::shared_ptr<IPersistable> object_;
-};
 
 }  // namespace
 
@@ -128,14 +113,7 @@ void Note::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   auto song = LockSong(kUnableToLockSong);
   if (!song) return;
   if (const auto other = std::dynamic_pointer_cast<Note>(snapshot)) {
-    const auto track = GetTrack();
-    const auto snapshotTrack = other->GetTrack();
-    std::shared_ptr<IPersistable> refiled;
-    if (track && snapshotTrack && track != snapshotTrack) {
-      refiled = std::dynamic_pointer_cast<IPersistable>(shared_from_this());
-      song->DetachFromList(refiled, 0);
-    }
-    const RefileOnExit refile(song, refiled);
+    const RestoreUndoScopeExit refile(song, *this, other->GetTrack());
     CopyFrom(*other);
     MarkRestored();
   }
