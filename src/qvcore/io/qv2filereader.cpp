@@ -866,14 +866,9 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   fields.patch = Get16(body, words + 6);
   fields.channel = body.size() > words + 8 ? body[words + 8] : 0;
   fields.attributes = UnpackDisplayFlags(Get16(body, words + 10));
-  std::shared_ptr<Stave> stave;
-  if (revision_ < qvw::kDivisionWord) {
-    stave = defaultStave_;
-  } else if (filter_ != nullptr && Keeps(FilterBit::UseCurrentStave)) {
-    stave = CurrentStave();
-  } else {
-    stave = StaveAt(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
-  }
+  const auto stave = revision_ < qvw::kDivisionWord
+                         ? defaultStave_
+                         : RecordStave(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
   // The points come first: a file cut inside them must not leave connectors behind.
   const std::size_t points = layout.afterTouchCount >= 0 ? Get16(body, layout.afterTouchCount) : 0;
   const Bytes pointBytes = Need(in.Take(points * qvw::kAfterTouchSize), "aftertouch points");
