@@ -422,10 +422,14 @@ void QVContext::LoadSupportFiles() {
   IConfig& config = Config();
   const io::SupportFileLocator program(config, folders, folders.GetSupportFilesFolder());
   const io::SupportFileLocator user(config, folders, folders.GetUserSupportFolder());
-  const auto loadList = [&](const c::SupportFile& file, int count, const char* failure) {
+  const auto locateProgramFile = [&](const c::SupportFile& file) {
     const auto path = program.LocateProgramFile(file);
     if (path) io::RecordSupportFileLocation(config, folders, file, *path);
-    auto names = io::LoadNameList(path, user.LocateUserFile(file), count, std::string(file.headerLine));
+    return path;
+  };
+  const auto loadList = [&](const c::SupportFile& file, int count, const char* failure) {
+    auto names = io::LoadNameList(locateProgramFile(file), user.LocateUserFile(file), count,
+                                  std::string(file.headerLine));
     if (names) return std::move(*names);
     QV_LOG_ERROR("{}", fmt::format(fmt::runtime(failure), static_cast<int>(names.error())));
     return io::NumberedNames(count);
@@ -438,14 +442,10 @@ void QVContext::LoadSupportFiles() {
   controlList_ =
       loadList(c::kControlChangeFile, c::kNameListEntries, "Controllist file load failed: {}");
 
-  const auto tabPath = program.LocateProgramFile(c::kTabFile);
-  if (tabPath) io::RecordSupportFileLocation(config, folders, c::kTabFile, *tabPath);
-  guitarTabs_ = io::LoadDefinitions(tabPath, user.LocateUserFile(c::kTabFile), &io::LoadGuitarTabFile,
-                                    &io::MergeGuitarTabDefinitions);
-
-  const auto symbolPath = program.LocateProgramFile(c::kSymbolFile);
-  if (symbolPath) io::RecordSupportFileLocation(config, folders, c::kSymbolFile, *symbolPath);
-  symbols_ = io::LoadDefinitions(symbolPath, user.LocateUserFile(c::kSymbolFile), &io::LoadSymbolFile,
+  guitarTabs_ = io::LoadDefinitions(locateProgramFile(c::kTabFile), user.LocateUserFile(c::kTabFile),
+                                    &io::LoadGuitarTabFile, &io::MergeGuitarTabDefinitions);
+  symbols_ = io::LoadDefinitions(locateProgramFile(c::kSymbolFile),
+                                 user.LocateUserFile(c::kSymbolFile), &io::LoadSymbolFile,
                                  &io::MergeSymbolDefinitions, "symbol");
 }
 
