@@ -39,7 +39,7 @@ Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices
   const auto entries = header + 2;
   const auto used = std::min<std::size_t>(count, static_cast<std::size_t>(lines.end() - entries));
   for (std::size_t k = 0; k < used; ++k) {
-    if (!entries[k].empty() || addIndices == ShouldAddIndices::No) names[k] = entries[k];
+    if (!entries[k].empty()) names[k] = entries[k];
   }
   return names;
 }
