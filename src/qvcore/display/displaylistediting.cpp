@@ -1,12 +1,13 @@
 // The display list's part in editing on the page: hit tests and clicks, drag outlines of the
 // selection and the move of the selected objects as one undo step.
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <gsl/util>
 
 #include "common/log.h"
 #include "qvcleancore/notifiertypes.h"
@@ -258,18 +259,16 @@ void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
   if (const auto target = position.location.stave.lock(); target != reference->GetStave()) {
     plan.targetStave = target;
   }
-  const auto finish = [&] {
-    context_->SetBulkMoving(false);
-    for (const auto& entry : setAside) selection.Add(entry);
-    if (window != nullptr) window->ShowWaitCursor(false);
-  };
-  try {
+  {
+    // However the passes end, bulk moving stops, the set-aside entries return and the cursor
+    // comes back.
+    const auto finish = gsl::finally([&] {
+      context_->SetBulkMoving(false);
+      for (const auto& entry : setAside) selection.Add(entry);
+      if (window != nullptr) window->ShowWaitCursor(false);
+    });
     MoveInPasses(plan);
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   SelectionEdits::AutoBeam(*song);
 }
 
