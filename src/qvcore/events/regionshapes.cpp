@@ -1,12 +1,12 @@
 #include "qvcore/events/regionshapes.h"
 
-#include <algorithm>
 #include <string>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/pen.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvwindows/primitivegeometry.h"
 #include "qvwindows/rendererprimitives.h"
 
@@ -33,11 +33,8 @@ bool IsSinglePrintedStave(const RegionImpl& region) {
   const auto song = region.GetSongLink().lock();
   const auto own = region.GetStave();
   if (!song || !own) return false;
-  const auto& staves = song->GetStaves();
-  const auto printed = std::ranges::count_if(staves, [](const std::shared_ptr<Stave>& stave) {
-    return stave && stave->IsShownOn(graphics::OutputDeviceType::Printer);
-  });
-  return printed == 1 && own->IsShownOn(graphics::OutputDeviceType::Printer);
+  return bl::StaveListUtils::SingleShownStave(song->GetStaves(),
+                                              graphics::OutputDeviceType::Printer) == own;
 }
 
 }  // namespace
