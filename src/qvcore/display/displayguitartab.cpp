@@ -148,11 +148,8 @@ void DisplayGuitarTab::Draw(graphics::IRenderer& renderer, const geom::Point<int
       renderer.DrawText(CellText(c), point, font, colour, graphics::TextAlign::BaselineLeft);
     });
   } else if (GetDisplayType() == DisplayObjectType::GuitarTabName && model_->GetShowName()) {
-    const LogFont title = GuitarTab::TitleFont(context);
-    const graphics::FontSpec font{std::string(title.FaceName()),
-                                  -static_cast<float>(title.height), title.weight >= gdi::FW_BOLD,
-                                  title.italic != 0, false};
-    renderer.DrawText(definition->GetTitle(), at, font, colour,
+    renderer.DrawText(definition->GetTitle(), at,
+                      symboldrawing::TextFontSpec(GuitarTab::TitleFont(context)), colour,
                       graphics::TextAlign::BaselineCentre);
   }
 }

@@ -4,6 +4,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/symbols/symboldrawing.h"
 #include "qvwindows/basedevicecontext.h"
 #include "qvwindows/gdiobjectmakers.h"
 #include "qvwindows/gdiwrappers.h"
@@ -11,9 +12,6 @@
 namespace qv {
 
 namespace {
-
-constexpr std::uint32_t kOpaqueBlack = 0xff000000;
-constexpr int kBoldWeight = 700;
 
 SharedFont FontOrDefault(const SharedFont& font, const IQVContext* context) {
   if (!font.IsEmpty() || context == nullptr) return font;
@@ -103,12 +101,8 @@ void LyricImpl::DrawLine(gdi::DeviceContext& dc, geom::Point<int> at, std::strin
 void LyricImpl::DrawLine(graphics::IRenderer& renderer, geom::Point<int> at,
                          const std::string& text) const {
   if (font_.IsEmpty()) return;
-  const LogFont& font = font_.GetLogFont();
-  const int height = FontUtils::GetFontHeightFunction()(font.height);
-  const graphics::FontSpec spec{std::string(font.FaceName()), static_cast<float>(-height),
-                                font.weight >= kBoldWeight, font.italic != 0, false};
-  renderer.DrawText(text, {at.x + GetXAdjust(), at.y}, spec, kOpaqueBlack,
-                    AlignmentToRendererAlign(alignment_));
+  renderer.DrawText(text, {at.x + GetXAdjust(), at.y}, symboldrawing::TextFontSpec(PageFont()),
+                    symboldrawing::kOpaqueBlack, AlignmentToRendererAlign(alignment_));
 }
 
 void LyricImpl::CopyFrom(const IPersistable& source) {

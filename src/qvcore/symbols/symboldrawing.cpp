@@ -5,6 +5,7 @@
 #include "common/debug.h"
 #include "common/log.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
@@ -26,6 +27,11 @@ MusicFontPair MusicFonts(const IQVContext& context, int lineGap) {
   const ControlFlags* flags = context.GetControlFlags();
   if (!flags) return {{"", size}, {"", size}};
   return {{flags->musicFontName, size}, {flags->musicFontName2, size}};
+}
+
+graphics::FontSpec TextFontSpec(const LogFont& font) {
+  return {std::string(font.FaceName()), -static_cast<float>(font.height),
+          font.weight >= gdi::FW_BOLD, font.italic != 0, false};
 }
 
 graphics::Pen SymbolPen(const std::shared_ptr<Track>& track, graphics::OutputDeviceType device) {

@@ -15,6 +15,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
 
@@ -50,6 +51,9 @@ struct MusicFontPair {
 
 // The primary and secondary music fonts of the control flags at 5.29 line gaps.
 [[nodiscard]] MusicFontPair MusicFonts(const IQVContext& context, int lineGap);
+// The renderer's font of a text font whose height is already in page units: bold from the
+// bold weight up.
+[[nodiscard]] graphics::FontSpec TextFontSpec(const LogFont& font);
 // The track's colour for the device, opaque black without a track; width 1, solid.
 [[nodiscard]] graphics::Pen SymbolPen(const std::shared_ptr<Track>& track,
                                       graphics::OutputDeviceType device);
