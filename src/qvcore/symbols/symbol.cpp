@@ -6,7 +6,6 @@
 #include "common/log.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
@@ -124,18 +123,11 @@ Expected<int> Symbol::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> Symbol::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  const auto x = GetX();
-  const auto y = GetY(device);
-  if (!x || !y) {
-    QV_LOG_ERROR("CreateDisplayObjects: {}", x ? y.error() : x.error());
-    return {};
-  }
   const auto extents = GetExtents();
   if (extents.right == extents.left && extents.bottom == extents.top) return {};
-  const geom::Point<int> at{*x, *y};
-  return {MakeDisplayObject(at, symboldrawing::Offset(extents, at), shared_from_this(),
-                            DisplayObjectType::Symbol,
-                            GetContext()->GetLayout().GetRulerFromTick(GetTick()), kNoTick)};
+  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), extents, shared_from_this(),
+                                            DisplayObjectType::Symbol,
+                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
 void Symbol::Draw(gdi::DeviceContext& dc, geom::Point<int> at, const std::shared_ptr<IDisplayable>&,
