@@ -125,13 +125,11 @@ std::vector<std::shared_ptr<IDisplayable>> GuitarTab::CreateDisplayObjects(
   const auto y = GetY(device);
   if (!symboldrawing::PositionIsValid(x, y)) return {};
   const geom::Point<int> at{*x, *y};
-  const Layout& layout = GetContext()->GetLayout();
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
   return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
-                            DisplayObjectType::GuitarTab, layout.GetRulerFromTick(GetTick()),
-                            kNoTick),
+                            DisplayObjectType::GuitarTab, ruler, kNoTick),
           MakeDisplayObject(at, symboldrawing::Offset(GetNameExtents(), at), shared_from_this(),
-                            DisplayObjectType::GuitarTabName, layout.GetRulerFromTick(GetTick()),
-                            kNoTick)};
+                            DisplayObjectType::GuitarTabName, ruler, kNoTick)};
 }
 
 void GuitarTab::LButtonDblClk() {
