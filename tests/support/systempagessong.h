@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
-#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
@@ -156,11 +155,7 @@ class SystemPages : public PageTest {
     return found;
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(gdi::FontSystem::Instance()
-                    .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                    .has_value());
-  }
+  void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings display;

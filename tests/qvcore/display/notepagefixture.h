@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
-#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
@@ -184,11 +182,7 @@ class NotePageTest : public PageTest {
     return surface;
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(gdi::FontSystem::Instance()
-                    .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                    .has_value());
-  }
+  void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
   const Tick kSlot;
   std::shared_ptr<Config> sharedConfig = std::make_shared<Config>(&notifier);
@@ -206,27 +200,9 @@ class NotePageTest : public PageTest {
 
 // The share of pixels that differ between two images of the same size.
 inline double DifferingShare(gdi::Surface& a, gdi::Surface& b) {
-  cairo_surface_t* first = cairo_get_target(a.Cairo());
-  cairo_surface_t* second = cairo_get_target(b.Cairo());
-  cairo_surface_flush(first);
-  cairo_surface_flush(second);
-  const int width = cairo_image_surface_get_width(first);
-  const int height = cairo_image_surface_get_height(first);
-  const int stride = cairo_image_surface_get_stride(first);
-  const unsigned char* p = cairo_image_surface_get_data(first);
-  const unsigned char* q = cairo_image_surface_get_data(second);
-  int differing = 0;
-  int inked = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const auto left = *reinterpret_cast<const std::uint32_t*>(p + y * stride + x * 4);
-      const auto right = *reinterpret_cast<const std::uint32_t*>(q + y * stride + x * 4);
-      if (left != right) ++differing;
-      if ((left & 0xffffffu) != 0xffffffu) ++inked;
-    }
-  }
-  EXPECT_GT(inked, 5000);
-  return static_cast<double>(differing) / (width * height);
+  EXPECT_GT(gdi::testing::CountNonWhite(a), 5000);
+  const auto size = a.PixelSize();
+  return static_cast<double>(gdi::testing::CountDifferent(a, b)) / (size.width * size.height);
 }
 
 }  // namespace qv::test

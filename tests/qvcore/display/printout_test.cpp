@@ -9,11 +9,11 @@
 #include <cairo.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/gdi/drawingfixture.h"
 #include "qvcore/events/event.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/model/playmarkerset.h"
@@ -89,32 +89,6 @@ class PrintoutTest : public SystemPages {
     printout.PrintPage(page, dc);
     return image;
   }
-  static bool SamePixels(gdi::Surface& a, gdi::Surface& b) {
-    cairo_surface_t* first = cairo_get_target(a.Cairo());
-    cairo_surface_t* second = cairo_get_target(b.Cairo());
-    cairo_surface_flush(first);
-    cairo_surface_flush(second);
-    const int rows = cairo_image_surface_get_height(first);
-    const int stride = cairo_image_surface_get_stride(first);
-    return rows == cairo_image_surface_get_height(second) &&
-           stride == cairo_image_surface_get_stride(second) &&
-           std::memcmp(cairo_image_surface_get_data(first), cairo_image_surface_get_data(second),
-                       static_cast<std::size_t>(rows * stride)) == 0;
-  }
-  static int InkedPixels(gdi::Surface& surface) {
-    cairo_surface_t* image = cairo_get_target(surface.Cairo());
-    cairo_surface_flush(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int rows = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    int inked = 0;
-    for (int y = 0; y < rows; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-      for (int x = 0; x < width; ++x) inked += (row[x] & 0xffffffu) != 0xffffffu && row[x] != 0;
-    }
-    return inked;
-  }
   std::filesystem::path folder;
   HeadlessPageWindow window;
 };
@@ -163,8 +137,8 @@ TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   song->GetPlayMarkers().SetPlayFromTick(960);
   Printout printout(&context);
   const auto marked = PrintToImage(printout, 1);
-  EXPECT_GT(InkedPixels(*plain), 1000);
-  EXPECT_TRUE(SamePixels(*plain, *marked));
+  EXPECT_GT(gdi::testing::CountNonWhite(*plain), 1000);
+  EXPECT_EQ(gdi::testing::CountDifferent(*plain, *marked), 0);
   // The screen shows both.
   auto screen = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Display).value();
   gdi::DeviceContext dc(*screen);
@@ -191,20 +165,20 @@ TEST_F(PrintoutTest, AnAbortStopsBetweenPagesAndInsideAPage) {
   Printout printout(&context);
   EXPECT_FALSE(context.abortPrint) << "a new job starts unaborted";
   const auto first = PrintToImage(printout, 1);
-  EXPECT_GT(InkedPixels(*first), 1000);
+  EXPECT_GT(gdi::testing::CountNonWhite(*first), 1000);
   context.abortPrint = true;
   EXPECT_FALSE(printout.HasPage(2));
   const int built = window.pagesBuilt;
   const auto second = PrintToImage(printout, 2);
   EXPECT_EQ(window.pagesBuilt, built);
-  EXPECT_EQ(InkedPixels(*second), 0);
+  EXPECT_EQ(gdi::testing::CountNonWhite(*second), 0);
   // The whole-page drawing itself stops at the next object.
   auto image = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Printer).value();
   gdi::DeviceContext dc(*image);
   window.SetWorld(dc);
   ASSERT_GT(list.GetObjectCount(), 0U);
   list.ShowObjects(dc);
-  EXPECT_EQ(InkedPixels(*image), 0);
+  EXPECT_EQ(gdi::testing::CountNonWhite(*image), 0);
 }
 
 }  // namespace

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
-#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/displaysettings.h"
@@ -164,11 +163,7 @@ class RegionPageTest : public PageTest {
     return surface;
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(gdi::FontSystem::Instance()
-                    .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                    .has_value());
-  }
+  void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
   static Font TextFont() {
     LogFont description;
