@@ -15,10 +15,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/ui/dialogresponder.h"
 #include "qvcore/display/printout.h"
-#include "qvcore/foundation/fileutils.h"
-#include "support/headlesspagewindow.h"
 #include "support/pdfpages.h"
-#include "support/systempagessong.h"
+#include "support/printsystempages.h"
 
 namespace qv::test {
 namespace {
@@ -66,22 +64,7 @@ bool FilePrinterChosen(GtkDialog* dialog) {
   return printer != nullptr && gtk_printer_is_virtual(printer);
 }
 
-class PrintJobTest : public SystemPages {
- protected:
-  PrintJobTest()
-      : folder(std::filesystem::temp_directory_path() / FileUtils::RandomTempName()),
-        window(&context, &notifier, &constructor, MeasureInFont) {
-    std::filesystem::create_directories(folder);
-    context.pageWindow = &window;
-  }
-  ~PrintJobTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  HeadlessPageWindow window;
-};
+using PrintJobTest = PrintSystemPages;
 
 TEST_F(PrintJobTest, PrintToFileWritesBothPagesOfTheSong) {
   const auto pdf = folder / "song.pdf";

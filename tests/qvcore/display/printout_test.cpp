@@ -15,13 +15,11 @@
 
 #include "platform/gdi/drawingfixture.h"
 #include "qvcore/events/event.h"
-#include "qvcore/foundation/fileutils.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/ipagetext.h"
-#include "support/headlesspagewindow.h"
 #include "support/pdfpages.h"
-#include "support/systempagessong.h"
+#include "support/printsystempages.h"
 
 namespace qv::test {
 namespace {
@@ -50,19 +48,8 @@ class PageText final : public MusicObjectImpl, public IPageText {
   int page_;
 };
 
-class PrintoutTest : public SystemPages {
+class PrintoutTest : public PrintSystemPages {
  protected:
-  PrintoutTest()
-      : folder(std::filesystem::temp_directory_path() / FileUtils::RandomTempName()),
-        window(&context, &notifier, &constructor, MeasureInFont) {
-    std::filesystem::create_directories(folder);
-    context.pageWindow = &window;
-  }
-  ~PrintoutTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
   geom::Size<int> Pixels(int dpi) const {
     const auto paper = pageSize.GetPaperSize();
     return {paper.width * dpi / 1270, paper.height * dpi / 1270};
@@ -89,8 +76,6 @@ class PrintoutTest : public SystemPages {
     printout.PrintPage(page, dc);
     return image;
   }
-  std::filesystem::path folder;
-  HeadlessPageWindow window;
 };
 
 TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack) {
