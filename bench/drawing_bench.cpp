@@ -9,8 +9,8 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/surface.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/pagedrawing.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/pagedrawing.h"
 
 namespace {
 

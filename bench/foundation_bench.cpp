@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 
 namespace {

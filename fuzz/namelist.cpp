@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "file/patchlistfilereader.h"
+#include "supportfiles/patchlistfilereader.h"
 #include "fuzzsupport.h"
 #include "qvcore/foundation/narrowtext.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file/symbolfilereader.h"
+#include "supportfiles/symbolfilereader.h"
 #include "fuzzsupport.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"

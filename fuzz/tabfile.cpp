@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "file/tabfilereader.h"
-#include "file/tablines.h"
+#include "supportfiles/tabfilereader.h"
+#include "supportfiles/tablines.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/pagedrawing.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
 
 namespace qv::test {
 

@@ -23,7 +23,7 @@
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/printout.h"

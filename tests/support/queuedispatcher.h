@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-#include "qvcleancore/iwindowdispatcher.h"
+#include "notifier/iwindowdispatcher.h"
 
 namespace qv::test {
 

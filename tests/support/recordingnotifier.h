@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 
 namespace qv::test {
 

@@ -12,7 +12,7 @@
 
 #include "common/log.h"
 #include "common/logger.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/io/foldermanager.h"
 

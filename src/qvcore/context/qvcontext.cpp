@@ -8,8 +8,8 @@
 
 #include "common/log.h"
 #include "platform/gdi/gdiconstants.h"
-#include "file/supportfiles.h"
-#include "qvcleancore/inotifier.h"
+#include "supportfiles/supportfiles.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/stavetitleposition.h"
 #include "qvcore/context/supportfilelocator.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcleancore/notifiertypes.h"
+#include "notifier/notifiertypes.h"
 #include "qvcore/context/contextconfiguration.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"

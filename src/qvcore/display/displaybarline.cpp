@@ -3,7 +3,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/jumpimpl.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 

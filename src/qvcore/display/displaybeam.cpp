@@ -19,12 +19,12 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiprimitives.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/rendererprimitives.h"
-#include "qvwindows/windowscanvas.h"
-#include "qvwindows/xorfeedback.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {

@@ -7,8 +7,8 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/pagedrawing.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/pagedrawing.h"
 
 namespace qv {
 

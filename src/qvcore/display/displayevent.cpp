@@ -7,7 +7,7 @@
 #include "qvcore/display/irenderer.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

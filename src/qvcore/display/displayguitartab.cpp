@@ -13,9 +13,9 @@
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiobjectmakers.h"
-#include "qvwindows/gdiwrappers.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 
 namespace qv {
 

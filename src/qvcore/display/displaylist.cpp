@@ -7,7 +7,7 @@
 #include "common/log.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/controlflags.h"
@@ -17,9 +17,9 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

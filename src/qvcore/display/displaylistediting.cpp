@@ -10,7 +10,7 @@
 #include <gsl/util>
 
 #include "common/log.h"
-#include "qvcleancore/notifiertypes.h"
+#include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplayable.h"
@@ -21,7 +21,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/selectionedits.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"

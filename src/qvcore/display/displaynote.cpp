@@ -16,10 +16,10 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/pagedrawing.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

@@ -19,11 +19,11 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiobjectmakers.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/windowscanvas.h"
-#include "qvwindows/xorfeedback.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {

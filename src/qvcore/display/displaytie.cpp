@@ -16,11 +16,11 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/gdiprimitives.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/rendererprimitives.h"
-#include "qvwindows/windowscanvas.h"
-#include "qvwindows/xorfeedback.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {

@@ -11,11 +11,11 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiprimitives.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/pagedrawing.h"
-#include "qvwindows/rendererprimitives.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
+#include "drawing/rendererprimitives.h"
 
 namespace qv {
 

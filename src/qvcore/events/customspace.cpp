@@ -20,7 +20,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 

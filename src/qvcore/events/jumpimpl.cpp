@@ -19,8 +19,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/rendererprimitives.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

@@ -18,7 +18,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 

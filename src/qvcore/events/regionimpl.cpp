@@ -21,8 +21,8 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/primitivegeometry.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/primitivegeometry.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

@@ -7,8 +7,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvwindows/primitivegeometry.h"
-#include "qvwindows/rendererprimitives.h"
+#include "drawing/primitivegeometry.h"
+#include "drawing/rendererprimitives.h"
 
 namespace qv::regionshapes {
 namespace {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/foundation/configmigration.h"
 #include "qvcore/foundation/tomltext.h"
 

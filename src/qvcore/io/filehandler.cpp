@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
@@ -20,7 +20,7 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
-#include "qvcore/model/songmerge.h"
+#include "qvcore/edits/songmerge.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
 

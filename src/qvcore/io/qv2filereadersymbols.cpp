@@ -2,7 +2,7 @@
 // from; a definition the context does not know yet joins its list, one it knows wins.
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"

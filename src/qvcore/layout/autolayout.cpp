@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
-#include "qvcore/model/selectionedits.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"

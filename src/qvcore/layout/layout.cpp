@@ -10,7 +10,7 @@
 #include <fmt/ranges.h>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/idisplayable.h"

@@ -4,7 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "common/log.h"
-#include "qvcleancore/notifiertypes.h"
+#include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"

@@ -1,7 +1,7 @@
 #include "qvcore/model/listutils.h"
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/dlg/editselectedargs.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/symbols/playmarker.h"
 

@@ -1,6 +1,6 @@
 #include "qvcore/model/selectlist.h"
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/simpleselectlist.h"

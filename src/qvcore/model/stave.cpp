@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"

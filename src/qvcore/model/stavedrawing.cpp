@@ -19,7 +19,7 @@
 #include "qvcore/model/stavepainter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

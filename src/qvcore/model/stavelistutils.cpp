@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/stave.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"

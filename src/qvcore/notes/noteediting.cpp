@@ -12,7 +12,7 @@
 #include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcleancore/notifiertypes.h"
+#include "notifier/notifiertypes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"

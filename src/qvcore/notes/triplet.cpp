@@ -5,7 +5,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/tupletedits.h"
+#include "qvcore/edits/tupletedits.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
 #include "qvcore/playback/dispatchingmidieventplayer.h"
 
-#include "qvcleancore/iwindowdispatcher.h"
+#include "notifier/iwindowdispatcher.h"
 
 namespace qv {
 

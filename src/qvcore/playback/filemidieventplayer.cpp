@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/playback/sinkevents.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
@@ -18,7 +18,7 @@
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcleancore/iwindowdispatcher.h"
+#include "notifier/iwindowdispatcher.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/dispatchingmidieventplayer.h"
 #include "qvcore/playback/filemidieventplayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the event sinks report to the notifier.
 
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 
 namespace qv {
 

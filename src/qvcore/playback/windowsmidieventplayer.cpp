@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/midi/imidisystem.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/playback/sinkevents.h"
 
 namespace qv {

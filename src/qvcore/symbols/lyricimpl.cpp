@@ -5,9 +5,9 @@
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiobjectmakers.h"
-#include "qvwindows/gdiwrappers.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/symbolnames.h"
-#include "qvwindows/gdiwrappers.h"
+#include "drawing/gdiwrappers.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/log.h"
-#include "qvcleancore/inotifier.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -17,8 +17,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/symbolnames.h"
-#include "qvwindows/gdiwrappers.h"
-#include "qvwindows/xorfeedback.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/xorfeedback.h"
 
 namespace qv {
 

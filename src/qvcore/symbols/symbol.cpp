@@ -18,9 +18,9 @@
 #include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
-#include "qvwindows/basedevicecontext.h"
-#include "qvwindows/gdiobjectmakers.h"
-#include "qvwindows/gdiwrappers.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 
 namespace qv {
 

@@ -17,8 +17,8 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "qvwindows/windowscanvas.h"
-#include "qvwindows/xorfeedback.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 
 namespace qv::symboldrawing {
 

@@ -14,7 +14,7 @@
 #include <toml++/toml.h>
 
 #include "platform/shell/shellfolders.h"
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/config.h"
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "file/supportfiles.h"
+#include "supportfiles/supportfiles.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"

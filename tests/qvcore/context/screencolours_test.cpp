@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 
 namespace qv {

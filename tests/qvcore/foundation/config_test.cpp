@@ -7,7 +7,7 @@
 #include <limits>
 #include <sstream>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/model/iundo.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "linkfixture.h"
-#include "qvcore/model/connectoredits.h"
+#include "qvcore/edits/connectoredits.h"
 #include "qvcore/model/quantisesettings.h"
-#include "qvcore/model/selectionedits.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/notes/slur.h"
 
 namespace qv::test {

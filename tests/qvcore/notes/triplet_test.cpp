@@ -4,7 +4,7 @@
 
 #include "linkfixture.h"
 #include "qvcore/model/iundo.h"
-#include "qvcore/model/tupletedits.h"
+#include "qvcore/edits/tupletedits.h"
 #include "qvcore/notes/tupletcalculator.h"
 
 namespace qv::test {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/midi/fakemidisystem.h"
-#include "qvcleancore/notifier.h"
+#include "notifier/notifier.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/filemidieventplayer.h"
 #include "qvcore/playback/windowsmidieventplayer.h"

@@ -17,7 +17,7 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
-#include "qvwindows/windowscanvas.h"
+#include "drawing/windowscanvas.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

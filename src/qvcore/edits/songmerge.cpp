@@ -1,0 +1,185 @@
+#include "qvcore/edits/songmerge.h"
+
+#include <vector>
+
+#include "notifier/inotifier.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/symbols/ipagetext.h"
+
+namespace qv {
+namespace {
+
+class Merger {
+ public:
+  Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier,
+         IUndoManager* undoManager)
+      : target_(std::move(target)),
+        offset_(offset),
+        notifier_(notifier),
+        undoManager_(undoManager) {}
+
+  void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
+    for (const auto& object : MusicObjects(from)) {
+      Prepare(*object);
+      to.insert({object->GetOrderKey(), object});
+    }
+  }
+
+  // Detaches, with undo, each target object that an object of `from` takes the place of.
+  void DetachReplaced(const OrderedObjectList& from, const OrderedObjectList& to) {
+    for (const auto& object : MusicObjects(from)) {
+      if (object->GetTick() == kNoTick) continue;
+      if (auto replaced = FindReplaced(*object, to)) target_->DetachFromList(replaced, 0);
+    }
+  }
+
+  void MoveTexts(const TextList& from, int page) {
+    for (const auto& text : from) {
+      if (!text) continue;
+      Rehome(*text);
+      text->SetTrackLink(TargetTrack(*text));
+      if (auto* onPage = dynamic_cast<IPageText*>(text.get());
+          onPage != nullptr && onPage->GetOnPages() > 0) {
+        onPage->SetOnPages(page);
+      }
+      target_->GetTextList().push_back(text);
+      AnnounceAndRecord(*text);
+    }
+  }
+
+ private:
+  static std::vector<std::shared_ptr<MusicObjectImpl>> MusicObjects(
+      const OrderedObjectList& list) {
+    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
+    objects.reserve(list.size());
+    for (const auto& [key, element] : list) {
+      if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element)) {
+        objects.push_back(std::move(object));
+      }
+    }
+    return objects;
+  }
+
+  [[nodiscard]] Tick TargetTick(const MusicObjectImpl& object) const {
+    return object.GetTick() == kNoTick ? kNoTick : object.GetTick() + offset_;
+  }
+
+  // The target's stave of the same name, else its stave numbered 0, else none.
+  [[nodiscard]] std::shared_ptr<Stave> TargetStave(const MusicObjectImpl& object) const {
+    const auto stave = object.GetStave();
+    if (!stave) return nullptr;
+    const auto& staves = target_->GetStaves();
+    if (auto named = bl::StaveListUtils::FindByName(staves, stave->GetName())) return named;
+    return bl::StaveListUtils::FindByNumber(staves, 0);
+  }
+
+  // The target's track of the same name, else its first track; none when it has no tracks.
+  [[nodiscard]] std::shared_ptr<Track> TargetTrack(const MusicObjectImpl& object) const {
+    const auto track = object.GetTrack();
+    if (!track) return nullptr;
+    const auto& tracks = target_->GetTracks();
+    if (auto named = bl::TrackListUtils::FindByName(tracks, track->GetName())) return named;
+    return bl::TrackListUtils::First(tracks);
+  }
+
+  [[nodiscard]] std::shared_ptr<IPersistable> FindReplaced(const MusicObjectImpl& incoming,
+                                                           const OrderedObjectList& to) const {
+    const int type = incoming.GetObjectType();
+    const auto stave = TargetStave(incoming);
+    const auto found = to.FindFirstAtTick(TargetTick(incoming), [&](const auto& element) {
+      const auto* existing = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+      return existing != nullptr && existing->GetObjectType() == type &&
+             existing->GetTick() == TargetTick(incoming) && existing->GetStave() == stave;
+    });
+    return found == to.end() ? nullptr : found->second;
+  }
+
+  void Rehome(MusicObjectImpl& object) const {
+    object.SetId(NewObjectId());
+    object.SetSongLink(target_);
+  }
+
+  static bool TakesTrack(const MusicObjectImpl& object) {
+    const auto listType = static_cast<ListType>(object.GetListType());
+    return listType == ListType::Notes || listType == ListType::Extras ||
+           listType == ListType::Text;
+  }
+
+  void Prepare(MusicObjectImpl& object) const {
+    Rehome(object);
+    object.SetTickRaw(TargetTick(object));
+    if (object.GetStave()) object.SetStaveLink(TargetStave(object));
+    if (object.GetTrack() && TakesTrack(object)) object.SetTrackLink(TargetTrack(object));
+    AnnounceAndRecord(object);
+  }
+
+  // Every merged object is announced and recorded, so undo takes all of the merge back.
+  void AnnounceAndRecord(MusicObjectImpl& object) const {
+    notifier_->Notify(ActionType::Added, &object);
+    if (undoManager_->IsEnabled() && !object.ChangedInOperation(undoManager_->GetOperation())) {
+      undoManager_->GetUndo().Register(object.shared_from_this(), nullptr, {});
+    }
+  }
+
+  std::shared_ptr<ISong> target_;
+  Tick offset_;
+  INotifier* notifier_;
+  IUndoManager* undoManager_;
+};
+
+}  // namespace
+
+std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, Tick tick, int page,
+                                 const Filter* /*filter*/, INotifier* notifier,
+                                 IUndoManager* undoManager) {
+  if (!target) return nullptr;
+  if (source == nullptr) return target;
+  const Tick offset = tick - source->GetFirstObjectTick().value_or(0);
+  Merger merger(target, offset, notifier, undoManager);
+  merger.MoveAll(source->GetNoteList(), target->GetNoteList());
+  merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
+  merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
+  merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
+  merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
+  merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
+  merger.MoveTexts(source->GetTextList(), page);
+  return target;
+}
+
+namespace bl::SongUtils {
+namespace {
+
+void RemoveFromList(OrderedObjectList& list,
+                    const std::function<bool(const std::shared_ptr<MusicObjectImpl>&)>& predicate) {
+  std::vector<const IPersistable*> doomed;
+  for (const auto& [key, element] : list) {
+    if (predicate(std::dynamic_pointer_cast<MusicObjectImpl>(element))) {
+      doomed.push_back(element.get());
+    }
+  }
+  for (const IPersistable* object : doomed) {
+    if (auto position = list.FindObject(object); position != list.end()) list.erase(position);
+  }
+}
+
+}  // namespace
+
+void RemoveObjectsIf(const std::shared_ptr<ISong>& song,
+                     const std::function<bool(const std::shared_ptr<MusicObjectImpl>&)>& predicate) {
+  RemoveFromList(song->GetNoteList(), predicate);
+  RemoveFromList(song->GetExtrasList(), predicate);
+  RemoveFromList(song->GetKeySigList(), predicate);
+  RemoveFromList(song->GetGlobalsList(), predicate);
+  std::erase_if(song->GetTextList(),
+                [&](const std::shared_ptr<MusicObjectImpl>& text) { return text && predicate(text); });
+}
+
+}  // namespace bl::SongUtils
+}  // namespace qv

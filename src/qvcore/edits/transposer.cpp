@@ -1,0 +1,121 @@
+#include "qvcore/edits/transposer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kTransposeName = 382;
+constexpr std::int32_t kLetters = 7;
+constexpr std::int32_t kCMajor = bl::KeySigUtils::kCMajor;
+// Tonic letters of key indexes 1..15 repeat with period seven from C.
+constexpr std::array<std::int32_t, kLetters> kTonicCycle{0, 4, 1, 5, 2, 6, 3};
+// The order in which key signatures add sharps (F C G D A E B) and flats (B E A D G C F).
+constexpr std::array<std::int32_t, kLetters> kSharpOrder{3, 0, 4, 1, 5, 2, 6};
+constexpr std::array<std::int32_t, kLetters> kFlatOrder{6, 2, 5, 1, 4, 0, 3};
+
+std::int32_t Letter(std::int32_t step) { return ((step % kLetters) + kLetters) % kLetters; }
+
+// The letter distance between two tonics, brought into -3..3.
+std::int32_t LetterShift(std::int32_t fromKey, std::int32_t toKey) {
+  std::int32_t shift = Transposer::TonicLetter(toKey) - Transposer::TonicLetter(fromKey);
+  if (shift > 3) shift -= kLetters;
+  if (shift < -3) shift += kLetters;
+  return shift;
+}
+
+AccidentalCode Altered(AccidentalCode code, int semitones) {
+  for (; semitones > 0; --semitones) code = RaiseAccidental(code);
+  for (; semitones < 0; ++semitones) code = LowerAccidental(code);
+  return code;
+}
+
+// Moves the note with the key: same degree of the new key, written accidentals adjusted by
+// how the two signatures differ at the old and new letter.
+NotePitch TransposeWithKey(const NotePitch& pitch, std::int32_t key, const DeltaKeySig& delta) {
+  const std::int32_t newKey = bl::KeySigUtils::TransposeKeySig({key, 0}, delta).keySigType;
+  const std::int32_t shift = LetterShift(key, newKey);
+  AccidentalCode accidental = pitch.accidental;
+  if (accidental != accidental::kFromKey) {
+    const std::int32_t letter = Letter(pitch.step);
+    const int change =
+        AccidentalAlteration(Transposer::SignatureAccidental(newKey, Letter(letter + shift))) -
+        AccidentalAlteration(Transposer::SignatureAccidental(key, letter));
+    accidental = Altered(accidental, change);
+  }
+  return {pitch.step + shift, accidental};
+}
+
+bool IsTransposable(const MusicObjectImpl& object) {
+  const auto track = object.GetTrack();
+  if (track && !track->IsEditable()) return false;
+  return object.GetStave() != nullptr && object.GetPitch() != NotePitch::kNoPitch;
+}
+
+}  // namespace
+
+std::int32_t Transposer::TonicLetter(std::int32_t keyIndex) {
+  const std::int32_t valid = bl::KeySigUtils::ValidKeyIndex(keyIndex);
+  return kTonicCycle[static_cast<std::size_t>((valid - 1) % kLetters)];
+}
+
+std::int32_t Transposer::SignatureAccidental(std::int32_t keyIndex, std::int32_t letter) {
+  const std::int32_t count = bl::KeySigUtils::ValidKeyIndex(keyIndex) - kCMajor;
+  const auto& order = count > 0 ? kSharpOrder : kFlatOrder;
+  const auto altered = order.begin() + std::abs(count);
+  if (std::find(order.begin(), altered, Letter(letter)) == altered) return accidental::kFromKey;
+  return count > 0 ? accidental::kSharp : accidental::kFlat;
+}
+
+NotePitch Transposer::TransposePitch(const NotePitch& pitch, Tick tick, const DeltaKeySig& delta,
+                                     bool transposeKeys, int transposeType, const KeyAt& keyAt) {
+  if (transposeType != kChromatic) return {pitch.step + delta.semitones, pitch.accidental};
+  const std::int32_t key = keyAt(tick);
+  if (transposeKeys) return TransposeWithKey(pitch, key, delta);
+  return PitchUtils::ShiftNotePitch(key, pitch, delta.semitones);
+}
+
+void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transposeKeys,
+                           int transposeType) {
+  if (delta.semitones == 0) return;
+  song.StartNewOperation(ResourceStrings::GetString(kTransposeName), kUndoableOperation);
+  const SelectedObjects objects = SelectionEdits::Snapshot(song);
+  for (const auto& selected : objects) {
+    const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
+    if (!object || !IsTransposable(*object)) continue;
+    object->BuildUndoObject();
+    const auto stave = object->GetStave();
+    const KeyAt keyAt = [&](Tick at) {
+      const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
+      return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
+    };
+    object->SetPitchAndAccidental(TransposePitch({object->GetPitch(), object->GetAccidental()},
+                                                 object->GetTick(), delta, transposeKeys,
+                                                 transposeType, keyAt));
+  }
+  if (transposeKeys) {
+    for (const auto& selected : objects) {
+      if (const auto keySig = std::dynamic_pointer_cast<KeySig>(selected)) {
+        keySig->BuildUndoObject();
+        keySig->TransposeKey(delta, transposeKeys, transposeType);
+      }
+    }
+  }
+  SelectionEdits::AutoBeam(song);
+}
+
+}  // namespace qv

@@ -1,0 +1,113 @@
+#include "qvcore/edits/transposer.h"
+
+#include <gtest/gtest.h>
+
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/songeditsfixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kC = 35;  // middle C
+constexpr int kCMajor = 8;
+constexpr int kDMajor = 10;
+
+TEST(TransposerRuleTest, PitchesMoveByTypeKeyAndSpelling) {
+  struct Row {
+    const char* name;
+    NotePitch pitch;
+    std::int32_t key;
+    DeltaKeySig delta;
+    bool withKeys;
+    int type;
+    NotePitch expected;
+  };
+  using namespace accidental;
+  const Row rows[] = {
+      {"C up two semitones in C major", {kC, kFromKey}, kCMajor, {2, 0, true}, false, 0,
+       {kC + 1, kFromKey}},
+      {"with the key, C major to D major keeps code 1", {kC, kFromKey}, kCMajor, {2, 0, true},
+       true, 0, {kC + 1, kFromKey}},
+      {"with the key, written F sharp becomes G sharp", {kC + 3, kSharp}, kCMajor, {2, 0, true},
+       true, 0, {kC + 4, kSharp}},
+      {"with the key, F natural in D major becomes E flat in C major", {kC + 3, kNatural},
+       kDMajor, {-2, 0, true}, true, 0, {kC + 2, kFlat}},
+      {"with the key, seven semitones take the letter down three", {kC, kFromKey}, kCMajor,
+       {7, 0, true}, true, 0, {kC - 3, kFromKey}},
+      {"by scale steps keeps the accidental", {kC, kSharp}, kCMajor, {2, 0, true}, false, 1,
+       {kC + 2, kSharp}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto keyAt = [&](Tick) { return row.key; };
+    EXPECT_EQ(Transposer::TransposePitch(row.pitch, 0, row.delta, row.withKeys, row.type, keyAt),
+              row.expected);
+  }
+}
+
+TEST(TransposerRuleTest, SignatureAccidentalsFollowTheOrderOfSharpsAndFlats) {
+  using namespace accidental;
+  EXPECT_EQ(Transposer::SignatureAccidental(kCMajor, 3), kFromKey);
+  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 3), kSharp);   // F sharp
+  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 0), kSharp);   // C sharp
+  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 4), kFromKey);  // G
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 6), kFlat);          // B flat in B flat major
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 2), kFlat);          // E flat
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 5), kFromKey);       // A
+  EXPECT_EQ(Transposer::TonicLetter(1), 0);
+  EXPECT_EQ(Transposer::TonicLetter(kDMajor), 1);
+  EXPECT_EQ(Transposer::TonicLetter(15), 0);
+}
+
+using TransposerTest = SongEditsTest;
+
+TEST_F(TransposerTest, TransposesSelectedObjectsOnStavesOfEditableTracks) {
+  const auto plain = AddNote(0, kC);
+  const auto locked = AddNote(0, kC, 120, 1);
+  tracks[1]->SetEditable(false);
+  const auto noTrack = std::make_shared<EditNote>(&context, song, &notifier, &undoManager,
+                                                  std::weak_ptr<Track>{}, staves[0], 240, kC, 120);
+  song->AddToList(noTrack);
+  const auto noStave = std::make_shared<EditNote>(&context, song, &notifier, &undoManager,
+                                                  tracks[0], std::weak_ptr<Stave>{}, 480, kC, 120);
+  song->AddToList(noStave);
+  Select(plain, locked, noTrack, noStave);
+
+  song->Transpose({2, 0, true}, false, Transposer::kChromatic);
+  EXPECT_EQ(Operations(), std::vector<std::string>{"Transpose"});
+  EXPECT_EQ(plain->GetPitch(), kC + 1);
+  EXPECT_EQ(noTrack->GetPitch(), kC + 1);
+  EXPECT_EQ(locked->GetPitch(), kC);
+  EXPECT_EQ(noStave->GetPitch(), kC);
+
+  song->Undo();
+  EXPECT_EQ(plain->GetPitch(), kC);
+  EXPECT_EQ(noTrack->GetPitch(), kC);
+}
+
+TEST_F(TransposerTest, ReadsTheKeyInForceOnTheNotesStave) {
+  AddKeySig(staves[0], 480, kDMajor);
+  const auto note = AddNote(480, kC + 2, 120, 0, 0, accidental::kNatural);  // E natural
+  Select(note);
+  song->Transpose({-2, 0, true}, true, Transposer::kChromatic);  // D major to C major
+  EXPECT_EQ(note->GetPitch(), kC + 1);
+  EXPECT_EQ(note->GetAccidental(), accidental::kNatural);
+}
+
+TEST_F(TransposerTest, ZeroAmountStartsNothingAndKeySignaturesKeepTheirPlace) {
+  const auto keySig = AddKeySig(staves[0], 480, kDMajor);
+  Select(keySig);
+  song->Transpose({0, 0, true}, true, Transposer::kChromatic);
+  EXPECT_TRUE(Operations().empty());
+  song->Transpose({2, 0, true}, true, Transposer::kChromatic);
+  EXPECT_EQ(keySig->GetPitch(), NotePitch::kNoPitch);
+  EXPECT_EQ(keySig->GetTick(), 480);
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor + 2);  // E major
+  song->Undo();
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
+  song->Transpose({2, 0, true}, false, Transposer::kChromatic);
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
+}
+
+}  // namespace
+}  // namespace qv::test
