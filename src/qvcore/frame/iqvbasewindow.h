@@ -24,6 +24,9 @@ class Symbol;
 
 class IQVBaseWindow {
  public:
+  // Whether a warning offers the box that turns it off.
+  enum class CanDisableWarning { No, Yes };
+
   virtual ~IQVBaseWindow() = default;
 
   // Opens the Edit Stave dialog and applies its result with undo; false when cancelled.

@@ -1,0 +1,912 @@
+#include "gui/view/pagewindow.h"
+
+#include <cairo.h>
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/log.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/xorfeedback.h"
+#include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
+#include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/gdihandle.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/font.h"
+#include "qvcore/display/pagebuild.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/songsettings.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipersistable.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/view/inputrouting.h"
+#include "qvcore/view/viewsignals.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+constexpr int kDefaultGraceFontSize = 50;
+
+
+int ScreenDpi() {
+  const wxSize ppi = wxGetDisplayPPI();
+  return ppi.GetHeight() > 0 ? ppi.GetHeight() : kDefaultDpi;
+}
+
+geom::Rect<int> ToRect(const wxRect& rect) {
+  return {rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+}
+
+wxRect ToWxRect(const geom::Rect<int>& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+gdi::GdiHandle SolidBrush(ColorRef colour) { return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour}); }
+
+// The cursor of a tool over the page: the program's own pictures come later; until then the
+// toolkit's nearest stock cursor.
+wxStockCursor StockCursorOf(ToolCursor cursor) {
+  switch (cursor) {
+    case ToolCursor::Arrow: return wxCURSOR_ARROW;
+    case ToolCursor::Note: return wxCURSOR_PENCIL;
+    case ToolCursor::ZoomIn: return wxCURSOR_MAGNIFIER;
+    case ToolCursor::Lyric:
+    case ToolCursor::Text: return wxCURSOR_IBEAM;
+    case ToolCursor::Tie:
+    case ToolCursor::Slur:
+    case ToolCursor::Tuplet:
+    case ToolCursor::Beam: return wxCURSOR_HAND;
+    case ToolCursor::Cross: break;
+  }
+  return wxCURSOR_CROSS;
+}
+
+// "Play.MinDisplayTrackerTickInterval"; the default before the configuration is loaded.
+int MinTrackerInterval(IQVContext& context) {
+  constexpr int kDefault = 60;
+  try {
+    return context.GetConfig()->GetInt32("Play.MinDisplayTrackerTickInterval", kDefault);
+  } catch (const std::runtime_error&) {
+    return kDefault;
+  }
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(PageWindow, wxWindow)
+  EVT_PAINT(PageWindow::OnPaint)
+  EVT_SIZE(PageWindow::OnSize)
+  EVT_SCROLLWIN(PageWindow::OnScroll)
+  EVT_MOUSEWHEEL(PageWindow::OnMouseWheel)
+  EVT_LEFT_DOWN(PageWindow::OnLeftDown)
+  EVT_LEFT_UP(PageWindow::OnLeftUp)
+  EVT_LEFT_DCLICK(PageWindow::OnLeftDClick)
+  EVT_RIGHT_DOWN(PageWindow::OnRightDown)
+  EVT_RIGHT_DCLICK(PageWindow::OnRightDClick)
+  EVT_MOTION(PageWindow::OnMouseMove)
+wxEND_EVENT_TABLE()
+
+PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
+                       gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
+               wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE,
+               "PageWindow"),
+      context_(context),
+      notifier_(context->GetNotifier()),
+      rulers_(rulers),
+      overlay_([this](const geom::Rect<int>& area) { RefreshRect(ToWxRect(area), false); }),
+      dpi_(ScreenDpi()),
+      ticks_(TickForwarder::Make(dispatcher, [this](Tick tick, bool finished) {
+        SetPlayTrackerPosBP(tick);
+        if (finished) HidePlayTracker();
+      })) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetBackgroundColour(*wxWHITE);
+  scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
+  BuildMusicFonts();
+  state_.minTrackerInterval = MinTrackerInterval(*context_);
+  Subscribe();
+  context_->SelectTool(view::kPointerToolId);
+}
+
+PageWindow::~PageWindow() {
+  // Tasks still queued on the dispatcher find the window gone.
+  connections_.clear();
+  ticks_->Close();
+}
+
+// --- Mapping
+
+ScreenView PageWindow::CurrentView() const {
+  return {context_->GetZoomScale(), GetClientRect(), scroller_.Origin()};
+}
+
+std::optional<geom::Rect<int>> PageWindow::GetClientRect() const {
+  const wxSize size = GetClientSize();
+  if (size.GetWidth() < 0 || size.GetHeight() < 0) return std::nullopt;
+  return geom::Rect<int>{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+geom::Size<int> PageWindow::ClientSize() const {
+  const wxSize size = GetClientSize();
+  return {std::max(size.GetWidth(), 0), std::max(size.GetHeight(), 0)};
+}
+
+void PageWindow::SetWorld(gdi::DeviceContext& dc) {
+  const auto page =
+      SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), context_->GetControlFlags(), CurrentView());
+  if (page) ConfigureScroller(*page);
+}
+
+void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
+  const ControlFlags* flags = context_->GetControlFlags();
+  const geom::Point<int> units = flags != nullptr ? flags->ScrollerUnits : geom::Point<int>{1, 1};
+  const geom::Point<int> lines = flags != nullptr ? flags->ScrollerLine : geom::Point<int>{-2, 2};
+  const Scroller before = scroller_;
+  scroller_.SetUnits(units.x, units.y);
+  scroller_.SetLineSizes(lines.x, lines.y);
+  scroller_.SetTrackMode(flags == nullptr || flags->ScrollerUseTrackMode);
+  scroller_.SetClientSize(ClientSize());
+  scroller_.SetRange(static_cast<int>(std::ceil(std::max(page.width, 0.0) / scroller_.X().unit)),
+                     static_cast<int>(std::ceil(std::max(page.height, 0.0) / scroller_.Y().unit)));
+  const bool moved = before.Origin() != scroller_.Origin();
+  if (moved || before.X().range != scroller_.X().range || before.Y().range != scroller_.Y().range ||
+      before.X().page != scroller_.X().page || before.Y().page != scroller_.Y().page) {
+    SyncScrollBars();
+  }
+  if (moved) MappingChanged();
+}
+
+void PageWindow::SyncScrollBars() {
+  SetScrollbar(wxHORIZONTAL, scroller_.X().position, scroller_.X().page, scroller_.X().range);
+  SetScrollbar(wxVERTICAL, scroller_.Y().position, scroller_.Y().page, scroller_.Y().range);
+}
+
+// --- Client device contexts
+
+class PageWindow::ClientDC final : public gdi::DeviceContext {
+ public:
+  ClientDC(gdi::Surface& surface, gdi::XorOverlay& overlay) : DeviceContext(surface) { AttachOverlay(&overlay); }
+};
+
+gdi::DeviceContext* PageWindow::GetDC() {
+  if (!scratch_) return nullptr;
+  auto* dc = new ClientDC(*scratch_, overlay_);
+  SetWorld(*dc);
+  return dc;
+}
+
+void PageWindow::ReleaseDC(gdi::DeviceContext* dc) { delete dc; }
+
+// --- Damage and painting
+
+void PageWindow::Invalidate(bool /*erase*/) { Damage(); }
+
+void PageWindow::Damage() {
+  const geom::Size<int> size = ClientSize();
+  damaged_.Union(0, 0, size.width, size.height);
+  Refresh(false);
+}
+
+void PageWindow::Damage(const geom::Rect<int>& device) {
+  if (device.right <= device.left || device.bottom <= device.top) return;
+  damaged_.Union(ToWxRect(device));
+  RefreshRect(ToWxRect(device), false);
+}
+
+void PageWindow::InvalidateLogicalRect(const geom::Rect<int>& rect) {
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const auto from = dc->LPtoDP({rect.left, rect.top});
+  const auto to = dc->LPtoDP({rect.right, rect.bottom});
+  ReleaseDC(dc);
+  const geom::Rect<int> device = Normalised({from.x, from.y, to.x, to.y});
+  Damage({device.left - 1, device.top - 1, device.right + 2, device.bottom + 2});
+}
+
+void PageWindow::UpdateBackingStore() {
+  const geom::Size<int> size = ClientSize();
+  if (size.width == 0 || size.height == 0) return;
+  if (!store_ || store_->PixelSize() != size) {
+    store_ = gdi::Surface::MakeImage(size, dpi_).value_or(nullptr);
+    damaged_ = wxRegion(0, 0, size.width, size.height);
+    if (!store_) return;
+  }
+  // The scroller follows the page's size at this zoom before anything is drawn.
+  ReleaseDC(GetDC());
+  if (damaged_.IsEmpty()) return;
+  const wxRect box = damaged_.GetBox().Intersect(wxRect(0, 0, size.width, size.height));
+  damaged_.Clear();
+  if (!box.IsEmpty()) RenderInto(ToRect(box));
+}
+
+void PageWindow::RenderInto(const geom::Rect<int>& device) {
+  cairo_t* cr = store_->Cairo();
+  cairo_save(cr);
+  cairo_rectangle(cr, device.left, device.top, device.right - device.left, device.bottom - device.top);
+  cairo_clip(cr);
+  store_->PaintWhite();
+  {
+    gdi::DeviceContext dc(*store_);
+    notifier_->Notify(view::kPaintingStarts);
+    SetWorld(dc);
+    const auto topLeft = dc.DPtoLP({device.left, device.top});
+    const auto bottomRight = dc.DPtoLP({device.right, device.bottom});
+    qv::Layout& layout = context_->GetLayout();
+    const auto ruler = layout.GetCurrentRuler();
+    IDisplayList& list = context_->GetDisplayList();
+    const bool rebuild = list.NeedsRebuild();
+    if (rebuild) DoPage(dc);
+    PaintBackground(dc);
+    list.ShowObjects(dc, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    if (!rebuild) layout.SetCurrentRuler(ruler);
+    notifier_->Notify(view::kPaintingFinished);
+  }
+  cairo_restore(cr);
+}
+
+void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {
+  IPageSize& pageSize = context_->GetPageSize();
+  const geom::Size<int> paper = pageSize.GetPaperSize();
+  const auto margins = pageSize.GetMargins();
+  const int saved = dc.SaveDC();
+  dc.SelectObject(gdi::GdiHandle::MakePen({gdi::PS_NULL, 0, 0}));
+  dc.SelectObject(SolidBrush(context_->GetMarginColour()));
+  dc.Rectangle({0, 0, paper.width, paper.height});
+  dc.SelectObject(SolidBrush(context_->GetPageColour()));
+  dc.Rectangle({margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.RestoreDC(saved);
+}
+
+void PageWindow::OnPaint(wxPaintEvent&) {
+  wxPaintDC paintDC(this);
+  UpdateBackingStore();
+  auto* cr = static_cast<cairo_t*>(paintDC.GetHandle());
+  if (cr == nullptr || !store_) return;
+  cairo_save(cr);
+  cairo_set_source_surface(cr, cairo_get_target(store_->Cairo()), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  auto window = gdi::Surface::FromContext(cr, ClientSize(), dpi_, gdi::Surface::Kind::Display);
+  if (window) overlay_.Paint(**window);
+}
+
+void PageWindow::OnSize(wxSizeEvent& event) {
+  MappingChanged();
+  event.Skip();
+}
+
+// --- Page building and fonts
+
+void PageWindow::DoPage(gdi::DeviceContext& dc) {
+  const PageRange range = context_->GetPageDetails().GetPage(context_->GetCurrentPage());
+  const IFont* current = &context_->GetFont();
+  BuildPage(*context_, *notifier_, *rulers_, dc.DeviceKind(), range.startTick,
+            [this, &dc, current](const IFont* font, const std::string& text) {
+              return GetTextExtent(dc, font != nullptr ? *font : *current, text);
+            });
+}
+
+void PageWindow::ShowWaitCursor(bool show) {
+  if (show) {
+    wxBeginBusyCursor();
+  } else if (wxIsBusy()) {
+    wxEndBusyCursor();
+  }
+}
+
+void PageWindow::BuildMusicFonts() {
+  const ControlFlags* flags = context_->GetControlFlags();
+  const auto song = context_->GetSong();
+  const int grace = song != nullptr ? song->GetSettings().graceFontSize : kDefaultGraceFontSize;
+  graphics::win::BuildMusicFonts(fonts_, flags != nullptr ? flags->musicFontName : "QVW Symbols",
+                                 flags != nullptr ? flags->musicFontName2 : "QV3 Symbols2",
+                                 context_->GetLineGap(), grace);
+}
+
+void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol, const geom::Point<int>& at) {
+  graphics::win::DrawSymbol(dc, symbol, at, fonts_);
+}
+
+geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& font, const std::string& text) {
+  const auto* described = dynamic_cast<const Font*>(&font);
+  if (described == nullptr) return {};
+  LogFont description = described->GetDescription();
+  description.height = FontUtils::GetFontHeightFunction()(description.height);
+  const int saved = dc.SaveDC();
+  dc.SelectObject(gdi::CreateFontIndirect(description));
+  dc.SetTextAlign(gdi::TA_BASELINE);
+  const auto extent = dc.GetTextExtent(text);
+  dc.RestoreDC(saved);
+  if (!extent) return {};
+  return {extent->width + context_->GetLineGap(), extent->height};
+}
+
+// --- Guides and handles
+
+void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
+  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
+  const auto margins = context_->GetPageSize().GetMargins();
+  const int clamped = std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  graphics::win::DrawXorLine(*dc, {margins.left, clamped, paper.width - margins.right, clamped},
+                             context_->GetHighlightColour());
+  ReleaseDC(dc);
+}
+
+void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
+  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
+  const auto margins = context_->GetPageSize().GetMargins();
+  const int clamped = std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  graphics::win::DrawXorLine(*dc, {clamped, margins.top, clamped, paper.height - margins.bottom},
+                             context_->GetHighlightColour());
+  ReleaseDC(dc);
+}
+
+void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) {
+  graphics::win::DrawHandleRect(dc, at, context_->GetHighlightColour());
+}
+
+// The handle squares are drawn by the paint: both only invalidate the square, 5 pixels either
+// side of the point.
+void PageWindow::HighlightHandle(const geom::Point<int>& at) { UnHighlightHandle(at); }
+
+void PageWindow::UnHighlightHandle(const geom::Point<int>& at) {
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const auto centre = dc->LPtoDP(at);
+  ReleaseDC(dc);
+  constexpr int kHalf = 5;
+  Damage({centre.x - kHalf, centre.y - kHalf, centre.x + kHalf + 1, centre.y + kHalf + 1});
+}
+
+void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
+  const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
+  if (list == nullptr) return;
+  const ColorRef colour = context_->GetHandleColour();
+  list->ForEach([&](const std::shared_ptr<IDisplayable>& display) {
+    graphics::win::DrawHandleRect(dc, display->GetPosition(), colour);
+  }, [](const std::shared_ptr<IDisplayable>& display) { return IsMainDisplayType(display->GetDisplayType()); });
+}
+
+// --- Zoom
+
+void PageWindow::Zoom100() {
+  context_->SetZoomScale(1.0, 1);
+  scroller_.ScrollTo(0, 0);
+  ScrollChanged();
+}
+
+void PageWindow::ZoomPage() {
+  const auto scale = FitScale(ClientSize().height, dpi_, context_->GetPageSize().GetPaperSize().height);
+  if (!scale) return;
+  context_->SetZoomScale(*scale, 1);
+  scroller_.ScrollTo(0, 0);
+  ScrollChanged();
+}
+
+void PageWindow::ZoomPageWidth() {
+  const auto scale = FitScale(ClientSize().width, dpi_, context_->GetPageSize().GetPaperSize().width);
+  if (!scale) return;
+  context_->SetZoomScale(*scale, 1);
+  scroller_.ScrollTo(0, 0);
+  ScrollChanged();
+}
+
+void PageWindow::ZoomOut(int amount) {
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const geom::Size<int> size = ClientSize();
+  const auto from = dc->DPtoLP({0, 0});
+  const auto to = dc->DPtoLP({size.width, size.height});
+  ReleaseDC(dc);
+  ZoomWindow(ZoomOutRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+}
+
+void PageWindow::ZoomIn(int amount) {
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const geom::Size<int> size = ClientSize();
+  const auto from = dc->DPtoLP({0, 0});
+  const auto to = dc->DPtoLP({size.width, size.height});
+  ReleaseDC(dc);
+  ZoomWindow(ZoomInRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+}
+
+void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
+  const geom::Rect<int> rect = Normalised(pageRect);
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const auto from = dc->LPtoDP({rect.left, rect.top});
+  const auto to = dc->LPtoDP({rect.right, rect.bottom});
+  ReleaseDC(dc);
+  const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(), {to.x - from.x, to.y - from.y});
+  if (!scale) return;
+  QV_LOG_DEBUG("current zoom {} new zoom {} scrlr x {} y {} range x {} y {}", context_->GetZoomScale(), *scale,
+               scroller_.X().position, scroller_.Y().position, scroller_.X().range, scroller_.Y().range);
+  context_->SetZoomScale(*scale, 1);
+  dc = GetDC();
+  if (dc == nullptr) return;
+  const geom::Size<int> size = ClientSize();
+  const auto visibleFrom = dc->DPtoLP({0, 0});
+  const auto visibleTo = dc->DPtoLP({size.width, size.height});
+  const int vw = visibleTo.x - visibleFrom.x;
+  const int vh = visibleTo.y - visibleFrom.y;
+  const auto origin = dc->LPtoDP({0, 0});
+  const auto target = dc->LPtoDP({(rect.left + rect.right) / 2 - vw / 2, (rect.top + rect.bottom) / 2 - vh / 2});
+  ReleaseDC(dc);
+  scroller_.ScrollTo((target.x - origin.x) / scroller_.X().unit, (target.y - origin.y) / scroller_.Y().unit);
+  ScrollChanged();
+}
+
+// --- Scrolling
+
+void PageWindow::ScrollChanged() {
+  SyncScrollBars();
+  MappingChanged();
+}
+
+// The marks are device shapes: after a change of the mapping the marker is put back at its
+// page point, and the tracker waits for the next tick.
+void PageWindow::MappingChanged() {
+  overlay_.Clear();
+  state_.tracker.valid = false;
+  state_.tracker.shown = false;
+  if (state_.marker.shown) DrawMarkerShape(state_.marker.point);
+  Damage();
+}
+
+bool PageWindow::PageDown() {
+  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageDown);
+  if (moved) ScrollChanged();
+  return moved;
+}
+
+bool PageWindow::PageUp() {
+  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageUp);
+  if (moved) ScrollChanged();
+  return moved;
+}
+
+void PageWindow::ScrollToTop() {
+  if (scroller_.ScrollTo(scroller_.X().position, 0)) ScrollChanged();
+}
+
+void PageWindow::ScrollToBottom() {
+  if (scroller_.ScrollTo(scroller_.X().position, scroller_.Y().range)) ScrollChanged();
+}
+
+void PageWindow::OnScroll(wxScrollWinEvent& event) {
+  const auto axis = event.GetOrientation() == wxHORIZONTAL ? Scroller::Axis::Horizontal : Scroller::Axis::Vertical;
+  const wxEventType type = event.GetEventType();
+  std::optional<Scroller::Request> request;
+  if (type == wxEVT_SCROLLWIN_LINEUP) request = Scroller::Request::LineUp;
+  else if (type == wxEVT_SCROLLWIN_LINEDOWN) request = Scroller::Request::LineDown;
+  else if (type == wxEVT_SCROLLWIN_PAGEUP) request = Scroller::Request::PageUp;
+  else if (type == wxEVT_SCROLLWIN_PAGEDOWN) request = Scroller::Request::PageDown;
+  else if (type == wxEVT_SCROLLWIN_TOP) request = Scroller::Request::Top;
+  else if (type == wxEVT_SCROLLWIN_BOTTOM) request = Scroller::Request::Bottom;
+  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE) request = Scroller::Request::Thumb;
+  else if (type == wxEVT_SCROLLWIN_THUMBTRACK && scroller_.TrackMode()) request = Scroller::Request::Thumb;
+  if (!request) return;
+  notifier_->Notify("PageWindow.Scroll", "start");
+  if (scroller_.Perform(axis, *request, event.GetPosition())) ScrollChanged();
+  notifier_->Notify("PageWindow.Scroll", "finish");
+}
+
+void PageWindow::OnMouseWheel(wxMouseEvent& event) {
+  if (event.ShiftDown() || event.ControlDown()) {
+    event.Skip();
+    return;
+  }
+  const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+  const int lines = event.IsPageScroll() ? -1 : std::max(event.GetLinesPerAction(), 1);
+  if (scroller_.Wheel(horizontal ? Scroller::Axis::Horizontal : Scroller::Axis::Vertical,
+                     event.GetWheelRotation(), lines)) {
+    ScrollChanged();
+  }
+}
+
+
+// --- Insertion marker
+
+void PageWindow::DrawMarkerShape(geom::Point<int> point) {
+  if (point == geom::Point<int>{}) return;
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const int h = std::max(dc->GetMapping().LogicalLengthX(10), 1);
+  const ColorRef colour = context_->GetHighlightColour();
+  graphics::win::DrawXorMarkerLine(*dc, {point.x - h, point.y, point.x + h, point.y}, colour);
+  graphics::win::DrawXorMarkerLine(*dc, {point.x, point.y - h, point.x, point.y + h}, colour);
+  ReleaseDC(dc);
+}
+
+void PageWindow::ShowMarker(geom::Point<int> point) {
+  if (state_.marker.shown) return;
+  state_.marker.point = point;
+  DrawMarkerShape(point);
+  state_.marker.shown = true;
+  notifier_->Notify(view::kMarkerPoint, point);
+}
+
+void PageWindow::HideMarker() {
+  if (!state_.marker.shown) return;
+  DrawMarkerShape(state_.marker.point);
+  state_.marker.shown = false;
+}
+
+void PageWindow::MoveMarkerTo(geom::Point<int> point) {
+  const geom::Point<int> clamped = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
+  HideMarker();
+  ShowMarker(clamped);
+}
+
+void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
+  const geom::Point<int> clamped = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
+  const auto snapped = context_->GetLayout().GetAdjustedPosition(
+      graphics::OutputDeviceType::Display, context_->GetLineGap(), static_cast<Snap>(context_->GetSnap()),
+      AllRuleMarkTypes, stave, clamped);
+  AssignIfChanged(state_.markerPos, snapped.location.WithStave(stave));
+  HideMarker();
+  ShowMarker(clamped);
+}
+
+void PageWindow::TurnToPageOf(Tick tick) {
+  PageDetails& pages = context_->GetPageDetails();
+  const int page = pages.PageForTick(graphics::OutputDeviceType::Display, tick);
+  if (page <= 0 || page == context_->GetCurrentPage()) return;
+  pages.GotoPage(graphics::OutputDeviceType::Display, page);
+  context_->SetCurrentPage(page);
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  Damage();
+  UpdateBackingStore();
+}
+
+bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return false;
+  const geom::Size<int> size = ClientSize();
+  const auto from = dc->DPtoLP({0, 0});
+  const auto to = dc->DPtoLP({size.width, size.height});
+  ReleaseDC(dc);
+  const FollowStep stepY = DecideFollow(point.y, from.y, to.y, lastY);
+  const FollowStep stepX = DecideFollow(point.x, from.x, to.x, lastX);
+  bool moved = false;
+  if (stepY != FollowStep::None) {
+    moved = scroller_.Perform(Scroller::Axis::Vertical, stepY == FollowStep::Forward ? Scroller::Request::PageDown
+                                                                                      : Scroller::Request::PageUp);
+    lastY = stepY;
+  }
+  if (stepX != FollowStep::None) {
+    moved = scroller_.Perform(Scroller::Axis::Horizontal, stepX == FollowStep::Forward
+                                                              ? Scroller::Request::PageDown
+                                                              : Scroller::Request::PageUp) ||
+            moved;
+    lastX = stepX;
+  }
+  if (moved) {
+    ScrollChanged();
+    UpdateBackingStore();
+  }
+  return moved;
+}
+
+void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch) {
+  if (!stave) return;
+  const auto song = context_->GetSong();
+  if (!song || !TickBeforeEnd(tick, song->GetEndOfSongTick())) return;
+  TurnToPageOf(tick);
+  const Tick at = std::max<Tick>(tick, 0);
+  qv::Layout& layout = context_->GetLayout();
+  geom::Point<int> point = state_.marker.point;
+  FollowStep lastX = FollowStep::None;
+  FollowStep lastY = FollowStep::None;
+  for (int guard = 0; guard < 64; ++guard) {
+    layout.SetCurrentRulerFromTick(at);
+    if (usePitch) {
+      const auto ruler = layout.GetCurrentRuler();
+      const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
+      const int y = ruler ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, at) : -1;
+      if (!x || y < 0) {
+        QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
+        break;
+      }
+      point = {*x, y};
+    }
+    point = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
+    if (!Follow(point, lastX, lastY)) break;
+  }
+  HideMarker();
+  ShowMarker(point);
+  AssignIfChanged(state_.markerPos, CursorLocation(at, layout.GetCurrentRuler(), stave, pitch));
+}
+
+void PageWindow::MoveMarkerLeft() {
+  const CursorLocation& marker = state_.markerPos;
+  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
+  const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
+  if (width <= 0) return;
+  SetMarkerPosBP(PreviousDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+}
+
+void PageWindow::MoveMarkerRight() {
+  const CursorLocation& marker = state_.markerPos;
+  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
+  const ControlFlags* flags = context_->GetControlFlags();
+  if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
+  const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
+  if (width <= 0) return;
+  SetMarkerPosBP(NextDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+}
+
+void PageWindow::OnUpArrow() {
+  context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
+  const geom::Point<int> point = state_.marker.point;
+  HideMarker();
+  MoveMarkerTo({point.x, point.y - context_->GetLineGap() / 2});
+  PublishCursorLocation();
+}
+
+void PageWindow::OnDownArrow() {
+  context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
+  const geom::Point<int> point = state_.marker.point;
+  HideMarker();
+  MoveMarkerTo({point.x, point.y + context_->GetLineGap() / 2});
+  PublishCursorLocation();
+}
+
+void PageWindow::ClickAtMarker() {
+  const auto tool = context_->GetCurrentTool();
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  if (tool) tool->LButtonDown(*dc, state_.marker.point, 0);
+  ReleaseDC(dc);
+}
+
+void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
+
+void PageWindow::PublishCursorLocation() { notifier_->Notify(view::kCursorLocation, state_.mousePos); }
+
+// --- Play tracker
+
+void PageWindow::DrawTrackerShape(const geom::Rect<int>& line) {
+  if (line.left == 0 && line.top == 0) return;
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  graphics::win::DrawXorMarkerLine(*dc, line, context_->GetHighlightColour());
+  ReleaseDC(dc);
+}
+
+void PageWindow::HidePlayTracker() {
+  if (state_.trackerSuppress > 0 || !state_.tracker.shown) return;
+  if (state_.tracker.valid) DrawTrackerShape(state_.tracker.line);
+  state_.tracker.shown = false;
+  state_.tracker.valid = false;
+}
+
+void PageWindow::SetPlayTrackerLine(const geom::Rect<int>& line) {
+  if (state_.trackerSuppress > 0) return;
+  if (!TrackerMoveIsDrawn(state_.tracker, line, state_.minTrackerInterval)) return;
+  if (state_.tracker.valid && state_.tracker.shown) DrawTrackerShape(state_.tracker.line);
+  state_.tracker.line = line;
+  state_.tracker.valid = true;
+  DrawTrackerShape(line);
+  state_.tracker.shown = true;
+}
+
+void PageWindow::SetPlayTrackerPosBP(Tick tick) {
+  const auto song = context_->GetSong();
+  if (!song || !TickBeforeEnd(tick, song->GetEndOfSongTick())) return;
+  TurnToPageOf(tick);
+  const Tick at = std::max<Tick>(tick, 0);
+  qv::Layout& layout = context_->GetLayout();
+  auto stave = state_.markerPos.stave.lock();
+  if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
+  if (!stave) return;
+  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
+  std::optional<geom::Rect<int>> line;
+  FollowStep lastX = FollowStep::None;
+  FollowStep lastY = FollowStep::None;
+  for (int guard = 0; guard < 64; ++guard) {
+    layout.SetCurrentRulerFromTick(at);
+    const auto ruler = layout.GetCurrentRuler();
+    const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
+    if (!ruler || !x) {
+      QV_LOG_ERROR("no system holds tick {}", at);
+      return;
+    }
+    const int cx = std::clamp(*x, 0, paper.width);
+    line = geom::Rect<int>{cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
+                           std::clamp(ruler->GetBottom(), 0, paper.height)};
+    const int pitchY = state_.markerPos.stave.lock() ? ruler->GetYOfPitchOnStaveAtTick(stave, state_.markerPos.pitch, at)
+                                                     : ruler->GetTop() + 12 * context_->GetLineGap();
+    if (!Follow({cx, std::max(pitchY, 0)}, lastX, lastY)) break;
+  }
+  if (line) SetPlayTrackerLine(*line);
+  state_.trackerPos = state_.trackerPos.WithTick(at);
+}
+
+// --- Mouse input
+
+bool PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call) {
+  const auto tool = context_->GetCurrentTool();
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return false;
+  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
+  const unsigned long long keys =
+      ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
+  if (tool) ((*tool).*call)(*dc, point, keys);
+  ReleaseDC(dc);
+  return tool != nullptr;
+}
+
+void PageWindow::OnLeftDown(wxMouseEvent& event) {
+  SetFocus();
+  RouteToTool(event, &IMusicTool::LButtonDown);
+}
+
+void PageWindow::OnLeftUp(wxMouseEvent& event) {
+  const auto tool = context_->GetCurrentTool();
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
+  if (tool) {
+    tool->LButtonUp(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), false, event.RightIsDown()));
+  }
+  ReleaseDC(dc);
+}
+
+void PageWindow::OnLeftDClick(wxMouseEvent& event) {
+  PublishCursorLocation();
+  RouteToTool(event, &IMusicTool::LButtonDblClk);
+}
+
+void PageWindow::OnRightDown(wxMouseEvent& event) {
+  if (!RightClickReachesTool(context_->GetControlFlags())) return;
+  RouteToTool(event, &IMusicTool::RButtonDown);
+  SelectPointerTool();
+}
+
+void PageWindow::OnRightDClick(wxMouseEvent& event) { RouteToTool(event, &IMusicTool::RButtonDblClk); }
+
+void PageWindow::OnMouseMove(wxMouseEvent& event) {
+  if (context_->IsRedrawing()) return;
+  const auto tool = context_->GetCurrentTool();
+  if (tool) SetCursor(wxCursor(StockCursorOf(tool->GetCursor())));
+  gdi::DeviceContext* dc = GetDC();
+  if (dc == nullptr) return;
+  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
+  qv::Layout& layout = context_->GetLayout();
+  const auto snapped =
+      layout.GetAdjustedPosition(graphics::OutputDeviceType::Display, context_->GetLineGap(),
+                                 static_cast<Snap>(context_->GetSnap()), MouseMoveMarks(),
+                                 state_.mousePos.stave.lock(), point);
+  if (TakeSnappedPosition(state_.mousePos, snapped.location, layout.HasRulers()).publish) {
+    layout.SelectRuler(snapped.location.ruler);
+    PublishCursorLocation();
+  }
+  if (tool) {
+    tool->MouseMove(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(),
+                                         event.RightIsDown()));
+  }
+  ReleaseDC(dc);
+}
+
+// --- Commands
+
+namespace {
+
+struct PageCommand {
+  int id;
+  void (PageWindow::*run)();
+};
+
+void ZoomOutByFour(PageWindow& window) { window.ZoomOut(4); }
+
+}  // namespace
+
+bool PageWindow::ExecuteCommand(int command) {
+  static constexpr std::array<PageCommand, 13> kCommands{{
+      {523, &PageWindow::MoveMarkerLeft},
+      {524, &PageWindow::MoveMarkerRight},
+      {525, &PageWindow::OnUpArrow},
+      {526, &PageWindow::OnDownArrow},
+      {32796, &PageWindow::MoveMarkerLeft},
+      {32795, &PageWindow::MoveMarkerRight},
+      {32794, &PageWindow::ClickAtMarker},
+      {32798, &PageWindow::SelectPointerTool},
+      {541, &PageWindow::ScrollToTop},
+      {542, &PageWindow::ScrollToBottom},
+      {663, &PageWindow::Zoom100},
+      {514, &PageWindow::ZoomPageWidth},
+      {515, &PageWindow::ZoomPage},
+  }};
+  constexpr int kZoomOut = 513;
+  constexpr int kPageUp = 527;
+  constexpr int kPageDown = 528;
+  if (command == kZoomOut) {
+    ZoomOutByFour(*this);
+    return true;
+  }
+  if (command == kPageUp || command == kPageDown) {
+    static_cast<void>(command == kPageUp ? PageUp() : PageDown());
+    return true;
+  }
+  const auto found = std::ranges::find(kCommands, command, &PageCommand::id);
+  if (found == kCommands.end()) return false;
+  (this->*(found->run))();
+  return true;
+}
+
+// --- Subscriptions
+
+void PageWindow::Subscribe() {
+  const auto repaint = [this] { Damage(); };
+  const auto repaintOnTopic = [this](std::string) { Damage(); };
+  connections_.emplace_back(notifier_->Subscribe(view::kStavesChanged, INotifier::IdFunction(repaint)));
+  connections_.emplace_back(notifier_->Subscribe(view::kTracksChanged, INotifier::IdFunction(repaint)));
+  connections_.emplace_back(notifier_->Subscribe("Invalidate", false, repaintOnTopic));
+  connections_.emplace_back(notifier_->Subscribe("Context.TicksPerDivision", true, repaintOnTopic));
+  connections_.emplace_back(notifier_->Subscribe("Context.DivisionFactor", true, repaintOnTopic));
+  connections_.emplace_back(
+      notifier_->Subscribe("File.New", true, [this](std::string) { SelectPointerTool(); }));
+  // The play timer's thread: only the mailbox is touched there.
+  connections_.emplace_back(notifier_->Subscribe(
+      "Play.Tick", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, false); }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "Play.Finish", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
+  connections_.emplace_back(
+      notifier_->Subscribe("Context.ShowHandles", true, [this](std::string value) { OnShowHandles(value); }));
+  connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(
+      [this](ActionType action, const IPersistable* object) { OnObjectNotification(static_cast<int>(action), object); })));
+  connections_.emplace_back(notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
+    if (value == "start") {
+      HidePlayTracker();
+      ++state_.trackerSuppress;
+    } else if (value == "finish") {
+      state_.trackerSuppress = std::max(state_.trackerSuppress - 1, 0);
+    }
+  }));
+  connections_.emplace_back(notifier_->Subscribe(PropertyType::LineGap, INotifier::PropertyFunction([this](PropertyType property) {
+    if (property == PropertyType::LineGap) BuildMusicFonts();
+  })));
+}
+
+// The handles are drawn by the paint; showing or hiding them repaints the page.
+void PageWindow::OnShowHandles(const std::string&) { Damage(); }
+
+void PageWindow::OnObjectNotification(int action, const IPersistable* object) {
+  const auto selected = static_cast<int>(ActionType::Selected);
+  const auto deselected = static_cast<int>(ActionType::Deselected);
+  if (action == static_cast<int>(ActionType::SelectionCleared)) {
+    Damage();
+    return;
+  }
+  if ((action != selected && action != deselected) || object == nullptr) return;
+  const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
+  if (list == nullptr) return;
+  list->ForEach([this](const std::shared_ptr<IDisplayable>& display) { UnHighlightHandle(display->GetPosition()); },
+                [object](const std::shared_ptr<IDisplayable>& display) {
+                  return dynamic_cast<const IPersistable*>(display->GetObject().get()) == object;
+                });
+}
+
+}  // namespace qv

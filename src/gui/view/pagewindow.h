@@ -1,0 +1,190 @@
+#pragma once
+// The score view: the child window that shows the current page of the song at the context's
+// zoom, scrolls over it, and paints it from the display list through the drawing layer.
+//
+//   auto* view = new qv::PageWindow(workWindow, &context, &rulerConstructor, &dispatcher);
+//   context.SetPageWindow(view);
+//
+// The page is drawn into a backing store (a Cairo image of the client area) only where it was
+// damaged, and the store is copied to the screen in the paint; the feedback overlay and the
+// marks of the view (insertion marker, play tracker, highlighted handles) are drawn over it
+// there, so nothing is drawn outside the paint. Window thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+#include <gsl/pointers>
+#include <wx/region.h>
+#include <wx/window.h>
+
+#include "drawing/musicfonts.h"
+#include "drawing/pagedrawing.h"
+#include "platform/gdi/iclientwindow.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/xoroverlay.h"
+#include "qvcore/view/ipagewindow.h"
+#include "qvcore/view/pagemapping.h"
+#include "qvcore/view/pagewindowstate.h"
+#include "qvcore/view/imusictool.h"
+#include "qvcore/view/markerarithmetic.h"
+#include "qvcore/view/scroller.h"
+#include "qvcore/view/tickforwarder.h"
+
+namespace qv {
+
+class INotifier;
+class IPersistable;
+class IQVContext;
+class IRulerConstructor;
+class IWindowDispatcher;
+class Stave;
+
+class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClientWindow {
+ public:
+  // parent: the window that sizes this one (the work window). The context, the ruler
+  // constructor that lays pages out and the dispatcher that brings other threads' notifications
+  // to the window thread are borrowed and outlive the window. Subscribes to the context's
+  // notifier at once and selects the pointer tool.
+  PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
+             gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher);
+  PageWindow(const PageWindow&) = delete;
+  PageWindow& operator=(const PageWindow&) = delete;
+  ~PageWindow() override;
+
+  // IPageWindow
+  void Invalidate(bool erase) override;
+  void SetWorld(gdi::DeviceContext& dc) override;
+  void DoPage(gdi::DeviceContext& dc) override;
+  void ShowWaitCursor(bool show) override;
+  void BuildMusicFonts() override;
+  void DrawHorizontalGuide(gdi::DeviceContext& dc, int y) override;
+  void DrawVerticalGuide(gdi::DeviceContext& dc, int x) override;
+  void DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol, const geom::Point<int>& at) override;
+  void InvalidateLogicalRect(const geom::Rect<int>& rect) override;
+  void DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) override;
+  void HighlightHandle(const geom::Point<int>& at) override;
+  void UnHighlightHandle(const geom::Point<int>& at) override;
+  void ShowHandles(gdi::DeviceContext& dc) override;
+  [[nodiscard]] geom::Size<int> GetTextExtent(gdi::DeviceContext& dc, const IFont& font,
+                                              const std::string& text) override;
+
+  // gdi::IClientWindow: a context over the client area for mapping, hit tests and feedback.
+  [[nodiscard]] gdi::DeviceContext* GetDC() override;
+  void ReleaseDC(gdi::DeviceContext* dc) override;
+  [[nodiscard]] std::optional<geom::Rect<int>> GetClientRect() const override;
+
+  // Zoom: each invalidates the whole window.
+  void Zoom100();
+  void ZoomPage();
+  void ZoomPageWidth();
+  void ZoomOut(int amount);
+  void ZoomIn(int amount);
+  void ZoomWindow(const geom::Rect<int>& pageRect);
+  // Page scrolls; false when the view was already at that end and nothing moved.
+  bool PageDown();
+  bool PageUp();
+  // Without repainting: the callers repaint.
+  void ScrollToTop();
+  void ScrollToBottom();
+
+  // The insertion marker (a cross) and the play tracker (a line through the system), both
+  // marks drawn over the page in the paint; positions in page units.
+  void ShowMarker(geom::Point<int> point);
+  void HideMarker();
+  void MoveMarkerTo(geom::Point<int> point);
+  void SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave);
+  // Moves the marker to the tick (turning and scrolling to it); nothing without a stave or
+  // for a tick at or after the end of the song.
+  void SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch);
+  void MoveMarkerLeft();
+  void MoveMarkerRight();
+  void OnUpArrow();
+  void OnDownArrow();
+  // The current tool's left click at the marker.
+  void ClickAtMarker();
+  void SelectPointerTool();
+  void SetPlayTrackerPosBP(Tick tick);
+  void SetPlayTrackerLine(const geom::Rect<int>& line);
+  void HidePlayTracker();
+  // The main window's forwarded commands (marker keys, paging, zoom); false for another id.
+  // Paging commands answer true: the main window calls PageDown and PageUp itself when it
+  // needs to know whether the view moved.
+  bool ExecuteCommand(int command);
+  // The position under the mouse, to the status line.
+  void PublishCursorLocation();
+
+  [[nodiscard]] const PageWindowState& GetState() const { return state_; }
+  [[nodiscard]] PageWindowState& GetState() { return state_; }
+  [[nodiscard]] const gdi::XorOverlay& GetOverlay() const { return overlay_; }
+  [[nodiscard]] const Scroller& GetScroller() const { return scroller_; }
+  [[nodiscard]] const MusicFonts& GetMusicFonts() const { return fonts_; }
+  // The backing store as last painted (tests look at its pixels); null before the first paint.
+  [[nodiscard]] const gdi::Surface* GetBackingStore() const { return store_.get(); }
+  // Brings the backing store up to date at once, as the next paint would.
+  void UpdateBackingStore();
+  // Pixels per inch of the screen.
+  [[nodiscard]] int Dpi() const { return dpi_; }
+
+ private:
+  class ClientDC;
+
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnScroll(wxScrollWinEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnLeftDClick(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnRightDClick(wxMouseEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+
+  using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
+  // Maps a client DC and the point and hands both to the current tool; false when there is
+  // no tool or no context.
+  bool RouteToTool(const wxMouseEvent& event, ToolCall call);
+  void DrawMarkerShape(geom::Point<int> point);
+  void DrawTrackerShape(const geom::Rect<int>& line);
+  // Paging that follows a point: returns whether the view moved.
+  bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
+  // Lays out and shows the page holding the tick when it is not the current page.
+  void TurnToPageOf(Tick tick);
+  void MappingChanged();
+  void OnShowHandles(const std::string& value);
+  void OnObjectNotification(int action, const IPersistable* object);
+
+  [[nodiscard]] ScreenView CurrentView() const;
+  // The scroller's units, ranges and line sizes from the page's size on the screen.
+  void ConfigureScroller(const graphics::win::ScreenPage& page);
+  void SyncScrollBars();
+  void ScrollChanged();
+  // The whole client area, or a device rectangle, needs drawing again.
+  void Damage();
+  void Damage(const geom::Rect<int>& device);
+  void RenderInto(const geom::Rect<int>& device);
+  void PaintBackground(gdi::DeviceContext& dc) const;
+  [[nodiscard]] geom::Size<int> ClientSize() const;
+  void Subscribe();
+
+  IQVContext* context_;
+  INotifier* notifier_;
+  IRulerConstructor* rulers_;
+  MusicFonts fonts_;
+  Scroller scroller_;
+  gdi::XorOverlay overlay_;
+  std::unique_ptr<gdi::Surface> store_;
+  wxRegion damaged_;
+  int dpi_;
+  std::unique_ptr<gdi::Surface> scratch_;
+  PageWindowState state_;
+  std::shared_ptr<TickForwarder> ticks_;
+  std::vector<boost::signals2::scoped_connection> connections_;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// The page window's input rules, without a window: which clicks reach the current tool, the
+// key flags a tool receives, when a mouse move republishes the position under the mouse, and
+// how topic values switch the view's marks.
+
+#include <span>
+#include <string>
+
+#include "qvcore/foundation/cursorlocation.h"
+#include "qvcore/layout/rulemark.h"
+
+namespace qv {
+
+class ControlFlags;
+
+// The mouse message's key flags: buttons held and Shift and Control.
+inline constexpr unsigned long long kMkLeftButton = 0x1;
+inline constexpr unsigned long long kMkRightButton = 0x2;
+[[nodiscard]] unsigned long long ToolKeys(bool shift, bool control, bool leftDown, bool rightDown);
+
+// A right click reaches the tool (and then selects the pointer) only while
+// "Preferences.RightButtonSetPointer" is set; it is by default.
+[[nodiscard]] bool RightClickReachesTool(const ControlFlags* flags);
+
+// The marks a mouse move snaps to: divisions and triplets.
+[[nodiscard]] std::span<const RuleMarkType> MouseMoveMarks();
+
+// A mouse move's snapped position replaces the stored one only when it differs; the position
+// under the mouse is then published when the layout has systems and the position is valid.
+// The same snapped position twice publishes once.
+struct SnapOutcome {
+  bool changed = false;
+  bool publish = false;
+};
+SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped, bool layoutHasRulers);
+
+// "Context.ShowHandles": exactly "true" shows them; anything else hides them.
+[[nodiscard]] bool ShowsHandles(const std::string& value);
+
+}  // namespace qv

@@ -1,0 +1,70 @@
+#include "qvcore/view/musictoolfactory.h"
+
+#include <algorithm>
+
+#include "qvcore/view/placeholdertool.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
+    {0, "Invalid", false, nullptr},
+    {1, "Pointer", true, nullptr},
+    {2, "Note", true, nullptr},
+    {3, "Marker", true, nullptr},
+    {4, "Tie", true, nullptr},
+    {5, "InvertedTie", true, nullptr},
+    {6, "Slur", true, nullptr},
+    {7, "InvertedSlur", true, nullptr},
+    {8, "Tuplet", true, nullptr},
+    {9, "InvertedTuplet", true, nullptr},
+    {10, "Beam", true, nullptr},
+    {11, "InvertedBeam", true, nullptr},
+    {12, "ZoomIn", true, nullptr},
+    {13, "Lyric", true, nullptr},
+    {14, "Text", true, nullptr},
+    {15, "Player", false, nullptr},
+}};
+
+constexpr bool RowsHoldTheirIds() {
+  for (int i = 0; i < kMusicToolCount; ++i) {
+    if (kMusicTools[i].id != i) return false;
+  }
+  return true;
+}
+static_assert(RowsHoldTheirIds(), "row i of the tool table has id i");
+
+const MusicToolRow* RowOf(int id) {
+  if (id < 0 || id >= kMusicToolCount) return nullptr;
+  return &kMusicTools[id];
+}
+
+}  // namespace
+
+const std::array<MusicToolRow, kMusicToolCount>& MusicToolTable() { return kMusicTools; }
+
+std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context, INotifier* notifier,
+                                          const ShowWarningFunction& showWarning) {
+  const MusicToolRow* row = RowOf(id);
+  if (row == nullptr || !row->hasClass) return nullptr;
+  if (row->maker != nullptr) return row->maker(id, context, notifier, showWarning);
+  return std::make_shared<PlaceholderTool>(id);
+}
+
+bool IsMusicToolBuilt(int id) {
+  const MusicToolRow* row = RowOf(id);
+  return row != nullptr && row->maker != nullptr;
+}
+
+std::string MusicToolName(int id) {
+  const MusicToolRow* row = RowOf(id);
+  return row != nullptr ? std::string(row->name) : std::string();
+}
+
+MusicToolType MusicToolTypeFromName(const std::string& name) {
+  const auto found = std::ranges::find(kMusicTools, std::string_view(name), &MusicToolRow::name);
+  return found != kMusicTools.end() ? found->id : 0;
+}
+
+}  // namespace qv

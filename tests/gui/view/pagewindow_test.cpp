@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gui/view/pagewindowfixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr std::uint32_t kMarginRgb = 0xC8DCFF;
+constexpr std::uint32_t kPageRgb = 0xFFFFF0;
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
+
+TEST_F(PageWindowTest, StaveLinesLieWhereTheLayoutPutsThem) {
+  const auto staves = Of(Kind::Stave);
+  ASSERT_GE(staves.size(), 3u);
+  const geom::Size<int> store = window->GetBackingStore()->PixelSize();
+  int checked = 0;
+  for (const auto& stave : staves) {
+    const auto rect = stave->GetRect();
+    const int left = ToDevice({rect.left, 0}).x + 4;
+    const int right = ToDevice({rect.right, 0}).x - 4;
+    for (int line = 0; line < 5; ++line) {
+      const int y = ToDevice({0, rect.top + kGap / 2 + line * kGap}).y;
+      if (y < 1 || y + 1 >= store.height) continue;
+      SCOPED_TRACE(testing::Message() << "stave top " << rect.top << " line " << line << " row " << y);
+      int dark = 0;
+      for (int x = left; x < right; ++x) {
+        if (IsDark(StorePixel(x, y - 1)) || IsDark(StorePixel(x, y)) || IsDark(StorePixel(x, y + 1))) ++dark;
+      }
+      EXPECT_GT(dark, (right - left) * 9 / 10);
+      // Half a gap below the line there is paper, apart from notes and bar lines.
+      const int between = ToDevice({0, rect.top + kGap / 2 + line * kGap + kGap / 2}).y;
+      int darkBetween = 0;
+      for (int x = left; x < right; ++x) darkBetween += IsDark(StorePixel(x, between)) ? 1 : 0;
+      EXPECT_LT(darkBetween, (right - left) / 3);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
+}
+
+TEST_F(PageWindowTest, ThePageIsCentredInMarginAndPageColours) {
+  // Letter at 96 dpi is 816 pixels wide, centred in the client area beside the scroll bar.
+  const int clientWidth = window->GetClientSize().GetWidth();
+  ASSERT_GT(clientWidth, 816);
+  const auto paperLeft = ToDevice({0, 0});
+  EXPECT_NEAR(paperLeft.x, (clientWidth - 816) / 2, 1);
+  EXPECT_EQ(paperLeft.y, 0);
+  EXPECT_EQ(StorePixel(paperLeft.x - 10, 300), kWhiteRgb);
+  const auto margin = ToDevice({300, 300});
+  EXPECT_EQ(StorePixel(margin.x, margin.y), kMarginRgb);
+  const auto inside = ToDevice({700, 700});
+  EXPECT_EQ(StorePixel(inside.x, inside.y), kPageRgb);
+}
+
+TEST_F(PageWindowTest, PagingStopsAtEitherEndWithoutMoving) {
+  EXPECT_FALSE(window->PageUp());
+  int steps = 0;
+  while (window->PageDown()) ++steps;
+  EXPECT_GE(steps, 1);
+  const int bottom = window->GetScroller().Y().position;
+  EXPECT_GT(bottom, 0);
+  EXPECT_FALSE(window->PageDown());
+  EXPECT_EQ(window->GetScroller().Y().position, bottom);
+  // The page's bottom edge is then at the window's bottom edge.
+  const auto paperBottom = ToDevice({0, 13970});
+  EXPECT_NEAR(paperBottom.y, window->GetClientSize().GetHeight(), 2);
+  EXPECT_TRUE(window->PageUp());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "gui/view/pagewindowfixture.h"
+#include "qvcore/view/placeholdertool.h"
+
+namespace qv::test {
+namespace {
+
+// A tool that records the page points of the calls it gets.
+class RecordingTool final : public PlaceholderTool {
+ public:
+  RecordingTool() : PlaceholderTool(2) {}
+  bool LButtonDown(DC&, Point point, Keys) override {
+    leftDowns.push_back(point);
+    return true;
+  }
+  bool RButtonDown(DC&, Point point, Keys) override {
+    rightDowns.push_back(point);
+    return true;
+  }
+  bool MouseMove(DC&, Point point, Keys) override {
+    moves.push_back(point);
+    return true;
+  }
+  std::vector<Point> leftDowns;
+  std::vector<Point> rightDowns;
+  std::vector<Point> moves;
+};
+
+class PageWindowInput : public PageWindowTest {
+ protected:
+  void SetUp() override {
+    PageWindowTest::SetUp();
+    context.currentTool = tool;
+    context.selectedTools.clear();
+  }
+  void Send(wxEventType type, wxPoint at) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+  }
+  std::shared_ptr<RecordingTool> tool = std::make_shared<RecordingTool>();
+};
+
+TEST_F(PageWindowInput, RightClicksReachTheToolOnlyWhenAllowed) {
+  Send(wxEVT_RIGHT_DOWN, {300, 200});
+  ASSERT_EQ(tool->rightDowns.size(), 1u);
+  EXPECT_EQ(tool->rightDowns[0], ToPage({300, 200}));
+  EXPECT_EQ(context.selectedTools, (std::vector<int>{1}));
+  flags.rightButtonSetPointer = false;
+  Send(wxEVT_RIGHT_DOWN, {300, 200});
+  EXPECT_EQ(tool->rightDowns.size(), 1u);
+  EXPECT_EQ(context.selectedTools.size(), 1u);
+}
+
+TEST_F(PageWindowInput, MovesAlwaysReachTheToolButRepublishOnlyNewPositions) {
+  int published = 0;
+  auto connection = notifier.Subscribe(0, INotifier::CursorFunction([&](const CursorLocation&) { ++published; }));
+  const auto stave = Of(Kind::Stave).front()->GetRect();
+  const auto at = ToDevice({(stave.left + stave.right) / 2, stave.top + kGap / 2});
+  Send(wxEVT_MOTION, {at.x, at.y});
+  Send(wxEVT_MOTION, {at.x, at.y});
+  EXPECT_EQ(tool->moves.size(), 2u);
+  EXPECT_EQ(published, 1);
+  EXPECT_TRUE(window->GetState().mousePos.isValid);
+  connection.disconnect();
+}
+
+TEST_F(PageWindowInput, TheWheelScrollsByLines) {
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.SetEventObject(window);
+  wheel.m_wheelRotation = -120;
+  wheel.m_wheelDelta = 120;
+  wheel.m_linesPerAction = 3;
+  wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+  window->GetEventHandler()->ProcessEvent(wheel);
+  EXPECT_EQ(window->GetScroller().Y().position, 6);
+}
+
+TEST_F(PageWindowInput, ARealClickReachesTheTool) {
+  window->SetFocus();
+  Pump();
+  const wxPoint target = window->ClientToScreen(wxPoint(400, 300));
+  wxUIActionSimulator simulator;
+  simulator.MouseMove(target);
+  simulator.MouseClick();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (tool->leftDowns.empty() && std::chrono::steady_clock::now() < deadline) {
+    wxYield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(tool->leftDowns.size(), 1u);
+  EXPECT_EQ(tool->leftDowns[0], ToPage({400, 300}));
+}
+
+TEST_F(PageWindowInput, TrackerMovesOnlyWhenTheDispatcherRuns) {
+  std::thread timer([this] {
+    for (const char* tick : {"240", "480", "960"}) notifier.Notify("Play.Tick", tick);
+  });
+  timer.join();
+  EXPECT_FALSE(window->GetState().tracker.valid);
+  EXPECT_EQ(dispatcher.Pending(), 1u);
+  dispatcher.RunPending();
+  ASSERT_TRUE(window->GetState().tracker.valid);
+  const auto x = context.GetLayout().GetXOfTick(960, RuleMarkType::AnyLast, Snap::Off);
+  ASSERT_TRUE(x.has_value());
+  EXPECT_EQ(window->GetState().tracker.line.left, *x);
+  EXPECT_EQ(window->GetOverlay().Shapes().size(), 1u);
+  // A value that is no tick posts nothing and leaves the tracker.
+  notifier.Notify("Play.Tick", "later");
+  EXPECT_EQ(dispatcher.Pending(), 0u);
+  std::thread finish([this] { notifier.Notify("Play.Finish", "1000"); });
+  finish.join();
+  dispatcher.RunPending();
+  EXPECT_FALSE(window->GetState().tracker.shown);
+  EXPECT_TRUE(window->GetOverlay().Shapes().empty());
+}
+
+TEST_F(PageWindowInput, TasksQueuedForAClosedWindowDoNothing) {
+  notifier.Notify("Play.Tick", "480");
+  context.pageWindow = nullptr;
+  frame->Destroy();
+  Pump();
+  frame = new wxFrame(nullptr, wxID_ANY, "after");
+  window = nullptr;
+  EXPECT_EQ(dispatcher.RunPending(), 1u);
+  notifier.Notify("Play.Tick", "960");
+  EXPECT_EQ(dispatcher.Pending(), 0u);
+}
+
+TEST_F(PageWindowInput, MarkerStepsByDivisionsAndStopsAtTheEnd) {
+  window->SetMarkerPosBP(480, 35, upper, true);
+  ASSERT_TRUE(window->GetState().marker.shown);
+  EXPECT_EQ(window->GetState().markerPos.tick, 480);
+  EXPECT_EQ(window->GetOverlay().Shapes().size(), 2u);
+  window->MoveMarkerRight();
+  EXPECT_EQ(window->GetState().markerPos.tick, 720);
+  window->MoveMarkerLeft();
+  window->MoveMarkerLeft();
+  EXPECT_EQ(window->GetState().markerPos.tick, 240);
+  const auto point = window->GetState().marker.point;
+  window->SetMarkerPosBP(kSongEnd, 35, upper, true);
+  window->SetMarkerPosBP(kSongEnd + 10, 35, upper, true);
+  EXPECT_EQ(window->GetState().markerPos.tick, 240);
+  EXPECT_EQ(window->GetState().marker.point, point);
+  // A division width of 0 leaves the marker.
+  context.ticksPerDivision = 0;
+  window->MoveMarkerRight();
+  EXPECT_EQ(window->GetState().markerPos.tick, 240);
+  window->MoveMarkerTo({-5, 10000000});
+  EXPECT_EQ(window->GetState().marker.point, (geom::Point<int>{0, 13970}));
+}
+
+TEST_F(PageWindowInput, ZoomingAnEmptyRectangleChangesNothing) {
+  const double before = context.zoomScale;
+  window->ZoomWindow({500, 500, 500, 500});
+  EXPECT_EQ(context.zoomScale, before);
+  window->ZoomIn(4);
+  EXPECT_GT(context.zoomScale, before);
+  const double zoomedIn = context.zoomScale;
+  // No client height: fitting the page height changes nothing.
+  window->SetSize(wxSize(300, 0));
+  window->ZoomPage();
+  EXPECT_EQ(context.zoomScale, zoomedIn);
+  window->ZoomPageWidth();
+  EXPECT_NEAR(context.zoomScale, window->GetClientSize().GetWidth() / 816.0, 1e-9);
+}
+
+TEST_F(PageWindowInput, ScrollBarMessagesAnnounceTheScroll) {
+  wxScrollWinEvent event(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+  event.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(event);
+  EXPECT_GT(window->GetScroller().Y().position, 0);
+  ASSERT_GE(notifier.topics.size(), 2u);
+  EXPECT_EQ(notifier.topics[notifier.topics.size() - 2].second, "start");
+  EXPECT_EQ(notifier.topics.back().second, "finish");
+}
+
+}  // namespace
+}  // namespace qv::test
