@@ -111,7 +111,7 @@ endfunction()
 # links into support/ of the source tree, made beside the folder that holds the program.
 function(qv_link_support_folders folder)
   file(MAKE_DIRECTORY ${folder})
-  foreach(name support fonts examples documentation)
+  foreach(name support fonts examples documentation templates icons)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/support/${name} ${folder}/${name} SYMBOLIC)
   endforeach()
 endfunction()

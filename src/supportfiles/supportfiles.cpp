@@ -54,8 +54,10 @@ std::expected<std::vector<std::string>, PatchFileError> LoadNameList(
   if (!names) return std::unexpected(PatchFileError::ProgramCopyUnreadable);
   if (!Exists(user)) return *names;
   const auto userNames = ReadNameList(*user, count, header, Indices::No);
-  if (!userNames) return std::unexpected(PatchFileError::UserCopyUnreadable);
-  return MergePatchLists(*names, *userNames);
+  if (userNames) return MergePatchLists(*names, *userNames);
+  // The user's broken copy costs nothing the program's copy already names.
+  QV_LOG_WARN("unable to read user name list {}; keeping the program's names", user->string());
+  return *names;
 }
 
 template <typename List>

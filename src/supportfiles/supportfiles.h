@@ -17,10 +17,10 @@
 namespace qv::io {
 
 // Why a name list could not be loaded (the number is logged).
-enum class PatchFileError { NoProgramCopy = 0, ProgramCopyUnreadable = 1, UserCopyUnreadable = 3 };
+enum class PatchFileError { NoProgramCopy = 0, ProgramCopyUnreadable = 1 };
 
 // The program's copy read with numbered blanks, the user's copy (when it exists) merged over
-// it. A user copy that exists but fails to read fails the whole list.
+// it. A user copy that exists but fails to read is logged and leaves the program's names.
 [[nodiscard]] std::expected<std::vector<std::string>, PatchFileError> LoadNameList(
     const std::optional<std::filesystem::path>& program,
     const std::optional<std::filesystem::path>& user, int count, const std::string& header);

@@ -130,7 +130,9 @@ TEST_F(SupportFileLoadingTest, NameListProgramThenUser) {
   EXPECT_EQ(LoadNameList(missing, user, 4, header).error(), PatchFileError::NoProgramCopy);
   EXPECT_EQ(LoadNameList(std::nullopt, user, 4, header).error(), PatchFileError::NoProgramCopy);
   EXPECT_EQ(LoadNameList(broken, user, 4, header).error(), PatchFileError::ProgramCopyUnreadable);
-  EXPECT_EQ(LoadNameList(program, broken, 4, header).error(), PatchFileError::UserCopyUnreadable);
+  // An unreadable user copy keeps the program's names.
+  EXPECT_EQ(LoadNameList(program, broken, 4, header),
+            (std::vector<std::string>{"Piano", "1", "Organ", "3"}));
   EXPECT_EQ(NumberedNames(3), (std::vector<std::string>{"0", "1", "2"}));
 }
 

@@ -1,8 +1,6 @@
 #include "platform/ui/testvisualstyles.h"
 
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
-#include <wx/utils.h>
 
 #include <gtk/gtk.h>
 
@@ -29,16 +27,14 @@ void Show(const std::string& text, const char* caption, long icon) {
 }  // namespace
 
 void TestVisualStyles() {
-  const wxVersionInfo toolkit = wxGetLibraryVersionInfo();
-  Show(fmt::format("Common Controls version: {}.{}\n{}", toolkit.GetMajor(), toolkit.GetMinor(),
-                   "Visual styles enabled!"),
+  Show(fmt::format("GTK version: {}.{}.{}\n{}", gtk_get_major_version(), gtk_get_minor_version(),
+                   gtk_get_micro_version(), "Visual styles enabled!"),
        "Visual Styles Check", wxICON_INFORMATION);
   const std::string theme = ThemeName();
   if (!theme.empty())
     Show(fmt::format("Visual themes are ACTIVE\nDialogs should have modern appearance.\n"
-                     "Toolkit: {} {}, theme: {}",
-                     std::string{toolkit.GetName().utf8_str()},
-                     std::string{wxGetOsDescription().utf8_str()}, theme),
+                     "Theme: {}",
+                     theme),
          "Visual Styles OK", wxICON_INFORMATION);
   else
     Show("Warning: Visual themes are NOT active!\nDialogs will use the toolkit's plain style.",

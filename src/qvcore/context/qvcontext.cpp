@@ -7,6 +7,13 @@
 #include <utility>
 
 #include "common/log.h"
+#include "platform/gdi/fontsystem.h"
+#include "qvcore/context/versionnumber.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/pagetextmeasure.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/layout/rulerconstructor.h"
+#include "supportfiles/fontsymbolmapreader.h"
 #include "platform/gdi/gdiconstants.h"
 #include "supportfiles/supportfiles.h"
 #include "notifier/inotifier.h"
@@ -77,6 +84,15 @@ RecordPatchMap BuildRecordPatchMap(const std::vector<std::string>& records,
     map[i].patch = static_cast<std::uint16_t>(patch);
   }
   return map;
+}
+
+// The unit shown for the "Preferences.Units" factor (page units per unit), compared exactly.
+std::string UnitName(double unitsPerUnit) {
+  if (unitsPerUnit == 500.0) return "cm";
+  if (unitsPerUnit == 1270.0) return "inches";
+  if (unitsPerUnit == 211.6667) return "picas";
+  if (unitsPerUnit == 17.63889) return "points";
+  return "mm";
 }
 
 }  // namespace
@@ -344,6 +360,141 @@ io::FolderManager& QVContext::GetFolderManager() {
     throw std::logic_error("context: folder manager used before start-up gave it");
   }
   return *folderManager_;
+}
+
+void QVContext::Init(const fs::path& configFile, const StartupServices& services,
+                     std::optional<int> listenPort, int debugLevel,
+                     const LoggingOptions& logging) {
+  MakeOwnedObjects();
+  toolManager_ = services.toolManager;
+  debugLevel_ = debugLevel;
+  listenPort_ = listenPort;
+  InitConfiguration(services.notifier, *services.folders, configFile);
+  configuration_->SetupLogger(logging);
+  services.folders->Setup(&Config());
+  AddPrivateFonts();
+  RunFirstRun(services.chooseMidiDevices);
+  services.folders->FindDefaultTemplate(&Config());
+  MakeFirstSong();
+  LoadDisplaySettings();
+  FontUtils::SelectOffsetFunction(!Config().GetBool("Display.UseOldFonts", false));
+  LoadDefaultFonts();
+  LoadColours();
+  LoadModesAndPreferences();
+  resourceStrings_ = std::make_unique<ResourceStrings>(services.messageBox);
+  rulerConstructor_ = std::make_unique<RulerConstructor>();
+  displayList_ = std::make_unique<DisplayList>(this, notifier_);
+  MakePageDetailsAndLayout(rulerConstructor_.get(), [] { return PageTextMeasure(); });
+  LoadDivisionSettings();
+  LoadPageDefaults();
+  noteNames_ = std::make_unique<NoteDurationNames>(BuildNoteDurationNames(
+      crotchetDuration_, Config().GetString("Preferences.Language", "qvweng")));
+  LoadStaveTitleSettings();
+  LoadSupportFiles();
+  LoadFontSymbolMap();
+  LoadRecordSettings();
+  SubscribeToPlayerStatus();
+  if (listenPort_) QV_LOG_WARN("remote control on port {} is not available", *listenPort_);
+}
+
+void QVContext::AddPrivateFonts() {
+  const fs::path folder = GetFolderManager().GetFontsFolder();
+  const auto added = gdi::FontSystem::Instance().AddPrivateFontDir(folder);
+  if (!added) {
+    QV_LOG_WARN("no private fonts from {}: {}", folder.string(), added.error().description);
+  }
+}
+
+void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices) {
+  io::FolderManager& folders = GetFolderManager();
+  IConfig& config = Config();
+  FirstRun firstRun(folders.GetSupportFolder(&config), folders.GetMusicFolder(),
+                    chooseMidiDevices);
+  const std::string stored = config.GetString("Configure.VersionNumberOfLastRun", "1.0.0.0");
+  if (!IsNewVersion(stored, kProgramVersion)) {
+    firstRun.CreateUserFolders();
+    return;
+  }
+  QV_LOG_INFO("first start of version {}", kProgramVersion.ToString());
+  config.SetString("Configure.VersionNumberOfLastRun", kProgramVersion.ToString());
+  firstRun.Run();
+}
+
+// The first song takes the configured crotchet duration, its default time signature and
+// tempo from the settings.
+void QVContext::MakeFirstSong() {
+  IConfig& config = Config();
+  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
+  IUndoManager* undoManager = GetUndoManager();
+  auto song = MakeSong(this, notifier_, undoManager, config, crotchetDuration_);
+  song_ = song;
+  const ControlFlags& flags = *GetControlFlags();
+  auto& globals = song->GetGlobalsList();
+  bl::ListUtils::Add(globals, notifier_, undoManager,
+                     std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0,
+                                               flags.defaultNumerator, flags.defaultDenominator,
+                                               false),
+                     kAddReplaceEquivalent);
+  bl::ListUtils::Add(globals, notifier_, undoManager,
+                     std::make_shared<Tempo>(this, song, notifier_, undoManager, 0,
+                                             flags.defaultTempo),
+                     kAddReplaceEquivalent);
+}
+
+void QVContext::LoadModesAndPreferences() {
+  const IConfig& config = Config();
+  dragOnlySelectedNotes_ = config.GetBool("Modes.DragOnlySelectedNotes", true);
+  snap_ = config.GetBool("Modes.Snap", true) ? 1 : 0;
+  useSavedLocaction_ = config.GetBool("Preferences.UseSavedLocation", false);
+  activeUnitsToQvUnits_ = config.GetDouble("Preferences.Units", 50.0);
+  activeUnitName_ = UnitName(activeUnitsToQvUnits_);
+  disableWarning_ = config.GetBool("Preferences.DisableWarnings", true);
+}
+
+void QVContext::LoadDivisionSettings() {
+  const IConfig& config = Config();
+  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
+  const int gap = std::max(config.GetInt32("Limits.DivisionGap", 1), 1);
+  ticksPerDivision_ = std::max<Tick>(crotchetDuration_ / gap, 1);
+  doDivisionsMatchNote_ = config.GetBool("Preferences.DivisionsMatchNote", true);
+  adjustNoteLengths_ = config.GetBool("Preferences.AdjustNoteLengths", false);
+  showHandles_ = config.GetBool("Preferences.ShowHandles", false);
+  divisionFactor_ = config.GetDouble("Preferences.DivisionFactor", 1.0);
+  numFilesToDisplay_ =
+      static_cast<std::size_t>(std::clamp(config.GetInt32("Preferences.FileListSize", 5), 0, 10));
+}
+
+// An A4 page with 25 mm margins, in units of 0.02 mm.
+void QVContext::LoadPageDefaults() {
+  constexpr int kMargin = 1250;
+  headWidth_ = 130;
+  lineGap_ = 100;
+  page_->SetPaperSize({10500, 14850});
+  page_->SetMargins({kMargin, kMargin, kMargin, kMargin});
+}
+
+void QVContext::LoadStaveTitleSettings() {
+  const IConfig& config = Config();
+  titlePosition_ = static_cast<int>(
+      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+  repeatStaveTitlesEachPage_ = config.GetBool("Layout.RepeatStaveTitlesEachPage", false);
+  const int shortLength = config.GetInt32("Layout.LengthShortStaveTitles", 0);
+  if (shortLength != 0) showFirstNCharsStaveTitleAfterPage1_ = shortLength;
+  addStave_->spaceAbove = 4;
+  addStave_->spaceBelow = 4;
+}
+
+// A map file that cannot be read or is not a map leaves the built-in map.
+void QVContext::LoadFontSymbolMap() {
+  io::FolderManager& folders = GetFolderManager();
+  const io::SupportFileLocator program(Config(), folders, folders.GetSupportFilesFolder());
+  const auto path = program.FindProgramFile(constants::kFontSymbolMapFile);
+  if (!path) return;
+  try {
+    io::ReadFontSymbolMap(*path);
+  } catch (const std::exception& error) {
+    QV_LOG_WARN("font-symbol map {} not used: {}", path->string(), error.what());
+  }
 }
 
 void QVContext::InitConfiguration(gsl::not_null<INotifier*> notifier, io::FolderManager& folders,

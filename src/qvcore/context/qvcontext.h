@@ -21,6 +21,7 @@
 #include "qvcore/context/contextconfiguration.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"
+#include "qvcore/context/firstrun.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/recordpatch.h"
@@ -34,9 +35,19 @@
 namespace qv {
 
 class IDisplayList;
+class IMessageBox;
 class IMusicToolManager;
 class IRulerConstructor;
 class PageSize;
+
+// What the application object made for start-up; no pointer is owned.
+struct StartupServices {
+  gsl::not_null<INotifier*> notifier;
+  IMusicToolManager* toolManager;  // may be null while no tools exist
+  gsl::not_null<IMessageBox*> messageBox;
+  gsl::not_null<io::FolderManager*> folders;
+  FirstRun::MidiDeviceChooser chooseMidiDevices;
+};
 
 class QVContext final : public IQVContext {
  public:
@@ -263,6 +274,14 @@ class QVContext final : public IQVContext {
   // and the window repaints. Does nothing while the player plays.
   void InsertNewStave(IPageWindow* window, int clefType, const std::string& operationName);
 
+  // The whole start-up, in order: owned objects, configuration, logging, folders, private
+  // fonts, first run, the settings, the first song, display list, page details and layout,
+  // support files, record settings and the player-status subscription. Throws when the
+  // configuration file cannot be read or parsed (it is then never saved over); every other
+  // fault is logged and start-up goes on with defaults.
+  void Init(const std::filesystem::path& configFile, const StartupServices& services,
+            std::optional<int> listenPort, int debugLevel, const LoggingOptions& logging);
+
   // --- Start-up: the steps that need no window, in the order start-up runs them.
   // Keeps the notifier and the folders, locates and loads the configuration (with the
   // one-time migration) and makes the control flags.
@@ -296,6 +315,14 @@ class QVContext final : public IQVContext {
   void LoadSupportFiles();
 
  private:
+  void AddPrivateFonts();
+  void RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices);
+  void MakeFirstSong();
+  void LoadModesAndPreferences();
+  void LoadDivisionSettings();
+  void LoadPageDefaults();
+  void LoadStaveTitleSettings();
+  void LoadFontSymbolMap();
   friend class ContextStateDump;
 
   // A compared setter: stores and publishes the topic only when the value differs.
@@ -304,6 +331,8 @@ class QVContext final : public IQVContext {
   void PublishBool(bool& field, bool value, const char* topic);
   [[nodiscard]] IConfig& Config() const;
 
+  // Made by Init for the page details, which lay pages out through it.
+  std::unique_ptr<IRulerConstructor> rulerConstructor_;
   // Fields in the order of the context's data; owned objects are released in reverse.
   std::unique_ptr<IDisplayList> displayList_;
   std::shared_ptr<ISong> song_;

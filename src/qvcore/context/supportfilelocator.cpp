@@ -1,6 +1,7 @@
 #include "qvcore/context/supportfilelocator.h"
 
 #include <string>
+#include <system_error>
 
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/foldermanager.h"
@@ -22,6 +23,14 @@ std::filesystem::path SupportFileLocator::Configured(std::string_view prefix,
 std::optional<std::filesystem::path> SupportFileLocator::LocateProgramFile(
     const constants::SupportFile& file) const {
   return folders_.LocateSupportFile(Configured(kProgramPrefix, file));
+}
+
+std::optional<std::filesystem::path> SupportFileLocator::FindProgramFile(
+    const constants::SupportFile& file) const {
+  auto path = Configured(kProgramPrefix, file);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  return path;
 }
 
 std::filesystem::path SupportFileLocator::LocateUserFile(const constants::SupportFile& file) const {

@@ -25,6 +25,9 @@ class SupportFileLocator {
   // The program's copy, or the file the user picks instead; nothing when there is neither.
   [[nodiscard]] std::optional<std::filesystem::path> LocateProgramFile(
       const constants::SupportFile& file) const;
+  // The program's copy when it exists; nothing is asked of the user.
+  [[nodiscard]] std::optional<std::filesystem::path> FindProgramFile(
+      const constants::SupportFile& file) const;
   // The user's copy, whether it exists or not.
   [[nodiscard]] std::filesystem::path LocateUserFile(const constants::SupportFile& file) const;
 

@@ -103,6 +103,9 @@ void FolderManager::Setup(const IConfig* config) {
   userSupportFolder_ = CreateUserFolder("support");
   const fs::path music = GetMusicFolder();
   templateFolder_ = music.empty() ? fs::path{} : music / "Quavermint" / "Templates";
+}
+
+void FolderManager::FindDefaultTemplate(const IConfig* config) {
   defaultTemplateFile_ = GetPrototypeFile(config, templateFolder_);
 }
 
@@ -115,6 +118,9 @@ fs::path FolderManager::GetSupportFolder(const IConfig* config) const {
   }
   const fs::path executableFolder = platform_->GetExecutablePath().parent_path();
   if (fs::exists(executableFolder / "support")) return executableFolder;
+  // An installed program: bin/quavermint beside share/quavermint.
+  const fs::path installed = executableFolder.parent_path() / "share" / "quavermint";
+  if (fs::exists(installed / "support")) return installed;
   const fs::path above = fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
   if (fs::exists(above / "support")) return above;
   return above.parent_path();

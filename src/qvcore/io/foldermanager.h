@@ -29,6 +29,9 @@ class FolderManager {
   [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
   // Fills every folder from the loaded configuration.
   void Setup(const IConfig* config);
+  // The default template (see GetPrototypeFile); looked for once the first run has copied the
+  // shipped templates into the templates folder.
+  void FindDefaultTemplate(const IConfig* config);
 
   // The folder holding "support", "fonts", "examples" and "documentation".
   [[nodiscard]] std::filesystem::path GetSupportFolder(const IConfig* config) const;

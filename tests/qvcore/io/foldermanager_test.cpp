@@ -99,6 +99,10 @@ TEST_F(FolderManagerTest, SupportFolderSearchOrder) {
   // Beside the executable.
   Touch(root_ / "install" / "bin" / "support" / "patch.lst");
   EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "install" / "bin");
+  // Installed: share/quavermint beside the executable's bin folder.
+  platform_.executable = root_ / "usr" / "bin" / "quavermint";
+  Touch(root_ / "usr" / "share" / "quavermint" / "support" / "patch.lst");
+  EXPECT_EQ(folders_.GetSupportFolder(&config), root_ / "usr" / "share" / "quavermint");
   // Three levels above a build folder.
   platform_.executable = root_ / "w" / "a" / "b" / "c" / "Release" / "quavermint";
   fs::create_directories(platform_.executable.parent_path());
@@ -129,6 +133,8 @@ TEST_F(FolderManagerTest, SetupFillsEveryFolder) {
   EXPECT_EQ(folders_.GetUserSupportFolder(), DataRoot() / "support");
   EXPECT_TRUE(fs::is_directory(DataRoot() / "support"));
   EXPECT_EQ(folders_.GetTemplateFolder(), platform_.music / "Quavermint" / "Templates");
+  EXPECT_TRUE(folders_.GetDefaultTemplateFile().empty());
+  folders_.FindDefaultTemplate(&config);
   EXPECT_EQ(folders_.GetDefaultTemplateFile(), folders_.GetTemplateFolder() / "qv.qvw");
   EXPECT_TRUE(user_.messages.empty());
 }

@@ -313,6 +313,7 @@ TEST_F(FileHandlerTest, StartUpReadsTheDefaultTemplateAndReportsOneThatVanished)
   const fs::path templ = ScoreFile("proto.qvw", "Prototype");
   config->SetString("Files.Prototype", templ.string());
   folders->Setup(config.get());
+  folders->FindDefaultTemplate(config.get());
   ASSERT_EQ(folders->GetDefaultTemplateFile(), templ);
   Modify();
   handler->LoadTemplateFile();

@@ -1,0 +1,72 @@
+#include "app/commandline.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "qvcore/foundation/fileutils.h"
+
+namespace qv {
+
+namespace {
+
+std::optional<bool> LogOutputChoice(std::string text) {
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (text == "file") return false;
+  if (text == "console") return true;
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandLineOptions ParseCommandLine(int argc, const char* const* argv, std::ostream& errors,
+                                    const StartupErrorReport& report) {
+  CommandLineOptions options;
+  std::string configFile;
+  int listenPort = 0;
+  std::string logOutput;
+  std::vector<std::string> files;
+
+  CLI::App parser{"Quavermint Solo", ""};
+  parser.add_option("--config", configFile, "Configuration file")->type_name("TEXT");
+  parser.add_flag("--hidesplash", options.hideSplash, "Hide splash screen");
+  parser.add_flag("--testvisualstyles", options.testVisualStyles,
+                  "`Test visual styles are enabled");
+  parser.add_option("--listenPort", listenPort, "Port to listen on");
+  parser.add_option("-d,--debug", options.debugLevel, "Debug level");
+  parser.add_option("--log-output", logOutput, "Log to console or file");
+  parser.add_option("--log-file", options.logFile, "File to log to");
+  parser.add_option("-l,--log-level", options.logLevel, "Log level");
+  parser.add_option("--debuglog-level", options.debugLogLevel, "Debug log level");
+  parser.add_option("file", files, "Input files")->type_name("TEXT");
+  try {
+    parser.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    errors << "Command line error: " << error.what() << '\n' << parser.help() << '\n';
+    throw;
+  }
+
+  if (listenPort != 0) options.listenPort = listenPort;
+  if (!logOutput.empty()) options.logToConsole = LogOutputChoice(logOutput);
+  if (!files.empty()) options.fileToOpen = files.front();
+  if (!configFile.empty()) {
+    options.configFile = configFile;
+    const bool exists = FileUtils::CheckFileExists(configFile, [&](const std::string& path) {
+      std::error_code unknown;
+      const auto current = std::filesystem::current_path(unknown);
+      report(fmt::format("Configuration file not found: {}\nCurrent directory: {}", path,
+                         current.string()),
+             "Missing Config");
+    });
+    if (!exists) throw std::runtime_error("Invalid configuration file");
+  }
+  return options;
+}
+
+}  // namespace qv

@@ -1,0 +1,156 @@
+#include "app/qvapp.h"
+
+#include <wx/display.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <utility>
+
+#include "app/qvtitlewindow.h"
+#include "common/log.h"
+#include "gui/frame/qvframewindow.h"
+#include "notifier/notifier.h"
+#include "platform/midi/fluidsynthoutput.h"
+#include "platform/midi/linuxmidisystem.h"
+#include "platform/ui/linuxplatform.h"
+#include "platform/ui/messageboxservice.h"
+#include "platform/ui/testvisualstyles.h"
+#include "platform/ui/userinteraction.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/playback/firstrunmididevices.h"
+
+namespace qv {
+
+namespace {
+
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Before the toolkit runs, an error can only be printed.
+void PrintStartupError(const std::string& text, const std::string& caption) {
+  std::cerr << caption << ": " << text << '\n';
+}
+
+}  // namespace
+
+QVApp::QVApp(CommandLineOptions options, Clock::time_point started)
+    : options_(std::move(options)), started_(started) {}
+
+QVApp::~QVApp() { ReleaseAll(); }
+
+bool QVApp::OnInit() {
+  try {
+    InitMainWindow();
+    return true;
+  } catch (const std::exception& error) {
+    startupFailure_ = error.what();
+  }
+  if (frame_ != nullptr) frame_->Destroy();
+  frame_ = nullptr;
+  return false;
+}
+
+void QVApp::InitMainWindow() {
+  if (options_.testVisualStyles) TestVisualStyles();
+  if (!options_.hideSplash) ShowSplash();
+  notifier_ = std::make_unique<Notifier>();
+  context_ = std::make_unique<QVContext>();
+  platform_ = std::make_unique<io::LinuxPlatform>(nullptr);
+  userInteraction_ = std::make_unique<UserInteraction>(platform_.get(), nullptr);
+  messageBox_ = std::make_unique<ui::MessageBoxService>(nullptr);
+  folderManager_ = std::make_unique<io::FolderManager>(platform_.get(), userInteraction_.get(),
+                                                       platform_->GetExecutablePath());
+  const StartupServices services{notifier_.get(), nullptr, messageBox_.get(),
+                                 folderManager_.get(), [this] { ChooseMidiDevices(); }};
+  const LoggingOptions logging{options_.logLevel, options_.debugLogLevel, options_.logToConsole,
+                               options_.logFile};
+  context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel,
+                 logging);
+  frame_ = new QVFrameWindow(context_.get(), options_.fileToOpen, started_);
+  SetTopWindow(frame_);
+  frame_->SetupWindow();
+  frame_->Show();
+}
+
+void QVApp::ShowSplash() {
+  const wxRect screen = wxDisplay(0U).GetGeometry();
+  new QVTitleWindow(screen.GetWidth(), screen.GetHeight());
+  // Shown while the start-up below runs, before the message loop does.
+  Yield(true);
+}
+
+void QVApp::ChooseMidiDevices() {
+  const midi::LinuxMidiSystem system(midi::FluidSynthOutput::kDefaultSoundFont);
+  play::ChooseMidiOutputDevice(
+      {system, *context_->GetConfig(), context_->GetControlFlags(), *messageBox_, nullptr});
+}
+
+int QVApp::OnExit() {
+  ReleaseAll();
+  return wxApp::OnExit();
+}
+
+bool QVApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("unhandled: {}", error.what());
+    wxMessageBox(wxString::FromUTF8(error.what()), "Quavermint Solo", wxOK | wxICON_ERROR);
+  } catch (...) {
+    QV_LOG_ERROR("unhandled exception of unknown type");
+  }
+  return true;
+}
+
+// The context goes before the notifier, so nothing it saves or releases can notify a
+// notifier that is gone.
+void QVApp::ReleaseAll() {
+  context_.reset();
+  folderManager_.reset();
+  messageBox_.reset();
+  userInteraction_.reset();
+  platform_.reset();
+  notifier_.reset();
+}
+
+int RunApplication(int argc, char** argv) {
+  const auto started = QVApp::Clock::now();
+  CommandLineOptions options;
+  try {
+    options = ParseCommandLine(argc, argv, std::cerr, PrintStartupError);
+  } catch (const std::exception& error) {
+    std::cerr << "Fatal error: " << error.what() << '\n';
+    return 1;
+  }
+  if (!HasDisplay()) {
+    std::cerr << "quavermint needs a display: start it on a desktop, or without one under "
+                 "xvfb-run (xvfb-run -a quavermint FILE)\n";
+    return 1;
+  }
+  auto* app = new QVApp(std::move(options), started);
+  wxApp::SetInstance(app);
+  if (!wxEntryStart(argc, argv)) {
+    std::cerr << "Fatal error: the window toolkit could not start\n";
+    return 1;
+  }
+  int code = 1;
+  if (app->CallOnInit()) {
+    code = app->OnRun();
+  } else {
+    std::cerr << "Fatal error: " << app->StartupFailure() << '\n';
+  }
+  app->OnExit();
+  wxEntryCleanup();
+  return code;
+}
+
+}  // namespace qv

@@ -1,0 +1,71 @@
+#pragma once
+// The application object: builds the notifier, the context, the platform services and the
+// folders in order, runs the context's start-up, shows the splash and the main frame, and on
+// exit releases the context (which saves the settings) before the notifier.
+
+#include <wx/app.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/commandline.h"
+
+namespace qv {
+
+class Notifier;
+class QVContext;
+class QVFrameWindow;
+class UserInteraction;
+
+namespace io {
+class FolderManager;
+class LinuxPlatform;
+}  // namespace io
+
+namespace ui {
+class MessageBoxService;
+}
+
+class QVApp final : public wxApp {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  QVApp(CommandLineOptions options, Clock::time_point started);
+  ~QVApp() override;
+
+  // Builds everything and shows the main frame; a start-up failure is kept for
+  // StartupFailure and the answer is false.
+  bool OnInit() override;
+  int OnExit() override;
+  // An exception that reached the message loop is logged and shown once; the loop goes on.
+  bool OnExceptionInMainLoop() override;
+
+  // The message of the exception that stopped the start-up; empty when it went through.
+  [[nodiscard]] const std::string& StartupFailure() const { return startupFailure_; }
+  [[nodiscard]] QVFrameWindow* GetFrame() const { return frame_; }
+
+ private:
+  void InitMainWindow();
+  void ShowSplash();
+  void ChooseMidiDevices();
+  void ReleaseAll();
+
+  CommandLineOptions options_;
+  Clock::time_point started_;
+  std::unique_ptr<Notifier> notifier_;
+  std::unique_ptr<QVContext> context_;
+  std::unique_ptr<io::LinuxPlatform> platform_;
+  std::unique_ptr<UserInteraction> userInteraction_;
+  std::unique_ptr<ui::MessageBoxService> messageBox_;
+  std::unique_ptr<io::FolderManager> folderManager_;
+  QVFrameWindow* frame_ = nullptr;  // owned by the toolkit
+  std::string startupFailure_;
+};
+
+// The program: parses the command line, starts the toolkit and runs the application until
+// its main window closes. Returns the process's exit code: 1 for a command-line error, a
+// missing display or a failed start-up ("Fatal error: " and the reason on standard error).
+int RunApplication(int argc, char** argv);
+
+}  // namespace qv

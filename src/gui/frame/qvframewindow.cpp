@@ -1,0 +1,258 @@
+#include "gui/frame/qvframewindow.h"
+
+#include <wx/bmpbndl.h>
+#include <wx/display.h>
+#include <wx/panel.h>
+
+#include <exception>
+#include <utility>
+
+#include "common/log.h"
+#include "notifier/inotifier.h"
+#include "platform/ui/filecommandwindow.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/framecaption.h"
+#include "qvcore/io/filehandler.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProductName = "Quavermint Solo";
+constexpr int kNoUndoOperation = 2;  // empties undo and redo and marks the song unmodified
+constexpr const char* kCantUndo = "Can't undo";
+
+// Main window modes written on closing.
+constexpr int kModeNormal = 1;
+constexpr int kModeMaximised = 2;
+constexpr int kModeMinimised = 3;
+
+wxRect ToWx(const frame::PixelRect& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+frame::PixelRect FromWx(const wxRect& rect) {
+  return {rect.GetLeft(), rect.GetTop(), rect.GetLeft() + rect.GetWidth(),
+          rect.GetTop() + rect.GetHeight()};
+}
+
+// A child of the frame standing where a bar or the status line will be.
+wxWindow* MakeStrip(wxWindow* parent) {
+  return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+}
+
+// Undo stays off while the scope lasts.
+class UndoOff {
+ public:
+  explicit UndoOff(IUndoManager* undo) : undo_(undo) {
+    if (undo_) undo_->Enable(false);
+  }
+  ~UndoOff() {
+    if (undo_) undo_->Enable(true);
+  }
+  UndoOff(const UndoOff&) = delete;
+  UndoOff& operator=(const UndoOff&) = delete;
+
+ private:
+  IUndoManager* undo_;
+};
+
+}  // namespace
+
+QVFrameWindow::QVFrameWindow(IQVContext* context, fs::path initialFile,
+                             PagePreviewWindow::Clock::time_point started)
+    : wxFrame(nullptr, wxID_ANY, kProductName),
+      context_(context),
+      initialFile_(std::move(initialFile)),
+      toolBar_(MakeStrip(this)),
+      statusWindow_(MakeStrip(this)),
+      playerBar_(MakeStrip(this)),
+      ruler_(MakeStrip(this)),
+      workWindow_(new wxPanel(this)),
+      pageWindow_(new PagePreviewWindow(workWindow_, context, context->GetNotifier(), started)) {
+  const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
+  SetSize(ToWx(frame::DefaultFrameRect(desktop)));
+  Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
+  Bind(wxEVT_CLOSE_WINDOW, &QVFrameWindow::OnClose, this);
+  Bind(wxEVT_DROP_FILES, &QVFrameWindow::OnDropFiles, this);
+}
+
+QVFrameWindow::~QVFrameWindow() {
+  connections_.clear();
+  if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
+  context_->SetPageWindow(nullptr);
+  context_->SetFrameWindow(nullptr);
+  fileHandler_.reset();
+}
+
+void QVFrameWindow::SetupWindow() {
+  ConnectChildWindows();
+  fileWindow_ = std::make_unique<ui::FileCommandWindow>(
+      this, nullptr, [this] { pageWindow_->ScrollToTop(); },
+      [this] { pageWindow_->Invalidate(false); });
+  fileHandler_ = std::make_unique<io::FileHandler>(
+      context_, notifier_, fileWindow_.get(), [this] { suppressDisplayUpdates_ = true; },
+      [this] { suppressDisplayUpdates_ = false; });
+  SetIconFromSupportFolder();
+  RestorePlacement();
+  DragAcceptFiles(true);
+  fileHandler_->AddFilesToMenu();
+  RestoreBars();
+  if (auto song = context_->GetSong()) song->StartNewOperation(kCantUndo, kNoUndoOperation);
+  Subscribe();
+  LoadInitialSong();
+  LayoutChildren();
+}
+
+void QVFrameWindow::ConnectChildWindows() {
+  notifier_ = context_->GetNotifier();
+  context_->SetProductName(kProductName);
+  context_->SetSongFileName({});
+  context_->SetFrameWindow(this);
+  context_->SetPageWindow(pageWindow_);
+  UndoOff undoOff(context_->GetUndoManager());
+  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+}
+
+void QVFrameWindow::RestorePlacement() {
+  if (!context_->GetUseSavedLocation()) return;
+  const auto saved = context_->GetConfig()->GetRect("Layout.Main", {});
+  const wxPoint centre((saved.left + saved.right) / 2, (saved.top + saved.bottom) / 2);
+  const int found = wxDisplay::GetFromPoint(centre);
+  const wxDisplay display(found == wxNOT_FOUND ? 0U : static_cast<unsigned>(found));
+  if (const auto placement = frame::SavedPlacement(saved, FromWx(display.GetClientArea()))) {
+    SetSize(ToWx(*placement));
+  }
+}
+
+void QVFrameWindow::RestoreBars() {
+  const IConfig& config = *context_->GetConfig();
+  toolBar_->Show(config.GetBool("Layout.ToolBar.Visible", true));
+  playerBar_->Show(config.GetBool("Layout.Player.Visible", true));
+  ruler_->Show(config.GetBool("Layout.Ruler.Visible", true));
+}
+
+void QVFrameWindow::Subscribe() {
+  connections_.emplace_back(notifier_->Subscribe(
+      [this](ActionType, const IPersistable*) { OnObjectChanged(); }));
+  for (const auto& [topic, reason] : {std::pair{"File.Load", "load"}, std::pair{"File.New", "new"},
+                                      std::pair{"File.Save", "save"},
+                                      std::pair{"StartNewOperation", "edit"}}) {
+    connections_.emplace_back(notifier_->Subscribe(
+        topic, false, [this, reason = std::string(reason)](std::string) { UpdateCaption(reason); }));
+  }
+}
+
+void QVFrameWindow::LoadInitialSong() {
+  UndoOff undoOff(context_->GetUndoManager());
+  if (initialFile_.empty()) {
+    fileHandler_->LoadTemplateFile();
+  } else {
+    fileHandler_->Open(initialFile_, FilterList::Type::FileIn, true, true);
+  }
+  pageWindow_->Invalidate(false);
+}
+
+void QVFrameWindow::OnObjectChanged() {
+  if (suppressDisplayUpdates_) return;
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  pageWindow_->Invalidate(false);
+}
+
+void QVFrameWindow::UpdateCaption(const std::string& reason) {
+  SetTitle(wxString::FromUTF8(
+      frame::FrameCaption(context_->GetProductName(), context_->GetSongFileName(), reason)));
+}
+
+void QVFrameWindow::LayoutChildren() {
+  const wxSize client = GetClientSize();
+  const frame::VisibleBars bars{toolBar_->IsShown(), playerBar_->IsShown(), ruler_->IsShown()};
+  const frame::ChildRects rects = frame::LayoutChildren(client.GetWidth(), client.GetHeight(), bars);
+  const auto place = [](wxWindow* window, const std::optional<frame::PixelRect>& rect) {
+    if (rect) window->SetSize(ToWx(*rect));
+  };
+  place(toolBar_, rects.toolBar);
+  place(playerBar_, rects.playerBar);
+  place(ruler_, rects.ruler);
+  workWindow_->SetSize(ToWx(rects.work));
+  pageWindow_->SetSize(ToWx(rects.page));
+  statusWindow_->SetSize(ToWx(rects.status));
+}
+
+bool QVFrameWindow::CanClose() {
+  IConfig& config = *context_->GetConfig();
+  config.SetInt32("Limits.DivisionGap",
+                  context_->GetCrotchetDuration() / std::max<Tick>(context_->GetTicksPerDivision(), 1));
+  const int mode = IsIconized() ? kModeMinimised : IsMaximized() ? kModeMaximised : kModeNormal;
+  config.SetInt32("Modes.MainWindow", mode);
+  if (mode == kModeNormal) config.SetRect("Layout.Main", FromWx(GetScreenRect()));
+  config.SetBool("Modes.Snap", context_->GetSnap() == 1);
+  context_->SaveColours();
+  context_->SaveFilters();
+  IUndoManager* undo = context_->GetUndoManager();
+  return !(undo && undo->IsModified() &&
+           fileHandler_->QuerySaveChanges() == io::FileHandler::kCancelled);
+}
+
+void QVFrameWindow::OnSize(wxSizeEvent& event) {
+  LayoutChildren();
+  event.Skip();
+}
+
+void QVFrameWindow::OnClose(wxCloseEvent& event) {
+  bool close = true;
+  try {
+    close = CanClose();
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("closing: {}", error.what());
+  }
+  if (!close && event.CanVeto()) {
+    event.Veto();
+    return;
+  }
+  DragAcceptFiles(false);
+  Destroy();
+}
+
+void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+    files.emplace_back(event.GetFiles()[i].utf8_string());
+  }
+  try {
+    fileHandler_->OpenDroppedFile(files);
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("dropped file not opened: {}", error.what());
+  }
+}
+
+void QVFrameWindow::SetIconFromSupportFolder() {
+  const fs::path icon =
+      context_->GetFolderManager().GetSupportFolder(context_->GetConfig().get()) / "icons" /
+      "quavermint.svg";
+  if (!fs::exists(icon)) return;
+  const auto bundle = wxBitmapBundle::FromSVGFile(icon.string(), wxSize(64, 64));
+  if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));
+}
+
+bool QVFrameWindow::EditStave(const std::shared_ptr<Stave>&) { return false; }
+bool QVFrameWindow::EditStaveTitles(const std::shared_ptr<Stave>&) { return false; }
+std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectImpl>&) {
+  return std::nullopt;
+}
+int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>&) { return 0; }
+bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>&) { return false; }
+void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
+
+void QVFrameWindow::PostCommand(int command) {
+  wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, command));
+}
+
+}  // namespace qv

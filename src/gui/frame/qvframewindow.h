@@ -1,0 +1,102 @@
+#pragma once
+// The program's main window: the bars, the work window holding the page, the status line,
+// laid out by the frame's pixel rules; the caption that follows loads, saves and edits; the
+// first song loaded without undo; files dropped on it opened; on closing, its placement and
+// modes written to the settings and a changed song offered for saving. Window thread only.
+
+#include <wx/frame.h>
+
+#include <boost/signals2/connection.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/frame/pagepreviewwindow.h"
+#include "qvcore/frame/framelayout.h"
+#include "qvcore/frame/iqvbasewindow.h"
+
+class wxDropFilesEvent;
+
+namespace qv {
+
+class INotifier;
+class IQVContext;
+
+namespace io {
+class FileHandler;
+}
+
+namespace ui {
+class FileCommandWindow;
+}
+
+class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
+ public:
+  // The context is not owned and outlives the frame. initialFile: opened by SetupWindow;
+  // empty for the default template. started: the process's start, for the first paint's log.
+  QVFrameWindow(IQVContext* context, std::filesystem::path initialFile,
+                PagePreviewWindow::Clock::time_point started);
+  ~QVFrameWindow() override;
+
+  // Connects the children to the context, restores the placement and the bars, subscribes to
+  // the song's topics and loads the initial file (or the template) with undo off.
+  void SetupWindow();
+  // Writes the placement and modes to the settings; false when the user cancels saving the
+  // changed song.
+  [[nodiscard]] bool CanClose();
+  // Lays the children out in the client area.
+  void LayoutChildren();
+  // Sets the caption for a reason: "load", "new", "save" or "edit".
+  void UpdateCaption(const std::string& reason);
+
+  [[nodiscard]] PagePreviewWindow& GetPageWindow() { return *pageWindow_; }
+  [[nodiscard]] io::FileHandler& GetFileHandler() { return *fileHandler_; }
+  // The child window of each bar, the work window and the status line.
+  [[nodiscard]] wxWindow* GetToolBarWindow() const { return toolBar_; }
+  [[nodiscard]] wxWindow* GetPlayerBarWindow() const { return playerBar_; }
+  [[nodiscard]] wxWindow* GetRulerWindow() const { return ruler_; }
+  [[nodiscard]] wxWindow* GetWorkWindow() const { return workWindow_; }
+  [[nodiscard]] wxWindow* GetStatusWindow() const { return statusWindow_; }
+
+  // IQVBaseWindow: the object editors arrive with the dialogs; until then each answers
+  // "cancelled" and changes nothing.
+  bool EditStave(const std::shared_ptr<Stave>& stave) override;
+  bool EditStaveTitles(const std::shared_ptr<Stave>& stave) override;
+  std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) override;
+  int EditKeySig(const std::shared_ptr<KeySig>& keySig) override;
+  bool EditClef(const std::shared_ptr<Clef>& clef) override;
+  void EditOrnament(const std::shared_ptr<Ornament>& ornament) override;
+  void PostCommand(int command) override;
+
+ private:
+  void ConnectChildWindows();
+  void RestorePlacement();
+  void RestoreBars();
+  void Subscribe();
+  void LoadInitialSong();
+  void OnSize(wxSizeEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+  // The object notifications: unless display updates are suppressed (a load runs), the page
+  // is built again.
+  void OnObjectChanged();
+  void SetIconFromSupportFolder();
+
+  IQVContext* context_;
+  INotifier* notifier_ = nullptr;
+  std::filesystem::path initialFile_;
+  wxWindow* toolBar_;
+  wxWindow* statusWindow_;
+  wxWindow* playerBar_;
+  wxWindow* ruler_;
+  wxWindow* workWindow_;
+  PagePreviewWindow* pageWindow_;
+  std::unique_ptr<ui::FileCommandWindow> fileWindow_;
+  std::unique_ptr<io::FileHandler> fileHandler_;
+  bool suppressDisplayUpdates_ = false;
+  std::vector<boost::signals2::scoped_connection> connections_;
+};
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+#include "qvcore/context/firstrun.h"
+
+#include <system_error>
+#include <utility>
+
+#include "common/log.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProductFolder = "Quavermint";
+
+bool IsFolder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+}  // namespace
+
+FirstRun::FirstRun(fs::path programFolder, fs::path musicFolder,
+                   MidiDeviceChooser chooseMidiDevices)
+    : programFolder_(std::move(programFolder)),
+      musicFolder_(std::move(musicFolder)),
+      chooseMidiDevices_(std::move(chooseMidiDevices)) {}
+
+void FirstRun::Run() {
+  if (chooseMidiDevices_) chooseMidiDevices_();
+  CreateUserFolders();
+}
+
+void FirstRun::CreateUserFolders() {
+  CopyExamples();
+  CopyTemplates();
+}
+
+void FirstRun::CopyExamples() { CopyMissing(programFolder_ / "examples", ExamplesFolder()); }
+
+void FirstRun::CopyTemplates() { CopyMissing(programFolder_ / "templates", TemplatesFolder()); }
+
+fs::path FirstRun::ExamplesFolder() const { return musicFolder_ / kProductFolder / "Examples"; }
+
+fs::path FirstRun::TemplatesFolder() const { return musicFolder_ / kProductFolder / "Templates"; }
+
+void FirstRun::CopyMissing(const fs::path& source, const fs::path& destination) {
+  if (!IsFolder(source)) return;
+  std::error_code error;
+  fs::create_directories(destination, error);
+  if (error) {
+    QV_LOG_WARN("unable to create folder {}: {}", destination.string(), error.message());
+    return;
+  }
+  fs::directory_iterator entries(source, error);
+  if (error) {
+    QV_LOG_WARN("unable to list folder {}: {}", source.string(), error.message());
+    return;
+  }
+  for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+    const fs::path from = entries->path();
+    const fs::path to = destination / from.filename();
+    if (IsFolder(from)) {
+      CopyMissing(from, to);
+      continue;
+    }
+    std::error_code copyError;
+    fs::copy_file(from, to, fs::copy_options::skip_existing, copyError);
+    if (copyError) {
+      QV_LOG_WARN("unable to copy {} to {}: {}", from.string(), to.string(), copyError.message());
+    }
+  }
+  if (error) QV_LOG_WARN("unable to list folder {}: {}", source.string(), error.message());
+}
+
+}  // namespace qv

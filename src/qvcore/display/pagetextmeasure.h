@@ -1,0 +1,12 @@
+#pragma once
+// Text extents in page units (1270 per inch) for the layout, measured on a scratch surface of
+// the drawing layer in the font's own description. Window thread only.
+
+#include "qvcore/layout/irulerconstructor.h"
+
+namespace qv {
+
+// Measures with the font's description (the default font when it carries none).
+[[nodiscard]] TextMeasureFn PageTextMeasure();
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+#include "app/commandline.h"
+
+#include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+struct Parsed {
+  CommandLineOptions options;
+  std::string errors;
+  std::vector<std::string> reports;
+};
+
+Parsed Parse(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "quavermint");
+  Parsed parsed;
+  std::ostringstream errors;
+  parsed.options = ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), errors,
+                                    [&](const std::string& text, const std::string& caption) {
+                                      parsed.reports.push_back(caption + "|" + text);
+                                    });
+  parsed.errors = errors.str();
+  return parsed;
+}
+
+TEST(CommandLineTest, OptionsReachTheirFields) {
+  const std::string config = std::filesystem::temp_directory_path().string();
+  const Parsed parsed =
+      Parse({"--config", config.c_str(), "--hidesplash", "--listenPort", "7000", "-d", "2",
+             "--log-output", "CONSOLE", "--log-file", "q.log", "-l", "info", "--debuglog-level",
+             "warn", "first.mid", "second.mid"});
+  const CommandLineOptions& o = parsed.options;
+  EXPECT_EQ(o.configFile, config);  // a folder passes the existence check
+  EXPECT_TRUE(o.hideSplash);
+  EXPECT_FALSE(o.testVisualStyles);
+  EXPECT_EQ(o.listenPort, 7000);
+  EXPECT_EQ(o.debugLevel, 2);
+  EXPECT_EQ(o.logToConsole, true);
+  EXPECT_EQ(o.logFile, "q.log");
+  EXPECT_EQ(o.logLevel, "info");
+  EXPECT_EQ(o.debugLogLevel, "warn");
+  EXPECT_EQ(o.fileToOpen, "first.mid");
+  EXPECT_TRUE(parsed.reports.empty());
+}
+
+TEST(CommandLineTest, ValuesThatChooseNothingLeaveTheSettingsToDecide) {
+  struct Row {
+    std::vector<const char*> arguments;
+    std::optional<int> port;
+    std::optional<bool> console;
+  } const rows[] = {
+      {{"--listenPort", "0"}, std::nullopt, std::nullopt},
+      {{"--log-output", "both"}, std::nullopt, std::nullopt},
+      {{"--log-output", "File"}, std::nullopt, false},
+      {{}, std::nullopt, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    const Parsed parsed = Parse(row.arguments);
+    EXPECT_EQ(parsed.options.listenPort, row.port);
+    EXPECT_EQ(parsed.options.logToConsole, row.console);
+    EXPECT_TRUE(parsed.options.fileToOpen.empty());
+  }
+}
+
+TEST(CommandLineTest, ParseErrorsAndHelpPrintTheErrorAndTheHelpAndThrow) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--help"}, {"-h"}, {"--no-such-option"}, {"--listenPort", "many"}, {"--debug"}};
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<const char*> argv{"quavermint"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::ostringstream errors;
+    EXPECT_THROW((void)ParseCommandLine(static_cast<int>(argv.size()), argv.data(), errors,
+                                        [](const std::string&, const std::string&) {}),
+                 CLI::ParseError);
+    EXPECT_EQ(errors.str().rfind("Command line error: ", 0), 0u) << errors.str();
+    EXPECT_NE(errors.str().find("`Test visual styles are enabled"), std::string::npos);
+    EXPECT_NE(errors.str().find("Input files"), std::string::npos);
+  }
+}
+
+TEST(CommandLineTest, AMissingConfigurationFileIsReportedAndStopsTheStart) {
+  std::vector<std::string> reports;
+  std::vector<const char*> argv{"quavermint", "--config", "/no/such/Quavermint.toml"};
+  std::ostringstream errors;
+  try {
+    (void)ParseCommandLine(3, argv.data(), errors,
+                           [&](const std::string& text, const std::string& caption) {
+                             reports.push_back(caption + "|" + text);
+                           });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Invalid configuration file");
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("Missing Config|Configuration file not found: /no/such/Quavermint.toml\n"
+                             "Current directory: ",
+                             0),
+            0u);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,117 @@
+// The program started as a user starts it, in this process, on a fresh account in a temporary
+// home: every question it asks on the way is answered.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "app/qvapp.h"
+#include "support/modalanswers.h"
+#include "gui/frame/qvframewindow.h"
+#include "qvcore/foundation/fileutils.h"
+
+extern char** environ;
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in{path, std::ios::binary};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() {
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_MUSIC_DIR", (home / "Music").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+  }
+  ~StartupTest() override {
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+  }
+  fs::path DataFolder() const { return home / ".config" / "harrowfen" / "QuavermintSolo4.0"; }
+
+  fs::path home = fs::temp_directory_path() / FileUtils::RandomTempName();
+};
+
+// The program beside this test's build folder: build/src/app/quavermint.
+fs::path ProgramPath() { return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint"; }
+
+// Starts the program, waits until its log says the first page was painted, then stops it.
+// Returns the log's text.
+std::string StartProgramUntilPainted(const fs::path& log) {
+  const std::string program = ProgramPath().string();
+  const std::string logFile = log.string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--hidesplash"),
+                          const_cast<char*>("-l"), const_cast<char*>("info"),
+                          const_cast<char*>("--log-file"), const_cast<char*>(logFile.c_str()),
+                          nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = ReadText(log);
+    if (text.find("first page painted") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST_F(StartupTest, AFirstStartMakesTheSettingsAndTheLogAndClosingWritesTheFlags) {
+  static char name[] = "quavermint";
+  static char hide[] = "--hidesplash";
+  static char* argv[] = {name, hide, nullptr};
+  int argc = 2;
+  test::ModalAnswers answers(wxID_OK);
+  CommandLineOptions options;
+  options.hideSplash = true;
+  auto* app = new QVApp(options, QVApp::Clock::now());
+  wxApp::SetInstance(app);
+  ASSERT_TRUE(wxEntryStart(argc, argv)) << "no X display: run under xvfb-run";
+  ASSERT_TRUE(app->CallOnInit()) << app->StartupFailure();
+  QVFrameWindow* frame = app->GetFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(fs::exists(DataFolder() / "Quavermint.toml"));
+  EXPECT_TRUE(fs::exists(DataFolder() / "Quavermint.log"));
+  app->CallAfter([frame] { frame->Close(); });
+  EXPECT_EQ(app->OnRun(), 0);
+  app->OnExit();
+  wxEntryCleanup();
+
+  const std::string settings = ReadText(DataFolder() / "Quavermint.toml");
+  EXPECT_NE(settings.find("VersionNumberOfLastRun = \"4.0.192.0\""), std::string::npos);
+  EXPECT_NE(settings.find("MainWindow = 1"), std::string::npos) << settings;
+  for (const auto& entry : fs::directory_iterator(DataFolder())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+  }
+
+  // The real program starts again on what the first start left and paints its page.
+  const std::string log = StartProgramUntilPainted(home / "second.log");
+  EXPECT_NE(log.find("first page painted"), std::string::npos) << log;
+  EXPECT_EQ(log.find("first start of version"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,213 @@
+#include "gui/frame/qvframewindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/modalanswers.h"
+#include "notifier/notifier.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/stringutils.h"
+#include "qvcore/frame/framelayout.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
+  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
+  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  fs::path root_;
+};
+
+class NoMessageBox final : public IMessageBox {
+ public:
+  int Show(IQVBaseWindow*, const std::string&, const std::string&, std::uint32_t) override {
+    return 1;
+  }
+};
+
+// A format-0 MIDI file: a C major scale in crotchets at 480 ticks each, in 4/4.
+void WriteScale(const fs::path& path) {
+  std::string track = {0x00, '\xff', 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+  for (const int key : {60, 62, 64, 65, 67, 69, 71, 72}) {
+    track += {0x00, '\x90', static_cast<char>(key), 0x64};
+    track += {'\x83', 0x60, '\x80', static_cast<char>(key), 0x40};
+  }
+  track += {0x00, '\xff', 0x2f, 0x00};
+  const auto size = static_cast<std::uint32_t>(track.size());
+  std::ofstream out{path, std::ios::binary};
+  out << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) << "MTrk"
+      << static_cast<char>(size >> 24) << static_cast<char>(size >> 16)
+      << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
+}
+
+int CountNonWhite(const wxBitmap& bitmap) {
+  const wxImage image = bitmap.ConvertToImage();
+  int count = 0;
+  const unsigned char* rgb = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3) {
+    if (rgb[0] < 128 && rgb[1] < 128 && rgb[2] < 128) ++count;
+  }
+  return count;
+}
+
+// Lets the toolkit lay out and paint.
+void Settle() {
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A started context and a frame set up over it, as the program makes them.
+class FrameWindowTest : public ::testing::Test {
+ protected:
+  void Start(const fs::path& file, const std::string& toml = "") {
+    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
+                                << toml;
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
+    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"none", "none", false, ""});
+    frame = new QVFrameWindow(context.get(), file, std::chrono::steady_clock::now());
+    frame->SetupWindow();
+    frame->Show();
+    Settle();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->Destroy();
+    Settle();
+  }
+  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
+  IConfig& Config() { return *context->GetConfig(); }
+
+  TempFolder folder;
+  fs::path midiFile = [this] {
+    const fs::path path = folder.path / "scale.mid";
+    WriteScale(path);
+    return path;
+  }();
+  Notifier notifier;
+  NoMessageBox messageBox;
+  TempPlatform platform{folder.path};
+  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  QVFrameWindow* frame = nullptr;
+  test::ModalAnswers answers;
+};
+
+TEST_F(FrameWindowTest, AFileNamedAtStartIsShownOnItsFirstPageWithUndoClear) {
+  Start(midiFile);
+  EXPECT_EQ(context->GetSongFileName(), midiFile);
+  EXPECT_EQ(frame->GetTitle().utf8_string(),
+            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+  EXPECT_FALSE(context->GetUndoManager()->IsModified());
+  EXPECT_TRUE(context->GetUndoManager()->IsEnabled());
+  ASSERT_TRUE(frame->GetPageWindow().PageImage().IsOk());
+  // Staves, bar lines and notes: far more dark pixels than an empty page's.
+  EXPECT_GT(CountNonWhite(frame->GetPageWindow().PageImage()), 2000);
+}
+
+TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
+  Start({});
+  const auto check = [&](bool bars) {
+    const wxSize client = frame->GetClientSize();
+    const frame::ChildRects rects =
+        frame::LayoutChildren(client.GetWidth(), client.GetHeight(), {bars, bars, bars});
+    const wxRect work = frame->GetWorkWindow()->GetRect();
+    EXPECT_EQ(work.GetTop(), rects.work.top);
+    EXPECT_EQ(work.GetTop(), bars ? 81 : 0);
+    EXPECT_EQ(work.GetHeight(), rects.work.bottom - rects.work.top);
+    EXPECT_EQ(frame->GetStatusWindow()->GetRect().GetTop(), client.GetHeight() - 24);
+    EXPECT_EQ(frame->GetPageWindow().GetSize(), work.GetSize());
+    if (bars) {
+      EXPECT_EQ(frame->GetRulerWindow()->GetRect().GetTop(), 54);
+    }
+  };
+  check(true);
+  for (wxWindow* bar : {frame->GetToolBarWindow(), frame->GetPlayerBarWindow(), frame->GetRulerWindow()}) {
+    bar->Hide();
+  }
+  frame->LayoutChildren();
+  check(false);
+}
+
+TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
+  Start({});
+  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+  context->GetSong()->StartNewOperation("Quantise", 0);
+  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - edited - Untitled");
+  notifier.Notify("File.Save", "");
+  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+}
+
+TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
+  Start({});
+  context->GetSong()->StartNewOperation("Add Stave", 0);
+  context->InsertNewStave(&frame->GetPageWindow(), 0, "Add Stave");
+  ASSERT_TRUE(context->GetUndoManager()->IsModified());
+  answers.SetAnswer(wxID_CANCEL);
+  EXPECT_FALSE(frame->CanClose());
+  // The keys are written whether or not the close goes ahead.
+  EXPECT_EQ(Config().GetInt32("Modes.MainWindow", 0), 1);
+  EXPECT_EQ(Config().GetInt32("Limits.DivisionGap", 0), 1);
+  const auto saved = Config().GetRect("Layout.Main", {});
+  EXPECT_EQ(saved.right - saved.left, frame->GetScreenRect().GetWidth());
+  EXPECT_TRUE(Config().GetBool("Modes.Snap", false));
+  EXPECT_EQ(answers.texts.size(), 1u);
+  answers.SetAnswer(wxID_NO);
+  EXPECT_TRUE(frame->CanClose());
+}
+
+TEST_F(FrameWindowTest, AFileDroppedOnTheWindowIsOpened) {
+  Start({});
+  wxString files[] = {wxString::FromUTF8(midiFile.string())};
+  wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+  frame->GetEventHandler()->ProcessEvent(drop);
+  EXPECT_EQ(context->GetSongFileName(), midiFile);
+  EXPECT_EQ(frame->GetTitle().utf8_string(),
+            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+}
+
+}  // namespace
+}  // namespace qv

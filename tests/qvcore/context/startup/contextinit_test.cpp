@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "notifier/notifier.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/pagesize.h"
+#include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// Folders inside one temporary folder; every question is recorded and left unanswered.
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
+  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
+  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> messages;
+
+ private:
+  fs::path root_;
+};
+
+class NoMessageBox final : public IMessageBox {
+ public:
+  int Show(IQVBaseWindow*, const std::string&, const std::string&, std::uint32_t) override {
+    return 1;
+  }
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in{path, std::ios::binary};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A context started as the program starts it, on the source tree's shipped files and a
+// settings file of the test's own.
+class ContextInitTest : public ::testing::Test {
+ public:
+  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
+  void WriteSettings(const std::string& toml) const {
+    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << kSupportRoot << "\"\n"
+                                << toml;
+  }
+  void Init(std::optional<int> port = std::nullopt) {
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders,
+                                   [this] { ++midiChoices; }};
+    context->Init(ConfigFile(), services, port, 0, LoggingOptions{"none", "none", false, ""});
+  }
+  IConfig& Config() { return *context->GetConfig(); }
+  std::vector<std::tuple<std::string, Tick, int>> Globals() {
+    std::vector<std::tuple<std::string, Tick, int>> rows;
+    for (const auto& [key, object] : context->GetSong()->GetGlobalsList()) {
+      if (const auto* sig = dynamic_cast<const TimeSig*>(object.get())) {
+        rows.emplace_back("TimeSig", sig->GetTick(), sig->GetNumerator() * 10 + sig->GetDenominator());
+      } else if (const auto* tempo = dynamic_cast<const Tempo*>(object.get())) {
+        rows.emplace_back("Tempo", tempo->GetTick(), tempo->GetTempo());
+      }
+    }
+    return rows;
+  }
+
+  static inline const std::string kSupportRoot = std::string(QV_SOURCE_DIR) + "/support";
+  TempFolder folder;
+  Notifier notifier;
+  NoMessageBox messageBox;
+  TempPlatform platform{folder.path};
+  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  int midiChoices = 0;
+};
+
+TEST_F(ContextInitTest, AFirstStartRunsEveryStepAndTheNextOnlyCopiesTheUserFolders) {
+  WriteSettings("");
+  Init();
+  EXPECT_EQ(midiChoices, 1);
+  EXPECT_EQ(Config().GetString("Configure.VersionNumberOfLastRun", ""), "4.0.192.0");
+  EXPECT_NE(context->GetPatchList().at(0), "0");  // the shipped name list
+  EXPECT_EQ(context->GetCrotchetDuration(), 240);
+  EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240);
+  // The configured metre and tempo, no hard-coded 2/8.
+  EXPECT_EQ(Globals(), (std::vector<std::tuple<std::string, Tick, int>>{{"TimeSig", 0, 44},
+                                                                         {"Tempo", 0, 120}}));
+  EXPECT_EQ(context->GetTicksPerDivision(), 240);
+  EXPECT_EQ(context->GetPageSize().GetPaperSize(), (geom::Size<int>{10500, 14850}));
+  EXPECT_EQ(context->GetLineGap(), 100);
+  EXPECT_EQ(context->GetNumFilesToDisplay(), 5u);
+  EXPECT_EQ(context->GetActiveUnitName(), "mm");
+  EXPECT_FALSE(context->GetListenPort());
+  EXPECT_NO_THROW((void)context->GetDisplayList());
+  EXPECT_NO_THROW((void)context->GetLayout());
+  context.reset();
+  EXPECT_TRUE(fs::exists(ConfigFile()));
+
+  context = std::make_unique<QVContext>();
+  Init(7000);
+  EXPECT_EQ(midiChoices, 1);
+  EXPECT_EQ(context->GetListenPort(), 7000);
+}
+
+TEST_F(ContextInitTest, SettingsReachTheContextWithinTheirLimits) {
+  struct Row {
+    const char* name;
+    std::string toml;
+    std::function<void(ContextInitTest&)> check;
+  } const rows[] = {
+      {"division gap 0", "[Limits]\nDivisionGap = 0\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetTicksPerDivision(), 240); }},
+      {"division gap above the crotchet", "[Limits]\nDivisionGap = 1000\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetTicksPerDivision(), 1); }},
+      {"file list 25", "[Preferences]\nFileListSize = 25\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetNumFilesToDisplay(), 10u); }},
+      {"file list -3", "[Preferences]\nFileListSize = -3\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetNumFilesToDisplay(), 0u); }},
+      {"inches", "[Preferences]\nUnits = 1270.0\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetActiveUnitName(), "inches"); }},
+      {"not quite inches", "[Preferences]\nUnits = 1270.5\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetActiveUnitName(), "mm"); }},
+      {"title position below", "[Layout]\nStaveTitlePosition = \"below\"\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetTitlePosition(), 3); }},
+      {"crotchet 480 before the song", "[Limits]\nCrotchetDuration = 480\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 480); }},
+      {"metre 3/4",
+       "[Defaults.TimeSig]\nNumerator = 3\nDenominator = 4\n",
+       [](ContextInitTest& t) { EXPECT_EQ(std::get<2>(t.Globals().front()), 34); }},
+      {"malformed version counts as changed", "[Configure]\nVersionNumberOfLastRun = \"4.0\"\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.midiChoices, 1); }},
+      {"current version", "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.midiChoices, 0); }},
+      {"higher version", "[Configure]\nVersionNumberOfLastRun = \"5.0.0.0\"\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.midiChoices, 1); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    context = std::make_unique<QVContext>();
+    midiChoices = 0;
+    WriteSettings(row.toml);
+    Init();
+    row.check(*this);
+  }
+}
+
+TEST_F(ContextInitTest, ACorruptSettingsFileStopsTheStartAndStaysByteIdentical) {
+  const std::string corrupt = "[Limits\nDivisionGap = = 3\n\xff\xfe";
+  std::ofstream{ConfigFile(), std::ios::binary} << corrupt;
+  EXPECT_ANY_THROW(Init());
+  context.reset();
+  EXPECT_EQ(ReadText(ConfigFile()), corrupt);
+}
+
+TEST_F(ContextInitTest, BrokenOptionalFilesWarnAndTheStartGoesOn) {
+  const fs::path root = folder.path / "shipped";
+  fs::create_directories(root / "support");  // no fonts folder
+  std::ofstream{root / "support" / "qv3symbols_fontmap.json"} << "{ not json";
+  std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << root.string() << "\"\n"
+                              << "[Filters.Play]\nFlags = \"01x\"\n";
+  const auto before = FontUtils::GetSymbolMap();
+  EXPECT_NO_THROW(Init());
+  EXPECT_EQ(FontUtils::GetSymbolMap(), before);
+  EXPECT_EQ(context->GetPatchList().at(5), "5");  // numbered fallback
+}
+
+}  // namespace
+}  // namespace qv
