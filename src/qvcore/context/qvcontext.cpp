@@ -1,5 +1,7 @@
 #include "qvcore/context/qvcontext.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -115,7 +117,8 @@ void QVContext::LoadConfiguration() {
 }
 
 void QVContext::SetZoomScale(std::optional<double> scale, int divisor) {
-  if (!scale) return;
+  // No divisor or no number: no NaN or infinite scale reaches the view.
+  if (!scale || divisor == 0 || !std::isfinite(*scale)) return;
   double value = *scale / static_cast<double>(divisor);
   if (displayIni_) {
     const double maximum = displayIni_->maximumZoom / 100.0;

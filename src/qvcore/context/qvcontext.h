@@ -77,9 +77,9 @@ class QVContext final : public IQVContext {
   [[nodiscard]] int GetCurrentPage() const override { return currentPage_; }
   void SetCurrentPage(int page) override { currentPage_ = page; }
   [[nodiscard]] const CurrentToolProperties* GetCurrentToolProperties() const override {
-    return nullptr;
+    return toolProperties_;
   }
-  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override { return nullptr; }
+  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override { return toolProperties_; }
   [[nodiscard]] LogFont GetCurrentFont() const override { return currentFont_; }
   void SetCurrentFont(const LogFont& font) override { currentFont_ = font; }
   [[nodiscard]] int GetDebugLevel() const override { return debugLevel_; }
@@ -303,6 +303,8 @@ class QVContext final : public IQVContext {
                                 PageDetails::MeasureSource measureSource);
   // Borrowed; selects tools and answers the current one.
   void SetToolManager(IMusicToolManager* toolManager) { toolManager_ = toolManager; }
+  // Borrowed; the note-entry choices the view half makes.
+  void SetCurrentToolProperties(CurrentToolProperties* properties) { toolProperties_ = properties; }
   // Reads the eight screen colours.
   void LoadColours();
   // Loads the filter sets, the record buffers and the drag-note play duration.
@@ -392,6 +394,7 @@ class QVContext final : public IQVContext {
   std::atomic<PlayerStatus> playerStatus_{PlayerStatus::Stopped};
   double activeUnitsToQvUnits_ = 0.0;
   IMusicToolManager* toolManager_ = nullptr;
+  CurrentToolProperties* toolProperties_ = nullptr;
   std::vector<std::string> controlList_;
   std::string songTitle_ = "Untitled Composition";
   std::string composer_;

@@ -201,6 +201,14 @@ TEST_F(ContextTest, ZoomIsClampedToTheDisplayLimitsAndPublishedOnChange) {
     EXPECT_DOUBLE_EQ(context.GetZoomScale(), row.expected);
     EXPECT_EQ(notifier.topics, row.topics);
   }
+  // Neither a zero divisor nor a scale that is no number changes anything.
+  notifier.ClearRecords();
+  context.SetZoomScale(0.0, 0);
+  context.SetZoomScale(2.0, 0);
+  context.SetZoomScale(std::nan(""), 1);
+  context.SetZoomScale(std::numeric_limits<double>::infinity(), 1);
+  EXPECT_DOUBLE_EQ(context.GetZoomScale(), 1.5);
+  EXPECT_TRUE(notifier.topics.empty());
 }
 
 TEST_F(ContextTest, LineGapAnnouncesItsPropertyOnlyWhenItChanges) {
