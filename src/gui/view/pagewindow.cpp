@@ -571,6 +571,9 @@ void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<
 
 void PageWindow::TurnToPageOf(Tick tick) {
   PageDetails& pages = context_->GetPageDetails();
+  // Playing and stepping stay on the page shown nearly always: no walk through the pages then.
+  const PageRange shown = pages.GetPage(context_->GetCurrentPage());
+  if (shown.startTick <= tick && tick < shown.endTick) return;
   const int page = pages.PageForTick(graphics::OutputDeviceType::Display, tick);
   if (page <= 0 || page == context_->GetCurrentPage()) return;
   pages.GotoPage(graphics::OutputDeviceType::Display, page);
@@ -696,6 +699,7 @@ void PageWindow::DrawTrackerShape(const geom::Rect<int>& line) {
 }
 
 void PageWindow::HidePlayTracker() {
+  playEnd_.reset();
   if (state_.trackerSuppress > 0 || !state_.tracker.shown) return;
   if (state_.tracker.valid) DrawTrackerShape(state_.tracker.line);
   state_.tracker.shown = false;
@@ -714,7 +718,11 @@ void PageWindow::SetPlayTrackerLine(const geom::Rect<int>& line) {
 
 void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   const auto song = context_->GetSong();
-  if (!song || !TickBeforeEnd(tick, song->GetEndOfSongTick())) return;
+  if (!song) return;
+  // The song's end is looked up once per playing (it walks every note); the editors leave the
+  // song alone while it plays.
+  if (!playEnd_) playEnd_ = song->GetEndOfSongTick();
+  if (!TickBeforeEnd(tick, *playEnd_)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();

@@ -181,6 +181,7 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   int dpi_;
   std::unique_ptr<gdi::Surface> scratch_;
   PageWindowState state_;
+  std::optional<Tick> playEnd_;  // the song's end while the tracker follows playing
   std::shared_ptr<TickForwarder> ticks_;
   std::vector<boost::signals2::scoped_connection> connections_;
 
