@@ -300,6 +300,7 @@ void PageWindow::DoPage(gdi::DeviceContext& dc) {
             [this, &dc, current](const IFont* font, const std::string& text) {
               return GetTextExtent(dc, font != nullptr ? *font : *current, text);
             });
+  PublishCursorLocation();
 }
 
 void PageWindow::ShowWaitCursor(bool show) {
