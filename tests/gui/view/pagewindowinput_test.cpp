@@ -185,3 +185,27 @@ TEST_F(PageWindowInput, ScrollBarMessagesAnnounceTheScroll) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(PageWindowInput, ForwardedCommandsRunTheirOperations) {
+  EXPECT_TRUE(window->ExecuteCommand(528));
+  EXPECT_GT(window->GetScroller().Y().position, 0);
+  EXPECT_TRUE(window->ExecuteCommand(541));
+  EXPECT_EQ(window->GetScroller().Y().position, 0);
+  EXPECT_TRUE(window->ExecuteCommand(32798));
+  EXPECT_EQ(context.selectedTools, (std::vector<int>{1}));
+  context.zoomScale = 2.0;
+  EXPECT_TRUE(window->ExecuteCommand(663));
+  EXPECT_EQ(context.zoomScale, 1.0);
+  window->SetMarkerPosBP(480, 35, upper, true);
+  EXPECT_TRUE(window->ExecuteCommand(524));
+  EXPECT_EQ(window->GetState().markerPos.tick, 720);
+  EXPECT_TRUE(window->ExecuteCommand(32794));
+  EXPECT_EQ(tool->leftDowns.size(), 1u);
+  EXPECT_FALSE(window->ExecuteCommand(4242));
+}
+
+}  // namespace
+}  // namespace qv::test
