@@ -108,7 +108,7 @@ class FrameWindowTest : public ::testing::Test {
                                 << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
                                 << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
-    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"none", "none", false, ""});
+    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), file, std::chrono::steady_clock::now());
     frame->SetupWindow();
     frame->Show();
@@ -140,7 +140,7 @@ TEST_F(FrameWindowTest, AFileNamedAtStartIsShownOnItsFirstPageWithUndoClear) {
   Start(midiFile);
   EXPECT_EQ(context->GetSongFileName(), midiFile);
   EXPECT_EQ(frame->GetTitle().utf8_string(),
-            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+            context->GetProductName() + " - " + StringUtils::Abbreviate(midiFile.string(), 25));
   EXPECT_FALSE(context->GetUndoManager()->IsModified());
   EXPECT_TRUE(context->GetUndoManager()->IsEnabled());
   ASSERT_TRUE(frame->GetPageWindow().PageImage().IsOk());
@@ -174,11 +174,14 @@ TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
 
 TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
   Start({});
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+  // The product name carries its edition label.
+  const std::string product = context->GetProductName();
+  EXPECT_EQ(product.rfind("Quavermint Solo", 0), 0u);
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
   context->GetSong()->StartNewOperation("Quantise", 0);
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - edited - Untitled");
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
   notifier.Notify("File.Save", "");
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
 }
 
 TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
@@ -201,12 +204,13 @@ TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
 
 TEST_F(FrameWindowTest, AFileDroppedOnTheWindowIsOpened) {
   Start({});
-  wxString files[] = {wxString::FromUTF8(midiFile.string())};
+  // The event owns its array.
+  auto* files = new wxString[1]{wxString::FromUTF8(midiFile.string())};
   wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
   frame->GetEventHandler()->ProcessEvent(drop);
   EXPECT_EQ(context->GetSongFileName(), midiFile);
   EXPECT_EQ(frame->GetTitle().utf8_string(),
-            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+            context->GetProductName() + " - " + StringUtils::Abbreviate(midiFile.string(), 25));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStave) {
                                             << "/support\"\n";
     QVContext context;
     context.Init(root / "Quavermint.toml", {&notifier, nullptr, &quiet, &folders, {}},
-                 std::nullopt, 0, LoggingOptions{"none", "none", false, ""});
+                 std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     context.GetSong()->StartNewOperation("Add Stave", 0);
     context.InsertNewStave(nullptr, 0, "Add Stave");
     const auto writer = io::MakeFileWriter(io::kQvwFile, &context, "Quavermint Solo");
