@@ -185,7 +185,7 @@ TEST_F(LoggerTest, ConsoleModeSwitchesToTheDebugPatternOnceTheDebugLoggerExists)
 
 TEST_F(LoggerTest, ConsoleModeLevelsAndNoDebugLogger) {
   ::testing::internal::CaptureStdout();
-  logger::InitLogger("", "off", "off", false, true, false);
+  logger::InitLogger("", "none", "none", false, true, false);
   QV_LOG_WARN("below error");
   QV_LOG_ERROR("at error");
   const std::string output = ::testing::internal::GetCapturedStdout();

@@ -15,6 +15,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/framecaption.h"
+#include "qvcore/frame/framelayout.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"

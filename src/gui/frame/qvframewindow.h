@@ -1,6 +1,7 @@
 #pragma once
-// The program's main window: the bars, the work window holding the page, the status line,
-// laid out by the frame's pixel rules; the caption that follows loads, saves and edits; the
+// The program's main window: the bars, the work window holding the page window and the status
+// line, laid out by the frame's pixel rules (the bars and the status line are empty strips until
+// their own windows take their places); the caption that follows loads, saves and edits; the
 // first song loaded without undo; files dropped on it opened; on closing, its placement and
 // modes written to the settings and a changed song offered for saving. Window thread only.
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "gui/view/pagewindow.h"
-#include "qvcore/frame/framelayout.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
 class wxDropFilesEvent;
