@@ -21,9 +21,11 @@
 #include "platform/ui/messageboxservice.h"
 #include "platform/ui/testvisualstyles.h"
 #include "platform/ui/userinteraction.h"
+#include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/playback/firstrunmididevices.h"
+#include "qvcore/view/musictoolmanager.h"
 
 namespace qv {
 
@@ -75,7 +77,16 @@ void QVApp::InitMainWindow() {
                                options_.logFile};
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel,
                  logging);
-  frame_ = new QVFrameWindow(context_.get(), options_.fileToOpen, started_);
+  toolManager_ = std::make_unique<MusicToolManager>(
+      context_.get(), notifier_.get(),
+      [this](const std::string& text, IQVBaseWindow::CanDisableWarning,
+             const std::function<bool()>& isSwitchedOff, std::function<void(bool)>) {
+        return frame_ != nullptr && frame_->ShowWarning(text, isSwitchedOff);
+      });
+  context_->SetToolManager(toolManager_.get());
+  dispatcher_ = std::make_unique<ui::WindowDispatcher>();
+  frame_ = new QVFrameWindow(context_.get(), context_->GetRulerConstructor(), dispatcher_.get(),
+                             options_.fileToOpen, started_);
   SetTopWindow(frame_);
   frame_->SetupWindow();
   frame_->Show();
@@ -114,7 +125,11 @@ bool QVApp::OnExceptionInMainLoop() {
 // The context goes before the notifier, so nothing it saves or releases can notify a
 // notifier that is gone.
 void QVApp::ReleaseAll() {
+  if (toolManager_) toolManager_->Disconnect();
+  if (context_) context_->SetToolManager(nullptr);
+  toolManager_.reset();
   context_.reset();
+  dispatcher_.reset();
   folderManager_.reset();
   messageBox_.reset();
   userInteraction_.reset();

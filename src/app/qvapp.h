@@ -13,6 +13,7 @@
 
 namespace qv {
 
+class MusicToolManager;
 class Notifier;
 class QVContext;
 class QVFrameWindow;
@@ -25,7 +26,8 @@ class LinuxPlatform;
 
 namespace ui {
 class MessageBoxService;
-}
+class WindowDispatcher;
+}  // namespace ui
 
 class QVApp final : public wxApp {
  public:
@@ -59,6 +61,8 @@ class QVApp final : public wxApp {
   std::unique_ptr<UserInteraction> userInteraction_;
   std::unique_ptr<ui::MessageBoxService> messageBox_;
   std::unique_ptr<io::FolderManager> folderManager_;
+  std::unique_ptr<MusicToolManager> toolManager_;
+  std::unique_ptr<ui::WindowDispatcher> dispatcher_;
   QVFrameWindow* frame_ = nullptr;  // owned by the toolkit
   std::string startupFailure_;
 };

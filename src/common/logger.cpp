@@ -55,6 +55,7 @@ void InstallDebugLogger(const std::string& debugLevel, spdlog::sinks_init_list s
   auto debug = std::make_shared<spdlog::logger>("debug", sinks);
   debug->set_level(LevelFromName(debugLevel));
   debug->set_formatter(MakeFormatter(kDebugPattern));
+  spdlog::drop(debug->name());  // a second set-up replaces the first
   spdlog::register_logger(debug);
   debug->flush_on(debug->level());
   debug->log(QV_SOURCE_LOC, spdlog::level::info, "debug logging initialised");
@@ -71,6 +72,7 @@ void InitConsoleLogging(const std::string& level, const std::string& debugLevel)
   console->set_level(LevelFromName(level));
   console->set_formatter(MakeFormatter(kMainPattern));
   console->flush_on(console->level());
+  spdlog::drop(console->name());
   spdlog::register_logger(console);
   spdlog::set_default_logger(console);
   QV_LOG_INFO("console logging initialised");
@@ -93,6 +95,7 @@ void InitFileLogging(std::string_view fileName, const std::string& level,
                     ? std::make_shared<spdlog::logger>(
                           "multi", spdlog::sinks_init_list{fileSink, MakeDebuggerSink()})
                     : std::make_shared<spdlog::logger>("file_logger", fileSink);
+    spdlog::drop(main->name());
     spdlog::register_logger(main);
     main->set_level(LevelFromName(level));
     spdlog::set_formatter(MakeFormatter(kMainPattern));

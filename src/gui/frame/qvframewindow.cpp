@@ -2,6 +2,7 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
 #include <exception>
@@ -14,6 +15,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/framecaption.h"
+#include "qvcore/frame/framelayout.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr const char* kProductName = "Quavermint Solo";
 constexpr int kNoUndoOperation = 2;  // empties undo and redo and marks the song unmodified
 constexpr const char* kCantUndo = "Can't undo";
+constexpr int kPointerTool = 1;
 
 // Main window modes written on closing.
 constexpr int kModeNormal = 1;
@@ -66,8 +69,9 @@ class UndoOff {
 
 }  // namespace
 
-QVFrameWindow::QVFrameWindow(IQVContext* context, fs::path initialFile,
-                             PagePreviewWindow::Clock::time_point started)
+QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
+                             IWindowDispatcher* dispatcher, fs::path initialFile,
+                             Clock::time_point started)
     : wxFrame(nullptr, wxID_ANY, kProductName),
       context_(context),
       initialFile_(std::move(initialFile)),
@@ -76,12 +80,14 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, fs::path initialFile,
       playerBar_(MakeStrip(this)),
       ruler_(MakeStrip(this)),
       workWindow_(new wxPanel(this)),
-      pageWindow_(new PagePreviewWindow(workWindow_, context, context->GetNotifier(), started)) {
+      pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
+      started_(started) {
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
   SetSize(ToWx(frame::DefaultFrameRect(desktop)));
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
   Bind(wxEVT_CLOSE_WINDOW, &QVFrameWindow::OnClose, this);
   Bind(wxEVT_DROP_FILES, &QVFrameWindow::OnDropFiles, this);
+  Bind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
 }
 
 QVFrameWindow::~QVFrameWindow() {
@@ -209,6 +215,7 @@ void QVFrameWindow::OnSize(wxSizeEvent& event) {
 void QVFrameWindow::OnClose(wxCloseEvent& event) {
   bool close = true;
   try {
+    context_->SelectTool(kPointerTool);  // no editing tool stays active
     close = CanClose();
   } catch (const std::exception& error) {
     QV_LOG_ERROR("closing: {}", error.what());
@@ -219,6 +226,20 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
   }
   DragAcceptFiles(false);
   Destroy();
+}
+
+void QVFrameWindow::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (pageWindow_->GetBackingStore() == nullptr) return;
+  Unbind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
+  const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started_);
+  QV_LOG_INFO("first page painted {:.0f} ms after start", elapsed.count());
+}
+
+bool QVFrameWindow::ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff) {
+  if (isSwitchedOff && isSwitchedOff()) return false;
+  wxMessageBox(wxString::FromUTF8(text), kProductName, wxOK | wxICON_WARNING, this);
+  return true;
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {

@@ -1,6 +1,7 @@
 #pragma once
-// The program's main window: the bars, the work window holding the page, the status line,
-// laid out by the frame's pixel rules; the caption that follows loads, saves and edits; the
+// The program's main window: the bars, the work window holding the page window and the status
+// line, laid out by the frame's pixel rules (the bars and the status line are empty strips until
+// their own windows take their places); the caption that follows loads, saves and edits; the
 // first song loaded without undo; files dropped on it opened; on closing, its placement and
 // modes written to the settings and a changed song offered for saving. Window thread only.
 
@@ -8,13 +9,14 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gui/frame/pagepreviewwindow.h"
-#include "qvcore/frame/framelayout.h"
+#include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
 class wxDropFilesEvent;
@@ -23,6 +25,8 @@ namespace qv {
 
 class INotifier;
 class IQVContext;
+class IRulerConstructor;
+class IWindowDispatcher;
 
 namespace io {
 class FileHandler;
@@ -34,10 +38,13 @@ class FileCommandWindow;
 
 class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
  public:
-  // The context is not owned and outlives the frame. initialFile: opened by SetupWindow;
-  // empty for the default template. started: the process's start, for the first paint's log.
-  QVFrameWindow(IQVContext* context, std::filesystem::path initialFile,
-                PagePreviewWindow::Clock::time_point started);
+  using Clock = std::chrono::steady_clock;
+
+  // The context, the ruler constructor and the dispatcher are not owned and outlive the
+  // frame. initialFile: opened by SetupWindow; empty for the default template. started: the
+  // process's start, for the first paint's log line.
+  QVFrameWindow(IQVContext* context, IRulerConstructor* rulers, IWindowDispatcher* dispatcher,
+                std::filesystem::path initialFile, Clock::time_point started);
   ~QVFrameWindow() override;
 
   // Connects the children to the context, restores the placement and the bars, subscribes to
@@ -51,7 +58,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // Sets the caption for a reason: "load", "new", "save" or "edit".
   void UpdateCaption(const std::string& reason);
 
-  [[nodiscard]] PagePreviewWindow& GetPageWindow() { return *pageWindow_; }
+  [[nodiscard]] PageWindow& GetPageWindow() { return *pageWindow_; }
   [[nodiscard]] io::FileHandler& GetFileHandler() { return *fileHandler_; }
   // The child window of each bar, the work window and the status line.
   [[nodiscard]] wxWindow* GetToolBarWindow() const { return toolBar_; }
@@ -69,6 +76,9 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   bool EditClef(const std::shared_ptr<Clef>& clef) override;
   void EditOrnament(const std::shared_ptr<Ornament>& ornament) override;
   void PostCommand(int command) override;
+  // The tools' warnings: nothing when the warning is switched off, else a message box; true
+  // when it was shown.
+  bool ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff);
 
  private:
   void ConnectChildWindows();
@@ -83,6 +93,8 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // is built again.
   void OnObjectChanged();
   void SetIconFromSupportFolder();
+  // Logs the time from the process's start once the page window has painted its first page.
+  void OnIdle(wxIdleEvent& event);
 
   IQVContext* context_;
   INotifier* notifier_ = nullptr;
@@ -92,7 +104,8 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   wxWindow* playerBar_;
   wxWindow* ruler_;
   wxWindow* workWindow_;
-  PagePreviewWindow* pageWindow_;
+  PageWindow* pageWindow_;
+  Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
   bool suppressDisplayUpdates_ = false;

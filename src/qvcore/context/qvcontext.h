@@ -315,6 +315,9 @@ class QVContext final : public IQVContext {
   // program copy from the support folder with the user's copy over it. A list that cannot be
   // loaded is logged and numbered; a definition file that cannot be read is left out.
   void LoadSupportFiles();
+  // The ruler constructor Init made for the page details; the page window lays pages out
+  // through it too. Null before Init.
+  [[nodiscard]] IRulerConstructor* GetRulerConstructor() const { return rulerConstructor_.get(); }
 
  private:
   void AddPrivateFonts();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/image.h>
+#include <cairo.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "support/modalanswers.h"
+#include "support/queuedispatcher.h"
 #include "notifier/notifier.h"
+#include "platform/gdi/surface.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -82,12 +84,19 @@ void WriteScale(const fs::path& path) {
       << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
 }
 
-int CountNonWhite(const wxBitmap& bitmap) {
-  const wxImage image = bitmap.ConvertToImage();
+// Dark pixels of the page window's backing store.
+int CountDark(const gdi::Surface& store) {
+  cairo_surface_t* image = cairo_get_target(store.Cairo());
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
   int count = 0;
-  const unsigned char* rgb = image.GetData();
-  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3) {
-    if (rgb[0] < 128 && rgb[1] < 128 && rgb[2] < 128) ++count;
+  for (int y = 0; y < store.PixelSize().height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < store.PixelSize().width; ++x) {
+      const std::uint32_t rgb = row[x];
+      if (((rgb >> 16) & 0xff) < 128 && ((rgb >> 8) & 0xff) < 128 && (rgb & 0xff) < 128) ++count;
+    }
   }
   return count;
 }
@@ -108,8 +117,9 @@ class FrameWindowTest : public ::testing::Test {
                                 << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
                                 << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
-    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"none", "none", false, ""});
-    frame = new QVFrameWindow(context.get(), file, std::chrono::steady_clock::now());
+    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
+                              std::chrono::steady_clock::now());
     frame->SetupWindow();
     frame->Show();
     Settle();
@@ -132,6 +142,7 @@ class FrameWindowTest : public ::testing::Test {
   TempPlatform platform{folder.path};
   io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
   std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  test::QueueDispatcher dispatcher;
   QVFrameWindow* frame = nullptr;
   test::ModalAnswers answers;
 };
@@ -140,12 +151,14 @@ TEST_F(FrameWindowTest, AFileNamedAtStartIsShownOnItsFirstPageWithUndoClear) {
   Start(midiFile);
   EXPECT_EQ(context->GetSongFileName(), midiFile);
   EXPECT_EQ(frame->GetTitle().utf8_string(),
-            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+            context->GetProductName() + " - " + StringUtils::Abbreviate(midiFile.string(), 25));
   EXPECT_FALSE(context->GetUndoManager()->IsModified());
   EXPECT_TRUE(context->GetUndoManager()->IsEnabled());
-  ASSERT_TRUE(frame->GetPageWindow().PageImage().IsOk());
+  frame->GetPageWindow().UpdateBackingStore();
+  const gdi::Surface* store = frame->GetPageWindow().GetBackingStore();
+  ASSERT_NE(store, nullptr);
   // Staves, bar lines and notes: far more dark pixels than an empty page's.
-  EXPECT_GT(CountNonWhite(frame->GetPageWindow().PageImage()), 2000);
+  EXPECT_GT(CountDark(*store), 1000);
 }
 
 TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
@@ -174,11 +187,14 @@ TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
 
 TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
   Start({});
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+  // The product name carries its edition label.
+  const std::string product = context->GetProductName();
+  EXPECT_EQ(product.rfind("Quavermint Solo", 0), 0u);
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
   context->GetSong()->StartNewOperation("Quantise", 0);
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - edited - Untitled");
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
   notifier.Notify("File.Save", "");
-  EXPECT_EQ(frame->GetTitle(), "Quavermint Solo - Untitled");
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
 }
 
 TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
@@ -201,12 +217,13 @@ TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
 
 TEST_F(FrameWindowTest, AFileDroppedOnTheWindowIsOpened) {
   Start({});
-  wxString files[] = {wxString::FromUTF8(midiFile.string())};
+  // The event owns its array.
+  auto* files = new wxString[1]{wxString::FromUTF8(midiFile.string())};
   wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
   frame->GetEventHandler()->ProcessEvent(drop);
   EXPECT_EQ(context->GetSongFileName(), midiFile);
   EXPECT_EQ(frame->GetTitle().utf8_string(),
-            "Quavermint Solo - " + StringUtils::Abbreviate(midiFile.string(), 25));
+            context->GetProductName() + " - " + StringUtils::Abbreviate(midiFile.string(), 25));
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
 
 TEST_F(ObjectListUtilsTest, TrackWalksPassRulerBoundObjectsBeforeThePagesFirstSystem) {
   Layout layout(&context, &notifier);
-  for (const auto [start, end] : {std::pair<Tick, Tick>{960, 1440}, {1440, 1920}}) {
+  for (const auto& [start, end] : {std::pair<Tick, Tick>{960, 1440}, {1440, 1920}}) {
     auto ruler = Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]);
     ruler->SetStartTick(start);
     ruler->SetEndTick(end);

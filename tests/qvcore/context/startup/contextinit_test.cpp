@@ -84,7 +84,7 @@ class ContextInitTest : public ::testing::Test {
   void Init(std::optional<int> port = std::nullopt) {
     const StartupServices services{&notifier, nullptr, &messageBox, &folders,
                                    [this] { ++midiChoices; }};
-    context->Init(ConfigFile(), services, port, 0, LoggingOptions{"none", "none", false, ""});
+    context->Init(ConfigFile(), services, port, 0, LoggingOptions{"off", "off", false, ""});
   }
   IConfig& Config() { return *context->GetConfig(); }
   std::vector<std::tuple<std::string, Tick, int>> Globals() {

@@ -1,5 +1,5 @@
 // The shipped default template is what the program's own writer makes of a new song with one
-// treble stave. QV_UPDATE_TEMPLATE=1 writes it anew.
+// treble stave named "Melody". QV_UPDATE_TEMPLATE=1 writes it anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
 
 namespace qv {
 namespace {
@@ -62,9 +63,10 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStave) {
                                             << "/support\"\n";
     QVContext context;
     context.Init(root / "Quavermint.toml", {&notifier, nullptr, &quiet, &folders, {}},
-                 std::nullopt, 0, LoggingOptions{"none", "none", false, ""});
+                 std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     context.GetSong()->StartNewOperation("Add Stave", 0);
     context.InsertNewStave(nullptr, 0, "Add Stave");
+    for (const auto& stave : context.GetSong()->GetStaves()) stave->SetName("Melody");
     const auto writer = io::MakeFileWriter(io::kQvwFile, &context, "Quavermint Solo");
     ASSERT_TRUE(writer->SaveFile(context.GetSong(), root / "qv.qvw", 0, 77, true, nullptr));
     written = ReadBytes(root / "qv.qvw");
