@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <stdexcept>
 
 #include "common/log.h"
@@ -101,7 +102,10 @@ void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& comm
     try {
       Save();
     } catch (const std::exception& error) {
-      QV_LOG_ERROR("unable to save configuration {}: {}", configFileName_.string(), error.what());
+      const auto message = fmt::format("Unable to save the settings to {}: {}",
+                                       configFileName_.string(), error.what());
+      QV_LOG_ERROR("{}", message);
+      if (reportSaveFailure_ && !std::exchange(saveFailureShown_, true)) reportSaveFailure_(message);
     }
   });
 }

@@ -4,6 +4,7 @@
 // from it, and on shut-down the flags written back and the file saved.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ class ContextConfiguration {
   // the console.
   void SetupLogger(const LoggingOptions& options);
   void Save() const;
+  // Shows why a save that "Config.ImportantChange" asked for failed; only the first failure
+  // is shown, every one is logged.
+  void SetSaveFailureReport(std::function<void(const std::string&)> report) {
+    reportSaveFailure_ = std::move(report);
+  }
 
   [[nodiscard]] const std::filesystem::path& GetConfigFileName() const { return configFileName_; }
   [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const;
@@ -65,6 +71,8 @@ class ContextConfiguration {
   std::filesystem::path configFileName_;
   std::shared_ptr<Config> config_;
   std::unique_ptr<ControlFlags> controlFlags_;
+  std::function<void(const std::string&)> reportSaveFailure_;
+  bool saveFailureShown_ = false;
   boost::signals2::scoped_connection importantChange_;
 };
 

@@ -373,6 +373,10 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   debugLevel_ = debugLevel;
   listenPort_ = listenPort;
   InitConfiguration(services.notifier, *services.folders, configFile);
+  configuration_->SetSaveFailureReport([box = services.messageBox.get()](const std::string& text) {
+    constexpr std::uint32_t kWarning = 0x30;
+    box->Show(nullptr, text, "Quavermint Solo", kWarning);
+  });
   configuration_->SetupLogger(logging);
   services.folders->Setup(&Config());
   AddPrivateFonts();

@@ -62,9 +62,11 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
 
 class NoMessageBox final : public IMessageBox {
  public:
-  int Show(IQVBaseWindow*, const std::string&, const std::string&, std::uint32_t) override {
+  int Show(IQVBaseWindow*, const std::string& text, const std::string&, std::uint32_t) override {
+    texts.push_back(text);
     return 1;
   }
+  std::vector<std::string> texts;
 };
 
 std::string ReadText(const fs::path& path) {
@@ -197,6 +199,24 @@ TEST_F(ContextInitTest, BrokenOptionalFilesWarnAndTheStartGoesOn) {
   EXPECT_NO_THROW(Init());
   EXPECT_EQ(FontUtils::GetSymbolMap(), before);
   EXPECT_EQ(context->GetPatchList().at(5), "5");  // numbered fallback
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ContextInitTest, ASaveThatFailsIsLoggedAndShownOnce) {
+  WriteSettings("");
+  Init();
+  // A folder where the file was: the file can no longer be replaced.
+  fs::remove(ConfigFile());
+  fs::create_directories(ConfigFile() / "in the way");
+  EXPECT_NO_THROW(notifier.Notify("Config.ImportantChange", ""));
+  EXPECT_NO_THROW(notifier.Notify("Config.ImportantChange", ""));
+  ASSERT_EQ(messageBox.texts.size(), 1u);
+  EXPECT_EQ(messageBox.texts[0].rfind("Unable to save the settings to ", 0), 0u);
 }
 
 }  // namespace
