@@ -25,6 +25,7 @@
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/playback/firstrunmididevices.h"
+#include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolmanager.h"
 
 namespace qv {
@@ -77,6 +78,8 @@ void QVApp::InitMainWindow() {
                                options_.logFile};
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel,
                  logging);
+  toolProperties_ = std::make_unique<CurrentToolProperties>(context_.get(), notifier_.get());
+  context_->SetCurrentToolProperties(toolProperties_.get());
   toolManager_ = std::make_unique<MusicToolManager>(
       context_.get(), notifier_.get(),
       [this](const std::string& text, IQVBaseWindow::CanDisableWarning,
@@ -126,8 +129,12 @@ bool QVApp::OnExceptionInMainLoop() {
 // notifier that is gone.
 void QVApp::ReleaseAll() {
   if (toolManager_) toolManager_->Disconnect();
-  if (context_) context_->SetToolManager(nullptr);
+  if (context_) {
+    context_->SetToolManager(nullptr);
+    context_->SetCurrentToolProperties(nullptr);
+  }
   toolManager_.reset();
+  toolProperties_.reset();
   context_.reset();
   dispatcher_.reset();
   folderManager_.reset();

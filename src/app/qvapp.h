@@ -13,6 +13,7 @@
 
 namespace qv {
 
+class CurrentToolProperties;
 class MusicToolManager;
 class Notifier;
 class QVContext;
@@ -61,6 +62,7 @@ class QVApp final : public wxApp {
   std::unique_ptr<UserInteraction> userInteraction_;
   std::unique_ptr<ui::MessageBoxService> messageBox_;
   std::unique_ptr<io::FolderManager> folderManager_;
+  std::unique_ptr<CurrentToolProperties> toolProperties_;
   std::unique_ptr<MusicToolManager> toolManager_;
   std::unique_ptr<ui::WindowDispatcher> dispatcher_;
   QVFrameWindow* frame_ = nullptr;  // owned by the toolkit
