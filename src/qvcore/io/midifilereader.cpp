@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -117,8 +118,8 @@ struct MidiFileReader::Chunk {
   int splitFlag = 0;  // 0: split by channel (format 0), else the format byte
   std::int64_t totalTime = 0;
   std::int32_t eventNumber = 0;
-  std::array<std::uint16_t, kChannels> programs{};
   std::array<int, kChannels> playable{};
+  std::array<bool, kChannels> noteSeen{};  // the slot's track has its channel and patch
   TrackSet set;
   std::unique_ptr<INoteBuilder> builder;
 
@@ -203,6 +204,10 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   filter_ = filter;
   conductorKeys_.clear();
   timeSigs_.clear();
+  for (auto& programs : programs_) programs.clear();
+  startVolumes_.fill(std::nullopt);
+  importedKeys_.clear();
+  leftOut_.clear();
   song_ = factory ? factory() : nullptr;
   if (!song_) {
     Error(0, name, "no song to read into");
@@ -233,6 +238,7 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
     Drop(fmt::format("{} of {} declared track chunks are missing", file.GetTrackCount() - chunkCount,
                      file.GetTrackCount()));
   }
+  ReadPrograms(file, chunkCount, static_cast<std::int64_t>(std::trunc(tick / beatFactor_)));
   std::size_t read = 0;
   if (format == 0 && chunkCount <= 1) {
     read += ReadTrack(file, 0, kChannels, 0, tick) ? 1 : 0;
@@ -255,6 +261,10 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
   bl::StaveListUtils::Renumber(song_->GetStaves());
+  SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));
+  importedKeys_.clear();
+  SettleStartVolumes();
+  ReportLeftOutNotes();
   if (afterLoad_) afterLoad_(*song_);
   if (!report_.empty()) QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
   auto song = std::move(song_);
@@ -320,8 +330,6 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
   chunk.index = splitFlag == 0 ? 0 : index;
   chunk.splitFlag = splitFlag;
   chunk.totalTime = static_cast<std::int64_t>(std::trunc(tick / beatFactor_));
-  for (auto& table : accidentals_) table.fill({});
-  programSet_.fill(false);
   chunk.set = BuildTrackSet(chunk.index, slotCount);
   chunk.builder = MakeNoteBuilder(context_, song_, &chunk.set.tracks, &chunk.set.staves);
   if (!chunk.builder) {
@@ -452,8 +460,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
         Drop("tempo of 0 microseconds per crotchet ignored");
         break;
       }
-      const auto bpm = static_cast<std::int32_t>(std::max<std::uint32_t>(60000000U / micros, 1U));
-      auto tempo = std::make_shared<Tempo>(context_, song_, notifier, undo, tick, bpm);
+      auto tempo = Tempo::FromMicrosPerCrotchet(context_, song_, notifier, undo, tick, static_cast<std::int32_t>(micros));
       bl::ListUtils::Add(song_->GetGlobalsList(), tempo, 0);
       Count("Tempo");
       break;
@@ -534,7 +541,6 @@ void MidiFileReader::ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const int slot = chunk.SlotOf(event.status);
   const std::uint8_t kind = event.status & 0xF0;
   const auto& data = event.data;
-  const auto& track = chunk.set.tracks[slot];
   switch (kind) {
     case 0x80:
     case 0x90:
@@ -544,19 +550,13 @@ void MidiFileReader::ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick ti
     case 0xB0:
       if (!ControllerPasses(filter_, data[0])) break;
       if (data[0] == 7 && tick == 0) {
-        track->SetVelocity(data[1]);
+        startVolumes_[event.status & 0x0F] = data[1];
       } else {
         AddEventObject(chunk, event, tick, slot);
       }
       Count("ControlChange");
       break;
-    case 0xC0:
-      if (!Destination(filter_) || !Has(filter_, FilterBit::Patch)) break;
-      chunk.programs[slot] = data[0];
-      if (!programSet_[slot]) {
-        track->SetPatch(data[0]);
-        programSet_[slot] = true;
-      }
+    case 0xC0:  // read beforehand (ReadPrograms)
       break;
     case 0xD0:
       if (!Destination(filter_) || !Has(filter_, FilterBit::ChannelPressure)) break;
@@ -591,7 +591,7 @@ void MidiFileReader::AddEventObject(Chunk& chunk, const MidiEvent& event, Tick t
   }
   song_->AddToList(object);
   ++chunk.playable[slot];
-  if (chunk.splitFlag != 0) track->SetChannel(channel);
+  if (chunk.splitFlag != 0 && !chunk.noteSeen[slot]) track->SetChannel(channel);
 }
 
 void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick tick, int slot) {
@@ -599,33 +599,11 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const auto channel = static_cast<std::uint8_t>(event.status & 0x0F);
   const int pitch = event.data[0] & 0x7F;
   const auto& stave = chunk.set.staves[slot];
+  const auto& track = chunk.set.tracks[slot];
   const auto keySig = bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), tick, stave.get());
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : 8;
+  // Spelt in the key; the accidentals that notes hand on in their bar are settled after loading.
   const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
-  const bl::TimeSigUtils::Meter meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Bar bar = bl::TimeSigUtils::BarForTick(timeSigs_, tick, context_->GetCrotchetDuration(), meter.numerator,
-                             meter.denominator);
-  auto& table = accidentals_[static_cast<std::size_t>(slot)];
-  // Notes struck together do not pass accidentals to each other, whatever their order in the file.
-  const bool carried = table[pitch].bar == bar && table[pitch].tick < tick;
-  int mode = carried ? table[pitch].mode : spelling.accidental;
-  if (kind == 0x90) {
-    table[pitch] = {bar, 1, tick};
-    auto set = [&](int at, int value) {
-      if (at >= 0 && at < 256) table[at] = {bar, value, tick};
-    };
-    switch (mode) {
-      case 2: set(pitch + 1, 4); break;
-      case 3: set(pitch - 1, 4); break;
-      case 4:
-        if (pitch > 0 && PitchUtils::SpellPitchInKey(keyIndex, pitch - 1).step == spelling.step) set(pitch - 1, 2);
-        else set(pitch + 1, 3);
-        break;
-      case 5: set(pitch + 2, 4); break;
-      case 6: set(pitch - 2, 4); break;
-      default: break;
-    }
-  }
   if (kind == 0xA0) {
     chunk.builder->AddAfterTouch(tick, pitch, spelling.step, channel, event.data[1]);
     ++chunk.playable[slot];
@@ -634,15 +612,91 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   }
   // A note-on of velocity 0 only ever ends a note: one without a sounding note is not a start.
   const std::uint8_t noteKind = kind == 0x90 && event.data[1] == 0 ? NoteEvent::kNoteOff : kind;
-  const NoteEvent note{tick, pitch, spelling.step, event.data[1], chunk.programs[slot], channel, noteKind, slot, mode};
+  const bool starts = noteKind == NoteEvent::kNoteOn;
+  const std::uint8_t program = ProgramAt(channel, {chunk.totalTime, static_cast<std::size_t>(chunk.index), chunk.eventNumber});
+  // A track takes the channel and program of its first note.
+  if (starts && !chunk.noteSeen[slot] && PitchLimits::Contains(spelling.step)) {
+    chunk.noteSeen[slot] = true;
+    track->SetChannel(channel);
+    track->SetPatch(program);
+  }
+  const NoteEvent note{tick, pitch, spelling.step, event.data[1], program, channel, noteKind, slot, spelling.accidental};
   std::int64_t made = 0;
   const auto result = chunk.builder->AddEvent(note, &made, NoteBuildMode{});
+  if (result.code == NoteBuilderResult::kPitchOutOfRange && starts) ++leftOut_[pitch];
   if (made > 0) Count("Note", static_cast<std::uint64_t>(made));
   if (result.note) {
+    // A note keeps its own channel, also where it is not its track's.
+    const std::uint8_t own = result.note->GetChannel();
+    if ((own == Note::kChannelFromTrack ? track->GetChannel() : own) != channel) result.note->SetChannel(channel);
     song_->AddToList(result.note);
-    chunk.set.tracks[slot]->SetChannel(channel);
+    importedKeys_.push_back({result.note.get(), pitch});
     ++chunk.playable[slot];
   }
+}
+
+void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start) {
+  if (!Destination(filter_) || !Has(filter_, FilterBit::Patch)) return;
+  for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
+    MidiTrackBlock block;
+    if (!block.Select(file, static_cast<std::uint16_t>(index))) continue;
+    std::int64_t time = start;
+    std::int32_t number = 0;
+    for (auto event = block.ReadEvent(); event && *event; event = block.ReadEvent()) {
+      const MidiEvent& read = **event;
+      time += read.delta;
+      ++number;
+      if (read.kind == MidiEvent::kChannel && (read.status & 0xF0) == 0xC0 && !read.data.empty()) {
+        programs_[read.status & 0x0F][{time, index, number}] = read.data[0];
+      }
+    }
+  }
+}
+
+std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition& position) const {
+  const auto& programs = programs_[channel & 0x0F];
+  const auto after = programs.upper_bound(position);
+  return after == programs.begin() ? std::uint8_t{0} : std::prev(after)->second;
+}
+
+void MidiFileReader::SettleStartVolumes() {
+  std::array<bool, kChannels> owned{};
+  for (const auto& track : song_->GetTracks()) {
+    const int channel = track->GetChannel();
+    if (channel < 0 || channel >= kChannels || !startVolumes_[channel]) continue;
+    track->SetVelocity(*startVolumes_[channel]);
+    owned[channel] = true;
+  }
+  std::array<bool, kChannels> pending{};
+  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel] && !owned[channel];
+  if (std::none_of(pending.begin(), pending.end(), [](bool p) { return p; })) return;
+  std::vector<std::shared_ptr<MusicObjectImpl>> volumes;
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto* note = dynamic_cast<const Note*>(object.get());
+    if (!note || !note->GetTrack()) continue;
+    const int channel = note->GetChannel() == Note::kChannelFromTrack ? note->GetTrack()->GetChannel() : note->GetChannel();
+    if (channel < 0 || channel >= kChannels || !pending[channel]) continue;
+    pending[channel] = false;
+    const auto byte = static_cast<std::uint8_t>(channel);
+    volumes.push_back(std::make_shared<Event>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                                              note->GetTrack(), note->GetStave(), 0, byte, std::uint8_t{0xB0},
+                                              EventData{7, *startVolumes_[channel]}));
+  }
+  for (const auto& volume : volumes) song_->AddToList(volume);
+}
+
+void MidiFileReader::ReportLeftOutNotes() {
+  if (leftOut_.empty()) return;
+  std::uint64_t count = 0;
+  std::vector<std::string> keys;
+  for (const auto& [key, notes] : leftOut_) {
+    count += notes;
+    keys.push_back(notes > 1 ? fmt::format("{} ({} notes)", key, notes) : fmt::format("{}", key));
+  }
+  // Said even when the report is full of other lines.
+  std::string line = fmt::format("{} notes outside the pitch limits left out, keys {}", count, fmt::join(keys, ", "));
+  QV_LOG_WARN("MIDI read {}: {}", path_, line);
+  report_.push_back(std::move(line));
 }
 
 void MidiFileReader::FinishType0Tracks(Chunk& chunk) {

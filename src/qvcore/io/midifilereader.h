@@ -15,12 +15,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/io/midiimportaccidentals.h"
 #include "qvcore/model/isong.h"
 
 namespace qv {
@@ -29,6 +31,7 @@ class Clef;
 class INoteBuilder;
 class IQVContext;
 class KeySig;
+class MidiFileBlock;
 class MidiTrackBlock;
 struct Filter;
 struct MidiEvent;
@@ -84,12 +87,6 @@ class MidiFileReader {
 
  private:
   struct Chunk;
-  // The accidental a pitch carries for the rest of a bar, from the tick after its note.
-  struct Accidental {
-    Bar bar = -1;
-    std::int32_t mode = 1;
-    Tick tick = 0;
-  };
 
   Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
               Tick tick, const Filter* filter);
@@ -111,15 +108,30 @@ class MidiFileReader {
   void DeleteEmptyTracks();
   void DeleteEmptyStaves();
   void ChangeStavesToBassIfAveBelowMiddleC();
+  // Where an event stands when a player merges the chunks: unscaled tick, chunk, event number.
+  using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
+  // Collects the program changes of every chunk before any chunk is read.
+  void ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start);
+  // The program of a channel at a place in the file (0 before any program change).
+  [[nodiscard]] std::uint8_t ProgramAt(std::uint8_t channel, const FilePosition& position) const;
+  // Each channel starts at the volume the file set at tick 0: the tracks of that channel take
+  // it, or a controller event before the channel's first note when no track has the channel.
+  void SettleStartVolumes();
+  void ReportLeftOutNotes();
   void Drop(std::string what);
   void Count(const char* key, std::uint64_t amount = 1) { counts_[key] += amount; }
 
   IQVContext* context_;
   std::string caption_;
   Counts counts_;
-  // Per channel slot, as the writer keeps them per track.
-  std::array<std::array<Accidental, 256>, 16> accidentals_{};
-  std::array<bool, 16> programSet_{};
+  // The program changes of each channel over the whole file.
+  std::array<std::map<FilePosition, std::uint8_t>, 16> programs_;
+  // The channel volume (controller 7) each channel is given at tick 0.
+  std::array<std::optional<std::uint8_t>, 16> startVolumes_;
+  // The key the file gave each imported note, until its accidental is settled.
+  std::vector<ImportedKey> importedKeys_;
+  // Note-ons outside the pitch limits that were left out, by key.
+  std::map<int, std::uint64_t> leftOut_;
   ImportOptions options_;
   SharedFont importFont_;
   std::shared_ptr<ISong> song_;

@@ -233,11 +233,11 @@ void MidiFileWriter::WriteTimeSignature(const MusicObjectImpl& global, MidiWrite
     WriteMeta(0x58, EventTime(global), data, write);
   } else if (const auto* tempo = dynamic_cast<const Tempo*>(&global)) {
     if (!Has(write.filter, FilterBit::Tempo)) return;
-    if (tempo->GetTempo() <= 0) {
+    const auto micros = static_cast<std::uint32_t>(tempo->GetMicrosPerCrotchet());
+    if (micros == 0 || micros > 0xFFFFFF) {
       QV_LOG_WARN("tempo of {} beats per minute not written", tempo->GetTempo());
       return;
     }
-    const auto micros = static_cast<std::uint32_t>(60000000 / tempo->GetTempo());
     const std::array<std::uint8_t, 3> data{static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
                                            static_cast<std::uint8_t>(micros)};
     WriteMeta(0x51, EventTime(global), data, write);
@@ -264,9 +264,12 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
   }
   write.pendingEnds.clear();
   write.currentTrack = track;
-  write.lastPatch = -1;
+  write.lastPatch.fill(-1);
   const auto channel = ChannelOf(kUnsetChannel, *track);
-  if (Placed(filter, FilterBit::Patch)) WriteShort(0, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(track->GetPatch())}, write);
+  if (Placed(filter, FilterBit::Patch)) {
+    WriteShort(0, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(track->GetPatch())}, write);
+    write.lastPatch[channel] = track->GetPatch();
+  }
 
   std::vector<const MusicObjectImpl*> objects;
   bool playable = false;
@@ -352,10 +355,10 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
   const Tick time = EventTime(note);
   const auto channel = ChannelOf(note.GetChannel(), track);
   const bool noteOn = (note.GetStatus() & 0xF0) == 0x90;
-  if (patch != write.lastPatch && noteOn && Placed(write.filter, FilterBit::Patch)) {
+  if (patch != write.lastPatch[channel] && noteOn && Placed(write.filter, FilterBit::Patch)) {
     WriteShort(time, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(patch)}, write);
+    write.lastPatch[channel] = patch;
   }
-  write.lastPatch = patch;
   // A note sounds once: as itself, or inside the tie chain of a note written before it.
   if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) || writtenNotes_.contains(note.GetId())) return;
 

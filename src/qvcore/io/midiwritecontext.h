@@ -2,6 +2,7 @@
 // The state of one MIDI export handed to every write step: the file, the chunk being written,
 // the time of the last event written into it, the pending note ends and the filter.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ struct MidiWriteContext {
   const Filter* filter = nullptr;
   std::vector<BaseEndNote> pendingEnds;
   std::shared_ptr<Track> currentTrack;
-  int lastPatch = -1;
+  // The last program written on each channel of the chunk; -1 before any.
+  std::array<int, 16> lastPatch{};
   // The first write that failed; the export stops there.
   std::optional<Error> failure;
 };

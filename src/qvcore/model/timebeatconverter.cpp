@@ -32,7 +32,7 @@ int TimeBeatConverter::DefaultTempo() const {
 }
 
 // A tempo or crotchet of 0 or below would stop time or run it backwards.
-double TimeBeatConverter::TicksPerMs(int tempo) const {
+double TimeBeatConverter::TicksPerMs(double tempo) const {
   if (tempo <= 0) tempo = DefaultTempo();
   if (tempo <= 0) tempo = kFallbackTempo;
   const Tick crotchet = context_->GetCrotchetDuration();
@@ -50,7 +50,7 @@ const Tempo* TimeBeatConverter::TempoAt(OrderedObjectList::const_iterator positi
 
 void TimeBeatConverter::Reset() {
   position_ = list_->begin();
-  segmentStart_ = {0.0, 0, DefaultTempo()};
+  segmentStart_ = {0.0, 0, static_cast<double>(DefaultTempo())};
   ticksPerMs_ = TicksPerMs(segmentStart_.tempo);
   segmentEnd_ = segmentStart_;
   // Tempo changes at tick 0 replace the default in list order; the walk stops at the first
@@ -62,7 +62,7 @@ void TimeBeatConverter::Reset() {
     ticksPerMs_ = TicksPerMs(segmentStart_.tempo);
     segmentEnd_.tick = tempo->GetTick();
     segmentEnd_.ms = (segmentEnd_.tick - segmentStart_.tick) / ticksPerMs_;
-    segmentEnd_.tempo = tempo->GetTempo();
+    segmentEnd_.tempo = tempo->GetCrotchetsPerMinute();
   }
   if (segmentEnd_.tick == 0) CloseSegments();
   offsetMs_ = 0;
@@ -76,7 +76,7 @@ void TimeBeatConverter::Advance() {
   if (tempo == nullptr) return;
   segmentEnd_.tick = tempo->GetTick();
   segmentEnd_.ms += (segmentEnd_.tick - segmentStart_.tick) / ticksPerMs_;
-  segmentEnd_.tempo = tempo->GetTempo();
+  segmentEnd_.tempo = tempo->GetCrotchetsPerMinute();
 }
 
 void TimeBeatConverter::CloseSegments() {

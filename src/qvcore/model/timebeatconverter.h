@@ -33,12 +33,12 @@ class TimeBeatConverter {
   struct SegmentPoint {
     double ms = 0.0;
     Tick tick = 0;
-    int tempo = 0;  // crotchets per minute from this point on
+    double tempo = 0.0;  // crotchets per minute from this point on
   };
 
   // Ticks per millisecond at a tempo. A tempo of 0 or below plays at the default tempo and a
   // crotchet of 0 or below counts as 240 ticks, so the result is always above 0.
-  [[nodiscard]] double TicksPerMs(int tempo) const;
+  [[nodiscard]] double TicksPerMs(double tempo) const;
   [[nodiscard]] int DefaultTempo() const;
   // Steps past the next list element; a tempo change there ends the current segment.
   void Advance();

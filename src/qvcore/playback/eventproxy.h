@@ -17,6 +17,10 @@ struct EventProxy {
   // data 2 or 0, then 0). Pitch wheel: status and the event's data bytes. System exclusive:
   // 0xF0 and the object's bytes.
   std::vector<std::uint8_t> bytes;
+  // The note-on and note-off of a note that ends at the instant it starts: at that instant they
+  // go as a pair after every other message and before the other note-ons, so the note-off
+  // follows its own note-on and ends no other note of that key.
+  bool instantNote = false;
 
   bool operator==(const EventProxy&) const = default;
 };

@@ -41,11 +41,12 @@ std::uint8_t Byte(std::int64_t value) { return static_cast<std::uint8_t>(value);
 
 // Rank of a message among those due at one instant.
 int RankOf(const EventProxy& proxy) {
+  if (proxy.instantNote) return 2;
   if (proxy.bytes.empty()) return 1;
   const std::uint8_t first = proxy.bytes.front();
   const std::uint8_t kind = first >= kSysEx ? first : static_cast<std::uint8_t>(first & 0xF0);
   if (kind == kNoteOff) return 0;
-  if (kind == kNoteOn) return 2;
+  if (kind == kNoteOn) return 3;
   return 1;
 }
 
@@ -118,6 +119,7 @@ std::vector<EventProxy> EventProxyFactory::WriteTrackSetup(const Filter* filter)
     if (volumePasses) {
       proxies.push_back(
           {0, 0, {Byte(kControlChange | channel), kChannelVolume, Byte(track->GetVelocity()), 0}});
+      trackVolume_[{track.get(), channel}] = track->GetVelocity();
     }
     track->SetVelocityToPlay(track->GetVelocity());
   }
@@ -313,11 +315,17 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   const Tick tick = std::max(0, start);
   const std::uint32_t toMetronome = track ? 0 : 1;
   const std::int32_t time = timing.At(tick);
-  if (writeVelocityChanges_ && track && track->GetVelocityToPlay() != volume_[channel]) {
-    volume_[channel] = track->GetVelocityToPlay();
-    out.push_back({time,
-                   toMetronome,
-                   {Byte(kControlChange | channel), kChannelVolume, Byte(volume_[channel]), 0}});
+  // A track's velocity is the volume of its own channel; a note of the track that keeps
+  // another channel leaves that channel's volume to its own tracks and controllers.
+  const bool onTrackChannel = track && channel == ChannelOf(kOwnChannel, *note);
+  if (writeVelocityChanges_ && onTrackChannel) {
+    const auto [sent, added] = trackVolume_.try_emplace({track.get(), channel}, -1);
+    if (sent->second != track->GetVelocityToPlay()) {
+      sent->second = track->GetVelocityToPlay();
+      out.push_back({time,
+                     toMetronome,
+                     {Byte(kControlChange | channel), kChannelVolume, Byte(sent->second), 0}});
+    }
   }
   const bool noteOn = (note->GetStatus() & 0xF0) == kNoteOn;
   if (noteOn && patch != patch_[channel]) {
@@ -328,6 +336,7 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   if (!noteOn) return;
   if (track && playedNotes_.contains(note->GetId())) return;
   const std::int32_t key = track ? MidiKeyOf(*note, keyIndex) : note->GetPitch();
+  const std::size_t onIndex = out.size();
   out.push_back(
       {time, toMetronome, {Byte(kNoteOn | channel), Byte(key), Byte(note->GetVelocity()), 0}});
   for (const auto& point : note->GetAfterTouches()) {
@@ -337,9 +346,10 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   }
   if (track) playedNotes_.insert(note->GetId());
   const Tick duration = TiedDuration(*note, start);
-  out.push_back({timing.At(std::int64_t{tick} + duration),
-                 toMetronome,
-                 {Byte(kNoteOff | channel), Byte(key), 0, 0}});
+  const std::int32_t end = std::max(time, timing.At(std::int64_t{tick} + duration));
+  const bool instant = end == time;
+  out[onIndex].instantNote = instant;
+  out.push_back({end, toMetronome, {Byte(kNoteOff | channel), Byte(key), 0, 0}, instant});
 }
 
 PlayEvent MakePlayEvent(const EventProxy& proxy, midi::IMidiOutput* playOutput,

@@ -1,7 +1,7 @@
 #pragma once
 // Turns song objects and metronome clicks into timed MIDI messages for one start of the
 // player. It carries what the conversion needs from one object to the next: the last program
-// and channel volume sent on each channel, the key in force on each stave, the accidentals
+// sent on each channel and the velocity sent for each track, the key in force on each stave, the accidentals
 // that hold to the end of their bar, and the notes already sounded as part of a tie chain.
 //
 // Window thread only, inside the player's start.
@@ -28,6 +28,7 @@ class ISong;
 class MusicObjectImpl;
 class Note;
 class TimeBeatConverter;
+class Track;
 struct Filter;
 
 class EventProxyFactory {
@@ -49,8 +50,7 @@ class EventProxyFactory {
   // Play.PlayEmptyTracks), at time 0, as far as the filter lets them through (a null filter
   // lets all through). Each track's velocity to play becomes its velocity.
   [[nodiscard]] std::vector<EventProxy> WriteTrackSetup(const Filter* filter);
-  // Converts every object nextObject gives, then sorts the messages by time; equal times keep
-  // note-offs first and note-ons last, and otherwise the order they were made in.
+  // Converts every object nextObject gives, then sorts the messages by time (SortByTime).
   [[nodiscard]] std::vector<EventProxy> WriteBlock(TimeBeatConverter& converter,
                                                    std::int32_t timeOffsetMs,
                                                    const NextObject& nextObject);
@@ -61,8 +61,9 @@ class EventProxyFactory {
                                                       std::int32_t timeOffsetMs,
                                                       const MusicObjectImpl& object);
 
-  // Sending order: by time, at equal times note-offs, then everything else, then note-ons;
-  // stable otherwise.
+  // Sending order: by time, at equal times note-offs, then everything else, then the notes
+  // that end where they start (each note-on with its note-off), then note-ons; stable
+  // otherwise, so every note-off follows its own note-on.
   static void SortByTime(std::vector<EventProxy>& proxies);
 
  private:
@@ -96,7 +97,10 @@ class EventProxyFactory {
   Tick startTick_;
   Tick endTick_;
   std::array<std::int32_t, kChannels> patch_{};
-  std::array<std::int32_t, kChannels> volume_{};
+  // The velocity last sent for each track on each channel, by its set-up or by one of its notes:
+  // a note sends its track's velocity to play only when that has changed since, so it never
+  // undoes the song's own volume controllers.
+  std::map<std::pair<const Track*, std::uint8_t>, std::int32_t> trackVolume_;
   std::vector<std::int64_t> staveKey_;
   // By (stave number, stored pitch).
   std::map<std::pair<std::int32_t, std::int32_t>, HeldAccidental> heldAccidentals_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "qvcore/context/iqvcontext.h"
@@ -16,6 +18,7 @@ namespace qv {
 
 namespace {
 constexpr std::string_view kLockSongFailed = "attempting to lock song";
+constexpr double kMicrosPerMinute = 60'000'000.0;
 }  // namespace
 
 Tempo::Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
@@ -24,6 +27,22 @@ Tempo::Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier
                       static_cast<int>(ObjectType::Tempo), ObjectAttributes{}, 0, 0, 0, 0, 0,
                       Links{}, false),
       tempo(tempo) {}
+
+std::shared_ptr<Tempo> Tempo::FromMicrosPerCrotchet(IQVContext* context, std::weak_ptr<ISong> song,
+                                                    INotifier* notifier, IUndoManager* undoManager, Tick tick,
+                                                    std::int32_t micros) {
+  const auto whole = static_cast<std::int32_t>(std::max(std::lround(kMicrosPerMinute / micros), 1L));
+  auto made = std::make_shared<Tempo>(context, std::move(song), notifier, undoManager, tick, whole);
+  made->micros = micros;
+  return made;
+}
+
+double Tempo::GetCrotchetsPerMinute() const { return micros > 0 ? kMicrosPerMinute / micros : tempo; }
+
+std::int32_t Tempo::GetMicrosPerCrotchet() const {
+  if (micros > 0) return micros;
+  return tempo > 0 ? static_cast<std::int32_t>(kMicrosPerMinute) / tempo : 0;
+}
 
 int Tempo::GetListType() const { return static_cast<int>(ListType::Globals); }
 int Tempo::GetObjectClass() const { return static_cast<int>(ObjectClass::Tempo); }
@@ -45,13 +64,16 @@ void Tempo::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 
 void Tempo::CopyFrom(const IPersistable& source) {
   MusicObjectImpl::CopyFrom(source);
-  tempo = dynamic_cast<const Tempo&>(source).tempo;
+  const auto& other = dynamic_cast<const Tempo&>(source);
+  tempo = other.tempo;
+  micros = other.micros;
 }
 
 void Tempo::SetTempo(std::int32_t value) {
-  if (IsLockedByTrack() || value == tempo) return;
+  if (IsLockedByTrack() || (value == tempo && micros == 0)) return;
   BuildUndoObject();
   tempo = value;
+  micros = 0;
   AnnounceChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A tempo change: playback speed in crotchets per minute from its tick on, held in the
-// globals list and read by the tick-to-time conversion. On the screen, while all MIDI events
+// globals list and read by the tick-to-time conversion. A tempo read from a MIDI file also keeps
+// the file's exact microseconds per crotchet, which playback and MIDI export use. On the screen, while all MIDI events
 // are shown, it is a music-font mark above its system; it is never printed.
 
 #include <cstdint>
@@ -27,6 +28,11 @@ class Tempo : public MusicObjectImpl {
   Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
         IUndoManager* undoManager, Tick tick, std::int32_t tempo);
   Tempo(const Tempo& other) = default;
+  // A tempo of exactly `micros` microseconds per crotchet (above 0), shown as the nearest whole
+  // crotchets per minute.
+  [[nodiscard]] static std::shared_ptr<Tempo> FromMicrosPerCrotchet(IQVContext* context, std::weak_ptr<ISong> song,
+                                                                    INotifier* notifier, IUndoManager* undoManager,
+                                                                    Tick tick, std::int32_t micros);
 
   [[nodiscard]] int GetListType() const override;
   [[nodiscard]] int GetObjectClass() const override;
@@ -61,7 +67,14 @@ class Tempo : public MusicObjectImpl {
 
   // Crotchets per minute; 0 means not chosen yet.
   [[nodiscard]] std::int32_t GetTempo() const { return tempo; }
+  // Sets whole crotchets per minute; an exact tempo from a file is given up.
   void SetTempo(std::int32_t value);
+  // The exact speed: from the microseconds per crotchet when the tempo has them, else the whole
+  // crotchets per minute.
+  [[nodiscard]] double GetCrotchetsPerMinute() const;
+  // The exact microseconds per crotchet when the tempo has them, else the whole crotchets per
+  // minute converted (rounded down); 0 when no tempo is chosen.
+  [[nodiscard]] std::int32_t GetMicrosPerCrotchet() const;
 
   // Whether a mark is shown on the device under the "Display.MidiEvents" filter.
   [[nodiscard]] static bool IsShown(int midiEventsFilter, graphics::OutputDeviceType device);
@@ -72,6 +85,7 @@ class Tempo : public MusicObjectImpl {
 
  private:
   std::int32_t tempo;
+  std::int32_t micros = 0;  // exact microseconds per crotchet; 0 when only `tempo` is known
   PendingMove pendingMove;
 };
 

@@ -88,8 +88,9 @@ TEST_F(SmallSongTest, TheWholeSongBecomesTimedMessagesAfterTheTrackSetUp) {
   const Lines expected{
       // Set-up of the visible tracks that hold something to play.
       "0 play 0000c0", "0 play 6407b0", "0 play 0000c1", "0 play 5007b1",
-      // Velocity and patch (65535: the track's) before the first notes; note-ons last.
-      "0 play 6407b0", "0 play 0005c0", "0 play 5007b1", "0 play 0028c1", "0 play 603c90",
+      // The patch (65535: the track's) before the first notes, whose velocities the set-up sent;
+      // note-ons last.
+      "0 play 0005c0", "0 play 0028c1", "0 play 603c90",
       "0 play 604291", "250 play 004281",
       "500 play 604291",  // the sharp still holds
       "750 play 004281",
@@ -104,9 +105,9 @@ TEST_F(SmallSongTest, TheWholeSongBecomesTimedMessagesAfterTheTrackSetUp) {
 TEST_F(SmallSongTest, TimesCountFromTheStartTickAndTheWindowEndsBeforeTheEndTick) {
   const Lines expected{"0 play 0000c0",   "0 play 6407b0",
                        "0 play 0000c1",   "0 play 5007b1",
-                       "0 play 5007b1",   "0 play 0028c1",
+                       "0 play 0028c1",
                        "0 play 604191",  // no sharp seen in this window
-                       "2 play 6407b0",   "2 play 0005c0",
+                       "2 play 0005c0",
                        "2 play 603c90",  // the tie's second note alone
                        "250 play 004181", "500 play f0 7e 7f 09 01 f7",
                        "500 play 7f40b1", "502 play 003c80"};
@@ -117,6 +118,7 @@ TEST_F(SmallSongTest, OneChannelForEveryObjectButTheSetUp) {
   flags.channel = 9;
   // The end at tick 240 also cuts the tie chain: the tied note ends with its first note.
   const Lines block = Block(0, 240);
+  // The set-up sent the velocities on the tracks' channels, so the notes send them on 9.
   const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0000c1",   "0 play 5007b1",
                        "0 play 6407b9", "0 play 0005c9", "0 play 5007b9",   "0 play 0028c9",
                        "0 play 603c99", "0 play 604299", "250 play 004289", "500 play 003c89"};
@@ -130,7 +132,7 @@ TEST_F(EventBlockTest, MetronomeClicksWithACountInGoToTheMetronomeOutput) {
   MetronomeClickSource clicks(&context);
   clicks.Configure(*config, true);
   // Down clicks: key 50 (0x32) at 60 for 10 ticks; up clicks: key 60 (0x3c) at 40 for 5.
-  const Lines expected{"0 play 0000c1", "0 play 6407b1", "0 play 6407b1", "0 play 0005c1",
+  const Lines expected{"0 play 0000c1", "0 play 6407b1", "0 play 0005c1",
                        "0 play 603c91", "0 metro 3c3290", "20 metro 003280", "500 metro 283c90",
                        "510 metro 003c80", "1000 play 003c81", "1000 metro 283c90",
                        "1010 metro 003c80", "1500 metro 283c90", "1510 metro 003c80",
@@ -152,7 +154,7 @@ TEST_F(EventBlockTest, AClickOnTheEndTickSoundsButTheSongStopsBeforeIt) {
   MetronomeClickSource clicks(&context);
   clicks.Configure(*config, false);
   const Lines block = Block(720, 960, nullptr, &clicks);
-  const Lines expected{"0 play 0000c1",   "0 play 6407b1",    "0 play 6407b1",
+  const Lines expected{"0 play 0000c1",   "0 play 6407b1",
                        "0 play 603c91",   "0 metro 283c90",   "10 metro 003c80",
                        "500 play 003c81", "500 metro 3c3290", "520 metro 003280"};
   EXPECT_EQ(block, expected);
@@ -168,8 +170,9 @@ TEST_F(EventBlockTest, OutOfRangeChannelsAndStavesStayInsideTheirTables) {
   // channel 0x4E the controller into a system message (0xB0 | 0x4E).
   AddNote(piano, stray, {.tick = 0, .pitch = 38, .channel = 33});  // F, sharp in the key
   AddController(piano, stray, 0, 0x4E, {1, 2});
-  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0201be",
-                       "0 play 6407b1", "0 play 604291", "500 play 004281"};
+  // Channel 1 is not the track's: the track's velocity stays on channel 0.
+  const Lines expected{"0 play 0000c0", "0 play 6407b0", "0 play 0201be", "0 play 604291",
+                       "500 play 004281"};
   EXPECT_EQ(Block(0, 0), expected);
 }
 
@@ -179,6 +182,42 @@ TEST_F(EventBlockTest, EmptySystemExclusiveAndAnEmptyRangeGiveNoTimedMessages) {
   AddSysEx(piano, upper, 0, {});
   AddNote(piano, upper, {.tick = 480});
   EXPECT_EQ(Block(0, 240), (Lines{"0 play 0000c0", "0 play 6407b0"}));
+}
+
+TEST_F(EventBlockTest, ANoteThatEndsWhereItStartsIsEndedRightAfterItsOwnNoteOn) {
+  const auto piano = AddTrack("Piano", 0, 0);
+  const auto upper = AddStave("Upper", 0);
+  // Middle C three times: no length at 0, a crotchet at 0, no length where the crotchet ends.
+  AddNote(piano, upper, {.tick = 0, .duration = 0});
+  AddNote(piano, upper, {.tick = 0});
+  AddNote(piano, upper, {.tick = 240, .duration = 0});
+  const Lines block = Block(0, 0);
+  const Lines expected{"0 play 0000c0",   "0 play 6407b0",   "0 play 603c90",
+                       "0 play 003c80",   "0 play 603c90",   "500 play 003c80", "500 play 603c90",
+                       "500 play 003c80"};
+  EXPECT_EQ(block, expected);
+  // Sent in this order, every note-on is ended and nothing sounds at the end.
+  int sounding = 0;
+  for (const auto& line : block) {
+    if (line.ends_with("3c90")) ++sounding;
+    if (line.ends_with("3c80")) {
+      EXPECT_GT(sounding--, 0) << line;
+    }
+  }
+  EXPECT_EQ(sounding, 0);
+}
+
+TEST_F(EventBlockTest, ATrackVelocityIsTheVolumeOfItsOwnChannelOnly) {
+  const auto piano = AddTrack("Piano", 0, 0, 100);
+  const auto drums = AddTrack("Drums", 9, 0, 80);
+  const auto upper = AddStave("Upper", 0);
+  // A piano note kept on the drum channel does not turn the drums up to the piano's volume.
+  AddNote(drums, upper, {.tick = 0});
+  AddNote(piano, upper, {.tick = 240, .channel = 9});
+  const Lines expected{"0 play 0000c0",   "0 play 6407b0",   "0 play 0000c9",   "0 play 5007b9",
+                       "0 play 603c99",   "500 play 003c89", "500 play 603c99",
+                       "1000 play 003c89"};
+  EXPECT_EQ(Block(0, 0), expected);
 }
 
 TEST(EventProxySortTest, EqualTimesKeepTheirOrderWithNoteOffsFirstAndNoteOnsLast) {

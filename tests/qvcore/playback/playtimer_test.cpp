@@ -66,7 +66,7 @@ TEST_F(TickHandlerTest, PlaybackSendsDueEventsReportsPositionAndEndsAfterTheBloc
   AddNote(piano, upper, {.tick = 480, .duration = 1});  // 500 to 502 ms
   StartPlayer(240, true, false);
   const Lines expected{
-      "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 6407b0", "1: short 0 603c90",
+      "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 603c90",
       "10: position 0 0", "20: position 0 0",
       // Due exactly at the elapsed time: sent on that call; 2 ms later waits for the next.
       "25: short 500 003c80", "25: short 500 603c90", "26: short 502 003c80",
@@ -93,7 +93,7 @@ TEST_F(TickHandlerTest, RecordingCountsInEndsRecordingAndNeverEndsAtTheBlockEnd)
   player->SetRecordStartTime(100);
   player->SetRecordEndTime(300);
   player->SetEndTime(400);
-  const Lines expected{"1: short 0 0000c0", "1: short 0 6407b0",  "1: short 0 6407b0",
+  const Lines expected{"1: short 0 0000c0", "1: short 0 6407b0",
                        "1: short 0 603c90", "1: short 50 003c80", "3: count-in",
                        "4: count-in",       // until the model has started MIDI input
                        "7: finished 12 0",  // past the record end
@@ -137,10 +137,10 @@ TEST_F(TickHandlerTest, StopAndPauseSendNoteOffs) {
             (Lines{"short 0 003c80 stopping buf 1", "short 0 003e80 stopping buf 1"}));
   // The block and its cursor stay: a resumed timer goes on where it was.
   ASSERT_NE(player->GetBlock(), nullptr);
-  EXPECT_EQ(player->GetBlock()->cursor, 4U);
+  EXPECT_EQ(player->GetBlock()->cursor, 3U);
 
   StartPlayer(0, true, false);  // bound: nothing happens
-  EXPECT_EQ(player->GetBlock()->cursor, 4U);
+  EXPECT_EQ(player->GetBlock()->cursor, 3U);
   EXPECT_TRUE(player->Stop());
   EXPECT_EQ(sink->TakeLines(), (Lines{"short 0 003c80", "short 0 003e80"}));
   EXPECT_EQ(player->GetBlock(), nullptr);

@@ -35,7 +35,7 @@ Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t
 
 Bytes Meta(std::uint8_t type, const std::string& text, std::uint8_t delta = 0) {
   Bytes out{delta, 0xFF, type, static_cast<std::uint8_t>(text.size())};
-  out.insert(out.end(), text.begin(), text.end());
+  for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
@@ -71,7 +71,7 @@ TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes
   EXPECT_EQ(song->GetTracks()[9]->GetChannel(), 9);
   EXPECT_EQ(song->GetTracks()[3]->GetChannel(), 3);  // unused slots take their own channel
   EXPECT_EQ(song->GetTracks()[9]->GetColour(), 9u);  // two slots sound: one colour each
-  EXPECT_EQ(song->GetTracks()[9]->GetPatch(), 5);    // the first program change only
+  EXPECT_EQ(song->GetTracks()[9]->GetPatch(), 0);    // its notes' program: the changes come after them
   EXPECT_EQ(counts.at("Note"), 2u);
   EXPECT_EQ(counts.at("Track"), 16u);
   EXPECT_EQ(counts.at("Stave"), 16u);

@@ -1,0 +1,168 @@
+#include "qvcore/io/midiimportaccidentals.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+namespace {
+
+// The written accidental for an alteration of -2..+2 semitones from the natural step.
+constexpr std::array<AccidentalCode, 5> kByAlteration{accidental::kDoubleFlat, accidental::kFlat,
+                                                      accidental::kNatural, accidental::kSharp,
+                                                      accidental::kDoubleSharp};
+
+// The key signatures of each stave as (tick, key index), in list order.
+using StaveKeys = std::unordered_map<const Stave*, std::vector<std::pair<Tick, std::int32_t>>>;
+
+StaveKeys KeysByStave(const ISong& song) {
+  StaveKeys keys;
+  for (const auto& [order, object] : song.GetKeySigList()) {
+    const auto* keySig = dynamic_cast<const KeySig*>(object.get());
+    if (keySig && keySig->GetStave()) {
+      keys[keySig->GetStave().get()].emplace_back(keySig->GetTick(), keySig->GetKeySigDetails().keySigType);
+    }
+  }
+  for (auto& [stave, list] : keys) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  return keys;
+}
+
+// The key in force as playback finds it: the last key signature at or before the tick.
+std::int32_t KeyAt(const StaveKeys& keys, const Stave* stave, Tick tick) {
+  const auto found = keys.find(stave);
+  if (found == keys.end()) return bl::KeySigUtils::kCMajor;
+  const auto& list = found->second;
+  const auto after = std::upper_bound(list.begin(), list.end(), tick,
+                                      [](Tick t, const auto& entry) { return t < entry.first; });
+  return after == list.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
+}
+
+struct Struck {
+  Note* note = nullptr;
+  std::pair<const Stave*, std::int32_t> onStave;
+  std::pair<const Track*, std::int32_t> onTrack;
+  Bar bar = 0;
+  std::int32_t written = accidental::kNatural;  // the accidental that sounds it without the key
+  bool keySounds = false;                        // the key signature alone sounds it
+  bool ownAccidental = false;
+};
+
+class Settler {
+ public:
+  Settler(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs)
+      : context_(context), timeSigs_(timeSigs), keys_(KeysByStave(song)),
+        meter_(bl::TimeSigUtils::DefaultMeter(&context)) {}
+
+  void Add(Note& note, std::int32_t key) {
+    if (!struck_.empty() && note.GetTick() != tick_) Flush();
+    tick_ = note.GetTick();
+    const auto track = note.GetTrack();
+    const auto stave = note.GetStave();
+    const std::int32_t keyIndex = KeyAt(keys_, stave.get(), tick_);
+    const std::int32_t target = key - (track ? track->GetPitchOffset() : 0);
+    const std::int32_t step = note.GetPitch();
+    const std::int32_t alteration =
+        target - PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{step, accidental::kNatural});
+    if (alteration < -2 || alteration > 2) {
+      QV_LOG_ERROR("imported key {} is {} semitones from its step {}", key, alteration, step);
+      return;
+    }
+    Struck item{&note, {stave.get(), step}, {track.get(), step},
+                bl::TimeSigUtils::BarForTick(timeSigs_, tick_, context_.GetCrotchetDuration(), meter_.numerator,
+                                             meter_.denominator)};
+    item.written = kByAlteration[static_cast<std::size_t>(alteration + 2)];
+    item.keySounds = PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{step, accidental::kFromKey}) == target;
+    struck_.push_back(item);
+  }
+
+  // Settles the notes of the last tick and writes every changed accidental.
+  void Finish() {
+    Flush();
+    for (const auto& [note, code] : changes_) note->SetPitchAndAccidental({note->GetPitch(), code});
+  }
+
+ private:
+  // Whether an accidental written earlier in the note's bar could reach it under one rule.
+  template <typename Table, typename Key>
+  [[nodiscard]] static bool Reached(const Table& table, const Key& key, const Struck& item) {
+    const auto held = table.find(key);
+    return held != table.end() && held->second == item.bar;
+  }
+
+  // Notes struck together: a step that any of them writes an accidental on is written out on
+  // all of them, so their order at the tick cannot matter.
+  void Flush() {
+    for (auto& item : struck_) {
+      item.ownAccidental =
+          !item.keySounds || Reached(stave_, item.onStave, item) || Reached(track_, item.onTrack, item);
+    }
+    std::set<std::pair<const Stave*, std::int32_t>> staves;
+    std::set<std::pair<const Track*, std::int32_t>> tracks;
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (auto& item : struck_) {
+        if (item.ownAccidental) {
+          grown = staves.insert(item.onStave).second || grown;
+          grown = tracks.insert(item.onTrack).second || grown;
+        } else if (staves.contains(item.onStave) || tracks.contains(item.onTrack)) {
+          item.ownAccidental = true;
+          grown = true;
+        }
+      }
+    }
+    for (const auto& item : struck_) {
+      const std::int32_t code = item.ownAccidental ? item.written : accidental::kFromKey;
+      if (code != item.note->GetAccidental()) changes_.emplace_back(item.note, code);
+      if (!item.ownAccidental) continue;
+      stave_[item.onStave] = item.bar;
+      track_[item.onTrack] = item.bar;
+    }
+    struck_.clear();
+  }
+
+  IQVContext& context_;
+  const OrderedObjectList& timeSigs_;
+  StaveKeys keys_;
+  bl::TimeSigUtils::Meter meter_;
+  Tick tick_ = 0;
+  std::vector<Struck> struck_;
+  // The last bar in which each step was written with an accidental, per stave and per track.
+  std::map<std::pair<const Stave*, std::int32_t>, Bar> stave_;
+  std::map<std::pair<const Track*, std::int32_t>, Bar> track_;
+  std::vector<std::pair<Note*, std::int32_t>> changes_;
+};
+
+}  // namespace
+
+void SettleImportedAccidentals(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs,
+                               std::vector<ImportedKey> keys) {
+  std::sort(keys.begin(), keys.end(), [](const ImportedKey& a, const ImportedKey& b) { return a.note < b.note; });
+  Settler settler(context, song, timeSigs);
+  for (const auto& [order, object] : song.GetNoteList()) {
+    auto* note = dynamic_cast<Note*>(object.get());
+    if (!note) continue;
+    const auto found = std::lower_bound(keys.begin(), keys.end(), note,
+                                        [](const ImportedKey& entry, const Note* n) { return entry.note < n; });
+    if (found != keys.end() && found->note == note) settler.Add(*note, found->key);
+  }
+  settler.Finish();
+}
+
+}  // namespace qv
