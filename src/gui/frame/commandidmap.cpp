@@ -7,32 +7,53 @@
 namespace qv::gui {
 namespace {
 
-struct ShiftedRange {
-  int first;  // program ids first..last
+// Program ids first..last travel as wxFirst.. onwards.
+struct MovedRange {
+  int first;
   int last;
-  int shift;  // added on the way to the toolkit
+  int wxFirst;
+
+  [[nodiscard]] constexpr int WxLast() const { return wxFirst + (last - first); }
 };
 
-constexpr std::array kShiftedRanges{ShiftedRange{4999, 5999, 40000}};
+constexpr int kLargestMenuId = 0x7FFE;
 
-static_assert(wxID_LOWEST == 4999 && wxID_HIGHEST == 5999, "the toolkit's reserved range");
-// Shifted ids stay above the largest program id (32831) and inside a positive int.
-static_assert(4999 + 40000 > 32831 && 5999 + 40000 < 0x7FFF'FFFF);
+constexpr std::array kMovedRanges{
+    MovedRange{wxID_LOWEST, wxID_HIGHEST, 7000},  // 7000..8000
+    MovedRange{kLargestMenuId + 1, 33023, 8100},  // 8100..8356
+};
+
+// No program command id lies in 7000..8356; the moved ranges meet neither each other nor the
+// toolkit's range, and stay below its largest menu id.
+constexpr bool RangesAreSound() {
+  for (const MovedRange& range : kMovedRanges) {
+    if (range.WxLast() > kLargestMenuId) return false;
+    if (range.wxFirst <= wxID_HIGHEST && range.WxLast() >= wxID_LOWEST) return false;
+    for (const MovedRange& other : kMovedRanges) {
+      if (&range != &other && range.wxFirst <= other.WxLast() && other.wxFirst <= range.WxLast()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(RangesAreSound());
 
 }  // namespace
 
 int ToWxId(int programId) {
-  for (const ShiftedRange& range : kShiftedRanges) {
-    if (programId >= range.first && programId <= range.last) return programId + range.shift;
+  for (const MovedRange& range : kMovedRanges) {
+    if (programId >= range.first && programId <= range.last) {
+      return range.wxFirst + (programId - range.first);
+    }
   }
   return programId;
 }
 
 int FromWxId(int wxId) {
-  for (const ShiftedRange& range : kShiftedRanges) {
-    if (wxId >= range.first && wxId <= range.last) return kNoProgramId;
-    const int programId = wxId - range.shift;
-    if (programId >= range.first && programId <= range.last) return programId;
+  if (wxId >= wxID_LOWEST && wxId <= wxID_HIGHEST) return kNoProgramId;
+  for (const MovedRange& range : kMovedRanges) {
+    if (wxId >= range.wxFirst && wxId <= range.WxLast()) return range.first + (wxId - range.wxFirst);
   }
   return wxId;
 }

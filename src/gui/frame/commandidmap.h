@@ -1,7 +1,8 @@
 #pragma once
 // The one table that turns the program's command ids into the toolkit's ids and back. The
-// toolkit reserves 4999..5999 for its own ids (5006 is its Exit, 5100 its OK), so program ids
-// in that range travel shifted above every program id; all others are the same number.
+// toolkit reserves 4999..5999 for its own ids (5006 is its Exit, 5100 its OK) and takes menu
+// ids only below 32767, so program ids in those ranges travel moved into ranges no program id
+// uses; all others are the same number.
 
 namespace qv::gui {
 

@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "gui/frame/commandidmap.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/framecommands.h"
+#include "qvcore/frame/commandtable.h"
+#include "qvcore/frame/menubar.h"
+#include "qvcore/model/iselectlist.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/model/modelfixture.h"
@@ -167,6 +171,19 @@ TEST_F(CommandBindingTest, DebugIdsTravelAboveTheToolkitRangeAndItsOwnIdsAreNotC
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(gui::FromWxId(gui::ToWxId(5006)), 5006);
   EXPECT_EQ(gui::ToWxId(24321), 24321);
+}
+
+TEST(CommandIdMapTest, EveryCommandTravelsAsAUsableToolkitIdAndBack) {
+  std::set<int> used;
+  for (const CommandRow& row : CommandTable()) {
+    SCOPED_TRACE(row.id);
+    const int wxId = gui::ToWxId(row.id);
+    EXPECT_TRUE(wxId > 0 && wxId < 0x7FFF);
+    EXPECT_FALSE(wxId >= wxID_LOWEST && wxId <= wxID_HIGHEST);
+    EXPECT_EQ(gui::FromWxId(wxId), row.id);
+    EXPECT_TRUE(used.insert(wxId).second);
+  }
+  EXPECT_EQ(gui::FromWxId(wxID_OK), gui::kNoProgramId);
 }
 
 TEST_F(CommandBindingTest, AFailingHandlerNeverLeavesTheEvent) {

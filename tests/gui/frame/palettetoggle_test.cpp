@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -42,12 +43,31 @@ class DesktopFolders final : public io::IOSSpecific, public IUserInteraction {
   }
 };
 
+// A home folder of its own for the test; made first, so removed after the configuration's
+// last save.
+class TemporaryHome {
+ public:
+  TemporaryHome() {
+    fs::create_directories(path);
+    setenv("HOME", path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  ~TemporaryHome() {
+    setenv("HOME", saved_.c_str(), 1);
+    fs::remove_all(path);
+  }
+  TemporaryHome(const TemporaryHome&) = delete;
+  TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+  const fs::path path = fs::temp_directory_path() / FileUtils::RandomTempName();
+
+ private:
+  std::string saved_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+};
+
 class PaletteToggleTest : public ::testing::Test {
  protected:
   PaletteToggleTest() {
-    fs::create_directories(home_);
-    setenv("HOME", home_.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
     std::ofstream{configFile_} << "[Layout.NotePalette]\nVisible = false\n";
     configuration_.Init(folders_, configFile_);
     context_.config = configuration_.GetConfig();
@@ -58,17 +78,14 @@ class PaletteToggleTest : public ::testing::Test {
     commands_.reset();
     frame_->Destroy();
     wxTheApp->ProcessPendingEvents();
-    setenv("HOME", savedHome_.c_str(), 1);
-    fs::remove_all(home_);
   }
 
   std::optional<bool> StoredNotePalette() const {
     return toml::parse_file(configFile_.string()).at_path("Layout.NotePalette.Visible").value<bool>();
   }
 
-  std::string savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-  fs::path home_ = fs::temp_directory_path() / FileUtils::RandomTempName();
-  fs::path configFile_ = home_ / "Quavermint.toml";
+  TemporaryHome home_;
+  fs::path configFile_ = home_.path / "Quavermint.toml";
   Notifier notifier_;
   DesktopFolders desktop_;
   io::FolderManager folders_{&desktop_, &desktop_, desktop_.GetExecutablePath()};
