@@ -4,6 +4,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/view/imusictool.h"
 
 namespace qv::gui {
 namespace {
@@ -12,8 +13,12 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
                            IWindowDispatcher& dispatcher, IQVBaseWindow* owner) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
+  const auto currentToolId = [&context] {
+    const auto tool = context.GetCurrentTool();
+    return tool ? tool->GetToolId() : 0;
+  };
   return {&context, notifier, &host, &messageBox, &dispatcher, owner,
-          context.GetFolderManager().GetHelpFolder(), {}, platform::OpenWithDesktop};
+          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop};
 }
 
 }  // namespace
