@@ -108,10 +108,12 @@ function(qv_fuzzer)
 endfunction()
 
 # The program finds its shipped folders beside its executable. In a build tree these are
-# links into support/ of the source tree, made beside the folder that holds the program.
+# links into support/ of the source tree, and to the documents the build typesets, made beside
+# the folder that holds the program.
 function(qv_link_support_folders folder)
   file(MAKE_DIRECTORY ${folder})
-  foreach(name support fonts examples documentation templates icons)
+  foreach(name support fonts examples templates icons)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/support/${name} ${folder}/${name} SYMBOLIC)
   endforeach()
+  file(CREATE_LINK ${QV_DOCUMENTATION_DIR} ${folder}/documentation SYMBOLIC)
 endfunction()

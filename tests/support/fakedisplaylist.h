@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qvcore/display/idisplaylist.h"
@@ -16,9 +17,11 @@ class FakeDisplayList final : public IDisplayList {
   DisplayObjects objects;
   std::vector<const MusicObjectImpl*> clearedObjects;
   std::vector<geom::Rect<int>> selectRects;
-  std::vector<std::int32_t> addedIds;
-  std::vector<std::int32_t> clearedIds;
-  std::vector<std::int32_t> refreshedIds;
+  std::vector<ObjectId> addedIds;
+  std::vector<ObjectId> clearedIds;
+  std::vector<ObjectId> refreshedIds;
+  // The three id operations in the order they came: "add 7", "refresh 7", "remove 7".
+  std::vector<std::string> idCalls;
   std::vector<const MusicObjectImpl*> shownObjects;
   int paints = 0;
 
@@ -36,9 +39,18 @@ class FakeDisplayList final : public IDisplayList {
     clearedObjects.push_back(object.get());
   }
   void SelectObjectsInRect(const geom::Rect<int>& rect) override { selectRects.push_back(rect); }
-  void AddObjectToDisplay(std::int32_t id) override { addedIds.push_back(id); }
-  void ClearObjectFromDisplay(std::int32_t id) override { clearedIds.push_back(id); }
-  void RefreshObject(std::int32_t id) override { refreshedIds.push_back(id); }
+  void AddObjectToDisplay(ObjectId id) override {
+    addedIds.push_back(id);
+    idCalls.push_back("add " + std::to_string(id));
+  }
+  void ClearObjectFromDisplay(ObjectId id) override {
+    clearedIds.push_back(id);
+    idCalls.push_back("remove " + std::to_string(id));
+  }
+  void RefreshObject(ObjectId id) override {
+    refreshedIds.push_back(id);
+    idCalls.push_back("refresh " + std::to_string(id));
+  }
   void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) override {
     shownObjects.push_back(object.get());
   }

@@ -2,6 +2,7 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "common/log.h"
+#include "gui/frame/commandidmap.h"
+#include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/iqvcontext.h"
@@ -92,6 +95,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 
 QVFrameWindow::~QVFrameWindow() {
   connections_.clear();
+  commands_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
   context_->SetFrameWindow(nullptr);
@@ -100,12 +104,17 @@ QVFrameWindow::~QVFrameWindow() {
 
 void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
+  commands_ = std::make_unique<gui::FrameCommandLayer>(
+      this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
+      nullptr, this);
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
-      this, nullptr, [this] { pageWindow_->ScrollToTop(); },
-      [this] { pageWindow_->Invalidate(false); });
+      this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
+      [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
+      gui::ToWxId);
   fileHandler_ = std::make_unique<io::FileHandler>(
-      context_, notifier_, fileWindow_.get(), [this] { suppressDisplayUpdates_ = true; },
-      [this] { suppressDisplayUpdates_ = false; });
+      context_, notifier_, fileWindow_.get(), [this] { SuppressDisplayUpdates(true); },
+      [this] { SuppressDisplayUpdates(false); });
+  commands_->GetCommands().SetFileHandler(fileHandler_.get());
   SetIconFromSupportFolder();
   RestorePlacement();
   DragAcceptFiles(true);
@@ -146,8 +155,6 @@ void QVFrameWindow::RestoreBars() {
 }
 
 void QVFrameWindow::Subscribe() {
-  connections_.emplace_back(notifier_->Subscribe(
-      [this](ActionType, const IPersistable*) { OnObjectChanged(); }));
   for (const auto& [topic, reason] : {std::pair{"File.Load", "load"}, std::pair{"File.New", "new"},
                                       std::pair{"File.Save", "save"},
                                       std::pair{"StartNewOperation", "edit"}}) {
@@ -166,10 +173,8 @@ void QVFrameWindow::LoadInitialSong() {
   pageWindow_->Invalidate(false);
 }
 
-void QVFrameWindow::OnObjectChanged() {
-  if (suppressDisplayUpdates_) return;
-  context_->GetDisplayList().SetNeedsRebuild(true);
-  pageWindow_->Invalidate(false);
+void QVFrameWindow::SuppressDisplayUpdates(bool suppress) {
+  if (commands_) commands_->GetCommands().GetDisplayUpdates().SetSuppressed(suppress);
 }
 
 void QVFrameWindow::UpdateCaption(const std::string& reason) {
@@ -273,7 +278,13 @@ bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>&) { return false; }
 void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
 
 void QVFrameWindow::PostCommand(int command) {
-  wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, command));
+  if (commands_) commands_->GetBinding().PostCommand(command);
+}
+
+bool QVFrameWindow::ShowWarning(const std::string& text, CanDisableWarning choice,
+                                const WarningGetter& isOn, const WarningSetter& setOn) {
+  if (!commands_) return true;
+  return commands_->GetCommands().GetWarnings().ShowWarning(text, choice, isOn, setOn);
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/frame/framecommandlayer.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -79,6 +80,11 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // The tools' warnings: nothing when the warning is switched off, else a message box; true
   // when it was shown.
   bool ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff);
+  bool ShowWarning(const std::string& text, CanDisableWarning choice, const WarningGetter& isOn,
+                   const WarningSetter& setOn) override;
+
+  // The menus, keys and command routing; null before SetupWindow.
+  [[nodiscard]] gui::FrameCommandLayer* GetCommandLayer() { return commands_.get(); }
 
  private:
   void ConnectChildWindows();
@@ -89,9 +95,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
-  // The object notifications: unless display updates are suppressed (a load runs), the page
-  // is built again.
-  void OnObjectChanged();
+  void SuppressDisplayUpdates(bool suppress);
   void SetIconFromSupportFolder();
   // Logs the time from the process's start once the page window has painted its first page.
   void OnIdle(wxIdleEvent& event);
@@ -108,7 +112,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
-  bool suppressDisplayUpdates_ = false;
+  std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

@@ -26,11 +26,12 @@ const std::map<int, io::IFileHandlerWindow::Answer>& Answers() {
 
 FileCommandWindow::FileCommandWindow(wxWindow* owner, wxMenu* fileMenu,
                                      std::function<void()> scrollPageToTop,
-                                     std::function<void()> repaintPage)
+                                     std::function<void()> repaintPage, MenuId menuId)
     : owner_(owner),
       fileMenu_(fileMenu),
       scrollPageToTop_(std::move(scrollPageToTop)),
-      repaintPage_(std::move(repaintPage)) {}
+      repaintPage_(std::move(repaintPage)),
+      menuId_(std::move(menuId)) {}
 
 unsigned FileCommandWindow::StyleWord(Buttons buttons, Icon icon) {
   return kButtonBits[static_cast<std::size_t>(buttons)] | kIconBits[static_cast<std::size_t>(icon)];
@@ -63,8 +64,9 @@ void FileCommandWindow::ShowRecentFiles(const std::vector<MenuItem>& items) {
   for (const auto& [id, text] : items) {
     wxString label = wxString::FromUTF8(text);
     label.Replace("&", "&&");  // a path's "&" is no accelerator
-    fileMenu_->Append(id, label);
-    shownIds_.push_back(id);
+    const int menuId = menuId_ ? menuId_(id) : id;
+    fileMenu_->Append(menuId, label);
+    shownIds_.push_back(menuId);
   }
 }
 

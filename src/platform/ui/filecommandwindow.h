@@ -14,9 +14,13 @@ namespace qv::ui {
 
 class FileCommandWindow final : public io::IFileHandlerWindow {
  public:
-  // None of the pointers is owned; the menu may be null (no recent-file items then).
+  // The toolkit's id of a program command id.
+  using MenuId = std::function<int(int)>;
+
+  // None of the pointers is owned; the menu may be null (no recent-file items then). menuId
+  // turns the recent files' command ids into the menu's ids; empty keeps them.
   FileCommandWindow(wxWindow* owner, wxMenu* fileMenu, std::function<void()> scrollPageToTop,
-                    std::function<void()> repaintPage);
+                    std::function<void()> repaintPage, MenuId menuId = {});
 
   Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     Icon icon) override;
@@ -34,6 +38,7 @@ class FileCommandWindow final : public io::IFileHandlerWindow {
   wxMenu* fileMenu_;
   std::function<void()> scrollPageToTop_;
   std::function<void()> repaintPage_;
+  MenuId menuId_;
   std::vector<int> shownIds_;
 };
 

@@ -29,11 +29,6 @@ constexpr int kTrackRestoredSignal = 1;
 constexpr int kAnyExtentsBits = 1 | 2 | 4;
 constexpr int kExtraExtentsBit = 2;
 
-// Ids arrive as the 32-bit value of a window message.
-std::uint64_t WidenId(std::int32_t id) {
-  return static_cast<std::uint64_t>(static_cast<std::int64_t>(id));
-}
-
 bool HasId(const std::shared_ptr<IDisplayable>& display, std::uint64_t id) {
   const auto object = display ? display->GetObject() : nullptr;
   return object && object->GetId() == id;
@@ -106,15 +101,14 @@ void DisplayList::Unshow(const IDisplayable& display, bool erase) {
   window->InvalidateLogicalRect(display.GetRect());
 }
 
-void DisplayList::AddObjectToDisplay(std::int32_t id) {
+void DisplayList::AddObjectToDisplay(ObjectId id) {
   QV_LOG_DEBUG("with id {}", id);
-  const std::uint64_t wide = WidenId(id);
-  if (IsShown(wide)) {
+  if (IsShown(id)) {
     QV_LOG_WARN("object with id {} already in list", id);
     return;
   }
   const auto song = context_->GetSong();
-  const auto found = song ? song->GetObjectById(wide) : nullptr;
+  const auto found = song ? song->GetObjectById(id) : nullptr;
   if (!found) {
     QV_LOG_WARN("unable to find object with id {}", id);
     return;
@@ -140,25 +134,23 @@ void DisplayList::ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>&
   });
 }
 
-void DisplayList::ClearObjectFromDisplay(std::int32_t id) {
+void DisplayList::ClearObjectFromDisplay(ObjectId id) {
   QV_LOG_DEBUG("with id {}", id);
-  const std::uint64_t wide = WidenId(id);
   std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
-    if (!HasId(display, wide)) return false;
+    if (!HasId(display, id)) return false;
     Unshow(*display, IsSelected(*display->GetObject()));
     return true;
   });
 }
 
-void DisplayList::RefreshObject(std::int32_t id) {
+void DisplayList::RefreshObject(ObjectId id) {
   QV_LOG_DEBUG("id {}", id);
   if (objects_.empty()) {
     QV_LOG_DEBUG("list is empty");
     return;
   }
-  const std::uint64_t wide = WidenId(id);
   const auto first = std::find_if(objects_.begin(), objects_.end(),
-                                  [wide](const auto& display) { return HasId(display, wide); });
+                                  [id](const auto& display) { return HasId(display, id); });
   if (first == objects_.end()) {
     QV_LOG_WARN("object id {} not found in display list", id);
     AddObjectToDisplay(id);
@@ -180,7 +172,7 @@ void DisplayList::RefreshObject(std::int32_t id) {
       QV_LOG_ERROR("object is empty");
       return false;
     }
-    if (!HasId(display, wide)) return false;
+    if (!HasId(display, id)) return false;
     Unshow(*display, !selected);
     return true;
   });

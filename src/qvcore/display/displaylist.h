@@ -62,15 +62,15 @@ class DisplayList final : public IDisplayList {
 
   // Adds the screen display objects of the song's object with the id and invalidates their
   // area; an id already shown or not in the song is logged and changes nothing.
-  void AddObjectToDisplay(std::int32_t id) override;
+  void AddObjectToDisplay(ObjectId id) override;
   // Removes the display objects of that very object (by pointer) or of every object with the
   // id, erasing their handles when selected and invalidating their area.
   void ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>& object) override;
-  void ClearObjectFromDisplay(std::int32_t id) override;
+  void ClearObjectFromDisplay(ObjectId id) override;
   // Replaces the display objects of the object with the id by fresh ones at the end of the
   // list. An id not shown is added; a stave is refused; an object that affects the layout
   // only marks the list for rebuilding and invalidates the whole window.
-  void RefreshObject(std::int32_t id) override;
+  void RefreshObject(ObjectId id) override;
   // Invalidates the area of the object's display objects; the whole window, marked for
   // rebuilding, when it has none or affects the layout.
   void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) override;

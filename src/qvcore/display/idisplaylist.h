@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/types.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -38,11 +39,11 @@ class IDisplayList {
   // Selects the display objects inside the rectangle; an empty rectangle drops the list's own
   // highlighting.
   virtual void SelectObjectsInRect(const geom::Rect<int>& rect) = 0;
-  // The frame's handlers of object notifications, with the 32-bit id a window message carries:
+  // The frame's handlers of object notifications, with the object's full id:
   // show a new object, remove one, replace one's display objects.
-  virtual void AddObjectToDisplay(std::int32_t id) = 0;
-  virtual void ClearObjectFromDisplay(std::int32_t id) = 0;
-  virtual void RefreshObject(std::int32_t id) = 0;
+  virtual void AddObjectToDisplay(ObjectId id) = 0;
+  virtual void ClearObjectFromDisplay(ObjectId id) = 0;
+  virtual void RefreshObject(ObjectId id) = 0;
   // Invalidates the page-window area of the object's display objects.
   virtual void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) = 0;
   // The paint of an update rectangle in page units, and the whole list (printing, export).

@@ -1,9 +1,12 @@
 #pragma once
-// The main frame window as the model sees it: the editors it opens on the model's behalf.
-// Each editor applies its result with undo.
+// The main frame window as the model sees it: the warnings it shows and the editors it opens
+// on the model's behalf. Each editor applies its result with undo.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qv::dlg {
 struct EndOfSongArgs;
@@ -24,10 +27,22 @@ class Symbol;
 
 class IQVBaseWindow {
  public:
-  // Whether a warning offers the box that turns it off.
-  enum class CanDisableWarning { No, Yes };
+  // Whether the user may switch a warning off.
+  enum class CanDisableWarning : std::int32_t {
+    Yes = 0,  // asked with the warning dialog and its "Don't show me this message again" box
+    No = 1,   // a plain message box, always shown
+  };
+  // True while the warning is switched on.
+  using WarningGetter = std::function<bool()>;
+  // Called with false when the user asks not to see the warning again.
+  using WarningSetter = std::function<void(bool)>;
 
   virtual ~IQVBaseWindow() = default;
+
+  // Shows a warning under the window's caption: true to go on, false when the user cancelled.
+  // A warning switched off answers true at once; No always answers true.
+  virtual bool ShowWarning(const std::string& text, CanDisableWarning choice,
+                           const WarningGetter& isOn, const WarningSetter& setOn) = 0;
 
   // Opens the Edit Stave dialog and applies its result with undo; false when cancelled.
   virtual bool EditStave(const std::shared_ptr<Stave>& stave) = 0;

@@ -92,8 +92,8 @@ class DisplayListTest : public PageTest {
   void Show(const std::shared_ptr<ShownObject>& object) {
     list.AddObjects(object->CreateDisplayObjects(graphics::OutputDeviceType::Display));
   }
-  static std::int32_t Id(const std::shared_ptr<MusicObjectImpl>& object) {
-    return static_cast<std::int32_t>(object->GetId());
+  static ObjectId Id(const std::shared_ptr<MusicObjectImpl>& object) {
+    return object->GetId();
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;

@@ -64,6 +64,10 @@ class RecordingFrame final : public IQVBaseWindow {
   bool EditClef(const std::shared_ptr<Clef>&) override { return false; }
   void EditOrnament(const std::shared_ptr<Ornament>&) override {}
   void PostCommand(int command) override { commands.push_back(command); }
+  bool ShowWarning(const std::string&, CanDisableWarning, const WarningGetter&,
+                   const WarningSetter&) override {
+    return true;
+  }
 
   std::vector<std::shared_ptr<MusicObjectImpl>> edited;
   std::vector<int> commands;

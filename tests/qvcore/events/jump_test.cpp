@@ -32,6 +32,10 @@ class DialogFrame final : public IQVBaseWindow {
   bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
   std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>&) override { return {}; }
   void PostCommand(int) override {}
+  bool ShowWarning(const std::string&, CanDisableWarning, const WarningGetter&,
+                   const WarningSetter&) override {
+    return true;
+  }
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return 0; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return false; }
   void EditOrnament(const std::shared_ptr<Ornament>&) override {}

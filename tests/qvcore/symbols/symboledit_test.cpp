@@ -33,6 +33,10 @@ class RecordingFrame final : public IQVBaseWindow {
   bool EditClef(const std::shared_ptr<Clef>&) override { return Open("clef"); }
   void EditOrnament(const std::shared_ptr<Ornament>&) override { Open("ornament"); }
   void PostCommand(int) override {}
+  bool ShowWarning(const std::string&, CanDisableWarning, const WarningGetter&,
+                   const WarningSetter&) override {
+    return true;
+  }
 
  private:
   bool Open(const std::string& editor) {

@@ -1,0 +1,63 @@
+#include "gui/frame/commandbinding.h"
+
+#include <wx/accel.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include "common/log.h"
+#include "gui/frame/acceleratorbuilder.h"
+#include "gui/frame/commandidmap.h"
+#include "gui/frame/menubuilder.h"
+#include "qvcore/frame/acceleratortables.h"
+#include "qvcore/frame/commandtable.h"
+#include "qvcore/frame/framecommands.h"
+
+namespace qv::gui {
+
+CommandBinding::CommandBinding(gsl::not_null<wxFrame*> frame,
+                               gsl::not_null<FrameCommands*> commands)
+    : frame_(frame), commands_(commands) {
+  frame_->SetMenuBar(BuildMenuBar(commands_->GetRouter().IsDebugMode()).release());
+  UseAcceleratorTable(kMainAccelerators);
+  frame_->Bind(wxEVT_MENU, &CommandBinding::OnMenu, this);
+  frame_->Bind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);
+}
+
+CommandBinding::~CommandBinding() {
+  frame_->Unbind(wxEVT_MENU, &CommandBinding::OnMenu, this);
+  frame_->Unbind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);
+}
+
+void CommandBinding::UseAcceleratorTable(int number) {
+  const wxAcceleratorTable table = BuildAcceleratorTable(number);
+  frame_->SetAcceleratorTable(table);
+}
+
+void CommandBinding::ShowPointerMenu(wxWindow& window, const wxPoint& at, bool withHideAndShow) {
+  const auto menu = BuildPointerMenu(withHideAndShow);
+  window.PopupMenu(menu.get(), at);
+}
+
+void CommandBinding::PostCommand(int programId) {
+  wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, ToWxId(programId)));
+}
+
+void CommandBinding::OnMenu(wxCommandEvent& event) {
+  const int id = FromWxId(event.GetId());
+  if (id == kNoProgramId || !commands_->Run(id)) event.Skip();
+}
+
+void CommandBinding::OnUpdateUI(wxUpdateUIEvent& event) {
+  const int id = FromWxId(event.GetId());
+  const auto state = id == kNoProgramId ? std::nullopt : commands_->Enable(id);
+  if (!state) {
+    event.Skip();
+    return;
+  }
+  event.Enable(state->enabled);
+  if (state->text) event.SetText(wxString::FromUTF8(*state->text));
+  const CommandRow* row = FindCommand(id);
+  if (state->checked && row && SetsCheckMark(row->enabler)) event.Check(*state->checked);
+}
+
+}  // namespace qv::gui

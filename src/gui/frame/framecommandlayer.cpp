@@ -1,0 +1,36 @@
+#include "gui/frame/framecommandlayer.h"
+
+#include <wx/frame.h>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/view/imusictool.h"
+
+namespace qv::gui {
+namespace {
+
+FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& messageBox,
+                           IWindowDispatcher& dispatcher, IQVBaseWindow* owner) {
+  INotifier* notifier = context.GetNotifier();
+  if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
+  const auto currentToolId = [&context] {
+    const auto tool = context.GetCurrentTool();
+    return tool ? tool->GetToolId() : 0;
+  };
+  return {&context, notifier, &host, &messageBox, &dispatcher, owner,
+          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop};
+}
+
+}  // namespace
+
+FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
+                                     gsl::not_null<IQVContext*> context, FrameBars bars,
+                                     std::function<void()> layOut, IPlayWindowModel* playModel,
+                                     IQVBaseWindow* owner)
+    : messageBox_(frame),
+      host_(frame, context, bars, std::move(layOut), playModel),
+      commands_(std::make_unique<FrameCommands>(
+          MakeServices(*context, host_, messageBox_, dispatcher_, owner))),
+      binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
+
+}  // namespace qv::gui

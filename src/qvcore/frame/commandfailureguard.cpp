@@ -1,0 +1,38 @@
+#include "qvcore/frame/commandfailureguard.h"
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+
+namespace qv {
+namespace {
+
+const IUndo* UndoOf(IQVContext& context) {
+  const IUndoManager* manager = context.GetUndoManager();
+  return manager ? &manager->GetUndo() : nullptr;
+}
+
+}  // namespace
+
+CommandFailureGuard::CommandFailureGuard(gsl::not_null<IQVContext*> context)
+    : context_(context),
+      song_(context->GetSong()),
+      editMode_(context->GetEditMode()),
+      bulkMoving_(context->IsBulkMoving()) {
+  if (const IUndo* undo = UndoOf(*context_)) undoCount_ = undo->UndoCount();
+}
+
+void CommandFailureGuard::Restore() {
+  context_->SetEditMode(editMode_);
+  context_->SetBulkMoving(bulkMoving_);
+  IUndoManager* manager = context_->GetUndoManager();
+  if (!song_ || context_->GetSong() != song_ || !manager) return;
+  if (manager->GetUndo().UndoCount() <= undoCount_) return;
+  QV_LOG_WARN("undoing the operation of the failed command");
+  song_->Undo();
+  manager->GetUndo().ClearRedo();
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "qvcore/frame/commandrouter.h"
+
+namespace qv {
+
+void CommandRouter::SetHandler(std::string_view name, Handler handler) {
+  named_.insert_or_assign(std::string(name), std::move(handler));
+}
+
+void CommandRouter::SetGroupHandler(HandlerGroup group, Handler handler) {
+  groups_.insert_or_assign(group, std::move(handler));
+}
+
+void CommandRouter::SetEnabler(EnablerKind kind, Enabler enabler) {
+  enablers_.insert_or_assign(kind, std::move(enabler));
+}
+
+bool CommandRouter::IsShadowedByDebugMap(const CommandRow& row) const {
+  return debugMode_ && row.route == Route::TableAndDebugMap;
+}
+
+const CommandRow* CommandRouter::RoutedRow(int id) const {
+  const CommandRow* row = FindCommand(id);
+  if (!row || row->group == HandlerGroup::None) return nullptr;
+  if (row->route == Route::DebugMap && !debugMode_) return nullptr;
+  return row;
+}
+
+bool CommandRouter::IsRouted(int id) const { return RoutedRow(id) != nullptr; }
+
+bool CommandRouter::HasNamedHandler(int id) const {
+  const CommandRow* row = FindCommand(id);
+  return row && !row->handler.empty() && named_.contains(row->handler);
+}
+
+bool CommandRouter::Run(int id) const {
+  const CommandRow* row = RoutedRow(id);
+  if (!row) return false;
+  if (IsShadowedByDebugMap(*row) || row->group == HandlerGroup::NoEffect) return true;
+  if (row->route == Route::DebugMap && row->handler.empty()) return true;
+  if (!row->handler.empty()) {
+    if (const auto named = named_.find(row->handler); named != named_.end()) {
+      named->second(id);
+      return true;
+    }
+  }
+  const auto group = groups_.find(row->group);
+  if (group == groups_.end()) return false;
+  group->second(id);
+  return true;
+}
+
+std::optional<CommandState> CommandRouter::Enable(int id) const {
+  const CommandRow* row = FindCommand(id);
+  if (!row || (row->route == Route::DebugMap && !debugMode_) || IsShadowedByDebugMap(*row)) {
+    return std::nullopt;
+  }
+  const auto enabler = enablers_.find(row->enabler);
+  if (enabler == enablers_.end()) return std::nullopt;
+  CommandState state;
+  enabler->second(id, state);
+  return state;
+}
+
+}  // namespace qv

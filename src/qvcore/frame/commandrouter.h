@@ -1,0 +1,58 @@
+#pragma once
+// Finds and runs the handler of a command id, and the enabler of its menu item, by the command
+// table. A handler is looked up by its name in the table, then by its group; the map, debug
+// map, table and application routes decide whether the id is handled at all (without a debug
+// level the debug-map ids are not; with one, 32827 does nothing). Window thread only.
+//
+//   CommandRouter router(false);
+//   router.SetHandler("CMViewHelp", [&](int) { help.CMViewHelp(); });
+//   router.SetEnabler(EnablerKind::Idle, [&](int, CommandState& s) { enablers.CEIdle(s); });
+//   router.Run(914);
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "qvcore/frame/commandstate.h"
+#include "qvcore/frame/commandtable.h"
+
+namespace qv {
+
+class CommandRouter {
+ public:
+  using Handler = std::function<void(int id)>;
+  using Enabler = std::function<void(int id, CommandState& state)>;
+
+  explicit CommandRouter(bool debugMode) : debugMode_(debugMode) {}
+
+  // A later assignment to the same name, group or kind replaces the earlier one.
+  void SetHandler(std::string_view name, Handler handler);
+  // Runs the group's commands whose handler is not set by name.
+  void SetGroupHandler(HandlerGroup group, Handler handler);
+  void SetEnabler(EnablerKind kind, Enabler enabler);
+
+  [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
+  // Whether the id reaches a handler (or a map entry without effect) on this run.
+  [[nodiscard]] bool IsRouted(int id) const;
+  // Runs the command; false when nothing handles the id. Exceptions pass through.
+  bool Run(int id) const;
+  // The menu item's state; empty when its enabler leaves the item to the toolkit.
+  [[nodiscard]] std::optional<CommandState> Enable(int id) const;
+  // Whether the handler of the id is set by name (not only through its group).
+  [[nodiscard]] bool HasNamedHandler(int id) const;
+
+ private:
+  // The row as this run sees it; null when the id is not routed.
+  [[nodiscard]] const CommandRow* RoutedRow(int id) const;
+  [[nodiscard]] bool IsShadowedByDebugMap(const CommandRow& row) const;
+
+  bool debugMode_;
+  std::map<std::string, Handler, std::less<>> named_;
+  std::unordered_map<HandlerGroup, Handler> groups_;
+  std::unordered_map<EnablerKind, Enabler> enablers_;
+};
+
+}  // namespace qv

@@ -1,0 +1,73 @@
+#include "qvcore/frame/displayupdates.h"
+
+#include "common/log.h"
+#include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/model/ipersistable.h"
+#include "qvcore/model/musicobjectimpl.h"
+
+namespace qv {
+
+DisplayUpdates::DisplayUpdates(gsl::not_null<IQVContext*> context,
+                               gsl::not_null<INotifier*> notifier,
+                               gsl::not_null<IWindowDispatcher*> dispatcher)
+    : context_(context), dispatcher_(dispatcher) {
+  connection_ = notifier->Subscribe(
+      [this](ActionType action, const IPersistable* object) {
+        OnObjectNotification(action, object);
+      });
+}
+
+DisplayUpdates::~DisplayUpdates() = default;
+
+void DisplayUpdates::OnObjectNotification(ActionType action, const IPersistable* object) {
+  if (suppressed_ || !object || object->GetId() == kNoObjectId) return;
+  DisplayMessage message{};
+  switch (action) {
+    case ActionType::Added:
+      message = DisplayMessage::Add;
+      break;
+    case ActionType::Deleted:
+      message = DisplayMessage::Remove;
+      break;
+    case ActionType::Changed:
+      message = DisplayMessage::Refresh;
+      break;
+    default:
+      QV_LOG_ERROR("unknown actiontype {}", static_cast<int>(action));
+      return;
+  }
+  if (!dynamic_cast<const MusicObjectImpl*>(object)) {
+    QV_LOG_ERROR("unable to cast MusicObjectImpl");
+    return;
+  }
+  if (message == DisplayMessage::Refresh) {
+    QV_LOG_DEBUG("sending object id {} to be refreshed", object->GetId());
+  }
+  Post(message, object->GetId());
+}
+
+void DisplayUpdates::Post(DisplayMessage message, ObjectId id) {
+  IQVContext* context = context_;
+  dispatcher_->Post([context, message, id] { Apply(*context, message, id); });
+}
+
+void DisplayUpdates::Apply(IQVContext& context, DisplayMessage message, ObjectId id) {
+  QV_LOG_DEBUG("id {}", id);
+  IDisplayList& list = context.GetDisplayList();
+  switch (message) {
+    case DisplayMessage::Refresh:
+      list.RefreshObject(id);
+      break;
+    case DisplayMessage::Remove:
+      list.ClearObjectFromDisplay(id);
+      break;
+    case DisplayMessage::Add:
+      list.AddObjectToDisplay(id);
+      break;
+  }
+}
+
+}  // namespace qv

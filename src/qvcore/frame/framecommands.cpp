@@ -1,0 +1,230 @@
+#include "qvcore/frame/framecommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "common/log.h"
+#include "qvcore/context/filterlist.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/abouttexts.h"
+#include "qvcore/frame/commandfailureguard.h"
+#include "qvcore/frame/debugcommands.h"
+#include "qvcore/frame/iframehost.h"
+#include "qvcore/frame/menubar.h"
+#include "qvcore/io/filehandler.h"
+#include "qvcore/model/patchtranslator.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+namespace {
+
+constexpr int kProductNameString = 453;
+constexpr std::uint32_t kOkWithErrorIcon = 0x10;
+constexpr std::uint32_t kOkWithInformationIcon = 0x40;
+
+// The menu text without its keys and mnemonic marks: "&Undo\tCtrl+Z" -> "Undo".
+std::string PlainMenuText(std::string_view text) {
+  text = text.substr(0, text.find('\t'));
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+std::string CommandName(int id) {
+  const std::string_view text = MainMenuText(id);
+  if (!text.empty()) return PlainMenuText(text);
+  const CommandRow* row = FindCommand(id);
+  if (row && !row->handler.empty()) return std::string(row->handler);
+  return fmt::format("Command {}", id);
+}
+
+void InvalidatePage(IQVContext& context) {
+  if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(true);
+}
+
+}  // namespace
+
+FrameCommands::FrameCommands(const FrameServices& services)
+    : context_(services.context),
+      host_(services.host),
+      messageBox_(services.messageBox),
+      owner_(services.owner),
+      router_(services.context->GetDebugLevel() != 0),
+      enablers_(services.context, services.host, [this] { return operationRunning_; }),
+      displayUpdates_(services.context, services.notifier, services.dispatcher),
+      visibility_(services.context, services.notifier, services.host, services.currentToolId),
+      warnings_(services.host, services.messageBox, services.owner),
+      help_(services.documentationFolder, services.messageBox, services.openDocument) {
+  SetupEventHandlers();
+}
+
+void FrameCommands::SetFileHandler(io::FileHandler* fileHandler) { fileHandler_ = fileHandler; }
+
+std::string FrameCommands::NotBuiltText(int id) {
+  return fmt::format("{}: not built yet", CommandName(id));
+}
+
+void FrameCommands::ShowNotBuilt(int id) {
+  QV_LOG_WARN("command {} has no handler yet", id);
+  messageBox_->Show(owner_, NotBuiltText(id), ResourceStrings::GetString(kProductNameString),
+                    kOkWithInformationIcon);
+}
+
+void FrameCommands::ReportFailure(int id, const std::string& what) {
+  QV_LOG_ERROR("command {} failed: {}", id, what);
+  messageBox_->Show(owner_, fmt::format("{} failed: {}", CommandName(id), what),
+                    ResourceStrings::GetString(kProductNameString), kOkWithErrorIcon);
+}
+
+bool FrameCommands::Run(int id) noexcept {
+  try {
+    CommandFailureGuard guard(context_);
+    try {
+      return router_.Run(id);
+    } catch (const std::exception& failure) {
+      guard.Restore();
+      ReportFailure(id, failure.what());
+    } catch (...) {
+      guard.Restore();
+      ReportFailure(id, "unknown error");
+    }
+  } catch (const std::exception& failure) {
+    QV_LOG_ERROR("command {} could not be reported: {}", id, failure.what());
+  } catch (...) {
+    QV_LOG_ERROR("command {} could not be reported", id);
+  }
+  return true;
+}
+
+std::optional<CommandState> FrameCommands::Enable(int id) const noexcept {
+  try {
+    return router_.Enable(id);
+  } catch (const std::exception& failure) {
+    QV_LOG_ERROR("enabler of command {} failed: {}", id, failure.what());
+  } catch (...) {
+    QV_LOG_ERROR("enabler of command {} failed", id);
+  }
+  return CommandState{false, std::nullopt, std::nullopt};
+}
+
+void FrameCommands::SetupEventHandlers() {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.group != HandlerGroup::None && row.group != HandlerGroup::NoEffect) {
+      router_.SetGroupHandler(row.group, [this](int id) { ShowNotBuilt(id); });
+    }
+  }
+  SetupFileCommands();
+  SetupRoutingCommands();
+  SetupVisibilityCommands();
+  SetupEnablers();
+}
+
+void FrameCommands::SetupFileCommands() {
+  const auto file = [this](void (io::FileHandler::*command)()) {
+    return [this, command](int id) {
+      if (!fileHandler_) return ShowNotBuilt(id);
+      (fileHandler_->*command)();
+    };
+  };
+  router_.SetHandler("CMFileNew", file(&io::FileHandler::CMFileNew));
+  router_.SetHandler("CMFileOpen", file(&io::FileHandler::CMFileOpen));
+  router_.SetHandler("CMFileOpenSpecial", file(&io::FileHandler::CMFileOpenSpecial));
+  router_.SetHandler("CMMerge", file(&io::FileHandler::CMMerge));
+  router_.SetHandler("CMFileSave", file(&io::FileHandler::CMFileSave));
+  router_.SetHandler("CMFileSaveAsTemplate", file(&io::FileHandler::CMFileSaveAsTemplate));
+  router_.SetHandler("SaveAsWithDialog", [this](int id) {
+    if (!fileHandler_) return ShowNotBuilt(id);
+    const int revision =
+        id == 32818 ? io::FileHandler::kExportRevision : io::FileHandler::kSaveRevision;
+    fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
+  });
+  router_.SetHandler("CMOpenRecentFile", [this](int id) {
+    if (!fileHandler_) return ShowNotBuilt(id);
+    const auto& ids = io::FileHandler::kRecentFileIds;
+    const auto entry = std::find(ids.begin(), ids.end(), id);
+    if (entry != ids.end()) fileHandler_->CMOpenRecentFile(entry - ids.begin() + 1);
+  });
+}
+
+void FrameCommands::SetupRoutingCommands() {
+  router_.SetHandler("CMPrinterSetup", [this](int) { host_->RunPrinterSetup(); });
+  router_.SetHandler("CMTranslatePatches", [this](int) {
+    if (const auto song = context_->GetSong()) PatchTranslator::TranslatePatches(*song);
+  });
+  router_.SetHandler("CMRedraw", [this](int) { InvalidatePage(*context_); });
+  router_.SetHandler("CMRefresh", [this](int) {
+    context_->GetDisplayList().SetNeedsRebuild(true);
+    InvalidatePage(*context_);
+  });
+  router_.SetHandler("CMReloadConfiguration", [this](int) { context_->LoadConfiguration(); });
+  router_.SetHandler("CMViewHelp", [this](int) { help_.CMViewHelp(); });
+  router_.SetHandler("CMWhatsNew", [this](int) { help_.CMWhatsNew(); });
+  router_.SetHandler("CMSoftwareLicences", [this](int) { help_.CMSoftwareLicences(); });
+  router_.SetHandler("CMAbout", [this](int) {
+    host_->ShowAbout(MakeAboutArgs(OperatingSystemText()));
+  });
+  router_.SetHandler("RunDebugCommand",
+                     [this](int) { DebugCommands::RunDebugCommand(*context_); });
+  router_.SetGroupHandler(HandlerGroup::Application, [this](int) { host_->Close(); });
+}
+
+void FrameCommands::SetupVisibilityCommands() {
+  const auto setFor = [this](int command, CommandRouter::Handler handler) {
+    if (const CommandRow* row = FindCommand(command)) router_.SetHandler(row->handler, handler);
+  };
+  for (const BarRow& bar : Bars()) {
+    setFor(bar.command, [this, which = bar.bar](int) { visibility_.ToggleBar(which); });
+  }
+  for (const PaletteRow& palette : Palettes()) {
+    setFor(palette.command,
+           [this, which = palette.palette](int) { visibility_.TogglePalette(which); });
+  }
+  for (const ToolRow& tool : Tools()) {
+    setFor(tool.command, [this](int id) { visibility_.SelectTool(id); });
+  }
+  router_.SetHandler("CMCascadePalettes", [this](int) { visibility_.CMCascadePalettes(); });
+}
+
+void FrameCommands::SetupEnablers() {
+  using K = EnablerKind;
+  const auto shared = [this](void (SharedEnablers::*enabler)(CommandState&) const) {
+    return [this, enabler](int, CommandState& state) { (enablers_.*enabler)(state); };
+  };
+  router_.SetEnabler(K::Idle, shared(&SharedEnablers::CEIdle));
+  router_.SetEnabler(K::HasSelection, shared(&SharedEnablers::CEHasSelection));
+  router_.SetEnabler(K::CanPaste, shared(&SharedEnablers::CECanPaste));
+  router_.SetEnabler(K::Undo, shared(&SharedEnablers::CEUndo));
+  router_.SetEnabler(K::Redo, shared(&SharedEnablers::CERedo));
+  router_.SetEnabler(K::Play, shared(&SharedEnablers::CEPlay));
+  router_.SetEnabler(K::Pause, shared(&SharedEnablers::CEPause));
+  router_.SetEnabler(K::Record, shared(&SharedEnablers::CERecord));
+  router_.SetEnabler(K::AlwaysChecked,
+                     [](int, CommandState& state) { SharedEnablers::CEAlwaysChecked(state); });
+  router_.SetEnabler(K::AlwaysEnabled, [](int, CommandState& state) { state.enabled = true; });
+  router_.SetEnabler(K::FileCommand, [this](int, CommandState& state) {
+    const IPlayWindowModel* model = host_->GetPlayWindowModel();
+    state.enabled = io::FileHandler::CeFileCommand(operationRunning_, model && model->IsPlaying(),
+                                                   model && model->IsRecording());
+  });
+  const auto check = [this](int id, CommandState& state) { visibility_.CECheck(id, state); };
+  for (const K kind : {K::ToolCheck, K::PaletteCheck, K::BarCheck, K::ZoomInCheck,
+                       K::AutoRepeatCheck}) {
+    router_.SetEnabler(kind, check);
+  }
+  router_.SetEnabler(K::DebugCommand, [this](int, CommandState& state) {
+    DebugCommands::CEDebugCommand(state, *context_);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,96 @@
+#pragma once
+// The window-free half of the main frame's command layer: it fills the command router with the
+// handlers and enablers built so far, runs commands so that a failing one never escapes (it is
+// logged, reported in one box and the song is left as it was), turns object notifications into
+// display updates, and owns the warnings, help, visibility and debug commands. Commands whose
+// handlers are not built yet say so in a box. Window thread only.
+
+#include <filesystem>
+#include <gsl/pointers>
+#include <optional>
+#include <string>
+
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/displayupdates.h"
+#include "qvcore/frame/framevisibility.h"
+#include "qvcore/frame/helpdocuments.h"
+#include "qvcore/frame/sharedenablers.h"
+#include "qvcore/frame/warnings.h"
+
+namespace qv {
+
+namespace io {
+class FileHandler;
+}  // namespace io
+
+class IFrameHost;
+class IMessageBox;
+class INotifier;
+class IQVBaseWindow;
+class IQVContext;
+class IWindowDispatcher;
+
+struct FrameServices {
+  gsl::not_null<IQVContext*> context;
+  gsl::not_null<INotifier*> notifier;
+  gsl::not_null<IFrameHost*> host;
+  gsl::not_null<IMessageBox*> messageBox;
+  gsl::not_null<IWindowDispatcher*> dispatcher;
+  IQVBaseWindow* owner = nullptr;  // the frame, owner of the boxes
+  std::filesystem::path documentationFolder;
+  FrameVisibility::ToolIdQuery currentToolId;
+  HelpDocuments::Opener openDocument = platform::OpenWithDesktop;
+};
+
+class FrameCommands {
+ public:
+  // The debug commands exist when the context's debug level is not 0.
+  explicit FrameCommands(const FrameServices& services);
+
+  // The file commands go to the file handler once the frame has made it (not owned).
+  void SetFileHandler(io::FileHandler* fileHandler);
+
+  // Runs the command; true when it was handled. Never throws.
+  bool Run(int id) noexcept;
+  // The menu item's state; empty leaves the item to the toolkit. Never throws.
+  [[nodiscard]] std::optional<CommandState> Enable(int id) const noexcept;
+
+  // Set while auto layout runs: most commands are disabled meanwhile.
+  void SetOperationRunning(bool running) { operationRunning_ = running; }
+  [[nodiscard]] bool IsOperationRunning() const { return operationRunning_; }
+
+  [[nodiscard]] CommandRouter& GetRouter() { return router_; }
+  [[nodiscard]] const CommandRouter& GetRouter() const { return router_; }
+  [[nodiscard]] DisplayUpdates& GetDisplayUpdates() { return displayUpdates_; }
+  [[nodiscard]] FrameVisibility& GetVisibility() { return visibility_; }
+  [[nodiscard]] Warnings& GetWarnings() { return warnings_; }
+  [[nodiscard]] const SharedEnablers& GetEnablers() const { return enablers_; }
+  [[nodiscard]] HelpDocuments& GetHelp() { return help_; }
+
+  // "<menu item>: not built yet", the text of a command whose handler comes later.
+  [[nodiscard]] static std::string NotBuiltText(int id);
+
+ private:
+  void SetupEventHandlers();
+  void SetupFileCommands();
+  void SetupRoutingCommands();
+  void SetupVisibilityCommands();
+  void SetupEnablers();
+  void ShowNotBuilt(int id);
+  void ReportFailure(int id, const std::string& what);
+
+  gsl::not_null<IQVContext*> context_;
+  gsl::not_null<IFrameHost*> host_;
+  gsl::not_null<IMessageBox*> messageBox_;
+  IQVBaseWindow* owner_;
+  io::FileHandler* fileHandler_ = nullptr;
+  bool operationRunning_ = false;
+  CommandRouter router_;
+  SharedEnablers enablers_;
+  DisplayUpdates displayUpdates_;
+  FrameVisibility visibility_;
+  Warnings warnings_;
+  HelpDocuments help_;
+};
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+// A transport that only answers its state; the commands record nothing but a stop request.
+
+#include "qvcore/playback/iplaywindowmodel.h"
+
+namespace qv::test {
+
+class FakePlayWindowModel final : public IPlayWindowModel {
+ public:
+  bool playing = false;
+  bool recording = false;
+  bool paused = false;
+  int stopRequests = 0;
+
+  void SetContext(IQVContext*, INotifier*) override {}
+  void StopAll() override {}
+  void CloseDevices() override {}
+  void Pause() override {}
+  bool Play(std::shared_ptr<TrackListEventGrabber>, Tick, Tick) override { return false; }
+  bool PlayAll(Tick, Tick) override { return false; }
+  bool PlayStave(Tick, Tick) override { return false; }
+  bool PlayTrack(Tick, Tick) override { return false; }
+  bool PlaySelection(Tick, Tick) override { return false; }
+  bool Record() override { return false; }
+  void StartMidiIn() override {}
+  void StopRecording() override {}
+  bool StepRecord() override { return false; }
+  [[nodiscard]] bool IsStopComplete() const override { return true; }
+  void SetStopComplete(bool) override {}
+  [[nodiscard]] bool HasMidiIn() const override { return false; }
+  [[nodiscard]] bool HasMidiOut() const override { return false; }
+  [[nodiscard]] bool AreEventPlayersReady() const override { return false; }
+  [[nodiscard]] bool HasMetronomeOut() const override { return false; }
+  [[nodiscard]] bool IsPlaying() const override { return playing; }
+  [[nodiscard]] bool IsRecording() const override { return recording; }
+  [[nodiscard]] bool IsTimerRunning() const override { return playing || recording; }
+  void StopPlayer() override {}
+  void StopMidiIn() override {}
+  void ReleasePlayer() override {}
+  void ReleaseOutputs() override {}
+  void CloseMidiIn() override {}
+  bool RequestStop() override {
+    ++stopRequests;
+    return playing || recording;
+  }
+  void Rewind() override {}
+  bool PlayFrom(Tick) override { return false; }
+  [[nodiscard]] bool IsPaused() const override { return paused; }
+  [[nodiscard]] bool IsStopRequested() const override { return false; }
+  [[nodiscard]] std::int32_t GetTimerStartDelayMS() const override { return 0; }
+  [[nodiscard]] std::int32_t GetTimerResolutionMS() const override { return 1; }
+  [[nodiscard]] std::int32_t GetTimerIntervalMS() const override { return 1; }
+  void OnPlayPosition(int, int) override {}
+  void ResetDevices() override {}
+  [[nodiscard]] std::shared_ptr<play::SharedMidiInHandle> GetMidiIn() const override {
+    return nullptr;
+  }
+};
+
+}  // namespace qv::test

@@ -1,0 +1,126 @@
+#include "qvcore/frame/framecommands.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framefixture.h"
+#include "support/fakepagewindow.h"
+
+namespace qv::test {
+namespace {
+
+class FrameCommandsTest : public FrameFixture {
+ protected:
+  FrameCommandsTest() { context.pageWindow = &page; }
+
+  std::shared_ptr<TestMusicObject> Added() {
+    auto object = Object(0, 60);
+    song->AddToList(object);
+    return object;
+  }
+
+  FakePageWindow page;
+  FrameCommands commands{Services()};
+};
+
+TEST_F(FrameCommandsTest, AFailingCommandIsReportedOnceAndLeavesTheSongAsItWas) {
+  const auto object = Added();
+  context.SetEditMode(0);
+  commands.GetRouter().SetHandler("CMQuantise", [&](int) {
+    song->StartNewOperation("Quantise", kUndoableOperation);
+    context.SetEditMode(2);
+    context.SetBulkMoving(true);
+    object->SetValue(5);
+    throw std::runtime_error("no notes to quantise");
+  });
+  EXPECT_TRUE(commands.Run(310));
+  EXPECT_EQ(object->GetValue(), 0);
+  EXPECT_EQ(context.GetEditMode(), 0);
+  EXPECT_FALSE(context.IsBulkMoving());
+  EXPECT_TRUE(Engine().IsRedoEmpty());
+  ASSERT_EQ(messageBox.shown.size(), 1U);
+  EXPECT_EQ(messageBox.shown[0].text, "Quantise... failed: no notes to quantise");
+  EXPECT_EQ(messageBox.shown[0].style, 0x10U);
+}
+
+TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
+  const auto object = Added();
+  song->StartNewOperation("Earlier", kUndoableOperation);
+  object->SetValue(3);
+  commands.GetRouter().SetHandler("CMCopyPage", [](int) { throw 42; });
+  EXPECT_TRUE(commands.Run(218));
+  EXPECT_EQ(object->GetValue(), 3);
+  EXPECT_EQ(Engine().GetUndoName(), "Earlier");
+  ASSERT_EQ(messageBox.shown.size(), 1U);
+  EXPECT_EQ(messageBox.shown[0].text, "Copy Page failed: unknown error");
+}
+
+TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
+  EXPECT_TRUE(commands.Run(24321));
+  EXPECT_TRUE(commands.Run(2312));
+  ASSERT_EQ(messageBox.shown.size(), 2U);
+  EXPECT_EQ(messageBox.shown[0].text, "Undo: not built yet");
+  EXPECT_EQ(messageBox.shown[1].text, "CMCycleNoteType: not built yet");
+  EXPECT_EQ(messageBox.shown[1].style, 0x40U);
+}
+
+TEST_F(FrameCommandsTest, RoutingLayerCommands) {
+  EXPECT_TRUE(commands.Run(661));
+  EXPECT_FALSE(displayList.NeedsRebuild());
+  EXPECT_TRUE(commands.Run(662));
+  EXPECT_TRUE(displayList.NeedsRebuild());
+  EXPECT_EQ(page.invalidations, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(commands.Run(115));
+  EXPECT_EQ(host.printerSetups, 1);
+  EXPECT_TRUE(commands.Run(24310));
+  EXPECT_EQ(host.closes, 1);
+  EXPECT_TRUE(commands.Run(915));
+  ASSERT_EQ(host.abouts.size(), 1U);
+  EXPECT_EQ(host.abouts[0].buildLine, "Build No 192");
+  EXPECT_TRUE(commands.Run(410));
+  EXPECT_EQ(host.cascades, 1);
+  EXPECT_TRUE(messageBox.shown.empty());
+}
+
+TEST_F(FrameCommandsTest, HelpWithoutItsFolderReportsTheMissingPath) {
+  EXPECT_TRUE(commands.Run(914));
+  ASSERT_EQ(messageBox.shown.size(), 1U);
+  EXPECT_EQ(messageBox.shown[0].text, "Error starting help: Path not found");
+}
+
+TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
+  EXPECT_TRUE(commands.Enable(24331)->enabled);
+  playModel.playing = true;
+  EXPECT_FALSE(commands.Enable(24331)->enabled);
+  EXPECT_FALSE(commands.Enable(110)->enabled);
+  EXPECT_TRUE(commands.Enable(24333)->enabled);
+  EXPECT_TRUE(commands.Run(24332));
+  ASSERT_EQ(messageBox.shown.size(), 1U);
+  EXPECT_EQ(messageBox.shown[0].text, "Open...: not built yet");
+}
+
+TEST_F(FrameCommandsTest, AnEnablerThatFailsDisablesItsItem) {
+  commands.GetRouter().SetEnabler(EnablerKind::Idle, [](int, CommandState&) {
+    throw std::logic_error("broken");
+  });
+  EXPECT_EQ(commands.Enable(220), (CommandState{false, std::nullopt, std::nullopt}));
+}
+
+TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
+  EXPECT_FALSE(commands.Run(5006));
+  EXPECT_FALSE(commands.Enable(5006));
+  context.debugLevel = 1;
+  FrameCommands debug(Services());
+  int flips = 0;
+  debug.GetRouter().SetHandler("CMFlipTickDisplay", [&](int) { ++flips; });
+  EXPECT_TRUE(debug.Run(32827));
+  EXPECT_EQ(flips, 0);
+  EXPECT_TRUE(debug.Run(5006));  // no control flags: nothing to flip
+  EXPECT_EQ(debug.Enable(5006), (CommandState{true, std::nullopt, false}));
+  EXPECT_EQ(debug.Enable(32829), (CommandState{true, std::nullopt, std::nullopt}));
+  EXPECT_FALSE(debug.Enable(32828));
+}
+
+}  // namespace
+}  // namespace qv::test
