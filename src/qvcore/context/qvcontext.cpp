@@ -392,8 +392,6 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   MakePageDetailsAndLayout(rulerConstructor_.get(), [] { return PageTextMeasure(); });
   LoadDivisionSettings();
   LoadPageDefaults();
-  noteNames_ = std::make_unique<NoteDurationNames>(BuildNoteDurationNames(
-      crotchetDuration_, Config().GetString("Preferences.Language", "qvweng")));
   LoadStaveTitleSettings();
   LoadSupportFiles();
   LoadFontSymbolMap();
@@ -457,10 +455,8 @@ void QVContext::LoadModesAndPreferences() {
 }
 
 void QVContext::LoadDivisionSettings() {
+  LoadLimits();
   const IConfig& config = Config();
-  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
-  const int gap = std::max(config.GetInt32("Limits.DivisionGap", 1), 1);
-  ticksPerDivision_ = std::max<Tick>(crotchetDuration_ / gap, 1);
   doDivisionsMatchNote_ = config.GetBool("Preferences.DivisionsMatchNote", true);
   adjustNoteLengths_ = config.GetBool("Preferences.AdjustNoteLengths", false);
   showHandles_ = config.GetBool("Preferences.ShowHandles", false);
@@ -581,7 +577,7 @@ void QVContext::LoadLimits() {
   }
   crotchetDuration_ = crotchet < kShortestCrotchet ? kDefaultCrotchet : crotchet;
   const std::int32_t gap = std::max(config.GetInt32("Limits.DivisionGap", 1), 1);
-  SetTicksPerDivision(crotchetDuration_ / gap);
+  ticksPerDivision_ = std::max<Tick>(crotchetDuration_ / gap, 1);
   noteNames_ = std::make_unique<NoteDurationNames>(BuildNoteDurationNames(
       crotchetDuration_, config.GetString("Preferences.Language", "qvweng")));
 }
