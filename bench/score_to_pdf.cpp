@@ -1,6 +1,7 @@
 // Reads a score or MIDI file, lays it out for the printer and draws every page into a PDF
 // (and a PNG per page when asked), then prints the pages, the notes and the milliseconds of
-// reading, layout and drawing. With --repeat N above 1 the first run only warms the process
+// reading, layout and drawing. With --auto-layout the auto layout job runs over the whole song
+// with its dialog's default options between reading and layout. With --repeat N above 1 the first run only warms the process
 // (fonts realized, caches filled) and the figures are the mean of the other runs.
 
 #include <filesystem>
@@ -21,9 +22,10 @@ using qv::test::PrintedScore;
 
 // One run from the file to the PDF; the reader's refusal as an error.
 PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
-                                const std::optional<fs::path>& pngDir) {
+                                const std::optional<fs::path>& pngDir, bool autoLayout) {
   PrintedScore score;
   if (const auto refused = score.Read(input)) throw std::runtime_error(*refused);
+  if (autoLayout) score.AutoLayout();
   score.CountPages();
   score.Print(output, pngDir);
   return score.GetFigures();
@@ -37,11 +39,14 @@ int main(int argc, char** argv) {
   fs::path output;
   std::optional<fs::path> pngDir;
   int repeat = 1;
+  bool autoLayout = false;
   app.add_option("INPUT", input, "score or MIDI file")->required()->check(CLI::ExistingFile);
   app.add_option("OUTPUT", output, "PDF to write")->required();
   app.add_option("--png-dir", pngDir, "folder for one PNG per page");
   app.add_option("--repeat", repeat, "runs; above 1 the first warms up and the rest are averaged")
       ->check(CLI::PositiveNumber);
+  app.add_flag("--auto-layout", autoLayout,
+               "run auto layout with its dialog's default options before printing");
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -52,16 +57,19 @@ int main(int argc, char** argv) {
     PrintedScore::Figures total;
     const int measured = repeat > 1 ? repeat - 1 : 1;
     for (int run = 0; run < repeat; ++run) {
-      const auto figures = PrintOnce(input, output, run == 0 ? pngDir : std::nullopt);
+      const auto figures = PrintOnce(input, output, run == 0 ? pngDir : std::nullopt, autoLayout);
       if (run == 0 && repeat > 1) continue;
       total.pages = figures.pages;
       total.notes = figures.notes;
       total.readMs += figures.readMs;
+      total.autoLayoutMs += figures.autoLayoutMs;
       total.layoutMs += figures.layoutMs;
       total.drawMs += figures.drawMs;
     }
-    fmt::print("pages {} notes {} read {:.1f} ms layout {:.1f} ms drawing {:.1f} ms\n",
-               total.pages, total.notes, total.readMs / measured, total.layoutMs / measured,
+    fmt::print("pages {} notes {} read {:.1f} ms ", total.pages, total.notes,
+               total.readMs / measured);
+    if (autoLayout) fmt::print("auto layout {:.1f} ms ", total.autoLayoutMs / measured);
+    fmt::print("layout {:.1f} ms drawing {:.1f} ms\n", total.layoutMs / measured,
                total.drawMs / measured);
     return total.pages > 0 ? 0 : 1;
   } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/log.h"
 #include "common/logger.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
@@ -28,16 +29,23 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
+#include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/io/iuserinteraction.h"
 #include "qvcore/io/platformservices.h"
+#include "qvcore/layout/autolayout.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/iselectlist.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
+#include "qvcore/model/songselector.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/symbols/ornament.h"
 #include "qvcore/model/tracklistutils.h"
 #include "support/headlesspagewindow.h"
 
@@ -52,6 +60,7 @@ class PrintedScore {
     int pages = 0;
     std::uint64_t notes = 0;
     double readMs = 0;
+    double autoLayoutMs = 0;
     double layoutMs = 0;
     double drawMs = 0;
   };
@@ -74,6 +83,7 @@ class PrintedScore {
     spdlog::set_level(logger::LevelFromName(context_.GetConfig()->GetString("Logging.Level", "error")));
     context_.MakeOwnedObjects();
     context_.LoadDisplaySettings();
+    context_.LoadLimits();
     context_.LoadDefaultFonts();
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
     context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
@@ -94,7 +104,10 @@ class PrintedScore {
       return MakeSong(&context_, &notifier_, context_.GetUndoManager(), *context_.GetConfig(),
                       context_.GetCrotchetDuration());
     };
+    // As the file commands load: nothing read is recorded for undo.
+    context_.GetUndoManager()->Enable(false);
     auto [song, counts, ok] = reader->LoadFile(path, factory, 0, 0, false, nullptr);
+    context_.GetUndoManager()->Enable(true);
     figures_.readMs = MsSince(started);
     if (!ok || song == nullptr) {
       return fmt::format("the {} reader refused the file", score ? "score" : "MIDI");
@@ -106,6 +119,35 @@ class PrintedScore {
     context_.SetHeadWidth(static_cast<int>(context_.GetLineGap() * 1.3));
     figures_.notes = counts.contains("Note") ? counts.at("Note") : 0;
     return std::nullopt;
+  }
+
+  // The auto layout job over the whole song with the options its dialog starts with, as the
+  // Auto Layout command runs it after OK: new rests go into the song, a refused beam is logged.
+  void AutoLayout() {
+    const auto started = Clock::now();
+    const auto song = context_.GetSong();
+    SongSelector::SelectAll(*song);
+    const dlg::AutoLayoutArgs defaults;
+    const auto meter = bl::TimeSigUtils::DefaultMeter(&context_);
+    const bool doubleDotted = context_.GetDisplaySettings().allowDoubleDottedNotes == 1;
+    auto addRest = [this, song](const std::shared_ptr<Track>& track,
+                                const std::shared_ptr<Stave>& stave, Tick tick, NotePitch pitch,
+                                SymbolIndex code) {
+      auto rest = MakeOrnament(&context_, song, &notifier_, context_.GetUndoManager(), track,
+                               stave, tick, pitch.step, code);
+      song->AddToList(rest);
+      return rest;
+    };
+    auto refuseBeam = [](int kind) {
+      QV_LOG_WARN("auto layout: beam refused ({})", kind);
+      return false;
+    };
+    MakeAutoLayout(song, context_.GetCrotchetDuration(), meter.numerator, meter.denominator,
+                   context_.GetNoteDurationNames(), &defaults, doubleDotted, addRest, refuseBeam)
+        ->Execute();
+    song->GetSelectList().DeselectAll();
+    context_.GetPageDetails().InvalidateFrom(0);
+    figures_.autoLayoutMs = MsSince(started);
   }
 
   // The print job's page count; 0 when nothing can be laid out.

@@ -59,6 +59,8 @@ constexpr unsigned kTitleFileNameLimit = 25;
 constexpr std::int32_t kResetViews = 16;
 constexpr std::int32_t kDefaultGlobals = 32;
 constexpr std::int32_t kFirstPage = 64;
+constexpr std::int32_t kDefaultCrotchet = 240;
+constexpr std::int32_t kShortestCrotchet = 1;
 
 // Each entry names its own patch until the record-patch list is read.
 RecordPatchMap IdentityRecordPatches() {
@@ -394,8 +396,6 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   MakePageDetailsAndLayout(rulerConstructor_.get(), [] { return PageTextMeasure(); });
   LoadDivisionSettings();
   LoadPageDefaults();
-  noteNames_ = std::make_unique<NoteDurationNames>(BuildNoteDurationNames(
-      crotchetDuration_, Config().GetString("Preferences.Language", "qvweng")));
   LoadStaveTitleSettings();
   LoadSupportFiles();
   LoadFontSymbolMap();
@@ -459,10 +459,8 @@ void QVContext::LoadModesAndPreferences() {
 }
 
 void QVContext::LoadDivisionSettings() {
+  LoadLimits();
   const IConfig& config = Config();
-  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
-  const int gap = std::max(config.GetInt32("Limits.DivisionGap", 1), 1);
-  ticksPerDivision_ = std::max<Tick>(crotchetDuration_ / gap, 1);
   doDivisionsMatchNote_ = config.GetBool("Preferences.DivisionsMatchNote", true);
   adjustNoteLengths_ = config.GetBool("Preferences.AdjustNoteLengths", false);
   showHandles_ = config.GetBool("Preferences.ShowHandles", false);
@@ -572,6 +570,20 @@ void QVContext::LoadRecordSettings() {
       RecordBufferSettings{config.GetInt32("Record.NumberOfBuffers", 2),
                            config.GetInt32("Record.SizeOfBuffers", 10240)});
   dragNotePlayDuration_ = config.GetInt32("Limits.DragNotePlayDuration", 24);
+}
+
+void QVContext::LoadLimits() {
+  const IConfig& config = Config();
+  const std::int32_t crotchet = config.GetInt32("Limits.CrotchetDuration", kDefaultCrotchet);
+  if (crotchet < kShortestCrotchet) {
+    QV_LOG_WARN("Limits.CrotchetDuration of {} ticks is below {}; {} is used", crotchet,
+                kShortestCrotchet, kDefaultCrotchet);
+  }
+  crotchetDuration_ = crotchet < kShortestCrotchet ? kDefaultCrotchet : crotchet;
+  const std::int32_t gap = std::max(config.GetInt32("Limits.DivisionGap", 1), 1);
+  ticksPerDivision_ = std::max<Tick>(crotchetDuration_ / gap, 1);
+  noteNames_ = std::make_unique<NoteDurationNames>(BuildNoteDurationNames(
+      crotchetDuration_, config.GetString("Preferences.Language", "qvweng")));
 }
 
 void QVContext::LoadSupportFiles() {

@@ -309,6 +309,10 @@ class QVContext final : public IQVContext {
   void LoadColours();
   // Loads the filter sets, the record buffers and the drag-note play duration.
   void LoadRecordSettings();
+  // The crotchet duration ("Limits.CrotchetDuration"), the ticks per division it gives with
+  // "Limits.DivisionGap", and the note-duration names for it in "Preferences.Language".
+  // Songs made afterwards take this crotchet.
+  void LoadLimits();
   // Keeps the last announced player status; the announcing thread writes it.
   void SubscribeToPlayerStatus();
   // The name lists, the record-patch map, the guitar-tab and the symbol definitions: each

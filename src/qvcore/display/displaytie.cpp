@@ -63,23 +63,23 @@ int DisplayTie::CurveSteps() const {
 std::optional<geom::Rect<int>> DisplayTie::Chord(graphics::OutputDeviceType device) const {
   const auto view = View(device);
   if (!view || !view->from || !view->to) return std::nullopt;
-  if (!view->start || !view->end) {
-    QV_LOG_ERROR("{}", !view->start ? view->start.error() : view->end.error());
-    return std::nullopt;
-  }
-  const geom::Point<int> s = *view->start;
-  const geom::Point<int> e = *view->end;
   IQVContext& context = *GetObject()->GetContext();
   const Layout& layout = context.GetLayout();
-  if (layout.GetRulerTopFromTick(view->from->GetTick()) ==
-      layout.GetRulerTopFromTick(view->to->GetTick())) {
-    return geom::Rect<int>{s.x, s.y, e.x, e.y};
+  if (view->start && view->end &&
+      layout.GetRulerTopFromTick(view->from->GetTick()) ==
+          layout.GetRulerTopFromTick(view->to->GetTick())) {
+    return geom::Rect<int>{view->start->x, view->start->y, view->end->x, view->end->y};
   }
-  if (GetPosition().y == s.y + view->height) {
+  // Across a break only this half's end is needed: the other may lie on a system this page
+  // does not lay out.
+  if (view->start && GetPosition().y == view->start->y + view->height) {
     IPageSize& page = context.GetPageSize();
-    return geom::Rect<int>{s.x, s.y, page.GetPaperSize().width - page.GetMargins().right, s.y};
+    return geom::Rect<int>{view->start->x, view->start->y,
+                           page.GetPaperSize().width - page.GetMargins().right, view->start->y};
   }
-  return geom::Rect<int>{GetRect().left, e.y, e.x, e.y};
+  if (view->end) return geom::Rect<int>{GetRect().left, view->end->y, view->end->x, view->end->y};
+  QV_LOG_ERROR("{}", !view->start ? view->start.error() : view->end.error());
+  return std::nullopt;
 }
 
 void DisplayTie::DrawObject(gdi::DeviceContext& dc) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -122,9 +123,18 @@ struct MidiFileReader::Chunk {
   std::array<bool, kChannels> noteSeen{};  // the slot's track has its channel and patch
   TrackSet set;
   std::unique_ptr<INoteBuilder> builder;
+  // The key index in force on each of the chunk's staves from each tick on: notes are spelt
+  // from here rather than from the song's key signatures, which hold those of every stave.
+  std::map<const Stave*, std::map<Tick, std::int32_t>> keys;
 
   [[nodiscard]] int SlotOf(std::uint8_t status) const {
     return splitFlag == 0 && set.tracks.size() == kChannels ? status & 0x0F : 0;
+  }
+  [[nodiscard]] std::int32_t KeyAt(const Stave* stave, Tick tick) const {
+    const auto found = keys.find(stave);
+    if (found == keys.end()) return bl::KeySigUtils::kCMajor;
+    const auto after = found->second.upper_bound(tick);
+    return after == found->second.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
   }
 };
 
@@ -175,26 +185,46 @@ MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& pat
                                                 const SongFactory& factory, Bar, Tick tick, bool,
                                                 const Filter* filter) {
   report_.clear();
-  MidiFileBlock file;
-  if (auto opened = file.Open(path); !opened) {
-    Error(0, path.string(), fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                                        opened.error().description));
-    return {nullptr, counts_, false};
-  }
-  return Load(file, path.string(), factory, tick, filter);
+  return WithinMemory(path.string(), [&]() -> Result {
+    MidiFileBlock file;
+    if (auto opened = file.Open(path); !opened) {
+      Error(0, path.string(), fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                                          opened.error().description));
+      return {nullptr, counts_, false};
+    }
+    return Load(file, path.string(), factory, tick, filter);
+  });
 }
 
 MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
                                                  const SongFactory& factory, Tick tick,
                                                  const Filter* filter) {
   report_.clear();
-  MidiFileBlock file;
-  if (auto opened = file.OpenBytes(std::move(bytes)); !opened) {
-    Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                               opened.error().description));
+  return WithinMemory(name, [&]() -> Result {
+    MidiFileBlock file;
+    if (auto opened = file.OpenBytes(std::move(bytes)); !opened) {
+      Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                                 opened.error().description));
+      return {nullptr, counts_, false};
+    }
+    return Load(file, name, factory, tick, filter);
+  });
+}
+
+MidiFileReader::Result MidiFileReader::WithinMemory(const std::string& name,
+                                                    const std::function<Result()>& load) {
+  // The song texts that the file sets as it is read, put back when it cannot be read.
+  const std::array texts{context_->GetSongTitle(), context_->GetComposer(), context_->GetCopyright()};
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    song_.reset();
+    context_->SetSongTitle(texts[0]);
+    context_->SetComposer(texts[1]);
+    context_->SetCopyright(texts[2]);
+    Error(0, name, "There is not enough memory to load this file");
     return {nullptr, counts_, false};
   }
-  return Load(file, name, factory, tick, filter);
 }
 
 MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
@@ -331,6 +361,13 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
   chunk.splitFlag = splitFlag;
   chunk.totalTime = static_cast<std::int64_t>(std::trunc(tick / beatFactor_));
   chunk.set = BuildTrackSet(chunk.index, slotCount);
+  for (std::size_t n = 0; n < chunk.set.staves.size(); ++n) {
+    auto& keys = chunk.keys[chunk.set.staves[n].get()];
+    keys[0] = chunk.set.keySigs[n]->GetKeySigDetails().keySigType;
+    for (const auto& key : conductorKeys_) {
+      if (key->GetTick() > 0) keys[key->GetTick()] = key->GetKeySigDetails().keySigType;
+    }
+  }
   chunk.builder = MakeNoteBuilder(context_, song_, &chunk.set.tracks, &chunk.set.staves);
   if (!chunk.builder) {
     QV_LOG_ERROR("Could not create NoteBuilder");
@@ -498,6 +535,7 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
     song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
                                               stave, tick, details, 0),
                      2);
+    if (const auto keys = chunk.keys.find(stave.get()); keys != chunk.keys.end()) keys->second[tick] = keyIndex;
   }
   Count("Key");
 }
@@ -598,11 +636,9 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const std::uint8_t kind = event.status & 0xF0;
   const auto channel = static_cast<std::uint8_t>(event.status & 0x0F);
   const int pitch = event.data[0] & 0x7F;
-  const auto& stave = chunk.set.staves[slot];
   const auto& track = chunk.set.tracks[slot];
-  const auto keySig = bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), tick, stave.get());
-  const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : 8;
   // Spelt in the key; the accidentals that notes hand on in their bar are settled after loading.
+  const int keyIndex = chunk.KeyAt(chunk.set.staves[slot].get(), tick);
   const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
   if (kind == 0xA0) {
     chunk.builder->AddAfterTouch(tick, pitch, spelling.step, channel, event.data[1]);

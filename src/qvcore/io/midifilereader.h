@@ -6,8 +6,9 @@
 // over all staves, empty tracks and staves removed and the staves renumbered.
 //
 // A file that cannot be opened, has no usable division, or of whose track chunks none could be
-// read fails and gives no song; a chunk that breaks off keeps what came before the break, and
-// what was dropped is listed in the import report. Window thread only.
+// read, or that does not fit in memory, fails and gives no song; a chunk that breaks off keeps
+// what came before the break, and what was dropped is listed in the import report. Window
+// thread only.
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,9 @@ class MidiFileReader {
  private:
   struct Chunk;
 
+  // Runs the load; when memory runs out, the part read is released, the song texts the file
+  // set are put back and the failure is reported as the file's.
+  Result WithinMemory(const std::string& name, const std::function<Result()>& load);
   Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
               Tick tick, const Filter* filter);
   void ReadOptions();

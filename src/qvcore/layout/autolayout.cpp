@@ -30,6 +30,8 @@ struct AutoLayout::Step {
   bool (*enabled)(const dlg::AutoLayoutArgs&);
   const char* text;
   void (*run)(AutoLayout&);
+  // Moves notes or makes new ones, so that accidentals may pass to other notes.
+  bool movesNotes = false;
 };
 
 AutoLayout::AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int numerator,
@@ -56,19 +58,21 @@ const std::vector<AutoLayout::Step>& AutoLayout::Steps() {
          job.Restart();
        }},
       {[](const Args& a) { return a.AudioQuantise; }, "Audio quantising...",
-       [](Job& job) { job.Quantise(false); }},
+       [](Job& job) { job.Quantise(false); }, true},
       {[](const Args& a) { return a.VisualQuantise; }, "Visual quantising...",
        [](Job& job) {
          job.Quantise(true);
          job.RebuildSelectionFromUseFlag();
          job.Restart();
-       }},
+       },
+       true},
       {[](const Args& a) { return a.AutoSplit; }, "Splitting overlapping notes...",
        [](Job& job) {
          job.SplitOverlaps();
          job.RebuildSelectionFromUseFlag();
          job.Restart();
-       }},
+       },
+       true},
       {[](const Args& a) { return a.AutoRest; }, "Clearing old rests...",
        [](Job& job) { job.RemoveSelectedRests(); }},
       {[](const Args& a) { return a.AutoRest; }, "Generating new rests...",
@@ -91,7 +95,11 @@ const std::vector<AutoLayout::Step>& AutoLayout::Steps() {
 }
 
 int AutoLayout::Execute() {
-  if (!LockSong("Execute")) return 0;
+  if (const auto song = LockSong("Execute")) {
+    soundingKeys_ = Sounding(*song).Measure();
+  } else {
+    return 0;
+  }
   Restart();
   if (progressBox_) box_ = progressBox_();
   for (const auto& step : Steps()) {
@@ -102,6 +110,7 @@ int AutoLayout::Execute() {
     }
     Emit(step.text);
     step.run(*this);
+    if (step.movesNotes) KeepSoundingKeys();
   }
   box_.reset();
   return 0;
@@ -150,10 +159,31 @@ void AutoLayout::Quantise(bool visual) {
   song->GetSelectList().Swap(selection);
   for (const auto& object : selection) {
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      const std::size_t firstNew = useList_.size();
       note->VisualQuantise(settings, crotchet, useList_);
+      InheritSoundingKey(note->GetId(), firstNew);
     } else if (const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object)) {
       music->VisualQuantise(settings, crotchet);
     }
+  }
+}
+
+SoundingKeys AutoLayout::Sounding(const ISong& song) const {
+  return SoundingKeys(song, crotchet_, {numerator_, denominator_});
+}
+
+void AutoLayout::InheritSoundingKey(ObjectId from, std::size_t firstNew) {
+  const auto found = soundingKeys_.find(from);
+  if (found == soundingKeys_.end()) return;
+  const std::int32_t key = found->second;
+  for (std::size_t i = firstNew; i < useList_.size(); ++i) soundingKeys_[useList_[i]] = key;
+}
+
+void AutoLayout::KeepSoundingKeys() {
+  const auto song = LockSong("KeepSoundingKeys");
+  if (!song) return;
+  if (const int changed = Sounding(*song).Keep(soundingKeys_); changed > 0) {
+    QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   }
 }
 

@@ -4,6 +4,9 @@
 // selection across: what was selected and still exists, plus the notes, ties, rests and beams
 // the steps made. Steps: autolayout.cpp (job), autolayoutnotes.cpp (ties and overlaps),
 // autolayoutrests.cpp, autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
+// No step changes what the music sounds: the key of every note is taken before the first step,
+// and after each step that moves notes, one that would sound another key gets the accidental
+// it needs.
 
 #include <boost/signals2/signal.hpp>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include "qvcore/layout/iautolayout.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
 
@@ -73,6 +77,11 @@ class AutoLayout final : public IAutoLayout {
   void ForEachNoteRun(const ISong& song, const std::function<void(const NoteRun&)>& run) const;
   void Restart();
   void Quantise(bool visual);
+  [[nodiscard]] SoundingKeys Sounding(const ISong& song) const;
+  // The notes and ties a step made for `from`, entered in the use list from `firstNew` on,
+  // sound its key.
+  void InheritSoundingKey(ObjectId from, std::size_t firstNew);
+  void KeepSoundingKeys();
   // Cuts the notes of the pending group (all starting together) where the shortest of them
   // ends, again and again, up to the limit; parts starting at the limit stay pending.
   void SplitPending(NoteRun& pending, std::optional<Tick> limit);
@@ -96,6 +105,7 @@ class AutoLayout final : public IAutoLayout {
   dlg::ProcessDlgFactory progressBox_;
   std::unique_ptr<dlg::IProcessDlg> box_;
   std::vector<ObjectId> useList_;
+  SoundingKeys::Keys soundingKeys_;
 };
 
 [[nodiscard]] std::shared_ptr<IAutoLayout> MakeAutoLayout(

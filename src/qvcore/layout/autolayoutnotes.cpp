@@ -103,8 +103,11 @@ void AutoLayout::SplitPending(NoteRun& pending, std::optional<Tick> limit) {
     const Tick cut = lastPass ? *limit : start + shortest;
     NoteRun next;
     for (const auto& note : group) {
-      if (auto part = note->SplitAtBeat(cut, allowDoubleDotted_, useList_))
+      const std::size_t firstNew = useList_.size();
+      if (auto part = note->SplitAtBeat(cut, allowDoubleDotted_, useList_)) {
+        InheritSoundingKey(note->GetId(), firstNew);
         next.push_back(std::move(part));
+      }
     }
     group = std::move(next);
     if (lastPass) break;

@@ -73,10 +73,11 @@ Layout::Layout(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> not
 
 int Layout::LineGap() const { return context_->GetLineGap(); }
 
-std::vector<std::shared_ptr<Stave>> Layout::SongStaves() const {
+const std::vector<std::shared_ptr<Stave>>& Layout::SongStaves() const {
+  static const std::vector<std::shared_ptr<Stave>> kNoStaves;
+  // The context holds the song, so its list outlives the answer.
   const auto song = context_->GetSong();
-  if (!song) return {};
-  return song->GetStaves();
+  return song ? song->GetStaves() : kNoStaves;
 }
 
 // --- The ruler list ---------------------------------------------------------------------------
@@ -149,13 +150,15 @@ std::shared_ptr<Stave> Layout::GetNextStaveInRuler(
     OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const {
   if (!current_) return nullptr;
   const StaveRange range = RangeOf(*current_);
-  const auto staves = SongStaves();
-  auto from = std::ranges::find_if(staves, [&](const auto& s) { return s == stave; });
+  const auto& staves = SongStaves();
+  auto from = bl::StaveListUtils::Find(staves, stave.get());
   from = (!stave || from == staves.end()) ? staves.begin() : std::next(from);
-  const auto next = std::find_if(from, staves.end(), [&](const auto& s) {
-    return range.Holds(*s) && s->IsShownOn(device);
-  });
-  return next == staves.end() ? nullptr : *next;
+  for (auto it = from; it != staves.end(); ++it) {
+    // Staves are numbered in list order: past the ruler's last, none can follow in it.
+    if ((*it)->GetStaveNumber() > range.highest) break;
+    if (range.Holds(**it) && (*it)->IsShownOn(device)) return *it;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Stave> Layout::GetPreviousStaveInRuler(

@@ -147,7 +147,8 @@ class Layout {
 
  private:
   [[nodiscard]] int LineGap() const;
-  [[nodiscard]] std::vector<std::shared_ptr<Stave>> SongStaves() const;
+  // The song's stave list itself (empty without a song): no copy per question.
+  [[nodiscard]] const std::vector<std::shared_ptr<Stave>>& SongStaves() const;
   [[nodiscard]] StavePitch PitchFromY(const std::shared_ptr<Stave>& stave, int y,
                                       int midC) const;
 

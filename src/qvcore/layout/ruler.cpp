@@ -11,6 +11,7 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
 
@@ -99,9 +100,15 @@ std::vector<std::shared_ptr<Stave>> Ruler::GetStaves() const {
   if (!song) return staves;
   const std::int32_t lowest = NumberOr0(GetFirstStave());
   const std::int32_t highest = NumberOr0(GetLastStave());
-  for (const auto& stave : song->GetStaves()) {
-    const std::int32_t number = stave->GetStaveNumber();
-    if (lowest <= number && number <= highest) staves.push_back(stave);
+  const auto& all = song->GetStaves();
+  // From the first stave's place on when it stands where its number says: a system of a few
+  // staves among thousands is not found by reading them all.
+  auto from = bl::StaveListUtils::Find(all, GetFirstStave().get());
+  const bool numbered = from != all.end() && (*from)->GetStaveNumber() == from - all.begin();
+  for (auto it = numbered ? from : all.begin(); it != all.end(); ++it) {
+    const std::int32_t number = (*it)->GetStaveNumber();
+    if (numbered && number > highest) break;
+    if (lowest <= number && number <= highest) staves.push_back(*it);
   }
   return staves;
 }

@@ -402,8 +402,9 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   const auto singleStave = bl::StaveListUtils::SingleShownStave(staves, device);
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
-  const int titleWidth = MaxStaveTitleWidth(*context, page - 1, measure);
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
+  // Measured only where titles stand left of the staves: every title of every stave, per page.
+  const int titleWidth = titlesLeft ? MaxStaveTitleWidth(*context, page - 1, measure) : 0;
   Layout& layout = context->GetLayout();
   std::shared_ptr<Ruler> firstRuler;
   int y = margins.top;

@@ -212,7 +212,7 @@ MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
       stave_(std::move(stave)),
       tripletFlag_(tripletFlag),
       isTailHidden_(isTailHidden),
-      links_(std::move(links)) {}
+      links_(links == Links{} ? nullptr : std::make_unique<Links>(std::move(links))) {}
 
 // The shared-from-this link starts empty in the copy: it belongs to the new shared pointer.
 MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
@@ -243,7 +243,7 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       stave_(other.stave_),
       tripletFlag_(other.tripletFlag_),
       isTailHidden_(other.isTailHidden_),
-      links_(other.links_) {}
+      links_(other.links_ ? std::make_unique<Links>(*other.links_) : nullptr) {}
 
 MusicObjectImpl::~MusicObjectImpl() {
   auto song = song_.lock();
@@ -291,10 +291,10 @@ std::map<std::string, std::string> MusicObjectImpl::GetProperties() const {
       {"isTailHidden", FlagText(isTailHidden_)},
       {"links", fmt::format("tieLeft {} tieRight {} slurLeft {} slurRight {} tripletLeft {} "
                             "tripletRight {} beam {}",
-                            IdText(links_.tieLeft), IdText(links_.tieRight),
-                            IdText(links_.slurLeft), IdText(links_.slurRight),
-                            IdText(links_.tupletLeft), IdText(links_.tupletRight),
-                            IdText(links_.beam))},
+                            IdText(GetLinks().tieLeft), IdText(GetLinks().tieRight),
+                            IdText(GetLinks().slurLeft), IdText(GetLinks().slurRight),
+                            IdText(GetLinks().tupletLeft), IdText(GetLinks().tupletRight),
+                            IdText(GetLinks().beam))},
   };
 }
 
@@ -403,7 +403,7 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   playTickOffset_ = other.playTickOffset_;
   playDurationTickOffset_ = other.playDurationTickOffset_;
   xAdjust_ = other.xAdjust_;
-  links_ = other.links_;
+  links_ = other.links_ ? std::make_unique<Links>(*other.links_) : nullptr;
   isTailHidden_ = other.isTailHidden_;
   AnnounceChanged();
 }
@@ -422,13 +422,13 @@ bool MusicObjectImpl::IsTailHidden() const { return isTailHidden_; }
 std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return stave_.lock(); }
 std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return track_.lock(); }
 IQVContext* MusicObjectImpl::GetContext() const { return context_; }
-std::shared_ptr<ITie> MusicObjectImpl::GetTieLeft() const { return links_.tieLeft; }
-std::shared_ptr<ITie> MusicObjectImpl::GetTieRight() const { return links_.tieRight; }
-std::shared_ptr<ITie> MusicObjectImpl::GetSlurLeft() const { return links_.slurLeft; }
-std::shared_ptr<ITie> MusicObjectImpl::GetSlurRight() const { return links_.slurRight; }
-std::shared_ptr<ITie> MusicObjectImpl::GetTripletLeft() const { return links_.tupletLeft; }
-std::shared_ptr<ITie> MusicObjectImpl::GetTripletRight() const { return links_.tupletRight; }
-std::shared_ptr<IBeam> MusicObjectImpl::GetBeam() const { return links_.beam; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTieLeft() const { return GetLinks().tieLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTieRight() const { return GetLinks().tieRight; }
+std::shared_ptr<ITie> MusicObjectImpl::GetSlurLeft() const { return GetLinks().slurLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetSlurRight() const { return GetLinks().slurRight; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTripletLeft() const { return GetLinks().tupletLeft; }
+std::shared_ptr<ITie> MusicObjectImpl::GetTripletRight() const { return GetLinks().tupletRight; }
+std::shared_ptr<IBeam> MusicObjectImpl::GetBeam() const { return GetLinks().beam; }
 bool MusicObjectImpl::CanBeam() const { return false; }
 bool MusicObjectImpl::IsText() const { return false; }
 
@@ -543,30 +543,40 @@ void MusicObjectImpl::SetTrackFromName(const std::string& name) {
 
 // --- Links --------------------------------------------------------------------------------
 
-void MusicObjectImpl::SetLink(std::shared_ptr<ITie>& field, std::shared_ptr<ITie> value) {
-  SetValue(field, value);
+const Links& MusicObjectImpl::GetLinks() const {
+  static const Links kNoLinks;
+  return links_ ? *links_ : kNoLinks;
 }
 
-void MusicObjectImpl::SetTieLeft(std::shared_ptr<ITie> tie) { SetLink(links_.tieLeft, tie); }
-void MusicObjectImpl::SetTieRight(std::shared_ptr<ITie> tie) { SetLink(links_.tieRight, tie); }
-void MusicObjectImpl::SetSlurLeft(std::shared_ptr<ITie> slur) { SetLink(links_.slurLeft, slur); }
+template <typename T>
+void MusicObjectImpl::SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T> value) {
+  if (IsLockedByTrack() || GetLinks().*link == value) return;
+  BuildUndoObject();
+  if (!links_) links_ = std::make_unique<Links>();
+  (*links_).*link = std::move(value);
+  AnnounceChanged();
+}
+
+void MusicObjectImpl::SetTieLeft(std::shared_ptr<ITie> tie) { SetLink(&Links::tieLeft, tie); }
+void MusicObjectImpl::SetTieRight(std::shared_ptr<ITie> tie) { SetLink(&Links::tieRight, tie); }
+void MusicObjectImpl::SetSlurLeft(std::shared_ptr<ITie> slur) { SetLink(&Links::slurLeft, slur); }
 void MusicObjectImpl::SetSlurRight(std::shared_ptr<ITie> slur) {
-  SetLink(links_.slurRight, slur);
+  SetLink(&Links::slurRight, slur);
 }
 
 void MusicObjectImpl::SetTripletLeft(std::shared_ptr<ITie> tuplet) {
-  if (IsLockedByTrack() || links_.tupletLeft == tuplet) return;
-  SetLink(links_.tupletLeft, tuplet);
+  if (IsLockedByTrack() || GetLinks().tupletLeft == tuplet) return;
+  SetLink(&Links::tupletLeft, tuplet);
   SetTripletFlag(tuplet ? 1 : 0);
 }
 
 void MusicObjectImpl::SetTripletRight(std::shared_ptr<ITie> tuplet) {
-  if (IsLockedByTrack() || links_.tupletRight == tuplet) return;
-  SetLink(links_.tupletRight, tuplet);
+  if (IsLockedByTrack() || GetLinks().tupletRight == tuplet) return;
+  SetLink(&Links::tupletRight, tuplet);
   SetTripletFlag(tuplet ? 1 : 0);
 }
 
-void MusicObjectImpl::SetBeam(std::shared_ptr<IBeam> beam) { SetValue(links_.beam, beam); }
+void MusicObjectImpl::SetBeam(std::shared_ptr<IBeam> beam) { SetLink(&Links::beam, beam); }
 
 void MusicObjectImpl::ClearBeam() {
   SetBeam(nullptr);
@@ -574,7 +584,7 @@ void MusicObjectImpl::ClearBeam() {
 }
 
 void MusicObjectImpl::JoinBeam(std::shared_ptr<IBeam> beam) {
-  if (!beam || beam == links_.beam) return;
+  if (!beam || beam == GetLinks().beam) return;
   SetBeam(beam);
   beam->AddNote(shared_from_this());
   AnnounceChanged();
@@ -711,14 +721,14 @@ Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_vi
 // --- Along ties -----------------------------------------------------------------------------
 
 std::shared_ptr<MusicObjectImpl> MusicObjectImpl::FarEndAlongTies(int direction) const {
-  const auto& tie = direction == kDirectionRight ? links_.tieRight : links_.tieLeft;
+  const auto& tie = direction == kDirectionRight ? GetLinks().tieRight : GetLinks().tieLeft;
   if (!tie) return nullptr;
   auto farEnd = direction == kDirectionRight ? tie->GetTieTo() : tie->GetTieFrom();
   return std::dynamic_pointer_cast<MusicObjectImpl>(farEnd);
 }
 
 void MusicObjectImpl::AnnounceOppositeTie(int direction) const {
-  const auto& opposite = direction == kDirectionRight ? links_.tieLeft : links_.tieRight;
+  const auto& opposite = direction == kDirectionRight ? GetLinks().tieLeft : GetLinks().tieRight;
   if (opposite) opposite->AnnounceChanged();
 }
 
@@ -848,13 +858,13 @@ bool BeamFullySelected(const ISelectList& selection, const ITieable& object, boo
 bool MusicObjectImpl::CheckIfAllNotesSelected(bool withLinks) const {
   auto song = LockSong(kLockSongFailed);
   if (!song) return false;
-  if (links_ == Links{}) return true;
+  if (GetLinks() == Links{}) return true;
   const auto& selection = song->GetSelectList();
 
   std::shared_ptr<ITieable> object =
       std::const_pointer_cast<MusicObjectImpl>(shared_from_this());
-  if (links_.beam && !links_.tieLeft && !links_.tieRight) {
-    if (auto first = links_.beam->GetFirstNote()) object = first;
+  if (GetLinks().beam && !GetLinks().tieLeft && !GetLinks().tieRight) {
+    if (auto first = GetLinks().beam->GetFirstNote()) object = first;
   }
   using LinkGetter = std::shared_ptr<ITie> (ITieable::*)() const;
   const std::array<std::pair<LinkGetter, LinkGetter>, 3> chains{{
@@ -943,7 +953,7 @@ bool MusicObjectImpl::BeamRefused(const ISong& song, const std::shared_ptr<ITiea
     Warn(warn, code);
     return true;
   };
-  if (links_.beam && links_.beam == other->GetBeam()) return refuse(linkcode::kSameBeam);
+  if (GetLinks().beam && GetLinks().beam == other->GetBeam()) return refuse(linkcode::kSameBeam);
   if (other->GetTrack() != GetTrack()) return refuse(linkcode::kBeamTracksDiffer);
   if (other->GetStave() != GetStave()) return refuse(linkcode::kBeamStavesDiffer);
   if (other.get() == static_cast<const ITieable*>(this)) return refuse(linkcode::kBeamToItself);
@@ -956,8 +966,8 @@ bool MusicObjectImpl::BeamRefused(const ISong& song, const std::shared_ptr<ITiea
   }
   // Crotchets and longer beam only as one chord.
   bool chord = false;
-  if (links_.beam) {
-    const auto first = links_.beam->GetFirstNote();
+  if (GetLinks().beam) {
+    const auto first = GetLinks().beam->GetFirstNote();
     chord = first && first->GetTick() == other->GetTick() &&
             first->GetDuration() == otherDuration;
   } else {
@@ -968,8 +978,8 @@ bool MusicObjectImpl::BeamRefused(const ISong& song, const std::shared_ptr<ITiea
 }
 
 void MusicObjectImpl::JoinTwoBeams(ISong& song, MusicObjectImpl& other) {
-  const auto beam = links_.beam;
-  const auto otherBeam = other.links_.beam;
+  const auto beam = GetLinks().beam;
+  const auto otherBeam = other.GetLinks().beam;
   otherBeam->AnnounceDeleted();
   otherBeam->AttachToNotes(beam);
   song.GetSelectList().Remove(static_cast<const ISelectable*>(otherBeam.get()));
@@ -1006,8 +1016,8 @@ bool MusicObjectImpl::AddBeam(std::shared_ptr<ITieable> other, bool autoBeam,
   auto otherObject = std::dynamic_pointer_cast<MusicObjectImpl>(other);
   if (!otherObject) return false;
 
-  const auto beam = links_.beam;
-  const auto otherBeam = otherObject->links_.beam;
+  const auto beam = GetLinks().beam;
+  const auto otherBeam = otherObject->GetLinks().beam;
   if (beam && otherBeam) {
     JoinTwoBeams(*song, *otherObject);
   } else if (!beam && !otherBeam) {

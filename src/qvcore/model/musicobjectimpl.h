@@ -270,7 +270,7 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] Tick GetPlayTickOffset() const { return playTickOffset_; }
   [[nodiscard]] Tick GetPlayDurationTickOffset() const { return playDurationTickOffset_; }
   [[nodiscard]] int GetTripletFlag() const { return tripletFlag_; }
-  [[nodiscard]] const Links& GetLinks() const { return links_; }
+  [[nodiscard]] const Links& GetLinks() const;
   [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return song_; }
   [[nodiscard]] INotifier* GetNotifier() const { return notifier_; }
   [[nodiscard]] IUndoManager* GetUndoManager() const { return undoManager_; }
@@ -312,7 +312,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   }
 
  private:
-  void SetLink(std::shared_ptr<ITie>& field, std::shared_ptr<ITie> value);
+  // The setter rule for one link.
+  template <typename T>
+  void SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T> value);
   void StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch);
   [[nodiscard]] bool AttachRefused(const std::shared_ptr<ITieable>& other, int kind,
                                    const LinkWarningFn& warn) const;
@@ -348,7 +350,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   std::weak_ptr<Stave> stave_;
   int tripletFlag_;
   bool isTailHidden_;
-  Links links_;
+  // Made on the first link: most objects never have one, and seven links are large.
+  std::unique_ptr<Links> links_;
 };
 
 }  // namespace qv

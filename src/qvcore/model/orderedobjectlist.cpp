@@ -17,14 +17,6 @@ void EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
   }
 }
 
-template <typename TickIndex, typename Slot>
-void EraseTickEntry(TickIndex& index, Tick tick, const Slot* slot) {
-  const auto found = index.find(tick);
-  if (found == index.end()) return;
-  found->second.erase(slot);
-  if (found->second.empty()) index.erase(found);
-}
-
 std::optional<Tick> TickOf(const IPersistable& object) {
   if (const auto* music = dynamic_cast<const MusicObjectImpl*>(&object)) {
     return music->GetTick();
@@ -63,7 +55,7 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
                          .first->second;
   byId_.emplace(slot.id, &slot);
   if (slot.tick) {
-    byTick_[*slot.tick].insert(&slot);
+    byTick_.emplace(*slot.tick, &slot);
   }
   return slot.position;
 }
@@ -89,7 +81,7 @@ void OrderedObjectList::clear() noexcept {
 void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
   EraseEntry(byId_, slot.id, &slot);
   if (slot.tick) {
-    EraseTickEntry(byTick_, *slot.tick, &slot);
+    byTick_.erase(TickEntry{*slot.tick, &slot});
   }
 }
 

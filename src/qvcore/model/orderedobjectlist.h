@@ -12,8 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -118,9 +118,17 @@ class OrderedObjectList {
     std::optional<Tick> tick;  // music objects only
   };
   using Index = std::unordered_map<const IPersistable*, Slot>;
-  // Slots sharing a tick form a set, so removing one stays constant-time however many
-  // objects stand at one tick (every connector stands at tick -1).
-  using TickIndex = std::unordered_map<Tick, std::unordered_set<const Slot*>>;
+  // Slots by tick, then address: removing one stays logarithmic however many objects stand
+  // at one tick (every connector stands at tick -1), and a tick costs nothing beyond its
+  // entries.
+  using TickEntry = std::pair<Tick, const Slot*>;
+  struct TickOrder {
+    using is_transparent = void;
+    bool operator()(const TickEntry& a, const TickEntry& b) const { return a < b; }
+    bool operator()(const TickEntry& a, Tick b) const { return a.first < b; }
+    bool operator()(Tick a, const TickEntry& b) const { return a < b.first; }
+  };
+  using TickIndex = std::set<TickEntry, TickOrder>;
 
   [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
     return a.position->first != b.position->first ? a.position->first < b.position->first
@@ -156,10 +164,8 @@ OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Iterator first, Ite
 
 template <typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
-  const auto found = byTick_.find(tick);
-  if (found == byTick_.end()) return map_.cend();
-  return FirstOf(found->second.begin(), found->second.end(), [](const Slot* slot) { return slot; },
-                 pred);
+  const auto [first, last] = byTick_.equal_range(tick);
+  return FirstOf(first, last, [](const TickEntry& entry) { return entry.second; }, pred);
 }
 
 }  // namespace qv

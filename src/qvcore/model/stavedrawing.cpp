@@ -16,6 +16,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/stavepainter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/view/ipagewindow.h"
@@ -35,17 +36,18 @@ graphics::FontSpec TextFont(const IQVContext& context) {
   return spec;
 }
 
-// The stave `step` places from this one among the staves of the system.
-std::shared_ptr<Stave> Neighbour(const std::shared_ptr<Ruler>& ruler, const Stave& stave,
-                                 int step) {
+// The stave `step` places from this one among the staves of the system, which are a run of
+// the song's staves: found where the stave stands, not by listing the system's staves.
+std::shared_ptr<Stave> Neighbour(const std::shared_ptr<Ruler>& ruler, const ISong& song,
+                                 const Stave& stave, int step) {
   if (!ruler) return nullptr;
-  const auto staves = ruler->GetStaves();
-  const auto here = std::find_if(staves.begin(), staves.end(),
-                                 [&stave](const auto& each) { return each.get() == &stave; });
-  if (here == staves.end()) return nullptr;
+  const auto& staves = song.GetStaves();
+  const auto here = bl::StaveListUtils::Find(staves, &stave);
+  if (here == staves.end() || !ruler->ContainsStave(*here)) return nullptr;
   const auto index = (here - staves.begin()) + step;
   if (index < 0 || index >= static_cast<std::ptrdiff_t>(staves.size())) return nullptr;
-  return staves[static_cast<std::size_t>(index)];
+  const auto& neighbour = staves[static_cast<std::size_t>(index)];
+  return ruler->ContainsStave(neighbour) ? neighbour : nullptr;
 }
 
 StavePainter::Environment EnvironmentFor(IQVContext& context, const ISong& song,
@@ -75,9 +77,11 @@ StavePainter::Environment EnvironmentFor(IQVContext& context, const ISong& song,
     return system ? std::pair<Tick, Tick>{system->GetStartTick(), system->GetEndTick()}
                   : std::pair<Tick, Tick>{kNoTick, kNoTick};
   };
-  environment.nextStaveInRuler = [ruler](const Stave& stave) { return Neighbour(ruler, stave, 1); };
-  environment.previousStaveInRuler = [ruler](const Stave& stave) {
-    return Neighbour(ruler, stave, -1);
+  environment.nextStaveInRuler = [ruler, &song](const Stave& stave) {
+    return Neighbour(ruler, song, stave, 1);
+  };
+  environment.previousStaveInRuler = [ruler, &song](const Stave& stave) {
+    return Neighbour(ruler, song, stave, -1);
   };
   return environment;
 }

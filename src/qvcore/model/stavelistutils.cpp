@@ -130,15 +130,24 @@ StaveList Filter(const StaveList& staves,
 std::shared_ptr<Stave> PreviousShownStave(const StaveList& staves,
                                           graphics::OutputDeviceType device, const Stave* stave,
                                           std::int32_t lowest, std::int32_t highest) {
-  const auto reversed = std::views::reverse(staves);
-  const auto self =
-      std::ranges::find_if(reversed, [&](const auto& s) { return s.get() == stave; });
-  if (self == reversed.end()) return nullptr;
-  for (auto it = std::next(self); it != reversed.end(); ++it) {
+  const auto self = Find(staves, stave);
+  if (self == staves.end()) return nullptr;
+  for (auto it = std::make_reverse_iterator(self); it != staves.rend(); ++it) {
     const std::int32_t number = (*it)->GetStaveNumber();
     if (number >= lowest && number <= highest && (*it)->IsShownOn(device)) return *it;
   }
   return nullptr;
+}
+
+StaveList::const_iterator Find(const StaveList& staves, const Stave* stave) {
+  if (stave == nullptr) return staves.end();
+  // Where its number says, unless the list has changed since it was numbered.
+  const std::int32_t number = stave->GetStaveNumber();
+  if (number >= 0 && static_cast<std::size_t>(number) < staves.size() &&
+      staves[static_cast<std::size_t>(number)].get() == stave) {
+    return staves.begin() + number;
+  }
+  return std::ranges::find_if(staves, [&](const auto& s) { return s.get() == stave; });
 }
 
 void Renumber(const StaveList& staves) {

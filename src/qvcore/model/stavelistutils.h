@@ -54,6 +54,9 @@ void Remove(StaveList& staves, INotifier* notifier, const Stave* stave);
                                                         graphics::OutputDeviceType device,
                                                         const Stave* stave, std::int32_t lowest,
                                                         std::int32_t highest);
+// Where the stave stands in the list (found by its number when that is its place); end when
+// it is not there.
+[[nodiscard]] StaveList::const_iterator Find(const StaveList& staves, const Stave* stave);
 // Numbers the staves by position; each change is recorded and announced.
 void Renumber(const StaveList& staves);
 // A stave is lineGap × (spaceAbove + spaceBelow + 4) high. Staves are grouped greedily into

@@ -127,13 +127,17 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   if (!stave || !current || !current->ContainsStave(stave) || !stave->IsShownOn(device)) return {};
   const Tick t1 = std::min(from->GetTick(), to->GetTick());
   const Tick t2 = std::max(from->GetTick(), to->GetTick());
-  const auto s = GetStartPos(device);
-  const auto e = GetEndPos(device);
-  const int h = GetCurveHeight();
-  const int g = context.GetLineGap();
   const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
   auto onPage = [&](Tick tick) { return tick >= page.startTick && tick < page.endTick; };
   if (!onPage(t1) && !onPage(t2)) return {};
+  // An end on a system this page does not show has no position, and is not asked for one.
+  const auto firstRuler = layout.GetRulerFromTick(t1);
+  const auto secondRuler = layout.GetRulerFromTick(t2);
+  const auto unplaced = [] { return Expected<Point>(std::unexpected(Error::Make("end not laid out"))); };
+  const auto s = layout.GetRulerFromTick(from->GetTick()) ? GetStartPos(device) : unplaced();
+  const auto e = layout.GetRulerFromTick(to->GetTick()) ? GetEndPos(device) : unplaced();
+  const int h = GetCurveHeight();
+  const int g = context.GetLineGap();
   const auto self = std::static_pointer_cast<MusicObjectImpl>(this->shared_from_this());
   std::vector<std::shared_ptr<IDisplayable>> made;
   auto add = [&](Point at, Rect rect, Kind kind, const std::shared_ptr<Ruler>& ruler) {
@@ -144,24 +148,24 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   };
 
   if (layout.GetRulerTopFromTick(t1) == layout.GetRulerTopFromTick(t2)) {
+    if (!firstRuler) return {};
     const auto m = GetMidPos(device);
     if (!m || !s || !e) {
-      QV_LOG_ERROR("Invalid midPos");
+      QV_LOG_ERROR("Invalid midPos: {}", !s ? s.error() : !e ? e.error() : m.error());
       return {};
     }
     if (m->x < context.GetPageSize().GetMargins().left) {
       QV_LOG_ERROR("Attempted to add tie out of bounds");
     }
-    const auto ruler = layout.GetRulerFromTick(t1);
-    add(*m, CurveBox(*s, *e, h, g), GetDisplayKind(), ruler);
-    handle(*s, GetStartHandleKind(), ruler);
-    handle(*e, GetEndHandleKind(), ruler);
+    add(*m, CurveBox(*s, *e, h, g), GetDisplayKind(), firstRuler);
+    handle(*s, GetStartHandleKind(), firstRuler);
+    handle(*e, GetEndHandleKind(), firstRuler);
     return made;
   }
 
   // Across a system break: a half on each system the page shows.
   const int right = PrintableRight(context);
-  if (const auto first = layout.GetRulerFromTick(t1)) {
+  if (const auto& first = firstRuler) {
     if (s) {
       add({s->x + (right - s->x) / 2, s->y + h}, CurveBox(*s, {right, s->y + h}, h, g),
           GetDisplayKind(), first);
@@ -170,7 +174,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
       QV_LOG_ERROR("curve start: {}", s.error());
     }
   }
-  if (const auto second = layout.GetRulerFromTick(t2)) {
+  if (const auto& second = secondRuler) {
     const auto x0 = SecondSystemStart(context, *second);
     if (!x0) {
       QV_LOG_ERROR("{}", x0.error());

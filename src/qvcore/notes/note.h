@@ -131,7 +131,9 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
   void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
   void EditSelected_(const dlg::EditSelectedArgs& args) override;
-  [[nodiscard]] const std::optional<Error>& GetLastEditError() const { return lastEditError_; }
+  [[nodiscard]] std::optional<Error> GetLastEditError() const {
+    return lastEditError_ ? std::optional<Error>(*lastEditError_) : std::nullopt;
+  }
   // Out of the beam; a beam left with fewer than two notes is dissolved.
   void LeaveBeam();
   // Selection (noteselection.cpp). A double-click on the accidental shows or hides it; on any
@@ -257,7 +259,8 @@ class Note : public BaseNoteImpl {
   bool showAccidental_;
   AfterTouchList afterTouches_;
   int accidentalOffset_;
-  std::optional<Error> lastEditError_;
+  // Held apart: most notes never have one, and an error is a large record.
+  std::shared_ptr<const Error> lastEditError_;
 };
 
 namespace notedrawing {

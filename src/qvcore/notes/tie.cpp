@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -31,19 +30,14 @@ void Tie::LButtonDblClk() { Flip(ResourceStrings::GetString(kFlipTieName)); }
 void Tie::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }
 std::shared_ptr<IUndoable> Tie::Clone() const { return std::make_shared<Tie>(*this); }
 
-geom::Point<int> Tie::BasePoint(graphics::OutputDeviceType device,
-                                const std::shared_ptr<ITieable>& note, bool atStart) const {
-  if (!note) return {};
+Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,
+                                          const std::shared_ptr<ITieable>& note,
+                                          bool atStart) const {
+  if (!note) return std::unexpected(Error::Make("tie end is gone"));
   const auto x = note->GetX();
-  if (!x) {
-    QV_LOG_ERROR("{}", x.error());
-    return {};
-  }
+  if (!x) return std::unexpected(x.error());
   const auto y = note->GetY(device);
-  if (!y) {
-    QV_LOG_ERROR("{}", y.error());
-    return {};
-  }
+  if (!y) return std::unexpected(y.error());
   geom::Point<int> point{*x, *y};
   if (note->IsHeadFlipped()) {
     const int width = GetContext()->GetHeadWidth();

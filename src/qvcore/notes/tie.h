@@ -32,17 +32,17 @@ class Tie : public TieImpl<ITie> {
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
 
   // The points of the start and end note from which the curve's gaps are measured: the note
-  // head, beside a flipped head, half a line gap away on the tie's side. A note position that
-  // cannot be found is logged and gives (0, 0).
+  // head, beside a flipped head, half a line gap away on the tie's side. The note's own error
+  // when its position cannot be found (its tick on no laid-out system).
   [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
                                                            bool doubleDots) const override;
   [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
                                                          bool doubleDots) const override;
 
  private:
-  [[nodiscard]] geom::Point<int> BasePoint(graphics::OutputDeviceType device,
-                                           const std::shared_ptr<ITieable>& note,
-                                           bool atStart) const;
+  [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
+                                                     const std::shared_ptr<ITieable>& note,
+                                                     bool atStart) const;
 };
 
 }  // namespace qv

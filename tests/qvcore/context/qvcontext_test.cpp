@@ -26,6 +26,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldefinition.h"
@@ -339,6 +340,37 @@ TEST_F(ContextTest, FiltersLoadWithDefaultsForABrokenSetAndSaveBack) {
   EXPECT_EQ(Config().GetString("Filters.Paste.OverrideControlChange", ""), "indeterminate");
   context.LoadFilters();
   EXPECT_FALSE(context.GetFilters().at(FilterList::Type::Paste).overrideControlChange);
+}
+
+TEST_F(ContextTest, LimitsSetTheCrotchetOfNewSongsTheDivisionsAndTheDurationNames) {
+  struct Row {
+    const char* name;
+    const char* toml;
+    Tick crotchet;
+    Tick division;
+    Tick minim;
+  };
+  const Row rows[] = {
+      {"defaults", "", 240, 240, 480},
+      {"configured", "[Limits]\nCrotchetDuration = 480\nDivisionGap = 4\n", 480, 120, 960},
+      {"a gap below 1 is 1", "[Limits]\nDivisionGap = 0\n", 240, 240, 480},
+      {"no crotchet below a tick", "[Limits]\nCrotchetDuration = 0\n", 240, 240, 480},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QVContext fresh;
+    const fs::path file = folder.path / "Limits.toml";
+    std::ofstream{file} << row.toml;
+    fresh.InitConfiguration(&notifier, folders, file);
+    fresh.MakeOwnedObjects();
+    fresh.LoadLimits();
+    EXPECT_EQ(fresh.GetCrotchetDuration(), row.crotchet);
+    EXPECT_EQ(fresh.GetTicksPerDivision(), row.division);
+    ASSERT_NE(fresh.GetNoteDurationNames(), nullptr);
+    EXPECT_EQ(fresh.GetNoteDurationNames()->DurationOfName("Minim"), row.minim);
+    fresh.SetupNewDocument();
+    EXPECT_EQ(fresh.GetSong()->GetCrotchetDuration(), row.crotchet);
+  }
 }
 
 TEST_F(ContextTest, ColoursLoadFromTheConfigurationAndSaveBack) {

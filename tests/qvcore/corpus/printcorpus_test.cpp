@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/notes/notedurationnames.h"
 #include "support/pdfpages.h"
 #include "support/printedscore.h"
 
@@ -132,6 +133,14 @@ TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
   std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
   std::cout << GetParam() << ": " << times.size() << " files printed; median " << times[times.size() / 2]
             << " ms; slowest " << slowest << " ms: " << slowestFile << "\n";
+}
+
+TEST(PrintedScoreTest, ReadsAtTheConfiguredCrotchet) {
+  PrintedScore score;
+  EXPECT_EQ(score.Context().GetCrotchetDuration(), 240);
+  ASSERT_NE(score.Context().GetNoteDurationNames(), nullptr);
+  EXPECT_EQ(score.Context().GetNoteDurationNames()->DurationOfName("Crotchet"), 240);
+  EXPECT_EQ(score.Context().GetSong()->GetCrotchetDuration(), 240);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintCorpus);

@@ -34,6 +34,7 @@
 #include "qvcore/symbols/symbol.h"
 #include "qvcore/symbols/symboldefinition.h"
 #include "support/handmadepage.h"
+#include "support/logcapture.h"
 
 namespace qv::test {
 namespace {
@@ -211,6 +212,18 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawOnOneAndAcrossTwoSystems) {
   display.useSquareTriplets = 1;
   ASSERT_TRUE(Render(600, pixels)->WritePng("curve_page_square.png").has_value());
   EXPECT_FALSE(undoManager.IsModified());
+}
+
+TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) {
+  // The last quaver of the second system, tied to a note just past the page.
+  const auto last = At(2 * kColumns - 1, 38, 60);
+  const auto beyond = At(2 * kColumns, 38, 120);
+  ASSERT_TRUE(last->AddTie(beyond, {}));
+  Keep(last->GetTieRight());
+  LogCapture log;
+  const auto page = Render(600, {1700, 1060});
+  ASSERT_TRUE(page->WritePng("curve_page_open_tie.png").has_value());
+  EXPECT_FALSE(log.Contains("error|")) << log.Text();
 }
 
 }  // namespace

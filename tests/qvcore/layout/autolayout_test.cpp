@@ -296,6 +296,43 @@ TEST_F(AutoLayoutTest, AccidentalsShowOncePerStepAndBar) {
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true}));
 }
 
+TEST_F(AutoLayoutTest, NotesQuantisedIntoTheNextBarKeepTheKeyTheySounded) {
+  constexpr int F = 38;
+  using Notes = std::vector<std::pair<Tick, AccidentalCode>>;
+  struct Case {
+    const char* name;
+    Notes before;
+    Notes after;
+  };
+  using namespace accidental;
+  const Case cases[] = {
+      {"a sharp held from earlier in the bar goes with the note",
+       {{0, kSharp}, {4 * C - 10, kFromKey}},
+       {{0, kSharp}, {4 * C, kSharp}}},
+      {"a written sharp moved over a plain note of the next bar leaves that one natural",
+       {{4 * C - 10, kSharp}, {5 * C, kFromKey}},
+       {{4 * C, kSharp}, {5 * C, kNatural}}},
+      {"notes that stay in their bar keep their spelling",
+       {{0, kSharp}, {C + 10, kFromKey}},
+       {{0, kSharp}, {C, kFromKey}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ClearMusic();
+    for (const auto& [tick, code] : row.before) {
+      Selected(tick, F, C)->SetPitchAndAccidental(NotePitch{F, code});
+    }
+    args = Only(&dlg::AutoLayoutArgs::VisualQuantise);
+    Job()->Execute();
+    Notes after;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      if (const auto note = std::dynamic_pointer_cast<Note>(object); note && note->GetPitch() == F)
+        after.emplace_back(note->GetTick(), note->GetAccidental());
+    }
+    EXPECT_EQ(after, row.after);
+  }
+}
+
 TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
   struct Case {
     const char* name;

@@ -37,7 +37,7 @@ class MidiReaderFixture : public ::testing::Test {
 
   MidiFileReader::SongFactory Factory() {
     return [this] {
-      auto song = MakeSong(&context, &notifier, &undoManager, *config, 240);
+      auto song = MakeSong(&context, &notifier, &undoManager, *config, context.GetCrotchetDuration());
       context.song = song;
       return std::static_pointer_cast<ISong>(song);
     };

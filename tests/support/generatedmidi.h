@@ -1,0 +1,57 @@
+#pragma once
+// MIDI files made on the spot for tests and benchmarks that need sizes no committed file has.
+
+#include <cstdint>
+#include <vector>
+
+#include "qvcore/io/midifileblock.h"
+
+namespace qv::test {
+
+// Format 1, four tracks of quavers running up and down two octaves, with a tempo change every
+// 256 notes of the first track; 480 ticks to the crotchet.
+inline std::vector<std::uint8_t> QuaverFile(int notes) {
+  constexpr int kTracks = 4;
+  std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+  AppendBigEndian16(out, kTracks);
+  AppendBigEndian16(out, 480);
+  for (int track = 0; track < kTracks; ++track) {
+    std::vector<std::uint8_t> events;
+    for (int n = 0; n < notes / kTracks; ++n) {
+      const auto key = static_cast<std::uint8_t>(48 + track * 5 + (n % 24 < 12 ? n % 24 : 24 - n % 24));
+      events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | track), key, 80});
+      AppendVarLen(events, 240);
+      events.insert(events.end(), {static_cast<std::uint8_t>(0x80 | track), key, 0});
+      if (track == 0 && n % 256 == 255) events.insert(events.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    }
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+    out.insert(out.end(), events.begin(), events.end());
+  }
+  return out;
+}
+
+// Format 1, one track chunk per note: a crotchet on its own key and channel, a quaver after
+// the note before (every 4,096 tracks the run starts again), 480 ticks to the crotchet.
+inline std::vector<std::uint8_t> ManyTrackFile(int tracks) {
+  std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+  AppendBigEndian16(out, static_cast<std::uint16_t>(tracks));
+  AppendBigEndian16(out, 480);
+  for (int track = 0; track < tracks; ++track) {
+    const auto channel = static_cast<std::uint8_t>(track % 16);
+    const auto key = static_cast<std::uint8_t>(36 + track % 48);
+    std::vector<std::uint8_t> events;
+    AppendVarLen(events, static_cast<std::uint32_t>(track % 4096) * 240);
+    events.insert(events.end(), {static_cast<std::uint8_t>(0x90 | channel), key, 80});
+    AppendVarLen(events, 480);
+    events.insert(events.end(),
+                  {static_cast<std::uint8_t>(0x80 | channel), key, 0, 0x00, 0xFF, 0x2F, 0x00});
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+    out.insert(out.end(), events.begin(), events.end());
+  }
+  return out;
+}
+
+}  // namespace qv::test
