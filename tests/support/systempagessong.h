@@ -33,6 +33,7 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/textmetrics.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
 
@@ -90,18 +91,19 @@ class SystemPages : public PageTest {
     notifier.ClearRecords();
   }
 
+  // Stored as the program stores it: 12 pixels at 96 to the inch, 9 points.
   static Font TitleFont() {
     LogFont description;
-    description.height = -60;
+    description.height = -12;
     description.SetFaceName("Serif");
     return Font(description);
   }
-  // About the width of the title font's characters.
-  static geom::Size<int> Measure(const std::string& text) {
-    return {static_cast<int>(text.size()) * 33, 60};
-  }
-  static geom::Size<int> MeasureInFont(const IFont*, const std::string& text) {
-    return Measure(text);
+  // The text in the font as the page draws it, in page units.
+  static geom::Size<int> MeasureInFont(const IFont* font, const std::string& text) {
+    const auto* described = dynamic_cast<const Font*>(font);
+    const TextMeasure measure =
+        TextMetrics::Measure(described ? described->GetDescription() : LogFont{}, text);
+    return {measure.width, measure.height};
   }
 
   template <typename Object, typename... Args>

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "qvcore/display/ifont.h"
+#include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/logfont.h"
 
 namespace qv {
@@ -22,6 +23,22 @@ class Font final : public IFont {
  private:
   LogFont description_;
 };
+
+// The font stave titles and bar numbers are drawn and measured in: the description with its
+// stored height turned into page units by the current font-height conversion, as for lyrics.
+// A description without a height (no font chosen yet) takes the fallback's height, and its
+// face when it names none, so the printed size never rests on the device's default.
+[[nodiscard]] inline Font PageFontOf(const IFont& font, const LogFont& fallback) {
+  const auto* described = dynamic_cast<const Font*>(&font);
+  LogFont description = described != nullptr ? described->GetDescription() : LogFont{};
+  description.height = font.GetHeight();
+  if (description.height == 0) {
+    description.height = fallback.height;
+    if (description.FaceName().empty()) description.SetFaceName(fallback.FaceName());
+  }
+  description.height = FontUtils::GetFontHeightFunction()(description.height);
+  return Font(description);
+}
 
 // A font whose description is all zero.
 [[nodiscard]] inline std::unique_ptr<Font> MakeFont() { return std::make_unique<Font>(); }
