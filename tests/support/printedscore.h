@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "common/logger.h"
 #include "platform/gdi/devicecontext.h"
@@ -28,7 +29,9 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/io/iuserinteraction.h"
@@ -36,6 +39,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/tracklistutils.h"
@@ -51,6 +55,7 @@ class PrintedScore {
   struct Figures {
     int pages = 0;
     std::uint64_t notes = 0;
+    std::uint64_t notesPrinted = 0;  // notes drawn on at least one page
     double readMs = 0;
     double layoutMs = 0;
     double drawMs = 0;
@@ -121,15 +126,18 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
+    std::unordered_set<const MusicObjectImpl*> printed;
     for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
       {
         gdi::DeviceContext dc(*surface);
         printout_->PrintPage(page, dc);
       }
+      CollectNotes(printed);
       cairo_show_page(surface->Cairo());
       if (pngDir) WritePng(*pngDir / ("page-" + std::to_string(page) + ".png"));
     }
     surface->Finish();
+    figures_.notesPrinted = printed.size();
     figures_.drawMs = MsSince(started);
   }
 
@@ -196,6 +204,19 @@ class PrintedScore {
     if (described != nullptr) dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
     const auto extent = dc.GetTextExtent(text);
     return extent.value_or(geom::Size<int>{});
+  }
+
+  // The notes among the display objects of the page just printed.
+  void CollectNotes(std::unordered_set<const MusicObjectImpl*>& notes) {
+    const auto* list = dynamic_cast<const DisplayList*>(&context_.GetDisplayList());
+    if (list == nullptr) return;
+    for (const auto& shown : list->GetObjects()) {
+      const auto object = shown->GetObject();
+      if (object && static_cast<const IPersistable&>(*object).GetObjectClass() ==
+                        static_cast<int>(ObjectClass::Note)) {
+        notes.insert(object.get());
+      }
+    }
   }
 
   void WritePng(const std::filesystem::path& path) {
