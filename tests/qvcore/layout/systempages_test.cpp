@@ -109,7 +109,7 @@ TEST_F(SystemPages, EveryStaveGroupShowsEveryBarOnItsPages) {
 // Titles wider than the paper take at most half the width of a system: the marks keep their
 // order and the music starts on the paper and is stretched to the right margin.
 TEST_F(SystemPages, ATitleWiderThanThePageLeavesTheMusicOnThePaper) {
-  cello->SetName(std::string(400, 'W'));
+  cello->SetName(std::string(2000, 'W'));
   BuildPage(Device::Printer, 1, 0);
   Render(Device::Printer, "wide_title_page1_printer.png");
   ASSERT_FALSE(layout.GetRulers().empty());
