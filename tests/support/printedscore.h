@@ -30,6 +30,7 @@
 #include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/filefactory.h"
@@ -71,7 +72,7 @@ class PrintedScore {
   PrintedScore()
       : platform_(root_.path),
         folders_(&platform_, &platform_, root_.path / "quavermint"),
-        window_(&context_, &notifier_, &rulers_, MeasureText) {
+        window_(&context_, &notifier_, &rulers_, PageTextMeasure()) {
     const auto configFile = root_.path / "Quavermint.toml";
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
@@ -81,7 +82,7 @@ class PrintedScore {
     context_.LoadDisplaySettings();
     context_.LoadDefaultFonts();
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
-    context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
+    context_.MakePageDetailsAndLayout(&rulers_, [] { return PageTextMeasure(); });
     context_.SetupNewDocument();
     context_.SetPageWindow(&window_);
     context_.GetPageSize().SetPaperSize(kLetter);
@@ -196,15 +197,6 @@ class PrintedScore {
     return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
   }
 
-  // The text's extent in the layout's units, in the font's own description.
-  static geom::Size<int> MeasureText(const IFont* font, const std::string& text) {
-    static const auto scratch = Expect(gdi::Surface::MakeImage({1, 1}, kUnitsPerInch));
-    gdi::DeviceContext dc(*scratch);
-    const auto* described = dynamic_cast<const Font*>(font);
-    if (described != nullptr) dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
-    const auto extent = dc.GetTextExtent(text);
-    return extent.value_or(geom::Size<int>{});
-  }
 
   // The notes among the display objects of the page just printed.
   void CollectNotes(std::unordered_set<const MusicObjectImpl*>& notes) {

@@ -18,6 +18,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/pagebuild.h"
+#include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/ifont.h"
 #include "qvcore/events/customspace.h"
@@ -33,7 +34,6 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
-#include "qvcore/symbols/textmetrics.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
 
@@ -100,10 +100,7 @@ class SystemPages : public PageTest {
   }
   // The text in the font as the page draws it, in page units.
   static geom::Size<int> MeasureInFont(const IFont* font, const std::string& text) {
-    const auto* described = dynamic_cast<const Font*>(font);
-    const TextMeasure measure =
-        TextMetrics::Measure(described ? described->GetDescription() : LogFont{}, text);
-    return {measure.width, measure.height};
+    return PageTextMeasure()(font, text);
   }
 
   template <typename Object, typename... Args>

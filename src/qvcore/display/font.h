@@ -24,11 +24,11 @@ class Font final : public IFont {
   LogFont description_;
 };
 
-// The font stave titles and bar numbers are drawn and measured in: the description with its
-// stored height turned into page units by the current font-height conversion, as for lyrics.
-// A description without a height (no font chosen yet) takes the fallback's height, and its
-// face when it names none, so the printed size never rests on the device's default.
-[[nodiscard]] inline Font PageFontOf(const IFont& font, const LogFont& fallback) {
+// The font stave titles and bar numbers are measured and drawn in, as stored: the given font,
+// or, when its description holds no height (no font chosen yet), the fallback's height and,
+// when it names no face, the fallback's face, so the printed size never rests on a device's
+// default.
+[[nodiscard]] inline Font TitleFontOf(const IFont& font, const LogFont& fallback) {
   const auto* described = dynamic_cast<const Font*>(&font);
   LogFont description = described != nullptr ? described->GetDescription() : LogFont{};
   description.height = font.GetHeight();
@@ -36,8 +36,15 @@ class Font final : public IFont {
     description.height = fallback.height;
     if (description.FaceName().empty()) description.SetFaceName(fallback.FaceName());
   }
-  description.height = FontUtils::GetFontHeightFunction()(description.height);
   return Font(description);
+}
+
+// The description to make the font from at the page mapping: the stored height turned into
+// page units by the current font-height conversion, as for lyrics.
+[[nodiscard]] inline LogFont PageDescriptionOf(const Font& font) {
+  LogFont description = font.GetDescription();
+  description.height = FontUtils::GetFontHeightFunction()(description.height);
+  return description;
 }
 
 // A font whose description is all zero.

@@ -18,7 +18,7 @@ void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rule
   layout.Clear();
   rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick,
                          measure);
-  const Font font = PageFontOf(context.GetFont(), context.GetDefaultFont());
+  const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
   list.AddObjects(
       layout.ComputeStaves(device, [&](const std::string& text) { return measure(&font, text); }));
   if (const auto* song = dynamic_cast<const Song*>(context.GetSong().get())) {

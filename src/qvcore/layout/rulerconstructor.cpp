@@ -386,7 +386,7 @@ int RulerConstructor::MaxStaveTitleWidth(const IQVContext& context, int pageInde
   const auto song = context.GetSong();
   if (!song || !measure) return 0;
   const std::optional<int> shortLength = context.GetShortStaveTitleLength();
-  const Font font = PageFontOf(context.GetFont(), context.GetDefaultFont());
+  const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
   int widest = 0;
   for (const auto& stave : song->GetStaves()) {
     std::string title = stave->GetName();

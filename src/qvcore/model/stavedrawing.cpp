@@ -27,10 +27,10 @@ namespace {
 constexpr int kDefaultMeter = 4;
 
 graphics::FontSpec TextFont(const IQVContext& context) {
-  const Font font = PageFontOf(context.GetFont(), context.GetDefaultFont());
+  const LogFont font = PageDescriptionOf(TitleFontOf(context.GetFont(), context.GetDefaultFont()));
   graphics::FontSpec spec;
-  spec.size = -static_cast<float>(font.GetHeight());
-  spec.faceName = std::string(font.GetDescription().FaceName());
+  spec.size = -static_cast<float>(font.height);
+  spec.faceName = std::string(font.FaceName());
   if (spec.faceName.empty()) spec.faceName = "Serif";
   return spec;
 }
