@@ -1,8 +1,9 @@
 // Reads a score or MIDI file, lays it out for the printer and draws every page into a PDF
-// (and a PNG per page when asked), then prints the pages, the notes and the milliseconds of
-// reading, layout and drawing. With --auto-layout the auto layout job runs over the whole song
-// with its dialog's default options between reading and layout. With --repeat N above 1 the first run only warms the process
-// (fonts realized, caches filled) and the figures are the mean of the other runs.
+// (and a PNG per page when asked), then prints the pages, the notes, the milliseconds of
+// reading, layout and drawing, and how many of the notes reach a page. With --auto-layout the
+// auto layout job runs over the whole song with its dialog's default options between reading
+// and layout. With --repeat N above 1 the first run only warms the process (fonts realized,
+// caches filled) and the figures are the mean of the other runs.
 
 #include <filesystem>
 #include <iostream>
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
       if (run == 0 && repeat > 1) continue;
       total.pages = figures.pages;
       total.notes = figures.notes;
+      total.notesPrinted = figures.notesPrinted;
       total.readMs += figures.readMs;
       total.autoLayoutMs += figures.autoLayoutMs;
       total.layoutMs += figures.layoutMs;
@@ -69,8 +71,9 @@ int main(int argc, char** argv) {
     fmt::print("pages {} notes {} read {:.1f} ms ", total.pages, total.notes,
                total.readMs / measured);
     if (autoLayout) fmt::print("auto layout {:.1f} ms ", total.autoLayoutMs / measured);
-    fmt::print("layout {:.1f} ms drawing {:.1f} ms\n", total.layoutMs / measured,
-               total.drawMs / measured);
+    fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {}
+", total.layoutMs / measured,
+               total.drawMs / measured, total.notesPrinted);
     return total.pages > 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << input.string() << ": " << error.what() << "\n";

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "common/log.h"
 #include "common/logger.h"
@@ -29,8 +30,11 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/io/iuserinteraction.h"
@@ -39,8 +43,9 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/ipagesize.h"
-#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/songselector.h"
@@ -59,6 +64,7 @@ class PrintedScore {
   struct Figures {
     int pages = 0;
     std::uint64_t notes = 0;
+    std::uint64_t notesPrinted = 0;  // notes drawn on at least one page
     double readMs = 0;
     double autoLayoutMs = 0;
     double layoutMs = 0;
@@ -75,7 +81,7 @@ class PrintedScore {
   PrintedScore()
       : platform_(root_.path),
         folders_(&platform_, &platform_, root_.path / "quavermint"),
-        window_(&context_, &notifier_, &rulers_, MeasureText) {
+        window_(&context_, &notifier_, &rulers_, PageTextMeasure()) {
     const auto configFile = root_.path / "Quavermint.toml";
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
@@ -86,7 +92,7 @@ class PrintedScore {
     context_.LoadLimits();
     context_.LoadDefaultFonts();
     context_.SetDisplayList(std::make_unique<DisplayList>(&context_, &notifier_));
-    context_.MakePageDetailsAndLayout(&rulers_, [this] { return TextMeasureFn{MeasureText}; });
+    context_.MakePageDetailsAndLayout(&rulers_, [] { return PageTextMeasure(); });
     context_.SetupNewDocument();
     context_.SetPageWindow(&window_);
     context_.GetPageSize().SetPaperSize(kLetter);
@@ -163,15 +169,18 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
+    std::unordered_set<const MusicObjectImpl*> printed;
     for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
       {
         gdi::DeviceContext dc(*surface);
         printout_->PrintPage(page, dc);
       }
+      CollectNotes(printed);
       cairo_show_page(surface->Cairo());
       if (pngDir) WritePng(*pngDir / ("page-" + std::to_string(page) + ".png"));
     }
     surface->Finish();
+    figures_.notesPrinted = printed.size();
     figures_.drawMs = MsSince(started);
   }
 
@@ -230,14 +239,18 @@ class PrintedScore {
     return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
   }
 
-  // The text's extent in the layout's units, in the font's own description.
-  static geom::Size<int> MeasureText(const IFont* font, const std::string& text) {
-    static const auto scratch = Expect(gdi::Surface::MakeImage({1, 1}, kUnitsPerInch));
-    gdi::DeviceContext dc(*scratch);
-    const auto* described = dynamic_cast<const Font*>(font);
-    if (described != nullptr) dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
-    const auto extent = dc.GetTextExtent(text);
-    return extent.value_or(geom::Size<int>{});
+
+  // The notes among the display objects of the page just printed.
+  void CollectNotes(std::unordered_set<const MusicObjectImpl*>& notes) {
+    const auto* list = dynamic_cast<const DisplayList*>(&context_.GetDisplayList());
+    if (list == nullptr) return;
+    for (const auto& shown : list->GetObjects()) {
+      const auto object = shown->GetObject();
+      if (object && static_cast<const IPersistable&>(*object).GetObjectClass() ==
+                        static_cast<int>(ObjectClass::Note)) {
+        notes.insert(object.get());
+      }
+    }
   }
 
   void WritePng(const std::filesystem::path& path) {

@@ -18,6 +18,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/pagebuild.h"
+#include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/ifont.h"
 #include "qvcore/events/customspace.h"
@@ -90,18 +91,16 @@ class SystemPages : public PageTest {
     notifier.ClearRecords();
   }
 
+  // Stored as the program stores it: 12 pixels at 96 to the inch, 9 points.
   static Font TitleFont() {
     LogFont description;
-    description.height = -60;
+    description.height = -12;
     description.SetFaceName("Serif");
     return Font(description);
   }
-  // About the width of the title font's characters.
-  static geom::Size<int> Measure(const std::string& text) {
-    return {static_cast<int>(text.size()) * 33, 60};
-  }
-  static geom::Size<int> MeasureInFont(const IFont*, const std::string& text) {
-    return Measure(text);
+  // The text in the font as the page draws it, in page units.
+  static geom::Size<int> MeasureInFont(const IFont* font, const std::string& text) {
+    return PageTextMeasure()(font, text);
   }
 
   template <typename Object, typename... Args>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/font.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/song.h"
@@ -17,9 +18,9 @@ void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rule
   layout.Clear();
   rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick,
                          measure);
-  const IFont* font = &context.GetFont();
+  const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
   list.AddObjects(
-      layout.ComputeStaves(device, [&](const std::string& text) { return measure(font, text); }));
+      layout.ComputeStaves(device, [&](const std::string& text) { return measure(&font, text); }));
   if (const auto* song = dynamic_cast<const Song*>(context.GetSong().get())) {
     song->CreateDisplayObjects(device);
   }

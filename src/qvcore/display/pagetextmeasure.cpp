@@ -18,7 +18,7 @@ geom::Size<int> MeasureOnPage(const IFont* font, const std::string& text) {
   if (!scratch) return {};
   gdi::DeviceContext dc(**scratch);
   if (const auto* described = dynamic_cast<const Font*>(font)) {
-    dc.SelectObject(gdi::CreateFontIndirect(described->GetDescription()));
+    dc.SelectObject(gdi::CreateFontIndirect(PageDescriptionOf(*described)));
   }
   return dc.GetTextExtent(text).value_or(geom::Size<int>{});
 }

@@ -437,6 +437,13 @@ Layout::DisplayObjects Layout::ComputeStaves(OutputDeviceType device,
   return objects;
 }
 
+int Layout::TitleColumn(const IPageSize& page, int lineGap, int widest) {
+  const geom::Rect<int> margins = page.GetMargins();
+  const int stavesLeft = margins.left + 2 * lineGap;
+  const int rightLimit = page.GetPaperSize().width - margins.right - 1;
+  return std::clamp(widest, 0, std::max(0, (rightLimit - stavesLeft) / 2));
+}
+
 Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
                                                     const std::shared_ptr<Ruler>& ruler,
                                                     bool firstOnPage,
@@ -451,11 +458,15 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
   const std::optional<int> shortLength = context_->GetShortStaveTitleLength();
   const TitleMeasureFn measured =
       measure ? measure : [](const std::string&) { return geom::Size<int>{}; };
-  const int full = position == kTitleLeft ? WidestTitle(staves, std::nullopt, measured) : 0;
-  const int shortest =
-      position == kTitleLeft && shortLength ? WidestTitle(staves, shortLength, measured) : full;
+  const IPageSize& page = context_->GetPageSize();
+  const int full =
+      position == kTitleLeft ? TitleColumn(page, gap, WidestTitle(staves, std::nullopt, measured))
+                             : 0;
+  const int shortest = position == kTitleLeft && shortLength
+                           ? TitleColumn(page, gap, WidestTitle(staves, shortLength, measured))
+                           : full;
 
-  const int leftMargin = context_->GetPageSize().GetMargins().left;
+  const int leftMargin = page.GetMargins().left;
   const int left = leftMargin + 2 * gap;
   const Tick start = ruler->GetStartTick();
   const bool atSongStart = start == 0;

@@ -30,6 +30,7 @@ namespace qv {
 
 class IDisplayable;
 class INotifier;
+class IPageSize;
 class IQVContext;
 class Stave;
 
@@ -77,6 +78,9 @@ class Layout {
   // of each system, then the key signatures and clefs that fall inside each ruler.
   [[nodiscard]] DisplayObjects ComputeStaves(graphics::OutputDeviceType device,
                                              const TitleMeasureFn& measure);
+  // The title column left of a system's staves for titles `widest` wide: at most half the width
+  // from the staves' left edge to the right margin, so the music always keeps room on the page.
+  [[nodiscard]] static int TitleColumn(const IPageSize& page, int lineGap, int widest);
   // Sets the screen offsets of the ruler's shown staves and makes their lines, braces, bar
   // lines, bar numbers, titles and the clef and key signature repeated at the ruler's start.
   // Empty when a placed stave has no clef.

@@ -85,7 +85,8 @@ void Ruler::Justify(int targetX) {
   if (marks_.empty()) return;
   const int first = marks_.front().x;
   const int last = marks_.back().x;
-  if (first == last) return;
+  // A target at or before the first mark would fold the marks back over each other.
+  if (first == last || targetX <= first) return;
   const float scale = static_cast<float>(targetX - first) / static_cast<float>(last - first);
   for (auto& mark : marks_) {
     mark.x = first + static_cast<int>(std::trunc(static_cast<double>(scale) * (mark.x - first)));

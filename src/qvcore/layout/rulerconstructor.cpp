@@ -7,7 +7,7 @@
 #include "common/log.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/ifont.h"
+#include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
@@ -358,6 +358,19 @@ int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
   return height;
 }
 
+// The height of the tallest stave group: every page of a cycle takes as many systems as the
+// page of that group holds, so all of them show the same span of time.
+int TallestGroupHeight(const StaveList& staves, int groups, int printable, int gap,
+                       graphics::OutputDeviceType device) {
+  int tallest = 0;
+  for (int page = 1; page <= groups; ++page) {
+    const auto [first, last] =
+        bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
+    tallest = std::max(tallest, SystemHeight(staves, first, last, gap, device));
+  }
+  return tallest;
+}
+
 }  // namespace
 
 Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDeviceType device,
@@ -373,13 +386,14 @@ int RulerConstructor::MaxStaveTitleWidth(const IQVContext& context, int pageInde
   const auto song = context.GetSong();
   if (!song || !measure) return 0;
   const std::optional<int> shortLength = context.GetShortStaveTitleLength();
+  const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
   int widest = 0;
   for (const auto& stave : song->GetStaves()) {
     std::string title = stave->GetName();
     if (pageIndex != 0 && shortLength && *shortLength >= 0) {
       title = title.substr(0, std::min<std::size_t>(title.size(), *shortLength));
     }
-    widest = std::max(widest, measure(&context.GetFont(), title).width);
+    widest = std::max(widest, measure(&font, title).width);
   }
   return widest;
 }
@@ -396,34 +410,44 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   const geom::Rect<int> margins = pageSize.GetMargins();
   const geom::Size<int> paper = pageSize.GetPaperSize();
   const int printable = paper.height - margins.top - margins.bottom;
-  if (bl::StaveListUtils::StaveExtents(staves, printable, gap, device).groups <= 0) return;
+  const int groups = bl::StaveListUtils::StaveExtents(staves, printable, gap, device).groups;
+  if (groups <= 0) return;
   const auto [first, last] = bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
   const int height = SystemHeight(staves, first, last, gap, device);
+  const int tallest = TallestGroupHeight(staves, groups, printable, gap, device);
   const auto singleStave = bl::StaveListUtils::SingleShownStave(staves, device);
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
-  // Measured only where titles stand left of the staves: every title of every stave, per page.
-  const int titleWidth = titlesLeft ? MaxStaveTitleWidth(*context, page - 1, measure) : 0;
+  // A system at the song's start takes the full titles, every other one the short titles, so
+  // the pages of one cycle reserve the same column. Measured only where titles stand left of
+  // the staves: every title of every stave.
+  const int fullTitles =
+      titlesLeft ? Layout::TitleColumn(pageSize, gap, MaxStaveTitleWidth(*context, 0, measure)) : 0;
+  const int shortTitles =
+      titlesLeft ? Layout::TitleColumn(pageSize, gap, MaxStaveTitleWidth(*context, 1, measure)) : 0;
   Layout& layout = context->GetLayout();
   std::shared_ptr<Ruler> firstRuler;
   int y = margins.top;
   Tick tick = startTick;
+  int systems = 0;
   while (songEnd == kNoTick || tick < songEnd) {
     auto ruler = Ruler::Make(context, notifier, y, y + height, first, last);
     const bool pageStart = firstRuler == nullptr;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
+    const int titleWidth = tick == 0 ? fullTitles : shortTitles;
     const Tick end = ConstructRuler(*context, device, ruler, tick,
                                     margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
                                     paper.width - margins.right - 1, singleStave);
     if (end == kNoTick) break;
     if (pageStart) firstRuler = ruler;
     y += height;
+    ++systems;
     layout.AddRuler(ruler);
     tick = end;
     // A system of no height never fills the page, so it ends the page by itself.
-    if (height <= 0 || (y - margins.top) + height > printable) break;
+    if (tallest <= 0 || (systems + 1) * tallest > printable) break;
   }
   if (firstRuler) layout.SetCurrentRuler(firstRuler);
   context->GetPageDetails().SetPage(page, startTick, tick);

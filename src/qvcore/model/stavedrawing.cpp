@@ -28,10 +28,10 @@ namespace {
 constexpr int kDefaultMeter = 4;
 
 graphics::FontSpec TextFont(const IQVContext& context) {
+  const LogFont font = PageDescriptionOf(TitleFontOf(context.GetFont(), context.GetDefaultFont()));
   graphics::FontSpec spec;
-  spec.size = static_cast<float>(context.GetFont().GetHeight());
-  const auto* font = dynamic_cast<const Font*>(&context.GetFont());
-  spec.faceName = font != nullptr ? std::string(font->GetDescription().FaceName()) : "";
+  spec.size = -static_cast<float>(font.height);
+  spec.faceName = std::string(font.FaceName());
   if (spec.faceName.empty()) spec.faceName = "Serif";
   return spec;
 }

@@ -104,9 +104,10 @@ class DisplayPageTest : public PageTest {
     notifier.ClearRecords();
   }
 
+  // Stored in pixels at 96 to the inch: 3 points, 53 page units, in scale with the small staves.
   static Font TitleFont() {
     LogFont description;
-    description.height = -60;
+    description.height = -4;
     description.SetFaceName("Serif");
     return Font(description);
   }

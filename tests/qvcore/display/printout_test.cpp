@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,11 +71,32 @@ class PrintoutTest : public PrintSystemPages {
     return printed;
   }
   // One page of the job as the printer draws it, onto an image.
-  std::unique_ptr<gdi::Surface> PrintToImage(Printout& printout, int page) {
-    auto image = gdi::Surface::MakeImage(Pixels(kPngDpi), kPngDpi, Device::Printer).value();
+  std::unique_ptr<gdi::Surface> PrintToImage(Printout& printout, int page, int dpi = kPngDpi) {
+    auto image = gdi::Surface::MakeImage(Pixels(dpi), dpi, Device::Printer).value();
     gdi::DeviceContext dc(*image);
     printout.PrintPage(page, dc);
     return image;
+  }
+  // The height in points of the ink of the stave's title on the first page printed at dpi.
+  double TitleInkPoints(const Stave& stave, int dpi) {
+    Printout printout(&context);
+    const auto image = PrintToImage(printout, 1, dpi);
+    const auto titles = Of(Kind::StaveTitle);
+    const auto title = std::ranges::find_if(
+        titles, [&](const auto& shown) { return shown->GetObject().get() == &stave; });
+    if (title == titles.end()) return 0;
+    const geom::Rect<int> rect = (*title)->GetRect();
+    const auto pixel = [dpi](int units) { return units * dpi / 1270; };
+    int top = -1;
+    int bottom = -1;
+    for (int y = pixel(rect.top - 60); y <= pixel(rect.bottom + 60); ++y) {
+      for (int x = pixel(rect.left); x < pixel(rect.right) - 1; ++x) {
+        if (gdi::testing::PixelAt(*image, x, y) == 0xffffffU) continue;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    return top < 0 ? 0 : (bottom - top + 1) * 72.0 / dpi;
   }
 };
 
@@ -133,6 +155,31 @@ TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   if (const char* keep = std::getenv("QV_KEEP_PRINT_PNG")) {
     ASSERT_TRUE(plain->WritePng(std::string(keep) + "-plain.png").has_value());
     ASSERT_TRUE(marked->WritePng(std::string(keep) + "-marked.png").has_value());
+  }
+}
+
+// A title in a 9-point font: "Cello" stands about 6.5 points high at any printer resolution,
+// also before any font is chosen, when the default text font stands in. Bar numbers are drawn
+// in the same font.
+TEST_F(PrintoutTest, StaveTitlesPrintAtTheirPointSizeAtEveryResolution) {
+  LogFont ninePoints;
+  ninePoints.height = -12;
+  ninePoints.SetFaceName("Serif");
+  context.defaultFont = ninePoints;
+  struct Case {
+    const char* name;
+    LogFont font;
+  };
+  for (const Case& row : {Case{"stored height", ninePoints}, Case{"no font chosen", LogFont{}}}) {
+    SCOPED_TRACE(row.name);
+    textFont = Font(row.font);
+    const double coarse = TitleInkPoints(*cello, 150);
+    const double fine = TitleInkPoints(*cello, 600);
+    EXPECT_NEAR(coarse, fine, 0.6);
+    for (const double points : {coarse, fine}) {
+      EXPECT_GT(points, 5.5);
+      EXPECT_LT(points, 8.0);
+    }
   }
 }
 

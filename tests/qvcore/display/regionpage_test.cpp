@@ -165,9 +165,10 @@ class RegionPageTest : public PageTest {
 
   void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
+  // Stored in pixels at 96 to the inch: 2 points, 35 page units, in scale with the small staves.
   static Font TextFont() {
     LogFont description;
-    description.height = -40;
+    description.height = -3;
     description.SetFaceName("Serif");
     return Font(description);
   }

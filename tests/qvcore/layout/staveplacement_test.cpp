@@ -48,6 +48,7 @@ TEST(BarNumberList, ReadsRangesSeparatedEveryWay) {
 class StavePlacement : public PageTest {
  protected:
   StavePlacement() {
+    pageSize.SetPaperSize({2000, 2000});  // room for any title column of these tests
     pageSize.SetMargins({40, 40, 40, 40});
     context.pageSize = &pageSize;
     context.displaySettings = &display;

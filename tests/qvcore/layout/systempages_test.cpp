@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "support/systempagessong.h"
 
@@ -70,6 +74,57 @@ TEST_F(SystemPages, ASystemOfNoHeightEndsThePage) {
   context.lineGap = 0;
   constructor.ConstructRulers(&context, &notifier, Device::Printer, 1, 0, MeasureInFont);
   EXPECT_EQ(layout.GetRulers().size(), 1U);
+}
+
+// The piano's staves fill a page with one system, the cello's group holds two: each page of a
+// cycle still shows the same bars, so every stave shows every bar on the pages of its group.
+TEST_F(SystemPages, EveryStaveGroupShowsEveryBarOnItsPages) {
+  for (const auto& stave : {upper, lower}) {
+    stave->SetSpaceAbove(48);  // 4000 high
+    stave->SetSpaceBelow(48);
+  }
+  cello->SetSpaceAbove(58);  // 4800 high: with the piano more than the 12700 of the page
+  cello->SetSpaceBelow(58);
+  const int last = pages.LastPageForTick(Device::Printer, kSongEnd - 1);
+  ASSERT_GE(last, 4);
+  ASSERT_EQ(last % 2, 0);
+  for (int group = 0; group < 2; ++group) {
+    SCOPED_TRACE(group);
+    const auto shown = group == 0 ? upper : cello;
+    Tick shownUpTo = 0;
+    for (int page = group + 1; page <= last; page += 2) {
+      SCOPED_TRACE(page);
+      BuildPage(Device::Printer, page, pages.GetPage(page).startTick);
+      if (page <= 2) Render(Device::Printer, fmt::format("groups_page{}_printer.png", page));
+      for (const auto& ruler : layout.GetRulers()) {
+        EXPECT_EQ(ruler->GetFirstStave(), shown);
+        EXPECT_EQ(ruler->GetStartTick(), shownUpTo);
+        shownUpTo = ruler->GetEndTick();
+      }
+    }
+    EXPECT_EQ(shownUpTo, kSongEnd);
+  }
+}
+
+// Titles wider than the paper take at most half the width of a system: the marks keep their
+// order and the music starts on the paper and is stretched to the right margin.
+TEST_F(SystemPages, ATitleWiderThanThePageLeavesTheMusicOnThePaper) {
+  cello->SetName(std::string(2000, 'W'));
+  BuildPage(Device::Printer, 1, 0);
+  Render(Device::Printer, "wide_title_page1_printer.png");
+  ASSERT_FALSE(layout.GetRulers().empty());
+  const auto& marks = layout.GetRulers().front()->GetMarks();
+  ASSERT_FALSE(marks.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(marks, {}, &RuleMark::x));
+  EXPECT_GT(marks.front().x, 635);
+  EXPECT_LT(marks.front().x, kRightEdge / 2 + 635);
+  EXPECT_NEAR(marks.back().x, kRightEdge, 1);
+  // The staves begin where the system's first bar line stands.
+  for (const auto& lines : Of(Kind::Stave)) {
+    if (lines->GetRuler() == layout.GetRulers().front()) {
+      EXPECT_EQ(lines->GetRect().left, marks.front().x);
+    }
+  }
 }
 
 }  // namespace
