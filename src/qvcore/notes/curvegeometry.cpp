@@ -1,6 +1,7 @@
 // The geometry ties, slurs and tuplets share: the curve's three points from the base points and
 // shape values, its display objects on one system or split over two, and the reshaping drag.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -122,13 +123,24 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   if (!from || !to) return {};
   IQVContext& context = *this->GetContext();
   Layout& layout = context.GetLayout();
-  const auto stave = from->GetStave();
+  // An end stored before the start is drawn as the start: s, t1 and the start's handle kind
+  // belong to the earlier end. Each handle keeps its own kind, so dragging it reshapes the
+  // values of that end.
+  const bool reversed = to->GetTick() < from->GetTick();
+  const auto& earlier = reversed ? to : from;
+  const auto stave = earlier->GetStave();
   const auto current = layout.GetCurrentRuler();
   if (!stave || !current || !current->ContainsStave(stave) || !stave->IsShownOn(device)) return {};
   const Tick t1 = std::min(from->GetTick(), to->GetTick());
   const Tick t2 = std::max(from->GetTick(), to->GetTick());
-  const auto s = GetStartPos(device);
-  const auto e = GetEndPos(device);
+  auto s = GetStartPos(device);
+  auto e = GetEndPos(device);
+  Kind startHandle = GetStartHandleKind();
+  Kind endHandle = GetEndHandleKind();
+  if (reversed) {
+    std::swap(s, e);
+    std::swap(startHandle, endHandle);
+  }
   const int h = GetCurveHeight();
   const int g = context.GetLineGap();
   const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
@@ -154,8 +166,8 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     }
     const auto ruler = layout.GetRulerFromTick(t1);
     add(*m, CurveBox(*s, *e, h, g), GetDisplayKind(), ruler);
-    handle(*s, GetStartHandleKind(), ruler);
-    handle(*e, GetEndHandleKind(), ruler);
+    handle(*s, startHandle, ruler);
+    handle(*e, endHandle, ruler);
     return made;
   }
 
@@ -165,7 +177,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     if (s) {
       add({s->x + (right - s->x) / 2, s->y + h}, CurveBox(*s, {right, s->y + h}, h, g),
           GetDisplayKind(), first);
-      handle(*s, GetStartHandleKind(), first);
+      handle(*s, startHandle, first);
     } else {
       QV_LOG_ERROR("curve start: {}", s.error());
     }
@@ -179,7 +191,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     if (e) {
       add({*x0 + (e->x - *x0) / 2, e->y + h}, CurveBox({*x0, e->y + h}, *e, h, g),
           GetDisplayKind(), second);
-      handle(*e, GetEndHandleKind(), second);
+      handle(*e, endHandle, second);
     } else {
       QV_LOG_ERROR("curve end: {}", e.error());
     }
