@@ -115,6 +115,7 @@ TEST_F(FileHandlerTest, OnlyATakenSongBringsItsTitleAndPages) {
   handler->CMMerge();
   expectMine("a merge");
 
+  window.answers.push_back(Answer::No);  // the merge changed the song: not saved
   ASSERT_TRUE(handler->Open(path, FilterList::Type::Default, false, false));
   EXPECT_EQ(context.songTitle, "Written");
   EXPECT_EQ(context.composer, "Writer");
