@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "qvcore/context/filterlist.h"
+#include "qvcore/layout/layout.h"
 
 namespace qv::test {
 namespace {
@@ -18,6 +19,7 @@ T& Require(T* service, const char* name) {
 }  // namespace
 
 FakeContext::FakeContext() : filters(std::make_shared<FilterList>()) {}
+FakeContext::~FakeContext() = default;
 
 std::map<std::string, std::string> FakeContext::DumpState() const {
   return {{"configFileName", configFileName.string()}};
@@ -49,7 +51,11 @@ io::FolderManager& FakeContext::GetFolderManager() {
   return Require(folderManager, "folder manager");
 }
 const IFont& FakeContext::GetFont() const { return Require(font, "font"); }
-Layout& FakeContext::GetLayout() { return Require(layout, "layout"); }
+Layout& FakeContext::GetLayout() {
+  if (layout != nullptr) return *layout;
+  if (!emptyLayout_) emptyLayout_ = std::make_unique<Layout>(this, &emptyLayoutNotifier_);
+  return *emptyLayout_;
+}
 PageDetails& FakeContext::GetPageDetails() { return Require(pageDetails, "page details"); }
 IPageSize& FakeContext::GetPageSize() { return Require(pageSize, "page size"); }
 const RecordPatchMap& FakeContext::GetRecordPatchMap() const {

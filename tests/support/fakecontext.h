@@ -15,12 +15,16 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/songdocument.h"
+#include "support/recordingnotifier.h"
 
 namespace qv::test {
 
 class FakeContext : public IQVContext {
  public:
   FakeContext();
+  ~FakeContext() override;
 
   double activeUnitsToQvUnits = 1.0;
   bool adjustNoteLengths = false;
@@ -38,7 +42,7 @@ class FakeContext : public IQVContext {
   const IFont* font = nullptr;
   IQVBaseWindow* frameWindow = nullptr;
   ColorRef highlightColour = MakeColorRef(0, 0, 255);
-  Layout* layout = nullptr;
+  Layout* layout = nullptr;  // when none is given, an empty layout of the context's own
   int lineGap = 50;
   INotifier* notifier = nullptr;
   IUndoManager* undoManager = nullptr;
@@ -128,7 +132,11 @@ class FakeContext : public IQVContext {
   void SetPrintFlag(int flag) override { printFlag = flag; }
   [[nodiscard]] int GetPrintFlag() const override { return printFlag; }
   [[nodiscard]] std::shared_ptr<ISong> GetSong() const override { return song; }
-  void SetSong(std::shared_ptr<ISong> newSong) override { song = std::move(newSong); }
+  // As the context does: the song's document record is taken with it.
+  void SetSong(std::shared_ptr<ISong> newSong) override {
+    song = std::move(newSong);
+    if (song) TakeSongDocument(*this, *song);
+  }
   [[nodiscard]] IDisplayList& GetDisplayList() override;
   void LoadConfiguration() override {}
   [[nodiscard]] double GetZoomScale() const override { return zoomScale; }
@@ -334,6 +342,10 @@ class FakeContext : public IQVContext {
 
  private:
   std::unique_ptr<data::AddStaveArgs> ownedStaveDefaults_;
+  // Edits that keep beams on one system ask every context for its systems; without a layout
+  // given they find none.
+  RecordingNotifier emptyLayoutNotifier_;
+  std::unique_ptr<Layout> emptyLayout_;
 };
 
 }  // namespace qv::test

@@ -9,6 +9,7 @@
 
 #include "qvcore/model/isong.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/model/songdocument.h"
 
 namespace qv {
 class INotifier;
@@ -44,6 +45,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void StartNewOperation(const std::string& name, int kind) override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
+  [[nodiscard]] SongDocument& GetDocument() override { return document_; }
   void Undo() override;
   void Redo() override;
   void ClearUndoHistory() override;
@@ -112,6 +114,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   TextList texts_;
   std::unique_ptr<ISelectList> selection_;
   std::unique_ptr<PlayMarkerSet> playMarkers_;
+  SongDocument document_;
 };
 
 }  // namespace qv::test

@@ -40,6 +40,7 @@
 #include "qvcore/io/iuserinteraction.h"
 #include "qvcore/io/platformservices.h"
 #include "qvcore/layout/autolayout.h"
+#include "qvcore/layout/beamsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/ipagesize.h"
@@ -121,6 +122,7 @@ class PrintedScore {
     song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
     context_.SetSong(song);
     context_.GetPageDetails().InvalidateFrom(0);
+    bl::BeamSystems::LayOutAndKeepAllOnOneSystem(context_);
     // As the file commands do after an open: note heads sized by the line gap.
     context_.SetHeadWidth(static_cast<int>(context_.GetLineGap() * 1.3));
     figures_.notes = counts.contains("Note") ? counts.at("Note") : 0;

@@ -33,6 +33,7 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
@@ -234,6 +235,11 @@ void QVContext::LoadFilters() {
 }
 
 void QVContext::SaveFilters() { filters_.Save(Config()); }
+
+void QVContext::SetSong(std::shared_ptr<ISong> song) {
+  song_ = std::move(song);
+  if (song_) TakeSongDocument(*this, *song_);
+}
 
 void QVContext::SetupNewDocument() {
   IConfig& config = Config();

@@ -62,7 +62,8 @@ class QVContext final : public IQVContext {
   void SetPrintFlag(int flag) override { printFlag_ = flag; }
   [[nodiscard]] int GetPrintFlag() const override { return printFlag_; }
   [[nodiscard]] std::shared_ptr<ISong> GetSong() const override { return song_; }
-  void SetSong(std::shared_ptr<ISong> song) override { song_ = std::move(song); }
+  // Takes over what the song's reader read about the document (texts, pages, fonts).
+  void SetSong(std::shared_ptr<ISong> song) override;
   [[nodiscard]] IDisplayList& GetDisplayList() override;
   void LoadConfiguration() override;
   [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/layout/beamsystems.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/linkflip.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
+#include "qvcore/notes/beam.h"
 
 namespace qv {
 
@@ -63,6 +67,9 @@ void ConnectorEdits::BeamSelectedNotes(ISong& song, int flipMode, const LinkWarn
   const auto anchor = AsBeamable(*first);
   const auto selection = song.GetSelectList().Clone();
   bl::ObjectListUtils::BeamEachSelected(*selection, anchor, warn);
+  if (auto beam = std::dynamic_pointer_cast<Beam>(anchor->GetBeam())) {
+    bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetLayout());
+  }
   if (flipMode == kFlip) FlipOrientation(anchor->GetBeam());
   song.ClearSelection();
 }

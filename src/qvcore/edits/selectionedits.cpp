@@ -11,9 +11,12 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/layout/beamsystems.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/beam.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
@@ -187,6 +190,7 @@ void SelectionEdits::MovePlaced(ISong& song, const SelectedObjects& objects, boo
 
 void SelectionEdits::AutoBeam(ISong& song) {
   std::vector<std::shared_ptr<MusicObjectImpl>> removals;
+  std::vector<std::shared_ptr<Beam>> beams;
   ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& note) {
     if (!IsNote(note)) return;
     for (const auto& link : LinksInBeamOrder(note)) {
@@ -195,6 +199,7 @@ void SelectionEdits::AutoBeam(ISong& song) {
         removals.push_back(link);
       } else if (auto beam = std::dynamic_pointer_cast<IBeam>(link)) {
         beam->AutoBeam();
+        if (auto owned = std::dynamic_pointer_cast<Beam>(link)) beams.push_back(std::move(owned));
       }
     }
   });
@@ -204,6 +209,11 @@ void SelectionEdits::AutoBeam(ISong& song) {
       selection.Remove(static_cast<const ISelectable*>(link.get()));
     }
     song.DetachFromList(link, 0);
+  }
+  // Moved or re-beamed notes may now lie on two systems.
+  const Layout& layout = song.GetContext()->GetLayout();
+  for (const auto& beam : beams) {
+    if (song.Contains(beam)) bl::BeamSystems::KeepOnOneSystem(*beam, layout);
   }
 }
 

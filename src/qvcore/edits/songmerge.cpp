@@ -45,12 +45,14 @@ class Merger {
       if (!text) continue;
       Rehome(*text);
       text->SetTrackLink(TargetTrack(*text));
+      target_->GetTextList().push_back(text);
+      // Recorded as added before its page is set: the setter's snapshot would otherwise mark
+      // it as changed in this operation, and undo would only give back its old page.
+      AnnounceAndRecord(*text);
       if (auto* onPage = dynamic_cast<IPageText*>(text.get());
           onPage != nullptr && onPage->GetOnPages() > 0) {
         onPage->SetOnPages(page);
       }
-      target_->GetTextList().push_back(text);
-      AnnounceAndRecord(*text);
     }
   }
 

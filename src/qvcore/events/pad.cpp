@@ -143,9 +143,11 @@ void Pad::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 
 void Pad::Finish(const CursorPos& position) {
   const bool started = std::exchange(dragging_, false);
+  // The kind of this drag only: a later move of the pad with other objects moves it.
+  const DisplayObjectType kind = std::exchange(dragKind_, DisplayObjectType::Pad);
   const auto song = LockSong(kLockSong);
   if (!song || symboldrawing::IsPlaying(*GetContext())) return;
-  if (dragKind_ != DisplayObjectType::PadEnd) {
+  if (kind != DisplayObjectType::PadEnd) {
     if (!position.location.isValid || position.location.tick == GetTick()) return;
     if (started) song->StartNewOperation("Move Pad", kUndoableOperation);
     SetTick(position.location.tick);

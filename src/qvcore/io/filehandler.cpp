@@ -15,6 +15,7 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/layout/beamsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -142,6 +143,7 @@ void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
   song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
   ResetViews();
   context_->SetSong(song);
+  bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
 }
 
 void FileHandler::ResetViews() {
@@ -286,7 +288,7 @@ void FileHandler::CMMerge() {
     return;
   }
 
-  const Tick cursor = context_->GetStateFactory().GetEditState().toolPosition.tick;
+  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
   const Tick tick = cursor == kNoTick ? 0 : cursor;
   const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
   auto* undo = context_->GetUndoManager();
@@ -297,6 +299,7 @@ void FileHandler::CMMerge() {
     auto song = context_->GetSong();
     song->StartNewOperation("Merge Song", kUndoableOperation);
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
+    bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
     window_->RepaintPage();
     if (!context_->GetDisableWarning()) ShowCounts(counts);
   }

@@ -28,6 +28,7 @@
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
@@ -460,7 +461,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
     case 0x02: {
       const std::string text = MetaText(data);
       QV_LOG_INFO("Copyright Notice = {} message length {}", text, data.size());
-      if (Has(filter_, FilterBit::Copyright)) context_->SetCopyright(text);
+      if (Has(filter_, FilterBit::Copyright)) song_->GetDocument().copyright = text;
       break;
     }
     case 0x03:
@@ -545,11 +546,12 @@ void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
   const auto semicolon = printable.find(';');
   std::string name = io::Trim(printable.substr(0, semicolon));
   if (chunk.index == 0) {
+    SongDocument& document = song_->GetDocument();
     if (semicolon != std::string::npos) {
-      context_->SetSongTitle(name);
-      context_->SetComposer(io::Trim(printable.substr(semicolon + 1)));
+      document.title = name;
+      document.composer = io::Trim(printable.substr(semicolon + 1));
     } else if (!name.empty()) {
-      context_->SetSongTitle(name);
+      document.title = name;
     }
   }
   NameSlotsFromTrackName(chunk, name);

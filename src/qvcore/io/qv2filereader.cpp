@@ -31,6 +31,7 @@
 #include "qvcore/layout/tidyup.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
@@ -292,7 +293,7 @@ int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) 
 }
 
 std::shared_ptr<Stave> QV2FileReader::CurrentStave() const {
-  return context_->GetStateFactory().GetEditState().toolPosition.stave.lock();
+  return context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
 }
 
 Tick QV2FileReader::ScaledTicks(std::int64_t time) const {
@@ -412,12 +413,13 @@ void QV2FileReader::ReadTexts(io::ByteCursor& in) {
     if (revision_ >= qvw::kProperties) ReadProperties(in);
   }
   if (!Keeps(FilterBit::SongTexts)) return;
-  context_->SetSongTitle(texts[0]);
-  context_->SetComposer(texts[1]);
-  context_->SetUserString1(texts[2]);
-  context_->SetUserString2(texts[3]);
-  context_->SetUserString3(texts[4]);
-  context_->SetCopyright(texts[5]);
+  SongDocument& document = song_->GetDocument();
+  document.title = texts[0];
+  document.composer = texts[1];
+  document.userString1 = texts[2];
+  document.userString2 = texts[3];
+  document.userString3 = texts[4];
+  document.copyright = texts[5];
 }
 
 void QV2FileReader::ReadProperties(io::ByteCursor& in) {
@@ -428,24 +430,25 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   const auto has = [&](std::size_t offset) { return offset + 2 <= block.size(); };
   const auto value = [&](std::size_t offset) { return static_cast<int>(GetSigned16(block, offset)); };
   const auto config = context_->GetConfig();
-  if (has(0)) context_->SetLineGap(revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0));
-  if (has(2)) context_->SetWidthFactor(value(2));
+  SongDocument& document = song_->GetDocument();
+  if (has(0)) document.lineGap = revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0);
+  if (has(2)) document.widthFactor = value(2);
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
     const Tick crotchet = context_->GetCrotchetDuration();
     const int stored = value(4);
     const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
                                                          : crotchet / (stored < 2 ? 1 : stored);
     // The file stores whole divisions per crotchet: a division lies between a tick and a crotchet.
-    context_->SetTicksPerDivision(std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet)));
+    document.ticksPerDivision = std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet));
   }
   if (revision_ >= qvw::kTitlePosition && has(6)) {
     const std::uint16_t position = Get16(block, 6);
-    context_->SetTitlePosition(position <= 3 ? position : 3);
+    document.titlePosition = position <= 3 ? position : 3;
   }
   if (revision_ >= qvw::kPageProperties && has(24)) {
-    context_->SetCurrentPage(value(12));
-    context_->GetPageSize().SetPaperSize({value(16), value(14)});
-    context_->GetPageSize().SetMargins({value(22), value(18), value(24), value(20)});
+    document.currentPage = value(12);
+    document.paperSize = geom::Size<int>{value(16), value(14)};
+    document.margins = geom::Rect<int>{value(22), value(18), value(24), value(20)};
   }
   if (revision_ < qvw::kSongSettings || !has(30)) return;
   auto& settings = song_->GetSettings();
@@ -472,8 +475,8 @@ void QV2FileReader::ReadFonts(io::ByteCursor& in) {
     std::copy_n(stored.begin(), std::min(stored.size(), record.size()), record.begin());
     return SharedFont::ParseOldFontRecord(record);
   };
-  context_->SetCurrentFont(readOne());
-  if (revision_ >= qvw::kTabFont) context_->SetGuitarTabFont(readOne());
+  song_->GetDocument().currentFont = readOne();
+  if (revision_ >= qvw::kTabFont) song_->GetDocument().guitarTabFont = readOne();
 }
 
 void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {

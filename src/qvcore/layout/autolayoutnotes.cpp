@@ -42,7 +42,8 @@ void AutoLayout::CollapseConsecutiveNotes(bool allowDoubleDotted) {
   for (const auto& object : selection) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note || absorbed.contains(note.get()) || LockedByTrack(*note)) continue;
-    while (const auto next = Continuation(*note)) {
+    for (auto next = Continuation(*note); next && next != note && !absorbed.contains(next.get());
+         next = Continuation(*note)) {
       const auto joining = note->GetTieRight();
       note->SetDuration(note->GetDuration() + next->GetDuration(), allowDoubleDotted);
       const auto onward = next->GetTieRight();

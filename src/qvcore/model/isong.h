@@ -21,6 +21,7 @@ class MusicObjectImpl;
 class PlayMarkerSet;
 class Stave;
 class Track;
+struct SongDocument;
 struct SongSettings;
 
 // Text objects in the order they were added.
@@ -40,6 +41,9 @@ class ISong : public IPersistable {
   virtual void StartNewOperation(const std::string& name, int kind) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
+  // What the reader of the song's file read about the document; the context takes it over
+  // with the song.
+  [[nodiscard]] virtual SongDocument& GetDocument() = 0;
   virtual void Undo() = 0;
   virtual void Redo() = 0;
   virtual void ClearUndoHistory() = 0;

@@ -38,7 +38,8 @@ inline constexpr int kBeamStavesDiffer = 2;
 inline constexpr int kBeamToItself = 3;
 inline constexpr int kBeamNotAChord = 4;
 inline constexpr int kBeamGraceMismatch = 5;
-// AddTie, AddSlur, AddTuplet
+// AddTie, AddSlur, AddTuplet. The first also when the other object's chain already leads to
+// this one, so that no chain closes a loop.
 inline constexpr int kOtherAlreadyLinkedLeft = 0;
 inline constexpr int kAlreadyLinkedRight = 1;
 inline constexpr int kTracksDiffer = 2;

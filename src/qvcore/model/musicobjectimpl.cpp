@@ -78,6 +78,20 @@ std::shared_ptr<ITie> RightLink(const ITieable& object, CurveKind kind) {
   return nullptr;
 }
 
+// Whether the chain of the kind that runs on from `start` reaches `target`; a chain that
+// loops back is walked once.
+bool ChainReaches(const ITieable& start, const ITieable* target, CurveKind kind) {
+  std::unordered_set<const ITieable*> visited{&start};
+  std::shared_ptr<ITieable> next;
+  for (const ITieable* object = &start; object != nullptr; object = next.get()) {
+    if (object == target) return true;
+    const auto link = RightLink(*object, kind);
+    next = link ? link->GetTieTo() : nullptr;
+    if (next && !visited.insert(next.get()).second) return false;
+  }
+  return false;
+}
+
 void Link(ITieable& start, ITieable& end, const std::shared_ptr<ITie>& curve, CurveKind kind) {
   switch (kind) {
     case CurveKind::Tie:
@@ -927,6 +941,9 @@ bool MusicObjectImpl::AttachRefused(const std::shared_ptr<ITieable>& other, int 
     code = linkcode::kStavesDiffer;
   } else if (other.get() == static_cast<const ITieable*>(this)) {
     code = linkcode::kLinkToItself;
+  } else if (ChainReaches(*other, this, curve)) {
+    // The other object already leads to this one: the link would close a loop.
+    code = linkcode::kOtherAlreadyLinkedLeft;
   }
   if (code < 0) return false;
   Warn(warn, code);

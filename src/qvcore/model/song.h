@@ -11,6 +11,7 @@
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itieable.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigdetails.h"
 
@@ -60,6 +61,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void StartNewOperation(const std::string& name, int kind) override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
+  [[nodiscard]] SongDocument& GetDocument() override { return document; }
   void Undo() override;
   void Redo() override;
   void ClearUndoHistory() override;
@@ -190,6 +192,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   TextList textlist;
   std::unique_ptr<ISelectList> selection;
   SongSettings settings;
+  SongDocument document;
   Tick crotchetDuration;
   std::unique_ptr<PlayMarkerSet> playMarkers;
   // The objects of the MoveTogether running now; they never replace one another.

@@ -1,6 +1,7 @@
 // The geometry ties, slurs and tuplets share: the curve's three points from the base points and
 // shape values, its display objects on one system or split over two, and the reshaping drag.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -122,7 +123,12 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   if (!from || !to) return {};
   IQVContext& context = *this->GetContext();
   Layout& layout = context.GetLayout();
-  const auto stave = from->GetStave();
+  // An end stored before the start is drawn as the start: s, t1 and the start's handle kind
+  // belong to the earlier end. Each handle keeps its own kind, so dragging it reshapes the
+  // values of that end.
+  const bool reversed = to->GetTick() < from->GetTick();
+  const auto& earlier = reversed ? to : from;
+  const auto stave = earlier->GetStave();
   const auto current = layout.GetCurrentRuler();
   if (!stave || !current || !current->ContainsStave(stave) || !stave->IsShownOn(device)) return {};
   const Tick t1 = std::min(from->GetTick(), to->GetTick());
@@ -134,8 +140,14 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   const auto firstRuler = layout.GetRulerFromTick(t1);
   const auto secondRuler = layout.GetRulerFromTick(t2);
   const auto unplaced = [] { return Expected<Point>(std::unexpected(Error::Make("end not laid out"))); };
-  const auto s = layout.GetRulerFromTick(from->GetTick()) ? GetStartPos(device) : unplaced();
-  const auto e = layout.GetRulerFromTick(to->GetTick()) ? GetEndPos(device) : unplaced();
+  auto s = layout.GetRulerFromTick(from->GetTick()) ? GetStartPos(device) : unplaced();
+  auto e = layout.GetRulerFromTick(to->GetTick()) ? GetEndPos(device) : unplaced();
+  Kind startHandle = GetStartHandleKind();
+  Kind endHandle = GetEndHandleKind();
+  if (reversed) {
+    std::swap(s, e);
+    std::swap(startHandle, endHandle);
+  }
   const int h = GetCurveHeight();
   const int g = context.GetLineGap();
   const auto self = std::static_pointer_cast<MusicObjectImpl>(this->shared_from_this());
@@ -158,8 +170,8 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
       QV_LOG_ERROR("Attempted to add tie out of bounds");
     }
     add(*m, CurveBox(*s, *e, h, g), GetDisplayKind(), firstRuler);
-    handle(*s, GetStartHandleKind(), firstRuler);
-    handle(*e, GetEndHandleKind(), firstRuler);
+    handle(*s, startHandle, firstRuler);
+    handle(*e, endHandle, firstRuler);
     return made;
   }
 
@@ -169,7 +181,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     if (s) {
       add({s->x + (right - s->x) / 2, s->y + h}, CurveBox(*s, {right, s->y + h}, h, g),
           GetDisplayKind(), first);
-      handle(*s, GetStartHandleKind(), first);
+      handle(*s, startHandle, first);
     } else {
       QV_LOG_ERROR("curve start: {}", s.error());
     }
@@ -183,7 +195,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     if (e) {
       add({*x0 + (e->x - *x0) / 2, e->y + h}, CurveBox({*x0, e->y + h}, *e, h, g),
           GetDisplayKind(), second);
-      handle(*e, GetEndHandleKind(), second);
+      handle(*e, endHandle, second);
     } else {
       QV_LOG_ERROR("curve end: {}", e.error());
     }

@@ -136,6 +136,9 @@ class Note : public BaseNoteImpl {
   }
   // Out of the beam; a beam left with fewer than two notes is dissolved.
   void LeaveBeam();
+  // Before the note is deleted: each tie, slur and tuplet it holds leaves the note at its
+  // other end and the song, and the note leaves its beam. Every change is undoable.
+  void Disconnect() override;
   // Selection (noteselection.cpp). A double-click on the accidental shows or hides it; on any
   // other part it flips the head of a beamed note or the stem of any other; one undo step.
   void LButtonDblClk() override;
@@ -248,6 +251,7 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
+  void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
 
   Tick duration_;
   std::uint16_t velocity_;

@@ -19,6 +19,7 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/integertext.h"
 #include "qvcore/notes/itie.h"
+#include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
 
@@ -85,6 +86,32 @@ void Note::LeaveBeam() {
       if (const auto remaining = entry.lock()) remaining->ClearBeam();
     }
     song->DetachFromList(beam, kQuietDetach);
+  }
+}
+
+void Note::Disconnect() {
+  const auto song = LockSong(kLockSong);
+  if (!song) return;
+  for (const LinkKind& kind : kLinkKinds) {
+    DisconnectLink(*song, kind, true);
+    DisconnectLink(*song, kind, false);
+  }
+  LeaveBeam();
+}
+
+void Note::DisconnectLink(ISong& song, const LinkKind& kind, bool left) {
+  const auto link = left ? ((*this).*kind.left)() : ((*this).*kind.right)();
+  if (!link) return;
+  const ITie* self = link.get();
+  if (const auto other = left ? link->GetTieFrom() : link->GetTieTo()) {
+    const auto otherLink = left ? ((*other).*kind.right)() : ((*other).*kind.left)();
+    if (otherLink.get() == self) ((*other).*(left ? kind.setRight : kind.setLeft))(nullptr);
+  }
+  link->SetTieFrom(nullptr);
+  link->SetTieTo(nullptr);
+  ((*this).*(left ? kind.setLeft : kind.setRight))(nullptr);
+  if (const auto connector = std::dynamic_pointer_cast<IPersistable>(link)) {
+    song.DetachFromList(connector, kQuietDetach);
   }
 }
 

@@ -1,4 +1,6 @@
 // The note's answers to a double-click and to the selection commands.
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "common/log.h"
@@ -59,10 +61,14 @@ void Note::SelectAttachedNotes() {
       if (const auto tied = beam->GetFirstTiedNote()) note = tied;
     }
   }
+  // A chain read from a damaged file may loop: each walk visits a note once.
+  std::unordered_set<const ITieable*> visited{note.get()};
   for (auto tie = note->GetTieLeft(); tie && tie->GetTieFrom(); tie = note->GetTieLeft()) {
+    if (!visited.insert(tie->GetTieFrom().get()).second) break;
     note = tie->GetTieFrom();
   }
-  while (note) {
+  visited.clear();
+  while (note && visited.insert(note.get()).second) {
     Select(*song, note);
     const auto tie = note->GetTieRight();
     if (tie) Select(*song, std::dynamic_pointer_cast<ITieable>(tie));

@@ -105,7 +105,8 @@ class TieImpl : public Interface {
   [[nodiscard]] DisplayObjectType GetEndHandleKind() const;
   // The curve and its handles on the current page: one curve on one system, or a half on each
   // system it crosses with the handle of the end on that system. A half whose end point cannot
-  // be found is left out (and logged). The links are never reordered here.
+  // be found is left out (and logged). An end stored before the start is drawn as the start;
+  // the links are never reordered here.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
   // The curve reshaped by dragging a handle (or the curve itself) to `cursor`: end, middle and

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
@@ -28,6 +29,7 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
@@ -224,6 +226,51 @@ TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) 
   const auto page = Render(600, {1700, 1060});
   ASSERT_TRUE(page->WritePng("curve_page_open_tie.png").has_value());
   EXPECT_FALSE(log.Contains("error|")) << log.Text();
+}
+
+// A tie read from a file with its end before its start covers the same stretch as the tie
+// stored in order, with each handle at its own note; the tie itself is not changed.
+TEST_F(CurvePageTest, ATieStoredEndFirstDrawsOverTheSameStretch) {
+  const auto last = At(16, 38, 60);
+  const auto next = At(kColumns, 38, 120);
+  const auto near = At(14, 38, 120);
+  const auto nearEnd = At(15, 38, 60);
+  const ConnectorOwner owner{&context, song, &notifier, &undoManager, {}, upper};
+  struct Piece {
+    Kind kind;
+    geom::Rect<int> rect;
+    const Ruler* system;
+    bool operator==(const Piece&) const = default;
+  };
+  auto pieces = [&](const std::shared_ptr<ITieable>& from, const std::shared_ptr<ITieable>& to) {
+    const auto tie = std::make_shared<Tie>(owner, from, to, CurveShape{0, 3, 3, 4});
+    std::vector<Piece> made;
+    for (const auto& object : tie->CreateDisplayObjects(Device::Display)) {
+      made.push_back({object->GetDisplayType(), object->GetRect(), object->GetRuler().get()});
+    }
+    EXPECT_EQ(tie->GetTieFrom(), from);
+    return made;
+  };
+  for (const auto& [first, second, name] :
+       {std::tuple{last, next, "across the break"}, std::tuple{near, nearEnd, "on one system"}}) {
+    SCOPED_TRACE(name);
+    auto inOrder = pieces(first, second);
+    auto reversed = pieces(second, first);
+    ASSERT_FALSE(inOrder.empty());
+    for (auto& piece : reversed) {
+      if (piece.kind == Kind::TieLeft) {
+        piece.kind = Kind::TieRight;
+      } else if (piece.kind == Kind::TieRight) {
+        piece.kind = Kind::TieLeft;
+      }
+    }
+    auto byPlace = [](const Piece& a, const Piece& b) {
+      return std::tie(a.rect.left, a.rect.top, a.kind) < std::tie(b.rect.left, b.rect.top, b.kind);
+    };
+    std::ranges::sort(inOrder, byPlace);
+    std::ranges::sort(reversed, byPlace);
+    EXPECT_EQ(reversed, inOrder);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "qvcore/symbols/ipagetext.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/model/songfixture.h"
 
@@ -185,6 +186,22 @@ TEST_F(SongMergeTest, UndoOfAPasteTakesBackItsTextsAndRedoBringsThemAgain) {
   song->Redo();
   EXPECT_EQ(song->GetNoteList().size(), 1U);
   EXPECT_EQ(song->GetTextList(), (TextList{text}));
+}
+
+TEST_F(SongMergeTest, UndoOfAPasteTakesBackATextThatShowsOnAPage) {
+  const auto text = std::make_shared<Text>(&context, source, &notifier, &undoManager,
+                                           std::weak_ptr<Track>{}, geom::Point<int>{100, 200}, 3,
+                                           "Fine", SharedFont{}, alignment::kLeft);
+  source->GetTextList() = {text};
+  song->StartNewOperation("Paste", kUndoableOperation);
+  Merge(0, 5);
+  ASSERT_EQ(song->GetTextList(), (TextList{text}));
+  EXPECT_EQ(text->GetOnPages(), 5);
+  song->Undo();
+  EXPECT_TRUE(song->GetTextList().empty());
+  song->Redo();
+  EXPECT_EQ(song->GetTextList(), (TextList{text}));
+  EXPECT_EQ(text->GetOnPages(), 5);
 }
 
 TEST_F(SongMergeTest, RemoveObjectsIfTakesOutOneTracksObjectsFromEveryList) {

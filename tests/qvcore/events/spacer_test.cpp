@@ -37,12 +37,17 @@ class SpacerTest : public PageTest {
   CursorPos Dragged(int dx) const {
     return {{600, 110}, {600 + dx, 110}, {600 + dx, 110}, CursorLocation(960, ruler, upper, 35)};
   }
+  // A drag of the right arrow.
   void Stretch(int dx) {
     pad->Start();
+    pad->Drag(dc, false, Dragged(dx), Kind::PadEnd);
     pad->Finish(Dragged(dx));
   }
 
   DisplaySettings display;
+  std::unique_ptr<gdi::Surface> surface =
+      gdi::Surface::MakeImage({200, 200}, 96, Device::Display).value();
+  gdi::DeviceContext dc{*surface};
   std::shared_ptr<Ruler> ruler;
   std::shared_ptr<Pad> pad;
   std::shared_ptr<CustomSpace> space;
@@ -69,10 +74,7 @@ TEST_F(SpacerTest, MarksShowOnScreenOnly) {
 
 TEST_F(SpacerTest, StretchingThePadStepsHalfGapsInOneUndoStep) {
   EXPECT_EQ(pad->GetProperties().at("padSpace"), "2");
-  auto surface = gdi::Surface::MakeImage({200, 200}, 96, Device::Display).value();
-  gdi::DeviceContext dc(*surface);
-  pad->Drag(dc, false, Dragged(0), Kind::PadEnd);  // the right arrow
-  Stretch(13);                                     // 13 / 4
+  Stretch(13);  // 13 / 4
   EXPECT_EQ(pad->GetPadSpace(), 5);
   song->Undo();
   EXPECT_EQ(pad->GetPadSpace(), 2);
@@ -83,6 +85,16 @@ TEST_F(SpacerTest, StretchingThePadStepsHalfGapsInOneUndoStep) {
   EXPECT_EQ(notifier.objectEvents.size(), events);
   Stretch(-400);
   EXPECT_EQ(pad->GetPadSpace(), 1);
+}
+
+TEST_F(SpacerTest, APadMovedWithOtherObjectsAfterAStretchIsMoved) {
+  Stretch(13);
+  ASSERT_EQ(pad->GetPadSpace(), 5);
+  // Moved with the selection: no drag of its own arrows, the main part finishes.
+  song->StartNewOperation("Move", kUndoableOperation);
+  pad->Finish({{600, 110}, {700, 110}, {700, 110}, CursorLocation(1440, ruler, upper, 35)});
+  EXPECT_EQ(pad->GetTick(), 1440);
+  EXPECT_EQ(pad->GetPadSpace(), 5);
 }
 
 TEST_F(SpacerTest, CustomSpaceFieldsAndTexts) {

@@ -41,7 +41,9 @@ TEST_F(TidyUpTest, BeamsWithFewerThanTwoEntriesGoAndTheirNotesForgetThem) {
   const auto empty = LoadedBeam({}, stave);
   auto gone = At(240);
   const auto kept = LoadedBeam({At(120), gone}, stave);
+  undo.Enable(false);  // removed without leaving its beam, so the entry expires
   song->DetachFromList(gone, 2);
+  undo.Enable(true);
   song->ClearUndoHistory();
   gone.reset();
 

@@ -37,8 +37,11 @@ class BeamTest : public LinkFixture {
   }
 
   // Deletes the note for good: out of the song and out of the undo history.
+  // Gone without a word to its beam, as a note removed while undo recording is off.
   void Forget(std::shared_ptr<Note>& note) {
+    undo.Enable(false);
     song->DetachFromList(note, 2);
+    undo.Enable(true);
     song->ClearUndoHistory();
     note.reset();
   }

@@ -100,5 +100,42 @@ TEST_F(SongLinkEditsTest, VisualQuantiseRewritesEverySelectedNote) {
   EXPECT_EQ(ties, 2);
 }
 
+TEST_F(SongLinkEditsTest, NoCommandClosesALoopOfTies) {
+  const auto a = At(240);
+  const auto b = At(360);
+  const auto tie = TieOf(a, b);
+  b->SetTick(0);  // Edit Note's position: b now sounds before a, still tied from it
+  Select(a);
+  Select(b);
+  std::vector<int> refusals;
+  ConnectorEdits::TieSelectedNotes(*song, 0, [&](int code) {
+    refusals.push_back(code);
+    return true;
+  });
+  EXPECT_FALSE(b->GetTieRight()) << "b -> a would close a -> b -> a";
+  EXPECT_FALSE(a->GetTieLeft());
+  EXPECT_EQ(refusals, std::vector<int>{linkcode::kOtherAlreadyLinkedLeft});
+  EXPECT_TRUE(a->AddSlur(b, Accept));
+  EXPECT_FALSE(b->AddSlur(a, Accept)) << "slurs keep to the same rule";
+  EXPECT_EQ(a->GetTieRight(), tie);
+}
+
+TEST_F(SongLinkEditsTest, SelectingAttachedNotesStopsOnALoopReadFromAFile) {
+  const auto a = At(0);
+  const auto b = At(120);
+  const auto forward = TieOf(a, b);
+  const auto back = std::make_shared<Tie>(
+      ConnectorOwner{&context, song, &notifier, &undo, track, stave}, b, a, CurveShape{});
+  song->AddToList(back);
+  b->SetTieRight(back);
+  a->SetTieLeft(back);
+  b->SelectAttachedNotes();
+  auto& selection = song->GetSelectList();
+  for (const auto& object : std::vector<std::shared_ptr<MusicObjectImpl>>{a, b, forward, back}) {
+    EXPECT_TRUE(selection.Contains(static_cast<const ISelectable*>(object.get())));
+  }
+  EXPECT_EQ(selection.GetObjects().size(), 4U);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -136,7 +136,9 @@ TEST_F(TieTest, SelectedWithEitherEndAndNamesAGoneEndZero) {
   EXPECT_TRUE(selection.Contains(static_cast<const ISelectable*>(tie.get())));
 
   song->ClearSelection();
+  undo.Enable(false);  // removed without disconnecting, so the tie's end expires
   song->DetachFromList(b, 2);
+  undo.Enable(true);
   song->ClearUndoHistory();
   b.reset();
   EXPECT_EQ(tie->GetProperties().at("tieTo"), "0");

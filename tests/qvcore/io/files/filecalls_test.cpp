@@ -109,7 +109,8 @@ TEST_F(FileCallsTest, EachCommandPassesItsFilterTickAndRevision) {
   ASSERT_TRUE(handler->Open(score, FilterList::Type::Default, false, false));
   dialogs.answers.push_back(midi);
   handler->CMFileOpenSpecial();
-  stateFactory.GetEditState().toolPosition.tick = 720;
+  stateFactory.GetEditState().markerPosition.tick = 720;
+  stateFactory.GetEditState().toolPosition.tick = 240;
   dialogs.answers.push_back(score);
   handler->CMMerge();
   ASSERT_EQ(reads.size(), 3u);

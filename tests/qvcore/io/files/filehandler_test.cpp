@@ -81,6 +81,48 @@ TEST_F(FileHandlerTest, FailedReadKeepsTheOldSongAndItsHistory) {
   EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), "");
 }
 
+// The texts and the page set-up come at the start of a score file: a read that fails later,
+// and a merge, leave the open document's own.
+TEST_F(FileHandlerTest, OnlyATakenSongBringsItsTitleAndPages) {
+  context.songTitle = "Written";
+  context.composer = "Writer";
+  context.copyright = "(c) Writer";
+  pageSize->SetPaperSize({2000, 3000});
+  const fs::path path = ScoreFile("texts.qvw", "Opened");
+  const std::string whole = Contents(path);
+  const fs::path cut = File("cut.qvw");
+  WriteText(cut, whole.substr(0, whole.size() - 8));
+  auto keepMine = [&] {
+    context.songTitle = "Mine";
+    context.composer = "Me";
+    context.copyright.clear();
+    pageSize->SetPaperSize({1000, 1500});
+  };
+  auto expectMine = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(context.songTitle, "Mine");
+    EXPECT_EQ(context.composer, "Me");
+    EXPECT_EQ(context.copyright, "");
+    EXPECT_EQ(pageSize->GetPaperSize(), (geom::Size<int>{1000, 1500}));
+  };
+
+  keepMine();
+  EXPECT_FALSE(handler->Open(cut, FilterList::Type::Default, false, false));
+  expectMine("a failed open");
+  EXPECT_EQ(CurrentTrackName(), "Current");
+
+  dialogs.answers.push_back(path);
+  handler->CMMerge();
+  expectMine("a merge");
+
+  window.answers.push_back(Answer::No);  // the merge changed the song: not saved
+  ASSERT_TRUE(handler->Open(path, FilterList::Type::Default, false, false));
+  EXPECT_EQ(context.songTitle, "Written");
+  EXPECT_EQ(context.composer, "Writer");
+  EXPECT_EQ(context.copyright, "(c) Writer");
+  EXPECT_EQ(pageSize->GetPaperSize(), (geom::Size<int>{2000, 3000}));
+}
+
 TEST_F(FileHandlerTest, CancelledQuestionOpensNothing) {
   const fs::path path = ScoreFile("a.qvw", "Opened");
   Modify();
@@ -278,10 +320,11 @@ TEST_F(FileHandlerTest, ExportToJsonWritesTheDocument) {
   EXPECT_TRUE(window.boxes.empty());
 }
 
-TEST_F(FileHandlerTest, MergeInsertsAtTheCursorTickInOneUndoStep) {
+TEST_F(FileHandlerTest, MergeInsertsAtTheInsertionMarkerInOneUndoStep) {
   const fs::path other = ScoreFile("other.qvw", "Merged", 0);
   MakeNamedSong("Current", 0);
-  stateFactory.GetEditState().toolPosition.tick = 480;
+  stateFactory.GetEditState().markerPosition.tick = 480;
+  stateFactory.GetEditState().toolPosition.tick = 960;  // where the mouse last was
   dialogs.answers.push_back(other);
   handler->CMMerge();
   EXPECT_EQ(TempoTicks(), (std::vector<Tick>{0, 480}));

@@ -66,8 +66,9 @@ TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes
   ASSERT_EQ(song->GetTracks().size(), 16u);
   EXPECT_EQ(song->GetTracks()[0]->GetName(), "Song_0");
   EXPECT_EQ(song->GetStaves()[15]->GetName(), "Song_15");
-  EXPECT_EQ(context.GetSongTitle(), "Song");
-  EXPECT_EQ(context.GetComposer(), "Writer");
+  EXPECT_EQ(song->GetDocument().title, "Song");
+  EXPECT_EQ(song->GetDocument().composer, "Writer");
+  EXPECT_EQ(context.GetSongTitle(), "Untitled Composition") << "taken only with the song";
   EXPECT_EQ(song->GetTracks()[9]->GetChannel(), 9);
   EXPECT_EQ(song->GetTracks()[3]->GetChannel(), 3);  // unused slots take their own channel
   EXPECT_EQ(song->GetTracks()[9]->GetColour(), 9u);  // two slots sound: one colour each

@@ -18,6 +18,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/model/songdocument.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/recordingnotifier.h"
@@ -80,8 +81,11 @@ class QvwFixture : public ::testing::Test {
     return [this] { return std::static_pointer_cast<ISong>(NewSong()); };
   }
 
+  // Reads as Open does: a song read whole is taken with what the file says of the document.
   QV2FileReader::Result Load(const Bytes& bytes, const Filter* filter = nullptr) {
-    return reader.LoadBytes(bytes, Factory(), 0, 0, false, filter);
+    auto result = reader.LoadBytes(bytes, Factory(), 0, 0, false, filter);
+    if (const auto& [ok, counts, song] = result; ok && song) TakeSongDocument(context, *song);
+    return result;
   }
 
   FakeContext context;

@@ -1,0 +1,75 @@
+#include "qvcore/layout/beamsystems.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/notes/beam.h"
+#include "qvcore/notes/note.h"
+
+namespace qv::bl::BeamSystems {
+namespace {
+
+std::vector<std::shared_ptr<Note>> LiveNotesOf(const Beam& beam) {
+  std::vector<std::shared_ptr<Note>> notes;
+  for (const auto& entry : beam.GetNotes()) {
+    if (auto note = std::dynamic_pointer_cast<Note>(entry.lock())) notes.push_back(std::move(note));
+  }
+  return notes;
+}
+
+std::vector<std::shared_ptr<Beam>> BeamsOf(const ISong& song) {
+  std::vector<std::shared_ptr<Beam>> beams;
+  for (const auto& [key, object] : song.GetExtrasList()) {
+    if (auto beam = std::dynamic_pointer_cast<Beam>(object)) beams.push_back(std::move(beam));
+  }
+  return beams;
+}
+
+}  // namespace
+
+bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
+  const auto notes = LiveNotesOf(beam);
+  const auto last = std::ranges::max_element(notes, {}, [](const auto& note) { return note->GetTick(); });
+  if (last == notes.end()) return false;
+  const auto system = layout.GetRulerFromTick((*last)->GetTick());
+  if (!system) return false;
+  bool left = false;
+  for (const auto& note : notes) {
+    const auto own = layout.GetRulerFromTick(note->GetTick());
+    if (!own || own == system || note->GetBeam().get() != &beam) continue;
+    note->LeaveBeam();
+    left = true;
+  }
+  return left;
+}
+
+int KeepAllOnOneSystem(ISong& song, const Layout& layout) {
+  if (!layout.HasRulers()) return 0;
+  int mended = 0;
+  for (const auto& beam : BeamsOf(song)) mended += KeepOnOneSystem(*beam, layout) ? 1 : 0;
+  return mended;
+}
+
+int LayOutAndKeepAllOnOneSystem(IQVContext& context) {
+  const auto song = context.GetSong();
+  if (!song) return 0;
+  Tick lastBeamed = kNoTick;
+  for (const auto& beam : BeamsOf(*song)) {
+    for (const auto& note : LiveNotesOf(*beam)) lastBeamed = std::max(lastBeamed, note->GetTick());
+  }
+  if (lastBeamed == kNoTick) return 0;
+  // Laying the pages out from the first adds the systems of each page to the layout.
+  context.GetLayout().Clear();
+  PageDetails& pages = context.GetPageDetails();
+  pages.InvalidateFrom(0);
+  if (pages.PageForTick(graphics::OutputDeviceType::Display, lastBeamed) < 0) return 0;
+  return KeepAllOnOneSystem(*song, context.GetLayout());
+}
+
+}  // namespace qv::bl::BeamSystems
