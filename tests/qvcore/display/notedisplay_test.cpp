@@ -422,7 +422,9 @@ TEST_F(NoteEditTest, DetachingOneOfTwoBeamedNotesDissolvesTheBeam) {
   ASSERT_TRUE(first->EditSelected(selected).has_value());
   EXPECT_EQ(first->GetBeam(), nullptr);
   for (const auto& entry : beam->GetNotes()) {
-    if (const auto note = entry.lock()) EXPECT_EQ(note->GetBeam(), nullptr);
+    if (const auto note = entry.lock()) {
+      EXPECT_EQ(note->GetBeam(), nullptr);
+    }
   }
   song->Undo();
   EXPECT_EQ(first->GetBeam(), beam);
