@@ -35,7 +35,7 @@ Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t
 
 Bytes Meta(std::uint8_t type, const std::string& text, std::uint8_t delta = 0) {
   Bytes out{delta, 0xFF, type, static_cast<std::uint8_t>(text.size())};
-  out.insert(out.end(), text.begin(), text.end());
+  for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
