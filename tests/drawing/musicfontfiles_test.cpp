@@ -223,7 +223,9 @@ TEST_F(MusicFontFileTest, AccidentalsEndClearOfTheHeadAndFitTheKeySignatureStep)
     const double white = kHeadLeft - ink.right;
     EXPECT_GE(white, 0.15);
     EXPECT_LE(white, 0.3);
-    if (row.inKeySignatures) EXPECT_LE(ink.right - ink.left, kKeySignatureStep - 0.15);
+    if (row.inKeySignatures) {
+      EXPECT_LE(ink.right - ink.left, kKeySignatureStep - 0.15);
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 #include "platform/ui/filedialogs.h"
 
+#include <fmt/format.h>
 #include <wx/filedlg.h>
 
 #include <boost/algorithm/string/case_conv.hpp>
-#include <fmt/format.h>
+#include <system_error>
 
 #include "common/log.h"
+#include "platform/ui/messagebox.h"
 #include "qvcore/foundation/fileutils.h"
 
 namespace qv::ui {
@@ -28,6 +30,19 @@ std::string DefaultExtension(const io::FileFilterList& filters) {
   if (dot == std::string::npos) return {};
   const std::string extension = pattern.substr(dot + 1);
   return extension.find_first_of("*?;") == std::string::npos ? extension : std::string{};
+}
+
+// The chooser asks before it returns an existing file; a name that only the default extension
+// makes an existing file's is asked about here.
+bool MayReplace(wxWindow* owner, const fs::path& typed, const fs::path& chosen,
+                const std::string& title) {
+  constexpr unsigned kYesNoWarning = 0x34;
+  std::error_code error;
+  if (chosen == typed || !fs::exists(chosen, error)) return true;
+  const std::string question =
+      fmt::format("A file named \"{}\" already exists.\nDo you want to replace it?",
+                  chosen.filename().string());
+  return ShowMessageBox(owner, question, title, kYesNoWarning) == kIdYes;
 }
 
 wxString ToWx(const fs::path& path) { return wxString::FromUTF8(path.string()); }
@@ -62,10 +77,11 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
                                            const io::FileFilterList& filters) {
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(startFolder), wxEmptyString,
                       wxString::FromUTF8(WildcardFromFilters(filters)),
-                      wxFD_SAVE);
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  const fs::path chosen = WithDefaultExtension(FromWx(dialog.GetPath()), filters);
-  if (chosen.empty()) return std::nullopt;
+  const fs::path typed = FromWx(dialog.GetPath());
+  const fs::path chosen = WithDefaultExtension(typed, filters);
+  if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
   FileUtils::CreateEmptyFile(chosen);
   return chosen;
 }

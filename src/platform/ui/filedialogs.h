@@ -22,6 +22,8 @@ namespace qv::ui {
 // The folder an open dialog starts in: the path without its last component.
 [[nodiscard]] std::filesystem::path OpenDialogStartFolder(const std::filesystem::path& startPath);
 
+// Asks before it gives the path of an existing file, also one the default extension names;
+// a refusal gives nothing. A chosen file that does not exist is created empty.
 std::optional<std::filesystem::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
                                                         const std::filesystem::path& startFolder,
                                                         const io::FileFilterList& filters);

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/configmigration.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/tomltext.h"
 
 namespace qv {
@@ -86,30 +88,13 @@ void Config::SaveFile(const std::filesystem::path& file) const {
 
 void Config::ReplaceFile(const std::filesystem::path& file,
                          const std::function<void(std::ostream&)>& write) {
-  auto temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw std::ios_base::failure("unable to write " + temporary.string());
-    }
-    try {
-      write(out);
-      out.flush();
-      if (!out) throw std::ios_base::failure("unable to write " + temporary.string());
-    } catch (...) {
-      out.close();
-      std::filesystem::remove(temporary);
-      throw;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw std::filesystem::filesystem_error("unable to replace", file, error);
-  }
+  std::ostringstream text;
+  write(text);
+  if (!text) throw std::ios_base::failure("unable to write " + file.string());
+  const std::string bytes = std::move(text).str();
+  const auto replaced = FileUtils::ReplaceFileWith(
+      file, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ".toml");
+  if (!replaced) throw std::ios_base::failure(replaced.error());
 }
 
 std::vector<std::string_view> Config::SplitKey(std::string_view key) {
@@ -207,6 +192,21 @@ std::string Config::GetString(const std::string& key, const char* defaultValue) 
   return GetString(key, std::string_view(defaultValue));
 }
 
+std::string Config::GetByteString(const std::string& key, const std::string& defaultValue) const {
+  const auto* node = Find(key);
+  if (node == nullptr) return defaultValue;
+  if (const auto* text = node->as_string()) return text->get();
+  const auto* array = node->as_array();
+  if (array == nullptr) return defaultValue;
+  std::string bytes;
+  for (const auto& element : *array) {
+    const auto* value = element.as_integer();
+    if (value == nullptr || value->get() < 0 || value->get() > 0xFF) return defaultValue;
+    bytes.push_back(static_cast<char>(value->get()));
+  }
+  return bytes;
+}
+
 std::uint8_t Config::GetUInt8(const std::string& key, std::uint8_t defaultValue) const {
   return GetInteger(key, defaultValue);
 }
@@ -270,6 +270,16 @@ void Config::SetString(const std::string& key, std::string_view value) {
 
 void Config::SetString(const std::string& key, const char* value) {
   SetString(key, std::string(value));
+}
+
+void Config::SetByteString(const std::string& key, const std::string& value) {
+  if (TomlText::ValidUtf8(value) == value) {
+    SetString(key, value);
+    return;
+  }
+  toml::array bytes;
+  for (const unsigned char byte : value) bytes.push_back(static_cast<std::int64_t>(byte));
+  SetAtPath(key, std::move(bytes));
 }
 
 void Config::SetUInt8(const std::string& key, std::uint8_t value) {

@@ -43,6 +43,8 @@ class Config final : public IConfig {
                                       std::string_view defaultValue) const override;
   [[nodiscard]] std::string GetString(const std::string& key,
                                       const char* defaultValue) const override;
+  [[nodiscard]] std::string GetByteString(const std::string& key,
+                                          const std::string& defaultValue) const override;
   [[nodiscard]] std::uint8_t GetUInt8(const std::string& key,
                                       std::uint8_t defaultValue) const override;
   [[nodiscard]] std::int16_t GetInt16(const std::string& key,
@@ -60,6 +62,7 @@ class Config final : public IConfig {
   void SetString(const std::string& key, const std::string& value) override;
   void SetString(const std::string& key, std::string_view value) override;
   void SetString(const std::string& key, const char* value) override;
+  void SetByteString(const std::string& key, const std::string& value) override;
   void SetUInt8(const std::string& key, std::uint8_t value) override;
   void SetInt16(const std::string& key, std::int16_t value) override;
   void SetUInt32(const std::string& key, std::uint32_t value) override;
@@ -69,13 +72,13 @@ class Config final : public IConfig {
   [[nodiscard]] bool MigrateFromInfo(const std::filesystem::path& infoFile,
                                      const std::filesystem::path& tomlFile) override;
 
-  // Writes the tree to a temporary file beside the target and renames it into place, so a
-  // failed save leaves the previous file whole. Throws std::ios_base::failure or
-  // std::filesystem::filesystem_error.
+  // Replaces the file's content with the tree as FileUtils::ReplaceFileWith does, so a failed
+  // save leaves the previous file whole. Throws std::ios_base::failure with the reason.
   void SaveFile(const std::filesystem::path& file) const;
 
-  // Writes a file through a temporary file beside it, renamed over the target when the writer
-  // has finished and the stream is still good. No temporary file is left when anything fails.
+  // Replaces the file's content with what the writer writes (FileUtils::ReplaceFileWith);
+  // nothing changes when the writer throws or its stream goes bad. Throws
+  // std::ios_base::failure with the reason.
   static void ReplaceFile(const std::filesystem::path& file,
                           const std::function<void(std::ostream&)>& write);
 

@@ -1,8 +1,17 @@
 #include "qvcore/foundation/fileutils.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <system_error>
+#include <utility>
 
 namespace qv {
 
@@ -23,6 +32,132 @@ bool ExistsOrThrow(const fs::path& path) {
   if (error && error != std::errc::no_such_file_or_directory)
     throw fs::filesystem_error("exists", path, error);
   return found;
+}
+
+constexpr int kMostLinks = 40;
+
+std::string SystemMessage(int number) {
+  return std::error_code(number, std::system_category()).message();
+}
+
+// The file a save replaces: the target, or the file its chain of symbolic links leads to
+// (which need not exist yet).
+std::expected<fs::path, std::string> FollowLinks(const fs::path& target) {
+  fs::path path = target;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error)
+      return std::unexpected(
+          fmt::format("cannot follow the link {}: {}", path.string(), error.message()));
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::unexpected(fmt::format("{} is a loop of symbolic links", target.string()));
+}
+
+// The owner and permissions of the file to be replaced; none when there is no such file. A
+// file that is not a plain file, or that this user may not write, is refused.
+std::expected<std::optional<struct stat>, std::string> ExistingFile(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return std::unexpected(fmt::format("cannot reach {}: {}", path.string(), SystemMessage(errno)));
+  }
+  if (!S_ISREG(status.st_mode))
+    return std::unexpected(fmt::format("{} is not a plain file", path.string()));
+  if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
+    return std::unexpected(fmt::format("{} is read-only", path.string()));
+  return status;
+}
+
+// A new file of a unique name in a folder, written and then renamed over its target; removed
+// again unless the rename happened.
+class TemporaryFile {
+ public:
+  static std::expected<TemporaryFile, std::string> Create(const fs::path& folder,
+                                                          std::string_view suffix) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      fs::path path = folder / ("." + FileUtils::RandomTempName() + std::string(suffix));
+      // New files get the mode the user's umask gives any new file.
+      const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor >= 0) return TemporaryFile(std::move(path), descriptor);
+      if (errno != EEXIST)
+        return std::unexpected(
+            fmt::format("cannot create a file in {}: {}", folder.string(), SystemMessage(errno)));
+    }
+    return std::unexpected(fmt::format("cannot create a file in {}", folder.string()));
+  }
+
+  TemporaryFile(TemporaryFile&& other) noexcept
+      : path_(std::move(other.path_)),
+        descriptor_(std::exchange(other.descriptor_, -1)),
+        renamed_(std::exchange(other.renamed_, true)) {}
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  ~TemporaryFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+
+  // The replaced file's owner (where this user may give it) and permissions.
+  std::expected<void, std::string> KeepOwnerAndMode(const std::optional<struct stat>& existing) {
+    if (!existing) return {};
+    if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored =
+          ::fchown(descriptor_, existing->st_uid, existing->st_gid);
+    }
+    if (::fchmod(descriptor_, existing->st_mode & 07777) != 0) return Failed();
+    return {};
+  }
+
+  std::expected<void, std::string> Write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+      const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return Failed();
+      bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return {};
+  }
+
+  // On disk before the rename, so a crash leaves the old file or the whole new one.
+  std::expected<void, std::string> SyncAndClose() {
+    const bool synced = ::fsync(descriptor_) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(std::exchange(descriptor_, -1)) == 0;
+    if (!synced) errno = syncError;
+    if (!synced || !closed) return Failed();
+    return {};
+  }
+
+  std::expected<void, std::string> RenameOver(const fs::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0)
+      return std::unexpected(
+          fmt::format("cannot replace {}: {}", target.string(), SystemMessage(errno)));
+    renamed_ = true;
+    return {};
+  }
+
+ private:
+  TemporaryFile(fs::path path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
+
+  std::unexpected<std::string> Failed() const {
+    return std::unexpected(
+        fmt::format("cannot write {}: {}", path_.string(), SystemMessage(errno)));
+  }
+
+  fs::path path_;
+  int descriptor_ = -1;
+  bool renamed_ = false;
+};
+
+// Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
+void SyncFolder(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  [[maybe_unused]] const int synced = ::fsync(descriptor);
+  ::close(descriptor);
 }
 
 }  // namespace
@@ -67,30 +202,19 @@ bool FileUtils::CheckFileExists(const std::string& pathText,
 std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,
                                                            std::span<const std::uint8_t> bytes,
                                                            std::string_view temporarySuffix) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const fs::path temporary =
-      folder / ("." + RandomTempName() + std::string(temporarySuffix));
-  std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      out.close();
-    }
-    if (!out) {
-      fs::remove(temporary, error);
-      return std::unexpected("cannot write " + temporary.string());
-    }
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return std::unexpected(error.message());
-  }
-  return {};
+  const auto resolved = FollowLinks(target);
+  if (!resolved) return std::unexpected(resolved.error());
+  const auto existing = ExistingFile(*resolved);
+  if (!existing) return std::unexpected(existing.error());
+  const fs::path folder = resolved->has_parent_path() ? resolved->parent_path() : fs::path(".");
+  auto temporary = TemporaryFile::Create(folder, temporarySuffix);
+  if (!temporary) return std::unexpected(temporary.error());
+  auto written = temporary->KeepOwnerAndMode(*existing);
+  if (written) written = temporary->Write(bytes);
+  if (written) written = temporary->SyncAndClose();
+  if (written) written = temporary->RenameOver(*resolved);
+  if (written) SyncFolder(folder);
+  return written;
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 // File helpers shared by start-up, the clipboard and the configuration: writability,
-// empty files, unique temporary names and replacing a file through a temporary one.
+// empty files, unique temporary names and replacing a file's content safely.
 
 #include <cstdint>
 #include <expected>
@@ -32,10 +32,13 @@ class FileUtils {
   static bool CheckFileExists(const std::string& pathText,
                               const std::function<void(std::string)>& report);
 
-  // Writes the bytes to "." + RandomTempName() + suffix beside the target, then renames it
-  // over the target; the temporary file is removed on any failure. The error text is
-  // "cannot write <temporary>" when writing, flushing or closing fails, otherwise the
-  // message of the failed rename.
+  // Replaces the target's content with the bytes: they go to a new file of a unique name
+  // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed
+  // over it, so a reader sees the old file or the whole new one. A symbolic link is followed
+  // to the file it names and stays a link; a replaced file keeps its permissions (and owner,
+  // where the user may give it). A read-only file, or one that is not a plain file, is refused.
+  // The error is a text for the user naming the file and the reason; no temporary file is
+  // left behind.
   [[nodiscard]] static std::expected<void, std::string> ReplaceFileWith(
       const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
       std::string_view temporarySuffix);

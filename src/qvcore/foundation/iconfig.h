@@ -43,6 +43,10 @@ class IConfig {
                                               std::string_view defaultValue) const = 0;
   [[nodiscard]] virtual std::string GetString(const std::string& key,
                                               const char* defaultValue) const = 0;
+  // Bytes kept as they are, such as a file name that is not UTF-8 (see SetByteString); a
+  // string value is taken as it is.
+  [[nodiscard]] virtual std::string GetByteString(const std::string& key,
+                                                  const std::string& defaultValue) const = 0;
   // Integer getters accept integers, whole finite floating-point values and booleans (1 or 0)
   // within their range.
   [[nodiscard]] virtual std::uint8_t GetUInt8(const std::string& key,
@@ -65,6 +69,9 @@ class IConfig {
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void SetString(const std::string& key, std::string_view value) = 0;
   virtual void SetString(const std::string& key, const char* value) = 0;
+  // Valid UTF-8 is stored as a string; other bytes, which a TOML string cannot hold, as an
+  // array of the byte values, so GetByteString gives back every byte.
+  virtual void SetByteString(const std::string& key, const std::string& value) = 0;
   virtual void SetUInt8(const std::string& key, std::uint8_t value) = 0;
   virtual void SetInt16(const std::string& key, std::int16_t value) = 0;
   virtual void SetUInt32(const std::string& key, std::uint32_t value) = 0;

@@ -46,8 +46,9 @@ class MidiReader final : public IFileReader {
 class ScoreWriter final : public IFileWriter {
  public:
   ScoreWriter(IQVContext* context, const std::string& caption) : writer_(context, caption) {}
-  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
-                Tick startTick, int revision, bool wholeSong, const Filter* filter) override {
+  Expected<void> SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
+                          Tick startTick, int revision, bool wholeSong,
+                          const Filter* filter) override {
     return writer_.SaveFile(song.get(), path, startTick, revision, wholeSong, filter);
   }
 
@@ -58,8 +59,9 @@ class ScoreWriter final : public IFileWriter {
 class MidiWriter final : public IFileWriter {
  public:
   MidiWriter(IQVContext* context, const std::string& caption) : writer_(context, caption) {}
-  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
-                Tick startTick, int revision, bool wholeSong, const Filter* filter) override {
+  Expected<void> SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
+                          Tick startTick, int revision, bool wholeSong,
+                          const Filter* filter) override {
     return writer_.SaveFile(song, path, static_cast<int>(startTick), revision, wholeSong, filter);
   }
 

@@ -341,9 +341,7 @@ bool FileHandler::Save() {
   if (kind == kQvoFile) return false;
   if (kind != kQvwFile) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
   if (!BackupBeforeSave(path)) return false;
-  const auto writer = factories_.writer(kind, context_, kCaption);
-  const bool written = writer->SaveFile(context_->GetSong(), path, 0, kSaveRevision, true,
-                                        FilterOf(*context_, FilterList::Type::Default));
+  const bool written = Write(path, kind, FilterList::Type::Default, kSaveRevision);
   if (written) context_->GetUndoManager()->MarkSaved();
   return written;
 }
@@ -354,7 +352,14 @@ bool FileHandler::Write(const fs::path& path, int kind, FilterList::Type type, i
     ShowMessage("Files of the kind of " + path.string() + " cannot be written.", Icon::Error);
     return false;
   }
-  return writer->SaveFile(context_->GetSong(), path, 0, revision, true, FilterOf(*context_, type));
+  const auto written =
+      writer->SaveFile(context_->GetSong(), path, 0, revision, true, FilterOf(*context_, type));
+  if (!written) ReportSaveFailure(path, written.error().description);
+  return written.has_value();
+}
+
+void FileHandler::ReportSaveFailure(const fs::path& path, const std::string& reason) {
+  ShowMessage(fmt::format("{} was not saved: {}.", path.string(), reason), Icon::Error);
 }
 
 void FileHandler::Saved(const fs::path& path) {
@@ -426,7 +431,7 @@ void FileHandler::ForEachRecentFile(
 FileHandler::RecentList FileHandler::StoredRecentFiles() const {
   const auto config = context_->GetConfig();
   return ReadRecentFiles(RecentCount(), [&config](std::size_t i) {
-    return config->GetString(kRecentKey + std::to_string(i + 1), std::string{});
+    return config->GetByteString(kRecentKey + std::to_string(i + 1), std::string{});
   });
 }
 
@@ -450,7 +455,7 @@ void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
   ForEachRecentFile(
       count,
       [&](std::size_t i, const std::string& entry) {
-        config->SetString(kRecentKey + std::to_string(i + 1), entry);
+        config->SetByteString(kRecentKey + std::to_string(i + 1), entry);
         items.emplace_back(kRecentFileIds[i], entry);
       },
       list);
@@ -460,7 +465,7 @@ void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
 
 void FileHandler::CMOpenRecentFile(std::size_t number) {
   const std::string path =
-      context_->GetConfig()->GetString(kRecentKey + std::to_string(number), std::string{});
+      context_->GetConfig()->GetByteString(kRecentKey + std::to_string(number), std::string{});
   if (!path.empty()) Open(path, FilterList::Type::Default, true, true);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {
@@ -16,10 +17,13 @@ namespace qv::io {
 class IFileWriter {
  public:
   virtual ~IFileWriter() = default;
-  // True when the file was written; on false the previous file is untouched. `startTick` is
-  // subtracted from every time; `wholeSong` false writes only the selection.
-  virtual bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
-                        Tick startTick, int revision, bool wholeSong, const Filter* filter) = 0;
+  // On failure the previous file is untouched and the error's description says, for the
+  // user, why. `startTick` is subtracted from every time; `wholeSong` false writes only the
+  // selection.
+  [[nodiscard]] virtual Expected<void> SaveFile(const std::shared_ptr<ISong>& song,
+                                                const std::filesystem::path& path, Tick startTick,
+                                                int revision, bool wholeSong,
+                                                const Filter* filter) = 0;
 };
 
 }  // namespace qv::io

@@ -82,18 +82,21 @@ std::string JsonWriter::BuildDocument(const IQVContext& context, const ISong* so
   }
 }
 
-bool JsonWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, Tick, int, bool,
-                          const Filter*) {
+Expected<void> JsonWriter::SaveFile(const std::shared_ptr<ISong>& song,
+                                    const std::filesystem::path& path, Tick, int, bool,
+                                    const Filter*) {
   const std::string document = BuildDocument(*context_, song.get());
   if (document.empty()) {
     QV_LOG_ERROR("Error saving {} {}: nothing to export", caption_, path.string());
-    return false;
+    return std::unexpected(
+        Error::Make("the song holds nothing to export, or text that is not UTF-8"));
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(document.data()),
                                             document.size());
   const auto written = FileUtils::ReplaceFileWith(path, bytes, ".qvjson");
-  if (!written) QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), written.error());
-  return written.has_value();
+  if (written) return {};
+  QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), written.error());
+  return std::unexpected(Error::Make(written.error()));
 }
 
 }  // namespace qv

@@ -18,11 +18,12 @@ class JsonWriter final : public io::IFileWriter {
  public:
   JsonWriter(IQVContext* context, std::string caption);
 
-  // Writes the document through a temporary file renamed into place. False, with the previous
-  // file untouched, for a missing song, a song whose document cannot be built, or a file that
-  // cannot be written. The tick, revision, whole-song flag and filter do not apply.
-  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, Tick startTick,
-                int revision, bool wholeSong, const Filter* filter) override;
+  // Replaces the file's content with the document (FileUtils::ReplaceFileWith). An error, with
+  // the previous file untouched, for a missing song, a song whose document cannot be built, or
+  // a file that cannot be written. The tick, revision, whole-song flag and filter do not apply.
+  Expected<void> SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path,
+                          Tick startTick, int revision, bool wholeSong,
+                          const Filter* filter) override;
 
   // The document text; empty when the song is missing, has no song element, or holds text
   // that is not UTF-8 (logged).

@@ -128,12 +128,16 @@ Bar MidiFileWriter::BarOf(Tick tick) const {
   return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, crotchet_, meter.numerator, meter.denominator);
 }
 
-bool MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, int, int,
-                              bool, const Filter* filter) {
+Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
+                                        const std::filesystem::path& path, int, int, bool,
+                                        const Filter* filter) {
   const std::string name = path.string();
+  const auto fail = [&](const std::string& reason) -> Expected<void> {
+    Error(true, name, reason);
+    return std::unexpected(qv::Error::Make(reason));
+  };
   if (!song) {
-    Error(true, name, "no song to save");
-    return false;
+    return fail("no song to save");
   }
   song_ = song;
   const auto& tracks = song->GetTracks();
@@ -141,17 +145,16 @@ bool MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::fil
   crotchet_ = context_->GetCrotchetDuration();
   const auto division = static_cast<std::uint16_t>(crotchet_ & 0xFFFF);
   if (crotchet_ <= 0 || division == 0 || (division & 0x8000U) != 0 || visible >= 0xFFFF) {
-    Error(true, name, fmt::format("{}: crotchet duration {} cannot be a division", ResourceStrings::GetString(kTextCreateFile),
-                                  crotchet_));
-    return false;
+    return fail(fmt::format("{}: crotchet duration {} cannot be a division",
+                            ResourceStrings::GetString(kTextCreateFile), crotchet_));
   }
   beatFactor_ = static_cast<double>(crotchet_) / division;
   QV_LOG_INFO("MIDI write: context crotchet duration={}, beatFactor={}", crotchet_, beatFactor_);
 
   MidiFileBlock file;
   if (auto created = file.Create(path, 1, static_cast<std::uint16_t>(visible + 1), division); !created) {
-    Error(true, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile), created.error().description));
-    return false;
+    return fail(fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile),
+                            created.error().description));
   }
   MidiWriteContext conductor = StartWrite(file, path, filter);
   Check(conductor.track.BeginWrite(file), conductor);
@@ -176,10 +179,10 @@ bool MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song, const std::fil
   }
   if (failure) {
     file.Abandon();
-    Error(true, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile), failure->description));
-    return false;
+    return fail(
+        fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile), failure->description));
   }
-  return true;
+  return {};
 }
 
 void MidiFileWriter::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiWriteContext& write) {

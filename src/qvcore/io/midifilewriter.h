@@ -35,9 +35,11 @@ class MidiFileWriter {
   MidiFileWriter(IQVContext* context, std::string caption);
 
   // The whole song is written whatever the int, revision and whole-song flag say. A null filter
-  // writes everything.
-  bool SaveFile(const std::shared_ptr<ISong>& song, const std::filesystem::path& path, int unused,
-                int revision, bool wholeSong, const Filter* filter);
+  // writes everything. On failure the previous file is untouched; the error says why, for the
+  // user.
+  [[nodiscard]] Expected<void> SaveFile(const std::shared_ptr<ISong>& song,
+                                        const std::filesystem::path& path, int unused, int revision,
+                                        bool wholeSong, const Filter* filter);
   // Reports the failure (logged; shown when Debug.ShowError is on); the button pressed or 1.
   int Error(bool saving, const std::string& path, const std::string& message) const;
 

@@ -305,15 +305,48 @@ Tick QV2FileReader::ObjectTick(std::int64_t time) const {
   return ClampTick(static_cast<double>(std::max<Tick>(0, ScaledTicks(time))) + tickOffset_ + barTick_);
 }
 
+int QV2FileReader::HeaderRevision(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < qvw::kHeaderSize) return 0;
+  const auto name = bytes.first(qvw::kNameFieldSize);
+  const auto text = std::string(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}));
+  const bool ours =
+      text.size() == qvw::kHeaderName.size() &&
+      std::equal(text.begin(), text.end(), qvw::kHeaderName.begin(),
+                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return ours ? bytes[qvw::kNameFieldSize] : 0;
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> QV2FileReader::ReadScoreBytes(
+    const std::filesystem::path& path, std::size_t largest) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected("it cannot be opened");
+  std::vector<std::uint8_t> bytes(qvw::kHeaderSize);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (HeaderRevision(std::span(bytes).first(static_cast<std::size_t>(in.gcount()))) < qvw::kOldest)
+    return std::unexpected("it is not a score file");
+  constexpr std::size_t kChunk = 64 * 1024;
+  while (in) {
+    const std::size_t had = bytes.size();
+    if (had > largest) return std::unexpected(fmt::format("it is larger than {} bytes", largest));
+    bytes.resize(had + kChunk);
+    in.read(reinterpret_cast<char*>(bytes.data() + had), kChunk);
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::unexpected("it cannot be read");
+  if (bytes.size() > largest)
+    return std::unexpected(fmt::format("it is larger than {} bytes", largest));
+  return bytes;
+}
+
 QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
                                               const SongFactory& factory, Bar bar,
                                               Tick tickOffset, bool atBar, const Filter* filter) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, {}, nullptr};
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  if (in.bad()) return {false, {}, nullptr};
-  return LoadBytes(bytes, factory, bar, tickOffset, atBar, filter);
+  const auto bytes = ReadScoreBytes(path, qvw::kLargestFile);
+  if (!bytes) {
+    QV_LOG_ERROR("{} is not read: {}", path.string(), bytes.error());
+    return {false, {}, nullptr};
+  }
+  return LoadBytes(*bytes, factory, bar, tickOffset, atBar, filter);
 }
 
 QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
@@ -333,22 +366,14 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   highestPitch_ = config->GetInt32("Limits.HighestPitch", 75);
   PitchLimits::Set(lowestPitch_, highestPitch_);
 
-  io::ByteCursor in(bytes);
-  revision_ = 0;
-  if (const auto name = in.Take(qvw::kNameFieldSize)) {
-    const auto text = std::string(name->begin(), std::find(name->begin(), name->end(), std::uint8_t{0}));
-    const bool ours = text.size() == qvw::kHeaderName.size() &&
-                      std::equal(text.begin(), text.end(), qvw::kHeaderName.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == b;
-                      });
-    if (ours) revision_ = in.ReadByte().value_or(0);
-  }
+  revision_ = HeaderRevision(bytes);
   QV_LOG_INFO("loading file with revision {}", revision_);
   QV_LOG_INFO("PreferDrumHead {}", config->GetBool("BugFix.PreferDrumHead", true));
   if (revision_ < qvw::kOldest) {
     QV_LOG_ERROR("attempting to load file with invalid revision {}", revision_);
     return {false, {}, nullptr};
   }
+  io::ByteCursor in(bytes.subspan(qvw::kHeaderSize));
   scale_ = ScaleForDivision(context_->GetCrotchetDuration(), qvw::kOldDivision);
   song_ = factory();
   if (!song_) return {false, {}, nullptr};
@@ -519,8 +544,9 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
     const bool hiding = revision_ >= qvw::kStaveHiding;
     const std::uint16_t clefType = Get16(record, numberAt + 2);
     const std::uint16_t braceType = spacing ? Get16(record, 88) : 0;
-    bool visible = !spacing || Get16(record, 90) == 1;
-    if (revision_ >= qvw::kDisplayFlags) visible = UnpackDisplayFlags(Get16(record, 90)).isVisible;
+    const bool withFlags = revision_ >= qvw::kDisplayFlags;
+    const bool visible = withFlags ? UnpackDisplayFlags(Get16(record, 90)).isVisible
+                                   : !spacing || Get16(record, 90) == 1;
     auto [made, clef, keySig] = MakeStave(
         context_, song_, context_->GetNotifier(), context_->GetUndoManager(), clefType <= 6 ? clefType : 0,
         spacing ? GetSigned16(record, 80) : (defaults != nullptr ? defaults->spaceAbove : 0),
@@ -529,6 +555,7 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
         static_cast<std::int32_t>(number), visible, !spacing || Get16(record, 92) == 1,
         hiding && Get16(record, 98) == 1, hiding && Get16(record, 100) == 1);
     if (!made) return nullptr;
+    if (withFlags) made->SetStoredFlags(UnpackDisplayFlags(Get16(record, 90)));
     song_->AddToList(made);
     song_->AddToList(clef, 2);
     Count("Stave");
@@ -587,7 +614,7 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
   auto* notifier = context_->GetNotifier();
   auto* undo = context_->GetUndoManager();
   const auto applyFlags = [&](MusicObjectImpl& object, std::size_t offset) {
-    if (withFlags && !UnpackDisplayFlags(Get16(record, offset)).isVisible) object.SetHidden(true);
+    if (withFlags) object.SetStoredFlags(UnpackDisplayFlags(Get16(record, offset)));
   };
   if (type == qvw::kTimeSig) {
     if (!placed || !Keeps(FilterBit::TimeSignatures)) return;

@@ -14,6 +14,7 @@
 // Window thread only.
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,6 +60,13 @@ class QV2FileReader {
                   Tick tickOffset, bool atBar, const Filter* filter);
   Result LoadBytes(std::span<const std::uint8_t> bytes, const SongFactory& factory, Bar bar,
                    Tick tickOffset, bool atBar, const Filter* filter);
+
+  // The revision of a score file's header; 0 when the bytes do not start with one.
+  [[nodiscard]] static int HeaderRevision(std::span<const std::uint8_t> bytes);
+  // The bytes of a score file, its header checked before anything more is read; an error
+  // saying why for a file that is not a score or holds more than `largest` bytes.
+  [[nodiscard]] static std::expected<std::vector<std::uint8_t>, std::string> ReadScoreBytes(
+      const std::filesystem::path& path, std::size_t largest);
 
   // The reports of the last load ("Error loading Load File Duplicate Tie.", ...).
   [[nodiscard]] const std::vector<std::string>& GetReports() const { return reports_; }

@@ -119,18 +119,33 @@ std::uint16_t QV2FileWriter::NextLinkNumber(std::uint16_t number) {
   return static_cast<std::uint16_t>(number == qvw::kNoLink - 1 ? number + 2 : number + 1);
 }
 
-bool QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path& path, Tick startTick,
-                             int revision, bool wholeSong, const Filter* filter) {
-  if (revision < qvw::kOldest) return false;
-  const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
-  if (WriteReplacing(path, bytes)) return true;
-  QV_LOG_ERROR("Error saving {} {}", caption_, path.string());
-  return false;
+std::string QV2FileWriter::UnstorableStaves(const ISong& song) {
+  // A song numbers its staves 0, 1, 2, ... in list order.
+  const std::size_t count = song.GetStaves().size();
+  if (count <= qvw::kStaveSlots) return {};
+  return fmt::format("the song has {} staves and a score file holds at most {}", count,
+                     qvw::kStaveSlots);
 }
 
-bool QV2FileWriter::WriteReplacing(const std::filesystem::path& path,
-                                   const std::vector<std::uint8_t>& bytes) {
-  return FileUtils::ReplaceFileWith(path, bytes, ".qvw").has_value();
+Expected<void> QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path& path,
+                                       Tick startTick, int revision, bool wholeSong,
+                                       const Filter* filter) {
+  const auto fail = [&](const std::string& reason) -> Expected<void> {
+    QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), reason);
+    return std::unexpected(Error::Make(reason));
+  };
+  if (revision < qvw::kOldest) return fail(fmt::format("revision {} cannot be written", revision));
+  if (song == nullptr) return fail("no song to save");
+  if (const std::string reason = UnstorableStaves(*song); !reason.empty()) return fail(reason);
+  const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
+  const auto written = WriteReplacing(path, bytes);
+  if (!written) return fail(written.error());
+  return {};
+}
+
+std::expected<void, std::string> QV2FileWriter::WriteReplacing(
+    const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  return FileUtils::ReplaceFileWith(path, bytes, ".qvw");
 }
 
 std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, int revision,

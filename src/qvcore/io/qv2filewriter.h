@@ -12,6 +12,7 @@
 // Guitar tabs and symbols carry a copy of their definitions. Window thread only.
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
 
@@ -47,10 +49,11 @@ class QV2FileWriter {
  public:
   QV2FileWriter(IQVContext* context, std::string caption);
 
-  // False (and the previous file untouched) when the revision is below 24 or the file
-  // cannot be written completely.
-  [[nodiscard]] bool SaveFile(ISong* song, const std::filesystem::path& path, Tick startTick,
-                              int revision, bool wholeSong, const Filter* filter);
+  // An error (and the previous file untouched) when the revision is below 24, the song has
+  // more staves than the file can number, or the file cannot be written completely.
+  [[nodiscard]] Expected<void> SaveFile(ISong* song, const std::filesystem::path& path,
+                                        Tick startTick, int revision, bool wholeSong,
+                                        const Filter* filter);
   // The bytes SaveFile writes (clipboard, tests); empty below revision 24.
   [[nodiscard]] std::vector<std::uint8_t> SaveBytes(ISong* song, Tick startTick, int revision,
                                                     bool wholeSong, const Filter* filter);
@@ -59,9 +62,13 @@ class QV2FileWriter {
   [[nodiscard]] static std::uint16_t PackTrackFlags(const Track& track);
   // The link number given out after `number`: 254 is followed by 256, so 255 never appears.
   [[nodiscard]] static std::uint16_t NextLinkNumber(std::uint16_t number);
-  // Writes the bytes to a temporary file beside `path` and renames it over `path`.
-  [[nodiscard]] static bool WriteReplacing(const std::filesystem::path& path,
-                                           const std::vector<std::uint8_t>& bytes);
+  // Replaces the file's content with the bytes (FileUtils::ReplaceFileWith); the error text
+  // says why it could not.
+  [[nodiscard]] static std::expected<void, std::string> WriteReplacing(
+      const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+  // Why the staves of the song cannot all be stored: a record keeps a stave's number in one
+  // byte, so only 256 staves read back. Empty when they can.
+  [[nodiscard]] static std::string UnstorableStaves(const ISong& song);
 
  private:
   void WriteHeader(io::ByteWriter& out) const;

@@ -12,6 +12,9 @@ namespace qv::io::qvw {
 
 inline constexpr std::string_view kHeaderName = "quaver mint";
 inline constexpr std::size_t kNameFieldSize = 20;
+inline constexpr std::size_t kHeaderSize = kNameFieldSize + 1;  // the name, then the revision byte
+// Far beyond any score: a larger file, or a device without end, is not read.
+inline constexpr std::size_t kLargestFile = std::size_t{256} << 20;
 inline constexpr std::size_t kDebugMarkerOffset = 14;
 inline constexpr std::uint16_t kEndOfList = 0xFFFF;
 inline constexpr std::uint16_t kStaveBlockTag = 0xFFFE;

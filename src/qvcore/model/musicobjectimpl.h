@@ -259,6 +259,13 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Re-home the object with no undo record and no announcement: a merge moves objects from
   // the song they were read into to the open song.
   void SetSongLink(std::weak_ptr<ISong> song) { song_ = std::move(song); }
+  // Takes the accidental, visibility and editability a file stored for the object, with no
+  // undo record and no announcement: the object is being read, not edited.
+  void SetStoredFlags(const ObjectAttributes& stored) {
+    accidental_ = stored.accidental;
+    isVisible_ = stored.isVisible;
+    isEditable_ = stored.isEditable;
+  }
   void SetStaveLink(const std::shared_ptr<Stave>& stave) { stave_ = stave; }
   void SetTrackLink(const std::shared_ptr<Track>& track) { track_ = track; }
 

@@ -11,11 +11,12 @@ constexpr gint64 kFirstResponseDelayUs = 200'000;  // a user does not answer wit
 constexpr gint64 kLongestRetryDelayUs = 2'000'000;
 constexpr gint64 kRetypeAfterUs = 1'000'000;  // prepared input not shown by then is typed again
 
-GtkDialog* TopMostDialog() {
+GtkDialog* TopMostDialog(const DialogResponder::Which& which) {
   GList* windows = gtk_window_list_toplevels();
   GtkDialog* found = nullptr;
   for (GList* it = windows; it; it = it->next)
-    if (GTK_IS_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+    if (GTK_IS_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)) &&
+        (!which || which(GTK_DIALOG(it->data))))
       found = GTK_DIALOG(it->data);
   g_list_free(windows);
   return found;
@@ -29,8 +30,11 @@ std::string TakeString(gchar* text) {
 
 }  // namespace
 
-DialogResponder::DialogResponder(int gtkResponse, Prepare prepare, Ready ready)
-    : response_(gtkResponse), prepare_(std::move(prepare)), ready_(std::move(ready)) {
+DialogResponder::DialogResponder(int gtkResponse, Prepare prepare, Ready ready, Which which)
+    : response_(gtkResponse),
+      prepare_(std::move(prepare)),
+      ready_(std::move(ready)),
+      which_(std::move(which)) {
   source_ = g_timeout_add(kTickMs, &DialogResponder::OnTick, this);
 }
 
@@ -74,7 +78,7 @@ void DialogResponder::Watch(GtkDialog* dialog) {
 
 void DialogResponder::Tick() {
   if (!found_) {
-    if (GtkDialog* dialog = TopMostDialog()) Watch(dialog);
+    if (GtkDialog* dialog = TopMostDialog(which_)) Watch(dialog);
     return;
   }
   if (DialogGone()) return;

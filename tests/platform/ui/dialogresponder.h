@@ -18,9 +18,12 @@ class DialogResponder {
   using Prepare = std::function<void(GtkDialog*)>;
   // Whether the dialog holds what prepare put in; empty means always.
   using Ready = std::function<bool(GtkDialog*)>;
+  // Which dialogs to answer; empty means any.
+  using Which = std::function<bool(GtkDialog*)>;
 
   // Starts watching for the next visible dialog at once.
-  explicit DialogResponder(int gtkResponse, Prepare prepare = {}, Ready ready = {});
+  explicit DialogResponder(int gtkResponse, Prepare prepare = {}, Ready ready = {},
+                           Which which = {});
   ~DialogResponder();
   DialogResponder(const DialogResponder&) = delete;
   DialogResponder& operator=(const DialogResponder&) = delete;
@@ -42,6 +45,7 @@ class DialogResponder {
   int response_;
   Prepare prepare_;
   Ready ready_;
+  Which which_;
   guint source_ = 0;
   GtkDialog* dialog_ = nullptr;  // weak: cleared when GTK destroys the dialog
   bool found_ = false;

@@ -2,6 +2,8 @@
 #include <wx/defs.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/ui/dialogresponder.h"
 #include "platform/ui/filedialogs.h"
@@ -77,6 +79,46 @@ TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, folder / "Quavermint.toml");
   EXPECT_TRUE(fs::exists(*chosen));
+  fs::remove_all(folder);
+}
+
+// The chooser asks before it gives an existing file; a name that only the default extension
+// makes an existing file's is asked about too, and No gives nothing.
+TEST(FileDialogTest, SaveDialogAsksBeforeReplacingAFile) {
+  const fs::path folder = fs::temp_directory_path() / FileUtils::RandomTempName();
+  fs::create_directories(folder);
+  { std::ofstream(folder / "Quavermint.toml") << "kept"; }
+  bool asksBeforeOverwriting = false;
+  std::string question;
+  test::DialogResponder chooser{
+      GTK_RESPONSE_ACCEPT,
+      [&](GtkDialog* dialog) {
+        asksBeforeOverwriting =
+            gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog));
+        test::TypeIntoFileChooser(folder, "Quavermint")(dialog);
+      },
+      test::FileChooserShows(folder, "Quavermint"),
+      [](GtkDialog* dialog) { return GTK_IS_FILE_CHOOSER(dialog); }};
+  test::DialogResponder replace{GTK_RESPONSE_NO,
+                                [&](GtkDialog* dialog) {
+                                  gchar* shown = nullptr;
+                                  g_object_get(dialog, "text", &shown, nullptr);
+                                  question = shown ? shown : "";
+                                  g_free(shown);
+                                },
+                                {},
+                                [](GtkDialog* dialog) { return GTK_IS_MESSAGE_DIALOG(dialog); }};
+  const auto chosen = ui::ShowSaveFileDialog(nullptr, "Save Music File", folder, kConfigFilters);
+  EXPECT_TRUE(asksBeforeOverwriting);
+  EXPECT_EQ(chooser.Answered(), 1);
+  EXPECT_EQ(replace.Answered(), 1);
+  EXPECT_FALSE(chosen.has_value());
+  EXPECT_EQ(question,
+            "A file named \"Quavermint.toml\" already exists.\nDo you want to replace it?");
+  std::ifstream in(folder / "Quavermint.toml");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "kept");
   fs::remove_all(folder);
 }
 

@@ -1,11 +1,16 @@
 #include "qvcore/foundation/config.h"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "notifier/notifier.h"
 
@@ -197,6 +202,118 @@ TEST(ConfigTest, SaveFileReplacesTheFileWithoutLeavingATemporary) {
                           std::filesystem::directory_iterator()),
             1);
   std::filesystem::remove_all(folder);
+}
+
+// Two running copies save the same settings file at once: every save succeeds, and a reader
+// meanwhile sees one whole file or the other, never an empty or mixed one.
+TEST(ConfigTest, SavesAtTheSameTimeNeverShowAPartialFile) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "config_concurrent_saves";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "Quavermint.toml";
+  constexpr int kCopies = 4;
+  constexpr int kSaves = 40;
+  std::vector<std::unique_ptr<Config>> copies;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    copies.push_back(std::make_unique<Config>(nullptr));
+    copies.back()->SetInt32("Copy", copy);
+    copies.back()->SetString("Files.Recent.File_1",
+                             std::string(20000, static_cast<char>('a' + copy)));
+  }
+  copies.front()->SaveFile(file);
+  std::atomic<int> failures = 0;
+  std::atomic<bool> saving = true;
+  std::vector<std::string> partial;
+  std::thread reader([&] {
+    while (saving) {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      try {
+        const auto parsed = toml::parse(text.str());
+        const auto copy = parsed["Copy"].value<int>();
+        const auto recent = parsed["Files"]["Recent"]["File_1"].value<std::string>();
+        if (copy && recent && *recent == std::string(20000, static_cast<char>('a' + *copy)))
+          continue;
+      } catch (const toml::parse_error&) {
+      }
+      partial.push_back(text.str().substr(0, 40));
+    }
+  });
+  std::vector<std::thread> savers;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    savers.emplace_back([&, copy] {
+      for (int save = 0; save < kSaves; ++save) {
+        try {
+          copies[copy]->SaveFile(file);
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& saver : savers) saver.join();
+  saving = false;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(partial.empty()) << partial.size()
+                               << " partial reads, the first: " << partial.front();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(folder);
+}
+
+// The settings file is saved like a score: through its link, keeping its permissions, and
+// never over a read-only file.
+TEST(ConfigTest, SaveFileFollowsLinksKeepsPermissionsAndRefusesReadOnlyFiles) {
+  namespace fs = std::filesystem;
+  const auto folder = fs::path(testing::TempDir()) / "config_save_link";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "dotfiles");
+  const auto real = folder / "dotfiles" / "Quavermint.toml";
+  std::ofstream(real) << "Old = 1\n";
+  fs::permissions(real, fs::perms{0600});
+  fs::create_symlink(real, folder / "Quavermint.toml");
+  Config config(nullptr);
+  config.SetInt32("New", 2);
+  config.SaveFile(folder / "Quavermint.toml");
+  EXPECT_TRUE(fs::is_symlink(folder / "Quavermint.toml"));
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms{0600});
+  std::ifstream in(real);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "New = 2");
+
+  fs::permissions(real, fs::perms{0400});
+  config.SetInt32("New", 3);
+  try {
+    config.SaveFile(folder / "Quavermint.toml");
+    ADD_FAILURE() << "a read-only settings file was saved over";
+  } catch (const std::ios_base::failure& error) {
+    EXPECT_NE(std::string(error.what()).find(real.string() + " is read-only"), std::string::npos)
+        << error.what();
+  }
+  fs::permissions(real, fs::perms{0600});
+  fs::remove_all(folder);
+}
+
+// TOML text is UTF-8: other bytes are kept as an array of byte values and come back whole
+// after a save and a load.
+TEST(ConfigTest, ByteStringsKeepEveryByteThroughTheFile) {
+  Config config(nullptr);
+  config.SetByteString("Files.Utf8", "/m/\xC3\x89tude.qvw");
+  config.SetByteString("Files.Latin1", "/m/\xC9tude.qvw");
+  EXPECT_EQ(Saved(config),
+            "[Files]\nLatin1 = [ 47, 109, 47, 201, 116, 117, 100, 101, 46, 113, 118, 119 ]"
+            "\nUtf8 = '/m/\xC3\x89tude.qvw'");
+  Config reloaded(nullptr);
+  LoadText(reloaded, Saved(config));
+  EXPECT_EQ(reloaded.GetByteString("Files.Utf8", "none"), "/m/\xC3\x89tude.qvw");
+  EXPECT_EQ(reloaded.GetByteString("Files.Latin1", "none"), "/m/\xC9tude.qvw");
+  LoadText(reloaded, "A = [1, 256]\nB = [1, 'x']\nC = 3");
+  for (const char* key : {"A", "B", "C", "D"})
+    EXPECT_EQ(reloaded.GetByteString(key, "none"), "none") << key;
 }
 
 TEST(ConfigTest, FollowsTheEditingModeTopics) {

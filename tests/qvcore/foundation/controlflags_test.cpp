@@ -38,6 +38,9 @@ class RecordingConfig final : public IConfig {
   std::string GetString(const std::string& k, const char* d) const override {
     return store_.GetString(k, d);
   }
+  std::string GetByteString(const std::string& k, const std::string& d) const override {
+    return store_.GetByteString(k, d);
+  }
   std::uint8_t GetUInt8(const std::string& k, std::uint8_t d) const override {
     return store_.GetUInt8(k, d);
   }
@@ -76,6 +79,10 @@ class RecordingConfig final : public IConfig {
   void SetString(const std::string& k, const char* v) override {
     Record(k, "String");
     store_.SetString(k, v);
+  }
+  void SetByteString(const std::string& k, const std::string& v) override {
+    Record(k, "ByteString");
+    store_.SetByteString(k, v);
   }
   void SetUInt8(const std::string& k, std::uint8_t v) override {
     Record(k, "UInt8");

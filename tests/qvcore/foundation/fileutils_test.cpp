@@ -1,9 +1,11 @@
 #include "qvcore/foundation/fileutils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace qv {
 namespace {
@@ -20,8 +22,94 @@ class FileUtilsTest : public ::testing::Test {
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(folder_);
   }
+  // Writes the text through ReplaceFileWith.
+  static std::expected<void, std::string> Replace(const fs::path& target, const std::string& text) {
+    return FileUtils::ReplaceFileWith(
+        target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, ".txt");
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  [[nodiscard]] std::size_t Entries() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+  }
   fs::path folder_;
 };
+
+// A save writes into the file a chain of links leads to; the links stay links.
+TEST_F(FileUtilsTest, ReplacingWritesThroughSymbolicLinksToTheirTarget) {
+  fs::create_directories(folder_ / "real");
+  const fs::path file = folder_ / "real" / "song.qvw";
+  std::ofstream{file} << "old";
+  fs::create_symlink("real/song.qvw", folder_ / "inner.qvw");
+  fs::create_symlink(folder_ / "inner.qvw", folder_ / "outer.qvw");
+  fs::create_symlink("real/missing.qvw", folder_ / "dangling.qvw");
+
+  ASSERT_TRUE(Replace(folder_ / "outer.qvw", "new"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "outer.qvw"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "inner.qvw"));
+  EXPECT_EQ(Read(file), "new");
+  ASSERT_TRUE(Replace(folder_ / "dangling.qvw", "made"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.qvw"));
+  EXPECT_EQ(Read(folder_ / "real" / "missing.qvw"), "made");
+  EXPECT_EQ(Entries(), 4u);
+
+  fs::create_symlink("loop.qvw", folder_ / "loop.qvw");
+  const auto loop = Replace(folder_ / "loop.qvw", "x");
+  ASSERT_FALSE(loop);
+  EXPECT_NE(loop.error().find("loop of symbolic links"), std::string::npos) << loop.error();
+}
+
+// A replaced file keeps its permission bits; a new file gets those the umask allows.
+TEST_F(FileUtilsTest, ReplacingKeepsThePermissionsOfTheFile) {
+  for (const auto mode : {fs::perms{0600}, fs::perms{0640}, fs::perms{0755}}) {
+    const fs::path file = folder_ / "kept.qvw";
+    std::ofstream{file} << "old";
+    fs::permissions(file, mode);
+    ASSERT_TRUE(Replace(file, "new"));
+    EXPECT_EQ(fs::status(file).permissions(), mode);
+    EXPECT_EQ(Read(file), "new");
+    fs::remove(file);
+  }
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(Replace(folder_ / "fresh.qvw", "new"));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(folder_ / "fresh.qvw").permissions(), fs::perms{0644});
+}
+
+// A read-only file, or something that is not a plain file, is refused and left as it was.
+TEST_F(FileUtilsTest, ReplacingRefusesReadOnlyAndSpecialFiles) {
+  const fs::path locked = folder_ / "locked.qvw";
+  std::ofstream{locked} << "old";
+  fs::permissions(locked, fs::perms{0444});
+  fs::create_directories(folder_ / "folder.qvw");
+  fs::create_symlink("folder.qvw", folder_ / "link.qvw");
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.qvw").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    fs::path target;
+    std::string reason;
+  } cases[] = {
+      {"read-only file", locked, locked.string() + " is read-only"},
+      {"folder", folder_ / "folder.qvw",
+       (folder_ / "folder.qvw").string() + " is not a plain file"},
+      {"link to a folder", folder_ / "link.qvw", "folder.qvw is not a plain file"},
+      {"pipe", folder_ / "pipe.qvw", (folder_ / "pipe.qvw").string() + " is not a plain file"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto replaced = Replace(row.target, "new");
+    ASSERT_FALSE(replaced);
+    EXPECT_NE(replaced.error().find(row.reason), std::string::npos) << replaced.error();
+  }
+  EXPECT_EQ(Read(locked), "old");
+  EXPECT_EQ(fs::status(locked).permissions(), fs::perms{0444});
+  EXPECT_EQ(Entries(), 4u);
+}
 
 TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {
   const fs::path file = folder_ / "a.toml";

@@ -15,8 +15,12 @@ namespace {
 using BaseNoteTest = NoteFixture;
 
 dlg::EditSelectedArgs Unchanged() {
-  return {dlg::kMultipleValues, dlg::kMultipleValues, dlg::kMultipleValues,
-          dlg::kMultipleValues, dlg::kMultipleValues, dlg::kMultipleValues};
+  dlg::EditSelectedArgs args;
+  for (auto* field : {&args.position, &args.trackName, &args.staveName, &args.channel, &args.octave,
+                      &args.noteName}) {
+    *field = dlg::kMultipleValues;
+  }
+  return args;
 }
 
 dlg::EditSelectedArgs WithPosition(std::string position) {

@@ -15,7 +15,7 @@ using NoteTest = NoteFixture;
 
 TEST_F(NoteTest, PaletteNoteDefaults) {
   // The configured velocity is kept to a MIDI value.
-  for (const auto [configured, velocity] : {std::pair{300, 127}, {-5, 0}}) {
+  for (const auto& [configured, velocity] : {std::pair{300, 127}, {-5, 0}}) {
     flags.defaultNoteVelocity = configured;
     EXPECT_EQ(MakePaletteNote(&context, song, &notifier, &undo, 120, Orientation::Up, false,
                               HeadType::Normal, Articulation::None, 1)

@@ -46,8 +46,8 @@ class RecordingWriter final : public io::IFileWriter {
  public:
   RecordingWriter(std::shared_ptr<io::IFileWriter> real, Call call, std::vector<Call>* calls)
       : real_(std::move(real)), call_(std::move(call)), calls_(calls) {}
-  bool SaveFile(const std::shared_ptr<ISong>& song, const fs::path& path, Tick startTick,
-                int revision, bool wholeSong, const Filter* filter) override {
+  Expected<void> SaveFile(const std::shared_ptr<ISong>& song, const fs::path& path, Tick startTick,
+                          int revision, bool wholeSong, const Filter* filter) override {
     call_.tick = startTick;
     call_.revision = revision;
     call_.flag = wholeSong;

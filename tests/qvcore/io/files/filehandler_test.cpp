@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "filehandlerfixture.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/symbols/clef.h"
 
 namespace qv::test {
 namespace {
@@ -250,6 +255,77 @@ TEST_F(FileHandlerTest, FailedSaveIsNotSuccessAndKeepsTheSong) {
   EXPECT_EQ(context.setupNewDocumentCalls, 0);
   EXPECT_TRUE(undoManager.IsModified());
   EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), "");
+}
+
+// Every way a save fails reaches the user in an error box that names the file and the reason.
+TEST_F(FileHandlerTest, AFailedSaveTellsTheUserWhy) {
+  using Icon = io::IFileHandlerWindow::Icon;
+  const fs::path locked = File("locked.qvw");
+  const fs::path lockedTemplate = File("locked-template.qvw");
+  const fs::path nowhere = File("missing-folder") / "x.qvw";
+  config->SetBool("Files.MakeBackup", false);
+  const struct {
+    const char* name;
+    std::function<bool()> save;
+    fs::path path;
+    std::string reason;
+  } cases[] = {
+      {"Save over a read-only file", [&] { return handler->Save(); }, locked, "is read-only"},
+      {"Save as into a missing folder",
+       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }, nowhere,
+       "No such file or directory"},
+      {"Export to MIDI into a missing folder",
+       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 74); },
+       File("missing-folder") / "x.mid", "No such file or directory"},
+      {"Save as Template over a read-only file",
+       [&] { return handler->SaveAsTemplate(FilterList::Type::Default); }, lockedTemplate,
+       "is read-only"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    MakeNamedSong("Unsaved");
+    WriteText(locked, "old");
+    WriteText(lockedTemplate, "old");
+    fs::permissions(locked, fs::perms{0444});
+    fs::permissions(lockedTemplate, fs::perms{0444});
+    context.songFileName = locked;
+    dialogs.answers = {row.path};
+    window.boxes.clear();
+    EXPECT_FALSE(row.save());
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].icon, Icon::Error);
+    EXPECT_NE(window.boxes[0].text.find(row.path.string() + " was not saved: "), std::string::npos)
+        << window.boxes[0].text;
+    EXPECT_NE(window.boxes[0].text.find(row.reason), std::string::npos) << window.boxes[0].text;
+    EXPECT_EQ(Contents(locked), "old");
+    EXPECT_EQ(Contents(lockedTemplate), "old");
+    fs::permissions(locked, fs::perms{0644});
+    fs::permissions(lockedTemplate, fs::perms{0644});
+  }
+}
+
+// A song whose staves the score file cannot number is not saved "successfully" to a file that
+// would open with fewer staves.
+TEST_F(FileHandlerTest, TooManyStavesAreRefusedWithTheReason) {
+  auto song = MakeNamedSong("Many");
+  undoManager.Enable(false);
+  for (int number = 1; number <= 256; ++number) {
+    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3,
+                                        "Stave " + std::to_string(number), false, false, 0, number,
+                                        true, true, false, false);
+    song->AddToList(stave);
+    song->AddToList(clef, 2);
+  }
+  undoManager.Enable(true);
+  Modify();
+  dialogs.answers.push_back(File("many.qvw"));
+  EXPECT_FALSE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  EXPECT_FALSE(fs::exists(File("many.qvw")));
+  EXPECT_TRUE(undoManager.IsModified());
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_NE(window.boxes[0].text.find("257 staves and a score file holds at most 256"),
+            std::string::npos)
+      << window.boxes[0].text;
 }
 
 TEST_F(FileHandlerTest, QuerySaveChangesAnswers) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "filehandlerfixture.h"
 
 namespace qv::test {
@@ -94,6 +96,30 @@ TEST(BackupTest, BackupNameReplacesTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/m/song.qvw", "/m/song.~qvw"}, {"/m/notes", "/m/notes.~"}, {"/m/a.b.mid", "/m/a.b.~mid"}};
   for (const auto& [path, backup] : cases) EXPECT_EQ(FileHandler::BackupPath(path), backup);
+}
+
+// A file name is bytes: one that is not UTF-8 comes back from the settings file as it was
+// saved, and opens.
+TEST_F(RecentFileKeysTest, FileNamesThatAreNotUtf8SurviveARestart) {
+  const fs::path latin1 = File("\xC9tude.qvw");
+  const fs::path utf8 = File("\xC3\x89tude.qvw");
+  MakeNamedSong("Bytes");
+  for (const auto& path : {latin1, utf8}) {
+    dialogs.answers.push_back(path);
+    ASSERT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  }
+  config->SaveFile(File("settings.toml"));
+  std::ifstream saved(File("settings.toml"));
+  config->Load(saved);
+
+  handler->AddFilesToMenu();
+  ASSERT_EQ(window.recentItems.size(), 2u);
+  EXPECT_EQ(window.recentItems[0].second, utf8.string());
+  EXPECT_EQ(window.recentItems[1].second, latin1.string());
+  MakeNamedSong("Other");
+  handler->CMOpenRecentFile(2);
+  EXPECT_EQ(CurrentTrackName(), "Bytes");
+  EXPECT_EQ(context.GetSongFileName(), latin1);
 }
 
 }  // namespace

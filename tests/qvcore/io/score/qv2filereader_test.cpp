@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
+#include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -232,6 +237,74 @@ TEST_F(ReaderTest, DisplayFlagsAndKeyWordsUnpack) {
   EXPECT_EQ(QV2FileReader::KeyCountFromWords(-1, 0xFFFD), -3);
   EXPECT_EQ(QV2FileReader::KeyCountFromWords(-1, 3), -3);
   EXPECT_EQ(QV2FileReader::KeyCountFromWords(1, 3), 3);
+}
+
+// The flags word of tempi, time signatures, bar lines, pads, the end of song and staves holds
+// "not editable" and the accidental bits as well as "hidden".
+TEST_F(ReaderTest, GlobalsAndStavesKeepEveryDisplayFlag) {
+  auto song = NewSong();
+  const auto score = BuildScoreSong(&context, song);
+  song->AddToList(std::make_shared<DoubleBar>(&context, song, &notifier, &undoManager, 720));
+  const ObjectAttributes locked{5, true, true, false};
+  const ObjectAttributes hiddenAndLocked{7, false, true, false};
+  score.right->SetStoredFlags(locked);
+  score.left->SetStoredFlags(hiddenAndLocked);
+  bool alternate = false;
+  for (const auto& [key, object] : song->GetGlobalsList()) {
+    if (auto* global = dynamic_cast<MusicObjectImpl*>(object.get());
+        global && !dynamic_cast<CustomSpace*>(global)) {
+      global->SetStoredFlags(alternate ? hiddenAndLocked : locked);
+      alternate = !alternate;
+    }
+  }
+  const auto flagsOf = [](ISong& of) {
+    std::vector<std::pair<int, std::uint16_t>> flags;
+    for (const auto& stave : of.GetStaves())
+      flags.emplace_back(-1, QV2FileWriter::PackDisplayFlags(*stave));
+    for (const auto& [key, object] : of.GetGlobalsList()) {
+      const auto& global = dynamic_cast<const MusicObjectImpl&>(*object);
+      flags.emplace_back(global.GetObjectType(), QV2FileWriter::PackDisplayFlags(global));
+    }
+    return flags;
+  };
+  const auto saved = flagsOf(*song);
+  ASSERT_EQ(saved.size(), 8u);
+  const auto [ok, counts, read] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr));
+  ASSERT_TRUE(ok && read);
+  EXPECT_EQ(flagsOf(*read), saved);
+}
+
+// A file of another kind is refused from its header, however large; a score is read no
+// further than the bound, so an endless source cannot hold the reader.
+TEST_F(ReaderTest, TheHeaderIsCheckedFirstAndReadingIsBounded) {
+  const auto folder = std::filesystem::temp_directory_path() / FileUtils::RandomTempName();
+  std::filesystem::create_directories(folder);
+  const auto huge = folder / "huge.qvw";
+  { std::ofstream(huge) << "RIFF"; }
+  std::filesystem::resize_file(huge, std::uintmax_t{4} << 30);
+  std::filesystem::create_symlink("/dev/zero", folder / "endless.qvw");
+  const auto large = folder / "large.qvw";
+  Bytes score = ScoreBytes(77);
+  {
+    std::ofstream out(large, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(score.data()),
+              static_cast<std::streamsize>(score.size()));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  for (const auto& path : {huge, folder / "endless.qvw"}) {
+    const auto bytes = QV2FileReader::ReadScoreBytes(path, std::size_t{1} << 20);
+    ASSERT_FALSE(bytes) << path;
+    EXPECT_EQ(bytes.error(), "it is not a score file");
+    EXPECT_FALSE(std::get<0>(reader.LoadFile(path, Factory(), 0, 0, false, nullptr)));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  const auto tooLarge = QV2FileReader::ReadScoreBytes(large, score.size() - 1);
+  ASSERT_FALSE(tooLarge);
+  EXPECT_NE(tooLarge.error().find("larger than"), std::string::npos) << tooLarge.error();
+  const auto whole = QV2FileReader::ReadScoreBytes(large, score.size());
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ(*whole, score);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

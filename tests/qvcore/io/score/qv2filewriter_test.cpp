@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
 
-#include <sys/resource.h>
-
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/symbols/clef.h"
 #include "scorebytes.h"
 #include "scoresong.h"
 
@@ -124,7 +126,7 @@ TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
   rlimit small = saved;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = writer.SaveFile(song.get(), path, 0, 77, true, nullptr);
+  const bool written = writer.SaveFile(song.get(), path, 0, 77, true, nullptr).has_value();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(written);
@@ -135,6 +137,40 @@ TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
   EXPECT_TRUE(writer.SaveFile(song.get(), path, 0, 77, true, nullptr));
   EXPECT_EQ(std::filesystem::file_size(path), ScoreBytes(77).size());
+  std::filesystem::remove_all(folder);
+}
+
+// A record keeps a stave's number in one byte: a song with more staves than that numbers is
+// refused with the reason, and the previous file stays as it was.
+TEST_F(WriterTest, MoreStavesThanTheFileCanNumberAreRefused) {
+  const auto folder = std::filesystem::temp_directory_path() / FileUtils::RandomTempName();
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "many.qvw";
+  { std::ofstream(path) << "previous"; }
+  const auto addStave = [this](const std::shared_ptr<Song>& song, int number) {
+    auto [stave, clef, key] =
+        MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "S" + std::to_string(number),
+                  false, false, 0, number, true, true, false, false);
+    song->AddToList(stave);
+    song->AddToList(clef, 2);
+  };
+  auto many = NewSong();
+  for (int number = 0; number < 257; ++number) addStave(many, number);
+  const auto refused = writer.SaveFile(many.get(), path, 0, 77, true, nullptr);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().description,
+            "the song has 257 staves and a score file holds at most 256");
+  std::ifstream in(path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "previous");
+
+  auto song = NewSong();
+  for (int number = 0; number < 256; ++number) addStave(song, number);
+  ASSERT_TRUE(writer.SaveFile(song.get(), path, 0, 77, true, nullptr));
+  const auto [ok, counts, read] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_TRUE(ok && read);
+  EXPECT_EQ(read->GetStaves().size(), 256u);
   std::filesystem::remove_all(folder);
 }
 
