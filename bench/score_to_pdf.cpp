@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
     fmt::print("pages {} notes {} read {:.1f} ms ", total.pages, total.notes,
                total.readMs / measured);
     if (autoLayout) fmt::print("auto layout {:.1f} ms ", total.autoLayoutMs / measured);
-    fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {}
-", total.layoutMs / measured,
+    fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {}\n", total.layoutMs / measured,
                total.drawMs / measured, total.notesPrinted);
     return total.pages > 0 ? 0 : 1;
   } catch (const std::exception& error) {

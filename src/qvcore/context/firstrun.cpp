@@ -32,6 +32,11 @@ void FirstRun::Run() {
 }
 
 void FirstRun::CreateUserFolders() {
+  // Without a music folder the copies would land in the working folder.
+  if (!musicFolder_.is_absolute()) {
+    QV_LOG_WARN("no music folder: examples and templates are not copied");
+    return;
+  }
   CopyExamples();
   CopyTemplates();
 }

@@ -62,12 +62,11 @@ TEST_F(TiePositionTest, EndsSitHalfAGapFromTheHeadsOnTheTiesSide) {
   }
 }
 
-TEST_F(TiePositionTest, ANoteOffThePageGivesTheOrigin) {
+TEST_F(TiePositionTest, ANoteOffThePageHasNoPosition) {
   const auto tie =
       TieBetween(NoteAt(0, false, Orientation::Up), NoteAt(5000, false, Orientation::Up), 0);
-  const auto end = tie->GetBaseEndPos(OutputDeviceType::Display, false);
-  ASSERT_TRUE(end);
-  EXPECT_EQ(*end, (geom::Point<int>{0, 0}));
+  EXPECT_TRUE(tie->GetBaseStartPos(OutputDeviceType::Display, false));
+  EXPECT_FALSE(tie->GetBaseEndPos(OutputDeviceType::Display, false));
 }
 
 }  // namespace

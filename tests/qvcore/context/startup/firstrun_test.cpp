@@ -65,6 +65,15 @@ TEST_F(FirstRunTest, NoShippedFoldersMakeNoUserFolders) {
   EXPECT_FALSE(fs::exists(music / "Quavermint"));
 }
 
+TEST_F(FirstRunTest, NoMusicFolderCopiesNothingIntoTheWorkingFolder) {
+  Write(program / "templates" / "qv.qvw", "shipped template");
+  const fs::path working = fs::current_path();
+  fs::current_path(root);
+  FirstRun(program, fs::path{}, [] {}).CreateUserFolders();
+  fs::current_path(working);
+  EXPECT_FALSE(fs::exists(root / "Quavermint"));
+}
+
 TEST_F(FirstRunTest, AFileThatCannotBeCopiedIsPassedOver) {
   Write(program / "examples" / "open.qvw", "open");
   fs::create_symlink(root / "gone.qvw", program / "examples" / "dangling.qvw");

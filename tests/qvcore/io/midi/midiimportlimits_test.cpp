@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "midireaderfixture.h"
+#include "qvcore/model/songdocument.h"
 #include "support/generatedmidi.h"
 
 namespace qv::test {
@@ -61,9 +62,9 @@ TEST_F(MidiImportLimitsTest, AFileLargerThanTheMemoryThereIsFailsClearlyAndKeeps
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   context.songTitle = "The open song";
   const auto small = Named(QuaverFile(8));
-  ASSERT_TRUE(std::get<2>(Load(small)));
-  ASSERT_EQ(context.songTitle, "Imported") << "the name sets the title";
-  context.songTitle = "The open song";
+  const auto [read, readCounts, readOk] = Load(small);
+  ASSERT_TRUE(readOk);
+  ASSERT_EQ(read->GetDocument().title, "Imported") << "the name sets the title";
   const auto bytes = Named(QuaverFile(400000));
   EXPECT_EXIT(std::exit(ImportInLittleMemory(bytes)), ::testing::ExitedWithCode(0),
               "refused, title kept");
