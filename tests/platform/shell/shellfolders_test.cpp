@@ -46,7 +46,7 @@ class MusicFolderTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(MusicFolderTest, UserDirsEntryGivesTheFolderAndAHomeEntryMeansNone) {
+TEST_F(MusicFolderTest, UserDirsEntryGivesTheFolderNoEntryMeansMusicAndAHomeEntryMeansNone) {
   struct Case {
     std::string userDirs;
     std::string expected;  // relative to the home folder; "-" for no music folder
@@ -57,7 +57,8 @@ TEST_F(MusicFolderTest, UserDirsEntryGivesTheFolderAndAHomeEntryMeansNone) {
        "Tunes"},
       {"XDG_MUSIC_DIR=\"$HOME/\"\n", "-"},
       {"XDG_MUSIC_DIR=\"$HOME\"\n", "-"},
-      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "-"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "Music"},
+      {"", "Music"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.userDirs);
