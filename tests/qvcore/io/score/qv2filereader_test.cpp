@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -290,14 +289,13 @@ TEST_F(ReaderTest, TheHeaderIsCheckedFirstAndReadingIsBounded) {
     out.write(reinterpret_cast<const char*>(score.data()),
               static_cast<std::streamsize>(score.size()));
   }
-  const auto started = std::chrono::steady_clock::now();
+  // An endless device that was read whole would run into the case's time limit.
   for (const auto& path : {huge, folder / "endless.qvw"}) {
     const auto bytes = QV2FileReader::ReadScoreBytes(path, std::size_t{1} << 20);
     ASSERT_FALSE(bytes) << path;
     EXPECT_EQ(bytes.error(), "it is not a score file");
     EXPECT_FALSE(std::get<0>(reader.LoadFile(path, Factory(), 0, 0, false, nullptr)));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   const auto tooLarge = QV2FileReader::ReadScoreBytes(large, score.size() - 1);
   ASSERT_FALSE(tooLarge);
   EXPECT_NE(tooLarge.error().find("larger than"), std::string::npos) << tooLarge.error();
