@@ -1,29 +1,9 @@
 // Starts the window toolkit once for the score-view window tests (they run under xvfb-run).
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
-
-#include <cstdlib>
+#include "support/wxtestenvironment.h"
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static char name[] = "view_window_tests";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    setenv("GSETTINGS_BACKEND", "memory", 0);
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "no X display: run under xvfb-run";
-    ASSERT_TRUE(wxTheApp && wxTheApp->CallOnInit());
-  }
-  void TearDown() override {
-    if (wxTheApp) wxTheApp->OnExit();
-    wxEntryCleanup();
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new qv::test::WxTestEnvironment("view_window_tests"));
 
 }  // namespace
