@@ -60,8 +60,11 @@ int MessageBoxResultCode(int wxResult) {
 
 int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& caption,
                    unsigned styleWord) {
+  // Without an owner the toolkit would pick the top window, which may be the splash that
+  // closes itself while the box is up and leaves the box a freed parent.
+  const long noParent = owner == nullptr ? wxDIALOG_NO_PARENT : 0;
   wxMessageDialog dialog(owner, wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                         MessageBoxStyleFlags(styleWord));
+                         MessageBoxStyleFlags(styleWord) | noParent);
   return MessageBoxResultCode(dialog.ShowModal());
 }
 

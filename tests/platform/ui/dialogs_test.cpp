@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/frame.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,21 @@ TEST(MessageBoxTest, RealBoxAnswersTheButtonPressed) {
   test::DialogResponder responder{GTK_RESPONSE_NO};
   EXPECT_EQ(ui::ShowMessageBox(nullptr, "Save file now ?", "Quavermint Solo", 3), 7);
   EXPECT_EQ(responder.Answered(), 1);
+}
+
+// A box without an owner belongs to no window: a top window that goes while the box is up
+// (the splash closing on its timer) leaves it no freed parent.
+TEST(MessageBoxTest, ABoxWithoutOwnerOutlivesTheTopWindowThatGoes) {
+  auto* splash = new wxFrame(nullptr, wxID_ANY, "splash");
+  splash->Show();
+  bool transient = true;
+  test::DialogResponder responder{GTK_RESPONSE_OK, [&](GtkDialog* dialog) {
+                                    transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+                                    splash->Destroy();
+                                  }};
+  EXPECT_EQ(ui::ShowMessageBox(nullptr, "MIDI out device set", "Quavermint Solo", 0), 1);
+  EXPECT_EQ(responder.Answered(), 1);
+  EXPECT_FALSE(transient);
 }
 
 TEST(MessageBoxTest, StringTableBoxShowsItsTextUnderTheProgramsCaption) {
