@@ -26,7 +26,6 @@
 namespace qv {
 namespace {
 
-constexpr int kProductNameString = 453;
 constexpr std::uint32_t kOkWithErrorIcon = 0x10;
 constexpr std::uint32_t kOkWithInformationIcon = 0x40;
 
@@ -77,14 +76,16 @@ std::string FrameCommands::NotBuiltText(int id) {
 
 void FrameCommands::ShowNotBuilt(int id) {
   QV_LOG_WARN("command {} has no handler yet", id);
-  messageBox_->Show(owner_, NotBuiltText(id), ResourceStrings::GetString(kProductNameString),
+  messageBox_->Show(owner_, NotBuiltText(id),
+                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
                     kOkWithInformationIcon);
 }
 
 void FrameCommands::ReportFailure(int id, const std::string& what) {
   QV_LOG_ERROR("command {} failed: {}", id, what);
   messageBox_->Show(owner_, fmt::format("{} failed: {}", CommandName(id), what),
-                    ResourceStrings::GetString(kProductNameString), kOkWithErrorIcon);
+                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                    kOkWithErrorIcon);
 }
 
 bool FrameCommands::Run(int id) noexcept {

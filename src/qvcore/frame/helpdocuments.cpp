@@ -6,7 +6,6 @@
 
 namespace qv {
 namespace {
-constexpr int kProductNameString = 453;
 constexpr std::uint32_t kOkWithErrorIcon = 0x10;
 }  // namespace
 
@@ -29,7 +28,8 @@ void HelpDocuments::OpenDocument(const std::filesystem::path& path) {
 
 void HelpDocuments::ReportShellError(platform::OpenResult result) {
   messageBox_->Show(nullptr, HelpErrorText(result),
-                    ResourceStrings::GetString(kProductNameString), kOkWithErrorIcon);
+                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                    kOkWithErrorIcon);
 }
 
 std::string HelpErrorText(platform::OpenResult result) {
