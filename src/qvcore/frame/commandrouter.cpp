@@ -25,13 +25,6 @@ const CommandRow* CommandRouter::RoutedRow(int id) const {
   return row;
 }
 
-bool CommandRouter::IsRouted(int id) const { return RoutedRow(id) != nullptr; }
-
-bool CommandRouter::HasNamedHandler(int id) const {
-  const CommandRow* row = FindCommand(id);
-  return row && !row->handler.empty() && named_.contains(row->handler);
-}
-
 bool CommandRouter::Run(int id) const {
   const CommandRow* row = RoutedRow(id);
   if (!row) return false;

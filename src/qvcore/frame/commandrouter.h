@@ -35,14 +35,10 @@ class CommandRouter {
   void SetEnabler(EnablerKind kind, Enabler enabler);
 
   [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
-  // Whether the id reaches a handler (or a map entry without effect) on this run.
-  [[nodiscard]] bool IsRouted(int id) const;
   // Runs the command; false when nothing handles the id. Exceptions pass through.
   bool Run(int id) const;
   // The menu item's state; empty when its enabler leaves the item to the toolkit.
   [[nodiscard]] std::optional<CommandState> Enable(int id) const;
-  // Whether the handler of the id is set by name (not only through its group).
-  [[nodiscard]] bool HasNamedHandler(int id) const;
 
  private:
   // The row as this run sees it; null when the id is not routed.

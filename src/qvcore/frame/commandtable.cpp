@@ -269,19 +269,6 @@ constexpr bool IdsAscendAndDiffer() {
 }
 static_assert(IdsAscendAndDiffer(), "every command id has one row");
 
-constexpr std::array<std::string_view, 25> kGroupNames{
-    "file commands",   "routing",           "help",
-    "selection edits",                   "auto layout",       "clipboard",
-    "about and debug",                   "song transforms",   "metafile export",
-    "MIDI import",                       "settings",          "file locations",
-    "undo and selection",                "user preferences",  "transport",
-    "note entry",                        "visibility",        "printing",
-    "tracks",                            "navigation",        "mode toggles",
-    "add stave",                         "no effect",         "application",
-    "none",
-};
-static_assert(kGroupNames.size() == static_cast<std::size_t>(HandlerGroup::None) + 1);
-
 }  // namespace
 
 std::span<const CommandRow> CommandTable() { return kTable; }
@@ -303,10 +290,6 @@ std::optional<CommandDescription> DescribeCommand(int id) {
     if (accelerator.command == id) description.keys.push_back(KeyText(accelerator.stroke));
   }
   return description;
-}
-
-std::string_view HandlerGroupName(HandlerGroup group) {
-  return kGroupNames.at(static_cast<std::size_t>(group));
 }
 
 bool SetsCheckMark(EnablerKind kind) {

@@ -100,7 +100,6 @@ struct CommandDescription {
 
 [[nodiscard]] std::optional<CommandDescription> DescribeCommand(int id);
 
-[[nodiscard]] std::string_view HandlerGroupName(HandlerGroup group);
 // Whether the enabler sets a check mark: its menu item must be one that can carry one.
 [[nodiscard]] bool SetsCheckMark(EnablerKind kind);
 

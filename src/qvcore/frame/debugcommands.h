@@ -1,10 +1,8 @@
 #pragma once
-// The Debug menu the frame adds when the program runs with a debug level, and its one working
-// command, "Use &New Graphics", which switches the display between the renderer and direct
-// drawing for the rest of the run.
+// The one working command of the Debug menu (see DebugMenu), "Use &New Graphics", which
+// switches the display between the renderer and direct drawing for the rest of the run.
 
 #include "qvcore/frame/commandstate.h"
-#include "qvcore/frame/menubar.h"
 
 namespace qv {
 
@@ -12,9 +10,6 @@ class IQVContext;
 
 class DebugCommands {
  public:
-  static constexpr int kUseNewGraphics = 5006;
-
-  [[nodiscard]] static MenuPopup Menu() { return DebugMenu(); }
   // Flips the drawing path (not saved) and repaints the page from scratch.
   static void RunDebugCommand(IQVContext& context);
   // A check mark while the display draws through the renderer.
