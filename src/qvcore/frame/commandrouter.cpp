@@ -37,8 +37,9 @@ bool CommandRouter::Run(int id) const {
     }
   }
   const auto group = groups_.find(row->group);
-  if (group == groups_.end()) return false;
-  group->second(id);
+  const Handler& handler = group != groups_.end() ? group->second : fallback_;
+  if (!handler) return false;
+  handler(id);
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Finds and runs the handler of a command id, and the enabler of its menu item, by the command
-// table. A handler is looked up by its name in the table, then by its group; the map, debug
-// map, table and application routes decide whether the id is handled at all (without a debug
-// level the debug-map ids are not; with one, 32827 does nothing). Window thread only.
+// table. A handler is looked up by its name in the table, then by its group, then the fallback;
+// the map, debug map, table and application routes decide whether the id is handled at all
+// (without a debug level the debug-map ids are not; with one, 32827 does nothing). Window
+// thread only.
 //
 //   CommandRouter router(false);
 //   router.SetHandler("CMViewHelp", [&](int) { help.CMViewHelp(); });
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/frame/commandtable.h"
@@ -32,6 +34,8 @@ class CommandRouter {
   void SetHandler(std::string_view name, Handler handler);
   // Runs the group's commands whose handler is not set by name.
   void SetGroupHandler(HandlerGroup group, Handler handler);
+  // Runs the routed commands that neither a named nor a group handler takes.
+  void SetFallbackHandler(Handler handler) { fallback_ = std::move(handler); }
   void SetEnabler(EnablerKind kind, Enabler enabler);
 
   [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
@@ -48,6 +52,7 @@ class CommandRouter {
   bool debugMode_;
   std::map<std::string, Handler, std::less<>> named_;
   std::unordered_map<HandlerGroup, Handler> groups_;
+  Handler fallback_;
   std::unordered_map<EnablerKind, Enabler> enablers_;
 };
 

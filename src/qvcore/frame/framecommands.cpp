@@ -120,11 +120,7 @@ std::optional<CommandState> FrameCommands::Enable(int id) const noexcept {
 }
 
 void FrameCommands::SetupEventHandlers() {
-  for (const CommandRow& row : CommandTable()) {
-    if (row.group != HandlerGroup::None && row.group != HandlerGroup::NoEffect) {
-      router_.SetGroupHandler(row.group, [this](int id) { ShowNotBuilt(id); });
-    }
-  }
+  router_.SetFallbackHandler([this](int id) { ShowNotBuilt(id); });
   SetupFileCommands();
   SetupRoutingCommands();
   SetupVisibilityCommands();
