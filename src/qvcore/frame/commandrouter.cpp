@@ -18,16 +18,13 @@ bool CommandRouter::IsShadowedByDebugMap(const CommandRow& row) const {
   return debugMode_ && row.route == Route::TableAndDebugMap;
 }
 
-const CommandRow* CommandRouter::RoutedRow(int id) const {
-  const CommandRow* row = FindCommand(id);
-  if (!row || row->group == HandlerGroup::None) return nullptr;
-  if (row->route == Route::DebugMap && !debugMode_) return nullptr;
-  return row;
+bool CommandRouter::IsLeftOut(const CommandRow& row) const {
+  return !debugMode_ && row.route == Route::DebugMap;
 }
 
 bool CommandRouter::Run(int id) const {
-  const CommandRow* row = RoutedRow(id);
-  if (!row) return false;
+  const CommandRow* row = FindCommand(id);
+  if (!row || row->group == HandlerGroup::None || IsLeftOut(*row)) return false;
   if (IsShadowedByDebugMap(*row) || row->group == HandlerGroup::NoEffect) return true;
   if (row->route == Route::DebugMap && row->handler.empty()) return true;
   if (!row->handler.empty()) {
@@ -45,9 +42,7 @@ bool CommandRouter::Run(int id) const {
 
 std::optional<CommandState> CommandRouter::Enable(int id) const {
   const CommandRow* row = FindCommand(id);
-  if (!row || (row->route == Route::DebugMap && !debugMode_) || IsShadowedByDebugMap(*row)) {
-    return std::nullopt;
-  }
+  if (!row || IsLeftOut(*row) || IsShadowedByDebugMap(*row)) return std::nullopt;
   const auto enabler = enablers_.find(row->enabler);
   if (enabler == enablers_.end()) return std::nullopt;
   CommandState state;

@@ -45,8 +45,8 @@ class CommandRouter {
   [[nodiscard]] std::optional<CommandState> Enable(int id) const;
 
  private:
-  // The row as this run sees it; null when the id is not routed.
-  [[nodiscard]] const CommandRow* RoutedRow(int id) const;
+  // A debug-map row without a debug level: neither run nor enabled.
+  [[nodiscard]] bool IsLeftOut(const CommandRow& row) const;
   [[nodiscard]] bool IsShadowedByDebugMap(const CommandRow& row) const;
 
   bool debugMode_;
