@@ -56,8 +56,7 @@ void CommandBinding::OnUpdateUI(wxUpdateUIEvent& event) {
   }
   event.Enable(state->enabled);
   if (state->text) event.SetText(wxString::FromUTF8(*state->text));
-  const CommandRow* row = FindCommand(id);
-  if (state->checked && row && SetsCheckMark(row->enabler)) event.Check(*state->checked);
+  if (state->checked && ShowsCheckMark(id)) event.Check(*state->checked);
 }
 
 }  // namespace qv::gui

@@ -6,14 +6,6 @@
 #include "qvcore/frame/commandtable.h"
 
 namespace qv::gui {
-namespace {
-
-bool ShowsCheckMark(int id) {
-  const CommandRow* row = FindCommand(id);
-  return row && SetsCheckMark(row->enabler);
-}
-
-}  // namespace
 
 std::unique_ptr<wxMenu> BuildMenu(std::span<const MenuItem> items) {
   auto menu = std::make_unique<wxMenu>();

@@ -269,6 +269,22 @@ constexpr bool IdsAscendAndDiffer() {
 }
 static_assert(IdsAscendAndDiffer(), "every command id has one row");
 
+bool SetsCheckMark(EnablerKind kind) {
+  switch (kind) {
+    case E::ToolCheck:
+    case E::PaletteCheck:
+    case E::BarCheck:
+    case E::ZoomInCheck:
+    case E::AutoRepeatCheck:
+    case E::BlackAndWhiteCheck:
+    case E::DebugCommand:
+    case E::AlwaysChecked:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::span<const CommandRow> CommandTable() { return kTable; }
@@ -292,20 +308,9 @@ std::optional<CommandDescription> DescribeCommand(int id) {
   return description;
 }
 
-bool SetsCheckMark(EnablerKind kind) {
-  switch (kind) {
-    case E::ToolCheck:
-    case E::PaletteCheck:
-    case E::BarCheck:
-    case E::ZoomInCheck:
-    case E::AutoRepeatCheck:
-    case E::BlackAndWhiteCheck:
-    case E::DebugCommand:
-    case E::AlwaysChecked:
-      return true;
-    default:
-      return false;
-  }
+bool ShowsCheckMark(int id) {
+  const CommandRow* row = FindCommand(id);
+  return row && SetsCheckMark(row->enabler);
 }
 
 }  // namespace qv

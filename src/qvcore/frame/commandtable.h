@@ -100,7 +100,8 @@ struct CommandDescription {
 
 [[nodiscard]] std::optional<CommandDescription> DescribeCommand(int id);
 
-// Whether the enabler sets a check mark: its menu item must be one that can carry one.
-[[nodiscard]] bool SetsCheckMark(EnablerKind kind);
+// Whether the command's enabler sets a check mark: its menu item must be one that can carry
+// one. False for an id without a row.
+[[nodiscard]] bool ShowsCheckMark(int id);
 
 }  // namespace qv
