@@ -18,6 +18,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/framecaption.h"
+#include "qvcore/frame/framechildren.h"
 #include "qvcore/frame/framelayout.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
@@ -149,9 +150,12 @@ void QVFrameWindow::RestorePlacement() {
 
 void QVFrameWindow::RestoreBars() {
   const IConfig& config = *context_->GetConfig();
-  toolBar_->Show(config.GetBool("Layout.ToolBar.Visible", true));
-  playerBar_->Show(config.GetBool("Layout.Player.Visible", true));
-  ruler_->Show(config.GetBool("Layout.Ruler.Visible", true));
+  const auto restore = [&config](wxWindow* window, FrameBar bar) {
+    window->Show(config.GetBool(std::string(BarOf(bar).key), true));
+  };
+  restore(toolBar_, FrameBar::ToolBar);
+  restore(playerBar_, FrameBar::Player);
+  restore(ruler_, FrameBar::Ruler);
 }
 
 void QVFrameWindow::Subscribe() {
