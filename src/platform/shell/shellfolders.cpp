@@ -54,11 +54,12 @@ fs::path ShellFolders::MusicFolder() {
   const fs::path configHome = LocalAppDataFolder();
   if (configHome.empty()) return {};
   const fs::path music = MusicFolderFromUserDirs(configHome / "user-dirs.dirs");
+  const fs::path home = HomeFolder();
   // No entry: the desktop's default, ~/Music.
-  if (music.empty()) return HomeFolder().empty() ? fs::path{} : HomeFolder() / "Music";
+  if (music.empty()) return home.empty() ? fs::path{} : home / "Music";
   // A music folder equal to the home folder ("$HOME/" as the desktop writes it) means none
   // was set up; both sides end in a separator so that the trailing one does not matter.
-  if ((music / "").lexically_normal() == (HomeFolder() / "").lexically_normal()) return {};
+  if ((music / "").lexically_normal() == (home / "").lexically_normal()) return {};
   return music;
 }
 
