@@ -19,9 +19,9 @@
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/framelayout.h"
+#include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -60,13 +60,6 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
 
  private:
   fs::path root_;
-};
-
-class NoMessageBox final : public IMessageBox {
- public:
-  int Show(IQVBaseWindow*, const std::string&, const std::string&, std::uint32_t) override {
-    return 1;
-  }
 };
 
 // A format-0 MIDI file: a C major scale in crotchets at 480 ticks each, in 4/4.
@@ -138,7 +131,7 @@ class FrameWindowTest : public ::testing::Test {
     return path;
   }();
   Notifier notifier;
-  NoMessageBox messageBox;
+  test::RecordingMessageBox messageBox;
   TempPlatform platform{folder.path};
   io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
   std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
