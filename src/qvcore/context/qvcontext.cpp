@@ -390,6 +390,7 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   AddPrivateFonts();
   RunFirstRun(services.chooseMidiDevices);
   services.folders->FindDefaultTemplate(&Config());
+  LoadLimits();
   MakeFirstSong();
   LoadDisplaySettings();
   FontUtils::SelectOffsetFunction(!Config().GetBool("Display.UseOldFonts", false));
@@ -433,11 +434,10 @@ void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices
   firstRun.Run();
 }
 
-// The first song takes the configured crotchet duration, its default time signature and
+// The first song takes the crotchet duration LoadLimits read, its default time signature and
 // tempo from the settings.
 void QVContext::MakeFirstSong() {
   IConfig& config = Config();
-  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
   IUndoManager* undoManager = GetUndoManager();
   auto song = MakeSong(this, notifier_, undoManager, config, crotchetDuration_);
   song_ = song;
@@ -465,7 +465,6 @@ void QVContext::LoadModesAndPreferences() {
 }
 
 void QVContext::LoadDivisionSettings() {
-  LoadLimits();
   const IConfig& config = Config();
   doDivisionsMatchNote_ = config.GetBool("Preferences.DivisionsMatchNote", true);
   adjustNoteLengths_ = config.GetBool("Preferences.AdjustNoteLengths", false);

@@ -161,6 +161,8 @@ TEST_F(ContextInitTest, SettingsReachTheContextWithinTheirLimits) {
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetTitlePosition(), 3); }},
       {"crotchet 480 before the song", "[Limits]\nCrotchetDuration = 480\n",
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 480); }},
+      {"crotchet 0 falls back before the song", "[Limits]\nCrotchetDuration = 0\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 240); }},
       {"metre 3/4",
        "[Defaults.TimeSig]\nNumerator = 3\nDenominator = 4\n",
        [](ContextInitTest& t) { EXPECT_EQ(std::get<2>(t.Globals().front()), 34); }},
