@@ -252,16 +252,7 @@ void QVContext::SetupNewDocument() {
     if (layout_) layout_->Clear();
   }
   if (pageDetails_) pageDetails_->InvalidateFrom(0);
-  if ((steps & kDefaultGlobals) != 0) {
-    auto& globals = song->GetGlobalsList();
-    bl::ListUtils::Add(
-        globals, notifier_, undoManager,
-        std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, 4, 4, false),
-        kAddReplaceEquivalent);
-    bl::ListUtils::Add(globals, notifier_, undoManager,
-                       std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, 120),
-                       kAddReplaceEquivalent);
-  }
+  if ((steps & kDefaultGlobals) != 0) AddOpeningGlobals(song, 4, 4, 120);
   if ((steps & kFirstPage) != 0) currentPage_ = 1;
   songTitle_ = "Untitled Composition";
   composer_.clear();
@@ -437,20 +428,21 @@ void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices
 // The first song takes the crotchet duration LoadLimits read, its default time signature and
 // tempo from the settings.
 void QVContext::MakeFirstSong() {
-  IConfig& config = Config();
-  IUndoManager* undoManager = GetUndoManager();
-  auto song = MakeSong(this, notifier_, undoManager, config, crotchetDuration_);
-  song_ = song;
+  song_ = MakeSong(this, notifier_, GetUndoManager(), Config(), crotchetDuration_);
   const ControlFlags& flags = *GetControlFlags();
+  AddOpeningGlobals(song_, flags.defaultNumerator, flags.defaultDenominator, flags.defaultTempo);
+}
+
+void QVContext::AddOpeningGlobals(const std::shared_ptr<ISong>& song, int numerator,
+                                  int denominator, int tempo) {
+  IUndoManager* undoManager = GetUndoManager();
   auto& globals = song->GetGlobalsList();
   bl::ListUtils::Add(globals, notifier_, undoManager,
-                     std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0,
-                                               flags.defaultNumerator, flags.defaultDenominator,
-                                               false),
+                     std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, numerator,
+                                               denominator, false),
                      kAddReplaceEquivalent);
   bl::ListUtils::Add(globals, notifier_, undoManager,
-                     std::make_shared<Tempo>(this, song, notifier_, undoManager, 0,
-                                             flags.defaultTempo),
+                     std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, tempo),
                      kAddReplaceEquivalent);
 }
 
