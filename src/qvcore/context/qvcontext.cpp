@@ -91,6 +91,11 @@ RecordPatchMap BuildRecordPatchMap(const std::vector<std::string>& records,
   return map;
 }
 
+int ConfiguredTitlePosition(const IConfig& config) {
+  return static_cast<int>(
+      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+}
+
 // The unit shown for the "Preferences.Units" factor (page units per unit), compared exactly.
 std::string UnitName(double unitsPerUnit) {
   if (unitsPerUnit == 500.0) return "cm";
@@ -266,8 +271,7 @@ void QVContext::SetupNewDocument() {
     widthFactor_ = 100;
     SetTicksPerDivision(crotchetDuration_);
   }
-  titlePosition_ = static_cast<int>(
-      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+  titlePosition_ = ConfiguredTitlePosition(config);
 }
 
 void QVContext::SaveColours() { colours_.Save(Config()); }
@@ -477,13 +481,10 @@ void QVContext::LoadPageDefaults() {
 
 void QVContext::LoadStaveTitleSettings() {
   const IConfig& config = Config();
-  titlePosition_ = static_cast<int>(
-      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+  titlePosition_ = ConfiguredTitlePosition(config);
   repeatStaveTitlesEachPage_ = config.GetBool("Layout.RepeatStaveTitlesEachPage", false);
   const int shortLength = config.GetInt32("Layout.LengthShortStaveTitles", 0);
   if (shortLength != 0) showFirstNCharsStaveTitleAfterPage1_ = shortLength;
-  addStave_->spaceAbove = 4;
-  addStave_->spaceBelow = 4;
 }
 
 // A map file that cannot be read or is not a map leaves the built-in map.
