@@ -378,7 +378,7 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   InitConfiguration(services.notifier, *services.folders, configFile);
   configuration_->SetSaveFailureReport([box = services.messageBox.get()](const std::string& text) {
     constexpr std::uint32_t kWarning = 0x30;
-    box->Show(nullptr, text, "Quavermint Solo", kWarning);
+    box->Show(nullptr, text, std::string(constants::kProductName), kWarning);
   });
   configuration_->SetupLogger(logging);
   services.folders->Setup(&Config());
