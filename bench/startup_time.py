@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times the program from process start to its first painted page: with no file (the default
-template) and with each file given. Each case runs in a fresh temporary home prepared by one
-untimed start (so no first-run question waits for an answer); the first timed start is the
-cold one, the others warm. Needs a display: run it under xvfb-run.
+template) and with each file given. Each case runs in a fresh temporary home whose settings
+already name this version (so no first-run question waits for an answer); the first start is
+the cold one, the others warm. Needs a display: run it under xvfb-run.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup_time.py [--program PATH]
                                                                   [--runs N] [FILE...]

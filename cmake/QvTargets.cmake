@@ -107,12 +107,16 @@ function(qv_fuzzer)
   qv_warnings(fuzz_${ARG_NAME})
 endfunction()
 
+# The folders of support/ that the program looks for beside itself; the documentation folder
+# beside them is built (QV_DOCUMENTATION_DIR). The build links them, the install copies them.
+set(QV_SHIPPED_FOLDERS support fonts examples templates icons)
+
 # The program finds its shipped folders beside its executable. In a build tree these are
 # links into support/ of the source tree, and to the documents the build typesets, made beside
 # the folder that holds the program.
 function(qv_link_support_folders folder)
   file(MAKE_DIRECTORY ${folder})
-  foreach(name support fonts examples templates icons)
+  foreach(name ${QV_SHIPPED_FOLDERS})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/support/${name} ${folder}/${name} SYMBOLIC)
   endforeach()
   file(CREATE_LINK ${QV_DOCUMENTATION_DIR} ${folder}/documentation SYMBOLIC)

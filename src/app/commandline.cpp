@@ -1,10 +1,9 @@
 #include "app/commandline.h"
 
 #include <CLI/CLI.hpp>
+#include <boost/algorithm/string/case_conv.hpp>
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -15,9 +14,8 @@ namespace qv {
 
 namespace {
 
-std::optional<bool> LogOutputChoice(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::optional<bool> LogOutputChoice(const std::string& choice) {
+  const std::string text = boost::algorithm::to_lower_copy(choice);
   if (text == "file") return false;
   if (text == "console") return true;
   return std::nullopt;

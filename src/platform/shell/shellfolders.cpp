@@ -18,6 +18,12 @@ std::string Environment(const char* name) {
 
 fs::path HomeFolder() { return Environment("HOME"); }
 
+// A folder inside the home folder; empty without one.
+fs::path InHomeFolder(const char* name) {
+  const fs::path home = HomeFolder();
+  return home.empty() ? fs::path{} : home / name;
+}
+
 // One line of user-dirs.dirs: XDG_MUSIC_DIR="$HOME/Music"; "$HOME" is the only expansion.
 std::string ExpandHome(std::string value) {
   static constexpr std::string_view kHome = "$HOME";
@@ -44,8 +50,7 @@ fs::path MusicFolderFromUserDirs(const fs::path& file) {
 fs::path ShellFolders::LocalAppDataFolder() {
   const std::string configHome = Environment("XDG_CONFIG_HOME");
   if (!configHome.empty() && fs::path{configHome}.is_absolute()) return configHome;
-  const fs::path home = HomeFolder();
-  return home.empty() ? fs::path{} : home / ".config";
+  return InHomeFolder(".config");
 }
 
 fs::path ShellFolders::MusicFolder() {
@@ -54,12 +59,11 @@ fs::path ShellFolders::MusicFolder() {
   const fs::path configHome = LocalAppDataFolder();
   if (configHome.empty()) return {};
   const fs::path music = MusicFolderFromUserDirs(configHome / "user-dirs.dirs");
-  const fs::path home = HomeFolder();
   // No entry: the desktop's default, ~/Music.
-  if (music.empty()) return home.empty() ? fs::path{} : home / "Music";
+  if (music.empty()) return InHomeFolder("Music");
   // A music folder equal to the home folder ("$HOME/" as the desktop writes it) means none
   // was set up; both sides end in a separator so that the trailing one does not matter.
-  if ((music / "").lexically_normal() == (home / "").lexically_normal()) return {};
+  if ((music / "").lexically_normal() == (HomeFolder() / "").lexically_normal()) return {};
   return music;
 }
 

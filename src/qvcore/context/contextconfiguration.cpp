@@ -86,12 +86,7 @@ ContextConfiguration::~ContextConfiguration() {
   // and saving it would overwrite the user's file.
   const bool loaded = controlFlags_ != nullptr;
   controlFlags_.reset();
-  if (!config_ || !loaded) return;
-  try {
-    Save();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("unable to save configuration {}: {}", configFileName_.string(), error.what());
-  }
+  if (config_ && loaded) (void)SaveOrExplain();
 }
 
 void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& commandLinePath) {
@@ -99,14 +94,9 @@ void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& comm
   config_ = std::make_shared<Config>(notifier_.get());
   LoadConfiguration();
   importantChange_ = notifier_->Subscribe("Config.ImportantChange", false, [this](std::string) {
-    try {
-      Save();
-    } catch (const std::exception& error) {
-      const auto message = fmt::format("Unable to save the settings to {}: {}",
-                                       configFileName_.string(), error.what());
-      QV_LOG_ERROR("{}", message);
-      if (reportSaveFailure_ && !std::exchange(saveFailureShown_, true)) reportSaveFailure_(message);
-    }
+    const auto failure = SaveOrExplain();
+    if (failure && reportSaveFailure_ && !std::exchange(saveFailureShown_, true))
+      reportSaveFailure_(*failure);
   });
 }
 
@@ -152,6 +142,18 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
 }
 
 void ContextConfiguration::Save() const { config_->SaveFile(configFileName_); }
+
+std::optional<std::string> ContextConfiguration::SaveOrExplain() const {
+  try {
+    Save();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    auto message = fmt::format("Unable to save the settings to {}: {}", configFileName_.string(),
+                               error.what());
+    QV_LOG_ERROR("{}", message);
+    return message;
+  }
+}
 
 std::shared_ptr<IConfig> ContextConfiguration::GetConfig() const {
   if (!config_) ThrowConfigBeforeInit();

@@ -65,6 +65,9 @@ class ContextConfiguration {
   [[nodiscard]] ControlFlags* GetControlFlags() const { return controlFlags_.get(); }
 
  private:
+  // Saves; a failure is logged and its text for the user given back.
+  [[nodiscard]] std::optional<std::string> SaveOrExplain() const;
+
   IQVContext* context_;
   gsl::not_null<INotifier*> notifier_;
   ControlFlags::KeySigIndexFromName keySigIndexFromName_;

@@ -91,6 +91,11 @@ RecordPatchMap BuildRecordPatchMap(const std::vector<std::string>& records,
   return map;
 }
 
+int ConfiguredTitlePosition(const IConfig& config) {
+  return static_cast<int>(
+      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+}
+
 // The unit shown for the "Preferences.Units" factor (page units per unit), compared exactly.
 std::string UnitName(double unitsPerUnit) {
   if (unitsPerUnit == 500.0) return "cm";
@@ -252,16 +257,7 @@ void QVContext::SetupNewDocument() {
     if (layout_) layout_->Clear();
   }
   if (pageDetails_) pageDetails_->InvalidateFrom(0);
-  if ((steps & kDefaultGlobals) != 0) {
-    auto& globals = song->GetGlobalsList();
-    bl::ListUtils::Add(
-        globals, notifier_, undoManager,
-        std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, 4, 4, false),
-        kAddReplaceEquivalent);
-    bl::ListUtils::Add(globals, notifier_, undoManager,
-                       std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, 120),
-                       kAddReplaceEquivalent);
-  }
+  if ((steps & kDefaultGlobals) != 0) AddOpeningGlobals(song, 4, 4, 120);
   if ((steps & kFirstPage) != 0) currentPage_ = 1;
   songTitle_ = "Untitled Composition";
   composer_.clear();
@@ -275,8 +271,7 @@ void QVContext::SetupNewDocument() {
     widthFactor_ = 100;
     SetTicksPerDivision(crotchetDuration_);
   }
-  titlePosition_ = static_cast<int>(
-      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+  titlePosition_ = ConfiguredTitlePosition(config);
 }
 
 void QVContext::SaveColours() { colours_.Save(Config()); }
@@ -383,13 +378,14 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   InitConfiguration(services.notifier, *services.folders, configFile);
   configuration_->SetSaveFailureReport([box = services.messageBox.get()](const std::string& text) {
     constexpr std::uint32_t kWarning = 0x30;
-    box->Show(nullptr, text, "Quavermint Solo", kWarning);
+    box->Show(nullptr, text, std::string(constants::kProductName), kWarning);
   });
   configuration_->SetupLogger(logging);
   services.folders->Setup(&Config());
   AddPrivateFonts();
   RunFirstRun(services.chooseMidiDevices);
   services.folders->FindDefaultTemplate(&Config());
+  LoadLimits();
   MakeFirstSong();
   LoadDisplaySettings();
   FontUtils::SelectOffsetFunction(!Config().GetBool("Display.UseOldFonts", false));
@@ -433,24 +429,24 @@ void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices
   firstRun.Run();
 }
 
-// The first song takes the configured crotchet duration, its default time signature and
+// The first song takes the crotchet duration LoadLimits read, its default time signature and
 // tempo from the settings.
 void QVContext::MakeFirstSong() {
-  IConfig& config = Config();
-  crotchetDuration_ = config.GetInt32("Limits.CrotchetDuration", 240);
-  IUndoManager* undoManager = GetUndoManager();
-  auto song = MakeSong(this, notifier_, undoManager, config, crotchetDuration_);
-  song_ = song;
+  song_ = MakeSong(this, notifier_, GetUndoManager(), Config(), crotchetDuration_);
   const ControlFlags& flags = *GetControlFlags();
+  AddOpeningGlobals(song_, flags.defaultNumerator, flags.defaultDenominator, flags.defaultTempo);
+}
+
+void QVContext::AddOpeningGlobals(const std::shared_ptr<ISong>& song, int numerator,
+                                  int denominator, int tempo) {
+  IUndoManager* undoManager = GetUndoManager();
   auto& globals = song->GetGlobalsList();
   bl::ListUtils::Add(globals, notifier_, undoManager,
-                     std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0,
-                                               flags.defaultNumerator, flags.defaultDenominator,
-                                               false),
+                     std::make_shared<TimeSig>(this, song, notifier_, undoManager, 0, numerator,
+                                               denominator, false),
                      kAddReplaceEquivalent);
   bl::ListUtils::Add(globals, notifier_, undoManager,
-                     std::make_shared<Tempo>(this, song, notifier_, undoManager, 0,
-                                             flags.defaultTempo),
+                     std::make_shared<Tempo>(this, song, notifier_, undoManager, 0, tempo),
                      kAddReplaceEquivalent);
 }
 
@@ -465,7 +461,6 @@ void QVContext::LoadModesAndPreferences() {
 }
 
 void QVContext::LoadDivisionSettings() {
-  LoadLimits();
   const IConfig& config = Config();
   doDivisionsMatchNote_ = config.GetBool("Preferences.DivisionsMatchNote", true);
   adjustNoteLengths_ = config.GetBool("Preferences.AdjustNoteLengths", false);
@@ -486,13 +481,10 @@ void QVContext::LoadPageDefaults() {
 
 void QVContext::LoadStaveTitleSettings() {
   const IConfig& config = Config();
-  titlePosition_ = static_cast<int>(
-      StaveTitlePositionFromText(config.GetString("Layout.StaveTitlePosition", "Above")));
+  titlePosition_ = ConfiguredTitlePosition(config);
   repeatStaveTitlesEachPage_ = config.GetBool("Layout.RepeatStaveTitlesEachPage", false);
   const int shortLength = config.GetInt32("Layout.LengthShortStaveTitles", 0);
   if (shortLength != 0) showFirstNCharsStaveTitleAfterPage1_ = shortLength;
-  addStave_->spaceAbove = 4;
-  addStave_->spaceBelow = 4;
 }
 
 // A map file that cannot be read or is not a map leaves the built-in map.

@@ -328,6 +328,9 @@ class QVContext final : public IQVContext {
   void AddPrivateFonts();
   void RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices);
   void MakeFirstSong();
+  // A time signature and a tempo at tick 0, each taking over an equal one already there.
+  void AddOpeningGlobals(const std::shared_ptr<ISong>& song, int numerator, int denominator,
+                         int tempo);
   void LoadModesAndPreferences();
   void LoadDivisionSettings();
   void LoadPageDefaults();

@@ -8,8 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +16,9 @@
 #include <sys/wait.h>
 
 #include "app/qvapp.h"
-#include "support/modalanswers.h"
 #include "gui/frame/qvframewindow.h"
-#include "qvcore/foundation/fileutils.h"
+#include "support/modalanswers.h"
+#include "support/tempfolder.h"
 
 extern char** environ;
 
@@ -29,27 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in{path, std::ios::binary};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_MUSIC_DIR", (home / "Music").c_str(), 1);
     setenv("GSETTINGS_BACKEND", "memory", 0);
   }
-  ~StartupTest() override {
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-  }
   fs::path DataFolder() const { return home / ".config" / "harrowfen" / "QuavermintSolo4.0"; }
 
-  fs::path home = fs::temp_directory_path() / FileUtils::RandomTempName();
+  test::TempFolder temp;
+  fs::path home = temp.path;
 };
 
 // The program beside this test's build folder: build/src/app/quavermint.
@@ -69,7 +58,7 @@ std::string StartProgramUntilPainted(const fs::path& log) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::string text;
   while (std::chrono::steady_clock::now() < deadline) {
-    text = ReadText(log);
+    text = test::ReadFileBytes(log);
     if (text.find("first page painted") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -100,7 +89,7 @@ TEST_F(StartupTest, AFirstStartMakesTheSettingsAndTheLogAndClosingWritesTheFlags
   app->OnExit();
   wxEntryCleanup();
 
-  const std::string settings = ReadText(DataFolder() / "Quavermint.toml");
+  const std::string settings = test::ReadFileBytes(DataFolder() / "Quavermint.toml");
   EXPECT_NE(settings.find("4.0.192.0"), std::string::npos) << settings;
   EXPECT_NE(settings.find("MainWindow = 1"), std::string::npos) << settings;
   for (const auto& entry : fs::directory_iterator(DataFolder())) {

@@ -18,8 +18,8 @@
 
 #include "supportfiles/supportfiles.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/isong.h"
@@ -36,43 +36,21 @@
 #include "support/fakepagewindow.h"
 #include "support/norulers.h"
 #include "support/recordingnotifier.h"
+#include "support/tempfolder.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
-// Folders inside one temporary folder; no dialog is ever answered.
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_; }
-  fs::path GetUserMusicFolder() override { return root_; }
-  fs::path GetExecutablePath() override { return root_ / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
+// Every folder is root itself; no question is answered.
+test::FakePlatform FoldersIn(const fs::path& root) {
+  test::FakePlatform platform;
+  platform.localAppData = root;
+  platform.music = root;
+  platform.executable = root / "quavermint";
+  return platform;
+}
 
 // A context started as far as it goes without windows, on a configuration of the test's own.
 class ContextTest : public ::testing::Test {
@@ -90,10 +68,11 @@ class ContextTest : public ::testing::Test {
   }
   IConfig& Config() { return *context.GetConfig(); }
 
-  TempFolder folder;
+  test::TempFolder folder;
   test::RecordingNotifier notifier;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, folder.path / "quavermint"};
+  test::FakePlatform platform = FoldersIn(folder.path);
+  test::FakeUser user;
+  io::FolderManager folders{&platform, &user, folder.path / "quavermint"};
   test::NoRulers rulers;
   test::FakeDisplayList* displayList = nullptr;
   QVContext context;

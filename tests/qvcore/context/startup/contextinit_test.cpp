@@ -3,75 +3,36 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "notifier/notifier.h"
 #include "qvcore/context/qvcontext.h"
-#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/tempfolder.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
-// Folders inside one temporary folder; every question is recorded and left unanswered.
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::vector<std::string> messages;
-
- private:
-  fs::path root_;
-};
-
-class NoMessageBox final : public IMessageBox {
- public:
-  int Show(IQVBaseWindow*, const std::string& text, const std::string&, std::uint32_t) override {
-    texts.push_back(text);
-    return 1;
-  }
-  std::vector<std::string> texts;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in{path, std::ios::binary};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Folders inside root; every question is left unanswered.
+test::FakePlatform FoldersIn(const fs::path& root) {
+  test::FakePlatform platform;
+  platform.localAppData = root / "config";
+  platform.music = root / "Music";
+  platform.executable = root / "bin" / "quavermint";
+  return platform;
 }
 
 // A context started as the program starts it, on the source tree's shipped files and a
@@ -102,11 +63,12 @@ class ContextInitTest : public ::testing::Test {
   }
 
   static inline const std::string kSupportRoot = std::string(QV_SOURCE_DIR) + "/support";
-  TempFolder folder;
+  test::TempFolder folder;
   Notifier notifier;
-  NoMessageBox messageBox;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  test::RecordingMessageBox messageBox;
+  test::FakePlatform platform = FoldersIn(folder.path);
+  test::FakeUser user;
+  io::FolderManager folders{&platform, &user, platform.executable};
   std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
   int midiChoices = 0;
 };
@@ -161,6 +123,8 @@ TEST_F(ContextInitTest, SettingsReachTheContextWithinTheirLimits) {
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetTitlePosition(), 3); }},
       {"crotchet 480 before the song", "[Limits]\nCrotchetDuration = 480\n",
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 480); }},
+      {"crotchet 0 falls back before the song", "[Limits]\nCrotchetDuration = 0\n",
+       [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 240); }},
       {"metre 3/4",
        "[Defaults.TimeSig]\nNumerator = 3\nDenominator = 4\n",
        [](ContextInitTest& t) { EXPECT_EQ(std::get<2>(t.Globals().front()), 34); }},
@@ -186,7 +150,7 @@ TEST_F(ContextInitTest, ACorruptSettingsFileStopsTheStartAndStaysByteIdentical) 
   std::ofstream{ConfigFile(), std::ios::binary} << corrupt;
   EXPECT_ANY_THROW(Init());
   context.reset();
-  EXPECT_EQ(ReadText(ConfigFile()), corrupt);
+  EXPECT_EQ(test::ReadFileBytes(ConfigFile()), corrupt);
 }
 
 TEST_F(ContextInitTest, BrokenOptionalFilesWarnAndTheStartGoesOn) {
@@ -215,8 +179,8 @@ TEST_F(ContextInitTest, ASaveThatFailsIsLoggedAndShownOnce) {
   fs::create_directories(ConfigFile() / "in the way");
   EXPECT_NO_THROW(notifier.Notify("Config.ImportantChange", ""));
   EXPECT_NO_THROW(notifier.Notify("Config.ImportantChange", ""));
-  ASSERT_EQ(messageBox.texts.size(), 1u);
-  EXPECT_EQ(messageBox.texts[0].rfind("Unable to save the settings to ", 0), 0u);
+  ASSERT_EQ(messageBox.shown.size(), 1u);
+  EXPECT_EQ(messageBox.shown[0].text.rfind("Unable to save the settings to ", 0), 0u);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "qvcore/foundation/fileutils.h"
+#include "support/tempfolder.h"
 
 namespace qv {
 namespace {
@@ -16,24 +15,17 @@ namespace fs = std::filesystem;
 
 class FirstRunTest : public ::testing::Test {
  protected:
-  FirstRunTest() { fs::create_directories(root); }
-  ~FirstRunTest() override {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
   static void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream{path, std::ios::binary} << text;
   }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in{path, std::ios::binary};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Read(const fs::path& path) { return test::ReadFileBytes(path); }
   FirstRun Make() {
     return FirstRun(program, music, [this] { ++midiChoices; });
   }
 
-  fs::path root = fs::temp_directory_path() / FileUtils::RandomTempName();
+  test::TempFolder temp;
+  fs::path root = temp.path;
   fs::path program = root / "program";
   fs::path music = root / "Music";
   int midiChoices = 0;
