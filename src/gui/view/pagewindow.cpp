@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/log.h"
+#include "drawing/clientdevicecontext.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
 #include "notifier/inotifier.h"
@@ -54,6 +55,20 @@ geom::Rect<int> ToRect(const wxRect& rect) {
 
 wxRect ToWxRect(const geom::Rect<int>& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The client area's corners in page units.
+geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
+  const auto from = dc.DPtoLP({0, 0});
+  const auto to = dc.DPtoLP({client.width, client.height});
+  return {from.x, from.y, to.x, to.y};
+}
+
+// A page rectangle's corners in client pixels.
+geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>& page) {
+  const auto from = dc.LPtoDP({page.left, page.top});
+  const auto to = dc.LPtoDP({page.right, page.bottom});
+  return {from.x, from.y, to.x, to.y};
 }
 
 gdi::GdiHandle SolidBrush(ColorRef colour) { return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour}); }
@@ -172,6 +187,18 @@ void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
   if (moved) MappingChanged();
 }
 
+std::optional<geom::Rect<int>> PageWindow::VisiblePageRect() {
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return std::nullopt;
+  return ClientInPage(*client.GetDC(), ClientSize());
+}
+
+std::optional<geom::Rect<int>> PageWindow::PageRectInClient(const geom::Rect<int>& page) {
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return std::nullopt;
+  return PageInClient(*client.GetDC(), page);
+}
+
 void PageWindow::SyncScrollBars() {
   SetScrollbar(wxHORIZONTAL, scroller_.X().position, scroller_.X().page, scroller_.X().range);
   SetScrollbar(wxVERTICAL, scroller_.Y().position, scroller_.Y().page, scroller_.Y().range);
@@ -210,12 +237,9 @@ void PageWindow::Damage(const geom::Rect<int>& device) {
 }
 
 void PageWindow::InvalidateLogicalRect(const geom::Rect<int>& rect) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto from = dc->LPtoDP({rect.left, rect.top});
-  const auto to = dc->LPtoDP({rect.right, rect.bottom});
-  ReleaseDC(dc);
-  const geom::Rect<int> device = Normalised({from.x, from.y, to.x, to.y});
+  const auto corners = PageRectInClient(rect);
+  if (!corners) return;
+  const geom::Rect<int> device = Normalised(*corners);
   Damage({device.left - 1, device.top - 1, device.right + 2, device.bottom + 2});
 }
 
@@ -344,22 +368,20 @@ void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorLine(*dc, {margins.left, clamped, paper.width - margins.right, clamped},
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  graphics::win::DrawXorLine(*client.GetDC(), {margins.left, clamped, paper.width - margins.right, clamped},
                              context_->GetHighlightColour());
-  ReleaseDC(dc);
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorLine(*dc, {clamped, margins.top, clamped, paper.height - margins.bottom},
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  graphics::win::DrawXorLine(*client.GetDC(), {clamped, margins.top, clamped, paper.height - margins.bottom},
                              context_->GetHighlightColour());
-  ReleaseDC(dc);
 }
 
 void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) {
@@ -371,10 +393,9 @@ void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) 
 void PageWindow::HighlightHandle(const geom::Point<int>& at) { UnHighlightHandle(at); }
 
 void PageWindow::UnHighlightHandle(const geom::Point<int>& at) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto centre = dc->LPtoDP(at);
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  const auto centre = client.GetDC()->LPtoDP(at);
   constexpr int kHalf = 5;
   Damage({centre.x - kHalf, centre.y - kHalf, centre.x + kHalf + 1, centre.y + kHalf + 1});
 }
@@ -413,48 +434,35 @@ void PageWindow::ZoomPageWidth() {
 }
 
 void PageWindow::ZoomOut(int amount) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  ZoomWindow(ZoomOutRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+  const auto visible = VisiblePageRect();
+  if (visible) ZoomWindow(ZoomOutRect(*visible, amount, context_->GetZoomIncrement()));
 }
 
 void PageWindow::ZoomIn(int amount) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  ZoomWindow(ZoomInRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+  const auto visible = VisiblePageRect();
+  if (visible) ZoomWindow(ZoomInRect(*visible, amount, context_->GetZoomIncrement()));
 }
 
 void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
   const geom::Rect<int> rect = Normalised(pageRect);
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto from = dc->LPtoDP({rect.left, rect.top});
-  const auto to = dc->LPtoDP({rect.right, rect.bottom});
-  ReleaseDC(dc);
-  const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(), {to.x - from.x, to.y - from.y});
+  const auto device = PageRectInClient(rect);
+  if (!device) return;
+  const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(),
+                                     {device->right - device->left, device->bottom - device->top});
   if (!scale) return;
   QV_LOG_DEBUG("current zoom {} new zoom {} scrlr x {} y {} range x {} y {}", context_->GetZoomScale(), *scale,
                scroller_.X().position, scroller_.Y().position, scroller_.X().range, scroller_.Y().range);
   context_->SetZoomScale(*scale, 1);
-  dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto visibleFrom = dc->DPtoLP({0, 0});
-  const auto visibleTo = dc->DPtoLP({size.width, size.height});
-  const int vw = visibleTo.x - visibleFrom.x;
-  const int vh = visibleTo.y - visibleFrom.y;
-  const auto origin = dc->LPtoDP({0, 0});
-  const auto target = dc->LPtoDP({(rect.left + rect.right) / 2 - vw / 2, (rect.top + rect.bottom) / 2 - vh / 2});
-  ReleaseDC(dc);
-  scroller_.ScrollTo((target.x - origin.x) / scroller_.X().unit, (target.y - origin.y) / scroller_.Y().unit);
+  // The rectangle's centre at the client area's centre: the scroll is the pixels from the
+  // paper's corner to the visible area's new corner.
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  const geom::Rect<int> visible = ClientInPage(*client.GetDC(), ClientSize());
+  const geom::Rect<int> offset = PageInClient(
+      *client.GetDC(), {0, 0, (rect.left + rect.right) / 2 - (visible.right - visible.left) / 2,
+                        (rect.top + rect.bottom) / 2 - (visible.bottom - visible.top) / 2});
+  scroller_.ScrollTo((offset.right - offset.left) / scroller_.X().unit,
+                     (offset.bottom - offset.top) / scroller_.Y().unit);
   ScrollChanged();
 }
 
@@ -531,13 +539,13 @@ void PageWindow::OnMouseWheel(wxMouseEvent& event) {
 
 void PageWindow::DrawMarkerShape(geom::Point<int> point) {
   if (point == geom::Point<int>{}) return;
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const int h = std::max(dc->GetMapping().LogicalLengthX(10), 1);
   const ColorRef colour = context_->GetHighlightColour();
   graphics::win::DrawXorMarkerLine(*dc, {point.x - h, point.y, point.x + h, point.y}, colour);
   graphics::win::DrawXorMarkerLine(*dc, {point.x, point.y - h, point.x, point.y + h}, colour);
-  ReleaseDC(dc);
 }
 
 void PageWindow::ShowMarker(geom::Point<int> point) {
@@ -585,14 +593,10 @@ void PageWindow::TurnToPageOf(Tick tick) {
 }
 
 bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return false;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  const FollowStep stepY = DecideFollow(point.y, from.y, to.y, lastY);
-  const FollowStep stepX = DecideFollow(point.x, from.x, to.x, lastX);
+  const auto visible = VisiblePageRect();
+  if (!visible) return false;
+  const FollowStep stepY = DecideFollow(point.y, visible->top, visible->bottom, lastY);
+  const FollowStep stepX = DecideFollow(point.x, visible->left, visible->right, lastX);
   bool moved = false;
   if (stepY != FollowStep::None) {
     moved = scroller_.Perform(Scroller::Axis::Vertical, stepY == FollowStep::Forward ? Scroller::Request::PageDown
@@ -679,10 +683,9 @@ void PageWindow::OnDownArrow() {
 
 void PageWindow::ClickAtMarker() {
   const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  if (tool) tool->LButtonDown(*dc, state_.marker.point, 0);
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  if (tool) tool->LButtonDown(*client.GetDC(), state_.marker.point, 0);
 }
 
 void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
@@ -693,10 +696,9 @@ void PageWindow::PublishCursorLocation() { notifier_->Notify(view::kCursorLocati
 
 void PageWindow::DrawTrackerShape(const geom::Rect<int>& line) {
   if (line.left == 0 && line.top == 0) return;
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorMarkerLine(*dc, line, context_->GetHighlightColour());
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  graphics::win::DrawXorMarkerLine(*client.GetDC(), line, context_->GetHighlightColour());
 }
 
 void PageWindow::HidePlayTracker() {
@@ -757,13 +759,13 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
 
 bool PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call) {
   const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return false;
   const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
   const unsigned long long keys =
       ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
   if (tool) ((*tool).*call)(*dc, point, keys);
-  ReleaseDC(dc);
   return tool != nullptr;
 }
 
@@ -774,13 +776,13 @@ void PageWindow::OnLeftDown(wxMouseEvent& event) {
 
 void PageWindow::OnLeftUp(wxMouseEvent& event) {
   const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
   if (tool) {
     tool->LButtonUp(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), false, event.RightIsDown()));
   }
-  ReleaseDC(dc);
 }
 
 void PageWindow::OnLeftDClick(wxMouseEvent& event) {
@@ -800,7 +802,8 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
   const auto tool = context_->GetCurrentTool();
   if (tool) SetCursor(wxCursor(StockCursorOf(tool->GetCursor())));
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
   qv::Layout& layout = context_->GetLayout();
@@ -816,7 +819,6 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
     tool->MouseMove(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(),
                                          event.RightIsDown()));
   }
-  ReleaseDC(dc);
 }
 
 // --- Commands

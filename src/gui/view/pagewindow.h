@@ -158,6 +158,10 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void OnObjectNotification(int action, const IPersistable* object);
 
   [[nodiscard]] ScreenView CurrentView() const;
+  // The client area's corners in page units, and a page rectangle's corners in client pixels,
+  // through a client context; empty when there is none.
+  [[nodiscard]] std::optional<geom::Rect<int>> VisiblePageRect();
+  [[nodiscard]] std::optional<geom::Rect<int>> PageRectInClient(const geom::Rect<int>& page);
   // The scroller's units, ranges and line sizes from the page's size on the screen.
   void ConfigureScroller(const graphics::win::ScreenPage& page);
   void SyncScrollBars();
