@@ -411,26 +411,21 @@ void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
 
 // --- Zoom
 
-void PageWindow::Zoom100() {
-  context_->SetZoomScale(1.0, 1);
-  scroller_.ScrollTo(0, 0);
-  ScrollChanged();
-}
-
-void PageWindow::ZoomPage() {
-  const auto scale = FitScale(ClientSize().height, dpi_, context_->GetPageSize().GetPaperSize().height);
+void PageWindow::ZoomAtTopLeft(std::optional<double> scale) {
   if (!scale) return;
   context_->SetZoomScale(*scale, 1);
   scroller_.ScrollTo(0, 0);
   ScrollChanged();
+}
+
+void PageWindow::Zoom100() { ZoomAtTopLeft(1.0); }
+
+void PageWindow::ZoomPage() {
+  ZoomAtTopLeft(FitScale(ClientSize().height, dpi_, context_->GetPageSize().GetPaperSize().height));
 }
 
 void PageWindow::ZoomPageWidth() {
-  const auto scale = FitScale(ClientSize().width, dpi_, context_->GetPageSize().GetPaperSize().width);
-  if (!scale) return;
-  context_->SetZoomScale(*scale, 1);
-  scroller_.ScrollTo(0, 0);
-  ScrollChanged();
+  ZoomAtTopLeft(FitScale(ClientSize().width, dpi_, context_->GetPageSize().GetPaperSize().width));
 }
 
 void PageWindow::ZoomOut(int amount) {

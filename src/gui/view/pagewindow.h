@@ -143,6 +143,9 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void OnRightDClick(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
 
+  // The zoom at the scale, scrolled to the paper's top left; nothing without a scale.
+  void ZoomAtTopLeft(std::optional<double> scale);
+
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
   // Maps a client DC and the point and hands both to the current tool; false when there is
   // no tool or no context.
