@@ -478,17 +478,15 @@ void PageWindow::MappingChanged() {
   Damage();
 }
 
-bool PageWindow::PageDown() {
-  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageDown);
+bool PageWindow::PageVertically(Scroller::Request request) {
+  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, request);
   if (moved) ScrollChanged();
   return moved;
 }
 
-bool PageWindow::PageUp() {
-  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageUp);
-  if (moved) ScrollChanged();
-  return moved;
-}
+bool PageWindow::PageDown() { return PageVertically(Scroller::Request::PageDown); }
+
+bool PageWindow::PageUp() { return PageVertically(Scroller::Request::PageUp); }
 
 void PageWindow::ScrollToTop() {
   if (scroller_.ScrollTo(scroller_.X().position, 0)) ScrollChanged();
@@ -642,39 +640,40 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   AssignIfChanged(state_.markerPos, CursorLocation(at, layout.GetCurrentRuler(), stave, pitch));
 }
 
-void PageWindow::MoveMarkerLeft() {
+std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
   const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
+  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
   const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
-  if (width <= 0) return;
-  SetMarkerPosBP(PreviousDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+  if (width <= 0) return std::nullopt;
+  return width;
+}
+
+void PageWindow::MoveMarkerLeft() {
+  const auto width = MarkerDivisionWidth();
+  if (!width) return;
+  const CursorLocation& marker = state_.markerPos;
+  SetMarkerPosBP(PreviousDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
 }
 
 void PageWindow::MoveMarkerRight() {
-  const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
   const ControlFlags* flags = context_->GetControlFlags();
   if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
-  const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
-  if (width <= 0) return;
-  SetMarkerPosBP(NextDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+  const auto width = MarkerDivisionWidth();
+  if (!width) return;
+  const CursorLocation& marker = state_.markerPos;
+  SetMarkerPosBP(NextDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
 }
 
-void PageWindow::OnUpArrow() {
+void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
   context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
   const geom::Point<int> point = state_.marker.point;
-  HideMarker();
-  MoveMarkerTo({point.x, point.y - context_->GetLineGap() / 2});
+  MoveMarkerTo({point.x, point.y + halfGaps * (context_->GetLineGap() / 2)});
   PublishCursorLocation();
 }
 
-void PageWindow::OnDownArrow() {
-  context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
-  const geom::Point<int> point = state_.marker.point;
-  HideMarker();
-  MoveMarkerTo({point.x, point.y + context_->GetLineGap() / 2});
-  PublishCursorLocation();
-}
+void PageWindow::OnUpArrow() { MoveMarkerByHalfGaps(-1); }
+
+void PageWindow::OnDownArrow() { MoveMarkerByHalfGaps(1); }
 
 void PageWindow::ClickAtMarker() {
   const auto tool = context_->GetCurrentTool();

@@ -145,6 +145,13 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
 
   // The zoom at the scale, scrolled to the paper's top left; nothing without a scale.
   void ZoomAtTopLeft(std::optional<double> scale);
+  // A page of the vertical scroll bar; whether the view moved.
+  bool PageVertically(Scroller::Request request);
+  // The division the marker steps by; empty without a valid marker on a system or without a
+  // positive width.
+  [[nodiscard]] std::optional<Tick> MarkerDivisionWidth() const;
+  // The marker up (negative) or down by half line gaps.
+  void MoveMarkerByHalfGaps(int halfGaps);
 
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
   // Maps a client DC and the point and hands both to the current tool; false when there is
