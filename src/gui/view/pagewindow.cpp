@@ -588,26 +588,35 @@ void PageWindow::TurnToPageOf(Tick tick) {
 bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
   const auto visible = VisiblePageRect();
   if (!visible) return false;
-  const FollowStep stepY = DecideFollow(point.y, visible->top, visible->bottom, lastY);
-  const FollowStep stepX = DecideFollow(point.x, visible->left, visible->right, lastX);
-  bool moved = false;
-  if (stepY != FollowStep::None) {
-    moved = scroller_.Perform(Scroller::Axis::Vertical, stepY == FollowStep::Forward ? Scroller::Request::PageDown
-                                                                                      : Scroller::Request::PageUp);
-    lastY = stepY;
-  }
-  if (stepX != FollowStep::None) {
-    moved = scroller_.Perform(Scroller::Axis::Horizontal, stepX == FollowStep::Forward
-                                                              ? Scroller::Request::PageDown
-                                                              : Scroller::Request::PageUp) ||
-            moved;
-    lastX = stepX;
-  }
+  const auto page = [this](Scroller::Axis axis, FollowStep step, FollowStep& last) {
+    if (step == FollowStep::None) return false;
+    last = step;
+    return scroller_.Perform(axis, step == FollowStep::Forward ? Scroller::Request::PageDown
+                                                               : Scroller::Request::PageUp);
+  };
+  const bool movedY =
+      page(Scroller::Axis::Vertical, DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
+  const bool movedX =
+      page(Scroller::Axis::Horizontal, DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
+  const bool moved = movedY || movedX;
   if (moved) {
     ScrollChanged();
     UpdateBackingStore();
   }
   return moved;
+}
+
+bool PageWindow::FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place) {
+  constexpr int kMostTurns = 64;
+  FollowStep lastX = FollowStep::None;
+  FollowStep lastY = FollowStep::None;
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    context_->GetLayout().SetCurrentRulerFromTick(tick);
+    const auto point = place();
+    if (!point) return false;
+    if (!Follow(*point, lastX, lastY)) break;
+  }
+  return true;
 }
 
 void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch) {
@@ -618,23 +627,21 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
   geom::Point<int> point = state_.marker.point;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int guard = 0; guard < 64; ++guard) {
-    layout.SetCurrentRulerFromTick(at);
+  // Without a position for the pitch the marker stays at the last point placed.
+  FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     if (usePitch) {
       const auto ruler = layout.GetCurrentRuler();
       const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
       const int y = ruler ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, at) : -1;
       if (!x || y < 0) {
         QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
-        break;
+        return std::nullopt;
       }
       point = {*x, y};
     }
     point = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
-    if (!Follow(point, lastX, lastY)) break;
-  }
+    return point;
+  });
   HideMarker();
   ShowMarker(point);
   AssignIfChanged(state_.markerPos, CursorLocation(at, layout.GetCurrentRuler(), stave, pitch));
@@ -727,25 +734,22 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
   if (!stave) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  std::optional<geom::Rect<int>> line;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int guard = 0; guard < 64; ++guard) {
-    layout.SetCurrentRulerFromTick(at);
+  geom::Rect<int> line;
+  const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     const auto ruler = layout.GetCurrentRuler();
     const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
     if (!ruler || !x) {
       QV_LOG_ERROR("no system holds tick {}", at);
-      return;
+      return std::nullopt;
     }
     const int cx = std::clamp(*x, 0, paper.width);
-    line = geom::Rect<int>{cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
-                           std::clamp(ruler->GetBottom(), 0, paper.height)};
+    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx, std::clamp(ruler->GetBottom(), 0, paper.height)};
     const int pitchY = state_.markerPos.stave.lock() ? ruler->GetYOfPitchOnStaveAtTick(stave, state_.markerPos.pitch, at)
                                                      : ruler->GetTop() + 12 * context_->GetLineGap();
-    if (!Follow({cx, std::max(pitchY, 0)}, lastX, lastY)) break;
-  }
-  if (line) SetPlayTrackerLine(*line);
+    return geom::Point<int>{cx, std::max(pitchY, 0)};
+  });
+  if (!placed) return;
+  SetPlayTrackerLine(line);
   state_.trackerPos = state_.trackerPos.WithTick(at);
 }
 

@@ -10,6 +10,7 @@
 // marks of the view (insertion marker, play tracker, highlighted handles) are drawn over it
 // there, so nothing is drawn outside the paint. Window thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +162,9 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void DrawTrackerShape(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
   bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
+  // With the tick's system current, asks place for a point and pages after it, again after
+  // each turn, until the view stays (64 turns at most); false when place gave no point.
+  bool FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place);
   // Lays out and shows the page holding the tick when it is not the current page.
   void TurnToPageOf(Tick tick);
   void MappingChanged();
