@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -825,43 +826,34 @@ namespace {
 
 struct PageCommand {
   int id;
-  void (PageWindow::*run)();
+  void (*run)(PageWindow& window);
 };
 
-void ZoomOutByFour(PageWindow& window) { window.ZoomOut(4); }
+constexpr std::array<PageCommand, 16> kPageCommands{{
+    {523, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {524, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {525, [](PageWindow& window) { window.OnUpArrow(); }},
+    {526, [](PageWindow& window) { window.OnDownArrow(); }},
+    {32796, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {32795, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {32794, [](PageWindow& window) { window.ClickAtMarker(); }},
+    {32798, [](PageWindow& window) { window.SelectPointerTool(); }},
+    {541, [](PageWindow& window) { window.ScrollToTop(); }},
+    {542, [](PageWindow& window) { window.ScrollToBottom(); }},
+    {663, [](PageWindow& window) { window.Zoom100(); }},
+    {514, [](PageWindow& window) { window.ZoomPageWidth(); }},
+    {515, [](PageWindow& window) { window.ZoomPage(); }},
+    {513, [](PageWindow& window) { window.ZoomOut(4); }},
+    {527, [](PageWindow& window) { window.PageUp(); }},
+    {528, [](PageWindow& window) { window.PageDown(); }},
+}};
 
 }  // namespace
 
 bool PageWindow::ExecuteCommand(int command) {
-  static constexpr std::array<PageCommand, 13> kCommands{{
-      {523, &PageWindow::MoveMarkerLeft},
-      {524, &PageWindow::MoveMarkerRight},
-      {525, &PageWindow::OnUpArrow},
-      {526, &PageWindow::OnDownArrow},
-      {32796, &PageWindow::MoveMarkerLeft},
-      {32795, &PageWindow::MoveMarkerRight},
-      {32794, &PageWindow::ClickAtMarker},
-      {32798, &PageWindow::SelectPointerTool},
-      {541, &PageWindow::ScrollToTop},
-      {542, &PageWindow::ScrollToBottom},
-      {663, &PageWindow::Zoom100},
-      {514, &PageWindow::ZoomPageWidth},
-      {515, &PageWindow::ZoomPage},
-  }};
-  constexpr int kZoomOut = 513;
-  constexpr int kPageUp = 527;
-  constexpr int kPageDown = 528;
-  if (command == kZoomOut) {
-    ZoomOutByFour(*this);
-    return true;
-  }
-  if (command == kPageUp || command == kPageDown) {
-    static_cast<void>(command == kPageUp ? PageUp() : PageDown());
-    return true;
-  }
-  const auto found = std::ranges::find(kCommands, command, &PageCommand::id);
-  if (found == kCommands.end()) return false;
-  (this->*(found->run))();
+  const auto found = std::ranges::find(kPageCommands, command, &PageCommand::id);
+  if (found == kPageCommands.end()) return false;
+  found->run(*this);
   return true;
 }
 
