@@ -92,6 +92,11 @@ wxStockCursor StockCursorOf(ToolCursor cursor) {
   return wxCURSOR_CROSS;
 }
 
+// The key flags of a mouse event as the tools read them.
+unsigned long long KeysOf(const wxMouseEvent& event) {
+  return ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
+}
+
 // "Play.MinDisplayTrackerTickInterval"; the default before the configuration is loaded.
 int MinTrackerInterval(IQVContext& context) {
   constexpr int kDefault = 60;
@@ -756,46 +761,38 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
 
 // --- Mouse input
 
-bool PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call) {
-  const auto tool = context_->GetCurrentTool();
-  const graphics::win::ClientDeviceContext client(this);
-  gdi::DeviceContext* dc = client.GetDC();
-  if (dc == nullptr) return false;
-  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
-  const unsigned long long keys =
-      ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
-  if (tool) ((*tool).*call)(*dc, point, keys);
-  return tool != nullptr;
-}
-
-void PageWindow::OnLeftDown(wxMouseEvent& event) {
-  SetFocus();
-  RouteToTool(event, &IMusicTool::LButtonDown);
-}
-
-void PageWindow::OnLeftUp(wxMouseEvent& event) {
+void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys) {
   const auto tool = context_->GetCurrentTool();
   const graphics::win::ClientDeviceContext client(this);
   gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
-  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
-  if (tool) {
-    tool->LButtonUp(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), false, event.RightIsDown()));
-  }
+  if (tool) ((*tool).*call)(*dc, dc->DPtoLP({event.GetX(), event.GetY()}), keys);
+}
+
+void PageWindow::OnLeftDown(wxMouseEvent& event) {
+  SetFocus();
+  RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event));
+}
+
+// The released button no longer counts as held.
+void PageWindow::OnLeftUp(wxMouseEvent& event) {
+  RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
 }
 
 void PageWindow::OnLeftDClick(wxMouseEvent& event) {
   PublishCursorLocation();
-  RouteToTool(event, &IMusicTool::LButtonDblClk);
+  RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
   if (!RightClickReachesTool(context_->GetControlFlags())) return;
-  RouteToTool(event, &IMusicTool::RButtonDown);
+  RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
   SelectPointerTool();
 }
 
-void PageWindow::OnRightDClick(wxMouseEvent& event) { RouteToTool(event, &IMusicTool::RButtonDblClk); }
+void PageWindow::OnRightDClick(wxMouseEvent& event) {
+  RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event));
+}
 
 void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
@@ -814,10 +811,7 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
     layout.SelectRuler(snapped.location.ruler);
     PublishCursorLocation();
   }
-  if (tool) {
-    tool->MouseMove(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(),
-                                         event.RightIsDown()));
-  }
+  if (tool) tool->MouseMove(*dc, point, KeysOf(event));
 }
 
 // --- Commands
@@ -874,10 +868,10 @@ void PageWindow::Subscribe() {
       "Play.Tick", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, false); }));
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Finish", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
-  connections_.emplace_back(
-      notifier_->Subscribe("Context.ShowHandles", true, [this](std::string value) { OnShowHandles(value); }));
+  // The handles are drawn by the paint; showing or hiding them repaints the page.
+  connections_.emplace_back(notifier_->Subscribe("Context.ShowHandles", true, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(
-      [this](ActionType action, const IPersistable* object) { OnObjectNotification(static_cast<int>(action), object); })));
+      [this](ActionType action, const IPersistable* object) { OnObjectNotification(action, object); })));
   connections_.emplace_back(notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
     if (value == "start") {
       HidePlayTracker();
@@ -891,17 +885,12 @@ void PageWindow::Subscribe() {
   })));
 }
 
-// The handles are drawn by the paint; showing or hiding them repaints the page.
-void PageWindow::OnShowHandles(const std::string&) { Damage(); }
-
-void PageWindow::OnObjectNotification(int action, const IPersistable* object) {
-  const auto selected = static_cast<int>(ActionType::Selected);
-  const auto deselected = static_cast<int>(ActionType::Deselected);
-  if (action == static_cast<int>(ActionType::SelectionCleared)) {
+void PageWindow::OnObjectNotification(ActionType action, const IPersistable* object) {
+  if (action == ActionType::SelectionCleared) {
     Damage();
     return;
   }
-  if ((action != selected && action != deselected) || object == nullptr) return;
+  if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr) return;
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
   if (list == nullptr) return;
   list->ForEach([this](const std::shared_ptr<IDisplayable>& display) { UnHighlightHandle(display->GetPosition()); },

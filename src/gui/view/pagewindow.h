@@ -27,6 +27,7 @@
 #include "platform/gdi/iclientwindow.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
@@ -155,9 +156,9 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void MoveMarkerByHalfGaps(int halfGaps);
 
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
-  // Maps a client DC and the point and hands both to the current tool; false when there is
-  // no tool or no context.
-  bool RouteToTool(const wxMouseEvent& event, ToolCall call);
+  // Maps a client DC and the event's point and hands both, with the keys, to the current
+  // tool; nothing without a tool or a context.
+  void RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys);
   void DrawMarkerShape(geom::Point<int> point);
   void DrawTrackerShape(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
@@ -168,8 +169,7 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   // Lays out and shows the page holding the tick when it is not the current page.
   void TurnToPageOf(Tick tick);
   void MappingChanged();
-  void OnShowHandles(const std::string& value);
-  void OnObjectNotification(int action, const IPersistable* object);
+  void OnObjectNotification(ActionType action, const IPersistable* object);
 
   [[nodiscard]] ScreenView CurrentView() const;
   // The client area's corners in page units, and a page rectangle's corners in client pixels,
