@@ -212,14 +212,10 @@ void PageWindow::SyncScrollBars() {
 
 // --- Client device contexts
 
-class PageWindow::ClientDC final : public gdi::DeviceContext {
- public:
-  ClientDC(gdi::Surface& surface, gdi::XorOverlay& overlay) : DeviceContext(surface) { AttachOverlay(&overlay); }
-};
-
 gdi::DeviceContext* PageWindow::GetDC() {
   if (!scratch_) return nullptr;
-  auto* dc = new ClientDC(*scratch_, overlay_);
+  auto* dc = new gdi::DeviceContext(*scratch_);
+  dc->AttachOverlay(&overlay_);
   SetWorld(*dc);
   return dc;
 }

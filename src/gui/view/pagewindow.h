@@ -132,8 +132,6 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   [[nodiscard]] int Dpi() const { return dpi_; }
 
  private:
-  class ClientDC;
-
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
