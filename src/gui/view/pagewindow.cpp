@@ -58,11 +58,16 @@ wxRect ToWxRect(const geom::Rect<int>& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// A device rectangle's corners in page units.
+geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {
+  const auto from = dc.DPtoLP({device.left, device.top});
+  const auto to = dc.DPtoLP({device.right, device.bottom});
+  return {from.x, from.y, to.x, to.y};
+}
+
 // The client area's corners in page units.
 geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
-  const auto from = dc.DPtoLP({0, 0});
-  const auto to = dc.DPtoLP({client.width, client.height});
-  return {from.x, from.y, to.x, to.y};
+  return DeviceInPage(dc, {0, 0, client.width, client.height});
 }
 
 // A page rectangle's corners in client pixels.
@@ -271,15 +276,14 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
     gdi::DeviceContext dc(*store_);
     notifier_->Notify(view::kPaintingStarts);
     SetWorld(dc);
-    const auto topLeft = dc.DPtoLP({device.left, device.top});
-    const auto bottomRight = dc.DPtoLP({device.right, device.bottom});
+    const geom::Rect<int> update = DeviceInPage(dc, device);
     qv::Layout& layout = context_->GetLayout();
     const auto ruler = layout.GetCurrentRuler();
     IDisplayList& list = context_->GetDisplayList();
     const bool rebuild = list.NeedsRebuild();
     if (rebuild) DoPage(dc);
     PaintBackground(dc);
-    list.ShowObjects(dc, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    list.ShowObjects(dc, update);
     if (!rebuild) layout.SetCurrentRuler(ruler);
     notifier_->Notify(view::kPaintingFinished);
   }
