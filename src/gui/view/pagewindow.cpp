@@ -374,20 +374,20 @@ void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
-  const graphics::win::ClientDeviceContext client(this);
-  if (client.GetDC() == nullptr) return;
-  graphics::win::DrawXorLine(*client.GetDC(), {margins.left, clamped, paper.width - margins.right, clamped},
-                             context_->GetHighlightColour());
+  DrawXorGuide({margins.left, clamped, paper.width - margins.right, clamped});
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
+  DrawXorGuide({clamped, margins.top, clamped, paper.height - margins.bottom});
+}
+
+void PageWindow::DrawXorGuide(const geom::Rect<int>& line) {
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
-  graphics::win::DrawXorLine(*client.GetDC(), {clamped, margins.top, clamped, paper.height - margins.bottom},
-                             context_->GetHighlightColour());
+  graphics::win::DrawXorLine(*client.GetDC(), line, context_->GetHighlightColour());
 }
 
 void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) {

@@ -159,6 +159,8 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys);
   void DrawMarkerShape(geom::Point<int> point);
   void DrawTrackerShape(const geom::Rect<int>& line);
+  // A guide line between the margins, in the highlight colour.
+  void DrawXorGuide(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
   bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
   // With the tick's system current, asks place for a point and pages after it, again after
