@@ -736,9 +736,10 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
-  auto stave = state_.markerPos.stave.lock();
-  if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
-  if (!stave) return;
+  // The marker's stave and pitch give the point to follow, else 12 gaps below the system's
+  // top; a song without staves shows no tracker.
+  const auto markerStave = state_.markerPos.stave.lock();
+  if (!markerStave && song->GetStaves().empty()) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   geom::Rect<int> line;
   const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
@@ -750,8 +751,8 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
     }
     const int cx = std::clamp(*x, 0, paper.width);
     line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx, std::clamp(ruler->GetBottom(), 0, paper.height)};
-    const int pitchY = state_.markerPos.stave.lock() ? ruler->GetYOfPitchOnStaveAtTick(stave, state_.markerPos.pitch, at)
-                                                     : ruler->GetTop() + 12 * context_->GetLineGap();
+    const int pitchY = markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
+                                   : ruler->GetTop() + 12 * context_->GetLineGap();
     return geom::Point<int>{cx, std::max(pitchY, 0)};
   });
   if (!placed) return;
