@@ -65,8 +65,7 @@ class ShownScore {
     context.SetCurrentPage(page);
     context.GetDisplayList().SetNeedsRebuild(true);
     window_->ScrollToTop();
-    window_->Invalidate(true);
-    window_->UpdateBackingStore();
+    Repaint();
   }
   // The page with the most display objects.
   int DensestPage() {

@@ -5,10 +5,12 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
 #include "common/log.h"
+#include "drawing/clientdevicecontext.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
 #include "notifier/inotifier.h"
@@ -56,6 +58,25 @@ wxRect ToWxRect(const geom::Rect<int>& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// A device rectangle's corners in page units.
+geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {
+  const auto from = dc.DPtoLP({device.left, device.top});
+  const auto to = dc.DPtoLP({device.right, device.bottom});
+  return {from.x, from.y, to.x, to.y};
+}
+
+// The client area's corners in page units.
+geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
+  return DeviceInPage(dc, {0, 0, client.width, client.height});
+}
+
+// A page rectangle's corners in client pixels.
+geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>& page) {
+  const auto from = dc.LPtoDP({page.left, page.top});
+  const auto to = dc.LPtoDP({page.right, page.bottom});
+  return {from.x, from.y, to.x, to.y};
+}
+
 gdi::GdiHandle SolidBrush(ColorRef colour) { return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour}); }
 
 // The cursor of a tool over the page: the program's own pictures come later; until then the
@@ -74,6 +95,11 @@ wxStockCursor StockCursorOf(ToolCursor cursor) {
     case ToolCursor::Cross: break;
   }
   return wxCURSOR_CROSS;
+}
+
+// The key flags of a mouse event as the tools read them.
+unsigned long long KeysOf(const wxMouseEvent& event) {
+  return ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
 }
 
 // "Play.MinDisplayTrackerTickInterval"; the default before the configuration is loaded.
@@ -172,6 +198,18 @@ void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
   if (moved) MappingChanged();
 }
 
+std::optional<geom::Rect<int>> PageWindow::VisiblePageRect() {
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return std::nullopt;
+  return ClientInPage(*client.GetDC(), ClientSize());
+}
+
+std::optional<geom::Rect<int>> PageWindow::PageRectInClient(const geom::Rect<int>& page) {
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return std::nullopt;
+  return PageInClient(*client.GetDC(), page);
+}
+
 void PageWindow::SyncScrollBars() {
   SetScrollbar(wxHORIZONTAL, scroller_.X().position, scroller_.X().page, scroller_.X().range);
   SetScrollbar(wxVERTICAL, scroller_.Y().position, scroller_.Y().page, scroller_.Y().range);
@@ -179,14 +217,10 @@ void PageWindow::SyncScrollBars() {
 
 // --- Client device contexts
 
-class PageWindow::ClientDC final : public gdi::DeviceContext {
- public:
-  ClientDC(gdi::Surface& surface, gdi::XorOverlay& overlay) : DeviceContext(surface) { AttachOverlay(&overlay); }
-};
-
 gdi::DeviceContext* PageWindow::GetDC() {
   if (!scratch_) return nullptr;
-  auto* dc = new ClientDC(*scratch_, overlay_);
+  auto* dc = new gdi::DeviceContext(*scratch_);
+  dc->AttachOverlay(&overlay_);
   SetWorld(*dc);
   return dc;
 }
@@ -210,12 +244,9 @@ void PageWindow::Damage(const geom::Rect<int>& device) {
 }
 
 void PageWindow::InvalidateLogicalRect(const geom::Rect<int>& rect) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto from = dc->LPtoDP({rect.left, rect.top});
-  const auto to = dc->LPtoDP({rect.right, rect.bottom});
-  ReleaseDC(dc);
-  const geom::Rect<int> device = Normalised({from.x, from.y, to.x, to.y});
+  const auto corners = PageRectInClient(rect);
+  if (!corners) return;
+  const geom::Rect<int> device = Normalised(*corners);
   Damage({device.left - 1, device.top - 1, device.right + 2, device.bottom + 2});
 }
 
@@ -245,15 +276,14 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
     gdi::DeviceContext dc(*store_);
     notifier_->Notify(view::kPaintingStarts);
     SetWorld(dc);
-    const auto topLeft = dc.DPtoLP({device.left, device.top});
-    const auto bottomRight = dc.DPtoLP({device.right, device.bottom});
+    const geom::Rect<int> update = DeviceInPage(dc, device);
     qv::Layout& layout = context_->GetLayout();
     const auto ruler = layout.GetCurrentRuler();
     IDisplayList& list = context_->GetDisplayList();
     const bool rebuild = list.NeedsRebuild();
     if (rebuild) DoPage(dc);
     PaintBackground(dc);
-    list.ShowObjects(dc, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    list.ShowObjects(dc, update);
     if (!rebuild) layout.SetCurrentRuler(ruler);
     notifier_->Notify(view::kPaintingFinished);
   }
@@ -344,22 +374,20 @@ void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorLine(*dc, {margins.left, clamped, paper.width - margins.right, clamped},
-                             context_->GetHighlightColour());
-  ReleaseDC(dc);
+  DrawXorGuide({margins.left, clamped, paper.width - margins.right, clamped});
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
   const int clamped = std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorLine(*dc, {clamped, margins.top, clamped, paper.height - margins.bottom},
-                             context_->GetHighlightColour());
-  ReleaseDC(dc);
+  DrawXorGuide({clamped, margins.top, clamped, paper.height - margins.bottom});
+}
+
+void PageWindow::DrawXorGuide(const geom::Rect<int>& line) {
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  graphics::win::DrawXorLine(*client.GetDC(), line, context_->GetHighlightColour());
 }
 
 void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) {
@@ -371,10 +399,9 @@ void PageWindow::DrawHandle(gdi::DeviceContext& dc, const geom::Point<int>& at) 
 void PageWindow::HighlightHandle(const geom::Point<int>& at) { UnHighlightHandle(at); }
 
 void PageWindow::UnHighlightHandle(const geom::Point<int>& at) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto centre = dc->LPtoDP(at);
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  const auto centre = client.GetDC()->LPtoDP(at);
   constexpr int kHalf = 5;
   Damage({centre.x - kHalf, centre.y - kHalf, centre.x + kHalf + 1, centre.y + kHalf + 1});
 }
@@ -390,71 +417,53 @@ void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
 
 // --- Zoom
 
-void PageWindow::Zoom100() {
-  context_->SetZoomScale(1.0, 1);
-  scroller_.ScrollTo(0, 0);
-  ScrollChanged();
-}
-
-void PageWindow::ZoomPage() {
-  const auto scale = FitScale(ClientSize().height, dpi_, context_->GetPageSize().GetPaperSize().height);
+void PageWindow::ZoomAtTopLeft(std::optional<double> scale) {
   if (!scale) return;
   context_->SetZoomScale(*scale, 1);
   scroller_.ScrollTo(0, 0);
   ScrollChanged();
+}
+
+void PageWindow::Zoom100() { ZoomAtTopLeft(1.0); }
+
+void PageWindow::ZoomPage() {
+  ZoomAtTopLeft(FitScale(ClientSize().height, dpi_, context_->GetPageSize().GetPaperSize().height));
 }
 
 void PageWindow::ZoomPageWidth() {
-  const auto scale = FitScale(ClientSize().width, dpi_, context_->GetPageSize().GetPaperSize().width);
-  if (!scale) return;
-  context_->SetZoomScale(*scale, 1);
-  scroller_.ScrollTo(0, 0);
-  ScrollChanged();
+  ZoomAtTopLeft(FitScale(ClientSize().width, dpi_, context_->GetPageSize().GetPaperSize().width));
 }
 
 void PageWindow::ZoomOut(int amount) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  ZoomWindow(ZoomOutRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+  const auto visible = VisiblePageRect();
+  if (visible) ZoomWindow(ZoomOutRect(*visible, amount, context_->GetZoomIncrement()));
 }
 
 void PageWindow::ZoomIn(int amount) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  ZoomWindow(ZoomInRect({from.x, from.y, to.x, to.y}, amount, context_->GetZoomIncrement()));
+  const auto visible = VisiblePageRect();
+  if (visible) ZoomWindow(ZoomInRect(*visible, amount, context_->GetZoomIncrement()));
 }
 
 void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
   const geom::Rect<int> rect = Normalised(pageRect);
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto from = dc->LPtoDP({rect.left, rect.top});
-  const auto to = dc->LPtoDP({rect.right, rect.bottom});
-  ReleaseDC(dc);
-  const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(), {to.x - from.x, to.y - from.y});
+  const auto device = PageRectInClient(rect);
+  if (!device) return;
+  const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(),
+                                     {device->right - device->left, device->bottom - device->top});
   if (!scale) return;
   QV_LOG_DEBUG("current zoom {} new zoom {} scrlr x {} y {} range x {} y {}", context_->GetZoomScale(), *scale,
                scroller_.X().position, scroller_.Y().position, scroller_.X().range, scroller_.Y().range);
   context_->SetZoomScale(*scale, 1);
-  dc = GetDC();
-  if (dc == nullptr) return;
-  const geom::Size<int> size = ClientSize();
-  const auto visibleFrom = dc->DPtoLP({0, 0});
-  const auto visibleTo = dc->DPtoLP({size.width, size.height});
-  const int vw = visibleTo.x - visibleFrom.x;
-  const int vh = visibleTo.y - visibleFrom.y;
-  const auto origin = dc->LPtoDP({0, 0});
-  const auto target = dc->LPtoDP({(rect.left + rect.right) / 2 - vw / 2, (rect.top + rect.bottom) / 2 - vh / 2});
-  ReleaseDC(dc);
-  scroller_.ScrollTo((target.x - origin.x) / scroller_.X().unit, (target.y - origin.y) / scroller_.Y().unit);
+  // The rectangle's centre at the client area's centre: the scroll is the pixels from the
+  // paper's corner to the visible area's new corner.
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  const geom::Rect<int> visible = ClientInPage(*client.GetDC(), ClientSize());
+  const geom::Rect<int> offset = PageInClient(
+      *client.GetDC(), {0, 0, (rect.left + rect.right) / 2 - (visible.right - visible.left) / 2,
+                        (rect.top + rect.bottom) / 2 - (visible.bottom - visible.top) / 2});
+  scroller_.ScrollTo((offset.right - offset.left) / scroller_.X().unit,
+                     (offset.bottom - offset.top) / scroller_.Y().unit);
   ScrollChanged();
 }
 
@@ -475,17 +484,15 @@ void PageWindow::MappingChanged() {
   Damage();
 }
 
-bool PageWindow::PageDown() {
-  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageDown);
+bool PageWindow::PageVertically(Scroller::Request request) {
+  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, request);
   if (moved) ScrollChanged();
   return moved;
 }
 
-bool PageWindow::PageUp() {
-  const bool moved = scroller_.Perform(Scroller::Axis::Vertical, Scroller::Request::PageUp);
-  if (moved) ScrollChanged();
-  return moved;
-}
+bool PageWindow::PageDown() { return PageVertically(Scroller::Request::PageDown); }
+
+bool PageWindow::PageUp() { return PageVertically(Scroller::Request::PageUp); }
 
 void PageWindow::ScrollToTop() {
   if (scroller_.ScrollTo(scroller_.X().position, 0)) ScrollChanged();
@@ -531,13 +538,13 @@ void PageWindow::OnMouseWheel(wxMouseEvent& event) {
 
 void PageWindow::DrawMarkerShape(geom::Point<int> point) {
   if (point == geom::Point<int>{}) return;
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const int h = std::max(dc->GetMapping().LogicalLengthX(10), 1);
   const ColorRef colour = context_->GetHighlightColour();
   graphics::win::DrawXorMarkerLine(*dc, {point.x - h, point.y, point.x + h, point.y}, colour);
   graphics::win::DrawXorMarkerLine(*dc, {point.x, point.y - h, point.x, point.y + h}, colour);
-  ReleaseDC(dc);
 }
 
 void PageWindow::ShowMarker(geom::Point<int> point) {
@@ -585,32 +592,37 @@ void PageWindow::TurnToPageOf(Tick tick) {
 }
 
 bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return false;
-  const geom::Size<int> size = ClientSize();
-  const auto from = dc->DPtoLP({0, 0});
-  const auto to = dc->DPtoLP({size.width, size.height});
-  ReleaseDC(dc);
-  const FollowStep stepY = DecideFollow(point.y, from.y, to.y, lastY);
-  const FollowStep stepX = DecideFollow(point.x, from.x, to.x, lastX);
-  bool moved = false;
-  if (stepY != FollowStep::None) {
-    moved = scroller_.Perform(Scroller::Axis::Vertical, stepY == FollowStep::Forward ? Scroller::Request::PageDown
-                                                                                      : Scroller::Request::PageUp);
-    lastY = stepY;
-  }
-  if (stepX != FollowStep::None) {
-    moved = scroller_.Perform(Scroller::Axis::Horizontal, stepX == FollowStep::Forward
-                                                              ? Scroller::Request::PageDown
-                                                              : Scroller::Request::PageUp) ||
-            moved;
-    lastX = stepX;
-  }
+  const auto visible = VisiblePageRect();
+  if (!visible) return false;
+  const auto page = [this](Scroller::Axis axis, FollowStep step, FollowStep& last) {
+    if (step == FollowStep::None) return false;
+    last = step;
+    return scroller_.Perform(axis, step == FollowStep::Forward ? Scroller::Request::PageDown
+                                                               : Scroller::Request::PageUp);
+  };
+  const bool movedY =
+      page(Scroller::Axis::Vertical, DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
+  const bool movedX =
+      page(Scroller::Axis::Horizontal, DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
+  const bool moved = movedY || movedX;
   if (moved) {
     ScrollChanged();
     UpdateBackingStore();
   }
   return moved;
+}
+
+bool PageWindow::FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place) {
+  constexpr int kMostTurns = 64;
+  FollowStep lastX = FollowStep::None;
+  FollowStep lastY = FollowStep::None;
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    context_->GetLayout().SetCurrentRulerFromTick(tick);
+    const auto point = place();
+    if (!point) return false;
+    if (!Follow(*point, lastX, lastY)) break;
+  }
+  return true;
 }
 
 void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch) {
@@ -621,68 +633,66 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
   geom::Point<int> point = state_.marker.point;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int guard = 0; guard < 64; ++guard) {
-    layout.SetCurrentRulerFromTick(at);
+  // Without a position for the pitch the marker stays at the last point placed.
+  FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     if (usePitch) {
       const auto ruler = layout.GetCurrentRuler();
       const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
       const int y = ruler ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, at) : -1;
       if (!x || y < 0) {
         QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
-        break;
+        return std::nullopt;
       }
       point = {*x, y};
     }
     point = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
-    if (!Follow(point, lastX, lastY)) break;
-  }
+    return point;
+  });
   HideMarker();
   ShowMarker(point);
   AssignIfChanged(state_.markerPos, CursorLocation(at, layout.GetCurrentRuler(), stave, pitch));
 }
 
-void PageWindow::MoveMarkerLeft() {
+std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
   const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
+  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
   const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
-  if (width <= 0) return;
-  SetMarkerPosBP(PreviousDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+  if (width <= 0) return std::nullopt;
+  return width;
+}
+
+void PageWindow::MoveMarkerLeft() {
+  const auto width = MarkerDivisionWidth();
+  if (!width) return;
+  const CursorLocation& marker = state_.markerPos;
+  SetMarkerPosBP(PreviousDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
 }
 
 void PageWindow::MoveMarkerRight() {
-  const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return;
   const ControlFlags* flags = context_->GetControlFlags();
   if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
-  const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
-  if (width <= 0) return;
-  SetMarkerPosBP(NextDivisionTick(marker.tick, width), marker.pitch, marker.stave.lock(), true);
+  const auto width = MarkerDivisionWidth();
+  if (!width) return;
+  const CursorLocation& marker = state_.markerPos;
+  SetMarkerPosBP(NextDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
 }
 
-void PageWindow::OnUpArrow() {
+void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
   context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
   const geom::Point<int> point = state_.marker.point;
-  HideMarker();
-  MoveMarkerTo({point.x, point.y - context_->GetLineGap() / 2});
+  MoveMarkerTo({point.x, point.y + halfGaps * (context_->GetLineGap() / 2)});
   PublishCursorLocation();
 }
 
-void PageWindow::OnDownArrow() {
-  context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
-  const geom::Point<int> point = state_.marker.point;
-  HideMarker();
-  MoveMarkerTo({point.x, point.y + context_->GetLineGap() / 2});
-  PublishCursorLocation();
-}
+void PageWindow::OnUpArrow() { MoveMarkerByHalfGaps(-1); }
+
+void PageWindow::OnDownArrow() { MoveMarkerByHalfGaps(1); }
 
 void PageWindow::ClickAtMarker() {
   const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  if (tool) tool->LButtonDown(*dc, state_.marker.point, 0);
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  if (tool) tool->LButtonDown(*client.GetDC(), state_.marker.point, 0);
 }
 
 void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
@@ -693,10 +703,9 @@ void PageWindow::PublishCursorLocation() { notifier_->Notify(view::kCursorLocati
 
 void PageWindow::DrawTrackerShape(const geom::Rect<int>& line) {
   if (line.left == 0 && line.top == 0) return;
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  graphics::win::DrawXorMarkerLine(*dc, line, context_->GetHighlightColour());
-  ReleaseDC(dc);
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) return;
+  graphics::win::DrawXorMarkerLine(*client.GetDC(), line, context_->GetHighlightColour());
 }
 
 void PageWindow::HidePlayTracker() {
@@ -727,80 +736,71 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
-  auto stave = state_.markerPos.stave.lock();
-  if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
-  if (!stave) return;
+  // The marker's stave and pitch give the point to follow, else 12 gaps below the system's
+  // top; a song without staves shows no tracker.
+  const auto markerStave = state_.markerPos.stave.lock();
+  if (!markerStave && song->GetStaves().empty()) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  std::optional<geom::Rect<int>> line;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int guard = 0; guard < 64; ++guard) {
-    layout.SetCurrentRulerFromTick(at);
+  geom::Rect<int> line;
+  const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     const auto ruler = layout.GetCurrentRuler();
     const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
     if (!ruler || !x) {
       QV_LOG_ERROR("no system holds tick {}", at);
-      return;
+      return std::nullopt;
     }
     const int cx = std::clamp(*x, 0, paper.width);
-    line = geom::Rect<int>{cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
-                           std::clamp(ruler->GetBottom(), 0, paper.height)};
-    const int pitchY = state_.markerPos.stave.lock() ? ruler->GetYOfPitchOnStaveAtTick(stave, state_.markerPos.pitch, at)
-                                                     : ruler->GetTop() + 12 * context_->GetLineGap();
-    if (!Follow({cx, std::max(pitchY, 0)}, lastX, lastY)) break;
-  }
-  if (line) SetPlayTrackerLine(*line);
+    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx, std::clamp(ruler->GetBottom(), 0, paper.height)};
+    const int pitchY = markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
+                                   : ruler->GetTop() + 12 * context_->GetLineGap();
+    return geom::Point<int>{cx, std::max(pitchY, 0)};
+  });
+  if (!placed) return;
+  SetPlayTrackerLine(line);
   state_.trackerPos = state_.trackerPos.WithTick(at);
 }
 
 // --- Mouse input
 
-bool PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call) {
+void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys) {
   const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return false;
-  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
-  const unsigned long long keys =
-      ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
-  if (tool) ((*tool).*call)(*dc, point, keys);
-  ReleaseDC(dc);
-  return tool != nullptr;
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
+  if (dc == nullptr) return;
+  if (tool) ((*tool).*call)(*dc, dc->DPtoLP({event.GetX(), event.GetY()}), keys);
 }
 
 void PageWindow::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
-  RouteToTool(event, &IMusicTool::LButtonDown);
+  RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event));
 }
 
+// The released button no longer counts as held.
 void PageWindow::OnLeftUp(wxMouseEvent& event) {
-  const auto tool = context_->GetCurrentTool();
-  gdi::DeviceContext* dc = GetDC();
-  if (dc == nullptr) return;
-  const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
-  if (tool) {
-    tool->LButtonUp(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), false, event.RightIsDown()));
-  }
-  ReleaseDC(dc);
+  RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
 }
 
 void PageWindow::OnLeftDClick(wxMouseEvent& event) {
   PublishCursorLocation();
-  RouteToTool(event, &IMusicTool::LButtonDblClk);
+  RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
   if (!RightClickReachesTool(context_->GetControlFlags())) return;
-  RouteToTool(event, &IMusicTool::RButtonDown);
+  RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
   SelectPointerTool();
 }
 
-void PageWindow::OnRightDClick(wxMouseEvent& event) { RouteToTool(event, &IMusicTool::RButtonDblClk); }
+void PageWindow::OnRightDClick(wxMouseEvent& event) {
+  RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event));
+}
 
 void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
   const auto tool = context_->GetCurrentTool();
   if (tool) SetCursor(wxCursor(StockCursorOf(tool->GetCursor())));
-  gdi::DeviceContext* dc = GetDC();
+  const graphics::win::ClientDeviceContext client(this);
+  gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
   qv::Layout& layout = context_->GetLayout();
@@ -812,11 +812,7 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
     layout.SelectRuler(snapped.location.ruler);
     PublishCursorLocation();
   }
-  if (tool) {
-    tool->MouseMove(*dc, point, ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(),
-                                         event.RightIsDown()));
-  }
-  ReleaseDC(dc);
+  if (tool) tool->MouseMove(*dc, point, KeysOf(event));
 }
 
 // --- Commands
@@ -825,43 +821,34 @@ namespace {
 
 struct PageCommand {
   int id;
-  void (PageWindow::*run)();
+  void (*run)(PageWindow& window);
 };
 
-void ZoomOutByFour(PageWindow& window) { window.ZoomOut(4); }
+constexpr std::array<PageCommand, 16> kPageCommands{{
+    {523, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {524, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {525, [](PageWindow& window) { window.OnUpArrow(); }},
+    {526, [](PageWindow& window) { window.OnDownArrow(); }},
+    {32796, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {32795, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {32794, [](PageWindow& window) { window.ClickAtMarker(); }},
+    {32798, [](PageWindow& window) { window.SelectPointerTool(); }},
+    {541, [](PageWindow& window) { window.ScrollToTop(); }},
+    {542, [](PageWindow& window) { window.ScrollToBottom(); }},
+    {663, [](PageWindow& window) { window.Zoom100(); }},
+    {514, [](PageWindow& window) { window.ZoomPageWidth(); }},
+    {515, [](PageWindow& window) { window.ZoomPage(); }},
+    {513, [](PageWindow& window) { window.ZoomOut(4); }},
+    {527, [](PageWindow& window) { window.PageUp(); }},
+    {528, [](PageWindow& window) { window.PageDown(); }},
+}};
 
 }  // namespace
 
 bool PageWindow::ExecuteCommand(int command) {
-  static constexpr std::array<PageCommand, 13> kCommands{{
-      {523, &PageWindow::MoveMarkerLeft},
-      {524, &PageWindow::MoveMarkerRight},
-      {525, &PageWindow::OnUpArrow},
-      {526, &PageWindow::OnDownArrow},
-      {32796, &PageWindow::MoveMarkerLeft},
-      {32795, &PageWindow::MoveMarkerRight},
-      {32794, &PageWindow::ClickAtMarker},
-      {32798, &PageWindow::SelectPointerTool},
-      {541, &PageWindow::ScrollToTop},
-      {542, &PageWindow::ScrollToBottom},
-      {663, &PageWindow::Zoom100},
-      {514, &PageWindow::ZoomPageWidth},
-      {515, &PageWindow::ZoomPage},
-  }};
-  constexpr int kZoomOut = 513;
-  constexpr int kPageUp = 527;
-  constexpr int kPageDown = 528;
-  if (command == kZoomOut) {
-    ZoomOutByFour(*this);
-    return true;
-  }
-  if (command == kPageUp || command == kPageDown) {
-    static_cast<void>(command == kPageUp ? PageUp() : PageDown());
-    return true;
-  }
-  const auto found = std::ranges::find(kCommands, command, &PageCommand::id);
-  if (found == kCommands.end()) return false;
-  (this->*(found->run))();
+  const auto found = std::ranges::find(kPageCommands, command, &PageCommand::id);
+  if (found == kPageCommands.end()) return false;
+  found->run(*this);
   return true;
 }
 
@@ -882,10 +869,10 @@ void PageWindow::Subscribe() {
       "Play.Tick", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, false); }));
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Finish", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
-  connections_.emplace_back(
-      notifier_->Subscribe("Context.ShowHandles", true, [this](std::string value) { OnShowHandles(value); }));
+  // The handles are drawn by the paint; showing or hiding them repaints the page.
+  connections_.emplace_back(notifier_->Subscribe("Context.ShowHandles", true, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(
-      [this](ActionType action, const IPersistable* object) { OnObjectNotification(static_cast<int>(action), object); })));
+      [this](ActionType action, const IPersistable* object) { OnObjectNotification(action, object); })));
   connections_.emplace_back(notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
     if (value == "start") {
       HidePlayTracker();
@@ -899,17 +886,12 @@ void PageWindow::Subscribe() {
   })));
 }
 
-// The handles are drawn by the paint; showing or hiding them repaints the page.
-void PageWindow::OnShowHandles(const std::string&) { Damage(); }
-
-void PageWindow::OnObjectNotification(int action, const IPersistable* object) {
-  const auto selected = static_cast<int>(ActionType::Selected);
-  const auto deselected = static_cast<int>(ActionType::Deselected);
-  if (action == static_cast<int>(ActionType::SelectionCleared)) {
+void PageWindow::OnObjectNotification(ActionType action, const IPersistable* object) {
+  if (action == ActionType::SelectionCleared) {
     Damage();
     return;
   }
-  if ((action != selected && action != deselected) || object == nullptr) return;
+  if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr) return;
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
   if (list == nullptr) return;
   list->ForEach([this](const std::shared_ptr<IDisplayable>& display) { UnHighlightHandle(display->GetPosition()); },

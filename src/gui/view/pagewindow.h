@@ -10,6 +10,7 @@
 // marks of the view (insertion marker, play tracker, highlighted handles) are drawn over it
 // there, so nothing is drawn outside the paint. Window thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/gdi/iclientwindow.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
@@ -130,8 +132,6 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   [[nodiscard]] int Dpi() const { return dpi_; }
 
  private:
-  class ClientDC;
-
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
@@ -143,21 +143,39 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void OnRightDClick(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
 
+  // The zoom at the scale, scrolled to the paper's top left; nothing without a scale.
+  void ZoomAtTopLeft(std::optional<double> scale);
+  // A page of the vertical scroll bar; whether the view moved.
+  bool PageVertically(Scroller::Request request);
+  // The division the marker steps by; empty without a valid marker on a system or without a
+  // positive width.
+  [[nodiscard]] std::optional<Tick> MarkerDivisionWidth() const;
+  // The marker up (negative) or down by half line gaps.
+  void MoveMarkerByHalfGaps(int halfGaps);
+
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
-  // Maps a client DC and the point and hands both to the current tool; false when there is
-  // no tool or no context.
-  bool RouteToTool(const wxMouseEvent& event, ToolCall call);
+  // Maps a client DC and the event's point and hands both, with the keys, to the current
+  // tool; nothing without a tool or a context.
+  void RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys);
   void DrawMarkerShape(geom::Point<int> point);
   void DrawTrackerShape(const geom::Rect<int>& line);
+  // A guide line between the margins, in the highlight colour.
+  void DrawXorGuide(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
   bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
+  // With the tick's system current, asks place for a point and pages after it, again after
+  // each turn, until the view stays (64 turns at most); false when place gave no point.
+  bool FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place);
   // Lays out and shows the page holding the tick when it is not the current page.
   void TurnToPageOf(Tick tick);
   void MappingChanged();
-  void OnShowHandles(const std::string& value);
-  void OnObjectNotification(int action, const IPersistable* object);
+  void OnObjectNotification(ActionType action, const IPersistable* object);
 
   [[nodiscard]] ScreenView CurrentView() const;
+  // The client area's corners in page units, and a page rectangle's corners in client pixels,
+  // through a client context; empty when there is none.
+  [[nodiscard]] std::optional<geom::Rect<int>> VisiblePageRect();
+  [[nodiscard]] std::optional<geom::Rect<int>> PageRectInClient(const geom::Rect<int>& page);
   // The scroller's units, ranges and line sizes from the page's size on the screen.
   void ConfigureScroller(const graphics::win::ScreenPage& page);
   void SyncScrollBars();

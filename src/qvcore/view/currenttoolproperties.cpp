@@ -54,6 +54,14 @@ Expected<int> ParseInt(std::string_view part, const std::string& whole) {
   return value;
 }
 
+// Stores a choice and announces it as text; nothing when it is the stored one.
+template <typename Value, typename Text>
+void StoreAndAnnounce(INotifier& notifier, Value& stored, const Value& value, const char* topic, Text text) {
+  if (value == stored) return;
+  stored = value;
+  notifier.Notify(topic, text(value));
+}
+
 }  // namespace
 
 std::vector<int> GetAccentValues() { return {1, 2, 3, 4, 5, 6}; }
@@ -101,48 +109,32 @@ CurrentToolProperties::CurrentToolProperties(gsl::not_null<IQVContext*> context,
                                                  [this](std::string name) { RememberToolVariant(name); }));
 }
 
-void CurrentToolProperties::Publish(const char* topic, const std::string& value) { notifier_->Notify(topic, value); }
-
 void CurrentToolProperties::SetNoteType(int value) {
-  if (value == noteType) return;
-  noteType = value;
-  Publish("CurrentToolProperties.NoteType", NoteTypeText(value));
+  StoreAndAnnounce(*notifier_, noteType, value, "CurrentToolProperties.NoteType", NoteTypeText);
 }
 
 void CurrentToolProperties::SetDot(int value) {
-  if (value == dot) return;
-  dot = value;
-  Publish("CurrentToolProperties.Dot", DotText(value));
+  StoreAndAnnounce(*notifier_, dot, value, "CurrentToolProperties.Dot", DotText);
 }
 
 void CurrentToolProperties::SetHeadType(int value) {
-  if (value == headType) return;
-  headType = value;
-  Publish("CurrentToolProperties.HeadType", HeadTypeText(value));
+  StoreAndAnnounce(*notifier_, headType, value, "CurrentToolProperties.HeadType", HeadTypeText);
 }
 
 void CurrentToolProperties::SetAccent(int value) {
-  if (value == accent) return;
-  accent = value;
-  Publish("CurrentToolProperties.Accent", AccentText(value));
+  StoreAndAnnounce(*notifier_, accent, value, "CurrentToolProperties.Accent", AccentText);
 }
 
 void CurrentToolProperties::SetOrientation(int value) {
-  if (value == orientation) return;
-  orientation = value;
-  Publish("CurrentToolProperties.Orientation", OrientationText(value));
+  StoreAndAnnounce(*notifier_, orientation, value, "CurrentToolProperties.Orientation", OrientationText);
 }
 
 void CurrentToolProperties::SetSharpOrFlat(int value) {
-  if (value == accidental) return;
-  accidental = value;
-  Publish("CurrentToolProperties.SharpOrFlat", SharpOrFlatText(value));
+  StoreAndAnnounce(*notifier_, accidental, value, "CurrentToolProperties.SharpOrFlat", SharpOrFlatText);
 }
 
 void CurrentToolProperties::SetTimeSig(const ToolTimeSig& value) {
-  if (value == timeSig) return;
-  timeSig = value;
-  Publish("CurrentToolProperties.TimeSig.TimeSig", TimeSigText(value));
+  StoreAndAnnounce(*notifier_, timeSig, value, "CurrentToolProperties.TimeSig.TimeSig", TimeSigText);
 }
 
 void CurrentToolProperties::NextAccent() { SetAccent(NextIn(GetAccentValues(), accent)); }

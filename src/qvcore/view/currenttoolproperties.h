@@ -92,7 +92,6 @@ class CurrentToolProperties {
  private:
   void UpdateTicksPerDivision();
   void RememberToolVariant(const std::string& toolName);
-  void Publish(const char* topic, const std::string& value);
 
   IQVContext* context_;
   INotifier* notifier_;

@@ -24,7 +24,9 @@ namespace qv {
 class IDisplayable;
 class MusicObjectImpl;
 
-// The mouse message's key flags the tools test.
+// The mouse message's key flags: buttons held and Shift and Control.
+inline constexpr unsigned long long kMkLeftButton = 0x1;
+inline constexpr unsigned long long kMkRightButton = 0x2;
 inline constexpr unsigned long long kMkShift = 0x4;
 inline constexpr unsigned long long kMkControl = 0x8;
 

@@ -13,9 +13,7 @@ namespace qv {
 
 class ControlFlags;
 
-// The mouse message's key flags: buttons held and Shift and Control.
-inline constexpr unsigned long long kMkLeftButton = 0x1;
-inline constexpr unsigned long long kMkRightButton = 0x2;
+// The key flags (kMk* of the tool interface) of a mouse message.
 [[nodiscard]] unsigned long long ToolKeys(bool shift, bool control, bool leftDown, bool rightDown);
 
 // A right click reaches the tool (and then selects the pointer) only while

@@ -42,19 +42,12 @@ const MusicToolRow* RowOf(int id) {
 
 }  // namespace
 
-const std::array<MusicToolRow, kMusicToolCount>& MusicToolTable() { return kMusicTools; }
-
 std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context, INotifier* notifier,
                                           const ShowWarningFunction& showWarning) {
   const MusicToolRow* row = RowOf(id);
   if (row == nullptr || !row->hasClass) return nullptr;
   if (row->maker != nullptr) return row->maker(id, context, notifier, showWarning);
   return std::make_shared<PlaceholderTool>(id);
-}
-
-bool IsMusicToolBuilt(int id) {
-  const MusicToolRow* row = RowOf(id);
-  return row != nullptr && row->maker != nullptr;
 }
 
 std::string MusicToolName(int id) {

@@ -30,15 +30,11 @@ struct MusicToolRow {
   MusicToolMaker maker;  // null while the tool's class is not built yet
 };
 
-[[nodiscard]] const std::array<MusicToolRow, kMusicToolCount>& MusicToolTable();
-
 // Ids 1 to 14. A tool whose class is not built yet is stood in for by a tool that handles
 // nothing but answers the id, so the current tool is always a valid one. Any other id gives
 // an empty pointer.
 [[nodiscard]] std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context, INotifier* notifier,
                                                         const ShowWarningFunction& showWarning);
-// Whether the id's own class is built (ids 1 to 14 only).
-[[nodiscard]] bool IsMusicToolBuilt(int id);
 // The table's name for 0 to 15; empty otherwise.
 [[nodiscard]] std::string MusicToolName(int id);
 // The first id whose name equals the text exactly (case-sensitive); 0 when none does.

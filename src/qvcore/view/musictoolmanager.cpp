@@ -22,8 +22,7 @@ MusicToolManager::~MusicToolManager() { Disconnect(); }
 void MusicToolManager::SelectTool(int toolId) {
   if (!currentTool_ && toolId == 0) return;
   if (currentTool_ && currentTool_->GetToolId() == toolId) return;
-  ShowWarningFunction warning = showWarning_;
-  auto tool = MakeMusicTool(toolId, context_, notifier_, warning);
+  auto tool = MakeMusicTool(toolId, context_, notifier_, showWarning_);
   if (!tool) {
     QV_LOG_WARN("no tool with id {}; the current tool stays", toolId);
     return;

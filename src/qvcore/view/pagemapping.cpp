@@ -58,10 +58,9 @@ geom::Rect<int> ZoomOutRect(const geom::Rect<int>& visible, int amount, int incr
   return {visible.left - e, visible.top - d, visible.right + e, visible.bottom + d};
 }
 
+// Integer division truncates toward zero, so a negative amount steps by exactly the opposite.
 geom::Rect<int> ZoomInRect(const geom::Rect<int>& visible, int amount, int increment) {
-  const int d = Step(amount, increment, visible.bottom - visible.top);
-  const int e = Step(amount, increment, visible.right - visible.left);
-  return {visible.left + e, visible.top + d, visible.right - e, visible.bottom - d};
+  return ZoomOutRect(visible, -amount, increment);
 }
 
 std::optional<double> ZoomWindowScale(double current, geom::Size<int> client, geom::Size<int> rectPixels) {

@@ -48,8 +48,6 @@ bool Scroller::ScrollTo(int x, int y) {
   return movedX || movedY;
 }
 
-bool Scroller::ScrollBy(int dx, int dy) { return ScrollTo(x_.position + dx, y_.position + dy); }
-
 bool Scroller::Perform(Axis axis, Request request, int thumb) {
   const AxisState& state = Of(axis);
   switch (request) {

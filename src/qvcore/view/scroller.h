@@ -33,20 +33,19 @@ class Scroller {
 
   // Each returns whether the position changed.
   bool ScrollTo(int x, int y);
-  bool ScrollBy(int dx, int dy);
   bool Perform(Axis axis, Request request, int thumb = 0);
   // A wheel turn: delta in 120ths of a notch, lines per notch; a page when lines is negative.
   bool Wheel(Axis axis, int delta, int lines);
 
   [[nodiscard]] const AxisState& X() const { return x_; }
   [[nodiscard]] const AxisState& Y() const { return y_; }
-  [[nodiscard]] int MaxPosition(Axis axis) const;
   // The viewport origin in pixels: minus the position times the unit.
   [[nodiscard]] geom::Point<int> Origin() const;
 
  private:
   [[nodiscard]] AxisState& Of(Axis axis) { return axis == Axis::Horizontal ? x_ : y_; }
   [[nodiscard]] const AxisState& Of(Axis axis) const { return axis == Axis::Horizontal ? x_ : y_; }
+  [[nodiscard]] int MaxPosition(Axis axis) const;
   bool MoveTo(Axis axis, int position);
 
   AxisState x_{1, 0, 0, 0, 0};

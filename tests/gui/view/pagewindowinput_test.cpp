@@ -183,12 +183,6 @@ TEST_F(PageWindowInput, ScrollBarMessagesAnnounceTheScroll) {
   EXPECT_EQ(notifier.topics.back().second, "finish");
 }
 
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
-
 TEST_F(PageWindowInput, ForwardedCommandsRunTheirOperations) {
   EXPECT_TRUE(window->ExecuteCommand(528));
   EXPECT_GT(window->GetScroller().Y().position, 0);
