@@ -185,44 +185,32 @@ void MidiFileReader::ReadOptions() {
 MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& path,
                                                 const SongFactory& factory, Bar, Tick tick, bool,
                                                 const Filter* filter) {
-  report_.clear();
-  return WithinMemory(path.string(), [&]() -> Result {
-    MidiFileBlock file;
-    if (auto opened = file.Open(path); !opened) {
-      Error(0, path.string(), fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                                          opened.error().description));
-      return {nullptr, counts_, false};
-    }
-    return Load(file, path.string(), factory, tick, filter);
-  });
+  return OpenAndLoad(
+      path.string(), [&](MidiFileBlock& file) { return file.Open(path); }, factory, tick, filter);
 }
 
 MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
                                                  const SongFactory& factory, Tick tick,
                                                  const Filter* filter) {
+  return OpenAndLoad(
+      name, [&](MidiFileBlock& file) { return file.OpenBytes(std::move(bytes)); }, factory, tick,
+      filter);
+}
+
+MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
+                                                   const SongFactory& factory, Tick tick,
+                                                   const Filter* filter) {
   report_.clear();
-  return WithinMemory(name, [&]() -> Result {
+  try {
     MidiFileBlock file;
-    if (auto opened = file.OpenBytes(std::move(bytes)); !opened) {
+    if (auto opened = open(file); !opened) {
       Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
                                  opened.error().description));
       return {nullptr, counts_, false};
     }
     return Load(file, name, factory, tick, filter);
-  });
-}
-
-MidiFileReader::Result MidiFileReader::WithinMemory(const std::string& name,
-                                                    const std::function<Result()>& load) {
-  // The song texts that the file sets as it is read, put back when it cannot be read.
-  const std::array texts{context_->GetSongTitle(), context_->GetComposer(), context_->GetCopyright()};
-  try {
-    return load();
   } catch (const std::bad_alloc&) {
     song_.reset();
-    context_->SetSongTitle(texts[0]);
-    context_->SetComposer(texts[1]);
-    context_->SetCopyright(texts[2]);
     Error(0, name, "There is not enough memory to load this file");
     return {nullptr, counts_, false};
   }
