@@ -104,6 +104,11 @@ std::uint32_t DivisionTicks(std::uint16_t division) {
   return perSecond > 0 ? static_cast<std::uint32_t>(std::lround(perSecond / 2.0)) : 0;
 }
 
+// The channel a note sounds on: its own, or its track's where it takes the track's.
+int SoundingChannel(const Note& note, const Track& track) {
+  return note.GetChannel() == Note::kChannelFromTrack ? track.GetChannel() : note.GetChannel();
+}
+
 // The stave goes last, numbered by its place (appending one by one keeps the list in order
 // without sorting it again for every stave of a file with thousands of chunks).
 void AppendStave(ISong& song, const std::shared_ptr<Stave>& stave) {
@@ -653,8 +658,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   if (made > 0) Count("Note", static_cast<std::uint64_t>(made));
   if (result.note) {
     // A note keeps its own channel, also where it is not its track's.
-    const std::uint8_t own = result.note->GetChannel();
-    if ((own == Note::kChannelFromTrack ? track->GetChannel() : own) != channel) result.note->SetChannel(channel);
+    if (SoundingChannel(*result.note, *track) != channel) result.note->SetChannel(channel);
     song_->AddToList(result.note);
     importedKeys_.push_back({result.note.get(), pitch});
     ++chunk.playable[slot];
@@ -686,21 +690,21 @@ std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition&
 }
 
 void MidiFileReader::SettleStartVolumes() {
-  std::array<bool, kChannels> owned{};
+  // The channels with a start volume that no track has taken yet.
+  std::array<bool, kChannels> pending{};
+  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel].has_value();
   for (const auto& track : song_->GetTracks()) {
     const int channel = track->GetChannel();
     if (channel < 0 || channel >= kChannels || !startVolumes_[channel]) continue;
     track->SetVelocity(*startVolumes_[channel]);
-    owned[channel] = true;
+    pending[channel] = false;
   }
-  std::array<bool, kChannels> pending{};
-  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel] && !owned[channel];
   if (std::none_of(pending.begin(), pending.end(), [](bool p) { return p; })) return;
   std::vector<std::shared_ptr<MusicObjectImpl>> volumes;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* note = dynamic_cast<const Note*>(object.get());
     if (!note || !note->GetTrack()) continue;
-    const int channel = note->GetChannel() == Note::kChannelFromTrack ? note->GetTrack()->GetChannel() : note->GetChannel();
+    const int channel = SoundingChannel(*note, *note->GetTrack());
     if (channel < 0 || channel >= kChannels || !pending[channel]) continue;
     pending[channel] = false;
     const auto byte = static_cast<std::uint8_t>(channel);
