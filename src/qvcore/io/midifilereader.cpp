@@ -131,16 +131,10 @@ struct MidiFileReader::Chunk {
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
   // from here rather than from the song's key signatures, which hold those of every stave.
-  std::map<const Stave*, std::map<Tick, std::int32_t>> keys;
+  StaveKeys keys;
 
   [[nodiscard]] int SlotOf(std::uint8_t status) const {
     return splitFlag == 0 && set.tracks.size() == kChannels ? status & 0x0F : 0;
-  }
-  [[nodiscard]] std::int32_t KeyAt(const Stave* stave, Tick tick) const {
-    const auto found = keys.find(stave);
-    if (found == keys.end()) return bl::KeySigUtils::kCMajor;
-    const auto after = found->second.upper_bound(tick);
-    return after == found->second.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
   }
 };
 
@@ -633,7 +627,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const int pitch = event.data[0] & 0x7F;
   const auto& track = chunk.set.tracks[slot];
   // Spelt in the key; the accidentals that notes hand on in their bar are settled after loading.
-  const int keyIndex = chunk.KeyAt(chunk.set.staves[slot].get(), tick);
+  const int keyIndex = KeyInForce(chunk.keys, chunk.set.staves[slot].get(), tick);
   const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
   if (kind == 0xA0) {
     chunk.builder->AddAfterTouch(tick, pitch, spelling.step, channel, event.data[1]);
