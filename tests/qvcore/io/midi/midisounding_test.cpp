@@ -6,19 +6,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "midiheard.h"
 #include "midireaderfixture.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilewriter.h"
-#include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/timebeatconverter.h"
-#include "qvcore/model/track.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/symbols/tempo.h"
 
@@ -78,13 +76,6 @@ std::vector<At> Merge(std::initializer_list<std::vector<At>> parts) {
   return events;
 }
 
-// What a channel sounds with at its first note.
-struct ChannelStart {
-  int program = 0;
-  int volume = -1;  // -1: never set
-  bool operator==(const ChannelStart&) const = default;
-};
-
 // A note-on as heard: time (ms in playback, ticks in a file), key and channel.
 using Struck = std::tuple<long, int, int>;
 
@@ -124,22 +115,9 @@ class MidiSoundingTest : public MidiReaderFixture {
 
   // The player's block of the whole song.
   Heard Played(const std::shared_ptr<ISong>& song) {
-    TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
-    EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
-    auto block = factory.WriteTrackSetup(nullptr);
-    auto position = song->GetNoteList().begin();
-    const auto next = [&](const EventProxyFactory::Object&) -> EventProxyFactory::Object {
-      while (position != song->GetNoteList().end()) {
-        auto object = std::dynamic_pointer_cast<const MusicObjectImpl>((position++)->second);
-        if (object && object->IsPlayable()) return object;
-      }
-      return nullptr;
-    };
-    const auto timed = factory.WriteBlock(converter, 0, next);
-    block.insert(block.end(), timed.begin(), timed.end());
     Heard heard;
     std::map<int, ChannelStart> now;
-    for (const auto& proxy : block) Listen(heard, now, proxy.timeMs, proxy.bytes);
+    for (const auto& proxy : PlayerBlock(context, song)) Listen(heard, now, proxy.timeMs, proxy.bytes);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -149,26 +127,11 @@ class MidiSoundingTest : public MidiReaderFixture {
     const auto path = folder / "export.mid";
     MidiFileWriter writer(&context, "Quavermint Solo");
     EXPECT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-    std::ifstream in(path, std::ios::binary);
-    MidiFileBlock file;
-    EXPECT_TRUE(file.OpenBytes(Bytes((std::istreambuf_iterator<char>(in)), {})));
-    std::vector<std::pair<long, Bytes>> events;
-    for (std::size_t index = 0; index < file.GetChunks().size(); ++index) {
-      MidiTrackBlock chunk;
-      if (!chunk.Select(file, static_cast<std::uint16_t>(index))) continue;
-      long time = 0;
-      for (auto event = chunk.ReadEvent(); event && *event; event = chunk.ReadEvent()) {
-        time += static_cast<long>((*event)->delta);
-        if ((*event)->kind != MidiEvent::kChannel) continue;
-        Bytes bytes{(*event)->status};
-        bytes.insert(bytes.end(), (*event)->data.begin(), (*event)->data.end());
-        events.emplace_back(time, bytes);
-      }
-    }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Heard heard;
-    std::map<int, ChannelStart> now;
-    for (const auto& [time, bytes] : events) Listen(heard, now, time, bytes);
+    const Bytes bytes = ReadFileBytes(path);
+    EXPECT_TRUE(MidiFileBlock().OpenBytes(bytes));
+    const Reading reading = MiniReader(bytes).Read();
+    Heard heard{{}, reading.starts};
+    for (const auto& note : reading.notes) heard.notes.emplace_back(note.onset, note.key, note.channel);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -286,8 +249,7 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   const auto path = folder / "tempo.mid";
   MidiFileWriter writer(&context, "Quavermint Solo");
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  std::ifstream in(path, std::ios::binary);
-  const Bytes exported((std::istreambuf_iterator<char>(in)), {});
+  const Bytes exported = ReadFileBytes(path);
   const Bytes tempoEvent{0xFF, 0x51, 0x03, 0x07, 0x19, 0x14};
   EXPECT_NE(std::search(exported.begin(), exported.end(), tempoEvent.begin(), tempoEvent.end()), exported.end());
   // A tempo set by hand is whole again.
