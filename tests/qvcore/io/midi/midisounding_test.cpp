@@ -19,6 +19,7 @@
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/symbols/tempo.h"
+#include "support/generatedmidi.h"
 
 namespace qv::test {
 namespace {
@@ -32,34 +33,15 @@ struct At {
   Bytes bytes;
 };
 
-void AppendDelta(Bytes& out, std::uint32_t delta) {
-  Bytes groups{static_cast<std::uint8_t>(delta & 0x7F)};
-  while ((delta >>= 7) != 0) groups.push_back(static_cast<std::uint8_t>(0x80 | (delta & 0x7F)));
-  out.insert(out.end(), groups.rbegin(), groups.rend());
-}
-
 Bytes Chunk(const std::vector<At>& events) {
   Bytes out;
   std::uint32_t last = 0;
   for (const auto& event : events) {
-    AppendDelta(out, event.tick - last);
+    AppendVarLen(out, event.tick - last);
     last = event.tick;
     out.insert(out.end(), event.bytes.begin(), event.bytes.end());
   }
   out.insert(out.end(), {0x00, 0xFF, 0x2F, 0x00});
-  return out;
-}
-
-Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks) {
-  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
-  AppendBigEndian16(out, format);
-  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
-  AppendBigEndian16(out, 240);
-  for (const auto& chunk : chunks) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian32(out, static_cast<std::uint32_t>(chunk.size()));
-    out.insert(out.end(), chunk.begin(), chunk.end());
-  }
   return out;
 }
 
@@ -182,7 +164,7 @@ TEST_F(MidiSoundingTest, EveryNoteSoundsAtTheKeyOfTheFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [song, counts, ok] = Load(File(1, row.chunks));
+    const auto [song, counts, ok] = Load(MidiFileOf(1, row.chunks));
     ASSERT_TRUE(ok);
     EXPECT_EQ(Keys(Played(song)), row.keys);
     EXPECT_EQ(Keys(Exported(song)), row.keys);
@@ -193,7 +175,7 @@ TEST_F(MidiSoundingTest, NotesKeepTheirOwnChannelWhereTheTrackHasAnother) {
   // One track of piano and drums, ended by a drum controller.
   const Bytes track = Chunk(Merge({Sound(0, 120, 60, 0), Sound(0, 120, 36, 9), Sound(240, 360, 62, 0),
                                    Sound(240, 360, 38, 9), {{480, {0xB9, 64, 0}}}}));
-  const auto [song, counts, ok] = Load(File(1, {track}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {track}));
   ASSERT_TRUE(ok);
   const std::vector<int> channels{9, 0, 9, 0};
   EXPECT_EQ(Channels(Played(song)), channels);
@@ -209,7 +191,7 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
   const Bytes setup = Chunk({{0, {0xC0, 5}}, {0, {0xC1, 33}}, {0, {0xB0, 7, 90}}, {0, {0xB1, 7, 70}}});
   const Bytes both =
       Chunk(Merge({Sound(0, 240, 60, 0), Sound(120, 360, 40, 1), {{480, {0xC0, 6}}}, Sound(480, 600, 62, 0)}));
-  const auto [song, counts, ok] = Load(File(1, {setup, both}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {setup, both}));
   ASSERT_TRUE(ok);
   const std::map<int, ChannelStart> starts{{0, {5, 90}}, {1, {33, 70}}};
   const auto played = Played(song);
@@ -235,7 +217,7 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
 TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   // 465,172 microseconds a crotchet: 128.98 crotchets a minute.
   const Bytes conductor = Chunk({{0, {0xFF, 0x51, 0x03, 0x07, 0x19, 0x14}}});
-  const auto [song, counts, ok] = Load(File(1, {conductor, Chunk(Sound(0, 24000, 60))}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, Chunk(Sound(0, 24000, 60))}));
   ASSERT_TRUE(ok);
   std::vector<std::shared_ptr<Tempo>> tempos;
   for (const auto& [key, object] : song->GetGlobalsList()) {
@@ -260,7 +242,7 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
 TEST_F(MidiSoundingTest, NotesOutsideThePitchLimitsAreNamedInTheReport) {
   // Below the lowest pitch of the default limits: keys 5 and 12 (twice); 60 is kept.
   const auto [song, counts, ok] =
-      Load(File(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12), Sound(0, 100, 60)}))}));
+      Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12), Sound(0, 100, 60)}))}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Note"), 1u);
   const auto& report = reader.GetImportReport();
