@@ -54,23 +54,22 @@ struct Setup {
   qv::UndoManager undoManager;
 };
 
-void BM_ImportGenerated(benchmark::State& state) {
+// Imports the file once an iteration, its notes counted as the items.
+void ImportEachIteration(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   Setup setup;
-  const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
   std::size_t notes = 0;
   for (auto _ : state) notes = setup.Import(bytes);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * notes));
   state.counters["notes"] = static_cast<double>(notes);
 }
+
+void BM_ImportGenerated(benchmark::State& state) {
+  ImportEachIteration(state, qv::test::QuaverFile(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_ImportGenerated)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportManyTracks(benchmark::State& state) {
-  Setup setup;
-  const auto bytes = qv::test::ManyTrackFile(static_cast<int>(state.range(0)));
-  std::size_t notes = 0;
-  for (auto _ : state) notes = setup.Import(bytes);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * notes));
-  state.counters["notes"] = static_cast<double>(notes);
+  ImportEachIteration(state, qv::test::ManyTrackFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ImportManyTracks)->Arg(2000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -98,11 +97,7 @@ void BM_ImportLargestTestFile(benchmark::State& state) {
     state.SkipWithError("no MIDI test data");
     return;
   }
-  Setup setup;
-  std::size_t notes = 0;
-  for (auto _ : state) notes = setup.Import(bytes);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * notes));
-  state.counters["notes"] = static_cast<double>(notes);
+  ImportEachIteration(state, bytes);
 }
 BENCHMARK(BM_ImportLargestTestFile)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #pragma once
-// MIDI files made on the spot for tests and benchmarks that need sizes no committed file has.
+// MIDI files made on the spot: from given chunks, and of sizes no committed file has, for tests
+// and benchmarks.
 
 #include <cstdint>
 #include <vector>
@@ -7,6 +8,22 @@
 #include "qvcore/io/midifileblock.h"
 
 namespace qv::test {
+
+// A standard MIDI file: the header, then one track chunk for each of the given event bytes.
+inline std::vector<std::uint8_t> MidiFileOf(std::uint16_t format,
+                                            const std::vector<std::vector<std::uint8_t>>& chunks,
+                                            std::uint16_t division = 240) {
+  std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
+  AppendBigEndian16(out, format);
+  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
+  AppendBigEndian16(out, division);
+  for (const auto& events : chunks) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+    out.insert(out.end(), events.begin(), events.end());
+  }
+  return out;
+}
 
 // Format 1, four tracks of quavers running up and down two octaves, with a tempo change every
 // 256 notes of the first track; 480 ticks to the crotchet.

@@ -104,6 +104,11 @@ std::uint32_t DivisionTicks(std::uint16_t division) {
   return perSecond > 0 ? static_cast<std::uint32_t>(std::lround(perSecond / 2.0)) : 0;
 }
 
+// The channel a note sounds on: its own, or its track's where it takes the track's.
+int SoundingChannel(const Note& note, const Track& track) {
+  return note.GetChannel() == Note::kChannelFromTrack ? track.GetChannel() : note.GetChannel();
+}
+
 // The stave goes last, numbered by its place (appending one by one keeps the list in order
 // without sorting it again for every stave of a file with thousands of chunks).
 void AppendStave(ISong& song, const std::shared_ptr<Stave>& stave) {
@@ -126,16 +131,10 @@ struct MidiFileReader::Chunk {
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
   // from here rather than from the song's key signatures, which hold those of every stave.
-  std::map<const Stave*, std::map<Tick, std::int32_t>> keys;
+  StaveKeys keys;
 
   [[nodiscard]] int SlotOf(std::uint8_t status) const {
     return splitFlag == 0 && set.tracks.size() == kChannels ? status & 0x0F : 0;
-  }
-  [[nodiscard]] std::int32_t KeyAt(const Stave* stave, Tick tick) const {
-    const auto found = keys.find(stave);
-    if (found == keys.end()) return bl::KeySigUtils::kCMajor;
-    const auto after = found->second.upper_bound(tick);
-    return after == found->second.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
   }
 };
 
@@ -185,44 +184,32 @@ void MidiFileReader::ReadOptions() {
 MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& path,
                                                 const SongFactory& factory, Bar, Tick tick, bool,
                                                 const Filter* filter) {
-  report_.clear();
-  return WithinMemory(path.string(), [&]() -> Result {
-    MidiFileBlock file;
-    if (auto opened = file.Open(path); !opened) {
-      Error(0, path.string(), fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                                          opened.error().description));
-      return {nullptr, counts_, false};
-    }
-    return Load(file, path.string(), factory, tick, filter);
-  });
+  return OpenAndLoad(
+      path.string(), [&](MidiFileBlock& file) { return file.Open(path); }, factory, tick, filter);
 }
 
 MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
                                                  const SongFactory& factory, Tick tick,
                                                  const Filter* filter) {
+  return OpenAndLoad(
+      name, [&](MidiFileBlock& file) { return file.OpenBytes(std::move(bytes)); }, factory, tick,
+      filter);
+}
+
+MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
+                                                   const SongFactory& factory, Tick tick,
+                                                   const Filter* filter) {
   report_.clear();
-  return WithinMemory(name, [&]() -> Result {
+  try {
     MidiFileBlock file;
-    if (auto opened = file.OpenBytes(std::move(bytes)); !opened) {
+    if (auto opened = open(file); !opened) {
       Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
                                  opened.error().description));
       return {nullptr, counts_, false};
     }
     return Load(file, name, factory, tick, filter);
-  });
-}
-
-MidiFileReader::Result MidiFileReader::WithinMemory(const std::string& name,
-                                                    const std::function<Result()>& load) {
-  // The song texts that the file sets as it is read, put back when it cannot be read.
-  const std::array texts{context_->GetSongTitle(), context_->GetComposer(), context_->GetCopyright()};
-  try {
-    return load();
   } catch (const std::bad_alloc&) {
     song_.reset();
-    context_->SetSongTitle(texts[0]);
-    context_->SetComposer(texts[1]);
-    context_->SetCopyright(texts[2]);
     Error(0, name, "There is not enough memory to load this file");
     return {nullptr, counts_, false};
   }
@@ -640,7 +627,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const int pitch = event.data[0] & 0x7F;
   const auto& track = chunk.set.tracks[slot];
   // Spelt in the key; the accidentals that notes hand on in their bar are settled after loading.
-  const int keyIndex = chunk.KeyAt(chunk.set.staves[slot].get(), tick);
+  const int keyIndex = KeyInForce(chunk.keys, chunk.set.staves[slot].get(), tick);
   const NotePitch spelling = PitchUtils::SpellPitchInKey(keyIndex, pitch);
   if (kind == 0xA0) {
     chunk.builder->AddAfterTouch(tick, pitch, spelling.step, channel, event.data[1]);
@@ -665,8 +652,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   if (made > 0) Count("Note", static_cast<std::uint64_t>(made));
   if (result.note) {
     // A note keeps its own channel, also where it is not its track's.
-    const std::uint8_t own = result.note->GetChannel();
-    if ((own == Note::kChannelFromTrack ? track->GetChannel() : own) != channel) result.note->SetChannel(channel);
+    if (SoundingChannel(*result.note, *track) != channel) result.note->SetChannel(channel);
     song_->AddToList(result.note);
     importedKeys_.push_back({result.note.get(), pitch});
     ++chunk.playable[slot];
@@ -698,21 +684,21 @@ std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition&
 }
 
 void MidiFileReader::SettleStartVolumes() {
-  std::array<bool, kChannels> owned{};
+  // The channels with a start volume that no track has taken yet.
+  std::array<bool, kChannels> pending{};
+  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel].has_value();
   for (const auto& track : song_->GetTracks()) {
     const int channel = track->GetChannel();
     if (channel < 0 || channel >= kChannels || !startVolumes_[channel]) continue;
     track->SetVelocity(*startVolumes_[channel]);
-    owned[channel] = true;
+    pending[channel] = false;
   }
-  std::array<bool, kChannels> pending{};
-  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel] && !owned[channel];
   if (std::none_of(pending.begin(), pending.end(), [](bool p) { return p; })) return;
   std::vector<std::shared_ptr<MusicObjectImpl>> volumes;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* note = dynamic_cast<const Note*>(object.get());
     if (!note || !note->GetTrack()) continue;
-    const int channel = note->GetChannel() == Note::kChannelFromTrack ? note->GetTrack()->GetChannel() : note->GetChannel();
+    const int channel = SoundingChannel(*note, *note->GetTrack());
     if (channel < 0 || channel >= kChannels || !pending[channel]) continue;
     pending[channel] = false;
     const auto byte = static_cast<std::uint8_t>(channel);

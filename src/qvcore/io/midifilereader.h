@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/midiimportaccidentals.h"
@@ -89,9 +90,12 @@ class MidiFileReader {
  private:
   struct Chunk;
 
-  // Runs the load; when memory runs out, the part read is released, the song texts the file
-  // set are put back and the failure is reported as the file's.
-  Result WithinMemory(const std::string& name, const std::function<Result()>& load);
+  using Opener = std::function<Expected<void>(MidiFileBlock&)>;
+
+  // Opens the file and loads it; when memory runs out, the part read is released and the
+  // failure is reported as the file's.
+  Result OpenAndLoad(const std::string& name, const Opener& open, const SongFactory& factory,
+                     Tick tick, const Filter* filter);
   Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
               Tick tick, const Filter* filter);
   void ReadOptions();

@@ -27,31 +27,16 @@ constexpr std::array<AccidentalCode, 5> kByAlteration{accidental::kDoubleFlat, a
                                                       accidental::kNatural, accidental::kSharp,
                                                       accidental::kDoubleSharp};
 
-// The key signatures of each stave as (tick, key index), in list order.
-using StaveKeys = std::unordered_map<const Stave*, std::vector<std::pair<Tick, std::int32_t>>>;
-
+// The key signatures of each stave; of two at one tick, the later in list order.
 StaveKeys KeysByStave(const ISong& song) {
   StaveKeys keys;
   for (const auto& [order, object] : song.GetKeySigList()) {
     const auto* keySig = dynamic_cast<const KeySig*>(object.get());
     if (keySig && keySig->GetStave()) {
-      keys[keySig->GetStave().get()].emplace_back(keySig->GetTick(), keySig->GetKeySigDetails().keySigType);
+      keys[keySig->GetStave().get()][keySig->GetTick()] = keySig->GetKeySigDetails().keySigType;
     }
   }
-  for (auto& [stave, list] : keys) {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
   return keys;
-}
-
-// The key in force as playback finds it: the last key signature at or before the tick.
-std::int32_t KeyAt(const StaveKeys& keys, const Stave* stave, Tick tick) {
-  const auto found = keys.find(stave);
-  if (found == keys.end()) return bl::KeySigUtils::kCMajor;
-  const auto& list = found->second;
-  const auto after = std::upper_bound(list.begin(), list.end(), tick,
-                                      [](Tick t, const auto& entry) { return t < entry.first; });
-  return after == list.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
 }
 
 struct Struck {
@@ -75,7 +60,7 @@ class Settler {
     tick_ = note.GetTick();
     const auto track = note.GetTrack();
     const auto stave = note.GetStave();
-    const std::int32_t keyIndex = KeyAt(keys_, stave.get(), tick_);
+    const std::int32_t keyIndex = KeyInForce(keys_, stave.get(), tick_);
     const std::int32_t target = key - (track ? track->GetPitchOffset() : 0);
     const std::int32_t step = note.GetPitch();
     const std::int32_t alteration =
@@ -150,6 +135,13 @@ class Settler {
 };
 
 }  // namespace
+
+std::int32_t KeyInForce(const StaveKeys& keys, const Stave* stave, Tick tick) {
+  const auto found = keys.find(stave);
+  if (found == keys.end()) return bl::KeySigUtils::kCMajor;
+  const auto after = found->second.upper_bound(tick);
+  return after == found->second.begin() ? bl::KeySigUtils::kCMajor : std::prev(after)->second;
+}
 
 void SettleImportedAccidentals(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs,
                                std::vector<ImportedKey> keys) {

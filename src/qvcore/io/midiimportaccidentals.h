@@ -9,8 +9,11 @@
 // Window thread only, on a song being loaded.
 
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
+#include "qvcore/foundation/types.h"
 #include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
@@ -18,12 +21,20 @@ namespace qv {
 class IQVContext;
 class ISong;
 class Note;
+class Stave;
 
 // The MIDI key (0..127) the file gave an imported note.
 struct ImportedKey {
   const Note* note = nullptr;
   std::int32_t key = 0;
 };
+
+// The key index in force on each stave from each tick on.
+using StaveKeys = std::unordered_map<const Stave*, std::map<Tick, std::int32_t>>;
+
+// The key in force on a stave at a tick, as playback finds it: the last change at or before
+// the tick; C major before the first and on a stave without any.
+[[nodiscard]] std::int32_t KeyInForce(const StaveKeys& keys, const Stave* stave, Tick tick);
 
 // `timeSigs` holds the song's time signatures (bars are counted as playback counts them).
 // Notes of the song not listed in `keys` are left as they are.

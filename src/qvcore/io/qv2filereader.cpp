@@ -325,9 +325,8 @@ std::expected<std::vector<std::uint8_t>, std::string> QV2FileReader::ReadScoreBy
   if (HeaderRevision(std::span(bytes).first(static_cast<std::size_t>(in.gcount()))) < qvw::kOldest)
     return std::unexpected("it is not a score file");
   constexpr std::size_t kChunk = 64 * 1024;
-  while (in) {
+  while (in && bytes.size() <= largest) {
     const std::size_t had = bytes.size();
-    if (had > largest) return std::unexpected(fmt::format("it is larger than {} bytes", largest));
     bytes.resize(had + kChunk);
     in.read(reinterpret_cast<char*>(bytes.data() + had), kChunk);
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));

@@ -138,14 +138,9 @@ Expected<void> QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path&
   if (song == nullptr) return fail("no song to save");
   if (const std::string reason = UnstorableStaves(*song); !reason.empty()) return fail(reason);
   const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
-  const auto written = WriteReplacing(path, bytes);
+  const auto written = FileUtils::ReplaceFileWith(path, bytes, ".qvw");
   if (!written) return fail(written.error());
   return {};
-}
-
-std::expected<void, std::string> QV2FileWriter::WriteReplacing(
-    const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  return FileUtils::ReplaceFileWith(path, bytes, ".qvw");
 }
 
 std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, int revision,

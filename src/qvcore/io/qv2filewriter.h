@@ -12,7 +12,6 @@
 // Guitar tabs and symbols carry a copy of their definitions. Window thread only.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,10 +61,6 @@ class QV2FileWriter {
   [[nodiscard]] static std::uint16_t PackTrackFlags(const Track& track);
   // The link number given out after `number`: 254 is followed by 256, so 255 never appears.
   [[nodiscard]] static std::uint16_t NextLinkNumber(std::uint16_t number);
-  // Replaces the file's content with the bytes (FileUtils::ReplaceFileWith); the error text
-  // says why it could not.
-  [[nodiscard]] static std::expected<void, std::string> WriteReplacing(
-      const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
   // Why the staves of the song cannot all be stored: a record keeps a stave's number in one
   // byte, so only 256 staves read back. Empty when they can.
   [[nodiscard]] static std::string UnstorableStaves(const ISong& song);

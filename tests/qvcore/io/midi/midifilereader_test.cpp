@@ -14,24 +14,12 @@
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/generatedmidi.h"
 
 namespace qv::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t division = 240) {
-  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
-  AppendBigEndian16(out, format);
-  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
-  AppendBigEndian16(out, division);
-  for (const auto& events : chunks) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
-    out.insert(out.end(), events.begin(), events.end());
-  }
-  return out;
-}
 
 Bytes Meta(std::uint8_t type, const std::string& text, std::uint8_t delta = 0) {
   Bytes out{delta, 0xFF, type, static_cast<std::uint8_t>(text.size())};
@@ -61,7 +49,7 @@ TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes
   const Bytes events = Join({Meta(0x03, "Song ; Writer"), Bytes{0x00, 0x90, 60, 100, 0x00, 0x99, 36, 90, 0x78, 0x80,
                                                                60, 0, 0x00, 0x89, 36, 0, 0x00, 0xC9, 5, 0x00, 0xC9, 7},
                              Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(File(0, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   ASSERT_EQ(song->GetTracks().size(), 16u);
   EXPECT_EQ(song->GetTracks()[0]->GetName(), "Song_0");
@@ -83,7 +71,7 @@ TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
                                 Bytes{0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01}});
   const Bytes three = {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0x90, 62, 100, 0x10, 0x80, 62, 0,
                        0x00, 0x90, 64, 100, 0x10, 0x80, 64, 0};
-  const auto [song, counts, ok] = Load(File(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
   ASSERT_TRUE(ok);
   ASSERT_EQ(song->GetTracks().size(), 1u) << "a track of three notes is kept, the silent conductor goes";
   ASSERT_EQ(song->GetStaves().size(), 1u);
@@ -118,7 +106,7 @@ TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
   // Division 480 against a crotchet of 240: total 3 lands at 1.5, rounded to 2; a start tick of
   // 960 moves every event by 960.
   const Bytes events = {0x03, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0};
-  const auto [song, counts, ok] = Load(File(1, {events}, 480), 960);
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}, 480), 960);
   ASSERT_TRUE(ok);
   const auto notes = All<Note>(song->GetNoteList());
   ASSERT_EQ(notes.size(), 1u);
@@ -128,7 +116,7 @@ TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
 
 TEST_F(MidiFileReaderTest, VolumeAtTheStartSetsTheTrackAndLaterMakesAnEvent) {
   const Bytes events = {0x00, 0xB0, 7, 100, 0x01, 0xB0, 7, 90, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0};
-  const auto [song, counts, ok] = Load(File(1, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(song->GetTracks()[0]->GetVelocity(), 100);
   EXPECT_EQ(counts.at("ControlChange"), 2u);
@@ -146,7 +134,7 @@ TEST_F(MidiFileReaderTest, MalformedMetaEventsAreSkippedAndReported) {
                              Bytes{0x00, 0xFF, 0x59, 0x00},                // too short
                              Bytes{0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8},   // 6/8
                              Bytes{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}});
-  const auto [song, counts, ok] = Load(File(1, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
   ASSERT_TRUE(ok);
   EXPECT_FALSE(counts.contains("Tempo"));
   EXPECT_EQ(counts.at("Time"), 1u);
@@ -158,12 +146,12 @@ TEST_F(MidiFileReaderTest, MalformedMetaEventsAreSkippedAndReported) {
 
 TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
   const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0};
-  Bytes missingChunk = File(1, {note});
+  Bytes missingChunk = MidiFileOf(1, {note});
   missingChunk.resize(14);  // header says one track, there is none
   const struct {
     const char* name;
     Bytes bytes;
-  } rows[] = {{"division 0", File(1, {note}, 0)},
+  } rows[] = {{"division 0", MidiFileOf(1, {note}, 0)},
               {"declared chunk missing", missingChunk},
               {"not MIDI", Bytes{'R', 'I', 'F', 'F'}}};
   for (const auto& row : rows) {
@@ -173,7 +161,7 @@ TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
     EXPECT_FALSE(song);
   }
   // A time-code division (25 frames of 40 ticks) is taken at 120 beats per minute: 500 a crotchet.
-  const auto [song, counts, ok] = Load(File(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
   ASSERT_TRUE(ok);
   EXPECT_EQ(All<Note>(song->GetNoteList())[0]->GetDuration(), 240);
 }
@@ -185,7 +173,7 @@ TEST_F(MidiFileReaderTest, BassClefsByNameAndByAveragePitch) {
   };
   // Chunk 0 holds no notes, chunk 1 notes just below middle C (average of 34 and 34), chunk 2 at
   // middle C; a format-0 file names the bass slot.
-  const auto [song, counts, ok] = Load(File(1, {Meta(0x01, "info"), notes(59), notes(60)}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {Meta(0x01, "info"), notes(59), notes(60)}));
   ASSERT_TRUE(ok);
   std::vector<int> clefs;
   for (const auto& clef : All<Clef>(song->GetKeySigList())) clefs.push_back(clef->GetClefType());
@@ -193,7 +181,7 @@ TEST_F(MidiFileReaderTest, BassClefsByNameAndByAveragePitch) {
 
   LoadConfig("");
   const auto [named, namedCounts, namedOk] =
-      Load(File(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
+      Load(MidiFileOf(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
   ASSERT_TRUE(namedOk);
   ASSERT_EQ(named->GetStaves().size(), 1u);
   EXPECT_EQ(All<Clef>(named->GetKeySigList())[0]->GetClefType(), 1);
@@ -205,7 +193,7 @@ TEST_F(MidiFileReaderTest, FilterKeepsOutWhatItExcludes) {
   filter.flags.reset(static_cast<std::size_t>(FilterBit::Tempo));
   const Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0,
                         0x00, 0xE0, 0, 64};
-  const auto [song, counts, ok] = Load(File(1, {events}), 0, &filter);
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}), 0, &filter);
   ASSERT_TRUE(ok);
   EXPECT_FALSE(counts.contains("Note"));
   EXPECT_FALSE(counts.contains("Tempo"));
@@ -219,7 +207,7 @@ TEST_F(MidiFileReaderTest, LyricMarkerAndCuePointTextsBecomeLyricsUnderTheFirstS
   const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "Hel"), Meta(0x06, "Verse"),
                              Meta(0x07, "Cue", 0x78), Meta(0x05, std::string("lo\0junk", 7)),
                              Bytes{0x00, 0x80, 60, 0}, Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(File(0, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   const auto lyrics = All<Lyric>(song->GetNoteList());
   ASSERT_EQ(lyrics.size(), 4u);
@@ -251,7 +239,7 @@ TEST_F(MidiFileReaderTest, TextKindsTheFilterLeavesOutMakeNoLyric) {
   filter.flags.reset(20);  // markers
   const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "la"), Meta(0x06, "Verse"),
                              Meta(0x07, "Cue"), Bytes{0x78, 0x80, 60, 0}, Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(File(0, {events}), 0, &filter);
+  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}), 0, &filter);
   ASSERT_TRUE(ok);
   const auto lyrics = All<Lyric>(song->GetNoteList());
   ASSERT_EQ(lyrics.size(), 1u);

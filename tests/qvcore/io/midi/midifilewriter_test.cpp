@@ -17,25 +17,13 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/lyric.h"
+#include "support/generatedmidi.h"
 
 namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks, std::uint16_t division = 240) {
-  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
-  AppendBigEndian16(out, format);
-  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
-  AppendBigEndian16(out, division);
-  for (const auto& events : chunks) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
-    out.insert(out.end(), events.begin(), events.end());
-  }
-  return out;
-}
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +65,7 @@ TEST_F(MidiFileWriterTest, ExportThenImportKeepsEveryNote) {
                         0x00, 0x90, 66, 100, 0x00, 0x99, 36, 80, 0x81, 0x70, 0x80, 66, 0, 0x00, 0x90, 65, 90,
                         0x00, 0x89, 36, 0,   0x60, 0x80, 65, 0, 0x00, 0x90, 61, 70, 0x83, 0x60, 0x90, 61, 0,
                         0x00, 0x90, 127, 1,  0x01, 0x80, 127, 0};
-  const auto [song, counts, ok] = Load(File(0, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   const auto path = folder / "roundtrip.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
@@ -153,7 +141,7 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.gap));
     const Bytes events = {0x00, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0, row.gap, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0};
-    auto [song, counts, ok] = Load(File(1, {events}));
+    auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
     ASSERT_TRUE(ok);
     std::vector<std::shared_ptr<Note>> notes;
     for (const auto& [key, object] : song->GetNoteList()) {
@@ -173,13 +161,13 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
   const Bytes conductor = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8,
                            0x00, 0xFF, 0x59, 0x02, 0x01, 0x00};
   const Bytes music = {0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0x93, 60, 100, 0x81, 0x70, 0x83, 60, 64};
-  auto [song, counts, ok] = Load(File(1, {conductor, music}));
+  auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, music}));
   ASSERT_TRUE(ok);
   context.SetSongTitle("T");
   context.SetComposer("C");
   const auto path = folder / "bytes.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  const Bytes expected = File(
+  const Bytes expected = MidiFileOf(
       1,
       {{0x00, 0xFF, 0x02, 0x01, 0x00,                               // empty copyright: a zero byte
         0x00, 0xFF, 0x03, 0x06, 'T', ' ', ';', ' ', 'C', 0x00,      // title ; composer
@@ -199,7 +187,7 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
 
 TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
   const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0, 0x00, 0x90, 60, 1, 0x00, 0x90, 64, 1, 0x01, 0x80, 64, 0, 0x00, 0x80, 60, 0};
-  auto [song, counts, ok] = Load(File(1, {note, note, note}));
+  auto [song, counts, ok] = Load(MidiFileOf(1, {note, note, note}));
   ASSERT_TRUE(ok);
   ASSERT_EQ(song->GetTracks().size(), 3u);
   song->GetTracks()[1]->SetHidden(true);
@@ -214,7 +202,7 @@ TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
 }
 
 TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
-  auto [song, counts, ok] = Load(File(1, {{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}}));
+  auto [song, counts, ok] = Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}}));
   ASSERT_TRUE(ok);
   EXPECT_FALSE(writer.SaveFile(song, folder / "missing" / "x.mid", 0, 0, true, nullptr));
   EXPECT_FALSE(fs::exists(folder / "missing"));
@@ -227,7 +215,7 @@ TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
 TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   const Bytes events = {0x00, 0x90, 60, 100, 0x00, 0xFF, 0x05, 0x02, 'l', 'a',
                         0x78, 0xFF, 0x05, 0x03, 'l', 'o', 'o', 0x78, 0x80, 60, 0};
-  const auto [song, counts, ok] = Load(File(0, {events}));
+  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   const auto path = folder / "lyrics.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));

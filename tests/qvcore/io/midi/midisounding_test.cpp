@@ -6,21 +6,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "midiheard.h"
 #include "midireaderfixture.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilewriter.h"
-#include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/timebeatconverter.h"
-#include "qvcore/model/track.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/symbols/tempo.h"
+#include "support/generatedmidi.h"
 
 namespace qv::test {
 namespace {
@@ -34,34 +33,15 @@ struct At {
   Bytes bytes;
 };
 
-void AppendDelta(Bytes& out, std::uint32_t delta) {
-  Bytes groups{static_cast<std::uint8_t>(delta & 0x7F)};
-  while ((delta >>= 7) != 0) groups.push_back(static_cast<std::uint8_t>(0x80 | (delta & 0x7F)));
-  out.insert(out.end(), groups.rbegin(), groups.rend());
-}
-
 Bytes Chunk(const std::vector<At>& events) {
   Bytes out;
   std::uint32_t last = 0;
   for (const auto& event : events) {
-    AppendDelta(out, event.tick - last);
+    AppendVarLen(out, event.tick - last);
     last = event.tick;
     out.insert(out.end(), event.bytes.begin(), event.bytes.end());
   }
   out.insert(out.end(), {0x00, 0xFF, 0x2F, 0x00});
-  return out;
-}
-
-Bytes File(std::uint16_t format, const std::vector<Bytes>& chunks) {
-  Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
-  AppendBigEndian16(out, format);
-  AppendBigEndian16(out, static_cast<std::uint16_t>(chunks.size()));
-  AppendBigEndian16(out, 240);
-  for (const auto& chunk : chunks) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian32(out, static_cast<std::uint32_t>(chunk.size()));
-    out.insert(out.end(), chunk.begin(), chunk.end());
-  }
   return out;
 }
 
@@ -77,13 +57,6 @@ std::vector<At> Merge(std::initializer_list<std::vector<At>> parts) {
   std::stable_sort(events.begin(), events.end(), [](const At& a, const At& b) { return a.tick < b.tick; });
   return events;
 }
-
-// What a channel sounds with at its first note.
-struct ChannelStart {
-  int program = 0;
-  int volume = -1;  // -1: never set
-  bool operator==(const ChannelStart&) const = default;
-};
 
 // A note-on as heard: time (ms in playback, ticks in a file), key and channel.
 using Struck = std::tuple<long, int, int>;
@@ -124,22 +97,9 @@ class MidiSoundingTest : public MidiReaderFixture {
 
   // The player's block of the whole song.
   Heard Played(const std::shared_ptr<ISong>& song) {
-    TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
-    EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
-    auto block = factory.WriteTrackSetup(nullptr);
-    auto position = song->GetNoteList().begin();
-    const auto next = [&](const EventProxyFactory::Object&) -> EventProxyFactory::Object {
-      while (position != song->GetNoteList().end()) {
-        auto object = std::dynamic_pointer_cast<const MusicObjectImpl>((position++)->second);
-        if (object && object->IsPlayable()) return object;
-      }
-      return nullptr;
-    };
-    const auto timed = factory.WriteBlock(converter, 0, next);
-    block.insert(block.end(), timed.begin(), timed.end());
     Heard heard;
     std::map<int, ChannelStart> now;
-    for (const auto& proxy : block) Listen(heard, now, proxy.timeMs, proxy.bytes);
+    for (const auto& proxy : PlayerBlock(context, song)) Listen(heard, now, proxy.timeMs, proxy.bytes);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -149,26 +109,11 @@ class MidiSoundingTest : public MidiReaderFixture {
     const auto path = folder / "export.mid";
     MidiFileWriter writer(&context, "Quavermint Solo");
     EXPECT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-    std::ifstream in(path, std::ios::binary);
-    MidiFileBlock file;
-    EXPECT_TRUE(file.OpenBytes(Bytes((std::istreambuf_iterator<char>(in)), {})));
-    std::vector<std::pair<long, Bytes>> events;
-    for (std::size_t index = 0; index < file.GetChunks().size(); ++index) {
-      MidiTrackBlock chunk;
-      if (!chunk.Select(file, static_cast<std::uint16_t>(index))) continue;
-      long time = 0;
-      for (auto event = chunk.ReadEvent(); event && *event; event = chunk.ReadEvent()) {
-        time += static_cast<long>((*event)->delta);
-        if ((*event)->kind != MidiEvent::kChannel) continue;
-        Bytes bytes{(*event)->status};
-        bytes.insert(bytes.end(), (*event)->data.begin(), (*event)->data.end());
-        events.emplace_back(time, bytes);
-      }
-    }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Heard heard;
-    std::map<int, ChannelStart> now;
-    for (const auto& [time, bytes] : events) Listen(heard, now, time, bytes);
+    const Bytes bytes = ReadFileBytes(path);
+    EXPECT_TRUE(MidiFileBlock().OpenBytes(bytes));
+    const Reading reading = MiniReader(bytes).Read();
+    Heard heard{{}, reading.starts};
+    for (const auto& note : reading.notes) heard.notes.emplace_back(note.onset, note.key, note.channel);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -219,7 +164,7 @@ TEST_F(MidiSoundingTest, EveryNoteSoundsAtTheKeyOfTheFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [song, counts, ok] = Load(File(1, row.chunks));
+    const auto [song, counts, ok] = Load(MidiFileOf(1, row.chunks));
     ASSERT_TRUE(ok);
     EXPECT_EQ(Keys(Played(song)), row.keys);
     EXPECT_EQ(Keys(Exported(song)), row.keys);
@@ -230,7 +175,7 @@ TEST_F(MidiSoundingTest, NotesKeepTheirOwnChannelWhereTheTrackHasAnother) {
   // One track of piano and drums, ended by a drum controller.
   const Bytes track = Chunk(Merge({Sound(0, 120, 60, 0), Sound(0, 120, 36, 9), Sound(240, 360, 62, 0),
                                    Sound(240, 360, 38, 9), {{480, {0xB9, 64, 0}}}}));
-  const auto [song, counts, ok] = Load(File(1, {track}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {track}));
   ASSERT_TRUE(ok);
   const std::vector<int> channels{9, 0, 9, 0};
   EXPECT_EQ(Channels(Played(song)), channels);
@@ -246,7 +191,7 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
   const Bytes setup = Chunk({{0, {0xC0, 5}}, {0, {0xC1, 33}}, {0, {0xB0, 7, 90}}, {0, {0xB1, 7, 70}}});
   const Bytes both =
       Chunk(Merge({Sound(0, 240, 60, 0), Sound(120, 360, 40, 1), {{480, {0xC0, 6}}}, Sound(480, 600, 62, 0)}));
-  const auto [song, counts, ok] = Load(File(1, {setup, both}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {setup, both}));
   ASSERT_TRUE(ok);
   const std::map<int, ChannelStart> starts{{0, {5, 90}}, {1, {33, 70}}};
   const auto played = Played(song);
@@ -272,7 +217,7 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
 TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   // 465,172 microseconds a crotchet: 128.98 crotchets a minute.
   const Bytes conductor = Chunk({{0, {0xFF, 0x51, 0x03, 0x07, 0x19, 0x14}}});
-  const auto [song, counts, ok] = Load(File(1, {conductor, Chunk(Sound(0, 24000, 60))}));
+  const auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, Chunk(Sound(0, 24000, 60))}));
   ASSERT_TRUE(ok);
   std::vector<std::shared_ptr<Tempo>> tempos;
   for (const auto& [key, object] : song->GetGlobalsList()) {
@@ -286,8 +231,7 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   const auto path = folder / "tempo.mid";
   MidiFileWriter writer(&context, "Quavermint Solo");
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  std::ifstream in(path, std::ios::binary);
-  const Bytes exported((std::istreambuf_iterator<char>(in)), {});
+  const Bytes exported = ReadFileBytes(path);
   const Bytes tempoEvent{0xFF, 0x51, 0x03, 0x07, 0x19, 0x14};
   EXPECT_NE(std::search(exported.begin(), exported.end(), tempoEvent.begin(), tempoEvent.end()), exported.end());
   // A tempo set by hand is whole again.
@@ -298,7 +242,7 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
 TEST_F(MidiSoundingTest, NotesOutsideThePitchLimitsAreNamedInTheReport) {
   // Below the lowest pitch of the default limits: keys 5 and 12 (twice); 60 is kept.
   const auto [song, counts, ok] =
-      Load(File(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12), Sound(0, 100, 60)}))}));
+      Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12), Sound(0, 100, 60)}))}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Note"), 1u);
   const auto& report = reader.GetImportReport();
