@@ -31,6 +31,13 @@ std::vector<std::shared_ptr<Beam>> BeamsOf(const ISong& song) {
   return beams;
 }
 
+// The number of the beams that lost notes.
+int KeepEachOnOneSystem(const std::vector<std::shared_ptr<Beam>>& beams, const Layout& layout) {
+  int mended = 0;
+  for (const auto& beam : beams) mended += KeepOnOneSystem(*beam, layout) ? 1 : 0;
+  return mended;
+}
+
 }  // namespace
 
 bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
@@ -50,26 +57,25 @@ bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
 }
 
 int KeepAllOnOneSystem(ISong& song, const Layout& layout) {
-  if (!layout.HasRulers()) return 0;
-  int mended = 0;
-  for (const auto& beam : BeamsOf(song)) mended += KeepOnOneSystem(*beam, layout) ? 1 : 0;
-  return mended;
+  return layout.HasRulers() ? KeepEachOnOneSystem(BeamsOf(song), layout) : 0;
 }
 
 int LayOutAndKeepAllOnOneSystem(IQVContext& context) {
   const auto song = context.GetSong();
   if (!song) return 0;
+  const auto beams = BeamsOf(*song);
   Tick lastBeamed = kNoTick;
-  for (const auto& beam : BeamsOf(*song)) {
+  for (const auto& beam : beams) {
     for (const auto& note : LiveNotesOf(*beam)) lastBeamed = std::max(lastBeamed, note->GetTick());
   }
   if (lastBeamed == kNoTick) return 0;
   // Laying the pages out from the first adds the systems of each page to the layout.
-  context.GetLayout().Clear();
+  Layout& layout = context.GetLayout();
+  layout.Clear();
   PageDetails& pages = context.GetPageDetails();
   pages.InvalidateFrom(0);
   if (pages.PageForTick(graphics::OutputDeviceType::Display, lastBeamed) < 0) return 0;
-  return KeepAllOnOneSystem(*song, context.GetLayout());
+  return layout.HasRulers() ? KeepEachOnOneSystem(beams, layout) : 0;
 }
 
 }  // namespace qv::bl::BeamSystems

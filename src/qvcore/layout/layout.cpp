@@ -363,15 +363,6 @@ std::string Cut(const std::string& title, std::optional<int> length) {
   return title.substr(0, std::min<std::size_t>(title.size(), static_cast<std::size_t>(*length)));
 }
 
-int WidestTitle(const StaveList& staves, std::optional<int> length,
-                const Layout::TitleMeasureFn& measure) {
-  int widest = 0;
-  for (const auto& stave : staves) {
-    widest = std::max(widest, measure(Cut(stave->GetName(), length)).width);
-  }
-  return widest;
-}
-
 // Whether a bar (0-based) gets its number under the song's bar-number settings.
 class BarNumbering {
  public:
@@ -444,6 +435,15 @@ int Layout::TitleColumn(const IPageSize& page, int lineGap, int widest) {
   return std::clamp(widest, 0, std::max(0, (rightLimit - stavesLeft) / 2));
 }
 
+int Layout::WidestTitle(const StaveList& staves, std::optional<int> length,
+                        const TitleMeasureFn& measure) {
+  int widest = 0;
+  for (const auto& stave : staves) {
+    widest = std::max(widest, measure(Cut(stave->GetName(), length)).width);
+  }
+  return widest;
+}
+
 Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
                                                     const std::shared_ptr<Ruler>& ruler,
                                                     bool firstOnPage,
@@ -459,21 +459,21 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
   const TitleMeasureFn measured =
       measure ? measure : [](const std::string&) { return geom::Size<int>{}; };
   const IPageSize& page = context_->GetPageSize();
-  const int full =
-      position == kTitleLeft ? TitleColumn(page, gap, WidestTitle(staves, std::nullopt, measured))
-                             : 0;
-  const int shortest = position == kTitleLeft && shortLength
-                           ? TitleColumn(page, gap, WidestTitle(staves, shortLength, measured))
-                           : full;
 
   const int leftMargin = page.GetMargins().left;
   const int left = leftMargin + 2 * gap;
   const Tick start = ruler->GetStartTick();
   const bool atSongStart = start == 0;
-  const int column = atSongStart ? full : shortest;
   const bool titlesHere = repeatTitles ? firstOnPage : atSongStart;
   const bool titleShown =
       position != kTitleDisabled && (atSongStart || (firstOnPage && repeatTitles));
+  // The full titles at the song's start, else the short ones; measured only where a column
+  // left of the staves is used.
+  const int column =
+      position == kTitleLeft && (titlesHere || titleShown)
+          ? TitleColumn(page, gap,
+                        WidestTitle(staves, atSongStart ? std::nullopt : shortLength, measured))
+          : 0;
   const Expected<int> endX =
       ruler->GetXOfTick(ruler->GetEndTick(), RuleMarkType::AnyLast, Snap::On);
   const StaveRange range = RangeOf(*ruler);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ class Layout {
   // The title column left of a system's staves for titles `widest` wide: at most half the width
   // from the staves' left edge to the right margin, so the music always keeps room on the page.
   [[nodiscard]] static int TitleColumn(const IPageSize& page, int lineGap, int widest);
+  // The width of the widest title of the staves, each cut to `length` characters when a
+  // length (not below 0) is given; 0 without staves.
+  [[nodiscard]] static int WidestTitle(const std::vector<std::shared_ptr<Stave>>& staves,
+                                       std::optional<int> length, const TitleMeasureFn& measure);
   // Sets the screen offsets of the ruler's shown staves and makes their lines, braces, bar
   // lines, bar numbers, titles and the clef and key signature repeated at the ruler's start.
   // Empty when a placed stave has no clef.

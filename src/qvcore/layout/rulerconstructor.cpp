@@ -387,15 +387,8 @@ int RulerConstructor::MaxStaveTitleWidth(const IQVContext& context, int pageInde
   if (!song || !measure) return 0;
   const std::optional<int> shortLength = context.GetShortStaveTitleLength();
   const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
-  int widest = 0;
-  for (const auto& stave : song->GetStaves()) {
-    std::string title = stave->GetName();
-    if (pageIndex != 0 && shortLength && *shortLength >= 0) {
-      title = title.substr(0, std::min<std::size_t>(title.size(), *shortLength));
-    }
-    widest = std::max(widest, measure(&font, title).width);
-  }
-  return widest;
+  return Layout::WidestTitle(song->GetStaves(), pageIndex != 0 ? shortLength : std::nullopt,
+                             [&](const std::string& title) { return measure(&font, title); });
 }
 
 void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
@@ -420,12 +413,12 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
   // A system at the song's start takes the full titles, every other one the short titles, so
-  // the pages of one cycle reserve the same column. Measured only where titles stand left of
-  // the staves: every title of every stave.
-  const int fullTitles =
-      titlesLeft ? Layout::TitleColumn(pageSize, gap, MaxStaveTitleWidth(*context, 0, measure)) : 0;
-  const int shortTitles =
-      titlesLeft ? Layout::TitleColumn(pageSize, gap, MaxStaveTitleWidth(*context, 1, measure)) : 0;
+  // the pages of one cycle reserve the same column. Only a page's first system can reserve
+  // one, so the titles are measured once, and only where they stand left of the staves.
+  const int titleWidth =
+      titlesLeft ? Layout::TitleColumn(
+                       pageSize, gap, MaxStaveTitleWidth(*context, startTick == 0 ? 0 : 1, measure))
+                 : 0;
   Layout& layout = context->GetLayout();
   std::shared_ptr<Ruler> firstRuler;
   int y = margins.top;
@@ -436,7 +429,6 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     const bool pageStart = firstRuler == nullptr;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
-    const int titleWidth = tick == 0 ? fullTitles : shortTitles;
     const Tick end = ConstructRuler(*context, device, ruler, tick,
                                     margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
                                     paper.width - margins.right - 1, singleStave);

@@ -1,7 +1,6 @@
 // The geometry ties, slurs and tuplets share: the curve's three points from the base points and
 // shape values, its display objects on one system or split over two, and the reshaping drag.
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -139,15 +138,15 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   // An end on a system this page does not show has no position, and is not asked for one.
   const auto firstRuler = layout.GetRulerFromTick(t1);
   const auto secondRuler = layout.GetRulerFromTick(t2);
-  const auto unplaced = [] { return Expected<Point>(std::unexpected(Error::Make("end not laid out"))); };
-  auto s = layout.GetRulerFromTick(from->GetTick()) ? GetStartPos(device) : unplaced();
-  auto e = layout.GetRulerFromTick(to->GetTick()) ? GetEndPos(device) : unplaced();
-  Kind startHandle = GetStartHandleKind();
-  Kind endHandle = GetEndHandleKind();
-  if (reversed) {
-    std::swap(s, e);
-    std::swap(startHandle, endHandle);
-  }
+  const auto positionOf = [&](bool ofStart,
+                              const std::shared_ptr<Ruler>& ruler) -> Expected<Point> {
+    if (!ruler) return std::unexpected(Error::Make("end not laid out"));
+    return ofStart ? GetStartPos(device) : GetEndPos(device);
+  };
+  const auto s = positionOf(!reversed, firstRuler);
+  const auto e = positionOf(reversed, secondRuler);
+  const Kind startHandle = reversed ? GetEndHandleKind() : GetStartHandleKind();
+  const Kind endHandle = reversed ? GetStartHandleKind() : GetEndHandleKind();
   const int h = GetCurveHeight();
   const int g = context.GetLineGap();
   const auto self = std::static_pointer_cast<MusicObjectImpl>(this->shared_from_this());

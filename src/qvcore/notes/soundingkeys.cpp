@@ -18,10 +18,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/itie.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -61,12 +59,7 @@ class SoundingKeys::Walk {
     const Bar bar = bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), note->GetTick(),
                                                  keys_.crotchet_, keys_.meter_.numerator,
                                                  keys_.meter_.denominator);
-    std::int32_t keyIndex = bl::KeySigUtils::kCMajor;
-    if (stave) {
-      if (const auto keySig =
-              bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), note->GetTick(), stave.get()))
-        keyIndex = keySig->GetKeySigDetails().keySigType;
-    }
+    const std::int32_t keyIndex = keys_.staveKeys_.At(stave.get(), note->GetTick());
     return Place{std::move(note), stave.get(), track.get(), bar, keyIndex};
   }
 
@@ -148,7 +141,10 @@ class SoundingKeys::Walk {
 };
 
 SoundingKeys::SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter)
-    : song_(song), crotchet_(crotchet), meter_(meter) {
+    : song_(song),
+      crotchet_(crotchet),
+      meter_(meter),
+      staveKeys_(StaveKeys::Of(song.GetKeySigList())) {
   const IQVContext* context = song.GetContext();
   if (const ControlFlags* flags = context ? context->GetControlFlags() : nullptr)
     tieTolerance_ = flags->tieTolerance;

@@ -12,6 +12,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/stavekeys.h"
 
 namespace qv {
 
@@ -37,6 +38,7 @@ class SoundingKeys {
   const ISong& song_;
   Tick crotchet_;
   bl::TimeSigUtils::Meter meter_;
+  StaveKeys staveKeys_;
   Tick tieTolerance_ = 2;
 };
 

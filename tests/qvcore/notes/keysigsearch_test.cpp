@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "notefixture.h"
+#include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/stavekeys.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 
@@ -68,6 +70,27 @@ TEST_F(KeySigSearchTest, KeySigForTick) {
   EXPECT_EQ(KeySigUtils::KeySigForTick(List(), 5000, stave.get()), g);
   const auto otherStave = NewStave("Other", 0, 1);
   EXPECT_FALSE(KeySigUtils::KeySigForTick(List(), 5000, otherStave.get()));
+}
+
+TEST_F(KeySigSearchTest, StaveKeysAnswerAsTheSearchDoes) {
+  AddClef(stave, 0, 0);
+  AddKey(stave, 240, 10);
+  AddKey(stave, 960, 9);
+  AddKey(stave, 960, 4);  // the later of two at one tick holds
+  const auto otherStave = NewStave("Other", 0, 1);
+  AddKey(otherStave, 0, 13);
+  const auto bare = NewStave("Bare", 0, 2);
+  const StaveKeys keys = StaveKeys::Of(List());
+  for (const auto& on : {stave, otherStave, bare}) {
+    for (const Tick tick : {-1, 0, 239, 240, 959, 960, 5000}) {
+      SCOPED_TRACE(fmt::format("{} at {}", on->GetName(), tick));
+      const auto searched = KeySigUtils::KeySigForTick(List(), tick, on.get());
+      EXPECT_EQ(keys.At(on.get(), tick),
+                searched ? searched->GetKeySigDetails().keySigType : KeySigUtils::kCMajor);
+    }
+  }
+  EXPECT_EQ(keys.At(stave.get(), 960), 4);
+  EXPECT_EQ(keys.At(nullptr, 960), KeySigUtils::kCMajor);
 }
 
 TEST_F(KeySigSearchTest, SizeOfKeySignatures) {
