@@ -28,7 +28,7 @@ enum class ControlKind {
 };
 
 // Layout hints of a row.
-enum ControlFlags : unsigned {
+enum RowFlags : unsigned {
   kNoFlags = 0,
   kSameLine = 1u << 0,    // placed right of the previous control
   kNewColumn = 1u << 1,   // starts the next column of boxes
