@@ -29,6 +29,13 @@ constexpr int kEditWidth = 140;
 
 bool IsDialogButton(const ControlRow& row) { return row.id == 1 || row.id == 2; }
 
+// Edits, lists and texts take the width of their line; buttons, boxes and units keep theirs.
+bool Stretches(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ComboEdit ||
+         kind == ControlKind::ComboList || kind == ControlKind::SortedList ||
+         kind == ControlKind::Static;
+}
+
 bool HasLabelCell(const ControlRow& row) {
   switch (row.kind) {
     case ControlKind::Edit:
@@ -92,8 +99,9 @@ class Builder {
     wxBoxSizer* line = nullptr;
     for (const ControlRow& row : rows) {
       if ((row.flags & dlg::kSameLine) && line) {
-        line->Add(MakeControl(parent, row), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-                  dialog_.FromDIP(kGap));
+        const bool first = line->IsEmpty();
+        line->Add(MakeControl(parent, row), first && Stretches(row.kind) ? 1 : 0,
+                  wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), dialog_.FromDIP(kGap));
         continue;
       }
       ++gridRow;
@@ -107,7 +115,7 @@ class Builder {
           line->Add(MakeControl(parent, row), 1, wxALIGN_CENTER_VERTICAL);
         grid->Add(line, wxGBPosition(gridRow, 1), wxDefaultSpan, wxEXPAND);
       } else {
-        line->Add(MakeControl(parent, row), row.kind == ControlKind::Static ? 1 : 0,
+        line->Add(MakeControl(parent, row), Stretches(row.kind) ? 1 : 0,
                   wxALIGN_CENTER_VERTICAL);
         grid->Add(line, wxGBPosition(gridRow, 0), wxGBSpan(1, 2), wxEXPAND);
       }

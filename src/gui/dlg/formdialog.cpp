@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "common/log.h"
@@ -25,6 +26,15 @@ using dlg::ControlKind;
 using dlg::ControlState;
 
 constexpr int kStaticWrapWidth = 420;
+constexpr int kListWidth = 140;
+
+// A list filled anew is at least as wide as its longest item.
+void WidenToItems(wxWindow& list) {
+  list.SetMinSize(wxDefaultSize);
+  list.InvalidateBestSize();
+  const int width = std::max(list.FromDIP(kListWidth), list.GetBestSize().GetWidth());
+  list.SetMinSize(wxSize(width, -1));
+}
 
 wxString Text(const std::string& text) { return wxString::FromUTF8(text); }
 
@@ -121,7 +131,10 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
     }
     case ControlKind::ComboEdit: {
       auto& box = static_cast<wxComboBox&>(window);
-      if (Items(box.GetStrings()) != state.items) box.Set(Items(state.items));
+      if (Items(box.GetStrings()) != state.items) {
+        box.Set(Items(state.items));
+        WidenToItems(box);
+      }
       if (state.selection >= 0) {
         if (box.GetSelection() != state.selection) box.SetSelection(state.selection);
       } else if (box.GetValue() != Text(state.text)) {
@@ -132,7 +145,10 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
     case ControlKind::ComboList:
     case ControlKind::SortedList: {
       auto& list = static_cast<wxChoice&>(window);
-      if (Items(list.GetStrings()) != state.items) list.Set(Items(state.items));
+      if (Items(list.GetStrings()) != state.items) {
+        list.Set(Items(state.items));
+        WidenToItems(list);
+      }
       if (list.GetSelection() != state.selection) list.SetSelection(state.selection);
       break;
     }
@@ -165,6 +181,8 @@ void FormDialog::Prepare() {
     SetTitle(Text(form_->Caption()));
     WriteControls();
     SetupWindow();
+    Layout();
+    GetSizer()->SetSizeHints(this);
   });
 }
 
