@@ -218,7 +218,8 @@ void FormDialog::WriteControls() {
     const dlg::ControlRow* row = form_->Table().Find(id);
     if (!window || !row) continue;
     WriteControl(*window, row->kind, state);
-    if (row->kind == ControlKind::Edit) acceptedTexts_[id] = state.text;
+    if (row->kind == ControlKind::Edit || row->kind == ControlKind::ComboEdit)
+      acceptedTexts_[id] = state.text;
     if (window->IsShown() != state.shown) {
       window->Show(state.shown);
       layoutChanged = true;

@@ -314,6 +314,37 @@ TEST(DialogWindowTest, TypedKeystrokesAreFilteredByTheValidator) {
   dialog.Destroy();
 }
 
+void LetEventsRun() {
+  for (int i = 0; i < 20; ++i) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+}
+
+// Leaving a refused patch number gives the focus back to it afterwards, but never keeps the
+// user from Cancel.
+TEST(DialogWindowTest, FocusReturnsToARefusedFieldExceptOnTheWayToCancel) {
+  Records records;
+  EditTrackDlg dialog(nullptr, records.track, &records.context, nullptr, TrackFinder{},
+                      &records.colour);
+  dialog.Prepare();
+  dialog.Show();
+  LetEventsRun();
+  auto& patch = Find<wxTextCtrl>(dialog, 3537);
+  patch.SetFocus();
+  LetEventsRun();
+  if (wxWindow::FindFocus() != &patch) GTEST_SKIP() << "the display gives no keyboard focus";
+  patch.ChangeValue("129");
+  dialog.Control(3536)->SetFocus();
+  LetEventsRun();
+  EXPECT_EQ(wxWindow::FindFocus(), &patch);
+  dialog.Control(2)->SetFocus();
+  LetEventsRun();
+  EXPECT_EQ(wxWindow::FindFocus(), dialog.Control(2));
+  dialog.Hide();
+  dialog.Destroy();
+}
+
 TEST(DialogWindowTest, OrnamentAndWarningTakeTheOpenersCaption) {
   Records records;
   OrnamentDlg rest(nullptr, records.ornament, "Edit Rest");
