@@ -1,15 +1,13 @@
 #include "gui/frame/framehost.h"
 
 #include <wx/clipbrd.h>
-#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
-#include <wx/richmsgdlg.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textdlg.h>
 
+#include "gui/dlg/aboutdlg.h"
+#include "gui/dlg/warningdlg.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 
@@ -80,23 +78,16 @@ void FrameHost::Close() { frame_->Close(); }
 
 bool FrameHost::RunWarningDialog(const std::string& caption, const std::string& text,
                                  bool& dontShowAgain) {
-  wxRichMessageDialog dialog(frame_, Text(text), Text(caption), wxOK | wxCANCEL);
-  dialog.ShowCheckBox("Don't show me this message again");
-  const bool ok = dialog.ShowModal() == wxID_OK;
-  dontShowAgain = dialog.IsCheckBoxChecked();
+  dlg::WarningArgs args{text, false};
+  dlg::WarningDlg dialog(frame_, args, caption);
+  const bool ok = dialog.Run() == gui::kDialogOk;
+  dontShowAgain = args.dontShowAgain;
   return ok;
 }
 
 void FrameHost::ShowAbout(const dlg::AboutArgs& args) {
-  wxDialog dialog(frame_, wxID_ANY, "About Quavermint Solo");
-  auto* lines = new wxBoxSizer(wxVERTICAL);
-  lines->Add(new wxStaticText(&dialog, wxID_ANY, "Quavermint Solo"), 0, wxALL, 8);
-  for (const std::string* line : {&args.buildLine, &args.appVersionLine, &args.systemLine}) {
-    lines->Add(new wxStaticText(&dialog, wxID_ANY, Text(*line)), 0, wxLEFT | wxRIGHT, 8);
-  }
-  lines->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 8);
-  dialog.SetSizerAndFit(lines);
-  dialog.ShowModal();
+  dlg::AboutArgs shown = args;
+  dlg::AboutDlg(frame_, shown).Run();
 }
 
 void FrameHost::RunPrinterSetup() {

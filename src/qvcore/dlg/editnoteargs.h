@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "qvcore/dlg/combodata.h"
+
 namespace qv::dlg {
 
 struct EditNoteArgs {
@@ -16,6 +18,7 @@ struct EditNoteArgs {
   std::string staveName;
   // The note's own fields.
   std::uint16_t velocity = 0;
+  int midiPitch = 60;
   std::string duration;       // a duration name, a number of ticks, or "+n" / "-n"
   std::uint16_t patch = 65535;
   int octave = 4;
@@ -30,6 +33,17 @@ struct EditNoteArgs {
   bool tripletNote = false;
   bool hideTail = false;
   bool detachBeam = false;
+  bool selectAttached = false;
+  // The dialog's lists; after OK the opener reads the texts above from their selections.
+  ComboData durations;  // duration names; a number of ticks may be typed instead
+  ComboData patches;
+  ComboData tracks;
+  ComboData staves;
+  ComboData notes;      // note letters C..B
+  ComboData drums;      // one drum name per MIDI number
+  ComboData accents;
+  ComboData channels;
+  ComboData octaves;    // scientific octave numbers: octave 4 holds middle C
 };
 
 }  // namespace qv::dlg

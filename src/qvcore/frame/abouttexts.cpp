@@ -48,7 +48,7 @@ std::string OperatingSystemText(const std::filesystem::path& osRelease) {
 dlg::AboutArgs MakeAboutArgs(const std::string& operatingSystem) {
   return {fmt::format("Build No {}", kProgramVersion.parts[2]),
           fmt::format("app version {} {} {}", kEdition, kWordSize, kBuildKind),
-          fmt::format("system version {} {}", operatingSystem, kWordSize)};
+          fmt::format("system version {} {}", operatingSystem, kWordSize), ""};
 }
 
 }  // namespace qv

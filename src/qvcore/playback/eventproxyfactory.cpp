@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::uint8_t kNoteOff = 0x80;
 constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::int32_t kHighestKey = 127;
 constexpr std::uint8_t kAfterTouch = 0xA0;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kProgramChange = 0xC0;
@@ -335,7 +336,9 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   const std::int32_t keyIndex = KeyBookkeeping(*note);
   if (!noteOn) return;
   if (track && playedNotes_.contains(note->GetId())) return;
-  const std::int32_t key = track ? MidiKeyOf(*note, keyIndex) : note->GetPitch();
+  // A spelt pitch may lie past the MIDI range (B sharp 9); it sounds as the nearest key.
+  const std::int32_t key =
+      std::clamp(track ? MidiKeyOf(*note, keyIndex) : note->GetPitch(), 0, kHighestKey);
   const std::size_t onIndex = out.size();
   out.push_back(
       {time, toMetronome, {Byte(kNoteOn | channel), Byte(key), Byte(note->GetVelocity()), 0}});

@@ -122,7 +122,7 @@ TEST(AboutTextsTest, TheSystemLineNamesTheOsReleasePrettyName) {
   EXPECT_EQ(OperatingSystemText(file), "Linux");
   EXPECT_EQ(MakeAboutArgs("Debian GNU/Linux 12 (bookworm)"),
             (dlg::AboutArgs{"Build No 192", "app version Linux 64 bit Release",
-                            "system version Debian GNU/Linux 12 (bookworm) 64 bit"}));
+                            "system version Debian GNU/Linux 12 (bookworm) 64 bit", ""}));
 }
 
 }  // namespace

@@ -176,6 +176,14 @@ TEST_F(EventBlockTest, OutOfRangeChannelsAndStavesStayInsideTheirTables) {
   EXPECT_EQ(Block(0, 0), expected);
 }
 
+TEST_F(EventBlockTest, APitchPastTheMidiRangeSoundsAsTheNearestKey) {
+  const auto piano = AddTrack("Piano", 0, 0);
+  const auto upper = AddStave("Upper", 0);
+  AddNote(piano, upper, {.tick = 0, .pitch = 76});  // B9, MIDI 131 unclamped
+  EXPECT_EQ(Block(0, 0),
+            (Lines{"0 play 0000c0", "0 play 6407b0", "0 play 607f90", "500 play 007f80"}));
+}
+
 TEST_F(EventBlockTest, EmptySystemExclusiveAndAnEmptyRangeGiveNoTimedMessages) {
   const auto piano = AddTrack("Piano", 0, 0);
   const auto upper = AddStave("Upper", 0);

@@ -1,0 +1,36 @@
+#include "gui/dlg/addstavedlg.h"
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/addstaveform.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/model/stave.h"
+
+namespace qv::dlg {
+namespace {
+
+AddStaveForm::EditTitles TitlesOf(IQVContext* context, std::shared_ptr<Stave> stave) {
+  return [context, stave = std::move(stave)]() -> std::string {
+    if (!stave) return {};
+    if (IQVBaseWindow* frame = context->GetFrameWindow()) frame->EditStaveTitles(stave);
+    return stave->GetName();
+  };
+}
+
+}  // namespace
+
+std::function<bool(const std::string&)> OtherStaveHas(std::shared_ptr<Stave> stave,
+                                                      StaveFinder finder) {
+  return [stave = std::move(stave), finder = std::move(finder)](const std::string& title) {
+    if (!finder) return false;
+    const std::shared_ptr<Stave> found = finder(title);
+    return found && found != stave;
+  };
+}
+
+AddStaveDlg::AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args,
+                         gsl::not_null<IQVContext*> context, std::shared_ptr<Stave> stave,
+                         StaveFinder finder)
+    : FormDialog(parent, std::make_unique<AddStaveForm>(args, OtherStaveHas(stave, std::move(finder)),
+                                                        TitlesOf(context, stave))) {}
+
+}  // namespace qv::dlg

@@ -1,0 +1,24 @@
+#include "gui/dlg/tabdlg.h"
+
+#include "gui/dlg/fontchooser.h"
+#include "qvcore/dlg/tabform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kFontButton = 3032;
+
+}  // namespace
+
+TabDlg::TabDlg(wxWindow* parent, TabArgs& args, gsl::not_null<IQVContext*>)
+    : FormDialog(parent, std::make_unique<TabForm>(args)), font_(args.fontRef) {}
+
+void TabDlg::OnButton(int id) {
+  if (id == kFontButton) {
+    if (font_) gui::ChooseFont(this, *font_);
+    return;
+  }
+  FormDialog::OnButton(id);
+}
+
+}  // namespace qv::dlg

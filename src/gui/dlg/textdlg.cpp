@@ -1,0 +1,27 @@
+#include "gui/dlg/textdlg.h"
+
+#include "gui/dlg/fontchooser.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/textform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kFontButton = 3173;
+
+}  // namespace
+
+TextDlg::TextDlg(wxWindow* parent, TextArgs& args, gsl::not_null<IQVContext*> context,
+                 gsl::not_null<LogFont*> font)
+    : FormDialog(parent, std::make_unique<TextForm>(args, context->GetActiveUnitName())),
+      font_(font) {}
+
+void TextDlg::OnButton(int id) {
+  if (id == kFontButton) {
+    gui::ChooseFont(this, *font_);
+    return;
+  }
+  FormDialog::OnButton(id);
+}
+
+}  // namespace qv::dlg

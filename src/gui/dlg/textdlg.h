@@ -1,0 +1,30 @@
+#pragma once
+// The Edit Text dialog (resource 4048). Construct with the parent window, the record, the
+// context (for the unit name) and the opener's font (not owned); Run() answers 1 for OK.
+// "Font..." changes the opener's font at once, whatever closes the dialog.
+
+#include <gsl/pointers>
+
+#include "gui/dlg/formdialog.h"
+#include "qvcore/dlg/textargs.h"
+#include "qvcore/foundation/logfont.h"
+
+namespace qv {
+class IQVContext;
+}  // namespace qv
+
+namespace qv::dlg {
+
+class TextDlg final : public gui::FormDialog {
+ public:
+  TextDlg(wxWindow* parent, TextArgs& args, gsl::not_null<IQVContext*> context,
+          gsl::not_null<LogFont*> font);
+
+ protected:
+  void OnButton(int id) override;
+
+ private:
+  gsl::not_null<LogFont*> font_;
+};
+
+}  // namespace qv::dlg

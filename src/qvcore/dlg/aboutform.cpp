@@ -1,0 +1,32 @@
+#include "qvcore/dlg/aboutform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {-1, ControlKind::Label, "Quavermint Solo"},
+    {1008, ControlKind::Static, "", "", kSameLine},
+    {1007, ControlKind::Static, ""},
+    {5010, ControlKind::Static, ""},
+    {5011, ControlKind::Static, ""},
+    {1004, ControlKind::Link, "Quavermint Solo on the web"},
+    {1006, ControlKind::Link, "Privacy Policy"},
+    {1005, ControlKind::Link, "Help and support"},
+    {1, ControlKind::Button, "OK"},
+};
+constexpr DialogTable kTable{4009, "About Quavermint Solo", kRows};
+
+}  // namespace
+
+AboutForm::AboutForm(AboutArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& AboutForm::Controls() { return kTable; }
+
+void AboutForm::Transfer(Direction direction) {
+  TransferText(direction, 1008, args_.buildLabel);
+  TransferText(direction, 1007, args_.buildLine);
+  TransferText(direction, 5010, args_.appVersionLine);
+  TransferText(direction, 5011, args_.systemLine);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The About box: the product name, the build and the system it runs on, and three web links.
+
+#include "qvcore/dlg/aboutargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class AboutForm final : public Form {
+ public:
+  explicit AboutForm(AboutArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  AboutArgs& args_;
+};
+
+}  // namespace qv::dlg

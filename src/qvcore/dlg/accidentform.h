@@ -1,0 +1,21 @@
+#pragma once
+// The Edit Accidental dialog: the offset of the accidental and whether it is shown.
+
+#include "qvcore/dlg/accidentargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class AccidentForm final : public Form {
+ public:
+  explicit AccidentForm(AccidentArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  AccidentArgs& args_;
+};
+
+}  // namespace qv::dlg

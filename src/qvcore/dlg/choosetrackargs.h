@@ -1,0 +1,14 @@
+#pragma once
+// The Select Track dialog's record.
+
+#include "qvcore/dlg/combodata.h"
+
+namespace qv::dlg {
+
+struct ChooseTrackArgs {
+  ComboData tracks;
+
+  bool operator==(const ChooseTrackArgs&) const = default;
+};
+
+}  // namespace qv::dlg

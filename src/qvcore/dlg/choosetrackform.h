@@ -1,0 +1,21 @@
+#pragma once
+// The Select Track dialog: one list of track names.
+
+#include "qvcore/dlg/choosetrackargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class ChooseTrackForm final : public Form {
+ public:
+  explicit ChooseTrackForm(ChooseTrackArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  ChooseTrackArgs& args_;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,14 @@
+#pragma once
+// The Clef dialog's record.
+
+#include <cstdint>
+
+namespace qv::dlg {
+
+struct ClefArgs {
+  std::uint32_t displaySize = 100;  // percent
+
+  bool operator==(const ClefArgs&) const = default;
+};
+
+}  // namespace qv::dlg

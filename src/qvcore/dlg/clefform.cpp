@@ -1,0 +1,24 @@
+#include "qvcore/dlg/clefform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3000, ControlKind::Edit, "Display size:"},
+    {-1, ControlKind::Label, "%", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4003, "Clef", kRows};
+
+}  // namespace
+
+ClefForm::ClefForm(ClefArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& ClefForm::Controls() { return kTable; }
+
+void ClefForm::Transfer(Direction direction) {
+  TransferUnsigned(direction, 3000, args_.displaySize);
+}
+
+}  // namespace qv::dlg

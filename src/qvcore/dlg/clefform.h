@@ -1,0 +1,21 @@
+#pragma once
+// The Clef dialog: the display size of a clef in percent.
+
+#include "qvcore/dlg/clefargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class ClefForm final : public Form {
+ public:
+  explicit ClefForm(ClefArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  ClefArgs& args_;
+};
+
+}  // namespace qv::dlg

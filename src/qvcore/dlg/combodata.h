@@ -1,0 +1,31 @@
+#pragma once
+// The transfer record of a combo box or list: its strings, their item data, the selected
+// index (-1: none) and the selection text (the edit field's text when nothing is selected).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv::dlg {
+
+struct ComboData {
+  std::vector<std::string> strings;
+  std::vector<std::uint32_t> itemData;
+  int selection = -1;
+  std::string selectionText;
+
+  // Appends a string and, when told so, makes it the selection.
+  void Add(std::string text, bool select = false, std::uint32_t data = 0) {
+    if (select) {
+      selection = static_cast<int>(strings.size());
+      selectionText = text;
+    }
+    strings.push_back(std::move(text));
+    itemData.push_back(data);
+  }
+  void Clear() { *this = ComboData{}; }
+
+  bool operator==(const ComboData&) const = default;
+};
+
+}  // namespace qv::dlg

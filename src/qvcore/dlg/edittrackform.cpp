@@ -1,0 +1,95 @@
+#include "qvcore/dlg/edittrackform.h"
+
+#include <fmt/format.h>
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kTitle = 3530;
+constexpr int kInstruments = 3531;
+constexpr int kPatch = 3537;
+constexpr int kTrackTaken = 343;
+constexpr int kPatchCount = 128;
+
+constexpr ControlRow kRows[] = {
+    {kTitle, ControlKind::Edit, "Track Title"},
+    {kInstruments, ControlKind::ComboList, "Inst. Name"},
+    {3536, ControlKind::Edit, "Channel"},
+    {kPatch, ControlKind::Edit, "Patch"},
+    {3538, ControlKind::Edit, "Pitch offset"},
+    {3539, ControlKind::Edit, "Velocity"},
+    {-1, ControlKind::Label, "Colour"},
+    {EditTrackForm::kColourSwatch, ControlKind::Colour, "", "", kSameLine},
+    {EditTrackForm::kColourButton, ControlKind::Button, "Color...", "", kSameLine},
+    {3532, ControlKind::CheckBox, "Visible", "", kNewColumn},
+    {3533, ControlKind::CheckBox, "Editable"},
+    {3534, ControlKind::CheckBox, "Printable"},
+    {3535, ControlKind::CheckBox, "Selected"},
+    {3542, ControlKind::ThreeState, "Select all notes on track"},
+    {-1, ControlKind::Label, "Notes", "Statistics"},
+    {3545, ControlKind::Static, "0", "Statistics", kSameLine},
+    {-1, ControlKind::Label, "Beams", "Statistics"},
+    {3546, ControlKind::Static, "0", "Statistics", kSameLine},
+    {-1, ControlKind::Label, "Ties", "Statistics"},
+    {3547, ControlKind::Static, "0", "Statistics", kSameLine},
+    {-1, ControlKind::Label, "Slurs", "Statistics"},
+    {3548, ControlKind::Static, "0", "Statistics", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4049, "Edit Track", kRows};
+
+}  // namespace
+
+EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches)
+    : Form(kTable), args_(args), taken_(std::move(taken)), base_(oneBasedPatches ? 1 : 0) {}
+
+const DialogTable& EditTrackForm::Controls() { return kTable; }
+
+void EditTrackForm::Transfer(Direction direction) {
+  TransferText(direction, kTitle, args_.title);
+  TransferCombo(direction, kInstruments, args_.instruments);
+  TransferCheck(direction, 3532, args_.visible);
+  TransferCheck(direction, 3533, args_.editable);
+  TransferCheck(direction, 3534, args_.printable);
+  TransferCheck(direction, 3535, args_.selected);
+  TransferOptional(direction, 3542, args_.selectAllNotes);
+  TransferInt(direction, 3536, args_.channel);
+  TransferInt(direction, kPatch, args_.patch);
+  TransferInt(direction, 3538, args_.pitchOffset);
+  TransferInt(direction, 3539, args_.velocity);
+  if (direction != Direction::Set) return;
+  state_.SetText(3545, args_.noteCount);
+  state_.SetText(3546, args_.beamCount);
+  state_.SetText(3547, args_.tieCount);
+  state_.SetText(3548, args_.slurCount);
+}
+
+void EditTrackForm::Setup() { state_.Select(kInstruments, args_.patch - base_); }
+
+std::optional<Refusal> EditTrackForm::CheckClose() {
+  return CheckTitle(state_.Text(kTitle), kTitle,
+                    "You must enter a title for this track. Tracks cannot be unnamed.",
+                    kTrackTaken, taken_);
+}
+
+void EditTrackForm::OnControl(int id, ControlEvent event) {
+  if (id == kInstruments && event == ControlEvent::SelectionChanged &&
+      state_.Selection(kInstruments) >= 0)
+    state_.SetText(kPatch, fmt::format("{}", state_.Selection(kInstruments) + base_));
+  if (id == kPatch && event == ControlEvent::FocusLost) PatchEditLeft();
+}
+
+// A text that is no number leaves the list as it is.
+void EditTrackForm::PatchEditLeft() {
+  const std::optional<long long> typed = ReadWholeNumber(state_.Text(kPatch));
+  if (!typed) return;
+  const long long patch = *typed - base_;
+  if (patch < kPatchCount) {
+    state_.Select(kInstruments, patch < 0 ? -1 : static_cast<int>(patch));
+  } else {
+    state_.RequestFocus(kPatch);
+  }
+}
+
+}  // namespace qv::dlg

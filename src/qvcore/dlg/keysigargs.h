@@ -1,0 +1,16 @@
+#pragma once
+// The Edit Key Signature dialog's record.
+
+#include "qvcore/dlg/combodata.h"
+
+namespace qv::dlg {
+
+struct KeySigArgs {
+  ComboData keys;    // key names, one per key
+  ComboData staves;  // stave names
+  int playStartOffset = 0;
+
+  bool operator==(const KeySigArgs&) const = default;
+};
+
+}  // namespace qv::dlg

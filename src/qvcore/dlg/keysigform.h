@@ -1,0 +1,21 @@
+#pragma once
+// The Edit Key Signature dialog: the key, the stave and the play start offset.
+
+#include "qvcore/dlg/keysigargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class KeySigForm final : public Form {
+ public:
+  explicit KeySigForm(KeySigArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  KeySigArgs& args_;
+};
+
+}  // namespace qv::dlg

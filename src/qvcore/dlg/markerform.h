@@ -1,0 +1,21 @@
+#pragma once
+// The Marker Position dialog: the play marker as a bar:beat:tick text.
+
+#include "qvcore/dlg/markerargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class MarkerForm final : public Form {
+ public:
+  explicit MarkerForm(MarkerArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  MarkerArgs& args_;
+};
+
+}  // namespace qv::dlg

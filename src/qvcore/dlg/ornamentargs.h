@@ -1,0 +1,19 @@
+#pragma once
+// The Edit Ornament dialog's record, also used for rests and free symbols.
+
+#include <string>
+
+#include "qvcore/dlg/combodata.h"
+
+namespace qv::dlg {
+
+struct OrnamentArgs {
+  ComboData staves;
+  ComboData tracks;
+  std::string xOffset;  // in `units`
+  std::string units;
+
+  bool operator==(const OrnamentArgs&) const = default;
+};
+
+}  // namespace qv::dlg

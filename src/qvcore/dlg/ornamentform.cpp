@@ -1,0 +1,37 @@
+#include "qvcore/dlg/ornamentform.h"
+
+#include <memory>
+
+#include "qvcore/dlg/doublerangevalidator.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kXOffset = 3841;
+
+constexpr ControlRow kRows[] = {
+    {3133, ControlKind::ComboList, "Stave"},
+    {3132, ControlKind::ComboList, "Track"},
+    {kXOffset, ControlKind::Edit, "&X Offset"},
+    {1009, ControlKind::Static, "Units", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4047, "Edit Ornament", kRows};
+
+}  // namespace
+
+OrnamentForm::OrnamentForm(OrnamentArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& OrnamentForm::Controls() { return kTable; }
+
+void OrnamentForm::Transfer(Direction direction) {
+  TransferCombo(direction, 3133, args_.staves);
+  TransferCombo(direction, 3132, args_.tracks);
+  TransferText(direction, kXOffset, args_.xOffset);
+  TransferText(direction, 1009, args_.units);
+  if (direction == Direction::Set)
+    SetValidator(kXOffset, std::make_shared<DoubleRangeValidator>(-100.0, 100.0));
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,22 @@
+#pragma once
+// The Edit Ornament dialog, also shown for rests and free symbols under the opener's caption:
+// stave, track and the X offset (-100..100, in the active unit).
+
+#include "qvcore/dlg/form.h"
+#include "qvcore/dlg/ornamentargs.h"
+
+namespace qv::dlg {
+
+class OrnamentForm final : public Form {
+ public:
+  explicit OrnamentForm(OrnamentArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  OrnamentArgs& args_;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,55 @@
+#include "qvcore/dlg/stavetitleform.h"
+
+#include <memory>
+
+#include "qvcore/dlg/rangevalidator.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kTitle = 3114;
+constexpr int kShortLength = 1024;
+constexpr int kStaveTaken = 334;
+
+constexpr ControlRow kRows[] = {
+    {kTitle, ControlKind::Edit, "Stave &Title"},
+    {3111, ControlKind::Radio, "Above", "Title Position"},
+    {3113, ControlKind::Radio, "Below", "Title Position"},
+    {3110, ControlKind::Radio, "Left", "Title Position"},
+    {3112, ControlKind::Radio, "Disable", "Title Position"},
+    {3115, ControlKind::Button, "Font..."},
+    {1001, ControlKind::CheckBox, "Display on all pages"},
+    {kShortLength, ControlKind::Edit, ""},
+    {-1, ControlKind::Label, "Number characters to display after first page", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4067, "Stave Titles", kRows};
+
+}  // namespace
+
+StaveTitleForm::StaveTitleForm(StaveTitleArgs& args, TitleTaken taken)
+    : Form(kTable), args_(args), taken_(std::move(taken)) {}
+
+const DialogTable& StaveTitleForm::Controls() { return kTable; }
+
+void StaveTitleForm::Transfer(Direction direction) {
+  TransferText(direction, kTitle, args_.title);
+  TransferRadio(direction, 3111, args_.titlePosition);
+  if (direction == Direction::Set) font_ = args_.font;
+  if (direction == Direction::Get) args_.font = font_;
+  TransferCheck(direction, 1001, args_.displayOnAllPages);
+  TransferInt(direction, kShortLength, args_.shortTitleLength);
+  if (direction == Direction::Set) SetValidator(kShortLength, std::make_shared<RangeValidator>(0, 50));
+}
+
+// The range of the short title is checked too, so a length typed without leaving the field
+// cannot pass.
+std::optional<Refusal> StaveTitleForm::CheckClose() {
+  if (std::optional<Refusal> refusal = CheckTitle(state_.Text(kTitle), kTitle, "", kStaveTaken,
+                                                  taken_))
+    return refusal;
+  return CheckWithValidator(kShortLength);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,24 @@
+#pragma once
+// The Edit Guitar Tab dialog's record. The font belongs to the opener; "Font..." edits it
+// in place.
+
+#include <string>
+
+#include "qvcore/dlg/combodata.h"
+#include "qvcore/foundation/logfont.h"
+
+namespace qv::dlg {
+
+struct TabArgs {
+  ComboData tracks;
+  ComboData tabNames;  // the guitar-tab definitions
+  std::string beat;
+  int position = 0;
+  bool showName = false;
+  bool showMatrix = false;
+  LogFont* fontRef = nullptr;  // not owned
+
+  bool operator==(const TabArgs&) const = default;
+};
+
+}  // namespace qv::dlg

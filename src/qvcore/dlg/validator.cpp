@@ -1,0 +1,14 @@
+#include "qvcore/dlg/validator.h"
+
+namespace qv::dlg {
+
+bool Validator::IsValidInput(std::string_view, bool) { return true; }
+
+bool Validator::IsValid(std::string_view) { return true; }
+
+bool Validator::Check(std::string_view text) {
+  if (required_ && text.empty()) return false;
+  return IsValid(text);
+}
+
+}  // namespace qv::dlg

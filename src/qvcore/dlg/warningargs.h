@@ -1,0 +1,15 @@
+#pragma once
+// The warning box's record: its text and the user's "don't show again" choice.
+
+#include <string>
+
+namespace qv::dlg {
+
+struct WarningArgs {
+  std::string text;
+  bool dontShowAgain = false;
+
+  bool operator==(const WarningArgs&) const = default;
+};
+
+}  // namespace qv::dlg

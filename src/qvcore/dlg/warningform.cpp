@@ -1,0 +1,25 @@
+#include "qvcore/dlg/warningform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3832, ControlKind::Static, "Warning"},
+    {3833, ControlKind::CheckBox, "Don't show me this message again"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4071, "Quavermint Solo", kRows};
+
+}  // namespace
+
+WarningForm::WarningForm(WarningArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& WarningForm::Controls() { return kTable; }
+
+void WarningForm::Transfer(Direction direction) {
+  TransferText(direction, 3832, args_.text);
+  TransferCheck(direction, 3833, args_.dontShowAgain);
+}
+
+}  // namespace qv::dlg

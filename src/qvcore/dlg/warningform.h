@@ -1,0 +1,21 @@
+#pragma once
+// The warning the user may turn off: its text and "Don't show me this message again".
+
+#include "qvcore/dlg/form.h"
+#include "qvcore/dlg/warningargs.h"
+
+namespace qv::dlg {
+
+class WarningForm final : public Form {
+ public:
+  explicit WarningForm(WarningArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  WarningArgs& args_;
+};
+
+}  // namespace qv::dlg

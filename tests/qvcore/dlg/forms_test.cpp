@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "qvcore/dlg/accidentform.h"
+#include "qvcore/dlg/addstaveform.h"
+#include "qvcore/dlg/editnoteform.h"
+#include "qvcore/dlg/edittrackform.h"
+#include "qvcore/dlg/lyricform.h"
+#include "qvcore/dlg/stavetitleform.h"
+#include "qvcore/dlg/textform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kCMajor = 8;
+
+EditNoteArgs NoteArgs() {
+  EditNoteArgs args;
+  args.position = "1:1:0";
+  args.velocity = 64;
+  args.midiPitch = 60;
+  for (int octave = -1; octave <= 9; ++octave) args.octaves.Add(fmt::format("{}", octave), octave == 4);
+  for (const char* letter : {"C", "D", "E", "F", "G", "A", "B"}) args.notes.Add(letter, *letter == 'C');
+  for (int pitch = 0; pitch < 128; ++pitch) args.drums.Add(fmt::format("Drum {}", pitch));
+  args.durations.Add("Crotchet", true);
+  args.durations.Add("Quaver");
+  return args;
+}
+
+class EditNoteFormTest : public ::testing::Test {
+ protected:
+  EditNoteArgs args = NoteArgs();
+  EditNoteForm form{args, kCMajor, 240, false, false};
+  FormState& state = form.State();
+};
+
+TEST_F(EditNoteFormTest, OpensInStepAndWithoutDetachBeamForAnUnbeamedNote) {
+  form.Open();
+  EXPECT_EQ(state.Text(EditNoteForm::kMidi), "60");
+  EXPECT_EQ(state.Selection(EditNoteForm::kDrum), 60);
+  EXPECT_FALSE(state.Get(EditNoteForm::kDetachBeam).enabled);
+  EXPECT_TRUE(state.Get(EditNoteForm::kMidi).shown);
+  EXPECT_FALSE(state.Get(EditNoteForm::kDrum).shown);
+}
+
+TEST_F(EditNoteFormTest, NoteOctaveAndAccidentalSetTheMidiNumber) {
+  form.Open();
+  state.Select(EditNoteForm::kNote, 1);  // D
+  form.OnControl(EditNoteForm::kNote, ControlEvent::SelectionChanged);
+  state.CheckRadio(form.Table().RadioGroup(EditNoteForm::kFirstAccidental), 1);  // Sharp
+  form.OnControl(EditNoteForm::kFirstAccidental + 1, ControlEvent::Clicked);
+  EXPECT_EQ(state.Text(EditNoteForm::kMidi), "63");
+  EXPECT_EQ(state.Selection(EditNoteForm::kDrum), 63);
+}
+
+TEST_F(EditNoteFormTest, TypedMidiNumberSetsOctaveNoteAndDrum) {
+  args.octaves.selection = 6;  // "5"
+  args.midiPitch = 72;
+  form.Open();
+  state.SetText(EditNoteForm::kMidi, "60");
+  form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
+  EXPECT_EQ(state.Text(EditNoteForm::kOctave), "4");
+  EXPECT_EQ(state.Text(EditNoteForm::kNote), "C");
+  EXPECT_EQ(state.Selection(EditNoteForm::kDrum), 60);
+  state.SetText(EditNoteForm::kMidi, "+3");
+  form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
+  EXPECT_EQ(state.Text(EditNoteForm::kOctave), "4");
+}
+
+TEST_F(EditNoteFormTest, DrumHeadSwapsTheMidiEditForTheDrumList) {
+  form.Open();
+  state.SetChecked(EditNoteForm::kDrumHead, true);
+  form.OnControl(EditNoteForm::kDrumHead, ControlEvent::Clicked);
+  EXPECT_TRUE(state.Get(EditNoteForm::kDrum).shown);
+  EXPECT_FALSE(state.Get(EditNoteForm::kMidi).shown);
+  state.Select(EditNoteForm::kDrum, 38);
+  form.OnControl(EditNoteForm::kDrum, ControlEvent::SelectionChanged);
+  EXPECT_EQ(state.Text(EditNoteForm::kMidi), "38");
+  EXPECT_EQ(state.Text(EditNoteForm::kNote), "D");
+}
+
+TEST_F(EditNoteFormTest, OkChecksEveryFieldAndClampsTheMidiPitch) {
+  form.Open();
+  state.SetText(3281, "");
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->focus, 3281);
+  EXPECT_EQ(args.velocity, 64);  // nothing written
+  state.SetText(3281, "100");
+  state.SetText(EditNoteForm::kMidi, "129");
+  refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 0 to 128"});
+  state.SetText(EditNoteForm::kMidi, "128");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_EQ(args.midiPitch, 127);
+  EXPECT_EQ(args.velocity, 100);
+}
+
+TEST_F(EditNoteFormTest, TypedDurationIsANameOrTicksWithinSixteenCrotchets) {
+  form.Open();
+  for (const auto& [text, valid] : std::initializer_list<std::pair<const char*, bool>>{
+           {"Quaver", true}, {"3840", true}, {"3841", false}, {"quaver", false}}) {
+    SCOPED_TRACE(text);
+    state.SetText(1012, text);
+    EXPECT_EQ(form.CheckField(1012).has_value(), !valid);
+  }
+}
+
+TEST(AccidentFormTest, OffsetShowsSeventeenDigitsAndKeepsItsRange) {
+  AccidentArgs args{0.1, true, "mm"};
+  AccidentForm form(args);
+  form.Open();
+  EXPECT_EQ(form.State().Text(3140), "0.10000000000000001");
+  EXPECT_EQ(form.State().Text(3141), "mm");
+  form.State().SetText(3140, "100.5");
+  EXPECT_TRUE(form.Accept());
+  EXPECT_DOUBLE_EQ(args.offset, 0.1);
+  form.State().SetText(3140, "100");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_DOUBLE_EQ(args.offset, 100.0);
+}
+
+TEST(AddStaveFormTest, RefusesAnEmptyTitleAndAnotherStavesTitle) {
+  data::AddStaveArgs args;
+  args.staveTitle = "Violin";
+  args.clefTypeIndex = 9;  // past the last clef: none checked
+  AddStaveForm form(args, [](const std::string& title) { return title == "Cello"; },
+                    [] { return std::string("Viola"); });
+  form.Open();
+  form.State().SetText(3697, "");
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes,
+            std::vector<std::string>{"You must enter a title for this stave. Staves cannot be unnamed."});
+  EXPECT_TRUE(refusal->productCaption);
+  form.State().SetText(3697, "Cello");
+  refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"stave Cello already exists"});
+  EXPECT_EQ(refusal->focus, 3697);
+  form.OnControl(3709, ControlEvent::Clicked);
+  EXPECT_EQ(form.State().Text(3697), "Viola");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_EQ(args.staveTitle, "Viola");
+  EXPECT_EQ(args.clefTypeIndex, -1);
+}
+
+TEST(StaveTitleFormTest, ShortTitleLengthKeepsItsRangeAtOk) {
+  StaveTitleArgs args;
+  args.title = "Piano";
+  args.shortTitleLength = 4;
+  StaveTitleForm form(args, {});
+  form.Open();
+  form.State().SetText(1024, "51");
+  const std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 0 to 50"});
+  EXPECT_EQ(args.shortTitleLength, 4);
+  form.State().SetText(1024, "50");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_EQ(args.shortTitleLength, 50);
+}
+
+class EditTrackFormTest : public ::testing::Test {
+ protected:
+  EditTrackFormTest() {
+    for (int patch = 0; patch < 128; ++patch) args.instruments.Add(fmt::format("Patch {}", patch));
+    args.title = "Melody";
+    args.patch = 1;
+  }
+  EditTrackArgs args;
+  EditTrackForm form{args, [](const std::string& title) { return title == "Bass"; }, true};
+  FormState& state = form.State();
+};
+
+TEST_F(EditTrackFormTest, PatchEditAndInstrumentListFollowEachOther) {
+  form.Open();
+  EXPECT_EQ(state.Selection(3531), 0);
+  state.Select(3531, 4);
+  form.OnControl(3531, ControlEvent::SelectionChanged);
+  EXPECT_EQ(state.Text(3537), "5");
+  state.SetText(3537, "129");
+  form.OnControl(3537, ControlEvent::FocusLost);
+  EXPECT_EQ(state.TakeFocusRequest(), 3537);
+  state.SetText(3537, "0");
+  form.OnControl(3537, ControlEvent::FocusLost);
+  EXPECT_EQ(state.Selection(3531), -1);
+  state.Select(3531, 2);
+  state.SetText(3537, "piano");
+  form.OnControl(3537, ControlEvent::FocusLost);
+  EXPECT_EQ(state.Selection(3531), 2);
+}
+
+TEST_F(EditTrackFormTest, TitleAndNumbersAreCheckedBeforeAnythingIsWritten) {
+  form.Open();
+  state.SetText(3530, "");
+  ASSERT_TRUE(form.Accept());
+  state.SetText(3530, "Bass");
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"track Bass already exists"});
+  state.SetText(3530, "Lead");
+  state.SetText(3536, "1O");
+  refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->focus, 3536);
+  EXPECT_EQ(args.title, "Melody");
+  state.SetText(3536, "10");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_EQ(args.title, "Lead");
+  EXPECT_EQ(args.channel, 10);
+}
+
+TEST(LyricFormTest, YPositionIsCheckedBeforeTheXOffset) {
+  LyricArgs args;
+  args.xOffset = "-500";
+  args.yPosition = 100;
+  LyricForm form(args, "mm");
+  form.Open();
+  EXPECT_EQ(form.State().Text(3155), "mm");
+  EXPECT_FALSE(form.Accept());
+  form.State().SetText(3152, "500.5");
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"X Offset must be between values -500 and 500."});
+  form.State().SetText(3151, "101");
+  refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes,
+            std::vector<std::string>{"Y Position must be between values -100 and 100."});
+}
+
+TEST(TextFormTest, OnlyPagePlacementEnablesThePageEdit) {
+  TextArgs args;
+  args.placement = 1;
+  TextForm form(args, "mm");
+  form.Open();
+  EXPECT_TRUE(form.State().Get(3179).enabled);
+  form.OnControl(3174, ControlEvent::Clicked);
+  EXPECT_TRUE(form.State().Get(3179).enabled);
+  form.OnControl(3178, ControlEvent::Clicked);
+  EXPECT_FALSE(form.State().Get(3179).enabled);
+}
+
+TEST(ComboTransferTest, NoSelectionGivesMinusOneAndTheEditText) {
+  EditNoteArgs args = NoteArgs();
+  args.durations.selection = -1;
+  args.durations.selectionText = "480";
+  EditNoteForm form(args, kCMajor, 240, false, true);
+  form.Open();
+  EXPECT_EQ(form.State().Text(1012), "480");
+  EXPECT_TRUE(form.State().Get(EditNoteForm::kDetachBeam).enabled);
+  args.staves.Add("Top");
+  EXPECT_FALSE(form.Accept());
+  EXPECT_EQ(args.durations.selection, -1);
+  EXPECT_EQ(args.durations.selectionText, "480");
+  EXPECT_EQ(args.staves.selection, -1);
+  EXPECT_EQ(args.staves.selectionText, "");
+}
+
+}  // namespace
+}  // namespace qv::dlg
