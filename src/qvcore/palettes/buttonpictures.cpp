@@ -338,7 +338,10 @@ void DrawDots(cairo_t* cr, int count) {
 void DrawKeySig(cairo_t* cr, int count) {
   constexpr double kGap = 3;
   constexpr double kTop = 5.5;
+  // Grey lines, so that the accidentals stand out at a small size.
+  cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
   for (int line = 0; line < 5; ++line) Line(cr, 1, kTop + line * kGap + 0.5, 29, kTop + line * kGap + 0.5);
+  cairo_set_source_rgb(cr, 0, 0, 0);
   // Staff steps below the top line (half gaps) of each accidental.
   constexpr std::array<int, 7> kSharpSteps{0, 3, -1, 2, 5, 1, 4};
   constexpr std::array<int, 7> kFlatSteps{4, 1, 5, 2, 6, 3, 7};
@@ -348,7 +351,7 @@ void DrawKeySig(cairo_t* cr, int count) {
   const SymbolIndex code = sharps ? 109 : 110;
   const auto ink = set.Measure({{code, 0, 0}});
   if (!ink) return;
-  const double em = 15;
+  const double em = 17;
   const double step = n > 5 ? 3.6 : 4.2;
   const double left = (ButtonPictures::kWidth - step * (n - 1) - ink->Width() * em / 100) / 2;
   for (int i = 0; i < n; ++i) {

@@ -48,6 +48,7 @@ class PaletteController : public IPalette {
   // Called after a button's state really changed, so its window repaints.
   void SetStateObserver(StateObserver observer) { observer_ = std::move(observer); }
   [[nodiscard]] bool IsCurrent() const;
+  [[nodiscard]] IQVContext& Context() const { return *context_; }
 
   // A click on a button (or a command posted to the palette).
   virtual void OnCommand(int commandId);
@@ -75,7 +76,6 @@ class PaletteController : public IPalette {
   // Hands the prototype to the current tool; nothing without one.
   void HandToTool(const std::shared_ptr<MusicObjectImpl>& prototype);
 
-  [[nodiscard]] IQVContext& Context() const { return *context_; }
   [[nodiscard]] INotifier& Notifier() { return *notifier_; }
   [[nodiscard]] IPaletteFrame& Frame() { return *frame_; }
 

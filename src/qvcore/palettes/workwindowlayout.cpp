@@ -54,11 +54,11 @@ void WorkWindowLayout::SavePaletteLayout() {
 
 void WorkWindowLayout::SavePalettePlacement(const PaletteSpec& spec,
                                             const IPalettePlacement& palette) {
-  if (!palette.IsShown()) {
+  if (!palette.IsPaletteShown()) {
     config_->SetBool(Key(spec, ".Visible"), false);
     return;
   }
-  const geom::Rect<int> rect = palette.GetRect();
+  const geom::Rect<int> rect = palette.GetPaletteRect();
   config_->SetBool(Key(spec, ".Visible"), true);
   config_->SetPoint(Key(spec), {rect.left, rect.top});
   config_->SetPoint(Key(spec, ".BottomRight"), {rect.right, rect.bottom});
@@ -77,11 +77,11 @@ void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
 void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec,
                                                IPalettePlacement& palette, geom::Size<int> area) {
   if (!config_->GetBool(Key(spec, ".Visible"), false)) {
-    palette.Hide();
+    palette.HidePalette();
     return;
   }
   const geom::Point<int> topLeft = config_->GetPoint(Key(spec), {0, 0});
-  const geom::Rect<int> current = palette.GetRect();
+  const geom::Rect<int> current = palette.GetPaletteRect();
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
   if (IsResizable(spec)) bottomRight = config_->GetPoint(Key(spec, ".BottomRight"), bottomRight);
@@ -100,7 +100,7 @@ void WorkWindowLayout::Cascade(CascadeGroup group, geom::Point<int> start,
   for (const PaletteSpec* spec : InOrder(&PaletteSpec::cascadeOrder)) {
     if (spec->cascadeGroup != group) continue;
     const auto found = palettes_.find(spec->kind);
-    if (found == palettes_.end() || !found->second->IsShown()) continue;
+    if (found == palettes_.end() || !found->second->IsPaletteShown()) continue;
     found->second->MoveToTop(at);
     const int c = step();
     at.x += c;

@@ -19,9 +19,9 @@ class IConfig;
 class IPalettePlacement {
  public:
   virtual ~IPalettePlacement() = default;
-  [[nodiscard]] virtual bool IsShown() const = 0;
-  [[nodiscard]] virtual geom::Rect<int> GetRect() const = 0;
-  virtual void Hide() = 0;
+  [[nodiscard]] virtual bool IsPaletteShown() const = 0;
+  [[nodiscard]] virtual geom::Rect<int> GetPaletteRect() const = 0;
+  virtual void HidePalette() = 0;
   // Shows without activating, at the rectangle, keeping the stacking order.
   virtual void ShowAt(const geom::Rect<int>& rect) = 0;
   // Moves keeping the size, then brings the palette above its siblings.

@@ -19,9 +19,9 @@ class FakePlacement final : public IPalettePlacement {
     const auto size = SpecOf(kind).size;
     rect = {0, 0, size.width, size.height};
   }
-  [[nodiscard]] bool IsShown() const override { return shown; }
-  [[nodiscard]] geom::Rect<int> GetRect() const override { return rect; }
-  void Hide() override { shown = false; }
+  [[nodiscard]] bool IsPaletteShown() const override { return shown; }
+  [[nodiscard]] geom::Rect<int> GetPaletteRect() const override { return rect; }
+  void HidePalette() override { shown = false; }
   void ShowAt(const geom::Rect<int>& r) override {
     shown = true;
     rect = r;
