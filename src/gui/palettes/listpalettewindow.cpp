@@ -213,7 +213,7 @@ void ListPaletteWindow::ResizeTo(const wxPoint& screen) {
   }
   if (right) rect.width = std::max(minimum.width, resizeStart_.width + dx);
   if (bottom) rect.height = std::max(minimum.height, resizeStart_.height + dy);
-  SetSize(rect);
+  SetSize(rect, wxSIZE_ALLOW_MINUS_ONE);
 }
 
 }  // namespace qv

@@ -57,12 +57,12 @@ geom::Rect<int> PaletteWindow::GetPaletteRect() const {
 void PaletteWindow::HidePalette() { ShowPalette(false); }
 
 void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
-  SetSize(ToWx(rect));
+  SetSize(ToWx(rect), wxSIZE_ALLOW_MINUS_ONE);
   ShowPalette(true);
 }
 
 void PaletteWindow::MoveToTop(geom::Point<int> topLeft) {
-  Move(topLeft.x, topLeft.y);
+  Move(topLeft.x, topLeft.y, wxSIZE_ALLOW_MINUS_ONE);
   Raise();
 }
 
@@ -108,7 +108,8 @@ void PaletteWindow::OnMotion(wxMouseEvent& /*event*/) {
   const wxSize area = GetParent()->GetClientSize();
   const geom::Point<int> origin = DraggedPaletteOrigin(
       {cursor.x, cursor.y}, {0, 0, area.x, area.y}, {clickPoint_.x, clickPoint_.y}, kBorder);
-  Move(origin.x, origin.y);
+  // -1 is a place here, not "unchanged".
+  Move(origin.x, origin.y, wxSIZE_ALLOW_MINUS_ONE);
 }
 
 void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {

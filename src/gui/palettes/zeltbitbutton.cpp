@@ -38,18 +38,20 @@ std::uint16_t ZeltBitButton::BitmapForState() const {
 
 void ZeltBitButton::OnPaint(wxPaintEvent& /*event*/) {
   wxAutoBufferedPaintDC dc(this);
-  const wxSize size = GetClientSize();
+  const int scale = std::max(1, static_cast<int>(std::lround(GetContentScaleFactor())));
+  Paint(dc, GetClientSize(), state_, gui::ButtonBitmaps::Get(BitmapForState(), scale));
+}
+
+void ZeltBitButton::Paint(wxDC& dc, const wxSize& size, int state, const wxBitmap& bitmap) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(BarBackground()));
   dc.DrawRectangle(0, 0, size.x, size.y);
-  if (state_ != 0) {
+  if (state != 0) {
     dc.SetPen(wxPen(wxColour(207, 96, 6), 1));
     dc.SetBrush(wxBrush(wxColour(252, 196, 115)));
     dc.DrawRoundedRectangle(kMargin - 2, kMargin - 2, size.x + 4 - 2 * kMargin,
                             size.y + 4 - 2 * kMargin, 1);
   }
-  const int scale = std::max(1, static_cast<int>(std::lround(GetContentScaleFactor())));
-  const wxBitmap& bitmap = gui::ButtonBitmaps::Get(BitmapForState(), scale);
   if (!bitmap.IsOk()) return;
   const int width = static_cast<int>(std::lround(bitmap.GetLogicalWidth()));
   dc.DrawBitmap(bitmap, (size.x - width) / 2, kMargin);

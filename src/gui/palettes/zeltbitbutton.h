@@ -6,6 +6,8 @@
 
 #include <wx/window.h>
 
+class wxDC;
+
 #include <cstdint>
 
 namespace qv {
@@ -23,6 +25,10 @@ class ZeltBitButton final : public wxWindow {
   [[nodiscard]] int GetState() const { return state_; }
   // The bitmap id the state shows.
   [[nodiscard]] std::uint16_t BitmapForState() const;
+
+  // Paints a button of the size in the state with the bitmap (which may be invalid: then
+  // only the background and the frame).
+  static void Paint(wxDC& dc, const wxSize& size, int state, const wxBitmap& bitmap);
 
  private:
   void OnPaint(wxPaintEvent& event);
