@@ -137,6 +137,10 @@ void QVFrameWindow::AttachPalettes() {
   paletteFrame_ = std::make_unique<VisibilityPaletteFrame>(&commands_->GetCommands().GetVisibility());
   ListPaletteWindow::Actions actions;
   actions.focusPageWindow = [this] { pageWindow_->SetFocus(); };
+  actions.moveMarkerToStave = [this](const std::shared_ptr<Stave>& stave) {
+    const CursorLocation& marker = pageWindow_->GetState().markerPos;
+    if (marker.tick != kNoTick) pageWindow_->SetMarkerPosBP(marker.tick, marker.pitch, stave, true);
+  };
   actions.insertStave = [this](int clefType) {
     if (auto* owner = dynamic_cast<QVContext*>(context_)) {
       owner->InsertNewStave(pageWindow_, clefType, ResourceStrings::GetString(303));

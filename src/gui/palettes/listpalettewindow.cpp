@@ -10,7 +10,9 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 
@@ -139,6 +141,12 @@ void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
   try {
     Lists().OnChoose(SelectedLine());
     const PaletteKind kind = Controller().Spec().kind;
+    if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {
+      const auto stave = Lists().StaveOfLine(SelectedLine());
+      if (stave && stave->IsShownOn(graphics::OutputDeviceType::Display)) {
+        actions_.moveMarkerToStave(stave);
+      }
+    }
     if ((kind == PaletteKind::Stave || kind == PaletteKind::Track) && actions_.focusPageWindow) {
       actions_.focusPageWindow();
     }

@@ -26,6 +26,8 @@ class ListPaletteWindow final : public PaletteWindow {
  public:
   struct Actions {
     std::function<void(int clefType)> insertStave;  // the stave palette's bit buttons
+    // The insertion marker to the same tick and pitch on the chosen (visible) stave.
+    std::function<void(const std::shared_ptr<Stave>&)> moveMarkerToStave;
     std::function<void()> focusPageWindow;
   };
 
