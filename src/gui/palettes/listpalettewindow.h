@@ -7,7 +7,6 @@
 #include <boost/signals2/connection.hpp>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "gui/palettes/palettewindow.h"

@@ -1,7 +1,6 @@
 #include "gui/palettes/palettewindow.h"
 
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 
 #include "common/log.h"
 #include "gui/palettes/zeltbitbutton.h"
@@ -117,7 +116,8 @@ void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
   if (HasCapture()) ReleaseMouse();
   dragging_ = false;
   EndResize();
-  if (wasResizing) return;
+  // The button-up that ends a double click reaches a palette it has just hidden.
+  if (wasResizing || !IsShown()) return;
   try {
     if (wxGetMousePosition() == mouseDownScreenPos_) controller_->OnBodyClick();
   } catch (const std::exception& error) {
