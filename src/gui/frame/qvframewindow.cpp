@@ -15,14 +15,17 @@
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/qvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
 #include "qvcore/frame/framelayout.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/model/iundomanager.h"
 
 namespace qv {
@@ -83,7 +86,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
       statusWindow_(MakeStrip(this)),
       playerBar_(MakeStrip(this)),
       ruler_(MakeStrip(this)),
-      workWindow_(new wxPanel(this)),
+      workWindow_(new WorkWindow(this)),
       pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
       started_(started) {
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
@@ -96,6 +99,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 
 QVFrameWindow::~QVFrameWindow() {
   connections_.clear();
+  workWindow_->DestroyPalettes();
   commands_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
@@ -116,6 +120,7 @@ void QVFrameWindow::SetupWindow() {
       context_, notifier_, fileWindow_.get(), [this] { SuppressDisplayUpdates(true); },
       [this] { SuppressDisplayUpdates(false); });
   commands_->GetCommands().SetFileHandler(fileHandler_.get());
+  AttachPalettes();
   SetIconFromSupportFolder();
   RestorePlacement();
   DragAcceptFiles(true);
@@ -125,6 +130,28 @@ void QVFrameWindow::SetupWindow() {
   Subscribe();
   LoadInitialSong();
   LayoutChildren();
+  workWindow_->RestorePaletteLayout();
+}
+
+void QVFrameWindow::AttachPalettes() {
+  paletteFrame_ = std::make_unique<VisibilityPaletteFrame>(&commands_->GetCommands().GetVisibility());
+  ListPaletteWindow::Actions actions;
+  actions.focusPageWindow = [this] { pageWindow_->SetFocus(); };
+  actions.moveMarkerToStave = [this](const std::shared_ptr<Stave>& stave) {
+    const CursorLocation& marker = pageWindow_->GetState().markerPos;
+    if (marker.tick != kNoTick) pageWindow_->SetMarkerPosBP(marker.tick, marker.pitch, stave, true);
+  };
+  actions.insertStave = [this](int clefType) {
+    if (auto* owner = dynamic_cast<QVContext*>(context_)) {
+      owner->InsertNewStave(pageWindow_, clefType, ResourceStrings::GetString(303));
+    }
+  };
+  workWindow_->AttachPalettes(context_, notifier_, paletteFrame_.get(), std::move(actions));
+  pageWindow_->Lower();
+  commands_->GetHost().SetPaletteWindows(workWindow_);
+  commands_->GetCommands().GetRouter().SetHandler("CMNextOrnament", [this](int) {
+    workWindow_->SendCommand(PaletteKind::Ornament, kNextOrnamentCommand);
+  });
 }
 
 void QVFrameWindow::ConnectChildWindows() {
@@ -209,6 +236,7 @@ bool QVFrameWindow::CanClose() {
   config.SetInt32("Modes.MainWindow", mode);
   if (mode == kModeNormal) config.SetRect("Layout.Main", FromWx(GetScreenRect()));
   config.SetBool("Modes.Snap", context_->GetSnap() == 1);
+  workWindow_->SavePaletteLayout();
   context_->SaveColours();
   context_->SaveFilters();
   IUndoManager* undo = context_->GetUndoManager();

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "gui/frame/framecommandlayer.h"
+#include "gui/palettes/workwindow.h"
+#include "qvcore/palettes/visibilitypaletteframe.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -65,7 +67,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   [[nodiscard]] wxWindow* GetToolBarWindow() const { return toolBar_; }
   [[nodiscard]] wxWindow* GetPlayerBarWindow() const { return playerBar_; }
   [[nodiscard]] wxWindow* GetRulerWindow() const { return ruler_; }
-  [[nodiscard]] wxWindow* GetWorkWindow() const { return workWindow_; }
+  [[nodiscard]] WorkWindow* GetWorkWindow() const { return workWindow_; }
   [[nodiscard]] wxWindow* GetStatusWindow() const { return statusWindow_; }
 
   // IQVBaseWindow: the object editors arrive with the dialogs; until then each answers
@@ -88,6 +90,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
 
  private:
   void ConnectChildWindows();
+  void AttachPalettes();
   void RestorePlacement();
   void RestoreBars();
   void Subscribe();
@@ -107,12 +110,13 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   wxWindow* statusWindow_;
   wxWindow* playerBar_;
   wxWindow* ruler_;
-  wxWindow* workWindow_;
+  WorkWindow* workWindow_;
   PageWindow* pageWindow_;
   Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
+  std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

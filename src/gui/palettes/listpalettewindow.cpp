@@ -1,0 +1,227 @@
+#include "gui/palettes/listpalettewindow.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+
+#include <algorithm>
+
+#include "common/log.h"
+#include "gui/palettes/zeltbitbutton.h"
+#include "notifier/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+
+namespace qv {
+namespace {
+
+constexpr int kStaveButtonFirst = 2400;
+constexpr int kStaveEdit = 2420;
+constexpr int kStaveDelete = 2421;
+constexpr int kTrackNew = 2501;
+constexpr int kTrackEdit = 2502;
+constexpr int kTrackMerge = 2503;
+constexpr int kTrackDelete = 2504;
+constexpr int kAddTrackCommand = 363;
+constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
+
+wxRect ToWx(const geom::Rect<int>& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+}  // namespace
+
+ListPaletteWindow::ListPaletteWindow(wxWindow* parent,
+                                     std::unique_ptr<ListPaletteController> controller,
+                                     gsl::not_null<INotifier*> notifier, Actions actions)
+    : PaletteWindow(parent, std::move(controller)), actions_(std::move(actions)) {
+  MakeChildren();
+  Lists().SetClearChoice([this] {
+    if (list_->GetSelection() != wxNOT_FOUND) list_->SetSelection(wxNOT_FOUND);
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    LayOutChildren();
+    event.Skip();
+  });
+  Subscribe(*notifier);
+  LayOutChildren();
+}
+
+ListPaletteController& ListPaletteWindow::Lists() {
+  return static_cast<ListPaletteController&>(Controller());
+}
+
+void ListPaletteWindow::MakeChildren() {
+  const PaletteKind kind = Controller().Spec().kind;
+  list_ = new wxListBox(this, kind == PaletteKind::Track ? 2500 : 2410);
+  const wxFont font(wxFontInfo(wxSize(0, 13)).FaceName("Arial"));
+  list_->SetFont(font);
+  list_->Bind(wxEVT_LISTBOX, &ListPaletteWindow::OnSelect, this);
+  list_->Bind(wxEVT_LISTBOX_DCLICK, &ListPaletteWindow::OnDoubleClick, this);
+  const auto text = [this, &font](int id, const char* caption) {
+    auto* button = new wxButton(this, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button->SetFont(font);
+    textButtons_.push_back(button);
+  };
+  if (kind == PaletteKind::Stave) {
+    for (int i = 0; i < 7; ++i) {
+      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + i, wxRect(36 * i, 118, 36, 26),
+                                              kStaveBitmaps[static_cast<std::size_t>(i)], 0, 0));
+    }
+    text(kStaveEdit, "Edit");
+    text(kStaveDelete, "Delete");
+  } else if (kind == PaletteKind::Track) {
+    text(kTrackNew, "New");
+    text(kTrackMerge, "Merge");
+    text(kTrackEdit, "Edit");
+    text(kTrackDelete, "Delete");
+  }
+}
+
+void ListPaletteWindow::Subscribe(INotifier& notifier) {
+  const auto refill = [this](auto&&...) { FillList(); };
+  switch (Controller().Spec().kind) {
+    case PaletteKind::GuitarTab:
+      connections_.emplace_back(notifier.Subscribe(
+          ObjectType::GuitarTab, ActionType::Added,
+          INotifier::ObjectNameFunction([this](ObjectType, ActionType, const std::string&) { FillList(); })));
+      break;
+    case PaletteKind::Symbol:
+      connections_.emplace_back(notifier.Subscribe(
+          ObjectType::Symbol, ActionType::Added,
+          INotifier::ObjectNameFunction([this](ObjectType, ActionType, const std::string&) { FillList(); })));
+      break;
+    case PaletteKind::Stave:
+      connections_.emplace_back(notifier.Subscribe(0, INotifier::IdFunction(refill)));
+      break;
+    case PaletteKind::Track:
+      FillList();
+      connections_.emplace_back(notifier.Subscribe(1, INotifier::IdFunction(refill)));
+      connections_.emplace_back(notifier.Subscribe(
+          "CurrentTrack", false, [this](const std::string& name) { OnCurrentTrack(name); }));
+      break;
+    default:
+      break;
+  }
+}
+
+void ListPaletteWindow::FillList() {
+  list_->Clear();
+  for (const auto& line : Lists().FillList()) list_->Append(wxString::FromUTF8(line));
+}
+
+std::string ListPaletteWindow::SelectedLine() const {
+  const int selected = list_->GetSelection();
+  return selected == wxNOT_FOUND ? std::string{} : list_->GetString(static_cast<unsigned>(selected)).utf8_string();
+}
+
+void ListPaletteWindow::LayOutChildren() {
+  const wxSize client = GetClientSize();
+  const geom::Size<int> size{client.x, client.y};
+  ListPaletteChildren children;
+  switch (Controller().Spec().kind) {
+    case PaletteKind::Stave: children = StaveChildren(size); break;
+    case PaletteKind::Track: children = TrackChildren(size); break;
+    default: children = GuitarTabOrSymbolChildren(size); break;
+  }
+  list_->SetSize(ToWx(children.list));
+  for (std::size_t i = 0; i < bitButtons_.size() && i < children.bitButtons.size(); ++i) {
+    bitButtons_[i]->SetSize(ToWx(children.bitButtons[i]));
+  }
+  // Stave: Edit, Delete. Track: New, Merge, Edit, Delete.
+  for (std::size_t i = 0; i < textButtons_.size() && i < children.textButtons.size(); ++i) {
+    textButtons_[i]->SetSize(ToWx(children.textButtons[i]));
+  }
+  Refresh();
+}
+
+void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
+  try {
+    Lists().OnChoose(SelectedLine());
+    const PaletteKind kind = Controller().Spec().kind;
+    if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {
+      const auto stave = Lists().StaveOfLine(SelectedLine());
+      if (stave && stave->IsShownOn(graphics::OutputDeviceType::Display)) {
+        actions_.moveMarkerToStave(stave);
+      }
+    }
+    if ((kind == PaletteKind::Stave || kind == PaletteKind::Track) && actions_.focusPageWindow) {
+      actions_.focusPageWindow();
+    }
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("list palette choice: {}", error.what());
+  }
+}
+
+void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
+  if (Controller().Spec().kind != PaletteKind::Stave) return;
+  try {
+    IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) {
+      frame->EditStave(stave);
+    }
+    if (actions_.focusPageWindow) actions_.focusPageWindow();
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("stave palette: {}", error.what());
+  }
+}
+
+void ListPaletteWindow::OnPaletteCommand(int id) {
+  try {
+    IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+    if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
+      if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
+    } else if (id == kStaveEdit) {
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
+    } else if (id == kTrackNew) {
+      if (frame) frame->PostCommand(kAddTrackCommand);
+    } else if (id == kStaveDelete || id == kTrackEdit || id == kTrackMerge || id == kTrackDelete) {
+      QV_LOG_WARN("list palette button {}: not built yet", id);
+    }
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("list palette button {}: {}", id, error.what());
+  }
+}
+
+void ListPaletteWindow::OnCurrentTrack(const std::string& name) {
+  const auto song = Lists().Context().GetSong();
+  if (!song) return;
+  const auto track = bl::TrackListUtils::FindByName(song->GetTracks(), name);
+  if (!track) return;
+  const std::string line = TrackLine(*track);
+  if (SelectedLine() == line) return;
+  const int found = list_->FindString(wxString::FromUTF8(line), true);
+  if (found != wxNOT_FOUND) list_->SetSelection(found);
+}
+
+bool ListPaletteWindow::StartResize(const wxPoint& screen) {
+  const wxRect rect = GetScreenRect();
+  resizing_ = HitBorder({rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom()},
+                        {screen.x, screen.y});
+  resizeStart_ = GetRect();
+  resizeMouse_ = screen;
+  return IsResizing();
+}
+
+void ListPaletteWindow::ResizeTo(const wxPoint& screen) {
+  const int dx = screen.x - resizeMouse_.x;
+  const int dy = screen.y - resizeMouse_.y;
+  wxRect rect = resizeStart_;
+  const auto minimum = kListPaletteMinimumSize;
+  const bool left = resizing_ == PaletteBorder::Left || resizing_ == PaletteBorder::BottomLeft;
+  const bool right = resizing_ == PaletteBorder::Right || resizing_ == PaletteBorder::BottomRight;
+  const bool bottom = resizing_ == PaletteBorder::Bottom || resizing_ == PaletteBorder::BottomLeft ||
+                      resizing_ == PaletteBorder::BottomRight;
+  if (left) {
+    const int width = std::max(minimum.width, resizeStart_.width - dx);
+    rect.x = resizeStart_.GetRight() + 1 - width;
+    rect.width = width;
+  }
+  if (right) rect.width = std::max(minimum.width, resizeStart_.width + dx);
+  if (bottom) rect.height = std::max(minimum.height, resizeStart_.height + dy);
+  SetSize(rect, wxSIZE_ALLOW_MINUS_ONE);
+}
+
+}  // namespace qv

@@ -1,0 +1,149 @@
+#include "gui/palettes/palettewindow.h"
+
+#include <wx/dcclient.h>
+
+#include "common/log.h"
+#include "gui/palettes/zeltbitbutton.h"
+#include "qvcore/palettes/palettegeometry.h"
+
+namespace qv {
+namespace {
+
+constexpr int kBorder = 1;
+
+wxRect ToWx(const geom::Rect<int>& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+}  // namespace
+
+wxColour PaletteBackground() { return {200, 200, 210}; }
+
+PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller)
+    : controller_(std::move(controller)) {
+  wxWindow::Hide();
+  const auto size = controller_->Spec().size;
+  Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(size.width, size.height),
+         wxBORDER_SIMPLE | wxCLIP_CHILDREN, wxString::FromUTF8(controller_->Spec().className.data(),
+                                                               controller_->Spec().className.size()));
+  SetBackgroundColour(PaletteBackground());
+  MakeButtons();
+  controller_->SetStateObserver([this](std::size_t button) {
+    if (button < buttons_.size()) buttons_[button]->SetState(controller_->GetButtonState(button));
+  });
+  Bind(wxEVT_PAINT, &PaletteWindow::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &PaletteWindow::OnLeftDown, this);
+  Bind(wxEVT_MOTION, &PaletteWindow::OnMotion, this);
+  Bind(wxEVT_LEFT_UP, &PaletteWindow::OnLeftUp, this);
+  Bind(wxEVT_LEFT_DCLICK, &PaletteWindow::OnDoubleClick, this);
+  Bind(wxEVT_BUTTON, &PaletteWindow::OnButton, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &PaletteWindow::OnCaptureLost, this);
+}
+
+PaletteWindow::~PaletteWindow() { controller_->SetStateObserver({}); }
+
+void PaletteWindow::MakeButtons() {
+  for (const auto& button : controller_->Buttons()) {
+    buttons_.push_back(new ZeltBitButton(this, button.commandId, ToWx(ButtonRect(button)),
+                                         button.bitmapId, button.pressedBitmapId,
+                                         button.alternateBitmapId));
+  }
+}
+
+geom::Rect<int> PaletteWindow::GetPaletteRect() const {
+  const wxRect rect = GetRect();
+  return {rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+}
+
+void PaletteWindow::HidePalette() { ShowPalette(false); }
+
+void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
+  SetSize(ToWx(rect), wxSIZE_ALLOW_MINUS_ONE);
+  ShowPalette(true);
+}
+
+void PaletteWindow::MoveToTop(geom::Point<int> topLeft) {
+  Move(topLeft.x, topLeft.y, wxSIZE_ALLOW_MINUS_ONE);
+  Raise();
+}
+
+void PaletteWindow::ShowPalette(bool show) {
+  const bool changed = show != IsShown();
+  Show(show);
+  if (show) Raise();
+  if (changed) controller_->OnShowOrHide();
+}
+
+void PaletteWindow::OnPaint(wxPaintEvent& /*event*/) {
+  wxPaintDC dc(this);
+  const int width = GetClientSize().x;
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(wxColour(77, 96, 130)));
+  dc.DrawRectangle(0, 0, width, kPaletteCaptionHeight);
+  wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("Arial"));
+  dc.SetFont(font);
+  dc.SetTextForeground(*wxWHITE);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.DrawText(wxString::FromUTF8(controller_->GetCaption()), 4, 1);
+}
+
+void PaletteWindow::OnLeftDown(wxMouseEvent& event) {
+  Raise();
+  mouseDownScreenPos_ = wxGetMousePosition();
+  if (StartResize(mouseDownScreenPos_)) {
+    CaptureMouse();
+    return;
+  }
+  CaptureMouse();
+  clickPoint_ = event.GetPosition();
+  dragging_ = true;
+}
+
+void PaletteWindow::OnMotion(wxMouseEvent& /*event*/) {
+  if (IsResizing()) {
+    ResizeTo(wxGetMousePosition());
+    return;
+  }
+  if (!dragging_) return;
+  const wxPoint cursor = GetParent()->ScreenToClient(wxGetMousePosition());
+  const wxSize area = GetParent()->GetClientSize();
+  const geom::Point<int> origin = DraggedPaletteOrigin(
+      {cursor.x, cursor.y}, {0, 0, area.x, area.y}, {clickPoint_.x, clickPoint_.y}, kBorder);
+  // -1 is a place here, not "unchanged".
+  Move(origin.x, origin.y, wxSIZE_ALLOW_MINUS_ONE);
+}
+
+void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
+  const bool wasResizing = IsResizing();
+  if (HasCapture()) ReleaseMouse();
+  dragging_ = false;
+  EndResize();
+  // The button-up that ends a double click reaches a palette it has just hidden.
+  if (wasResizing || !IsShown()) return;
+  try {
+    if (wxGetMousePosition() == mouseDownScreenPos_) controller_->OnBodyClick();
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("palette click: {}", error.what());
+  }
+}
+
+void PaletteWindow::OnDoubleClick(wxMouseEvent& /*event*/) {
+  try {
+    controller_->OnDoubleClick();
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("palette double click: {}", error.what());
+  }
+}
+
+void PaletteWindow::OnButton(wxCommandEvent& event) {
+  try {
+    OnPaletteCommand(event.GetId());
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("palette command {}: {}", event.GetId(), error.what());
+  }
+}
+
+void PaletteWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+  dragging_ = false;
+  EndResize();
+}
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+#pragma once
+// A floating palette over the score view: its caption bar with the title, its bit buttons
+// (or, in a subclass, its list), dragging anywhere on its body within the work window, a
+// click on the body making it current and a double click hiding it. The window-free
+// controller holds the rules and the button states. Window thread only.
+
+#include <wx/window.h>
+
+#include <gsl/pointers>
+#include <memory>
+#include <vector>
+
+#include "qvcore/palettes/palettecontroller.h"
+#include "qvcore/palettes/workwindowlayout.h"
+
+namespace qv {
+
+class ZeltBitButton;
+
+class PaletteWindow : public wxWindow, public IPalettePlacement {
+ public:
+  // The window is made hidden at (0, 0) with the palette's size; the controller is owned.
+  PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller);
+  ~PaletteWindow() override;
+
+  [[nodiscard]] PaletteController& Controller() { return *controller_; }
+  [[nodiscard]] ZeltBitButton* Button(std::size_t index) { return buttons_.at(index); }
+
+  // IPalettePlacement, in the work window's client coordinates.
+  [[nodiscard]] bool IsPaletteShown() const override { return IsShown(); }
+  [[nodiscard]] geom::Rect<int> GetPaletteRect() const override;
+  void HidePalette() override;
+  void ShowAt(const geom::Rect<int>& rect) override;
+  void MoveToTop(geom::Point<int> topLeft) override;
+
+  // Shows or hides the palette as the Palette menu does; the palette stops being current.
+  void ShowPalette(bool show);
+
+ protected:
+  // The body's mouse: the list palettes resize from their borders first.
+  virtual bool StartResize(const wxPoint& /*screen*/) { return false; }
+  virtual void ResizeTo(const wxPoint& /*screen*/) {}
+  [[nodiscard]] virtual bool IsResizing() const { return false; }
+  virtual void EndResize() {}
+  // A button of the palette was clicked.
+  virtual void OnPaletteCommand(int id) { controller_->OnCommand(id); }
+
+ private:
+  void MakeButtons();
+  void OnPaint(wxPaintEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnDoubleClick(wxMouseEvent& event);
+  void OnButton(wxCommandEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+  std::unique_ptr<PaletteController> controller_;
+  std::vector<ZeltBitButton*> buttons_;
+  bool dragging_ = false;
+  wxPoint clickPoint_;
+  wxPoint mouseDownScreenPos_;
+};
+
+// The palette's background, RGB(200, 200, 210).
+[[nodiscard]] wxColour PaletteBackground();
+
+}  // namespace qv

@@ -1,0 +1,113 @@
+#include "gui/palettes/workwindow.h"
+
+#include <wx/settings.h>
+
+#include "common/log.h"
+#include "gui/palettes/palettewindow.h"
+#include "notifier/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/palettes/notepalettecontroller.h"
+#include "qvcore/palettes/prototypepalettecontroller.h"
+#include "qvcore/palettes/restpalettecontroller.h"
+#include "qvcore/palettes/timesigpalettecontroller.h"
+
+namespace qv {
+namespace {
+
+// Signals that make the stave and the track palettes refill their lists.
+constexpr int kStavesChanged = 0;
+constexpr int kTracksChanged = 1;
+
+std::unique_ptr<PaletteController> MakeController(PaletteKind kind, IQVContext* context,
+                                                  INotifier* notifier, IPaletteFrame* frame) {
+  switch (kind) {
+    case PaletteKind::Note: return std::make_unique<NotePaletteController>(context, notifier, frame);
+    case PaletteKind::Rest: return std::make_unique<RestPaletteController>(context, notifier, frame);
+    case PaletteKind::TimeSignature:
+      return std::make_unique<TimeSigPaletteController>(context, notifier, frame);
+    default: return std::make_unique<PrototypePaletteController>(kind, context, notifier, frame);
+  }
+}
+
+}  // namespace
+
+WorkWindow::WorkWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+
+WorkWindow::~WorkWindow() { DestroyPalettes(); }
+
+void WorkWindow::AttachPalettes(gsl::not_null<IQVContext*> context,
+                                gsl::not_null<INotifier*> notifier,
+                                gsl::not_null<IPaletteFrame*> frame,
+                                ListPaletteWindow::Actions actions) {
+  context_ = context;
+  notifier_ = notifier;
+  layout_ = std::make_unique<WorkWindowLayout>(context->GetConfig().get());
+  std::vector<PaletteController*> forwarding;
+  for (const auto& spec : PaletteSpecs()) {
+    PaletteWindow* window = nullptr;
+    if (spec.style == PaletteStyle::List) {
+      window = new ListPaletteWindow(
+          this, std::make_unique<ListPaletteController>(spec.kind, context, notifier, frame),
+          notifier, actions);
+    } else {
+      window = new PaletteWindow(this, MakeController(spec.kind, context, notifier, frame));
+    }
+    palettes_[spec.kind] = window;
+    layout_->Add(spec.kind, window);
+    forwarding.push_back(&window->Controller());
+  }
+  relay_ = std::make_unique<PaletteTopicRelay>(notifier, forwarding);
+}
+
+void WorkWindow::DestroyPalettes() {
+  relay_.reset();
+  for (auto& [kind, window] : palettes_) window->Destroy();
+  palettes_.clear();
+  layout_.reset();
+}
+
+void WorkWindow::SavePaletteLayout() {
+  if (layout_) layout_->SavePaletteLayout();
+}
+
+void WorkWindow::RestorePaletteLayout() {
+  if (!layout_) return;
+  const wxSize area = GetClientSize();
+  layout_->RestorePaletteLayout({area.x, area.y}, [this](PaletteKind kind) {
+    if (kind == PaletteKind::Stave) notifier_->Notify(kStavesChanged);
+    if (kind == PaletteKind::Symbol || kind == PaletteKind::GuitarTab) {
+      static_cast<ListPaletteWindow*>(palettes_.at(kind))->FillList();
+    }
+    if (kind == PaletteKind::Track) notifier_->Notify(kTracksChanged);
+  });
+}
+
+PaletteWindow* WorkWindow::GetPalette(PaletteKind kind) const {
+  const auto found = palettes_.find(kind);
+  return found == palettes_.end() ? nullptr : found->second;
+}
+
+void WorkWindow::SendCommand(PaletteKind kind, int command) {
+  if (PaletteWindow* palette = GetPalette(kind)) palette->Controller().OnCommand(command);
+}
+
+bool WorkWindow::IsVisible(PaletteKind palette) const {
+  const PaletteWindow* window = GetPalette(palette);
+  return window != nullptr && window->IsShown();
+}
+
+void WorkWindow::Show(PaletteKind palette, bool show) {
+  if (PaletteWindow* window = GetPalette(palette)) window->ShowPalette(show);
+}
+
+void WorkWindow::Cascade() {
+  if (!layout_) return;
+  // GTK has no caption-height metric (it answers -1); a title bar's usual height stands in.
+  constexpr int kFallbackCaptionHeight = 24;
+  layout_->CascadePalettes([] {
+    const int caption = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
+    return caption > 0 ? caption : kFallbackCaptionHeight;
+  });
+}
+
+}  // namespace qv

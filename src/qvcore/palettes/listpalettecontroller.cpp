@@ -1,0 +1,179 @@
+#include "qvcore/palettes/listpalettecontroller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symbol.h"
+#include "qvcore/symbols/symboldefinition.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kPrefixLength = 4;
+
+std::string Prefixed(std::string flags, const std::string& name) {
+  flags.resize(kPrefixLength - 1, ' ');
+  return flags + '\t' + name;
+}
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  std::ranges::transform(lower, lower.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Flag letters (anything but a blank) of the prefix sort before blanks.
+std::string FlagKey(const std::string& line) {
+  std::string key;
+  for (std::size_t i = 0; i < std::min(line.size(), kPrefixLength - 1); ++i) {
+    key += line[i] == ' ' ? '1' : '0';
+  }
+  return key;
+}
+
+bool HasFlagPrefix(const std::string& line) {
+  return line.size() >= kPrefixLength && line[kPrefixLength - 1] == '\t';
+}
+
+}  // namespace
+
+ListPaletteController::ListPaletteController(PaletteKind kind, gsl::not_null<IQVContext*> context,
+                                             gsl::not_null<INotifier*> notifier,
+                                             gsl::not_null<IPaletteFrame*> frame)
+    : PaletteController(kind, {}, context, notifier, frame) {}
+
+std::vector<std::string> ListPaletteController::FillList() const {
+  auto& context = Context();
+  std::vector<std::string> lines;
+  const auto song = context.GetSong();
+  switch (Spec().kind) {
+    case PaletteKind::GuitarTab:
+      for (const auto& tab : context.GetGuitarTabDefinitions()) lines.push_back(tab->GetName());
+      break;
+    case PaletteKind::Symbol:
+      for (const auto& symbol : context.GetSymbolDefinitions()) {
+        lines.push_back(symbol->GetListingTitle());
+      }
+      break;
+    case PaletteKind::Stave:
+      if (song) {
+        for (const auto& stave : song->GetStaves()) lines.push_back(StaveLine(*stave));
+      }
+      return lines;
+    case PaletteKind::Track:
+      if (song) {
+        for (const auto& track : song->GetTracks()) lines.push_back(TrackLine(*track));
+      }
+      break;
+    default:
+      break;
+  }
+  SortLines(lines);
+  return lines;
+}
+
+void ListPaletteController::ReleaseButtons() {
+  const auto kind = Spec().kind;
+  if ((kind == PaletteKind::GuitarTab || kind == PaletteKind::Symbol) && clearChoice_) {
+    clearChoice_();
+  }
+}
+
+void ListPaletteController::OnChoose(const std::string& line) {
+  switch (Spec().kind) {
+    case PaletteKind::GuitarTab: ChooseGuitarTab(line); break;
+    case PaletteKind::Symbol: ChooseSymbol(line); break;
+    case PaletteKind::Track: {
+      const std::string name = NameOfLine(line);
+      const auto song = Context().GetSong();
+      if (!name.empty() && song) {
+        bl::TrackListUtils::SelectTrackByName(song->GetTracks(), *song, name);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ListPaletteController::ChooseGuitarTab(const std::string& name) {
+  SelectNoteTool();
+  MakeCurrent();
+  IQVContext& context = Context();
+  const auto definition = FindGuitarTabDefinition(context.GetGuitarTabDefinitions(), name);
+  context.SetCurrentGuitarTab(definition.get());
+  prototype_ = std::make_shared<GuitarTab>(&context, context.GetSong(), &Notifier(),
+                                           context.GetUndoManager(), name,
+                                           static_cast<int>(ObjectType::GuitarTab));
+  HandToTool(prototype_);
+}
+
+void ListPaletteController::ChooseSymbol(const std::string& name) {
+  SelectNoteTool();
+  MakeCurrent();
+  IQVContext& context = Context();
+  const auto definition = SymbolDefinition::FindByName(context.GetSymbolDefinitions(), name);
+  context.SetCurrentSymbol(definition.get());
+  prototype_ = std::make_shared<Symbol>(&context, context.GetSong(), &Notifier(),
+                                        context.GetUndoManager(), name,
+                                        static_cast<int>(ObjectType::Symbol));
+  HandToTool(prototype_);
+}
+
+std::shared_ptr<Stave> ListPaletteController::StaveOfLine(const std::string& line) const {
+  const std::string name = NameOfLine(line);
+  const auto song = Context().GetSong();
+  if (name.empty() || !song) return nullptr;
+  return bl::StaveListUtils::FindByName(song->GetStaves(), name);
+}
+
+std::shared_ptr<Track> ListPaletteController::TrackOfLine(const std::string& line) const {
+  const std::string name = NameOfLine(line);
+  const auto song = Context().GetSong();
+  if (name.empty() || !song) return nullptr;
+  return bl::TrackListUtils::FindByName(song->GetTracks(), name);
+}
+
+std::string StaveLine(const Stave& stave) {
+  std::string flags;
+  flags += stave.IsShownOn(graphics::OutputDeviceType::Display) ? 'V' : ' ';
+  flags += stave.IsShownOn(graphics::OutputDeviceType::Printer) ? 'P' : ' ';
+  return Prefixed(flags, stave.GetName());
+}
+
+std::string TrackLine(const Track& track) {
+  std::string flags;
+  flags += track.IsEditable() ? 'E' : ' ';
+  flags += track.IsVisible() ? 'V' : ' ';
+  flags += track.IsPrintable() ? 'P' : ' ';
+  return Prefixed(flags, track.GetName());
+}
+
+std::string NameOfLine(const std::string& line) {
+  return line.size() > kPrefixLength ? line.substr(kPrefixLength) : std::string{};
+}
+
+void SortLines(std::vector<std::string>& lines) {
+  std::ranges::stable_sort(lines, [](const std::string& a, const std::string& b) {
+    const bool flagged = HasFlagPrefix(a) && HasFlagPrefix(b);
+    const auto key = [flagged](const std::string& line) {
+      return std::tuple(flagged ? FlagKey(line) : std::string{},
+                        Lower(flagged ? NameOfLine(line) : line), line);
+    };
+    return key(a) < key(b);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+#pragma once
+// The window-free half of the work window: where each palette stands and whether it is
+// shown, saved to and restored from "Layout.<Name>", ".Visible" and ".BottomRight" in the
+// palettes' own orders, and the cascade of the button and list palettes. Window thread only.
+
+#include <functional>
+#include <gsl/pointers>
+#include <map>
+
+#include "qvcore/foundation/geometry.h"
+#include "qvcore/palettes/palettecatalogue.h"
+
+namespace qv {
+
+class IConfig;
+
+// One palette window as the work window places it; rectangles in the work window's client
+// coordinates.
+class IPalettePlacement {
+ public:
+  virtual ~IPalettePlacement() = default;
+  [[nodiscard]] virtual bool IsPaletteShown() const = 0;
+  [[nodiscard]] virtual geom::Rect<int> GetPaletteRect() const = 0;
+  virtual void HidePalette() = 0;
+  // Shows without activating, at the rectangle, keeping the stacking order.
+  virtual void ShowAt(const geom::Rect<int>& rect) = 0;
+  // Moves keeping the size, then brings the palette above its siblings.
+  virtual void MoveToTop(geom::Point<int> topLeft) = 0;
+};
+
+class WorkWindowLayout {
+ public:
+  // Runs after a palette was restored: the stave, symbol, guitar-tab and track palettes
+  // refill their lists then.
+  using AfterRestore = std::function<void(PaletteKind)>;
+
+  explicit WorkWindowLayout(gsl::not_null<IConfig*> config) : config_(config) {}
+
+  void Add(PaletteKind kind, gsl::not_null<IPalettePlacement*> palette);
+
+  void SavePaletteLayout();
+  // area: the work window's client size, kept for palettes that would land outside it;
+  // empty when not known yet.
+  void RestorePaletteLayout(geom::Size<int> area, const AfterRestore& afterRestore);
+  // captionHeight: the system's caption height, read at every step.
+  void CascadePalettes(const std::function<int()>& captionHeight);
+
+ private:
+  void SavePalettePlacement(const PaletteSpec& spec, const IPalettePlacement& palette);
+  void RestorePalettePlacement(const PaletteSpec& spec, IPalettePlacement& palette,
+                               geom::Size<int> area);
+  void Cascade(CascadeGroup group, geom::Point<int> start, const std::function<int()>& step);
+
+  gsl::not_null<IConfig*> config_;
+  std::map<PaletteKind, IPalettePlacement*> palettes_;
+};
+
+// The smallest size of a list palette.
+inline constexpr geom::Size<int> kListPaletteMinimumSize{150, 120};
+
+}  // namespace qv

@@ -1,0 +1,126 @@
+#include "qvcore/palettes/workwindowlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcore/foundation/config.h"
+#include "support/recordingnotifier.h"
+
+namespace qv::test {
+namespace {
+
+class FakePlacement final : public IPalettePlacement {
+ public:
+  FakePlacement(PaletteKind kind, std::vector<std::string>& log) : kind_(kind), log_(log) {
+    const auto size = SpecOf(kind).size;
+    rect = {0, 0, size.width, size.height};
+  }
+  [[nodiscard]] bool IsPaletteShown() const override { return shown; }
+  [[nodiscard]] geom::Rect<int> GetPaletteRect() const override { return rect; }
+  void HidePalette() override { shown = false; }
+  void ShowAt(const geom::Rect<int>& r) override {
+    shown = true;
+    rect = r;
+  }
+  void MoveToTop(geom::Point<int> at) override {
+    rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
+    log_.emplace_back(SpecOf(kind_).configName);
+  }
+
+  bool shown = true;
+  geom::Rect<int> rect;
+
+ private:
+  PaletteKind kind_;
+  std::vector<std::string>& log_;
+};
+
+class WorkWindow : public ::testing::Test {
+ protected:
+  WorkWindow() {
+    for (const auto& spec : PaletteSpecs()) {
+      placements.emplace(spec.kind, std::make_unique<FakePlacement>(spec.kind, raised));
+      layout.Add(spec.kind, placements.at(spec.kind).get());
+    }
+  }
+  FakePlacement& P(PaletteKind kind) { return *placements.at(kind); }
+
+  RecordingNotifier notifier;
+  Config config{&notifier};
+  WorkWindowLayout layout{&config};
+  std::vector<std::string> raised;
+  std::map<PaletteKind, std::unique_ptr<FakePlacement>> placements;
+};
+
+TEST_F(WorkWindow, EmptyConfigurationHidesEveryPalette) {
+  std::vector<PaletteKind> restored;
+  layout.RestorePaletteLayout({800, 600}, [&](PaletteKind kind) { restored.push_back(kind); });
+  for (const auto& spec : PaletteSpecs()) EXPECT_FALSE(P(spec.kind).shown) << spec.configName;
+  ASSERT_EQ(restored.size(), 14U);
+  EXPECT_EQ(restored.front(), PaletteKind::KeySignature);
+  EXPECT_EQ(restored[5], PaletteKind::Stave);
+  EXPECT_EQ(restored[6], PaletteKind::Symbol);
+  EXPECT_EQ(restored[7], PaletteKind::GuitarTab);
+  EXPECT_EQ(restored.back(), PaletteKind::Track);
+}
+
+TEST_F(WorkWindow, SaveThenRestoreKeepsPlacesAndListSizes) {
+  P(PaletteKind::Note).rect = {100, 40, 174, 320};
+  P(PaletteKind::Track).rect = {300, 50, 500, 300};
+  P(PaletteKind::Rest).shown = false;
+  layout.SavePaletteLayout();
+  EXPECT_EQ(config.GetPoint("Layout.NotePalette.BottomRight", {}), (geom::Point<int>{174, 320}));
+  EXPECT_FALSE(config.GetBool("Layout.RestPalette.Visible", true));
+  EXPECT_EQ(config.GetPoint("Layout.RestPalette", {-1, -1}), (geom::Point<int>{-1, -1}));
+
+  config.SetPoint("Layout.NotePalette.BottomRight", {400, 900});
+  for (auto& [kind, placement] : placements) {
+    const auto size = SpecOf(kind).size;
+    placement->rect = {0, 0, size.width, size.height};
+  }
+  layout.RestorePaletteLayout({800, 600}, {});
+  EXPECT_EQ(P(PaletteKind::Note).rect, (geom::Rect<int>{100, 40, 174, 320}));
+  EXPECT_EQ(P(PaletteKind::Track).rect, (geom::Rect<int>{300, 50, 500, 300}));
+  EXPECT_FALSE(P(PaletteKind::Rest).shown);
+}
+
+TEST_F(WorkWindow, ListPaletteWithoutCornerKeepsItsSize) {
+  config.SetBool("Layout.SymbolPalette.Visible", true);
+  config.SetPoint("Layout.SymbolPalette", {20, 30});
+  layout.RestorePaletteLayout({}, {});
+  EXPECT_EQ(P(PaletteKind::Symbol).rect, (geom::Rect<int>{20, 30, 172, 200}));
+}
+
+TEST_F(WorkWindow, RestoredPalettesStayReachable) {
+  config.SetBool("Layout.StavePalette.Visible", true);
+  config.SetPoint("Layout.StavePalette", {40, 40});
+  config.SetPoint("Layout.StavePalette.BottomRight", {10, 10});
+  config.SetBool("Layout.ClefPalette.Visible", true);
+  config.SetPoint("Layout.ClefPalette", {3000, -50});
+  layout.RestorePaletteLayout({800, 600}, {});
+  EXPECT_EQ(P(PaletteKind::Stave).rect, (geom::Rect<int>{40, 40, 190, 160}));
+  EXPECT_EQ(P(PaletteKind::Clef).rect, (geom::Rect<int>{782, 0, 820, 176}));
+}
+
+TEST_F(WorkWindow, CascadeSkipsHiddenPalettes) {
+  for (auto& [kind, placement] : placements) placement->shown = false;
+  P(PaletteKind::Note).shown = true;
+  P(PaletteKind::Track).shown = true;
+  P(PaletteKind::Stave).shown = true;
+  P(PaletteKind::Ornament).shown = true;
+  layout.CascadePalettes([] { return 23; });
+  EXPECT_EQ(raised, (std::vector<std::string>{"StavePalette", "TrackPalette", "OrnamentPalette",
+                                              "NotePalette"}));
+  EXPECT_EQ(P(PaletteKind::Stave).rect.left, 50);
+  EXPECT_EQ(P(PaletteKind::Track).rect.left, 73);
+  EXPECT_EQ(P(PaletteKind::Track).rect.top, 23);
+  EXPECT_EQ(P(PaletteKind::Ornament).rect.left, 0);
+  EXPECT_EQ(P(PaletteKind::Note).rect.top, 23);
+}
+
+}  // namespace
+}  // namespace qv::test
