@@ -97,6 +97,10 @@ std::string ProgramSession::Where() {
 }
 
 void ProgramSession::Start(const std::vector<std::string>& arguments, std::string_view logLevel) {
+  // A new start writes a new log; the earlier run's is kept beside it.
+  std::error_code ignored;
+  if (fs::exists(LogPath())) fs::rename(LogPath(), fs::path(LogPath()) += ".before", ignored);
+  logAtLastAnswer_ = 0;
   const std::string program = ProgramPath().string();
   std::vector<std::string> args{program, "--hidesplash", "-l", std::string(logLevel), "--log-file",
                                 LogPath().string()};
@@ -170,6 +174,24 @@ std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLogAnswering(cons
   }
 }
 
+bool ProgramSession::WaitUntil(const std::function<bool()>& condition, Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > deadline || !Running()) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+bool ProgramSession::WaitForTitle(std::string_view text, Seconds limit) {
+  return WaitUntil(
+      [this, text] {
+        const auto main = MainWindow();
+        return main && main->title.find(text) != std::string::npos;
+      },
+      limit);
+}
+
 std::optional<TopWindow> ProgramSession::OpenDialog() {
   if (!Running()) return std::nullopt;
   for (const auto& window : display_.WindowsOf(pid_)) {
@@ -204,25 +226,34 @@ std::string ProgramSession::LastMessageText() const {
 bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press,
                                      Seconds limit) {
   const auto deadline = Clock::now() + limit;
+  const auto gone = [this, &dialog] { return !Running() || !display_.IsShown(dialog.id); };
+  // Another dialog over this one is its answer's follow-up: keys meant for this one must not
+  // reach it.
+  const auto followedUp = [this, &dialog] {
+    for (const auto& window : display_.WindowsOf(pid_)) {
+      if (window.dialog && window.id != dialog.id) return true;
+    }
+    return false;
+  };
   // A dialog mapped a moment ago may not take keys yet: press, look, press again.
   std::this_thread::sleep_for(150ms);
   while (Clock::now() < deadline) {
-    if (!Running() || !display_.IsShown(dialog.id)) return true;
+    if (gone() || followedUp()) return true;
     display_.Focus(dialog.id);
     press();
-    for (int i = 0; i < 10 && display_.IsShown(dialog.id); ++i) std::this_thread::sleep_for(kPoll);
+    for (int i = 0; i < 20 && !gone() && !followedUp(); ++i) std::this_thread::sleep_for(kPoll);
   }
-  return !display_.IsShown(dialog.id);
+  return gone();
 }
 
 void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
   // The program logs a message box's text just before showing it.
   AnsweredDialog answered{dialog.title, LastMessageText()};
+  logAtLastAnswer_ = Log().size();
   std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys << '\n';
   if (AnswerUntilGone(dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
     answered_.push_back(std::move(answered));
   }
-  logAtLastAnswer_ = Log().size();
 }
 
 std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys, Seconds limit) {
@@ -237,6 +268,7 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys
 std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& path, Seconds limit) {
   const auto dialog = WaitForDialog(limit);
   if (!dialog) return std::nullopt;
+  logAtLastAnswer_ = Log().size();
   std::cerr << "[session " << name_ << "] choosing " << path << " in \"" << dialog->title << "\"\n";
   const bool gone = AnswerUntilGone(
       *dialog,
@@ -251,7 +283,6 @@ std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& p
       limit);
   if (!gone) return std::nullopt;
   answered_.push_back({dialog->title, path.string()});
-  logAtLastAnswer_ = Log().size();
   return answered_.back();
 }
 

@@ -50,7 +50,8 @@ class ProgramSession {
   // Where the session stopped: the step, the dialogs open, the log's last lines.
   [[nodiscard]] std::string Where();
 
-  // Starts the program with "--hidesplash -l <level> --log-file <log>" and the arguments.
+  // Starts the program with "--hidesplash -l <level> --log-file <log>" and the arguments. A
+  // second start moves the first's log aside.
   void Start(const std::vector<std::string>& arguments, std::string_view logLevel = "info");
   [[nodiscard]] pid_t Pid() const { return pid_; }
   [[nodiscard]] const std::filesystem::path& Home() const { return home_.path; }
@@ -68,6 +69,11 @@ class ProgramSession {
   // The same, answering every message box that comes up meanwhile with Return.
   std::optional<LogMatch> WaitForLogAnswering(const std::regex& pattern, Seconds limit = 60s,
                                               std::size_t from = 0);
+
+  // Waits until the condition holds; false at the time limit or when the program ends.
+  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = 20s);
+  // Waits until the main window's title holds the text.
+  bool WaitForTitle(std::string_view text, Seconds limit = 20s);
 
   // Waits for a dialog of the program (a window of the dialog type).
   std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
@@ -95,7 +101,7 @@ class ProgramSession {
 
  private:
   [[nodiscard]] std::optional<TopWindow> OpenDialog();
-  // The text of the last message box logged since the last answer.
+  // The text of the last message box logged since an answer began.
   [[nodiscard]] std::string LastMessageText() const;
   void Answer(const TopWindow& dialog, std::string_view keys);
   bool AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press, Seconds limit);
