@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/qvtitlewindow.h"
@@ -18,6 +20,7 @@
 #include "platform/midi/fluidsynthoutput.h"
 #include "platform/midi/linuxmidisystem.h"
 #include "platform/ui/linuxplatform.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/messageboxservice.h"
 #include "platform/ui/testvisualstyles.h"
 #include "platform/ui/userinteraction.h"
@@ -38,9 +41,31 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// Before the toolkit runs, an error can only be printed.
-void PrintStartupError(const std::string& text, const std::string& caption) {
+struct StartupError {
+  std::string text;
+  std::string caption;
+};
+
+// Before the toolkit runs, an error is printed and kept for its box.
+std::optional<StartupError>& PendingStartupError() {
+  static std::optional<StartupError> pending;
+  return pending;
+}
+
+void ReportStartupError(const std::string& text, const std::string& caption) {
   std::cerr << caption << ": " << text << '\n';
+  PendingStartupError() = StartupError{text, caption};
+}
+
+// Shows the kept error in an ownerless error box, when there is a display to show it on.
+void ShowPendingStartupError(int argc, char** argv) {
+  const auto& pending = PendingStartupError();
+  if (!pending || !HasDisplay()) return;
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) return;
+  constexpr unsigned kErrorIcon = 0x10;
+  ui::ShowMessageBox(nullptr, pending->text, pending->caption, kErrorIcon);
+  wxEntryCleanup();
 }
 
 }  // namespace
@@ -148,8 +173,9 @@ int RunApplication(int argc, char** argv) {
   const auto started = QVApp::Clock::now();
   CommandLineOptions options;
   try {
-    options = ParseCommandLine(argc, argv, std::cerr, PrintStartupError);
+    options = ParseCommandLine(argc, argv, std::cerr, ReportStartupError);
   } catch (const std::exception& error) {
+    ShowPendingStartupError(argc, argv);
     std::cerr << "Fatal error: " << error.what() << '\n';
     return 1;
   }
