@@ -43,6 +43,16 @@ class SessionTest : public ::testing::Test {
                       std::stoi((*painted)[3])};
   }
 
+  // The program's answer when the command just given is not built yet: its "<item>: not
+  // built yet" box is answered and its text returned. Empty when no such box comes up.
+  std::optional<std::string> NotBuiltYet(std::size_t logMark, ProgramSession::Seconds limit = 3s) {
+    static const std::regex notBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
+    const auto found = session.WaitForLog(notBuilt, limit, logMark);
+    if (!found) return std::nullopt;
+    session.AnswerDialog("Return");
+    return (*found)[1];
+  }
+
   // File > Exit by its menu keys; the exit code.
   std::optional<int> QuitByMenu() {
     session.Step("quit through File > Exit");
