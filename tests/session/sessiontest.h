@@ -45,7 +45,7 @@ class SessionTest : public ::testing::Test {
 
   // The program's answer when the command just given is not built yet: its "<item>: not
   // built yet" box is answered and its text returned. Empty when no such box comes up.
-  std::optional<std::string> NotBuiltYet(std::size_t logMark, ProgramSession::Seconds limit = 3s) {
+  std::optional<std::string> NotBuiltYet(std::size_t logMark, ProgramSession::Seconds limit = 2s) {
     static const std::regex notBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
     const auto found = session.WaitForLog(notBuilt, limit, logMark);
     if (!found) return std::nullopt;

@@ -12,7 +12,7 @@ namespace qv::test {
 
 namespace {
 
-// The page a started program lays songs out on: A4 with 25 mm margins, in 0.02 mm.
+// The page a started program lays songs out on, in 0.02 mm.
 constexpr geom::Size<int> kProgramPaper{10500, 14850};
 constexpr int kProgramMargin = 1250;
 
@@ -57,12 +57,16 @@ Image FromSurface(cairo_surface_t* surface, int width, int height) {
 
 }  // namespace
 
+void UseProgramPage(IQVContext& context) {
+  context.GetPageSize().SetPaperSize(kProgramPaper);
+  context.GetPageSize().SetMargins({kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
+}
+
 Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi) {
   AddProgramFonts();
   PrintedScore score;
   QVContext& context = score.Context();
-  context.GetPageSize().SetPaperSize(kProgramPaper);
-  context.GetPageSize().SetMargins({kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
+  UseProgramPage(context);
   if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
   context.LoadColours();
   context.SetCurrentPage(1);

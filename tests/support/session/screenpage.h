@@ -7,7 +7,14 @@
 
 #include "support/session/screenimage.h"
 
+namespace qv {
+class IQVContext;
+}
+
 namespace qv::test {
+
+// Lays songs out on the page a started program uses: A4 with 25 mm margins.
+void UseProgramPage(IQVContext& context);
 
 // Throws std::runtime_error when the file cannot be read.
 [[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi);
