@@ -270,7 +270,10 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   if (pageWindow_->GetBackingStore() == nullptr) return;
   Unbind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
   const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started_);
-  QV_LOG_INFO("first page painted {:.0f} ms after start", elapsed.count());
+  const wxPoint origin = pageWindow_->ClientToScreen(wxPoint(0, 0));
+  const wxSize size = pageWindow_->GetClientSize();
+  QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
+              elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
 }
 
 bool QVFrameWindow::ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff) {

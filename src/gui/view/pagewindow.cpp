@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -144,6 +145,7 @@ PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
+  QV_LOG_INFO("page window at {} dpi", dpi_);
   BuildMusicFonts();
   state_.minTrackerInterval = MinTrackerInterval(*context_);
   Subscribe();
@@ -267,6 +269,8 @@ void PageWindow::UpdateBackingStore() {
 }
 
 void PageWindow::RenderInto(const geom::Rect<int>& device) {
+  const auto started = std::chrono::steady_clock::now();
+  bool rebuilt = false;
   cairo_t* cr = store_->Cairo();
   cairo_save(cr);
   cairo_rectangle(cr, device.left, device.top, device.right - device.left, device.bottom - device.top);
@@ -281,6 +285,7 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
     const auto ruler = layout.GetCurrentRuler();
     IDisplayList& list = context_->GetDisplayList();
     const bool rebuild = list.NeedsRebuild();
+    rebuilt = rebuild;
     if (rebuild) DoPage(dc);
     PaintBackground(dc);
     list.ShowObjects(dc, update);
@@ -288,6 +293,9 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
     notifier_->Notify(view::kPaintingFinished);
   }
   cairo_restore(cr);
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+  QV_LOG_DEBUG("page area {}x{} drawn in {:.2f} ms{}", device.right - device.left,
+               device.bottom - device.top, took.count(), rebuilt ? " (page built)" : "");
 }
 
 void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {

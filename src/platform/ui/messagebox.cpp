@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "common/log.h"
+
 namespace qv::ui {
 
 namespace {
@@ -65,7 +67,10 @@ int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& 
   const long noParent = owner == nullptr ? wxDIALOG_NO_PARENT : 0;
   wxMessageDialog dialog(owner, wxString::FromUTF8(text), wxString::FromUTF8(caption),
                          MessageBoxStyleFlags(styleWord) | noParent);
-  return MessageBoxResultCode(dialog.ShowModal());
+  QV_LOG_INFO("message box \"{}\": {}", caption, text);
+  const int answer = MessageBoxResultCode(dialog.ShowModal());
+  QV_LOG_INFO("message box \"{}\" answered {}", caption, answer);
+  return answer;
 }
 
 }  // namespace qv::ui

@@ -123,6 +123,13 @@ void FileHandler::ReportNoReader(const fs::path& path) {
               Icon::Error);
 }
 
+// The reader logs why; the user learns that nothing was opened and the song stays.
+void FileHandler::ReportUnreadable(const fs::path& path) {
+  ShowMessage("Unable to open file " + path.string() +
+                  ". The file is damaged or is not a file of its kind; the song shown is unchanged",
+              Icon::Error);
+}
+
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
@@ -245,6 +252,8 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       window_->RepaintPage();
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
       if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
+    } else {
+      ReportUnreadable(path);
     }
     notifier_->Notify("File.New", path.string());
   }

@@ -116,6 +116,7 @@ class FileHandler {
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   void ReportNoReader(const std::filesystem::path& path);
+  void ReportUnreadable(const std::filesystem::path& path);
   [[nodiscard]] std::size_t RecentCount() const;
   [[nodiscard]] RecentList StoredRecentFiles() const;
 

@@ -1,0 +1,207 @@
+// The real program timed from outside, as a user meets it (run under xvfb-run):
+//   start   process start to the first painted page, with no file (the template song) and
+//           with each file given; the wall time from spawning to the painted page, and the
+//           program's own figure from its main();
+//   redraw  a full repaint of the page shown (F5), the page kept;
+//   refresh the page built again and repainted (Shift+F5);
+//   turn    the next page (Page Down), built and painted.
+// Each start runs in a fresh temporary home whose settings already name this version, so no
+// first-run question waits for an answer. Times of drawing are the program's own ("page area
+// drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
+// the log record of the paint (millisecond records).
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/program_bench [--runs N] [FILE...]
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "support/session/programsession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::test::ProgramSession;
+using SystemClock = std::chrono::system_clock;
+using namespace std::chrono_literals;
+
+const std::regex kPainted(R"(first page painted (\d+) ms after start)");
+// "[2026-12-14 10:23:45.620] [debug] [RenderInto] page area 954x546 drawn in 3.21 ms"
+const std::regex kDrawn(
+    R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[debug\] \[RenderInto\] page area (\d+)x(\d+) drawn in ([\d.]+) ms( \(page built\))?)");
+const std::regex kNotBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
+
+struct Figures {
+  std::vector<double> values;
+  void Add(double value) { values.push_back(value); }
+  [[nodiscard]] std::string Text() const {
+    if (values.empty()) return "no figure";
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return fmt::format("median {:.1f} ms, best {:.1f}, worst {:.1f} ({} runs)", sorted[sorted.size() / 2],
+                       sorted.front(), sorted.back(), sorted.size());
+  }
+};
+
+void PrepareHome(const fs::path& home) {
+  const fs::path settings = home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+}
+
+// A log record's local time as a system-clock time.
+SystemClock::time_point RecordTime(const std::vector<std::string>& match) {
+  std::tm parts{};
+  parts.tm_year = std::stoi(match[1]) - 1900;
+  parts.tm_mon = std::stoi(match[2]) - 1;
+  parts.tm_mday = std::stoi(match[3]);
+  parts.tm_hour = std::stoi(match[4]);
+  parts.tm_min = std::stoi(match[5]);
+  parts.tm_sec = std::stoi(match[6]);
+  parts.tm_isdst = -1;
+  return SystemClock::from_time_t(std::mktime(&parts)) + std::chrono::milliseconds(std::stoi(match[7]));
+}
+
+double MsBetween(SystemClock::time_point from, SystemClock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct StartFigures {
+  Figures wall;
+  Figures fromMain;
+};
+
+// One start until the first paint; false when it did not paint in time.
+bool TimeStart(ProgramSession& session, const std::vector<std::string>& arguments, StartFigures& figures) {
+  const auto spawned = std::chrono::steady_clock::now();
+  session.Start(arguments, "debug");
+  const auto painted = session.WaitForLog(kPainted, 120s);
+  if (!painted) return false;
+  figures.wall.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count());
+  figures.fromMain.Add(std::stod((*painted)[1]));
+  return true;
+}
+
+struct KeyFigures {
+  Figures drawn;
+  Figures keyToPaint;
+  std::optional<std::string> refused;  // the program's answer when the key's command is not built
+};
+
+// Presses the key `runs` times, each time waiting for the paint it causes.
+KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, int runs) {
+  KeyFigures figures;
+  const auto main = session.MainWindow();
+  if (!main) throw std::runtime_error("the main window is not shown");
+  session.Display().Focus(main->id);
+  for (int run = 0; run < runs; ++run) {
+    const std::size_t mark = session.LogMark();
+    const auto pressed = SystemClock::now();
+    session.Display().Keys(key);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto refused = session.WaitForLog(kNotBuilt, 0s, mark)) {
+        figures.refused = (*refused)[1];
+        session.AnswerDialog("Return");
+        return figures;
+      }
+      const auto drawn = session.WaitForLog(kDrawn, 0s, mark);
+      if (drawn && (*drawn)[11].empty() != built) {
+        figures.drawn.Add(std::stod((*drawn)[10]));
+        figures.keyToPaint.Add(MsBetween(pressed, RecordTime(*drawn)));
+        break;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    std::this_thread::sleep_for(100ms);  // the paint's idle time passes before the next key
+  }
+  return figures;
+}
+
+void Report(std::string_view what, const KeyFigures& figures) {
+  if (figures.refused) {
+    fmt::print("  {}: not measured, the program answers \"{}\"\n", what, *figures.refused);
+    return;
+  }
+  fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(), figures.keyToPaint.Text());
+}
+
+bool BenchOne(const std::optional<fs::path>& file, int runs) {
+  const std::string name = file ? file->filename().string() : "empty song";
+  ProgramSession session("bench " + name);
+  PrepareHome(session.Home());
+  std::vector<std::string> arguments;
+  if (file) arguments.push_back(file->string());
+  StartFigures start;
+  for (int run = 0; run < runs; ++run) {
+    if (!TimeStart(session, arguments, start)) {
+      std::cerr << name << ": " << session.Where() << '\n';
+      return false;
+    }
+    if (run + 1 < runs) {
+      session.Keys("alt+f");
+      session.Keys("x");
+      if (!session.WaitForExit(30s)) return false;
+    }
+  }
+  fmt::print("{}\n  start to first page: wall {}; from main() {}\n", name, start.wall.Text(),
+             start.fromMain.Text());
+  Report("full repaint (F5)", TimeKey(session, "F5", false, runs * 4));
+  Report("page built and repainted (Shift+F5)", TimeKey(session, "shift+F5", true, runs * 4));
+  Report("page turn (Page Down)", TimeKey(session, "Next", true, runs * 4));
+  std::cout.flush();
+  return true;
+}
+
+fs::path TestMidiFolder() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+
+// The largest file of the MIDI test set, by bytes.
+fs::path LargestTestFile() {
+  const fs::path folder = TestMidiFolder();
+  fs::path largest;
+  std::uintmax_t most = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const auto extension = entry.path().extension();
+    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi") && entry.file_size() > most) {
+      most = entry.file_size();
+      largest = entry.path();
+    }
+  }
+  return largest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Times the real program: start to first page, repaint, page turn"};
+  int runs = 5;
+  std::vector<fs::path> files;
+  app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
+      ->check(CLI::PositiveNumber);
+  app.add_option("FILE", files,
+                 "files to open (default: the largest test MIDI file, and the largest with music)")
+      ->check(CLI::ExistingFile);
+  CLI11_PARSE(app, argc, argv);
+  if (files.empty()) {
+    files = {LargestTestFile(), TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
+  }
+  try {
+    bool ok = BenchOne(std::nullopt, runs);
+    for (const auto& file : files) ok = BenchOne(file, runs) && ok;
+    return ok ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  }
+}

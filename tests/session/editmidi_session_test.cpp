@@ -1,0 +1,68 @@
+// Session: a loaded MIDI file edited (all of it transposed and quantised, a bar deleted),
+// exported as MIDI and imported again: the notes are as edited, and a second export of the
+// import holds the same notes.
+#include <filesystem>
+
+#include "session/sessiontest.h"
+#include "support/session/songnotes.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(SessionTest, AnEditedMidiFileExportedAndImportedAgainKeepsItsEdits) {
+  const auto song = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
+  const fs::path exported = session.Home() / "edited.mid";
+  const fs::path again = session.Home() / "again.mid";
+  ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
+
+  // Each edit through its menu keys; a dialog it opens is answered with its defaults.
+  struct Edit {
+    const char* what;
+    std::vector<const char*> keys;
+  };
+  const Edit edits[] = {
+      {"select everything (Ctrl+A)", {"ctrl+a"}},
+      {"transpose the selection (Tools > Transpose)", {"alt+t", "t"}},
+      {"quantise the selection (Tools > Quantise)", {"alt+t", "q"}},
+      {"delete a bar (Tools > Delete region)", {"alt+t", "d"}},
+  };
+  for (const auto& edit : edits) {
+    session.Step(edit.what);
+    const std::size_t mark = session.LogMark();
+    for (const char* key : edit.keys) session.Keys(key);
+    if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
+    if (session.WaitForDialog(1s)) {
+      ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
+    }
+  }
+  ASSERT_TRUE(session.WaitForTitle("edited")) << "the edits changed nothing\n" << session.Where();
+
+  session.Step("export as MIDI through File > Save As");
+  session.Keys("alt+f");
+  session.Keys("a");
+  ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("edited.mid")) << session.Where();
+  const auto code = QuitByMenu();
+  ASSERT_TRUE(code) << session.Where();
+
+  session.Step("import edited.mid again and export it once more");
+  session.Start({exported.string()});
+  ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted, 60s)) << session.Where();
+  session.Keys("alt+f");
+  session.Keys("a");
+  ASSERT_TRUE(session.AnswerFileDialog(again)) << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("again.mid")) << session.Where();
+  ASSERT_TRUE(QuitByMenu()) << session.Where();
+
+  session.Step("compare the notes of the original, the export and the second export");
+  const auto original = SongNotes(song);
+  const auto edited = SongNotes(exported);
+  EXPECT_NE(edited, original) << "the export holds the file as it was loaded";
+  EXPECT_LT(edited.size(), original.size()) << "the deleted bar's notes are still there";
+  EXPECT_EQ(SongNotes(again), edited) << "the import did not keep the edited notes";
+}
+
+}  // namespace
+}  // namespace qv::test

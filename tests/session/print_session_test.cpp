@@ -1,0 +1,59 @@
+// Session: the score printed to a PDF file through the print dialog: the PDF holds as many
+// pages as the print job counts for the song.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+#include "session/sessiontest.h"
+#include "support/session/songnotes.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The page count pdfinfo reads from the file; -1 when it cannot.
+int PdfPages(const fs::path& pdf) {
+  const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+  std::smatch pages;
+  if (!std::regex_search(output, pages, std::regex(R"(Pages:\s+(\d+))"))) return -1;
+  return std::stoi(pages[1]);
+}
+
+// The PDF files the session's home holds, wherever the print dialog put them.
+std::vector<fs::path> PdfFiles(const fs::path& home) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".pdf") found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
+  const auto song = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
+  ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
+
+  session.Step("print through Ctrl+P and the print dialog");
+  const std::size_t mark = session.LogMark();
+  session.Keys("ctrl+p");
+  if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
+  // Without a printer the dialog offers printing to a file, output.pdf in the home.
+  ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+  ASSERT_TRUE(session.WaitUntil([this] { return !PdfFiles(session.Home()).empty(); }, 60s))
+      << "no PDF was written\n" << session.Where();
+
+  session.Step("count the PDF's pages");
+  const auto pdfs = PdfFiles(session.Home());
+  ASSERT_TRUE(session.WaitUntil([&pdfs] { return PdfPages(pdfs.front()) > 0; }, 30s)) << pdfs.front();
+  EXPECT_EQ(PdfPages(pdfs.front()), PrintedPageCount(song));
+  ASSERT_TRUE(QuitByMenu()) << session.Where();
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,62 @@
+// Session: closing with unsaved changes asks whether to save them; Cancel keeps the program
+// open with the song, No quits and leaves no file behind.
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "session/sessiontest.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files in the home outside the program's settings folder and the session's logs.
+std::set<fs::path> UserFiles(const fs::path& home) {
+  std::set<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    const fs::path relative = fs::relative(entry.path(), home);
+    if (*relative.begin() == ".config" || relative.filename().string().starts_with("session.log") ||
+        relative.filename().string().starts_with("std")) {
+      continue;
+    }
+    if (entry.is_regular_file()) files.insert(relative);
+  }
+  return files;
+}
+
+TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLeavesNoFile) {
+  ASSERT_TRUE(StartUntilPainted({})) << session.Where();
+
+  session.Step("change the song: merge a MIDI file into it through File > Merge");
+  const std::size_t beforeMerge = session.LogMark();
+  session.Keys("alt+f");
+  session.Keys("m");
+  ASSERT_TRUE(session.AnswerFileDialog(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid"))
+      << session.Where();
+  if (const auto waiting = NotBuiltYet(beforeMerge)) GTEST_SKIP() << "waits for: " << *waiting;
+  ASSERT_TRUE(session.WaitForTitle("edited")) << session.Where();
+  const auto before = UserFiles(session.Home());
+
+  session.Step("close: the save question, answered Cancel");
+  session.Keys("alt+f");
+  session.Keys("x");
+  const auto question = session.AnswerDialog("Escape");
+  ASSERT_TRUE(question) << session.Where();
+  EXPECT_NE(question->text.find("Save"), std::string::npos) << question->text;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(session.Running()) << "Cancel closed the program\n" << session.Where();
+  EXPECT_TRUE(session.WaitForTitle("edited", 1s)) << "the song is not the changed one";
+
+  session.Step("close again: the save question, answered No");
+  session.Keys("alt+f");
+  session.Keys("x");
+  ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
+  const auto code = session.WaitForExit(20s);
+  ASSERT_TRUE(code) << session.Where();
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(UserFiles(session.Home()), before) << "a file was left behind";
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,315 @@
+#include "support/session/programsession.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <fmt/core.h>
+
+extern char** environ;
+
+namespace qv::test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kPoll = 50ms;
+constexpr std::size_t kLogTailLines = 15;
+
+// The environment of this process with the session's home and folders over it.
+std::vector<std::string> SessionEnvironment(const fs::path& home) {
+  std::map<std::string, std::string> values;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    const auto equals = text.find('=');
+    if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  values["HOME"] = home.string();
+  values["XDG_CONFIG_HOME"] = (home / ".config").string();
+  values["XDG_DATA_HOME"] = (home / ".local" / "share").string();
+  values["XDG_MUSIC_DIR"] = (home / "Music").string();
+  values["GSETTINGS_BACKEND"] = "memory";
+  values["NO_AT_BRIDGE"] = "1";  // no accessibility bus to wait for
+  std::vector<std::string> environment;
+  for (const auto& [key, value] : values) environment.push_back(key + "=" + value);
+  return environment;
+}
+
+std::string LastLines(const std::string& text, std::size_t count) {
+  std::size_t at = text.size();
+  for (std::size_t lines = 0; lines <= count && at > 0; ++lines) {
+    at = text.rfind('\n', at - 1);
+    if (at == std::string::npos) return text;
+  }
+  return text.substr(at + 1);
+}
+
+std::string SafeName(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+fs::path ProgramSession::ProgramPath() { return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint"; }
+
+ProgramSession::ProgramSession(std::string name) : name_(std::move(name)) {}
+
+ProgramSession::~ProgramSession() {
+  if (pid_ > 0 && !exitCode_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void ProgramSession::Step(std::string what) {
+  step_ = std::move(what);
+  std::cerr << "[session " << name_ << "] " << step_ << '\n';
+}
+
+std::string ProgramSession::Where() {
+  std::string where = fmt::format("stopped at: {}\n", step_);
+  if (pid_ > 0) {
+    if (Running()) {
+      for (const auto& window : display_.WindowsOf(pid_)) {
+        where += fmt::format("window open: \"{}\"{}\n", window.title, window.dialog ? " (dialog)" : "");
+      }
+    } else if (exitCode_) {
+      where += fmt::format("the program had ended with exit code {}\n", *exitCode_);
+    }
+  }
+  where += "last lines of the log:\n" + LastLines(Log(), kLogTailLines);
+  const std::string errors = ReadFileBytes(home_.path / "stderr.txt");
+  if (!errors.empty()) where += "\nstandard error:\n" + LastLines(errors, kLogTailLines);
+  return where;
+}
+
+void ProgramSession::Start(const std::vector<std::string>& arguments, std::string_view logLevel) {
+  // A new start writes a new log; the earlier run's is kept beside it.
+  std::error_code ignored;
+  if (fs::exists(LogPath())) fs::rename(LogPath(), fs::path(LogPath()) += ".before", ignored);
+  logAtLastAnswer_ = 0;
+  const std::string program = ProgramPath().string();
+  std::vector<std::string> args{program, "--hidesplash", "-l", std::string(logLevel), "--log-file",
+                                LogPath().string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  auto environment = SessionEnvironment(home_.path);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const std::string out = (home_.path / "stdout.txt").string();
+  const std::string err = (home_.path / "stderr.txt").string();
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  exitCode_.reset();
+  const int failed = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (failed != 0) {
+    pid_ = 0;
+    throw std::runtime_error(fmt::format("{} could not be started: {}", program, std::strerror(failed)));
+  }
+}
+
+std::string ProgramSession::Log() const { return ReadFileBytes(LogPath()); }
+
+bool ProgramSession::Running() {
+  if (pid_ <= 0 || exitCode_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+std::optional<int> ProgramSession::WaitForExit(Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Running()) {
+    if (Clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return exitCode_;
+}
+
+std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLog(const std::regex& pattern,
+                                                                   Seconds limit, std::size_t from) {
+  const auto deadline = Clock::now() + limit;
+  while (true) {
+    const std::string text = Log();
+    std::smatch match;
+    if (text.size() > from &&
+        std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from), text.cend(), match, pattern)) {
+      return LogMatch(match.begin(), match.end());
+    }
+    if (Clock::now() > deadline || !Running()) return std::nullopt;
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLogAnswering(const std::regex& pattern,
+                                                                            Seconds limit,
+                                                                            std::size_t from) {
+  const auto deadline = Clock::now() + limit;
+  while (true) {
+    if (auto found = WaitForLog(pattern, 0s, from)) return found;
+    if (Clock::now() > deadline || !Running()) return std::nullopt;
+    if (const auto dialog = OpenDialog()) Answer(*dialog, "Return");
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+bool ProgramSession::WaitUntil(const std::function<bool()>& condition, Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > deadline || !Running()) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+bool ProgramSession::WaitForTitle(std::string_view text, Seconds limit) {
+  return WaitUntil(
+      [this, text] {
+        const auto main = MainWindow();
+        return main && main->title.find(text) != std::string::npos;
+      },
+      limit);
+}
+
+std::optional<TopWindow> ProgramSession::OpenDialog() {
+  if (!Running()) return std::nullopt;
+  for (const auto& window : display_.WindowsOf(pid_)) {
+    if (window.dialog) return window;
+  }
+  return std::nullopt;
+}
+
+std::optional<TopWindow> ProgramSession::WaitForDialog(Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline && Running()) {
+    if (auto dialog = OpenDialog()) return dialog;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return std::nullopt;
+}
+
+std::string ProgramSession::LastMessageText() const {
+  const std::string text = Log();
+  const auto at = text.rfind("message box \"");
+  if (at == std::string::npos || at < logAtLastAnswer_) return {};
+  const auto start = text.find("\": ", at);
+  if (start == std::string::npos) return {};
+  // The text runs to the next record, which opens with "file:line:[date]".
+  static const std::regex nextRecord(R"(\n[^\n]*:\d+:\[\d{4}-)");
+  std::smatch next;
+  const auto from = text.cbegin() + static_cast<std::ptrdiff_t>(start + 3);
+  if (std::regex_search(from, text.cend(), next, nextRecord)) return {from, next[0].first};
+  return {from, text.cend()};
+}
+
+bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press,
+                                     Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  const auto gone = [this, &dialog] { return !Running() || !display_.IsShown(dialog.id); };
+  // Another dialog over this one is its answer's follow-up: keys meant for this one must not
+  // reach it.
+  const auto followedUp = [this, &dialog] {
+    for (const auto& window : display_.WindowsOf(pid_)) {
+      if (window.dialog && window.id != dialog.id) return true;
+    }
+    return false;
+  };
+  // A dialog mapped a moment ago may not take keys yet: press, look, press again.
+  std::this_thread::sleep_for(150ms);
+  while (Clock::now() < deadline) {
+    if (gone() || followedUp()) return true;
+    display_.Focus(dialog.id);
+    press();
+    for (int i = 0; i < 20 && !gone() && !followedUp(); ++i) std::this_thread::sleep_for(kPoll);
+  }
+  return gone();
+}
+
+void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
+  // The program logs a message box's text just before showing it.
+  AnsweredDialog answered{dialog.title, LastMessageText()};
+  logAtLastAnswer_ = Log().size();
+  std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys << '\n';
+  if (AnswerUntilGone(dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
+    answered_.push_back(std::move(answered));
+  }
+}
+
+std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys, Seconds limit) {
+  const auto dialog = WaitForDialog(limit);
+  if (!dialog) return std::nullopt;
+  const std::size_t before = answered_.size();
+  Answer(*dialog, keys);
+  if (answered_.size() == before) return std::nullopt;
+  return answered_.back();
+}
+
+std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& path, Seconds limit) {
+  const auto dialog = WaitForDialog(limit);
+  if (!dialog) return std::nullopt;
+  logAtLastAnswer_ = Log().size();
+  std::cerr << "[session " << name_ << "] choosing " << path << " in \"" << dialog->title << "\"\n";
+  const bool gone = AnswerUntilGone(
+      *dialog,
+      [this, &path] {
+        // The location field takes a whole path; Ctrl+L opens it where it is hidden.
+        display_.Keys("ctrl+l");
+        display_.Keys("ctrl+a");
+        display_.Type(path.string());
+        std::this_thread::sleep_for(200ms);
+        display_.Keys("Return");
+      },
+      limit);
+  if (!gone) return std::nullopt;
+  answered_.push_back({dialog->title, path.string()});
+  return answered_.back();
+}
+
+std::optional<TopWindow> ProgramSession::MainWindow() {
+  if (!Running()) return std::nullopt;
+  for (const auto& window : display_.WindowsOf(pid_)) {
+    if (!window.dialog && window.title.starts_with("Quavermint Solo")) return window;
+  }
+  return std::nullopt;
+}
+
+void ProgramSession::Keys(std::string_view combo) {
+  const auto main = MainWindow();
+  if (!main) throw std::runtime_error("the main window is not shown");
+  display_.Focus(main->id);
+  display_.Keys(combo);
+}
+
+fs::path ProgramSession::KeepForReport() {
+  const fs::path folder = fs::current_path() / "session-failures" / SafeName(name_);
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  fs::copy_file(LogPath(), folder / "session.log", fs::copy_options::overwrite_existing, ignored);
+  fs::copy_file(home_.path / "stderr.txt", folder / "stderr.txt", fs::copy_options::overwrite_existing,
+                ignored);
+  display_.Grab(display_.ScreenSize()).WritePng(folder / "screen.png");
+  return folder;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,119 @@
+#pragma once
+// The real program started as a user starts it, in a temporary home of its own, and driven
+// from outside: its log is read as it grows, its dialogs are answered by real keys until they
+// are gone, and every wait has a time limit. Each step of a session is named, so a failure says
+// where the session stopped; the log and a screenshot are kept for the failure report.
+//
+//   ProgramSession session("open a MIDI file");
+//   session.Step("start");
+//   session.Start({file});
+//   ASSERT_TRUE(session.WaitForLogAnswering(std::regex("first page painted"))) << session.Where();
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/session/xdisplay.h"
+#include "support/tempfolder.h"
+
+namespace qv::test {
+
+using namespace std::chrono_literals;
+
+// A message box or dialog the session answered: its title and the text the log gave for it.
+struct AnsweredDialog {
+  std::string title;
+  std::string text;
+};
+
+class ProgramSession {
+ public:
+  using Seconds = std::chrono::duration<double>;
+
+  // The program under test: build/src/app/quavermint beside the test's build folder.
+  static std::filesystem::path ProgramPath();
+
+  explicit ProgramSession(std::string name);
+  ~ProgramSession();  // kills the program when it still runs
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+
+  // Names what the session does next.
+  void Step(std::string what);
+  // Where the session stopped: the step, the dialogs open, the log's last lines.
+  [[nodiscard]] std::string Where();
+
+  // Starts the program with "--hidesplash -l <level> --log-file <log>" and the arguments. A
+  // second start moves the first's log aside.
+  void Start(const std::vector<std::string>& arguments, std::string_view logLevel = "info");
+  [[nodiscard]] pid_t Pid() const { return pid_; }
+  [[nodiscard]] const std::filesystem::path& Home() const { return home_.path; }
+  [[nodiscard]] std::filesystem::path LogPath() const { return home_.path / "session.log"; }
+
+  [[nodiscard]] std::string Log() const;
+  // The log's length now: waits given it look only at what is written after.
+  [[nodiscard]] std::size_t LogMark() const { return Log().size(); }
+
+  // Waits for a log line that matches; the match and its groups, or nothing at the time limit
+  // or when the program ends.
+  using LogMatch = std::vector<std::string>;
+  std::optional<LogMatch> WaitForLog(const std::regex& pattern, Seconds limit = 30s,
+                                     std::size_t from = 0);
+  // The same, answering every message box that comes up meanwhile with Return.
+  std::optional<LogMatch> WaitForLogAnswering(const std::regex& pattern, Seconds limit = 60s,
+                                              std::size_t from = 0);
+
+  // Waits until the condition holds; false at the time limit or when the program ends.
+  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = 20s);
+  // Waits until the main window's title holds the text.
+  bool WaitForTitle(std::string_view text, Seconds limit = 20s);
+
+  // Waits for a dialog of the program (a window of the dialog type).
+  std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
+  // Answers the dialog that comes up with the keys, pressing them again until it is gone.
+  std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
+  // Answers a file chooser with a full path typed into its location field.
+  std::optional<AnsweredDialog> AnswerFileDialog(const std::filesystem::path& path,
+                                                 Seconds limit = 20s);
+  // Every dialog answered so far, in order.
+  [[nodiscard]] const std::vector<AnsweredDialog>& Answered() const { return answered_; }
+
+  // The main window: shown, not a dialog. Empty when it is not up.
+  std::optional<TopWindow> MainWindow();
+  // Keys sent to the main window after giving it the keyboard.
+  void Keys(std::string_view combo);
+  [[nodiscard]] XDisplay& Display() { return display_; }
+
+  // Waits for the program to end; its exit code, or nothing at the time limit.
+  std::optional<int> WaitForExit(Seconds limit = 20s);
+  [[nodiscard]] bool Running();
+
+  // Keeps the log and a screenshot in session-failures/<name>/ of the working folder; returns
+  // the folder.
+  std::filesystem::path KeepForReport();
+
+ private:
+  [[nodiscard]] std::optional<TopWindow> OpenDialog();
+  // The text of the last message box logged since an answer began.
+  [[nodiscard]] std::string LastMessageText() const;
+  void Answer(const TopWindow& dialog, std::string_view keys);
+  bool AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press, Seconds limit);
+
+  std::string name_;
+  std::string step_ = "not started";
+  TempFolder home_;
+  XDisplay display_;
+  pid_t pid_ = 0;
+  std::optional<int> exitCode_;
+  std::vector<AnsweredDialog> answered_;
+  std::size_t logAtLastAnswer_ = 0;
+};
+
+}  // namespace qv::test

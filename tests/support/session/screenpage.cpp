@@ -1,0 +1,88 @@
+#include "support/session/screenpage.h"
+
+#include <cairo.h>
+
+#include <stdexcept>
+
+#include "platform/gdi/fontsystem.h"
+#include "qvcore/view/pagemapping.h"
+#include "support/printedscore.h"
+
+namespace qv::test {
+
+namespace {
+
+// The page a started program lays songs out on, in 0.02 mm.
+constexpr geom::Size<int> kProgramPaper{10500, 14850};
+constexpr int kProgramMargin = 1250;
+
+void AddProgramFonts() {
+  static const bool added = [] {
+    const auto fonts = gdi::FontSystem::Instance().AddPrivateFontDir(
+        std::filesystem::path(QV_SOURCE_DIR) / "support/fonts");
+    if (!fonts) throw std::runtime_error(fonts.error().description);
+    return true;
+  }();
+  (void)added;
+}
+
+// The margin colour over the paper, the page colour inside the margins, as the window paints.
+void PaintPaper(gdi::DeviceContext& dc, IQVContext& context) {
+  IPageSize& pageSize = context.GetPageSize();
+  const geom::Size<int> paper = pageSize.GetPaperSize();
+  const auto margins = pageSize.GetMargins();
+  const int saved = dc.SaveDC();
+  dc.SelectObject(gdi::GdiHandle::MakePen({gdi::PS_NULL, 0, 0}));
+  dc.SelectObject(gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, context.GetMarginColour()}));
+  dc.Rectangle({0, 0, paper.width, paper.height});
+  dc.SelectObject(gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, context.GetPageColour()}));
+  dc.Rectangle({margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.RestoreDC(saved);
+}
+
+Image FromSurface(cairo_surface_t* surface, int width, int height) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) image.pixels[static_cast<std::size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+  }
+  return image;
+}
+
+}  // namespace
+
+void UseProgramPage(IQVContext& context) {
+  context.GetPageSize().SetPaperSize(kProgramPaper);
+  context.GetPageSize().SetMargins({kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
+}
+
+Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi) {
+  AddProgramFonts();
+  PrintedScore score;
+  QVContext& context = score.Context();
+  UseProgramPage(context);
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  context.LoadColours();
+  context.SetCurrentPage(1);
+
+  auto surface = gdi::Surface::MakeImage({width, height}, dpi);
+  if (!surface) throw std::runtime_error(surface.error().description);
+  (*surface)->PaintWhite();
+  {
+    gdi::DeviceContext dc(**surface);
+    const ScreenView view{1.0, geom::Rect<int>{0, 0, width, height}, {0, 0}};
+    SetPageWorld(dc, context.GetPageSize().GetPaperSize(), context.GetControlFlags(), view);
+    context.GetPageWindow()->DoPage(dc);
+    PaintPaper(dc, context);
+    context.GetDisplayList().ShowObjects(dc);
+  }
+  return FromSurface(cairo_get_target((*surface)->Cairo()), width, height);
+}
+
+}  // namespace qv::test

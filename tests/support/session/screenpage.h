@@ -1,0 +1,22 @@
+#pragma once
+// The engine's own picture of a page as the page window shows it: the file read into a real
+// context without windows, its page laid out and drawn for the screen at a zoom of 100%,
+// scrolled to the top, into an image the size of the window's client area.
+
+#include <filesystem>
+
+#include "support/session/screenimage.h"
+
+namespace qv {
+class IQVContext;
+}
+
+namespace qv::test {
+
+// Lays songs out on the page a started program uses: A4 with 25 mm margins.
+void UseProgramPage(IQVContext& context);
+
+// Throws std::runtime_error when the file cannot be read.
+[[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi);
+
+}  // namespace qv::test

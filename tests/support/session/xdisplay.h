@@ -1,0 +1,68 @@
+#pragma once
+// The X display the program shows its windows on, and real input through the XTEST
+// extension: keys as the keyboard sends them and the pointer as the mouse moves it. The
+// program's windows are found by its process id; without a window manager (Xvfb) a window is
+// given the keyboard with XSetInputFocus.
+//
+//   XDisplay display;
+//   for (const auto& window : display.WindowsOf(pid)) ...
+//   display.Focus(window.id);
+//   display.Keys("ctrl+o");
+//   display.Type("/tmp/song.qvw");
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/session/screenimage.h"
+
+namespace qv::test {
+
+struct TopWindow {
+  unsigned long id = 0;
+  std::string title;
+  bool dialog = false;  // a dialog or message box rather than the main window or a menu
+  ScreenRect rect;
+};
+
+class XDisplay {
+ public:
+  // Opens $DISPLAY; throws std::runtime_error without a display or without XTEST.
+  XDisplay();
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  // The mapped top-level windows of the process, oldest first.
+  [[nodiscard]] std::vector<TopWindow> WindowsOf(pid_t pid);
+  // Whether the window still exists and is mapped.
+  [[nodiscard]] bool IsShown(unsigned long window);
+
+  void Focus(unsigned long window);
+  // A key with modifiers, "+" between them: "Return", "ctrl+o", "alt+f", "shift+F5", "Next".
+  // Key names are X key symbol names.
+  void Keys(std::string_view combo);
+  // Printable ASCII text, typed key by key with Shift where a character needs it.
+  void Type(std::string_view text);
+
+  void MoveTo(int x, int y);
+  void Click(int x, int y, int button = 1);
+  // Presses at `from`, moves in steps to `to` and releases there.
+  void Drag(int fromX, int fromY, int toX, int toY, int steps = 8, int button = 1);
+
+  [[nodiscard]] Image Grab(const ScreenRect& rect);
+  [[nodiscard]] ScreenRect ScreenSize();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+
+  void SendKey(unsigned keycode, bool press);
+  void Settle(std::chrono::milliseconds pause = std::chrono::milliseconds(15));
+};
+
+}  // namespace qv::test
