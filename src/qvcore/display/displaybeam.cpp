@@ -115,7 +115,7 @@ struct Gaps {
 Gaps GapsOf(const Beam& beam) {
   const IQVContext& context = *beam.GetContext();
   const auto first = beam.GetFirstNote();
-  const bool grace = first && first->GetGraceType() == 1;
+  const bool grace = first && first->IsGraceNote();
   return {grace ? context.GetLineGap() / 2 : context.GetLineGap(),
           grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
 }
@@ -350,7 +350,7 @@ void DisplayBeam::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   if (!first || !last || AtOneX(*first, *last)) return;
   IQVContext& context = *beam_->GetContext();
   const bool up = beam_->GetOrientation() == Beam::kUp;
-  int d = context.GetHeadWidth() / (first->GetGraceType() == 1 ? 4 : 2);
+  int d = context.GetHeadWidth() / (first->IsGraceNote() ? 4 : 2);
   if (!up) d = -d;
   const auto xL = first->GetX();
   const auto xR = last->GetX();

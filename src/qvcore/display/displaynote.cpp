@@ -105,7 +105,7 @@ struct Gaps {
 
 Gaps GapsOf(const Note& note) {
   const IQVContext& context = *note.GetContext();
-  const bool grace = note.GetGraceType() == 1;
+  const bool grace = note.IsGraceNote();
   return {grace ? context.GetLineGap() / 2 : context.GetLineGap(),
           grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
 }
@@ -168,11 +168,11 @@ DisplayNote::Strokes DisplayNote::PartStrokes() const {
       break;
     case Kind::NoteStem: {
       int width = LineWidth(Thickness(context.GetDisplaySettings().stemLineThickness));
-      if (note.GetGraceType() == 1) width /= 2;
+      if (note.IsGraceNote()) width /= 2;
       const int top = std::min(rect.top, rect.bottom);
       const int bottom = std::max(rect.top, rect.bottom);
       strokes.lines.push_back({{pos.x, top + width}, {pos.x, bottom - width}, width});
-      if (note.GetGraceType() == 1 && note.GetPlayTickOffset() < 0) {
+      if (note.IsGraceNote() && note.GetPlayTickOffset() < 0) {
         const int cx = (rect.left + rect.right) / 2;
         const int cy = (top + bottom) / 2;
         const int h = (rect.right - rect.left) / 2;

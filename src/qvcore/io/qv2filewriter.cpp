@@ -482,7 +482,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
   record.Set16(40, OrientationWord(static_cast<int>(note->GetOrientation())));
   record.Set16(42, Bool16(note->IsHeadFlipped()));
   record.Set16(44, static_cast<std::uint16_t>(note->GetTripletFlag()));
-  record.Set16(46, Bool16(note->GetGraceType() == 1));
+  record.Set16(46, Bool16(note->IsGraceNote()));
   record.Set16(48, Bool16(note->GetShowAccidental()));
   record.Set16(50, static_cast<std::uint16_t>(note->GetAccidentalOffset()));
   record.Set16(52, FileCodeFromArticulation(note->GetAccent()));

@@ -65,7 +65,9 @@ class ITieable {
   [[nodiscard]] virtual int GetXAdjust() const = 0;
   [[nodiscard]] virtual int GetDrawnOrientation() const = 0;
   [[nodiscard]] virtual Expected<int> GetLowerEdgeY(graphics::OutputDeviceType device) const = 0;
+  // 0 a normal note, 1 a grace note.
   [[nodiscard]] virtual int GetGraceType() const = 0;
+  [[nodiscard]] bool IsGraceNote() const { return GetGraceType() == 1; }
   [[nodiscard]] virtual bool IsHeadFlipped() const = 0;
   [[nodiscard]] virtual int GetBeamCount() const = 0;
   [[nodiscard]] virtual bool IsTailHidden() const = 0;

@@ -440,7 +440,7 @@ void Beam::AutoBeam() {
   int extension = BeamExtension();
   const auto first = GetFirstNote();
   if (!first) return;
-  if (first->GetGraceType() == kGraceNote) extension /= 2;
+  if (first->IsGraceNote()) extension /= 2;
 
   const NoteList notes = notes_;
   const bool up = orientation_ == kUp;

@@ -44,7 +44,7 @@ std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
   IQVContext& context = *GetContext();
   const Tick t1 = e.first->GetTick();
   const Tick t2 = e.last->GetTick();
-  int dx = context.GetHeadWidth() / (e.first->GetGraceType() == 1 ? 4 : 2);
+  int dx = context.GetHeadWidth() / (e.first->IsGraceNote() ? 4 : 2);
   if (orientation_ == kDown) dx = -dx;
   const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
   if (!e.lowest->GetY(device)) return {};
@@ -106,7 +106,7 @@ void Beam::FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down,
   const auto last = notes_.empty() ? nullptr : notes_.back().lock();
   if (!first || !last || AtOneX(*first, *last)) return;
   int extension = context.GetDisplaySettings().minBeamExtension;
-  if (first->GetGraceType() == 1) extension /= 2;
+  if (first->IsGraceNote()) extension /= 2;
   const int gap = context.GetLineGap();
   const int steps =
       gap <= 0 ? 0 : static_cast<int>(std::round((up.y - down.y) * 2.0 / gap));

@@ -108,7 +108,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     parts.push_back(MakeDisplayObject(at, rect, self, kind, ruler, kNoTick));
   };
 
-  const bool grace = GetGraceType() == 1;
+  const bool grace = IsGraceNote();
   const int g = context.GetLineGap();
   const int G = grace ? g / 2 : g;
   const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
