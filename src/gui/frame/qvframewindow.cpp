@@ -97,6 +97,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 QVFrameWindow::~QVFrameWindow() {
   connections_.clear();
   commands_.reset();
+  settings_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
   context_->SetFrameWindow(nullptr);
@@ -108,6 +109,8 @@ void QVFrameWindow::SetupWindow() {
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
       nullptr, this);
+  settings_ = std::make_unique<gui::SettingsCommandLayer>(this, context_, pageWindow_);
+  settings_->Register(commands_->GetCommands().GetRouter());
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },

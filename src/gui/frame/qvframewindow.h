@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui/frame/framecommandlayer.h"
+#include "gui/frame/settingscommandlayer.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -113,6 +114,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
+  std::unique_ptr<gui::SettingsCommandLayer> settings_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 
