@@ -7,7 +7,7 @@ namespace qv::dlg {
 
 struct MidiFilePreferencesArgs {
   // The choices of the group "Change Stave to Bass".
-  enum BassChoice : std::int32_t { kByTrackName = 0, kByAverageNotePitch = 1, kLeaveAlone = 2 };
+  enum BassChoice : std::int32_t { kByTrackName = 0, kByAveragePitch = 1, kLeaveAlone = 2 };
 
   bool createMultipleStaves = false;
   bool patchesFromText = false;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/commandrouter.h"
 
 namespace qv {
@@ -25,15 +26,27 @@ void SetAll(CommandRouter& router, Owner& owner, const Named<Owner> (&handlers)[
   for (const Named<Owner>& handler : handlers) router.SetHandler(handler.name, Call(owner, handler.member));
 }
 
+constexpr const char* kProductName = "Quavermint Solo";
+constexpr std::uint32_t kOkWithErrorIcon = 0x10;
+
 }  // namespace
 
 SettingsNavigationCommands::SettingsNavigationCommands(const SettingsNavigationServices& services)
     : navigation_(services.context, services.pageView, services.navigationDialogs),
-      noteEntry_(services.context, services.pageView, services.postToOrnaments) {}
+      noteEntry_(services.context, services.pageView, services.postToOrnaments),
+      midiImport_(services.context, services.midiImportDialogs),
+      settings_(services.context, services.settingsDialogs,
+                [box = services.messageBox, owner = services.owner](const std::string& text) {
+                  box->Show(owner, text, kProductName, kOkWithErrorIcon);
+                }),
+      fileLocations_(services.context, services.informationDialogs),
+      preferences_({services.context, services.notifier, services.preferencesDialogs,
+                    services.messageBox, services.owner, services.refreshRecentFiles}) {}
 
 void SettingsNavigationCommands::Register(CommandRouter& router) {
   RegisterNavigation(router);
   RegisterNoteEntry(router);
+  RegisterSettings(router);
 }
 
 void SettingsNavigationCommands::RegisterNavigation(CommandRouter& router) {
@@ -79,6 +92,25 @@ void SettingsNavigationCommands::RegisterNoteEntry(CommandRouter& router) {
       {"CMEscapeKey", &K::CMEscapeKey},
   };
   SetAll(router, noteEntry_, kHandlers);
+}
+
+void SettingsNavigationCommands::RegisterSettings(CommandRouter& router) {
+  using S = SettingsCommands;
+  static constexpr Named<S> kSettings[] = {
+      {"CMDisplayPreferences", &S::CMDisplayPreferences},
+      {"CMLayout", &S::CMLayout},
+      {"CMPageSetup", &S::CMPageSetup},
+      {"CMCompositionInfo", &S::CMCompositionInfo},
+  };
+  SetAll(router, settings_, kSettings);
+  using F = FileLocations;
+  static constexpr Named<F> kLocations[] = {
+      {"CMShowDirectories", &F::CMShowDirectories},
+      {"CMShowStatistics", &F::CMShowStatistics},
+  };
+  SetAll(router, fileLocations_, kLocations);
+  router.SetHandler("CMMidiImport", Call(midiImport_, &MidiImportCommand::CMMidiImport));
+  router.SetHandler("CMUserPreferences", Call(preferences_, &UserPreferencesCommand::CMUserPreferences));
 }
 
 }  // namespace qv

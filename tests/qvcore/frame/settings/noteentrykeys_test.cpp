@@ -5,21 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "fakepageview.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/inavigationdialogs.h"
-#include "qvcore/frame/settingsnavigationcommands.h"
+#include "settingsservices.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "support/fakecontext.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {
 namespace {
-
-class NoGoto final : public INavigationDialogs {
- public:
-  bool RunGoto(dlg::GotoArgs&) override { return false; }
-};
 
 constexpr int kN = 2312, kR = 32792, kDot = 32777, kA = 32778, kE = 32779, kH = 32781,
               kBreve = 32782, kMinim = 32784, kCrotchet = 32786, kQuaver = 32788,
@@ -40,11 +33,9 @@ class NoteEntryKeysTest : public ::testing::Test {
   RecordingNotifier notifier;
   FakeContext context;
   CurrentToolProperties properties{&context, &notifier};
-  FakePageView view;
-  NoGoto dialogs;
-  std::vector<int> posted;
-  SettingsNavigationCommands commands{
-      {&context, &view, &dialogs, [this](int command) { posted.push_back(command); }}};
+  SettingsFakes fakes;
+  FakePageView& view = fakes.view;
+  SettingsNavigationCommands commands{fakes.Services(context, notifier)};
   CommandRouter router{false};
 };
 
@@ -111,7 +102,7 @@ TEST_F(NoteEntryKeysTest, MarkerKeysGoToThePageViewAndOToTheOrnamentPalette) {
   EXPECT_EQ(view.calls, (std::vector<std::string>{"ClickAtMarker", "MoveMarkerRight",
                                                   "MoveMarkerLeft", "SelectPointerTool"}));
   Press(kO);
-  EXPECT_EQ(posted, std::vector<int>{2317});
+  EXPECT_EQ(fakes.postedToOrnaments, std::vector<int>{2317});
 }
 
 TEST_F(NoteEntryKeysTest, EnterChangesNothing) {

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "fakepageview.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/inavigationdialogs.h"
-#include "qvcore/frame/settingsnavigationcommands.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/symbols/ipagetext.h"
 #include "qvcore/model/songfixture.h"
+#include "settingsservices.h"
 #include "support/fakepagewindow.h"
 
 namespace qv::test {
@@ -32,18 +30,6 @@ class SpanRulers final : public IRulerConstructor {
   static constexpr Tick kSpan = 960;
   PageDetails* pages = nullptr;
   Tick musicEnd = 1000000;
-};
-
-class ScriptedGoto final : public INavigationDialogs {
- public:
-  std::optional<dlg::GotoArgs> answer;  // empty cancels
-  std::vector<dlg::GotoArgs> shown;
-  bool RunGoto(dlg::GotoArgs& args) override {
-    shown.push_back(args);
-    if (!answer) return false;
-    args = *answer;
-    return true;
-  }
 };
 
 // A free text bound to one page.
@@ -106,9 +92,10 @@ class ViewNavigationTest : public SongTest {
   PageDetails pages{&context, &notifier, &rulers, [] { return TextMeasureFn{}; }};
   FakePageWindow pageWindow;
   StateFactory state;
-  FakePageView view;
-  ScriptedGoto dialogs;
-  SettingsNavigationCommands commands{{&context, &view, &dialogs, {}}};
+  SettingsFakes fakes;
+  FakePageView& view = fakes.view;
+  Scripted<dlg::GotoArgs>& gotoDialog = fakes.dialogs.gotoDialog;
+  SettingsNavigationCommands commands{fakes.Services(context, notifier)};
   CommandRouter router{false};
   std::shared_ptr<Stave> stave;
 };
@@ -204,10 +191,11 @@ TEST_F(ViewNavigationTest, GotoTakesPagesAndBarsAndIgnoresZeroAndOtherTexts) {
     SCOPED_TRACE(row.name);
     ShowPage(1);
     view.markers.clear();
-    dialogs.answer = row.answer;
+    gotoDialog.script = nullptr;
+    if (row.answer) gotoDialog.Answer(*row.answer);
     Run(kGoto);
-    EXPECT_EQ(dialogs.shown.back().text, "p1");
-    EXPECT_FALSE(dialogs.shown.back().isPage);
+    EXPECT_EQ(gotoDialog.shown.back().text, "p1");
+    EXPECT_FALSE(gotoDialog.shown.back().isPage);
     EXPECT_EQ(context.currentPage, row.page);
     const bool moved = row.page != 1 || row.markerAt.has_value();
     EXPECT_EQ(Refreshed(), moved);
@@ -225,7 +213,7 @@ TEST_F(ViewNavigationTest, GotoBarPutsTheMarkerOnTheCurrentStave) {
   song->AddToList(second);
   EndMusicAt(960);
   state.GetEditState().markerPosition.stave = second;
-  dialogs.answer = dlg::GotoArgs{"1", false};
+  gotoDialog.Answer({"1", false});
   Run(kGoto);
   ASSERT_EQ(view.markers.size(), 1U);
   EXPECT_EQ(view.markers[0].stave, second);
