@@ -101,6 +101,7 @@ QVFrameWindow::~QVFrameWindow() {
   connections_.clear();
   workWindow_->DestroyPalettes();
   commands_.reset();
+  settings_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
   context_->SetFrameWindow(nullptr);
@@ -112,6 +113,11 @@ void QVFrameWindow::SetupWindow() {
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
       nullptr, this);
+  settings_ = std::make_unique<gui::SettingsCommandLayer>(
+      this, context_, pageWindow_, this, [this] {
+        if (fileHandler_) fileHandler_->AddFilesToMenu();
+      });
+  settings_->Register(commands_->GetCommands().GetRouter());
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },

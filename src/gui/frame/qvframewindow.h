@@ -19,6 +19,7 @@
 #include "gui/frame/framecommandlayer.h"
 #include "gui/palettes/workwindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
+#include "gui/frame/settingscommandlayer.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -117,6 +118,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   std::unique_ptr<io::FileHandler> fileHandler_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
+  std::unique_ptr<gui::SettingsCommandLayer> settings_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

@@ -302,6 +302,10 @@ void Config::SetBool(const std::string& key, bool value) {
   SetAtPath(key, toml::value<bool>(value));
 }
 
+void Config::SetDouble(const std::string& key, double value) {
+  SetAtPath(key, toml::value<double>(value));
+}
+
 bool Config::MigrateFromInfo(const std::filesystem::path& infoFile,
                              const std::filesystem::path& tomlFile) {
   std::optional<toml::table> migrated;

@@ -68,6 +68,7 @@ class Config final : public IConfig {
   void SetUInt32(const std::string& key, std::uint32_t value) override;
   void SetInt32(const std::string& key, std::int32_t value) override;
   void SetBool(const std::string& key, bool value) override;
+  void SetDouble(const std::string& key, double value) override;
 
   [[nodiscard]] bool MigrateFromInfo(const std::filesystem::path& infoFile,
                                      const std::filesystem::path& tomlFile) override;

@@ -62,7 +62,7 @@ class IConfig {
   // Booleans, and integers (true when not 0).
   [[nodiscard]] virtual bool GetBool(const std::string& key, bool defaultValue) const = 0;
 
-  // Setters store integers, booleans and strings; the key must not be empty.
+  // Setters store integers, decimals, booleans and strings; the key must not be empty.
   virtual void SetTribool(const std::string& key, std::optional<bool> value) = 0;
   virtual void SetRect(const std::string& key, const geom::Rect<int>& value) = 0;
   virtual void SetPoint(const std::string& key, const geom::Point<int>& value) = 0;
@@ -77,6 +77,8 @@ class IConfig {
   virtual void SetUInt32(const std::string& key, std::uint32_t value) = 0;
   virtual void SetInt32(const std::string& key, std::int32_t value) = 0;
   virtual void SetBool(const std::string& key, bool value) = 0;
+  // Stored as a floating-point value, as GetDouble reads it back.
+  virtual void SetDouble(const std::string& key, double value) = 0;
 
   // Converts the older INFO-format file into the tree once and marks both files; true when the
   // tree was replaced by a conversion. An INFO file that cannot be read or converted is logged

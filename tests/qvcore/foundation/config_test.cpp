@@ -95,6 +95,17 @@ TEST(ConfigTest, DoubleAndBoolGettersConvert) {
   }
 }
 
+TEST(ConfigTest, DoubleSetterWritesAFloatThatReadsBackExactly) {
+  Config config(nullptr);
+  config.SetDouble("Preferences.Units", 1270.0);
+  config.SetDouble("Preferences.Picas", 211.6667);
+  EXPECT_NE(Saved(config).find("Units = 1270.0"), std::string::npos) << Saved(config);
+  Config reloaded(nullptr);
+  LoadText(reloaded, Saved(config));
+  EXPECT_EQ(reloaded.GetDouble("Preferences.Units", 0), 1270.0);
+  EXPECT_EQ(reloaded.GetDouble("Preferences.Picas", 0), 211.6667);
+}
+
 TEST(ConfigTest, MissingPathsAndEmptyKeyGiveTheDefault) {
   Config config(nullptr);
   LoadText(config, "A = 5\nS = \"text\"\n[T]\nX = 1\n");

@@ -104,6 +104,10 @@ class RecordingConfig final : public IConfig {
     Record(k, "Bool");
     store_.SetBool(k, v);
   }
+  void SetDouble(const std::string& k, double v) override {
+    Record(k, "Double");
+    store_.SetDouble(k, v);
+  }
   bool MigrateFromInfo(const std::filesystem::path& i, const std::filesystem::path& t) override {
     return store_.MigrateFromInfo(i, t);
   }

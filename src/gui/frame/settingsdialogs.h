@@ -1,0 +1,45 @@
+#pragma once
+// The dialogs of the frame's settings, information and navigation commands. Page setup is the
+// toolkit's dialog, which shows whole millimetres; a value the user leaves as shown keeps its
+// exact size. A dialog that is not built yet says so in a box named by its caption and
+// answers Cancel. Window thread only.
+
+#include <string>
+
+#include "qvcore/frame/iinformationdialogs.h"
+#include "qvcore/frame/imidiimportdialogs.h"
+#include "qvcore/frame/inavigationdialogs.h"
+#include "qvcore/frame/ipreferencesdialogs.h"
+#include "qvcore/frame/isettingsdialogs.h"
+
+class wxWindow;
+
+namespace qv::gui {
+
+class SettingsDialogs final : public INavigationDialogs,
+                              public IMidiImportDialogs,
+                              public ISettingsDialogs,
+                              public IInformationDialogs,
+                              public IPreferencesDialogs {
+ public:
+  // The parent of the dialogs is not owned.
+  explicit SettingsDialogs(wxWindow* parent) : parent_(parent) {}
+
+  bool RunGoto(dlg::GotoArgs& args) override;
+  bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override;
+  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override;
+  bool RunLayout(dlg::LayoutArgs& args) override;
+  bool RunPageSetup(dlg::PageSetupArgs& args) override;
+  bool RunInformation(dlg::InformationArgs& args) override;
+  void ShowConfiguration(const dlg::ListBoxArgs& args) override;
+  void ShowStatistics(const dlg::ListBoxArgs& args) override;
+  bool RunPreferences(data::PreferencesArgs& args) override;
+
+ private:
+  // "<caption>: not built yet"; false, as Cancel.
+  bool NotBuilt(const std::string& caption) const;
+
+  wxWindow* parent_;
+};
+
+}  // namespace qv::gui

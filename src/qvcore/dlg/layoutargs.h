@@ -1,0 +1,27 @@
+#pragma once
+// The Layout dialog's record: horizontal spacing, the division ruler and the stave size.
+
+#include <string>
+#include <vector>
+
+namespace qv::dlg {
+
+struct LayoutArgs {
+  int widthFactor = 100;  // percent
+  bool triplets = false;
+  bool matchNote = false;
+  bool adjustNoteLengths = false;
+  int crotchetDuration = 240;
+  // The division-factor combo box: its texts and the chosen one (-1 for none).
+  std::vector<std::string> divisionFactors;
+  int divisionFactorIndex = -1;
+  int staveSizeStep = 0;  // line gap (step × 25 + 50) page units
+  int ticksPerDivision = 0;
+  int crotchetTicks = 240;
+  double unitsFactor = 50.0;  // page units per unit shown
+  std::string unitName;
+
+  bool operator==(const LayoutArgs&) const = default;
+};
+
+}  // namespace qv::dlg

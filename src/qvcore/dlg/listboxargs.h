@@ -1,0 +1,14 @@
+#pragma once
+// The record of the list dialogs (Configuration, Song Statistics): text lines shown one a row,
+// in order, none selected; empty lines separate groups.
+
+#include <string>
+#include <vector>
+
+namespace qv::dlg {
+
+struct ListBoxArgs {
+  std::vector<std::string> lines;
+};
+
+}  // namespace qv::dlg

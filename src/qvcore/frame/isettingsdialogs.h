@@ -1,0 +1,22 @@
+#pragma once
+// The dialogs of the settings commands. The window layer implements them; tests script the
+// answers. Each returns true for OK, when the record holds the user's values.
+
+#include "qvcore/dlg/displaypreferencesargs.h"
+#include "qvcore/dlg/informationargs.h"
+#include "qvcore/dlg/layoutargs.h"
+#include "qvcore/dlg/pagesetupargs.h"
+
+namespace qv {
+
+class ISettingsDialogs {
+ public:
+  virtual ~ISettingsDialogs() = default;
+  virtual bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) = 0;
+  virtual bool RunLayout(dlg::LayoutArgs& args) = 0;
+  // The toolkit's page-setup dialog.
+  virtual bool RunPageSetup(dlg::PageSetupArgs& args) = 0;
+  virtual bool RunInformation(dlg::InformationArgs& args) = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+// The Settings menu's display, layout, page-setup and composition-information commands: each
+// fills its dialog's record from the live values, runs the dialog and, on OK only, stores the
+// values back (display settings also to the configuration) and has the page drawn again.
+// Window thread only.
+
+#include <functional>
+#include <gsl/pointers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qvcore/dlg/displaypreferencesargs.h"
+#include "qvcore/dlg/layoutargs.h"
+
+namespace qv {
+
+class IQVContext;
+class ISettingsDialogs;
+class ISong;
+struct DisplaySettings;
+
+class SettingsCommands {
+ public:
+  // Tells the user why typed values were refused.
+  using BadInputReporter = std::function<void(const std::string& text)>;
+
+  // Nothing is owned.
+  SettingsCommands(gsl::not_null<IQVContext*> context, gsl::not_null<ISettingsDialogs*> dialogs,
+                   BadInputReporter reportBadInput);
+
+  void CMDisplayPreferences();
+  void CMLayout();
+  void CMPageSetup();
+  void CMCompositionInfo();
+
+  // The division factors the layout dialog offers: "0.25", "0.5", "1", "2", "4".
+  [[nodiscard]] static std::vector<std::string> DivisionFactorTexts();
+  // A division-factor text as a number; empty unless the whole text is a finite decimal.
+  [[nodiscard]] static std::optional<double> ParseDivisionFactor(const std::string& text);
+  // The stave size step of a line gap: (gap - 50) / 25, never below 0.
+  [[nodiscard]] static int StaveSizeStep(int lineGap);
+
+ private:
+  [[nodiscard]] dlg::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
+                                                            const ISong& song) const;
+  void StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args, DisplaySettings& display, ISong& song);
+  void WriteDisplayKeys(const DisplaySettings& display);
+  [[nodiscard]] dlg::LayoutArgs MakeLayoutArgs() const;
+  void Refresh(bool erase);
+  void Refuse(const std::string& text);
+
+  gsl::not_null<IQVContext*> context_;
+  gsl::not_null<ISettingsDialogs*> dialogs_;
+  BadInputReporter reportBadInput_;
+};
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+#include "qvcore/frame/viewnavigation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/inavigationdialogs.h"
+#include "qvcore/frame/ipageview.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/symbols/ipagetext.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+namespace {
+
+constexpr auto kScreen = graphics::OutputDeviceType::Display;
+constexpr int kDefaultPageLimit = 199;
+constexpr int kZoomOutStep = 4;
+constexpr int kMiddleC = 35;
+
+// The highest page a text of the song is bound to; 0 when none is bound to a page.
+int LastTextPage(const ISong& song) {
+  int last = 0;
+  for (const auto& object : song.GetTextList()) {
+    if (const auto* text = dynamic_cast<const IPageText*>(object.get())) {
+      last = std::max(last, text->GetOnPages());
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+ViewNavigation::ViewNavigation(gsl::not_null<IQVContext*> context, gsl::not_null<IPageView*> view,
+                               gsl::not_null<INavigationDialogs*> dialogs)
+    : context_(context), view_(view), dialogs_(dialogs) {}
+
+std::optional<int> ViewNavigation::GotoNumber(std::string_view digits) {
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number == 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+void ViewNavigation::CMGoto() {
+  dlg::GotoArgs args{"p1", false};
+  if (!dialogs_->RunGoto(args)) return;
+  const auto number = GotoNumber(args.text);
+  if (!number) return;
+  if (args.isPage) {
+    GotoPage(*number);
+  } else {
+    GotoBar(*number);
+  }
+  Refresh();
+}
+
+void ViewNavigation::GotoPage(int page) { context_->GetPageDetails().GotoPage(kScreen, page); }
+
+void ViewNavigation::GotoBar(int bar) {
+  const auto song = context_->GetSong();
+  if (!song) return;
+  const ControlFlags* flags = context_->GetControlFlags();
+  const Tick tick = bl::TimeSigUtils::TickForBar(
+      song->GetGlobalsList(), bar - 1, context_->GetCrotchetDuration(),
+      flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
+  std::shared_ptr<Stave> stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
+  view_->SetMarkerPosBP(tick, kMiddleC, stave);
+}
+
+void ViewNavigation::CMGotoStart() {
+  if (context_->GetCurrentPage() > 1) GotoPage(1);
+  view_->ScrollToTop();
+  Refresh();
+}
+
+int ViewNavigation::LastMusicPage() {
+  const auto song = context_->GetSong();
+  const Tick end = song ? song->GetEndOfSongTick() : -1;
+  if (end == -1) return 1;
+  const int page = context_->GetPageDetails().PageForTick(kScreen, end);
+  // Music beyond the page table runs to the last page there is.
+  return page < 0 ? PageLimit() : std::max(page, 1);
+}
+
+void ViewNavigation::CMGotoEnd() {
+  const auto song = context_->GetSong();
+  const int textPage = song ? LastTextPage(*song) : 0;
+  GotoPage(std::max(textPage, LastMusicPage()));
+  view_->ScrollToBottom();
+  Refresh();
+}
+
+void ViewNavigation::CMPageDown() {
+  if (view_->PageDown()) return Repaint();
+  const int current = context_->GetCurrentPage();
+  if (current >= LastMusicPage()) return;
+  view_->ScrollToTop();
+  if (current < PageLimit()) GotoPage(current + 1);
+  Refresh();
+}
+
+void ViewNavigation::CMPageUp() {
+  if (view_->PageUp()) return Repaint();
+  const int current = context_->GetCurrentPage();
+  if (current < 2) return;
+  view_->ScrollToBottom();
+  GotoPage(current - 1);
+  Refresh();
+}
+
+void ViewNavigation::CMPreviousPage() {
+  const int current = context_->GetCurrentPage();
+  if (current < 2) return;
+  GotoPage(current - 1);
+  Refresh();
+}
+
+void ViewNavigation::CMNextPage() {
+  const int current = context_->GetCurrentPage();
+  if (current >= PageLimit()) return;
+  GotoPage(current + 1);
+  Refresh();
+}
+
+void ViewNavigation::CMZoom100() {
+  view_->Zoom100();
+  Repaint();
+}
+
+void ViewNavigation::CMZoomOut() {
+  view_->ZoomOut(kZoomOutStep);
+  Repaint();
+}
+
+void ViewNavigation::CMZoomPage() {
+  view_->ZoomPage();
+  Repaint();
+}
+
+void ViewNavigation::CMZoomPageWidth() {
+  view_->ZoomPageWidth();
+  Repaint();
+}
+
+void ViewNavigation::CMCursorLeft() { view_->OnLeftArrow(); }
+void ViewNavigation::CMCursorRight() { view_->OnRightArrow(); }
+void ViewNavigation::CMCursorUp() { view_->OnUpArrow(); }
+void ViewNavigation::CMCursorDown() { view_->OnDownArrow(); }
+
+int ViewNavigation::PageLimit() const {
+  const ControlFlags* flags = context_->GetControlFlags();
+  return flags ? flags->maxNumPages : kDefaultPageLimit;
+}
+
+void ViewNavigation::Refresh() {
+  context_->GetDisplayList().SetNeedsRebuild(true);
+  Repaint();
+}
+
+void ViewNavigation::Repaint() {
+  if (IPageWindow* page = context_->GetPageWindow()) page->Invalidate(false);
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+// The commands that move the view of the score: go to a page or a bar, to the start or the
+// end, page up and down (turning the page at the top and bottom of the view), previous and
+// next page within the page limit, the zoom commands and the arrow keys. The page window
+// scrolls, zooms and moves the marker; this decides which page or position to go to.
+// Window thread only.
+//
+//   ViewNavigation navigation(&context, &pageView, &dialogs);
+//   router.SetHandler("CMPageDown", [&](int) { navigation.CMPageDown(); });
+
+#include <gsl/pointers>
+#include <optional>
+#include <string_view>
+
+#include "qvcore/foundation/types.h"
+
+namespace qv {
+
+class INavigationDialogs;
+class IPageView;
+class IQVContext;
+
+class ViewNavigation {
+ public:
+  // Nothing is owned; all three outlive the commands.
+  ViewNavigation(gsl::not_null<IQVContext*> context, gsl::not_null<IPageView*> view,
+                 gsl::not_null<INavigationDialogs*> dialogs);
+
+  void CMGoto();
+  void CMGotoStart();
+  void CMGotoEnd();
+  void CMPageUp();
+  void CMPageDown();
+  void CMPreviousPage();
+  void CMNextPage();
+  void CMZoom100();
+  void CMZoomOut();
+  void CMZoomPage();
+  void CMZoomPageWidth();
+  void CMCursorLeft();
+  void CMCursorRight();
+  void CMCursorUp();
+  void CMCursorDown();
+
+  // The number of a Go To text's digits: empty for an empty text, a character that is not a
+  // decimal digit, zero, or a number beyond a 32-bit signed integer.
+  [[nodiscard]] static std::optional<int> GotoNumber(std::string_view digits);
+
+ private:
+  void GotoPage(int page);
+  void GotoBar(int bar);
+  // The page that holds the song's end: 1 without an end, the page limit past the table.
+  [[nodiscard]] int LastMusicPage();
+  [[nodiscard]] int PageLimit() const;
+  // The display list rebuilt and the page window repainted without erasing.
+  void Refresh();
+  void Repaint();
+
+  gsl::not_null<IQVContext*> context_;
+  gsl::not_null<IPageView*> view_;
+  gsl::not_null<INavigationDialogs*> dialogs_;
+};
+
+}  // namespace qv

@@ -1,0 +1,175 @@
+// The settings and navigation commands in the real main window: the keys' commands move the
+// page window and turn its pages, and a dialog that is not built yet says so.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "gui/frame/commandidmap.h"
+#include "gui/frame/qvframewindow.h"
+#include "notifier/notifier.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/view/currenttoolproperties.h"
+#include "support/modalanswers.h"
+#include "support/queuedispatcher.h"
+#include "support/tempfolder.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
+  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
+  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// A format-0 MIDI file of crotchets at 480 ticks each in 4/4, walking up and down an octave.
+void WriteTune(const fs::path& path, int crotchets) {
+  std::string track = {0x00, '\xff', 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+  for (int i = 0; i < crotchets; ++i) {
+    const char key = static_cast<char>(60 + (i % 16 < 8 ? i % 8 : 8 - i % 8));
+    track += {0x00, '\x90', key, 0x64};
+    track += {'\x83', 0x60, '\x80', key, 0x40};
+  }
+  track += {0x00, '\xff', 0x2f, 0x00};
+  const auto size = static_cast<std::uint32_t>(track.size());
+  std::ofstream out{path, std::ios::binary};
+  out << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) << "MTrk"
+      << static_cast<char>(size >> 24) << static_cast<char>(size >> 16)
+      << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
+}
+
+void Settle() {
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteTune(tune, 800);
+    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
+    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, tune,
+                              std::chrono::steady_clock::now());
+    frame->SetupWindow();
+    frame->SetSize(800, 600);
+    frame->Show();
+    Settle();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->Destroy();
+    Settle();
+  }
+  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, gui::ToWxId(id));
+    ASSERT_TRUE(frame->GetEventHandler()->ProcessEvent(event));
+    Settle();
+  }
+  int VerticalScroll() const { return frame->GetPageWindow().GetScroller().Y().position; }
+
+  test::TempFolder folder;
+  fs::path tune = folder.path / "tune.mid";
+  Notifier notifier;
+  test::RecordingMessageBox messageBox;
+  TempPlatform platform{folder.path};
+  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  test::QueueDispatcher dispatcher;
+  QVFrameWindow* frame = nullptr;
+  test::ModalAnswers answers;
+};
+
+constexpr int kPageUp = 527, kPageDown = 528, kGotoStart = 541, kGotoEnd = 542, kGoto = 540,
+              kZoomPage = 515, kZoom100 = 663, kNextPage = 6075;
+
+TEST_F(SettingsWindowTest, PageDownScrollsToTheBottomThenTurnsThePageAndPageUpComesBack) {
+  Command(kZoom100);
+  ASSERT_EQ(context->GetCurrentPage(), 1);
+  int turns = 0;
+  for (int press = 0; press < 20 && context->GetCurrentPage() == 1; ++press) {
+    const int before = VerticalScroll();
+    Command(kPageDown);
+    if (context->GetCurrentPage() == 1) {
+      EXPECT_GT(VerticalScroll(), before);
+    }
+    ++turns;
+  }
+  ASSERT_EQ(context->GetCurrentPage(), 2) << "the page turns once the bottom is in view";
+  EXPECT_EQ(VerticalScroll(), 0) << "the next page shows from its top";
+  EXPECT_GT(turns, 1);
+  Command(kPageUp);
+  EXPECT_EQ(context->GetCurrentPage(), 1);
+  EXPECT_GT(VerticalScroll(), 0) << "the previous page shows from its bottom";
+}
+
+TEST_F(SettingsWindowTest, EndAndStartGoToTheLastAndFirstPages) {
+  Command(kGotoEnd);
+  const int last = context->GetCurrentPage();
+  EXPECT_GT(last, 1);
+  Command(kNextPage);
+  EXPECT_EQ(context->GetCurrentPage(), last + 1) << "next page does not look at the music";
+  Command(kGotoStart);
+  EXPECT_EQ(context->GetCurrentPage(), 1);
+  EXPECT_EQ(VerticalScroll(), 0);
+}
+
+TEST_F(SettingsWindowTest, ZoomPageFitsThePageAndZoom100GoesBack) {
+  Command(kZoom100);
+  EXPECT_EQ(context->GetZoomScale(), 1.0);
+  Command(kZoomPage);
+  EXPECT_LT(context->GetZoomScale(), 1.0);
+  EXPECT_LE(frame->GetPageWindow().GetScroller().Y().range,
+            frame->GetPageWindow().GetScroller().Y().page);
+}
+
+TEST_F(SettingsWindowTest, NoteKeysStepTheNoteValue) {
+  // The program object makes them.
+  CurrentToolProperties properties(context.get(), &notifier);
+  context->SetCurrentToolProperties(&properties);
+  Command(32782);  // B
+  EXPECT_EQ(properties.noteType, 7);
+  Command(2312);  // N
+  EXPECT_EQ(properties.noteType, 6);
+  context->SetCurrentToolProperties(nullptr);
+}
+
+TEST_F(SettingsWindowTest, ADialogNotBuiltYetSaysSoAndChangesNothing) {
+  Command(kGoto);
+  ASSERT_EQ(answers.texts.size(), 1U);
+  EXPECT_EQ(answers.texts[0], "Go To: not built yet");
+  EXPECT_EQ(context->GetCurrentPage(), 1);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,66 @@
+#pragma once
+// The dialogs of the settings and navigation commands for tests: each records the record it
+// was shown and answers OK after its script edits the record, or Cancel without a script.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "qvcore/frame/iinformationdialogs.h"
+#include "qvcore/frame/imidiimportdialogs.h"
+#include "qvcore/frame/inavigationdialogs.h"
+#include "qvcore/frame/ipreferencesdialogs.h"
+#include "qvcore/frame/isettingsdialogs.h"
+
+namespace qv::test {
+
+template <typename Args>
+struct Scripted {
+  std::function<void(Args&)> script;  // empty: Cancel
+  std::vector<Args> shown;
+
+  bool Run(Args& args) {
+    shown.push_back(args);
+    if (!script) return false;
+    script(args);
+    return true;
+  }
+  // OK with the record as shown.
+  void AcceptAsShown() {
+    script = [](Args&) {};
+  }
+  void Answer(const Args& answer) {
+    script = [answer](Args& args) { args = answer; };
+  }
+};
+
+class ScriptedDialogs final : public INavigationDialogs,
+                              public IMidiImportDialogs,
+                              public ISettingsDialogs,
+                              public IInformationDialogs,
+                              public IPreferencesDialogs {
+ public:
+  Scripted<dlg::GotoArgs> gotoDialog;
+  Scripted<dlg::MidiFilePreferencesArgs> midiImport;
+  Scripted<dlg::DisplayPreferencesArgs> display;
+  Scripted<dlg::LayoutArgs> layout;
+  Scripted<dlg::PageSetupArgs> pageSetup;
+  Scripted<dlg::InformationArgs> information;
+  Scripted<data::PreferencesArgs> preferences;
+  std::vector<dlg::ListBoxArgs> configurations;
+  std::vector<dlg::ListBoxArgs> statistics;
+
+  bool RunGoto(dlg::GotoArgs& args) override { return gotoDialog.Run(args); }
+  bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override {
+    return midiImport.Run(args);
+  }
+  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override { return display.Run(args); }
+  bool RunLayout(dlg::LayoutArgs& args) override { return layout.Run(args); }
+  bool RunPageSetup(dlg::PageSetupArgs& args) override { return pageSetup.Run(args); }
+  bool RunInformation(dlg::InformationArgs& args) override { return information.Run(args); }
+  void ShowConfiguration(const dlg::ListBoxArgs& args) override { configurations.push_back(args); }
+  void ShowStatistics(const dlg::ListBoxArgs& args) override { statistics.push_back(args); }
+  bool RunPreferences(data::PreferencesArgs& args) override { return preferences.Run(args); }
+};
+
+}  // namespace qv::test
