@@ -95,8 +95,10 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 }
 
 QVFrameWindow::~QVFrameWindow() {
+  if (transport_) transport_->StopRemote();
   connections_.clear();
   commands_.reset();
+  transport_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
   context_->SetFrameWindow(nullptr);
@@ -105,9 +107,10 @@ QVFrameWindow::~QVFrameWindow() {
 
 void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
+  transport_ = std::make_unique<gui::FrameTransport>(this, context_);
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
-      nullptr, this);
+      transport_->GetPlayModel(), this);
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
@@ -280,6 +283,13 @@ std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectI
 int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>&) { return 0; }
 bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>&) { return false; }
 void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
+
+void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,
+                                   std::function<void()> stopListener) {
+  if (transport_ && commands_) {
+    transport_->ListenToRemote(parser, commands_->GetCommands(), std::move(stopListener));
+  }
+}
 
 void QVFrameWindow::PostCommand(int command) {
   if (commands_) commands_->GetBinding().PostCommand(command);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui/frame/framecommandlayer.h"
+#include "gui/frame/frametransport.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -28,6 +29,7 @@ class INotifier;
 class IQVContext;
 class IRulerConstructor;
 class IWindowDispatcher;
+class RemoteMessageParser;
 
 namespace io {
 class FileHandler;
@@ -83,6 +85,10 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   bool ShowWarning(const std::string& text, CanDisableWarning choice, const WarningGetter& isOn,
                    const WarningSetter& setOn) override;
 
+  // Remote commands from parser run here until the frame goes; stopListener then stops and
+  // joins the listener first. After SetupWindow.
+  void ListenToRemote(RemoteMessageParser& parser, std::function<void()> stopListener);
+
   // The menus, keys and command routing; null before SetupWindow.
   [[nodiscard]] gui::FrameCommandLayer* GetCommandLayer() { return commands_.get(); }
 
@@ -112,6 +118,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
+  std::unique_ptr<gui::FrameTransport> transport_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
