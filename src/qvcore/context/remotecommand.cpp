@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <string_view>
 
 namespace qv {
@@ -54,6 +55,17 @@ RemoteCommand ParseRemoteCommand(const std::string& text,
     // Only memory can run out here; the text is then simply not a command.
     return {};
   }
+}
+
+std::optional<std::int32_t> RemoteTickArgument(std::string_view argument) {
+  const auto first = argument.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return std::nullopt;
+  argument.remove_prefix(first);
+  if (argument.starts_with('+') && !argument.substr(1).starts_with('-')) argument.remove_prefix(1);
+  std::int32_t tick = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), tick);
+  if (error != std::errc()) return std::nullopt;
+  return tick;
 }
 
 std::int32_t RemoteCommandId(RemoteCommandCode code) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -47,6 +49,9 @@ using RemoteParseError = std::function<void(std::string)>;
 // "command" is the string "WM_COMMAND". Anything else is invalid. Never throws.
 [[nodiscard]] RemoteCommand ParseRemoteCommand(const std::string& text,
                                                const RemoteParseError& onError) noexcept;
+// The play position a command's argument holds: the decimal integer at its start, after blanks
+// and an optional sign, as std::stoi reads it; empty when there is none or it is outside int.
+[[nodiscard]] std::optional<std::int32_t> RemoteTickArgument(std::string_view argument);
 // 662 for Refresh, 32827 for FlipTickDisplay, 662 for anything else.
 [[nodiscard]] std::int32_t RemoteCommandId(RemoteCommandCode code);
 // 273 for WindowCommand, 1077 for PlayTick, 273 for anything else.

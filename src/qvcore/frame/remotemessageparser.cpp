@@ -1,6 +1,5 @@
 #include "qvcore/frame/remotemessageparser.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
@@ -11,25 +10,8 @@
 #include "qvcore/frame/framecommands.h"
 
 namespace qv {
-namespace {
-
-constexpr std::string_view kLeadingBlanks = " \f\n\r\t\v";
-
-}  // namespace
-
 RemoteMessageParser::RemoteMessageParser(gsl::not_null<IWindowDispatcher*> dispatcher)
     : dispatcher_(dispatcher) {}
-
-std::optional<std::int32_t> RemoteMessageParser::ParseTick(std::string_view text) {
-  const auto first = text.find_first_not_of(kLeadingBlanks);
-  if (first == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(first);
-  if (text.starts_with('+') && !text.substr(1).starts_with('-')) text.remove_prefix(1);
-  std::int32_t tick = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), tick);
-  if (error != std::errc()) return std::nullopt;
-  return tick;
-}
 
 void RemoteMessageParser::MessageParser(const std::string& text) {
   const std::string received = text;
@@ -41,7 +23,7 @@ void RemoteMessageParser::MessageParser(const std::string& text) {
     Post({RemoteCommandMessage(command.messageKind), RemoteCommandId(command.commandCode)});
   } else if (command.valid && command.messageKind == RemoteMessageKind::PlayTick) {
     QV_LOG_DEBUG("calling  PostMessage(WM_FIRST + command, ?)");
-    if (const auto tick = ParseTick(command.argument)) {
+    if (const auto tick = RemoteTickArgument(command.argument)) {
       Post({RemoteCommandMessage(command.messageKind), *tick});
     } else {
       QV_LOG_ERROR("remote play position {} is not a number in range", command.argument);

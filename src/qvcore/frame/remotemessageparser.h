@@ -16,9 +16,7 @@
 #include <functional>
 #include <gsl/pointers>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace qv {
 
@@ -51,10 +49,6 @@ class RemoteMessageParser {
   // Window thread: a command message runs through the frame's commands, a play position is
   // published as "Play.Tick".
   static void Deliver(const RemoteMessage& message, FrameCommands& commands, INotifier& notifier);
-
-  // The decimal integer at the start of text, after blanks and an optional sign, as the
-  // play-position argument is read; empty when there is none or it is outside int.
-  [[nodiscard]] static std::optional<std::int32_t> ParseTick(std::string_view text);
 
  private:
   using Signal = boost::signals2::signal<void(const RemoteMessage&)>;
