@@ -188,5 +188,25 @@ TEST(ContextListenerTest, StopsTheListenerOnceAndKeepsIt) {
   EXPECT_TRUE(log.Contains("listener stopped"));
 }
 
+TEST(ContextListenerTest, GoingAwayWithAClientConnectedClosesItsConnection) {
+  TextInbox inbox;
+  auto context = std::make_unique<QVContext>();
+  int port = 0;
+  {
+    Server probe(0, [](std::string) {});
+    port = probe.Port();
+    probe.Stop();
+    probe.Join();
+  }
+  context->StartServer(port, [&inbox](std::string text) { inbox.Add(std::move(text)); });
+  ASSERT_TRUE(context->IsListening());
+  LoopbackClient client(port);
+  client.Send("refresh");
+  ASSERT_EQ(client.Receive(7), "refresh");
+  context.reset();
+  EXPECT_TRUE(client.ClosedByPeer());
+  EXPECT_EQ(inbox.Texts().size(), 1U);
+}
+
 }  // namespace
 }  // namespace qv
