@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/framecommands.h"
@@ -34,11 +35,20 @@ PlayWindowModel::MessageBox TransportBox(wxWindow* frame) {
 FrameTransport::FrameTransport(gsl::not_null<wxWindow*> frame, gsl::not_null<IQVContext*> context)
     : context_(context),
       model_(std::make_unique<PlayWindowModel>(TransportBox(frame), &dispatcher_)) {
-  model_->SetContext(context, context->GetNotifier());
+  INotifier* notifier = context->GetNotifier();
+  model_->SetContext(context, notifier);
+  if (!notifier) return;
+  // The notifier hands every player event to each subscriber: the kind picks the step.
+  playerEvents_ = notifier->Subscribe(
+      EventType::PlayPosition, [model = model_.get()](EventType kind, int first, int second) {
+        if (kind == EventType::PlayPosition) model->OnPlayPosition(first, second);
+        if (kind == EventType::CountInOver) model->StartMidiIn();
+      });
 }
 
 FrameTransport::~FrameTransport() {
   StopRemote();
+  playerEvents_.disconnect();
   model_->StopAll();
 }
 

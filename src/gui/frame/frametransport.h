@@ -1,6 +1,7 @@
 #pragma once
 // The main window's transport and remote control: the transport model the player commands
-// drive (until the player bar owns it), and the remote messages, delivered on the window
+// drive (until the player bar owns it) with the player's position and count-in reports fed
+// back to it, and the remote messages, delivered on the window
 // thread to the frame's commands. Going away, it stops the listener first, so no text
 // arrives for a frame that is gone. Window thread only.
 
@@ -45,6 +46,7 @@ class FrameTransport {
   ui::WindowDispatcher dispatcher_;
   std::unique_ptr<PlayWindowModel> model_;
   std::function<void()> stopListener_;
+  boost::signals2::scoped_connection playerEvents_;
   boost::signals2::scoped_connection remote_;
 };
 
