@@ -26,6 +26,7 @@
 #include "platform/ui/userinteraction.h"
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
+#include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/playback/firstrunmididevices.h"
 #include "qvcore/view/currenttoolproperties.h"
@@ -97,8 +98,12 @@ void QVApp::InitMainWindow() {
   messageBox_ = std::make_unique<ui::MessageBoxService>(nullptr);
   folderManager_ = std::make_unique<io::FolderManager>(platform_.get(), userInteraction_.get(),
                                                        platform_->GetExecutablePath());
-  const StartupServices services{notifier_.get(), nullptr, messageBox_.get(),
-                                 folderManager_.get(), [this] { ChooseMidiDevices(); }};
+  dispatcher_ = std::make_unique<ui::WindowDispatcher>();
+  remoteParser_ = std::make_unique<RemoteMessageParser>(dispatcher_.get());
+  const StartupServices services{
+      notifier_.get(), nullptr, messageBox_.get(), folderManager_.get(),
+      [this] { ChooseMidiDevices(); },
+      [parser = remoteParser_.get()](std::string text) { parser->MessageParser(text); }};
   const LoggingOptions logging{options_.logLevel, options_.debugLogLevel, options_.logToConsole,
                                options_.logFile};
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel,
@@ -112,11 +117,11 @@ void QVApp::InitMainWindow() {
         return frame_ != nullptr && frame_->ShowWarning(text, isSwitchedOff);
       });
   context_->SetToolManager(toolManager_.get());
-  dispatcher_ = std::make_unique<ui::WindowDispatcher>();
   frame_ = new QVFrameWindow(context_.get(), context_->GetRulerConstructor(), dispatcher_.get(),
                              options_.fileToOpen, started_);
   SetTopWindow(frame_);
   frame_->SetupWindow();
+  frame_->ListenToRemote(*remoteParser_, [context = context_.get()] { context->StopServer(); });
   frame_->Show();
 }
 
@@ -161,6 +166,7 @@ void QVApp::ReleaseAll() {
   toolManager_.reset();
   toolProperties_.reset();
   context_.reset();
+  remoteParser_.reset();
   dispatcher_.reset();
   folderManager_.reset();
   messageBox_.reset();

@@ -18,6 +18,7 @@ class MusicToolManager;
 class Notifier;
 class QVContext;
 class QVFrameWindow;
+class RemoteMessageParser;
 class UserInteraction;
 
 namespace io {
@@ -65,6 +66,7 @@ class QVApp final : public wxApp {
   std::unique_ptr<CurrentToolProperties> toolProperties_;
   std::unique_ptr<MusicToolManager> toolManager_;
   std::unique_ptr<ui::WindowDispatcher> dispatcher_;
+  std::unique_ptr<RemoteMessageParser> remoteParser_;  // outlives the listener
   QVFrameWindow* frame_ = nullptr;  // owned by the toolkit
   std::string startupFailure_;
 };

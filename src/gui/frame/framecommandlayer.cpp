@@ -10,7 +10,8 @@ namespace qv::gui {
 namespace {
 
 FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& messageBox,
-                           IWindowDispatcher& dispatcher, IQVBaseWindow* owner) {
+                           IWindowDispatcher& dispatcher, IQVBaseWindow* owner,
+                           IDeviceDialogs& deviceDialogs) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
   const auto currentToolId = [&context] {
@@ -18,7 +19,8 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
     return tool ? tool->GetToolId() : 0;
   };
   return {&context, notifier, &host, &messageBox, &dispatcher, owner,
-          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop};
+          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop,
+          &deviceDialogs};
 }
 
 }  // namespace
@@ -28,9 +30,10 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
                                      std::function<void()> layOut, IPlayWindowModel* playModel,
                                      IQVBaseWindow* owner)
     : messageBox_(frame),
+      deviceDialogs_(frame),
       host_(frame, context, bars, std::move(layOut), playModel),
       commands_(std::make_unique<FrameCommands>(
-          MakeServices(*context, host_, messageBox_, dispatcher_, owner))),
+          MakeServices(*context, host_, messageBox_, dispatcher_, owner, deviceDialogs_))),
       binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
 
 }  // namespace qv::gui

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gui/frame/commandbinding.h"
+#include "gui/frame/devicedialogs.h"
 #include "gui/frame/framehost.h"
 #include "platform/ui/messageboxservice.h"
 #include "platform/ui/windowdispatcher.h"
@@ -41,6 +42,7 @@ class FrameCommandLayer {
  private:
   ui::MessageBoxService messageBox_;
   ui::WindowDispatcher dispatcher_;
+  DeviceDialogs deviceDialogs_;
   FrameHost host_;
   std::unique_ptr<FrameCommands> commands_;
   std::unique_ptr<CommandBinding> binding_;

@@ -98,9 +98,11 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 }
 
 QVFrameWindow::~QVFrameWindow() {
+  if (transport_) transport_->StopRemote();
   connections_.clear();
   workWindow_->DestroyPalettes();
   commands_.reset();
+  transport_.reset();
   settings_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
@@ -110,9 +112,10 @@ QVFrameWindow::~QVFrameWindow() {
 
 void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
+  transport_ = std::make_unique<gui::FrameTransport>(this, context_);
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
-      nullptr, this);
+      transport_->GetPlayModel(), this);
   settings_ = std::make_unique<gui::SettingsCommandLayer>(
       this, context_, pageWindow_, this, [this] {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
@@ -317,6 +320,13 @@ std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectI
 int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>&) { return 0; }
 bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>&) { return false; }
 void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
+
+void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,
+                                   std::function<void()> stopListener) {
+  if (transport_ && commands_) {
+    transport_->ListenToRemote(parser, commands_->GetCommands(), std::move(stopListener));
+  }
+}
 
 void QVFrameWindow::PostCommand(int command) {
   if (commands_) commands_->GetBinding().PostCommand(command);

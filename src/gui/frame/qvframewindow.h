@@ -20,6 +20,7 @@
 #include "gui/palettes/workwindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
 #include "gui/frame/settingscommandlayer.h"
+#include "gui/frame/frametransport.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -31,6 +32,7 @@ class INotifier;
 class IQVContext;
 class IRulerConstructor;
 class IWindowDispatcher;
+class RemoteMessageParser;
 
 namespace io {
 class FileHandler;
@@ -86,6 +88,10 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   bool ShowWarning(const std::string& text, CanDisableWarning choice, const WarningGetter& isOn,
                    const WarningSetter& setOn) override;
 
+  // Remote commands from parser run here until the frame goes; stopListener then stops and
+  // joins the listener first. After SetupWindow.
+  void ListenToRemote(RemoteMessageParser& parser, std::function<void()> stopListener);
+
   // The menus, keys and command routing; null before SetupWindow.
   [[nodiscard]] gui::FrameCommandLayer* GetCommandLayer() { return commands_.get(); }
 
@@ -116,6 +122,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
+  std::unique_ptr<gui::FrameTransport> transport_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::unique_ptr<gui::SettingsCommandLayer> settings_;

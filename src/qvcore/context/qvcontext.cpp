@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "common/log.h"
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/context/server.h"
 #include "qvcore/context/versionnumber.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/pagetextmeasure.h"
@@ -110,6 +112,7 @@ std::string UnitName(double unitsPerUnit) {
 QVContext::QVContext() : recordPatchList_(IdentityRecordPatches()) {}
 
 QVContext::~QVContext() {
+  StopServer();
   playerStatusConnection_.disconnect();
   configuration_.reset();
 }
@@ -403,7 +406,35 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   LoadFontSymbolMap();
   LoadRecordSettings();
   SubscribeToPlayerStatus();
-  if (listenPort_) QV_LOG_WARN("remote control on port {} is not available", *listenPort_);
+  if (listenPort_ && services.remoteText) StartServer(*listenPort_, services.remoteText);
+}
+
+void QVContext::StartServer(int port, const ServerMessageCallback& callback) {
+  try {
+    ServerOptions options;
+    if (configuration_) {
+      options.address = Config().GetString("Remote.ListenAddress", options.address);
+    }
+    listener_ = MakeServer(port, callback, options);
+    listenerStopped_ = false;
+    QV_LOG_ERROR("listener started on port {}", port);
+  } catch (const std::exception& error) {
+    std::cerr << "Exception: " << error.what() << '\n';
+    QV_LOG_ERROR("{} attempting to start listener on port {}", error.what(), port);
+  }
+}
+
+void QVContext::StopServer() {
+  if (!listener_ || listenerStopped_) return;
+  listenerStopped_ = true;
+  try {
+    listener_->Stop();
+    listener_->Join();
+    QV_LOG_INFO("listener stopped");
+  } catch (const std::exception& error) {
+    std::cerr << "Exception: " << error.what() << '\n';
+    QV_LOG_ERROR("error {} attempting to stop listener", error.what());
+  }
 }
 
 void QVContext::AddPrivateFonts() {

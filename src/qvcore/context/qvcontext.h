@@ -22,6 +22,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/firstrun.h"
+#include "qvcore/context/iserver.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/recordpatch.h"
@@ -47,6 +48,8 @@ struct StartupServices {
   gsl::not_null<IMessageBox*> messageBox;
   gsl::not_null<io::FolderManager*> folders;
   FirstRun::MidiDeviceChooser chooseMidiDevices;
+  // Receives the remote texts on the listener's thread; the listener starts only with it.
+  ServerMessageCallback remoteText;
 };
 
 class QVContext final : public IQVContext {
@@ -324,6 +327,13 @@ class QVContext final : public IQVContext {
   // through it too. Null before Init.
   [[nodiscard]] IRulerConstructor* GetRulerConstructor() const { return rulerConstructor_.get(); }
 
+  // The remote-control listener on the port, at the address "Remote.ListenAddress" (the
+  // loopback address by default). A failure is logged and the program runs without it.
+  void StartServer(int port, const ServerMessageCallback& callback);
+  // Stops and joins the listener; no callback runs afterwards. Safe to call again.
+  void StopServer();
+  [[nodiscard]] bool IsListening() const { return listener_ != nullptr && !listenerStopped_; }
+
  private:
   void AddPrivateFonts();
   void RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices);
@@ -427,6 +437,8 @@ class QVContext final : public IQVContext {
   EditSelectedSettings editSelected_;
   io::FolderManager* folderManager_ = nullptr;
   std::optional<int> listenPort_;
+  std::unique_ptr<IServer> listener_;
+  bool listenerStopped_ = false;
   int debugLevel_ = 0;
   std::wstring wideText_;
   boost::signals2::scoped_connection playerStatusConnection_;

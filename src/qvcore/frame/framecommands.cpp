@@ -64,7 +64,10 @@ FrameCommands::FrameCommands(const FrameServices& services)
       displayUpdates_(services.context, services.notifier, services.dispatcher),
       visibility_(services.context, services.notifier, services.host, services.currentToolId),
       warnings_(services.host, services.messageBox, services.owner),
-      help_(services.documentationFolder, services.messageBox, services.openDocument) {
+      help_(services.documentationFolder, services.messageBox, services.openDocument),
+      player_(services.context, services.host),
+      devices_(services.context, services.host, services.deviceDialogs),
+      modes_(services.context) {
   SetupEventHandlers();
 }
 
@@ -125,6 +128,9 @@ void FrameCommands::SetupEventHandlers() {
   SetupRoutingCommands();
   SetupVisibilityCommands();
   SetupEnablers();
+  player_.Register(router_);
+  devices_.Register(router_);
+  modes_.Register(router_);
 }
 
 void FrameCommands::SetupFileCommands() {

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/devicecommands.h"
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/frame/framevisibility.h"
 #include "qvcore/frame/helpdocuments.h"
+#include "qvcore/frame/modecommands.h"
+#include "qvcore/frame/playercommands.h"
 #include "qvcore/frame/sharedenablers.h"
 #include "qvcore/frame/warnings.h"
 
@@ -23,6 +26,7 @@ namespace io {
 class FileHandler;
 }  // namespace io
 
+class IDeviceDialogs;
 class IFrameHost;
 class IMessageBox;
 class INotifier;
@@ -40,6 +44,7 @@ struct FrameServices {
   std::filesystem::path documentationFolder;
   FrameVisibility::ToolIdQuery currentToolId;
   HelpDocuments::Opener openDocument = platform::OpenWithDesktop;
+  IDeviceDialogs* deviceDialogs = nullptr;  // the metronome and MIDI devices dialogs
 };
 
 class FrameCommands {
@@ -66,6 +71,7 @@ class FrameCommands {
   [[nodiscard]] Warnings& GetWarnings() { return warnings_; }
   [[nodiscard]] const SharedEnablers& GetEnablers() const { return enablers_; }
   [[nodiscard]] HelpDocuments& GetHelp() { return help_; }
+  [[nodiscard]] ModeCommands& GetModes() { return modes_; }
 
   // "<menu item>: not built yet", the text of a command whose handler comes later.
   [[nodiscard]] static std::string NotBuiltText(int id);
@@ -91,6 +97,9 @@ class FrameCommands {
   FrameVisibility visibility_;
   Warnings warnings_;
   HelpDocuments help_;
+  PlayerCommands player_;
+  DeviceCommands devices_;
+  ModeCommands modes_;
 };
 
 }  // namespace qv

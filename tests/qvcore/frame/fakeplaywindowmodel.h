@@ -1,5 +1,8 @@
 #pragma once
-// A transport that only answers its state; the commands record nothing but a stop request.
+// A transport that answers its state and records the transport commands it was given by name.
+
+#include <string>
+#include <vector>
 
 #include "qvcore/playback/iplaywindowmodel.h"
 
@@ -11,20 +14,27 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   bool recording = false;
   bool paused = false;
   int stopRequests = 0;
+  std::vector<std::string> calls;  // "PlayAll -1 -1", "Pause", ...
 
   void SetContext(IQVContext*, INotifier*) override {}
   void StopAll() override {}
   void CloseDevices() override {}
-  void Pause() override {}
+  void Pause() override { calls.push_back("Pause"); }
   bool Play(std::shared_ptr<TrackListEventGrabber>, Tick, Tick) override { return false; }
-  bool PlayAll(Tick, Tick) override { return false; }
-  bool PlayStave(Tick, Tick) override { return false; }
-  bool PlayTrack(Tick, Tick) override { return false; }
-  bool PlaySelection(Tick, Tick) override { return false; }
-  bool Record() override { return false; }
+  bool PlayAll(Tick from, Tick to) override { return Called("PlayAll", from, to); }
+  bool PlayStave(Tick from, Tick to) override { return Called("PlayStave", from, to); }
+  bool PlayTrack(Tick from, Tick to) override { return Called("PlayTrack", from, to); }
+  bool PlaySelection(Tick from, Tick to) override { return Called("PlaySelection", from, to); }
+  bool Record() override {
+    calls.push_back("Record");
+    return false;
+  }
   void StartMidiIn() override {}
   void StopRecording() override {}
-  bool StepRecord() override { return false; }
+  bool StepRecord() override {
+    calls.push_back("StepRecord");
+    return false;
+  }
   [[nodiscard]] bool IsStopComplete() const override { return true; }
   void SetStopComplete(bool) override {}
   [[nodiscard]] bool HasMidiIn() const override { return false; }
@@ -43,7 +53,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
     ++stopRequests;
     return playing || recording;
   }
-  void Rewind() override {}
+  void Rewind() override { calls.push_back("Rewind"); }
   bool PlayFrom(Tick) override { return false; }
   [[nodiscard]] bool IsPaused() const override { return paused; }
   [[nodiscard]] bool IsStopRequested() const override { return false; }
@@ -51,9 +61,15 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] std::int32_t GetTimerResolutionMS() const override { return 1; }
   [[nodiscard]] std::int32_t GetTimerIntervalMS() const override { return 1; }
   void OnPlayPosition(int, int) override {}
-  void ResetDevices() override {}
+  void ResetDevices() override { calls.push_back("ResetDevices"); }
   [[nodiscard]] std::shared_ptr<play::SharedMidiInHandle> GetMidiIn() const override {
     return nullptr;
+  }
+
+ private:
+  bool Called(const char* name, Tick from, Tick to) {
+    calls.push_back(std::string(name) + " " + std::to_string(from) + " " + std::to_string(to));
+    return false;
   }
 };
 

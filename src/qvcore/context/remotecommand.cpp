@@ -1,0 +1,80 @@
+#include "qvcore/context/remotecommand.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <string_view>
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kBlanks = " \f\n\r\t\v";
+constexpr std::string_view kPlayTickPrefix = "setplaytick:";
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+RemoteCommand FixedCommand(RemoteCommandCode code) {
+  return {RemoteMessageKind::WindowCommand, true, code, true, {}};
+}
+
+RemoteCommand ParseJsonCommand(std::string_view text, const RemoteParseError& onError) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text, nullptr, true, false);
+  } catch (const nlohmann::json::parse_error& error) {
+    if (onError) onError(error.what());
+    return {};
+  }
+  const auto command = document.is_object() ? document.find("command") : document.end();
+  if (command != document.end() && command->is_string() &&
+      command->get_ref<const std::string&>() == "WM_COMMAND") {
+    return {RemoteMessageKind::WindowCommand, true, RemoteCommandCode::None, false, {}};
+  }
+  return {};
+}
+
+}  // namespace
+
+RemoteCommand ParseRemoteCommand(const std::string& text,
+                                 const RemoteParseError& onError) noexcept {
+  try {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed == "refresh") return FixedCommand(RemoteCommandCode::Refresh);
+    if (trimmed == "fliptickdisplay") return FixedCommand(RemoteCommandCode::FlipTickDisplay);
+    if (trimmed.starts_with(kPlayTickPrefix) && trimmed.size() > kPlayTickPrefix.size()) {
+      return {RemoteMessageKind::PlayTick, true, RemoteCommandCode::None, false,
+              std::string(trimmed.substr(kPlayTickPrefix.size()))};
+    }
+    return ParseJsonCommand(trimmed, onError);
+  } catch (...) {
+    // Only memory can run out here; the text is then simply not a command.
+    return {};
+  }
+}
+
+std::optional<std::int32_t> RemoteTickArgument(std::string_view argument) {
+  const auto first = argument.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return std::nullopt;
+  argument.remove_prefix(first);
+  if (argument.starts_with('+') && !argument.substr(1).starts_with('-')) argument.remove_prefix(1);
+  std::int32_t tick = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), tick);
+  if (error != std::errc()) return std::nullopt;
+  return tick;
+}
+
+std::int32_t RemoteCommandId(RemoteCommandCode code) {
+  return code == RemoteCommandCode::FlipTickDisplay ? kFlipTickDisplayCommandId
+                                                    : kRefreshCommandId;
+}
+
+std::int32_t RemoteCommandMessage(RemoteMessageKind kind) {
+  return kind == RemoteMessageKind::PlayTick ? kPlayTickMessage : kWindowCommandMessage;
+}
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+#pragma once
+// The TCP listener: one worker thread runs every accept, read and write; each connection
+// echoes what arrives and hands it, as one text, to the message callback. It binds the
+// loopback address unless told another, serves a bounded number of connections at a time and
+// closes those that stay silent too long.
+//
+//   auto server = MakeServer(5555, [](std::string text) { /* worker thread */ });
+//   ...
+//   server->Stop();
+//   server->Join();
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "qvcore/context/iserver.h"
+
+namespace qv {
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";
+  std::size_t maxSessions = 8;  // a connection beyond these is closed at once
+  std::chrono::steady_clock::duration idleTimeout = std::chrono::minutes(5);
+};
+
+// Open connections, counted by the sessions themselves.
+using SessionCount = std::atomic<std::size_t>;
+
+class Server final : public IServer {
+ public:
+  // Binds, listens and starts the worker; throws what binding throws (port in use, a bad
+  // address) and std::system_error when the thread cannot start. Port 0 takes a free port.
+  Server(int port, const ServerMessageCallback& callback, const ServerOptions& options = {});
+  ~Server() override;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  void Stop() override;
+  void Join() override;
+
+  // The port listened on.
+  [[nodiscard]] int Port() const { return port_; }
+  [[nodiscard]] std::size_t OpenSessions() const { return *sessions_; }
+
+ private:
+  void Run();
+  void StartAccept(const ServerMessageCallback& callback);
+  void HandleAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket,
+                    const ServerMessageCallback& callback);
+
+  boost::asio::io_context io_;
+  std::thread worker_;
+  std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
+  ServerOptions options_;
+  std::shared_ptr<SessionCount> sessions_ = std::make_shared<SessionCount>(0);
+  int port_ = 0;
+};
+
+// The listener behind the interface the context keeps.
+[[nodiscard]] std::unique_ptr<IServer> MakeServer(int port, const ServerMessageCallback& callback,
+                                                  const ServerOptions& options = {});
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#pragma once
+// One accepted connection of the listener: read up to 1024 bytes, write them back whole, then
+// hand them to the callback, and again, until the peer leaves, an error ends it or it stays
+// silent past the idle time. It lives as long as one of its pending operations holds it.
+// Worker thread only.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include "qvcore/context/server.h"
+
+namespace qv {
+
+class session : public std::enable_shared_from_this<session> {
+ public:
+  static constexpr std::size_t kBufferSize = 1024;
+
+  // Counts itself in count while it lives.
+  session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCount> count,
+          std::chrono::steady_clock::duration idleTimeout);
+  ~session();
+  session(const session&) = delete;
+  session& operator=(const session&) = delete;
+
+  void DoRead(const ServerMessageCallback& callback);
+
+ private:
+  void HandleRead(const boost::system::error_code& error, std::size_t count,
+                  const ServerMessageCallback& callback);
+  void DoWrite(std::size_t count, const ServerMessageCallback& callback);
+  void HandleWrite(const boost::system::error_code& error, std::size_t count,
+                   const ServerMessageCallback& callback);
+  void ArmIdleTimer();
+
+  boost::asio::ip::tcp::socket socket_;
+  std::array<char, kBufferSize> buffer_{};
+  boost::asio::steady_timer idleTimer_;
+  std::chrono::steady_clock::duration idleTimeout_;
+  std::shared_ptr<SessionCount> count_;
+};
+
+}  // namespace qv

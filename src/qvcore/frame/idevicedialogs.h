@@ -1,0 +1,25 @@
+#pragma once
+// The two dialogs the device commands open, as the window layer provides them; tests answer
+// them with a fake. Each runs modally and answers true for OK, the record then holding the
+// user's values. Window thread only.
+
+#include <vector>
+
+#include "qvcore/dlg/metronomeargs.h"
+#include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/playback/mididevicelists.h"
+
+namespace qv {
+
+class IDeviceDialogs {
+ public:
+  virtual ~IDeviceDialogs() = default;
+  // "Metronome Configuration": on OK choices[0].device holds the chosen output.
+  virtual bool RunMetronome(dlg::MetronomeArgs& args, int beatsPerBar,
+                            dlg::DeviceChoices& choices,
+                            const std::vector<play::MidiDeviceInfo>& outputs) = 0;
+  // "MIDI Devices".
+  virtual bool RunMidiDevices(dlg::MidiDeviceArgs& args) = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,84 @@
+#include "qvcore/frame/playercommands.h"
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/iframehost.h"
+#include "qvcore/playback/iplaywindowmodel.h"
+
+namespace qv {
+namespace {
+
+constexpr int kPlayMode = 0;
+constexpr int kStepRecordMode = 1;
+
+}  // namespace
+
+PlayerCommands::PlayerCommands(gsl::not_null<IQVContext*> context,
+                               gsl::not_null<IFrameHost*> host)
+    : context_(context), host_(host) {}
+
+void PlayerCommands::Register(CommandRouter& router) {
+  const auto set = [this, &router](const char* name, void (PlayerCommands::*command)()) {
+    router.SetHandler(name, [this, command](int) { (this->*command)(); });
+  };
+  set("CMPlay", &PlayerCommands::CMPlay);
+  set("CMPlayCurrentTrack", &PlayerCommands::CMPlayCurrentTrack);
+  set("CMPlayCurrentStave", &PlayerCommands::CMPlayCurrentStave);
+  set("CMPlaySelection", &PlayerCommands::CMPlaySelection);
+  set("CMRecord", &PlayerCommands::CMRecord);
+  set("CMStepRecord", &PlayerCommands::CMStepRecord);
+  set("CMPause", &PlayerCommands::CMPause);
+  set("CMRewind", &PlayerCommands::CMRewind);
+  set("CMAutoRepeat", &PlayerCommands::CMAutoRepeat);
+}
+
+IPlayWindowModel* PlayerCommands::Model() const { return host_->GetPlayWindowModel(); }
+
+IPlayWindowModel* PlayerCommands::ForPlaying() const {
+  context_->SetRecordMode(kPlayMode);
+  return Model();
+}
+
+void PlayerCommands::CMPlay() {
+  if (IPlayWindowModel* model = ForPlaying()) model->PlayAll(kPlayRange, kPlayRange);
+}
+
+void PlayerCommands::CMPlayCurrentTrack() {
+  if (IPlayWindowModel* model = ForPlaying()) model->PlayTrack(kPlayRange, kPlayRange);
+}
+
+void PlayerCommands::CMPlayCurrentStave() {
+  if (IPlayWindowModel* model = ForPlaying()) model->PlayStave(kPlayRange, kPlayRange);
+}
+
+void PlayerCommands::CMPlaySelection() {
+  if (IPlayWindowModel* model = ForPlaying()) model->PlaySelection(kPlayRange, kPlayRange);
+}
+
+void PlayerCommands::CMRecord() {
+  if (IPlayWindowModel* model = ForPlaying()) model->Record();
+}
+
+void PlayerCommands::CMStepRecord() {
+  IPlayWindowModel* model = Model();
+  if (!model) return;
+  context_->SetRecordMode(kStepRecordMode);
+  model->StepRecord();
+}
+
+void PlayerCommands::CMPause() {
+  if (IPlayWindowModel* model = Model()) model->Pause();
+}
+
+void PlayerCommands::CMRewind() {
+  if (IPlayWindowModel* model = Model()) model->Rewind();
+}
+
+void PlayerCommands::CMAutoRepeat() {
+  if (ControlFlags* flags = context_->GetControlFlags()) {
+    flags->SetPlayAutoRepeat(!flags->GetPlayAutoRepeat());
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#include "qvcore/frame/remotemessageparser.h"
+
+#include <string>
+#include <utility>
+
+#include "common/log.h"
+#include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
+#include "qvcore/context/remotecommand.h"
+#include "qvcore/frame/framecommands.h"
+
+namespace qv {
+RemoteMessageParser::RemoteMessageParser(gsl::not_null<IWindowDispatcher*> dispatcher)
+    : dispatcher_(dispatcher) {}
+
+void RemoteMessageParser::MessageParser(const std::string& text) {
+  const std::string received = text;
+  const RemoteCommand command = ParseRemoteCommand(received, [&received](std::string message) {
+    QV_LOG_ERROR("error {} while parsing {}", message, received);
+  });
+  if (command.valid && command.hasCommandCode) {
+    QV_LOG_DEBUG("calling  PostMessage(WM_COMMAND, CM_REFRESH)");
+    Post({RemoteCommandMessage(command.messageKind), RemoteCommandId(command.commandCode)});
+  } else if (command.valid && command.messageKind == RemoteMessageKind::PlayTick) {
+    QV_LOG_DEBUG("calling  PostMessage(WM_FIRST + command, ?)");
+    if (const auto tick = RemoteTickArgument(command.argument)) {
+      Post({RemoteCommandMessage(command.messageKind), *tick});
+    } else {
+      QV_LOG_ERROR("remote play position {} is not a number in range", command.argument);
+    }
+  } else if (command.valid) {
+    QV_LOG_WARN("remote window command without a command number ignored");
+  }
+  QV_LOG_INFO("listener received {}", received);
+}
+
+void RemoteMessageParser::Post(RemoteMessage message) {
+  dispatcher_->Post([weak = std::weak_ptr<Signal>(signal_), message] {
+    if (const auto signal = weak.lock()) (*signal)(message);
+  });
+}
+
+boost::signals2::connection RemoteMessageParser::Connect(Receiver receiver) {
+  return signal_->connect(std::move(receiver));
+}
+
+void RemoteMessageParser::Deliver(const RemoteMessage& message, FrameCommands& commands,
+                                  INotifier& notifier) {
+  if (message.message == kWindowCommandMessage) {
+    commands.Run(message.wParam);
+  } else if (message.message == kPlayTickMessage) {
+    notifier.Notify("Play.Tick", std::to_string(message.wParam));
+  }
+}
+
+}  // namespace qv

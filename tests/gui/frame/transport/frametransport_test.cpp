@@ -1,0 +1,213 @@
+#include "gui/frame/frametransport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/frame/qvframewindow.h"
+#include "notifier/notifier.h"
+#include "platform/midi/fakemidisystem.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/context/remote/loopbackclient.h"
+#include "qvcore/context/server.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/frame/remotemessageparser.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/playback/mididevicemanager.h"
+#include "support/queuedispatcher.h"
+#include "support/generatedmidi.h"
+#include "platform/ui/windowdispatcher.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPlay = 322;
+constexpr int kPause = 326;
+constexpr int kStepRecord = 324;
+constexpr int kRewind = 327;
+
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
+  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
+  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// Lets the toolkit run its queue for a moment.
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Runs the toolkit's queue until the condition holds or five seconds passed.
+bool RunUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// The program's context and frame over a scripted MIDI system, a file of quavers loaded and
+// the remote control listening on a free loopback port.
+class FrameTransportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    play::MidiDeviceManager::InstallGlobal(midi);
+    fs::create_directories(root);
+    {
+      const auto bytes = test::QuaverFile(256);
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ofstream{root / "Quavermint.toml"}
+        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {},
+                                   [this](std::string text) { parser.MessageParser(text); }};
+    context->Init(root / "Quavermint.toml", services, FreePort(), 0,
+                  LoggingOptions{"off", "off", false, ""});
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &pageDispatcher, file,
+                              std::chrono::steady_clock::now());
+    frame->SetupWindow();
+    frame->ListenToRemote(parser, [this] { context->StopServer(); });
+    frame->Show();
+    ticks = notifier.Subscribe("Play.Tick", false,
+                               [this](std::string value) { published.push_back(value); });
+    Settle();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->Destroy();
+    Settle();
+    context.reset();
+    fs::remove_all(root);
+    play::MidiDeviceManager::InstallGlobal(std::make_shared<midi::FakeMidiSystem>());
+  }
+
+  static int FreePort() {
+    Server probe(0, [](std::string) {});
+    const int port = probe.Port();
+    probe.Stop();
+    probe.Join();
+    return port;
+  }
+  void Run(int command) { frame->GetCommandLayer()->GetCommands().Run(command); }
+  IPlayWindowModel& Model() { return *frame->GetCommandLayer()->GetHost().GetPlayWindowModel(); }
+  std::size_t NotesSounded() const {
+    std::size_t count = 0;
+    for (const std::uint32_t message : midi->SentShortMessages()) {
+      if ((message & 0xf0U) == 0x90U && ((message >> 16U) & 0x7fU) != 0) ++count;
+    }
+    return count;
+  }
+
+  fs::path root = fs::temp_directory_path() / FileUtils::RandomTempName();
+  fs::path file = root / "quavers.mid";
+  std::shared_ptr<midi::FakeMidiSystem> midi = std::make_shared<midi::FakeMidiSystem>(
+      std::vector<midi::OutputCapabilities>{{"Synth", 2}},
+      std::vector<midi::InputCapabilities>{{"Keys"}});
+  Notifier notifier;
+  test::RecordingMessageBox messageBox;
+  TempPlatform platform{root};
+  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  ui::WindowDispatcher dispatcher;
+  RemoteMessageParser parser{&dispatcher};
+  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  test::QueueDispatcher pageDispatcher;
+  QVFrameWindow* frame = nullptr;
+  boost::signals2::scoped_connection ticks;
+  std::vector<std::string> published;
+};
+
+TEST_F(FrameTransportTest, PlayPauseResumeRewindAndStopAsAUserWould) {
+  Run(kPlay);
+  ASSERT_TRUE(Model().IsPlaying());
+  // The tracker follows: positions arrive on the window thread while the devices sound.
+  ASSERT_TRUE(RunUntil([&] { return NotesSounded() >= 4 && published.size() >= 3; }));
+  Run(kPause);
+  EXPECT_TRUE(Model().IsPaused());
+  Settle();
+  const std::size_t positions = published.size();
+  Settle();
+  EXPECT_EQ(published.size(), positions);
+  Run(kPause);
+  EXPECT_FALSE(Model().IsPaused());
+  EXPECT_TRUE(RunUntil([&] { return published.size() > positions + 2; }));
+  EXPECT_GT(std::stoi(published.back()), 0);
+  Run(kPlay);  // Play while playing stops
+  EXPECT_TRUE(RunUntil([&] { return !Model().IsPlaying(); }));
+  const std::size_t before = published.size();
+  Run(kRewind);
+  ASSERT_GT(published.size(), before);
+  EXPECT_LE(std::stoi(published.back()), 0);  // back at the play range's start
+  EXPECT_TRUE(messageBox.shown.empty());
+}
+
+TEST_F(FrameTransportTest, StepRecordedNotesEnterTheSongAndUndoTakesThemOut) {
+  const auto song = context->GetSong();
+  const std::size_t before = song->GetNoteList().size();
+  Run(kStepRecord);
+  EXPECT_EQ(context->GetRecordMode(), 1);
+  std::uint32_t timeMs = 0;
+  for (const std::uint32_t key : {60U, 64U, 67U}) {
+    midi->InjectInput(0, 0x90U | (key << 8U) | (100U << 16U), timeMs += 100);
+    midi->InjectInput(0, 0x80U | (key << 8U), timeMs += 100);
+  }
+  ASSERT_TRUE(RunUntil([&] { return song->GetNoteList().size() == before + 3; }));
+  Model().StopAll();
+  for (int i = 0; i < 3; ++i) song->Undo();
+  RunUntil([&] { return song->GetNoteList().size() == before; });
+  EXPECT_EQ(song->GetNoteList().size(), before);
+}
+
+TEST_F(FrameTransportTest, RemoteTextsRunOnTheWindowThreadAndBadOnesPostNothing) {
+  ASSERT_TRUE(context->IsListening());
+  test::LoopbackClient client(*context->GetListenPort());
+  for (const std::string text : {"setplaytick:abc", R"({"command":"WM_COMMAND"})",
+                                 "setplaytick:960", "setplaytick:-5", "fliptickdisplay"}) {
+    client.Send(text);
+    ASSERT_EQ(client.Receive(text.size()), text);
+  }
+  const bool showBarBeatTick = context->GetControlFlags()->showBarBeatTick;
+  EXPECT_TRUE(RunUntil([&] {
+    return published.size() == 2 && context->GetControlFlags()->showBarBeatTick != showBarBeatTick;
+  }));
+  EXPECT_EQ(published, (std::vector<std::string>{"960", "-5"}));
+  // Closing the frame stops the listener first: the connected client is let go.
+  frame->Destroy();
+  frame = nullptr;
+  Settle();
+  EXPECT_FALSE(context->IsListening());
+}
+
+}  // namespace
+}  // namespace qv

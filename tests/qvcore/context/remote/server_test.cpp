@@ -1,0 +1,212 @@
+#include "qvcore/context/server.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "loopbackclient.h"
+#include "qvcore/context/qvcontext.h"
+#include "support/logcapture.h"
+
+namespace qv {
+namespace {
+
+using test::LoopbackClient;
+using test::TextInbox;
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void Start(ServerOptions options = {}) {
+    server = std::make_unique<Server>(0, [this](std::string text) { inbox.Add(std::move(text)); },
+                                      options);
+  }
+  void TearDown() override {
+    if (!server) return;
+    server->Stop();
+    server->Join();
+  }
+
+  TextInbox inbox;
+  std::unique_ptr<Server> server;
+};
+
+TEST_F(ServerTest, EchoesTheBytesAndThenHandsThemOver) {
+  Start();
+  LoopbackClient client(server->Port());
+  ASSERT_TRUE(client.Connected());
+  client.Send("refresh\r\n");
+  EXPECT_EQ(client.Receive(9), "refresh\r\n");
+  EXPECT_EQ(inbox.WaitForLength(9), std::vector<std::string>{"refresh\r\n"});
+}
+
+TEST_F(ServerTest, ALongTextIsEchoedWholeAndArrivesInPieces) {
+  Start();
+  LoopbackClient client(server->Port());
+  std::string text(1500, 'x');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+  client.Send(text);
+  EXPECT_EQ(client.Receive(text.size()), text);
+  const auto texts = inbox.WaitForLength(text.size());
+  ASSERT_GE(texts.size(), 2U);
+  EXPECT_LE(texts.front().size(), 1024U);
+  EXPECT_EQ(std::accumulate(texts.begin(), texts.end(), std::string()), text);
+}
+
+TEST_F(ServerTest, TwoClientsAreServedIndependently) {
+  Start();
+  LoopbackClient first(server->Port());
+  LoopbackClient second(server->Port());
+  second.Send("fliptickdisplay");
+  EXPECT_EQ(second.Receive(15), "fliptickdisplay");
+  first.Send("refresh");
+  EXPECT_EQ(first.Receive(7), "refresh");
+  EXPECT_EQ(inbox.WaitForLength(22).size(), 2U);
+}
+
+TEST_F(ServerTest, ATextIsDeliveredWhenTheClientLeavesAtOnce) {
+  Start();
+  {
+    LoopbackClient client(server->Port());
+    client.Send("refresh");
+  }
+  EXPECT_EQ(inbox.WaitForLength(7), std::vector<std::string>{"refresh"});
+}
+
+TEST_F(ServerTest, ACallbackThatThrowsLeavesTheListenerServing) {
+  std::atomic<int> calls = 0;
+  server = std::make_unique<Server>(0, [&](std::string text) {
+    ++calls;
+    inbox.Add(text);
+    throw std::runtime_error("handler failed");
+  });
+  LoopbackClient client(server->Port());
+  client.Send("one");
+  EXPECT_EQ(client.Receive(3), "one");
+  (void)inbox.WaitForLength(3);
+  client.Send("two");
+  EXPECT_EQ(client.Receive(3), "two");
+  EXPECT_EQ(inbox.WaitForLength(6).size(), 2U);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ServerTest, ServesABoundedNumberOfConnections) {
+  Start({"127.0.0.1", 1, std::chrono::minutes(1)});
+  LoopbackClient first(server->Port());
+  first.Send("a");
+  ASSERT_EQ(first.Receive(1), "a");
+  LoopbackClient second(server->Port());
+  EXPECT_TRUE(second.ClosedByPeer());
+  first.Send("b");
+  EXPECT_EQ(first.Receive(1), "b");
+  first.Close();
+  // The place comes free once the first session has ended.
+  for (int i = 0; i < 100 && server->OpenSessions() != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  LoopbackClient third(server->Port());
+  third.Send("c");
+  EXPECT_EQ(third.Receive(1), "c");
+}
+
+TEST_F(ServerTest, ClosesAConnectionThatStaysSilent) {
+  Start({"127.0.0.1", 8, std::chrono::milliseconds(100)});
+  LoopbackClient client(server->Port());
+  client.Send("x");
+  ASSERT_EQ(client.Receive(1), "x");
+  EXPECT_TRUE(client.ClosedByPeer());
+}
+
+TEST_F(ServerTest, AfterStopNothingIsAcceptedOrHandedOver) {
+  Start();
+  const int port = server->Port();
+  LoopbackClient early(port);
+  server->Stop();
+  server->Join();
+  early.Send("refresh");
+  LoopbackClient late(port);
+  late.Send("refresh");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(inbox.Texts().empty());
+  server.reset();
+  EXPECT_FALSE(LoopbackClient(port).Connected());
+}
+
+TEST_F(ServerTest, JoiningTwiceIsAnError) {
+  Start();
+  server->Stop();
+  server->Join();
+  EXPECT_THROW(server->Join(), std::system_error);
+  server.reset();
+}
+
+TEST_F(ServerTest, ABadAddressOrABusyPortThrows) {
+  EXPECT_ANY_THROW(Server(0, [](std::string) {}, {"not an address", 8, std::chrono::minutes(1)}));
+  Start();
+  EXPECT_ANY_THROW(Server(server->Port(), [](std::string) {}));
+}
+
+TEST(ContextListenerTest, ABusyPortIsLoggedAndStartUpGoesOn) {
+  Server holder(0, [](std::string) {});
+  QVContext context;
+  test::LogCapture log;
+  context.StartServer(holder.Port(), [](std::string) {});
+  EXPECT_FALSE(context.IsListening());
+  EXPECT_TRUE(log.Contains(fmt::format("attempting to start listener on port {}", holder.Port())));
+  holder.Stop();
+  holder.Join();
+}
+
+TEST(ContextListenerTest, StopsTheListenerOnceAndKeepsIt) {
+  QVContext context;
+  TextInbox inbox;
+  int port = 0;
+  {
+    Server probe(0, [](std::string) {});
+    port = probe.Port();
+    probe.Stop();
+    probe.Join();
+  }
+  // The port just freed: the context's listener takes it.
+  context.StartServer(port, [&inbox](std::string text) { inbox.Add(std::move(text)); });
+  ASSERT_TRUE(context.IsListening());
+  {
+    LoopbackClient client(port);
+    client.Send("refresh");
+    EXPECT_EQ(client.Receive(7), "refresh");
+  }
+  test::LogCapture log;
+  context.StopServer();
+  context.StopServer();
+  EXPECT_FALSE(context.IsListening());
+  EXPECT_TRUE(log.Contains("listener stopped"));
+}
+
+TEST(ContextListenerTest, GoingAwayWithAClientConnectedClosesItsConnection) {
+  TextInbox inbox;
+  auto context = std::make_unique<QVContext>();
+  int port = 0;
+  {
+    Server probe(0, [](std::string) {});
+    port = probe.Port();
+    probe.Stop();
+    probe.Join();
+  }
+  context->StartServer(port, [&inbox](std::string text) { inbox.Add(std::move(text)); });
+  ASSERT_TRUE(context->IsListening());
+  LoopbackClient client(port);
+  client.Send("refresh");
+  ASSERT_EQ(client.Receive(7), "refresh");
+  context.reset();
+  EXPECT_TRUE(client.ClosedByPeer());
+  EXPECT_EQ(inbox.Texts().size(), 1U);
+}
+
+}  // namespace
+}  // namespace qv
