@@ -11,6 +11,10 @@
 
 #include "common/log.h"
 #include "gui/frame/commandidmap.h"
+#include "gui/palettes/iconwindow.h"
+#include "gui/palettes/playwindow.h"
+#include "gui/palettes/rulerwindow.h"
+#include "gui/palettes/statuswindow.h"
 #include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
@@ -50,11 +54,6 @@ frame::PixelRect FromWx(const wxRect& rect) {
           rect.GetTop() + rect.GetHeight()};
 }
 
-// A child of the frame standing where a bar or the status line will be.
-wxWindow* MakeStrip(wxWindow* parent) {
-  return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
-}
-
 // Undo stays off while the scope lasts.
 class UndoOff {
  public:
@@ -79,13 +78,13 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
     : wxFrame(nullptr, wxID_ANY, kProductName),
       context_(context),
       initialFile_(std::move(initialFile)),
-      toolBar_(MakeStrip(this)),
-      statusWindow_(MakeStrip(this)),
-      playerBar_(MakeStrip(this)),
-      ruler_(MakeStrip(this)),
+      toolBar_(new gui::IconWindow(this)),
+      statusWindow_(new gui::StatusWindow(this)),
+      playerBar_(new gui::PlayWindow(this, dispatcher)),
       workWindow_(new wxPanel(this)),
       pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
       started_(started) {
+  ruler_ = new gui::RulerWindow(this, pageWindow_);
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
   SetSize(ToWx(frame::DefaultFrameRect(desktop)));
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
@@ -107,7 +106,7 @@ void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
-      nullptr, this);
+      &playerBar_->GetModel(), this);
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
@@ -135,7 +134,18 @@ void QVFrameWindow::ConnectChildWindows() {
   context_->SetPageWindow(pageWindow_);
   UndoOff undoOff(context_->GetUndoManager());
   context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  toolBar_->SetContext(context_, notifier_);
+  playerBar_->SetContext(context_, notifier_);
+  ruler_->SetContext(context_, notifier_);
+  statusWindow_->SetContext(context_, notifier_, [this](int table) {
+    if (commands_) commands_->GetBinding().UseAcceleratorTable(table);
+  });
 }
+
+wxWindow* QVFrameWindow::GetToolBarWindow() const { return toolBar_; }
+wxWindow* QVFrameWindow::GetPlayerBarWindow() const { return playerBar_; }
+wxWindow* QVFrameWindow::GetRulerWindow() const { return ruler_; }
+wxWindow* QVFrameWindow::GetStatusWindow() const { return statusWindow_; }
 
 void QVFrameWindow::RestorePlacement() {
   if (!context_->GetUseSavedLocation()) return;
@@ -165,6 +175,8 @@ void QVFrameWindow::Subscribe() {
     connections_.emplace_back(notifier_->Subscribe(
         topic, false, [this, reason = std::string(reason)](std::string) { UpdateCaption(reason); }));
   }
+  connections_.emplace_back(notifier_->Subscribe(
+      "File\\.(Load|New)", false, [this](std::string) { playerBar_->RefreshPositionControls(); }));
 }
 
 void QVFrameWindow::LoadInitialSong() {
@@ -175,6 +187,7 @@ void QVFrameWindow::LoadInitialSong() {
     fileHandler_->Open(initialFile_, FilterList::Type::FileIn, true, true);
   }
   pageWindow_->Invalidate(false);
+  playerBar_->RefreshPositionControls();
 }
 
 void QVFrameWindow::SuppressDisplayUpdates(bool suppress) {
@@ -233,6 +246,7 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  playerBar_->CanClose();
   DragAcceptFiles(false);
   Destroy();
 }

@@ -50,6 +50,12 @@ std::optional<RecordStrip::Range> RecordStrip::Release() {
   return Range{std::min(first, second), std::max(first, second)};
 }
 
+std::optional<Tick> RecordStrip::DraggedTick() const {
+  const Marker* dragged = from_.dragging ? &from_ : to_.dragging ? &to_ : nullptr;
+  if (dragged == nullptr || !Maps()) return std::nullopt;
+  return TickOfX(dragged->x);
+}
+
 bool RecordStrip::TypePosition(Tick tick) {
   if (!Maps() || active_ == nullptr) return false;
   (active_ == &to_ ? toTypedTick_ : fromTypedTick_) = tick;

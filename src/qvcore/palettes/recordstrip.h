@@ -44,6 +44,9 @@ class RecordStrip {
   // A typed position for the marker last dragged: false when there is none or nothing maps.
   bool TypePosition(Tick tick);
 
+  // The tick under the marker being dragged; nothing when none drags or nothing maps.
+  [[nodiscard]] std::optional<Tick> DraggedTick() const;
+
   [[nodiscard]] bool Maps() const { return extent_ > 0 && Span() > 0; }
   [[nodiscard]] const Marker& From() const { return from_; }
   [[nodiscard]] const Marker& To() const { return to_; }

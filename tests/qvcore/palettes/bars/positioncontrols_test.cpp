@@ -60,6 +60,7 @@ TEST(RecordStripTest, MarkersScaleBetweenTheMarginsAndReleaseOrdersTheRange) {
   ASSERT_EQ(strip.Press(177), 0);
   EXPECT_EQ(strip.Move(30, 10), (geom::Rect<int>{171, 0, 178, 9}));
   EXPECT_EQ(strip.To().x, 30);
+  EXPECT_EQ(strip.DraggedTick(), 30);
   EXPECT_EQ(strip.Release(), (RecordStrip::Range{30, 250}));
   // Beyond the right margin the marker stops at it.
   ASSERT_TRUE(strip.Press(30));

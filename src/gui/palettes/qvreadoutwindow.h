@@ -1,0 +1,41 @@
+#pragma once
+// The player bar's readout: the play position or the play-from marker as bar:beat:tick. A
+// position typed into it goes, when the field loses the focus, to the record strip's marker
+// last dragged; a text that is no position is refused with a message. Window thread only.
+
+#include <wx/textctrl.h>
+
+#include <functional>
+
+#include "qvcore/foundation/types.h"
+
+namespace qv {
+class IQVContext;
+}  // namespace qv
+
+namespace qv::gui {
+
+class QVReadoutWindow final : public wxTextCtrl {
+ public:
+  static constexpr int kId = 3000;
+
+  // typed: where a typed position goes; empty while no target is set.
+  using TypedPosition = std::function<void(Tick tick)>;
+
+  explicit QVReadoutWindow(wxWindow* parent);
+
+  void SetContext(IQVContext* context) { context_ = context; }
+  void SetPositionTarget(TypedPosition target) { target_ = std::move(target); }
+
+  // Nothing for -1.
+  void ShowTick(Tick tick);
+  void ShowPlayFrom();
+
+ private:
+  void OnKillFocus(wxFocusEvent& event);
+
+  IQVContext* context_ = nullptr;
+  TypedPosition target_;
+};
+
+}  // namespace qv::gui
