@@ -152,26 +152,25 @@ void Tie(Cairo cr, bool flipped) {
 void Slur(Cairo cr, bool flipped) {
   Ink(cr);
   if (!flipped) {
-    Crotchet(cr, 6, 15);
-    Crotchet(cr, 15, 13);
-    Crotchet(cr, 24, 15);
-    Curve(cr, 5, 26, 18.5, 1.5);
-    Curve(cr, 6, 25, 4, -3);
+    Crotchet(cr, 6, 11);
+    Crotchet(cr, 15, 9);
+    Crotchet(cr, 24, 11);
+    Curve(cr, 4, 26, 15, 4);
   } else {
-    Crotchet(cr, 6, 5, true);
-    Crotchet(cr, 15, 7, true);
-    Crotchet(cr, 24, 5, true);
-    Curve(cr, 6, 25, 17, 3);
+    Crotchet(cr, 6, 9, true);
+    Crotchet(cr, 15, 11, true);
+    Crotchet(cr, 24, 9, true);
+    Curve(cr, 4, 26, 5, -4);
   }
 }
 
 void Tuplet(Cairo cr, bool flipped) {
   Ink(cr);
-  const double y = flipped ? 17.5 : 2.5;
+  const double y = flipped ? 15.5 : 2.5;
   const double hook = flipped ? -2 : 2;
   for (const double x : {6.0, 15.0, 24.0}) {
     if (flipped) {
-      Crotchet(cr, x + 2, 6, true);
+      Crotchet(cr, x + 2, 3, true);
     } else {
       Crotchet(cr, x - 2, 15);
     }
@@ -180,7 +179,7 @@ void Tuplet(Cairo cr, bool flipped) {
   Line(cr, 4, y, 11, y, 1);
   Line(cr, 19, y, 26, y, 1);
   Line(cr, 26, y, 26, y + hook, 1);
-  Text(cr, 15, y + 3.5, "3", 8, true);
+  Text(cr, 15, flipped ? y + 4 : y + 3.5, "3", 8, true);
 }
 
 void Draw(Cairo cr, std::uint16_t id) {
