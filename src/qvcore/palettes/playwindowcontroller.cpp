@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/symbols/playmarker.h"
@@ -24,6 +25,7 @@ PlayWindowController::PlayWindowController(std::unique_ptr<IPlayWindowModel> mod
 
 PlayWindowController::~PlayWindowController() {
   connections_.clear();
+  alive_.reset();
   if (ticks_) ticks_->Close();
 }
 
@@ -31,6 +33,7 @@ void PlayWindowController::SetContext(gsl::not_null<IQVContext*> context,
                                       gsl::not_null<INotifier*> notifier) {
   context_ = context;
   notifier_ = notifier;
+  windowThread_ = std::this_thread::get_id();
   model_->SetContext(context, notifier);
   ticks_ = TickForwarder::Make(dispatcher_, [this](Tick tick, bool) { view_->ShowPlayTick(tick); });
   Subscribe();
@@ -50,25 +53,43 @@ void PlayWindowController::Subscribe() {
       INotifier::ObjectTickFunction([this](ObjectType, ActionType, Tick) {
         view_->RefreshPositionControls();
       })));
-  // The transport's reports: its state, the play position to publish, the end of a count-in.
-  connections_.emplace_back(
-      notifier_->Subscribe(EventType::TransportStateChanged, [this](EventType kind, int first, int second) {
-        switch (kind) {
-          case EventType::TransportStateChanged:
-            UpdateTransportButtons();
-            break;
-          case EventType::PlayPosition:
-            model_->OnPlayPosition(first, second);
-            break;
-          case EventType::CountInOver:
-            model_->StartMidiIn();
-            break;
-          default:
-            break;
-        }
+  // The transport's reports: its state, the play position to publish, the end of a count-in
+  // and the end of the play. Each is handled on the window thread.
+  connections_.emplace_back(notifier_->Subscribe(
+      EventType::TransportStateChanged, [this](EventType kind, int first, int second) {
+        OnWindowThread([this, kind, first, second] { OnTransportEvent(kind, first, second); });
       }));
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Tick", false, [ticks = ticks_](std::string value) { ticks->Deliver(value, false); }));
+}
+
+void PlayWindowController::OnTransportEvent(EventType kind, int first, int second) {
+  switch (kind) {
+    case EventType::TransportStateChanged:
+      UpdateTransportButtons();
+      break;
+    case EventType::PlayPosition:
+      model_->OnPlayPosition(first, second);
+      break;
+    case EventType::CountInOver:
+      model_->StartMidiIn();
+      break;
+    case EventType::Finished:
+      model_->StopAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayWindowController::OnWindowThread(std::function<void()> task) {
+  if (std::this_thread::get_id() == windowThread_) {
+    task();
+    return;
+  }
+  dispatcher_->Post([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+    if (alive.lock()) task();
+  });
 }
 
 bool PlayWindowController::ButtonClicked(int commandId) {

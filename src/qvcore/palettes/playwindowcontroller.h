@@ -4,17 +4,21 @@
 // marker or the end of the song changes, the play position brought to the window thread, and
 // the bounded stop before the main window closes.
 //
-// Threads: everything runs on the window thread except the "Play.Tick" delivery, which may
-// come from the play timer's thread; it only hands the tick to a forwarder that posts the
-// latest one through the window-thread dispatcher.
+// Threads: SetContext and the buttons run on the window thread, whose id SetContext keeps.
+// "Play.Tick" may come from the play timer's thread: it only hands the tick to a forwarder
+// that posts the latest one through the window-thread dispatcher. A transport event notified
+// on another thread is posted there the same way.
 
 #include <boost/signals2/connection.hpp>
 
 #include <chrono>
+#include <functional>
 #include <gsl/pointers>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "notifier/notifiertypes.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {
@@ -71,6 +75,9 @@ class PlayWindowController {
 
  private:
   void Subscribe();
+  // The frame's part in the transport: button looks, the position, the count-in, the end.
+  void OnTransportEvent(EventType kind, int first, int second);
+  void OnWindowThread(std::function<void()> task);
 
   std::unique_ptr<IPlayWindowModel> model_;
   gsl::not_null<IWindowDispatcher*> dispatcher_;
@@ -78,6 +85,8 @@ class PlayWindowController {
   IQVContext* context_ = nullptr;
   INotifier* notifier_ = nullptr;
   std::shared_ptr<TickForwarder> ticks_;
+  std::thread::id windowThread_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/config.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/stavecreation.h"
@@ -18,6 +19,7 @@
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
 #include "qvcore/palettes/statusedit.h"
+#include "qvcore/palettes/statuslinelayout.h"
 #include "qvcore/palettes/statusreadouts.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playbackfixture.h"
@@ -112,6 +114,28 @@ TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
                          "text ''", "hide"}));
   EXPECT_EQ(tables, (std::vector<int>{133, 1000}));
   EXPECT_EQ(StatusEditKeyOfCommand(32794), std::nullopt);
+}
+
+TEST(StatusLineLayoutTest, FieldsShowWhileTheyFitAndThePageButtonsStayRightOf120) {
+  const Config config(nullptr);
+  auto layout = StatusLineLayout::FromConfig(config);
+  EXPECT_EQ(layout.track.x, 124);
+  EXPECT_EQ(layout.beat.x, 314);
+  EXPECT_EQ(layout.pitch.x, 424);
+  layout.Fit(1000, 30, false);
+  EXPECT_EQ(layout.stave.x, 534);
+  EXPECT_TRUE(layout.stave.shown);
+  EXPECT_EQ(layout.pageButtonX, 910);
+  layout.Fit(600, 30, false);  // pitch ends at 524: 524 + 5 + 90 is not below 600
+  EXPECT_TRUE(layout.beat.shown);
+  EXPECT_FALSE(layout.pitch.shown);
+  EXPECT_FALSE(layout.stave.shown);
+  layout.Fit(700, 30, true);  // the drum field is wider and moves the stave field
+  EXPECT_EQ(layout.pitch.width, 180);
+  EXPECT_EQ(layout.stave.x, 614);
+  layout.Fit(50, 30, false);
+  EXPECT_FALSE(layout.track.shown);
+  EXPECT_EQ(layout.pageButtonX, 120);
 }
 
 // --- Ruler strip
@@ -297,6 +321,24 @@ TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) 
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   EXPECT_FALSE(controller.GetModel().IsPlaying());
   EXPECT_FALSE(controller.GetModel().IsTimerRunning());
+}
+
+TEST_F(PlayerBarTest, AtTheEndOfThePlayTheTransportStopsAndTheButtonsAreReleased) {
+  AddNote(piano, upper, {.duration = 120});
+  ASSERT_TRUE(controller.ButtonClicked(kPlayButton));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (controller.GetModel().IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(controller.GetModel().IsPlaying());
+  EXPECT_EQ(view.states.back(), "---");
+  // A transport event from another thread waits for the window thread.
+  view.states.clear();
+  std::thread([this] { notifier.Notify(EventType::TransportStateChanged, 0, 0); }).join();
+  EXPECT_TRUE(view.states.empty());
+  dispatcher.RunPending();
+  EXPECT_EQ(view.states, (Lines{"---"}));
 }
 
 TEST_F(PlayerBarTest, MarkersAndTheEndOfTheSongRefreshThePositionControls) {
