@@ -134,12 +134,13 @@ void QVFrameWindow::ConnectChildWindows() {
   context_->SetPageWindow(pageWindow_);
   UndoOff undoOff(context_->GetUndoManager());
   context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
-  toolBar_->SetContext(context_, notifier_);
-  playerBar_->SetContext(context_, notifier_);
-  ruler_->SetContext(context_, notifier_);
-  statusWindow_->SetContext(context_, notifier_, [this](int table) {
+  const auto useAccelerators = [this](int table) {
     if (commands_) commands_->GetBinding().UseAcceleratorTable(table);
-  });
+  };
+  toolBar_->SetContext(context_, notifier_);
+  playerBar_->SetContext(context_, notifier_, useAccelerators);
+  ruler_->SetContext(context_, notifier_);
+  statusWindow_->SetContext(context_, notifier_, useAccelerators);
 }
 
 wxWindow* QVFrameWindow::GetToolBarWindow() const { return toolBar_; }

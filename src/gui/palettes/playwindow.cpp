@@ -84,9 +84,10 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
 
 PlayWindow::~PlayWindow() { controller_.reset(); }
 
-void PlayWindow::SetContext(IQVContext* context, INotifier* notifier) {
+void PlayWindow::SetContext(IQVContext* context, INotifier* notifier,
+                            std::function<void(int)> useAccelerators) {
   context_ = context;
-  readout_->SetContext(context);
+  readout_->SetContext(context, std::move(useAccelerators));
   controller_->SetContext(context, notifier);
 }
 

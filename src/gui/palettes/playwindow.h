@@ -6,6 +6,7 @@
 
 #include <wx/window.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,8 +36,9 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher);
   ~PlayWindow() override;
 
-  // Neither is owned; both outlive the window.
-  void SetContext(IQVContext* context, INotifier* notifier);
+  // Neither is owned; both outlive the window. useAccelerators: the frame's key table by
+  // number, switched while the readout has the focus.
+  void SetContext(IQVContext* context, INotifier* notifier, std::function<void(int)> useAccelerators);
 
   [[nodiscard]] IPlayWindowModel& GetModel() { return controller_->GetModel(); }
   // Stops the transport and waits for it at most the limit; always true.

@@ -13,12 +13,26 @@ namespace qv::gui {
 namespace {
 
 constexpr unsigned kWarningOk = 0x30;
+constexpr int kEditFieldAccelerators = 133;
+constexpr int kMainAccelerators = 1000;
 
 }  // namespace
 
 QVReadoutWindow::QVReadoutWindow(wxWindow* parent)
     : wxTextCtrl(parent, kId, wxEmptyString, wxDefaultPosition, wxSize(70, 28)) {
+  SetWindowVariant(wxWINDOW_VARIANT_SMALL);  // "123:4:479" fits the 70 pixels
+  Bind(wxEVT_SET_FOCUS, &QVReadoutWindow::OnSetFocus, this);
   Bind(wxEVT_KILL_FOCUS, &QVReadoutWindow::OnKillFocus, this);
+}
+
+void QVReadoutWindow::SetContext(IQVContext* context, std::function<void(int)> useAccelerators) {
+  context_ = context;
+  useAccelerators_ = std::move(useAccelerators);
+}
+
+void QVReadoutWindow::OnSetFocus(wxFocusEvent& event) {
+  event.Skip();
+  if (useAccelerators_) useAccelerators_(kEditFieldAccelerators);
 }
 
 void QVReadoutWindow::ShowTick(Tick tick) {
@@ -33,6 +47,7 @@ void QVReadoutWindow::ShowPlayFrom() {
 
 void QVReadoutWindow::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
+  if (useAccelerators_) useAccelerators_(kMainAccelerators);
   if (!target_ || context_ == nullptr || !context_->GetSong()) return;
   const auto tick = ReadoutTick(*context_, GetValue().utf8_string());
   if (tick) {

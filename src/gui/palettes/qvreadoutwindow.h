@@ -24,7 +24,9 @@ class QVReadoutWindow final : public wxTextCtrl {
 
   explicit QVReadoutWindow(wxWindow* parent);
 
-  void SetContext(IQVContext* context) { context_ = context; }
+  // useAccelerators: the frame's key table by number; while the field has the focus it uses
+  // the table without the note-entry letters and digits, so they reach the field.
+  void SetContext(IQVContext* context, std::function<void(int)> useAccelerators);
   void SetPositionTarget(TypedPosition target) { target_ = std::move(target); }
 
   // Nothing for -1.
@@ -32,9 +34,11 @@ class QVReadoutWindow final : public wxTextCtrl {
   void ShowPlayFrom();
 
  private:
+  void OnSetFocus(wxFocusEvent& event);
   void OnKillFocus(wxFocusEvent& event);
 
   IQVContext* context_ = nullptr;
+  std::function<void(int)> useAccelerators_;
   TypedPosition target_;
 };
 

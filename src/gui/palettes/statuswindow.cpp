@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "common/log.h"
@@ -132,11 +134,12 @@ void StatusWindow::ShowEdit(bool show) {
 }
 
 void StatusWindow::UpdateCursorLocation(const CursorLocation& location) {
-  // The page window announces an invalid location before the mouse first moves over a system.
-  if (context_ == nullptr || !context_->GetSong() || !location.isValid) return;
-  const StatusTexts texts = StatusTextsAt(*context_, location, DrumDisplay());
+  if (context_ == nullptr || !context_->GetSong()) return;
   const int box = layout_.PageBoxLeft();
-  SetText(pageText_, texts.page, box + 2, box + layout_.pageNumberWidth);
+  SetText(pageText_, fmt::format("{}", context_->GetCurrentPage()), box + 2, box + layout_.pageNumberWidth);
+  // The page window announces an invalid location before the mouse first moves over a system.
+  if (!location.isValid) return;
+  const StatusTexts texts = StatusTextsAt(*context_, location, DrumDisplay());
   SetText(staveText_, texts.stave, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
   SetText(beatText_, texts.beat, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
   if (texts.pitch) SetText(pitchText_, *texts.pitch, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());
