@@ -11,6 +11,10 @@
 
 #include "common/log.h"
 #include "gui/frame/commandidmap.h"
+#include "gui/palettes/iconwindow.h"
+#include "gui/palettes/playwindow.h"
+#include "gui/palettes/rulerwindow.h"
+#include "gui/palettes/statuswindow.h"
 #include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
@@ -53,11 +57,6 @@ frame::PixelRect FromWx(const wxRect& rect) {
           rect.GetTop() + rect.GetHeight()};
 }
 
-// A child of the frame standing where a bar or the status line will be.
-wxWindow* MakeStrip(wxWindow* parent) {
-  return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
-}
-
 // Undo stays off while the scope lasts.
 class UndoOff {
  public:
@@ -82,13 +81,13 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
     : wxFrame(nullptr, wxID_ANY, kProductName),
       context_(context),
       initialFile_(std::move(initialFile)),
-      toolBar_(MakeStrip(this)),
-      statusWindow_(MakeStrip(this)),
-      playerBar_(MakeStrip(this)),
-      ruler_(MakeStrip(this)),
+      toolBar_(new gui::IconWindow(this)),
+      statusWindow_(new gui::StatusWindow(this)),
+      playerBar_(new gui::PlayWindow(this, dispatcher)),
       workWindow_(new WorkWindow(this)),
       pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
       started_(started) {
+  ruler_ = new gui::RulerWindow(this, pageWindow_);
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
   SetSize(ToWx(frame::DefaultFrameRect(desktop)));
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
@@ -98,11 +97,11 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
 }
 
 QVFrameWindow::~QVFrameWindow() {
-  if (transport_) transport_->StopRemote();
+  if (remoteControl_) remoteControl_->StopRemote();
   connections_.clear();
   workWindow_->DestroyPalettes();
   commands_.reset();
-  transport_.reset();
+  remoteControl_.reset();
   settings_.reset();
   if (IUndoManager* undo = context_->GetUndoManager()) undo->Enable(false);
   context_->SetPageWindow(nullptr);
@@ -112,10 +111,10 @@ QVFrameWindow::~QVFrameWindow() {
 
 void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
-  transport_ = std::make_unique<gui::FrameTransport>(this, context_);
+  remoteControl_ = std::make_unique<gui::FrameRemoteControl>(context_);
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
-      transport_->GetPlayModel(), this);
+      &playerBar_->GetModel(), this);
   settings_ = std::make_unique<gui::SettingsCommandLayer>(
       this, context_, pageWindow_, this, [this] {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
@@ -171,7 +170,19 @@ void QVFrameWindow::ConnectChildWindows() {
   context_->SetPageWindow(pageWindow_);
   UndoOff undoOff(context_->GetUndoManager());
   context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  const auto useAccelerators = [this](int table) {
+    if (commands_) commands_->GetBinding().UseAcceleratorTable(table);
+  };
+  toolBar_->SetContext(context_, notifier_);
+  playerBar_->SetContext(context_, notifier_, useAccelerators);
+  ruler_->SetContext(context_, notifier_);
+  statusWindow_->SetContext(context_, notifier_, useAccelerators);
 }
+
+wxWindow* QVFrameWindow::GetToolBarWindow() const { return toolBar_; }
+wxWindow* QVFrameWindow::GetPlayerBarWindow() const { return playerBar_; }
+wxWindow* QVFrameWindow::GetRulerWindow() const { return ruler_; }
+wxWindow* QVFrameWindow::GetStatusWindow() const { return statusWindow_; }
 
 void QVFrameWindow::RestorePlacement() {
   if (!context_->GetUseSavedLocation()) return;
@@ -201,6 +212,8 @@ void QVFrameWindow::Subscribe() {
     connections_.emplace_back(notifier_->Subscribe(
         topic, false, [this, reason = std::string(reason)](std::string) { UpdateCaption(reason); }));
   }
+  connections_.emplace_back(notifier_->Subscribe(
+      "File\\.(Load|New)", false, [this](std::string) { playerBar_->RefreshPositionControls(); }));
 }
 
 void QVFrameWindow::LoadInitialSong() {
@@ -211,6 +224,7 @@ void QVFrameWindow::LoadInitialSong() {
     fileHandler_->Open(initialFile_, FilterList::Type::FileIn, true, true);
   }
   pageWindow_->Invalidate(false);
+  playerBar_->RefreshPositionControls();
 }
 
 void QVFrameWindow::SuppressDisplayUpdates(bool suppress) {
@@ -270,6 +284,7 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  playerBar_->CanClose();
   DragAcceptFiles(false);
   Destroy();
 }
@@ -323,8 +338,8 @@ void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
 
 void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,
                                    std::function<void()> stopListener) {
-  if (transport_ && commands_) {
-    transport_->ListenToRemote(parser, commands_->GetCommands(), std::move(stopListener));
+  if (remoteControl_ && commands_) {
+    remoteControl_->ListenToRemote(parser, commands_->GetCommands(), std::move(stopListener));
   }
 }
 

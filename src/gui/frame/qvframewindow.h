@@ -20,7 +20,7 @@
 #include "gui/palettes/workwindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
 #include "gui/frame/settingscommandlayer.h"
-#include "gui/frame/frametransport.h"
+#include "gui/frame/frameremotecontrol.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
 
@@ -41,6 +41,13 @@ class FileHandler;
 namespace ui {
 class FileCommandWindow;
 }
+
+namespace gui {
+class IconWindow;
+class PlayWindow;
+class RulerWindow;
+class StatusWindow;
+}  // namespace gui
 
 class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
  public:
@@ -67,11 +74,15 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   [[nodiscard]] PageWindow& GetPageWindow() { return *pageWindow_; }
   [[nodiscard]] io::FileHandler& GetFileHandler() { return *fileHandler_; }
   // The child window of each bar, the work window and the status line.
-  [[nodiscard]] wxWindow* GetToolBarWindow() const { return toolBar_; }
-  [[nodiscard]] wxWindow* GetPlayerBarWindow() const { return playerBar_; }
-  [[nodiscard]] wxWindow* GetRulerWindow() const { return ruler_; }
+  [[nodiscard]] wxWindow* GetToolBarWindow() const;
+  [[nodiscard]] wxWindow* GetPlayerBarWindow() const;
+  [[nodiscard]] wxWindow* GetRulerWindow() const;
   [[nodiscard]] WorkWindow* GetWorkWindow() const { return workWindow_; }
-  [[nodiscard]] wxWindow* GetStatusWindow() const { return statusWindow_; }
+  [[nodiscard]] wxWindow* GetStatusWindow() const;
+  [[nodiscard]] gui::IconWindow& GetIconWindow() { return *toolBar_; }
+  [[nodiscard]] gui::PlayWindow& GetPlayWindow() { return *playerBar_; }
+  [[nodiscard]] gui::RulerWindow& GetRuler() { return *ruler_; }
+  [[nodiscard]] gui::StatusWindow& GetStatusLine() { return *statusWindow_; }
 
   // IQVBaseWindow: the object editors arrive with the dialogs; until then each answers
   // "cancelled" and changes nothing.
@@ -113,16 +124,16 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   IQVContext* context_;
   INotifier* notifier_ = nullptr;
   std::filesystem::path initialFile_;
-  wxWindow* toolBar_;
-  wxWindow* statusWindow_;
-  wxWindow* playerBar_;
-  wxWindow* ruler_;
+  gui::IconWindow* toolBar_;
+  gui::StatusWindow* statusWindow_;
+  gui::PlayWindow* playerBar_;
+  gui::RulerWindow* ruler_ = nullptr;
   WorkWindow* workWindow_;
   PageWindow* pageWindow_;
   Clock::time_point started_;
   std::unique_ptr<ui::FileCommandWindow> fileWindow_;
   std::unique_ptr<io::FileHandler> fileHandler_;
-  std::unique_ptr<gui::FrameTransport> transport_;
+  std::unique_ptr<gui::FrameRemoteControl> remoteControl_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::unique_ptr<gui::SettingsCommandLayer> settings_;

@@ -1,0 +1,57 @@
+#include "gui/palettes/iconwindow.h"
+
+#include "common/log.h"
+#include "gui/palettes/barbutton.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/palettes/iconbarcontroller.h"
+#include "qvcore/palettes/iconbuttons.h"
+
+namespace qv::gui {
+
+IconWindow::IconWindow(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(470, kToolBarHeight),
+               wxBORDER_SIMPLE | wxCLIP_SIBLINGS, "IconWindow") {
+  SetBackgroundColour(BarBackground());
+  for (const ToolButton& button : IconButtons()) {
+    auto* made = new BarButton(this, button.commandId,
+                               wxRect(ToolButtonX(button), button.row, kToolButtonWidth, kToolButtonHeight),
+                               button.bitmapId, button.pressedBitmapId, button.alternateBitmapId);
+    made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltipText)));
+    buttons_.push_back(made);
+  }
+  Bind(wxEVT_BUTTON, &IconWindow::OnButton, this);
+  Bind(wxEVT_SIZE, &IconWindow::OnSize, this);
+}
+
+IconWindow::~IconWindow() = default;
+
+void IconWindow::SetContext(IQVContext* context, INotifier* notifier) {
+  context_ = context;
+  controller_ = std::make_unique<IconBarController>(
+      context, notifier,
+      [this](int command) {
+        if (IQVBaseWindow* frame = context_->GetFrameWindow()) frame->PostCommand(command);
+      },
+      [this](std::size_t button, int state) { buttons_.at(button)->SetState(state); });
+}
+
+void IconWindow::OnButton(wxCommandEvent& event) {
+  if (!controller_) return;
+  try {
+    controller_->ButtonClicked(event.GetId());
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("tool bar button {}: {}", event.GetId(), error.what());
+  }
+}
+
+void IconWindow::OnSize(wxSizeEvent& event) {
+  const int width = GetClientSize().GetWidth();
+  const StripDamage damage = ResizeDamage(previousWidth_, width);
+  if (damage.right > damage.left) RefreshRect(wxRect(damage.left, 0, damage.right - damage.left, GetClientSize().GetHeight()));
+  previousWidth_ = width;
+  event.Skip();
+}
+
+}  // namespace qv::gui

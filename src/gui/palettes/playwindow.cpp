@@ -1,0 +1,156 @@
+#include "gui/palettes/playwindow.h"
+
+#include <array>
+#include <variant>
+
+#include "common/log.h"
+#include "gui/palettes/barbutton.h"
+#include "gui/palettes/playbar.h"
+#include "gui/palettes/qvreadoutwindow.h"
+#include "gui/palettes/recordwindow.h"
+#include "platform/ui/messagebox.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/palettes/playbarrange.h"
+#include "qvcore/playback/playwindowmodel.h"
+
+namespace qv::gui {
+
+namespace {
+
+struct TransportButton {
+  int id;
+  std::uint16_t bitmap;
+  std::uint16_t pressed;
+  const char* tip;
+};
+
+// In creation order, left to right; the tips are the menu texts of the same commands.
+constexpr std::array kTransportButtons{
+    TransportButton{kRewindButton, 2239, 0, "Rewind"},
+    TransportButton{kPlayButton, 2185, 2186, "Play"},
+    TransportButton{kPauseButton, 2179, 2180, "Pause"},
+    TransportButton{kStopButton, 2252, 0, "Stop"},
+    TransportButton{kRecordButton, 2195, 2196, "Record"},
+};
+
+constexpr int kStripHeight = 10;
+
+}  // namespace
+
+PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 28), wxBORDER_SIMPLE | wxCLIP_SIBLINGS,
+               "SoundPlay") {
+  SetBackgroundColour(wxColour(192, 192, 192));
+  for (const TransportButton& button : kTransportButtons) {
+    auto* made = new BarButton(this, button.id, wxRect(controlsX_, 0, 36, 26), button.bitmap,
+                               button.pressed, 0);
+    made->SetToolTip(button.tip);
+    buttons_.push_back(made);
+    controlsX_ += kButtonStep;
+  }
+  positionBar_ = new PlayBar(
+      this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
+             .playFrom = [this](Tick tick) { GetModel().PlayFrom(tick); }});
+  recordWindow_ = new RecordWindow(
+      this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
+             .becomePositionTarget =
+                 [this] {
+                   readout_->SetPositionTarget([this](Tick tick) { recordWindow_->TypePosition(tick); });
+                 },
+             .setRecordRange =
+                 [this](Tick from, Tick to) {
+                   if (context_ == nullptr || !context_->GetSong()) return;
+                   auto& markers = context_->GetSong()->GetPlayMarkers();
+                   markers.SetRecordFromTick(from);
+                   markers.SetRecordToTick(to);
+                 }});
+  readout_ = new QVReadoutWindow(this);
+  auto model = std::make_unique<PlayWindowModel>(
+      [this](std::variant<int, const std::string> text, const std::string& caption, int style) {
+        const std::string shown = std::holds_alternative<int>(text)
+                                      ? ResourceStrings::GetString(std::get<int>(text))
+                                      : std::get<const std::string>(text);
+        ShowMessage(shown, caption, style);
+      },
+      dispatcher);
+  controller_ = std::make_unique<PlayWindowController>(std::move(model), dispatcher, this);
+  Bind(wxEVT_BUTTON, &PlayWindow::OnButton, this);
+  Bind(wxEVT_SIZE, &PlayWindow::OnSize, this);
+}
+
+PlayWindow::~PlayWindow() { controller_.reset(); }
+
+void PlayWindow::SetContext(IQVContext* context, INotifier* notifier,
+                            std::function<void(int)> useAccelerators) {
+  context_ = context;
+  readout_->SetContext(context, std::move(useAccelerators));
+  controller_->SetContext(context, notifier);
+}
+
+bool PlayWindow::CanClose(PlayWindowController::Clock::duration limit) {
+  return controller_->CanClose(limit);
+}
+
+void PlayWindow::ShowMessage(const std::string& text, const std::string& caption, int style) {
+  ui::ShowMessageBox(this, text, caption, static_cast<unsigned>(style));
+}
+
+BarButton* PlayWindow::GetButton(int id) const {
+  for (BarButton* button : buttons_) {
+    if (button->GetId() == id) return button;
+  }
+  return nullptr;
+}
+
+void PlayWindow::SetTransportStates(bool playing, bool paused, bool recording) {
+  GetButton(kPlayButton)->SetState(playing ? 1 : 0);
+  GetButton(kPauseButton)->SetState(paused ? 1 : 0);
+  GetButton(kRecordButton)->SetState(recording ? 1 : 0);
+}
+
+void PlayWindow::RefreshPositionControls() {
+  if (context_ == nullptr || !context_->GetSong()) return;
+  const ISong& song = *context_->GetSong();
+  const PlayMarkerSet& markers = song.GetPlayMarkers();
+  const Tick extent = SongExtent(song);
+  positionBar_->RefreshRange(extent, markers.GetPlayFromTick());
+  recordWindow_->Refresh(extent, markers.GetRecordFromTick(), markers.GetRecordToTick());
+  readout_->ShowPlayFrom();
+}
+
+void PlayWindow::ShowPlayTick(Tick tick) {
+  positionBar_->SetTick(tick);
+  readout_->ShowTick(tick);
+}
+
+void PlayWindow::ShowTickIfIdle(Tick tick) {
+  if (!GetModel().IsPlaying() && !GetModel().IsRecording()) readout_->ShowTick(tick);
+}
+
+void PlayWindow::OnBarScrolled(Tick tick, bool show) {
+  if (show && positionBar_->SetTick(tick)) readout_->ShowTick(tick);
+}
+
+void PlayWindow::OnButton(wxCommandEvent& event) {
+  try {
+    if (!controller_->ButtonClicked(event.GetId())) event.Skip();
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("player bar button {}: {}", event.GetId(), error.what());
+  }
+}
+
+void PlayWindow::OnSize(wxSizeEvent& event) {
+  const int width = GetClientSize().GetWidth();
+  const int h = context_ ? context_->GetConfig()->GetInt32("PlayerBar.ScrollBarHeight", 16) : 16;
+  const int controlsWidth = std::max(width - controlsX_ - kReadoutWidth, 0);
+  positionBar_->SetSize(controlsX_, 0, controlsWidth, h);
+  recordWindow_->SetSize(controlsX_, h, controlsWidth, kStripHeight);
+  readout_->SetSize(width - kReadoutWidth, 0, kReadoutWidth, 28);
+  event.Skip();
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,150 @@
+#include "gui/palettes/rulerwindow.h"
+
+#include <wx/dcbuffer.h>
+
+#include "common/log.h"
+#include "drawing/clientdevicecontext.h"
+#include "platform/gdi/devicecontext.h"
+#include "gui/palettes/barbutton.h"
+#include "gui/view/pagewindow.h"
+#include "notifier/inotifier.h"
+#include "platform/gdi/gdiconstants.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/palettes/iconbarcontroller.h"
+#include "qvcore/palettes/rulerlabels.h"
+
+namespace qv::gui {
+
+namespace {
+
+constexpr int kCursorLocation = 0;
+constexpr int kMarkTop = 15;
+
+wxColour ToWx(ColorRef colour) {
+  return {static_cast<unsigned char>(colour & 0xff), static_cast<unsigned char>((colour >> 8) & 0xff),
+          static_cast<unsigned char>((colour >> 16) & 0xff)};
+}
+
+}  // namespace
+
+RulerWindow::RulerWindow(wxWindow* parent, PageWindow* page)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 50), wxSize(470, 24), wxBORDER_SIMPLE | wxCLIP_SIBLINGS),
+      page_(page) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetBackgroundColour(BarBackground());
+  Bind(wxEVT_PAINT, &RulerWindow::OnPaint, this);
+  Bind(wxEVT_SIZE, &RulerWindow::OnSize, this);
+}
+
+RulerWindow::~RulerWindow() = default;
+
+void RulerWindow::SetContext(IQVContext* context, INotifier* notifier) {
+  context_ = context;
+  const auto repaint = [this](std::string) {
+    if (IsShown()) Refresh(false);
+  };
+  connections_.emplace_back(notifier->Subscribe("Current.Ruler", false, repaint));
+  connections_.emplace_back(notifier->Subscribe("Zoom.Scale", false, repaint));
+  connections_.emplace_back(notifier->Subscribe(
+      kCursorLocation, false,
+      INotifier::CursorFunction([this](const CursorLocation& location) { ShowMarker(location); })));
+}
+
+std::vector<int> RulerWindow::StripXsOfPageXs(const std::vector<int>& pageXs) const {
+  const graphics::win::ClientDeviceContext client(page_);
+  gdi::DeviceContext* dc = client.GetDC();
+  if (dc == nullptr) return {};
+  page_->SetWorld(*dc);
+  const int offset = ScreenToClient(page_->ClientToScreen(wxPoint(0, 0))).x;
+  std::vector<int> xs;
+  xs.reserve(pageXs.size());
+  for (const int x : pageXs) xs.push_back(dc->LPtoDP({x, 0}).x + offset);
+  return xs;
+}
+
+void RulerWindow::ShowMarker(const CursorLocation& location) {
+  if (!IsShown() || context_ == nullptr || !location.isValid) return;
+  const auto x = context_->GetLayout().GetXOfTick(location.tick, RuleMarkType::AnyLast,
+                                                  static_cast<Snap>(context_->GetSnap()));
+  if (!x) {
+    QV_LOG_ERROR("qv::RulerWindow::ShowMarker: {}", x.error());
+    return;
+  }
+  const auto xs = StripXsOfPageXs({*x});
+  if (xs.empty()) {
+    QV_LOG_ERROR("qv::RulerWindow::ShowMarker: converting ({}, 0) in LPtoDP", *x);
+    return;
+  }
+  const int stripX = xs.front();
+  if (markerX_ == stripX) return;
+  RefreshMarker();
+  markerX_ = stripX;
+  RefreshMarker();
+}
+
+void RulerWindow::RefreshMarker() {
+  if (markerX_) RefreshRect(wxRect(*markerX_ - 1, 0, 3, GetClientSize().GetHeight()), false);
+}
+
+void RulerWindow::OnSize(wxSizeEvent& event) {
+  const int width = GetClientSize().GetWidth();
+  const StripDamage damage = ResizeDamage(previousWidth_, width);
+  if (damage.right > damage.left) {
+    RefreshRect(wxRect(damage.left, 0, damage.right - damage.left, GetClientSize().GetHeight()));
+  }
+  previousWidth_ = width;
+  event.Skip();
+}
+
+void RulerWindow::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(BarBackground()));
+  dc.Clear();
+  if (context_ == nullptr || context_->IsRedrawing() || !context_->GetSong()) return;
+  const auto ruler = context_->GetLayout().GetCurrentRuler();
+  const int bottom = GetClientSize().GetHeight();
+  if (ruler) {
+    std::vector<int> pageXs;
+    for (const RuleMark& mark : ruler->GetMarks()) pageXs.push_back(mark.x);
+    const std::vector<int> xs = StripXsOfPageXs(pageXs);
+    std::vector<RulerMarkAt> marks;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const RuleMark& mark = ruler->GetMarks()[i];
+      const int x = xs[i];
+      marks.push_back({x, mark.tick, mark.type});
+      const ColorRef colour = mark.type == RuleMarkType::Bar       ? context_->GetRulerBarColour()
+                              : mark.type == RuleMarkType::Triplet ? context_->GetRulerTripletColour()
+                                                                   : context_->GetRulerDivisionColour();
+      dc.SetPen(wxPen(ToWx(colour)));
+      dc.DrawLine(x, kMarkTop, x, bottom);
+      dc.SetPen(*wxWHITE_PEN);
+      dc.DrawLine(x + 1, kMarkTop, x + 1, bottom);
+    }
+    dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const auto* flags = context_->GetControlFlags();
+    const RulerLabels labels(*context_, {context_->GetCrotchetDuration(),
+                                         flags ? flags->defaultNumerator : 4,
+                                         flags ? flags->defaultDenominator : 4});
+    const auto width = [&dc](const std::string& text) {
+      return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
+    };
+    for (const RulerLabel& label : labels.Labels(marks, width)) {
+      const wxString text = wxString::FromUTF8(label.text);
+      const int half = dc.GetTextExtent(text).GetWidth() / 2;
+      dc.SetTextForeground(*wxWHITE);
+      dc.DrawText(text, label.x + 1 - half, 3);
+      dc.SetTextForeground(label.isBar ? *wxRED : *wxBLACK);
+      dc.DrawText(text, label.x - half, 2);
+    }
+  }
+  if (markerX_) {
+    dc.SetPen(wxPen(ToWx(context_->GetRulerMarkerColour())));
+    dc.DrawLine(*markerX_, kMarkTop, *markerX_, bottom);
+  }
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,63 @@
+#include "gui/palettes/statuseditfield.h"
+
+#include "common/log.h"
+#include "qvcore/palettes/statusedit.h"
+
+namespace qv::gui {
+
+StatusEditField::StatusEditField(wxWindow* parent)
+    : wxTextCtrl(parent, kId, "Default Text", wxPoint(119, -1), wxSize(100, 24),
+                 wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB) {
+  SetMaxLength(kTextLimit);
+  Bind(wxEVT_CHAR_HOOK, &StatusEditField::OnCharHook, this);
+  Bind(wxEVT_TEXT, &StatusEditField::OnText, this);
+}
+
+StatusEditField::~StatusEditField() = default;
+
+void StatusEditField::SetContext(IQVContext* context, INotifier* notifier,
+                                 std::function<void(bool)> show,
+                                 std::function<void(int)> useAccelerators) {
+  edit_ = std::make_unique<StatusEdit>(context, notifier);
+  edit_->SetView({.show = std::move(show),
+                  .setText = [this](const std::string& text) { ChangeValue(wxString::FromUTF8(text)); },
+                  .useAccelerators = std::move(useAccelerators)});
+}
+
+void StatusEditField::OnCharHook(wxKeyEvent& event) {
+  std::optional<StatusEditKey> key;
+  switch (event.GetKeyCode()) {
+    case WXK_TAB:
+      key = event.ShiftDown() ? StatusEditKey::ShiftTab : StatusEditKey::Tab;
+      break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      key = StatusEditKey::Enter;
+      break;
+    case WXK_ESCAPE:
+      key = StatusEditKey::Escape;
+      break;
+    default:
+      break;
+  }
+  if (!key || !edit_) {
+    event.Skip();
+    return;
+  }
+  try {
+    edit_->PressKey(*key);
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("status line key: {}", error.what());
+  }
+}
+
+void StatusEditField::OnText(wxCommandEvent&) {
+  if (!edit_) return;
+  try {
+    edit_->TypeText(GetValue().utf8_string());
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("status line text: {}", error.what());
+  }
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,230 @@
+#include "gui/palettes/statuswindow.h"
+
+#include <wx/dcbuffer.h>
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "common/log.h"
+#include "gui/palettes/barbutton.h"
+#include "gui/palettes/statuseditfield.h"
+#include "notifier/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/palettes/statusedit.h"
+#include "qvcore/palettes/statusreadouts.h"
+
+namespace qv::gui {
+
+namespace {
+
+struct StatusButton {
+  int id;
+  int x;  // at construction; the page buttons move on resize
+  std::uint16_t bitmap;
+  std::uint16_t pressed;
+  int tooltip;
+  int command;
+};
+
+constexpr std::array kButtons{
+    StatusButton{3084, 0, 2025, 2026, 64, 32775},   StatusButton{3085, 30, 2248, 2249, 65, 32776},
+    StatusButton{3090, 60, 2093, 2094, 66, 32774},  StatusButton{3089, 90, 2055, 2056, 67, 32773},
+    StatusButton{3074, 0, 2189, 0, 62, 6074},       StatusButton{3075, 30, 2105, 0, 63, 6075},
+};
+constexpr int kPreviousPage = 3074;
+constexpr int kNextPage = 3075;
+constexpr int kGotoCommand = 540;
+constexpr int kCursorLocation = 0;
+
+// The mode topics and the button each one presses.
+constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{{{"Context.Snap", 3085},
+                                                                  {"Context.DivisionsMatchNote", 3090},
+                                                                  {"Context.PlayNoteWhenDragging", 3084},
+                                                                  {"Context.ShowHandles", 3089}}};
+
+const wxColour kText(70, 100, 130);
+const wxColour kFramePen(130, 150, 170);
+const wxColour kFrameBrush(230, 235, 240);
+
+}  // namespace
+
+StatusWindow::StatusWindow(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 150), wxSize(470, 24), wxBORDER_SIMPLE | wxCLIP_SIBLINGS) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetBackgroundColour(BarBackground());
+  for (const StatusButton& button : kButtons) {
+    auto* made = new BarButton(this, button.id,
+                               wxRect(button.x, 0, StatusLineLayout::kButtonWidth,
+                                      StatusLineLayout::kButtonHeight),
+                               button.bitmap, button.pressed, 0);
+    made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltip)));
+    buttons_.push_back(made);
+  }
+  edit_ = new StatusEditField(this);
+  edit_->Hide();
+  Bind(wxEVT_BUTTON, &StatusWindow::OnButton, this);
+  Bind(wxEVT_LEFT_UP, &StatusWindow::OnLeftUp, this);
+  Bind(wxEVT_SIZE, &StatusWindow::OnSize, this);
+  Bind(wxEVT_PAINT, &StatusWindow::OnPaint, this);
+}
+
+StatusWindow::~StatusWindow() = default;
+
+void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
+                              std::function<void(int)> useAccelerators) {
+  context_ = context;
+  notifier_ = notifier;
+  layout_ = StatusLineLayout::FromConfig(*context->GetConfig());
+  edit_->SetContext(context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators));
+  GetButton(3085)->SetState(context->GetSnap() == 1 ? 1 : 0);
+  GetButton(3090)->SetState(context->GetDivisionsMatchNote() ? 1 : 0);
+  GetButton(3089)->SetState(context->GetShowHandles() ? 1 : 0);
+  Subscribe();
+  FitLayout();
+}
+
+void StatusWindow::Subscribe() {
+  connections_.emplace_back(notifier_->Subscribe(
+      kCursorLocation, false,
+      INotifier::CursorFunction([this](const CursorLocation& location) { UpdateCursorLocation(location); })));
+  for (const auto& [topic, id] : kModeTopics) {
+    connections_.emplace_back(notifier_->Subscribe(topic, true, [this, id](std::string value) {
+      GetButton(id)->SetState(value == "true" ? 1 : 0);
+    }));
+  }
+  connections_.emplace_back(
+      notifier_->Subscribe("CurrentTrack", true, [this](std::string value) { OnCurrentTrack(value); }));
+}
+
+IStatusEdit* StatusWindow::GetStatusEdit() { return edit_->GetEdit(); }
+
+BarButton* StatusWindow::GetButton(int id) const {
+  for (BarButton* button : buttons_) {
+    if (button->GetId() == id) return button;
+  }
+  return nullptr;
+}
+
+bool StatusWindow::DrumDisplay() const {
+  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
+  return flags != nullptr && flags->drumMode;
+}
+
+void StatusWindow::FitLayout() {
+  const int width = GetClientSize().GetWidth();
+  layout_.Fit(width, StatusLineLayout::kButtonWidth, DrumDisplay());
+  GetButton(kPreviousPage)->Move(layout_.pageButtonX, 0);
+  GetButton(kNextPage)->Move(layout_.pageButtonX + StatusLineLayout::kButtonWidth + layout_.pageNumberWidth, 0);
+}
+
+void StatusWindow::ShowEdit(bool show) {
+  if (show) {
+    const wxPoint at = edit_->GetPosition();
+    edit_->SetSize(at.x, at.y, std::max(GetClientSize().GetWidth() - at.x - 90, 20), 24);
+    edit_->Show();
+    edit_->SetFocus();
+  } else {
+    edit_->Hide();
+    Refresh();
+  }
+}
+
+void StatusWindow::UpdateCursorLocation(const CursorLocation& location) {
+  if (context_ == nullptr || !context_->GetSong()) return;
+  const int box = layout_.PageBoxLeft();
+  SetText(pageText_, fmt::format("{}", context_->GetCurrentPage()), box + 2, box + layout_.pageNumberWidth);
+  // The page window announces an invalid location before the mouse first moves over a system.
+  if (!location.isValid) return;
+  const StatusTexts texts = StatusTextsAt(*context_, location, DrumDisplay());
+  SetText(staveText_, texts.stave, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
+  SetText(beatText_, texts.beat, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
+  if (texts.pitch) SetText(pitchText_, *texts.pitch, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());
+}
+
+void StatusWindow::OnCurrentTrack(const std::string& value) {
+  SetText(trackText_, value, layout_.track.ValueLeft(), layout_.track.ValueRight());
+}
+
+void StatusWindow::SetText(std::string& shown, std::string text, int left, int right) {
+  if (text == shown) return;
+  shown = std::move(text);
+  RefreshValue(left, right);
+}
+
+void StatusWindow::RefreshValue(int left, int right) {
+  if (right > left) RefreshRect(wxRect(left, 3, right - left, 15), false);
+}
+
+void StatusWindow::OnButton(wxCommandEvent& event) {
+  for (const StatusButton& button : kButtons) {
+    if (button.id != event.GetId()) continue;
+    if (IQVBaseWindow* frame = context_ ? context_->GetFrameWindow() : nullptr) {
+      frame->PostCommand(button.command);
+    }
+    return;
+  }
+  event.Skip();
+}
+
+void StatusWindow::OnLeftUp(wxMouseEvent& event) {
+  const int box = layout_.PageBoxLeft();
+  const int x = event.GetX();
+  if (x > box && x < box + layout_.pageNumberWidth && context_ != nullptr) {
+    if (IQVBaseWindow* frame = context_->GetFrameWindow()) frame->PostCommand(kGotoCommand);
+  }
+}
+
+void StatusWindow::OnSize(wxSizeEvent& event) {
+  FitLayout();
+  Refresh();
+  event.Skip();
+}
+
+void StatusWindow::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(BarBackground()));
+  dc.Clear();
+  if (DrumDisplay() != lastDrumDisplay_) {
+    lastDrumDisplay_ = DrumDisplay();
+    FitLayout();
+  }
+  dc.SetFont(wxFontInfo(wxSize(0, 15)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+  dc.SetTextForeground(kText);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const auto frame = [&dc](int x, int width) {
+    dc.SetPen(wxPen(kFramePen));
+    dc.SetBrush(wxBrush(kFrameBrush));
+    dc.DrawRoundedRectangle(x, 2, width, 18, 2);
+  };
+  const auto value = [&dc](int left, int right, const std::string& text, int textX) {
+    if (text.empty() || right <= left) return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kFrameBrush));
+    dc.DrawRectangle(left, 3, right - left, 15);
+    wxDCClipper clip(dc, wxRect(left, 2, right - left, 16));
+    dc.DrawText(wxString::FromUTF8(text), textX, 3);
+  };
+  const struct {
+    const StatusField& field;
+    const char* label;
+    const std::string& text;
+  } fields[] = {{layout_.beat, "Beat:", beatText_},
+                {layout_.pitch, DrumDisplay() ? "Drum:" : "Pitch:", pitchText_},
+                {layout_.stave, "Stave:", staveText_},
+                {layout_.track, "Track:", trackText_}};
+  for (const auto& [field, label, text] : fields) {
+    if (!field.shown) continue;
+    frame(field.x, field.width);
+    dc.DrawText(label, field.x + 4, 3);
+    if (!edit_->IsShown()) value(field.ValueLeft(), field.ValueRight(), text, field.ValueLeft());
+  }
+  const int box = layout_.PageBoxLeft();
+  frame(box, layout_.pageNumberWidth);
+  value(box + 2, box + layout_.pageNumberWidth, pageText_, box + 5);
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,135 @@
+#include "qvcore/palettes/playwindowcontroller.h"
+
+#include <thread>
+
+#include "common/log.h"
+#include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/symbols/playmarker.h"
+#include "qvcore/view/tickforwarder.h"
+
+namespace qv {
+
+namespace {
+
+constexpr auto kStopPoll = std::chrono::milliseconds(5);
+
+}  // namespace
+
+PlayWindowController::PlayWindowController(std::unique_ptr<IPlayWindowModel> model,
+                                           gsl::not_null<IWindowDispatcher*> dispatcher,
+                                           gsl::not_null<IPlayWindowView*> view)
+    : model_(std::move(model)), dispatcher_(dispatcher), view_(view) {}
+
+PlayWindowController::~PlayWindowController() {
+  connections_.clear();
+  alive_.reset();
+  if (ticks_) ticks_->Close();
+}
+
+void PlayWindowController::SetContext(gsl::not_null<IQVContext*> context,
+                                      gsl::not_null<INotifier*> notifier) {
+  context_ = context;
+  notifier_ = notifier;
+  windowThread_ = std::this_thread::get_id();
+  model_->SetContext(context, notifier);
+  ticks_ = TickForwarder::Make(dispatcher_, [this](Tick tick, bool) { view_->ShowPlayTick(tick); });
+  Subscribe();
+  notifier_->Notify(PlayerStatus::Stopped);
+}
+
+void PlayWindowController::Subscribe() {
+  const auto refreshOnMarker = [this](ActionType action, const IPersistable* object) {
+    if ((action == ActionType::Added || action == ActionType::Changed) &&
+        dynamic_cast<const PlayMarker*>(object) != nullptr) {
+      view_->RefreshPositionControls();
+    }
+  };
+  connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(refreshOnMarker)));
+  connections_.emplace_back(notifier_->Subscribe(
+      ObjectType::EndMark, ActionType::Changed,
+      INotifier::ObjectTickFunction([this](ObjectType, ActionType, Tick) {
+        view_->RefreshPositionControls();
+      })));
+  // The transport's reports: its state, the play position to publish, the end of a count-in
+  // and the end of the play. Each is handled on the window thread.
+  connections_.emplace_back(notifier_->Subscribe(
+      EventType::TransportStateChanged, [this](EventType kind, int first, int second) {
+        OnWindowThread([this, kind, first, second] { OnTransportEvent(kind, first, second); });
+      }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "Play.Tick", false, [ticks = ticks_](std::string value) { ticks->Deliver(value, false); }));
+}
+
+void PlayWindowController::OnTransportEvent(EventType kind, int first, int second) {
+  switch (kind) {
+    case EventType::TransportStateChanged:
+      UpdateTransportButtons();
+      break;
+    case EventType::PlayPosition:
+      model_->OnPlayPosition(first, second);
+      break;
+    case EventType::CountInOver:
+      model_->StartMidiIn();
+      break;
+    case EventType::Finished:
+      model_->StopAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayWindowController::OnWindowThread(std::function<void()> task) {
+  if (std::this_thread::get_id() == windowThread_) {
+    task();
+    return;
+  }
+  dispatcher_->Post([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+    if (alive.lock()) task();
+  });
+}
+
+bool PlayWindowController::ButtonClicked(int commandId) {
+  switch (commandId) {
+    case kPlayButton:
+      if (!model_->IsPlaying() && !model_->IsRecording()) model_->PlayAll(kNoTick, kNoTick);
+      return true;
+    case kPauseButton:
+      model_->Pause();
+      return true;
+    case kStopButton:
+      model_->StopAll();
+      return true;
+    case kRewindButton:
+      model_->Rewind();
+      return true;
+    case kRecordButton:
+      context_->SetRecordMode(0);
+      if (!model_->IsPlaying() && !model_->IsRecording()) {
+        view_->RefreshPositionControls();
+        model_->Record();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PlayWindowController::UpdateTransportButtons() {
+  view_->SetTransportStates(model_->IsPlaying(), model_->IsPaused(), model_->IsRecording());
+}
+
+bool PlayWindowController::CanClose(Clock::duration limit) {
+  model_->SetStopComplete(false);
+  model_->StopAll();
+  const auto deadline = Clock::now() + limit;
+  while (!model_->IsStopComplete() && Clock::now() < deadline) std::this_thread::sleep_for(kStopPoll);
+  if (!model_->IsStopComplete()) QV_LOG_WARN("the transport did not report stopping in time");
+  model_->CloseDevices();
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,74 @@
+#include "qvcore/palettes/statusreadouts.h"
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/formatters.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kNoKeySig = 8;
+constexpr int kThroughClef = 0;
+constexpr int kLetters = 7;
+
+}  // namespace
+
+std::string StatusBeatText(const IQVContext& context, Tick tick) {
+  const ControlFlags* flags = context.GetControlFlags();
+  if (flags != nullptr && !flags->showBarBeatTick) return fmt::format("{}", tick);
+  const auto song = context.GetSong();
+  const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
+  return FormatBarBeatTick("{}", bl::TimeSigUtils::BarBeatTickForTick(
+                                     song->GetGlobalsList(), tick, song->GetCrotchetDuration(),
+                                     meter.numerator, meter.denominator, BarBeatTick::kOneBased));
+}
+
+std::optional<std::string> StatusPitchText(const IQVContext& context,
+                                           const CursorLocation& location, bool drum) {
+  const auto stave = location.stave.lock();
+  if (!stave) return std::nullopt;
+  const auto& keySigs = context.GetSong()->GetKeySigList();
+  const auto keySig = bl::KeySigUtils::KeySigForTick(keySigs, location.tick, stave.get());
+  const int key = keySig ? keySig->GetKeySigDetails().keySigType : kNoKeySig;
+  const auto clef = bl::KeySigUtils::ClefForTick(keySigs, location.tick, stave.get());
+  if (!clef) {
+    QV_LOG_ERROR("qv::StatusWindow::UpdateCursorLocation: {}", clef.error());
+    return std::nullopt;
+  }
+  const int step =
+      PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), kThroughClef, location.pitch);
+  const int midi = PitchUtils::MidiPitchForNotePitch(key, NotePitch{step, NotePitch::kAccidentalNone});
+  if (drum) {
+    const auto drums = context.GetDrumList();
+    if (midi >= 1 && midi <= 127 && static_cast<std::size_t>(midi) < drums.size()) {
+      return drums[static_cast<std::size_t>(midi)];
+    }
+    return fmt::format("{}", midi);
+  }
+  const ControlFlags* flags = context.GetControlFlags();
+  if (flags == nullptr || flags->displayMidiMode) return fmt::format("{}", midi);
+  return fmt::format("{}{}", step / kLetters, constants::NoteLetter(step % kLetters));
+}
+
+std::string StatusStaveText(const CursorLocation& location) {
+  const auto stave = location.stave.lock();
+  return stave ? stave->GetName() : std::string{};
+}
+
+StatusTexts StatusTextsAt(const IQVContext& context, const CursorLocation& location, bool drum) {
+  return {fmt::format("{}", context.GetCurrentPage()), StatusStaveText(location),
+          StatusBeatText(context, location.tick), StatusPitchText(context, location, drum)};
+}
+
+}  // namespace qv

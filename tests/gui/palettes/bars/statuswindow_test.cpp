@@ -1,0 +1,119 @@
+#include "gui/palettes/statuswindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/palettes/barbutton.h"
+#include "gui/palettes/statuseditfield.h"
+#include "notifier/notifier.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/palettes/istatusedit.h"
+#include "qvcore/view/placeholdertool.h"
+#include "support/fakecontext.h"
+
+namespace qv::test {
+namespace {
+
+class KeyTool final : public PlaceholderTool {
+ public:
+  KeyTool() : PlaceholderTool(13) {}
+  void EditNext() override { calls.push_back("next"); }
+  void EditPrevious() override { calls.push_back("previous"); }
+  void AcceptEdit() override { calls.push_back("accept"); }
+  void CancelEdit() override { calls.push_back("cancel"); }
+  std::vector<std::string> calls;
+};
+
+class StatusWindowTest : public ::testing::Test {
+ protected:
+  StatusWindowTest() {
+    context.config = std::make_shared<Config>(nullptr);
+    context.notifier = &notifier;
+    context.currentTool = tool;
+    status = new gui::StatusWindow(frame);
+    status->SetContext(&context, &notifier, [this](int table) { tables.push_back(table); });
+    frame->SetClientSize(900, 24);
+    status->SetSize(0, 0, 900, 24);
+    frame->Show();
+    Settle();
+  }
+  ~StatusWindowTest() override {
+    frame->Destroy();
+    Settle();
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+  }
+  // A key as the toolkit delivers it to the focused field first.
+  bool Press(int key, bool shift = false) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_shiftDown = shift;
+    event.SetEventObject(status->GetEditField());
+    return status->GetEditField()->ProcessWindowEvent(event);
+  }
+
+  Notifier notifier;
+  FakeContext context;
+  std::shared_ptr<KeyTool> tool = std::make_shared<KeyTool>();
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "status");
+  gui::StatusWindow* status = nullptr;
+  std::vector<int> tables;
+};
+
+TEST_F(StatusWindowTest, KeysInTheEditFieldReachTheToolAndKeepTheFocus) {
+  std::vector<std::string> typed;
+  const auto connection =
+      notifier.Subscribe("StatusEdit.Char", false, [&](std::string text) { typed.push_back(text); });
+  notifier.Notify("LyricTool.EditText", "begin");
+  Settle();
+  auto* field = status->GetEditField();
+  ASSERT_TRUE(field->IsShown());
+  EXPECT_EQ(field->GetValue(), "");
+  EXPECT_GT(field->GetSize().GetWidth(), 500);  // widened over the fields
+  EXPECT_EQ(tables, (std::vector<int>{133}));
+  field->SetFocus();
+  Settle();
+  field->WriteText("la");  // as typing leaves it: one change per character
+  EXPECT_EQ(typed.back(), "la");
+  EXPECT_TRUE(Press(WXK_TAB));
+  EXPECT_TRUE(Press(WXK_TAB, true));
+  EXPECT_TRUE(Press(WXK_RETURN));
+  EXPECT_TRUE(Press(WXK_ESCAPE));
+  EXPECT_EQ(tool->calls, (std::vector<std::string>{"next", "previous", "accept", "cancel"}));
+  EXPECT_EQ(field->GetValue(), "");
+  EXPECT_EQ(status->GetStatusEdit()->GetText(), "");
+  EXPECT_EQ(wxWindow::FindFocus(), field);
+  // Real keys from the X server take the same path.
+  wxUIActionSimulator keyboard;
+  keyboard.Char(WXK_TAB);
+  keyboard.Char('o');
+  keyboard.Char(WXK_RETURN);
+  Settle();
+  EXPECT_EQ(tool->calls.size(), 6u);
+  EXPECT_EQ(typed.back(), "o");
+  EXPECT_EQ(wxWindow::FindFocus(), field);
+  notifier.Notify("LyricTool.EditText", "end");
+  Settle();
+  EXPECT_FALSE(field->IsShown());
+  EXPECT_EQ(tables, (std::vector<int>{133, 1000}));
+}
+
+TEST_F(StatusWindowTest, ModeButtonsFollowTheirTopicsAndPagesStayRightOf120) {
+  notifier.Notify("Context.Snap", "true");
+  EXPECT_EQ(status->GetButton(3085)->GetState(), 1);
+  notifier.Notify("Context.Snap", "True");
+  EXPECT_EQ(status->GetButton(3085)->GetState(), 0);
+  status->SetSize(0, 0, 100, 24);
+  Settle();
+  EXPECT_EQ(status->GetButton(3074)->GetPosition().x, 120);
+}
+
+}  // namespace
+}  // namespace qv::test

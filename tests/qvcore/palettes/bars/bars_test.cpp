@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/fakemidisystem.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/palettes/barbuttonpictures.h"
+#include "qvcore/palettes/iconbarcontroller.h"
+#include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/palettes/playwindowcontroller.h"
+#include "qvcore/palettes/rulerlabels.h"
+#include "qvcore/palettes/statusedit.h"
+#include "qvcore/palettes/statuslinelayout.h"
+#include "qvcore/palettes/statusreadouts.h"
+#include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/playback/playbackfixture.h"
+#include "qvcore/playback/playwindowmodel.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/placeholdertool.h"
+#include "support/queuedispatcher.h"
+
+namespace qv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A tool that records the status field's keys and text.
+class EditingTool final : public PlaceholderTool {
+ public:
+  explicit EditingTool(int id) : PlaceholderTool(id) {}
+  void EditNext() override { calls.push_back("next"); }
+  void EditPrevious() override { calls.push_back("previous"); }
+  void AcceptEdit() override { calls.push_back("accept"); }
+  void CancelEdit() override { calls.push_back("cancel"); }
+  Lines calls;
+};
+
+class BarsTest : public PlaybackFixture {
+ protected:
+  // A treble stave with its clef and C major key at tick 0.
+  std::shared_ptr<Stave> AddTrebleStave(const std::string& name) {
+    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undo, 0, 2, 2, name, false,
+                                        false, 0, 0, true, true, false, false);
+    song->AddToList(stave);
+    song->AddToList(clef);
+    song->AddToList(key);
+    return stave;
+  }
+};
+
+// --- Status line
+
+TEST_F(BarsTest, TheStatusLineReadsPositionAndPitchUnderTheCursor) {
+  const auto stave = AddTrebleStave("Melody");
+  context.currentPage = 2;
+  const CursorLocation middleC(960 + 480 + 10, nullptr, stave, NotePitch::kMiddleC - 6);
+  const auto texts = StatusTextsAt(context, middleC, false);
+  EXPECT_EQ(texts.page, "2");
+  EXPECT_EQ(texts.stave, "Melody");
+  EXPECT_EQ(texts.beat, "2:3:10");
+  EXPECT_EQ(texts.pitch, "60");
+  flags.displayMidiMode = false;
+  EXPECT_EQ(StatusPitchText(context, middleC, false), "5C");
+  EXPECT_EQ(StatusPitchText(context, middleC.WithPitch(NotePitch::kMiddleC - 5), false), "5D");
+  flags.showBarBeatTick = false;
+  EXPECT_EQ(StatusBeatText(context, 1450), "1450");
+  context.drumList.assign(128, "");
+  context.drumList[60] = "Hi Bongo";
+  EXPECT_EQ(StatusPitchText(context, middleC, true), "Hi Bongo");
+}
+
+TEST_F(BarsTest, APositionWithoutAKnownStaveOrClefHasNoPitch) {
+  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, nullptr, 35), false), std::nullopt);
+  const auto bare = AddStave("Bare", 0);  // a stave without a clef
+  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, bare, 35), false), std::nullopt);
+  EXPECT_EQ(StatusTextsAt(context, CursorLocation(0, nullptr, bare, 35), false).stave, "Bare");
+}
+
+TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
+  auto tool = std::make_shared<EditingTool>(13);
+  context.currentTool = tool;
+  StatusEdit edit(&context, &notifier);
+  Lines seen;
+  std::vector<int> tables;
+  edit.SetView({.show = [&](bool show) { seen.push_back(show ? "show" : "hide"); },
+                .setText = [&](const std::string& text) { seen.push_back("text '" + text + "'"); },
+                .useAccelerators = [&](int table) { tables.push_back(table); }});
+  const auto connection =
+      notifier.Subscribe("StatusEdit.Char", false, [&](std::string text) { seen.push_back("char " + text); });
+  notifier.Notify("LyricTool.EditText", "begin");
+  EXPECT_TRUE(edit.IsShown());
+  edit.TypeText("l");
+  edit.TypeText("la");
+  EXPECT_EQ(edit.GetText(), "la");
+  for (const int command : {32795, 32796, 32797, 32798}) edit.PressKey(*StatusEditKeyOfCommand(command));
+  EXPECT_EQ(tool->calls, (Lines{"next", "previous", "accept", "cancel"}));
+  EXPECT_EQ(edit.GetText(), "");
+  notifier.Notify("LyricTool.EditText", "other");
+  EXPECT_TRUE(edit.IsShown());
+  notifier.Notify("LyricTool.EditText", "end");
+  notifier.Notify("LyricTool.EditText", "end");  // a hidden field stays as it is
+  EXPECT_FALSE(edit.IsShown());
+  EXPECT_EQ(seen, (Lines{"text ''", "show", "char l", "char la", "text ''", "text ''", "text ''",
+                         "text ''", "hide"}));
+  EXPECT_EQ(tables, (std::vector<int>{133, 1000}));
+  EXPECT_EQ(StatusEditKeyOfCommand(32794), std::nullopt);
+}
+
+TEST(StatusLineLayoutTest, FieldsShowWhileTheyFitAndThePageButtonsStayRightOf120) {
+  const Config config(nullptr);
+  auto layout = StatusLineLayout::FromConfig(config);
+  EXPECT_EQ(layout.track.x, 124);
+  EXPECT_EQ(layout.beat.x, 314);
+  EXPECT_EQ(layout.pitch.x, 424);
+  layout.Fit(1000, 30, false);
+  EXPECT_EQ(layout.stave.x, 534);
+  EXPECT_TRUE(layout.stave.shown);
+  EXPECT_EQ(layout.pageButtonX, 910);
+  layout.Fit(600, 30, false);  // pitch ends at 524: 524 + 5 + 90 is not below 600
+  EXPECT_TRUE(layout.beat.shown);
+  EXPECT_FALSE(layout.pitch.shown);
+  EXPECT_FALSE(layout.stave.shown);
+  layout.Fit(700, 30, true);  // the drum field is wider and moves the stave field
+  EXPECT_EQ(layout.pitch.width, 180);
+  EXPECT_EQ(layout.stave.x, 614);
+  layout.Fit(50, 30, false);
+  EXPECT_FALSE(layout.track.shown);
+  EXPECT_EQ(layout.pageButtonX, 120);
+}
+
+// --- Ruler strip
+
+TEST_F(BarsTest, RulerLabelsNumberBeatsAndBarsFromOne) {
+  const RulerLabels labels(context, {240, 4, 4});
+  EXPECT_EQ(labels.BeatLabel(960 + 480), "3");
+  EXPECT_EQ(labels.BeatLabel(960 + 120), std::nullopt);
+  EXPECT_EQ(labels.BarLabel(0), "1");
+  EXPECT_EQ(labels.BarLabel(960 * 4), "5");
+  // A beat label needs 10 pixels after the previous label's end (the one at 44 is 8 past
+  // it); bar labels always show.
+  const auto width = [](const std::string&) { return 6; };
+  const std::vector<RulerMarkAt> marks{{0, 0, RuleMarkType::Bar},
+                                       {5, 0, RuleMarkType::Division},
+                                       {20, 120, RuleMarkType::Division},
+                                       {30, 240, RuleMarkType::Division},
+                                       {44, 480, RuleMarkType::Division},
+                                       {50, 720, RuleMarkType::Division},
+                                       {60, 960, RuleMarkType::Bar}};
+  EXPECT_EQ(labels.Labels(marks, width),
+            (std::vector<RulerLabel>{{0, "1", true}, {30, "2", false}, {50, "4", false},
+                                     {60, "2", true}}));
+}
+
+// --- Tool bar
+
+TEST(IconButtonsTest, TwentyButtonsInFourGroupsWithTheirTips) {
+  const auto buttons = IconButtons();
+  ASSERT_EQ(buttons.size(), 20u);
+  const std::vector<int> xs{0,   36,  72,  108, 149, 185, 221, 257, 293, 329,
+                            365, 401, 442, 478, 514, 550, 591, 627, 663, 699};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ToolButtonX(buttons[i]), xs[i]);
+    EXPECT_EQ(buttons[i].tooltipText, 42 + static_cast<int>(i));
+    EXPECT_FALSE(ResourceStrings::GetString(buttons[i].tooltipText).empty());
+    EXPECT_NE(buttons[i].toolId == 0, buttons[i].postedCommand == 0);
+  }
+  EXPECT_EQ(ResourceStrings::GetString(buttons[13].tooltipText), "Zoom out");
+}
+
+class IconBarTest : public BarsTest {
+ protected:
+  IconBarTest() {
+    context.currentToolProperties = &properties;
+    context.currentTool = std::make_shared<PlaceholderTool>(1);
+  }
+  IconBarController Make() {
+    return IconBarController(&context, &notifier, [this](int command) { posted.push_back(command); },
+                             [this](std::size_t button, int state) {
+                               looks.push_back(std::to_string(button) + "=" + std::to_string(state));
+                             });
+  }
+  CurrentToolProperties properties{&context, &notifier};
+  std::vector<int> posted;
+  Lines looks;
+};
+
+TEST_F(IconBarTest, ToolButtonsSelectToolsAndOthersPostTheirCommand) {
+  auto bar = Make();
+  bar.ButtonClicked(2007);  // zoom out
+  bar.ButtonClicked(2011);
+  bar.ButtonClicked(4073);
+  EXPECT_EQ(posted, (std::vector<int>{513, 548, 24331}));
+  bar.ButtonClicked(2019);  // lyric
+  // The beam family: from another tool the remembered variant, then flipping.
+  bar.ButtonClicked(2015);
+  context.currentTool = std::make_shared<PlaceholderTool>(10);
+  bar.ButtonClicked(2015);
+  context.currentTool = std::make_shared<PlaceholderTool>(11);
+  bar.ButtonClicked(2015);
+  EXPECT_EQ(context.selectedTools, (std::vector<int>{13, properties.GetValue(10), 11, 10}));
+  EXPECT_TRUE(looks.empty());
+  bar.ButtonClicked(9999);
+  EXPECT_EQ(posted.size(), 3u);
+}
+
+TEST_F(IconBarTest, TheCurrentToolsButtonIsPressedWithItsAlternateLook) {
+  notifier.Notify("Context.MusicTool", "Pointer");
+  auto bar = Make();  // the last tool is pressed at once
+  EXPECT_EQ(looks, (Lines{"4=1"}));
+  notifier.Notify("Context.MusicTool", "InvertedBeam");
+  EXPECT_EQ(bar.State(4), 0);
+  EXPECT_EQ(bar.State(6), 2);
+  notifier.Notify("Context.MusicTool", "Beam");
+  EXPECT_EQ(bar.State(6), 1);
+  looks.clear();
+  notifier.Notify("Context.MusicTool", "Marker");  // no button: nothing changes
+  notifier.Notify("Context.MusicTool", "no such tool");
+  EXPECT_TRUE(looks.empty());
+  EXPECT_EQ(bar.State(6), 1);
+}
+
+TEST(ResizeDamageTest, TheUncoveredStripAndTheOldBorderAreRepainted) {
+  EXPECT_EQ(ResizeDamage(700, 900), (StripDamage{695, 900}));
+  EXPECT_EQ(ResizeDamage(900, 500), (StripDamage{895, 895}));
+  EXPECT_EQ(ResizeDamage(3, 500), (StripDamage{0, 500}));
+}
+
+// --- Pictures
+
+TEST(BarPicturesTest, EveryButtonHasAVisiblePictureAtBothScales) {
+  std::vector<std::uint16_t> needed;
+  for (const auto& button : IconButtons()) {
+    for (const auto id : {button.bitmapId, button.pressedBitmapId, button.alternateBitmapId}) {
+      if (id != 0) needed.push_back(id);
+    }
+  }
+  for (const std::uint16_t id : {2025, 2248, 2093, 2055, 2189, 2105, 2239, 2185, 2179, 2252, 2195}) {
+    needed.push_back(id);
+  }
+  for (const auto id : needed) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(std::ranges::find(BarPictureIds(), id), BarPictureIds().end());
+    for (const int scale : {1, 2}) {
+      const auto picture = DrawBarPicture(id, scale);
+      ASSERT_EQ(picture.width, 30 * scale);
+      ASSERT_EQ(picture.height, 20 * scale);
+      const auto inked = std::ranges::count_if(picture.pixels, [](std::uint32_t p) { return (p >> 24) > 128; });
+      EXPECT_GT(inked, 12 * scale * scale);
+    }
+  }
+  EXPECT_TRUE(DrawBarPicture(1, 1).IsEmpty());
+}
+
+// --- Player bar
+
+class RecordingPlayView final : public IPlayWindowView {
+ public:
+  void SetTransportStates(bool playing, bool paused, bool recording) override {
+    states.push_back(std::string(playing ? "P" : "-") + (paused ? "H" : "-") + (recording ? "R" : "-"));
+  }
+  void RefreshPositionControls() override { ++refreshes; }
+  void ShowPlayTick(Tick tick) override { ticks.push_back(tick); }
+  Lines states;
+  int refreshes = 0;
+  std::vector<Tick> ticks;
+};
+
+class PlayerBarTest : public BarsTest {
+ protected:
+  PlayerBarTest() {
+    play::MidiDeviceManager::InstallGlobal(system);
+    context.stateFactory = &states;
+    piano = AddTrack("Piano", 0, 0);
+    upper = AddTrebleStave("Upper");
+    controller.SetContext(&context, &notifier);
+  }
+  ~PlayerBarTest() override { dispatcher.RunPending(); }
+
+  std::shared_ptr<midi::FakeMidiSystem> system = std::make_shared<midi::FakeMidiSystem>(
+      std::vector<midi::OutputCapabilities>{{"Synth", 2}}, std::vector<midi::InputCapabilities>{});
+  StateFactory states;
+  QueueDispatcher dispatcher;
+  RecordingPlayView view;
+  PlayWindowController controller{
+      std::make_unique<PlayWindowModel>([](auto, const std::string&, int) {}, &dispatcher),
+      &dispatcher, &view};
+  std::shared_ptr<Track> piano;
+  std::shared_ptr<Stave> upper;
+};
+
+TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) {
+  AddNote(piano, upper, {.duration = 240 * 40});
+  EXPECT_TRUE(controller.ButtonClicked(kPlayButton));
+  ASSERT_TRUE(controller.GetModel().IsPlaying());
+  EXPECT_EQ(view.states, (Lines{"P--"}));
+  controller.ButtonClicked(kPlayButton);  // a second click while playing does nothing
+  EXPECT_TRUE(controller.GetModel().IsPlaying());
+  // The timer's reports reach the view only through the window thread's queue, latest first.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (view.ticks.empty() && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(view.ticks.empty());
+  EXPECT_GE(view.ticks.back(), 0);
+  controller.ButtonClicked(kPauseButton);
+  EXPECT_EQ(view.states.back(), "PH-");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(controller.CanClose(std::chrono::seconds(2)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_FALSE(controller.GetModel().IsPlaying());
+  EXPECT_FALSE(controller.GetModel().IsTimerRunning());
+}
+
+TEST_F(PlayerBarTest, AtTheEndOfThePlayTheTransportStopsAndTheButtonsAreReleased) {
+  AddNote(piano, upper, {.duration = 120});
+  ASSERT_TRUE(controller.ButtonClicked(kPlayButton));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (controller.GetModel().IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(controller.GetModel().IsPlaying());
+  EXPECT_EQ(view.states.back(), "---");
+  // A transport event from another thread waits for the window thread.
+  view.states.clear();
+  std::thread([this] { notifier.Notify(EventType::TransportStateChanged, 0, 0); }).join();
+  EXPECT_TRUE(view.states.empty());
+  dispatcher.RunPending();
+  EXPECT_EQ(view.states, (Lines{"---"}));
+}
+
+TEST_F(PlayerBarTest, MarkersAndTheEndOfTheSongRefreshThePositionControls) {
+  song->GetPlayMarkers().SetRecordFromTick(480);
+  notifier.Notify(ObjectType::EndMark, ActionType::Changed, 960);
+  EXPECT_GE(view.refreshes, 2);
+  const int before = view.refreshes;
+  controller.ButtonClicked(kRecordButton);  // no input device: refused, controls refreshed
+  EXPECT_EQ(view.refreshes, before + 1);
+  EXPECT_EQ(context.recordMode, 0);
+  EXPECT_FALSE(controller.ButtonClicked(4000));
+}
+
+}  // namespace
+}  // namespace qv::test
