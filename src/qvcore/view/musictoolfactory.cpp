@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "qvcore/view/markertool.h"
+#include "qvcore/view/notetool.h"
 #include "qvcore/view/placeholdertool.h"
 
 namespace qv {
 
 namespace {
 
+template <typename Tool>
+std::shared_ptr<IMusicTool> Make(int, IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning) {
+  return std::make_shared<Tool>(context, notifier, showWarning);
+}
+
 constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
     {0, "Invalid", false, nullptr},
     {1, "Pointer", true, nullptr},
-    {2, "Note", true, nullptr},
-    {3, "Marker", true, nullptr},
+    {2, "Note", true, &Make<NoteTool>},
+    {3, "Marker", true, &Make<MarkerTool>},
     {4, "Tie", true, nullptr},
     {5, "InvertedTie", true, nullptr},
     {6, "Slur", true, nullptr},
