@@ -5,6 +5,7 @@
 #include "qvcore/view/markertool.h"
 #include "qvcore/view/notetool.h"
 #include "qvcore/view/placeholdertool.h"
+#include "qvcore/view/pointertool.h"
 
 namespace qv {
 
@@ -17,7 +18,7 @@ std::shared_ptr<IMusicTool> Make(int, IQVContext* context, INotifier* notifier, 
 
 constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
     {0, "Invalid", false, nullptr},
-    {1, "Pointer", true, nullptr},
+    {1, "Pointer", true, &Make<PointerTool>},
     {2, "Note", true, &Make<NoteTool>},
     {3, "Marker", true, &Make<MarkerTool>},
     {4, "Tie", true, nullptr},
