@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "qvcore/view/beamtool.h"
+#include "qvcore/view/invertedbeamtool.h"
+#include "qvcore/view/invertedslurtool.h"
+#include "qvcore/view/invertedtietool.h"
+#include "qvcore/view/invertedtriplettool.h"
 #include "qvcore/view/markertool.h"
 #include "qvcore/view/notetool.h"
 #include "qvcore/view/placeholdertool.h"
 #include "qvcore/view/pointertool.h"
+#include "qvcore/view/slurtool.h"
+#include "qvcore/view/tietool.h"
+#include "qvcore/view/triplettool.h"
 
 namespace qv {
 
@@ -21,14 +29,14 @@ constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
     {1, "Pointer", true, &Make<PointerTool>},
     {2, "Note", true, &Make<NoteTool>},
     {3, "Marker", true, &Make<MarkerTool>},
-    {4, "Tie", true, nullptr},
-    {5, "InvertedTie", true, nullptr},
-    {6, "Slur", true, nullptr},
-    {7, "InvertedSlur", true, nullptr},
-    {8, "Tuplet", true, nullptr},
-    {9, "InvertedTuplet", true, nullptr},
-    {10, "Beam", true, nullptr},
-    {11, "InvertedBeam", true, nullptr},
+    {4, "Tie", true, &Make<TieTool>},
+    {5, "InvertedTie", true, &Make<InvertedTieTool>},
+    {6, "Slur", true, &Make<SlurTool>},
+    {7, "InvertedSlur", true, &Make<InvertedSlurTool>},
+    {8, "Tuplet", true, &Make<TripletTool>},
+    {9, "InvertedTuplet", true, &Make<InvertedTripletTool>},
+    {10, "Beam", true, &Make<BeamTool>},
+    {11, "InvertedBeam", true, &Make<InvertedBeamTool>},
     {12, "ZoomIn", true, nullptr},
     {13, "Lyric", true, nullptr},
     {14, "Text", true, nullptr},
