@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -178,6 +179,24 @@ class ToolTest : public SystemPages {
   void Rebuild() {
     pages.GotoPage(Device::Display, 1);
     BuildPage(Device::Display, 1, 0);
+  }
+
+  // What the page window does on a mouse move: the snapped position becomes the mouse's.
+  void MouseAt(geom::Point<int> point) {
+    const auto snapped = layout.GetAdjustedPosition(Device::Display, context.lineGap, Snap::On,
+                                                    std::array{RuleMarkType::Division, RuleMarkType::Triplet},
+                                                    window.state.mousePos.stave.lock(), point);
+    AssignIfChanged(window.state.mousePos, snapped.location);
+  }
+  // The marker snaps as the page window snaps it, and steps right by a crotchet.
+  void MarkerAsInTheWindow() {
+    window.placeMarker = [this](geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
+      return layout.GetAdjustedPosition(Device::Display, context.lineGap, Snap::On, AllRuleMarkTypes, stave, point)
+          .location.WithStave(stave);
+    };
+    window.stepRight = [this] {
+      window.state.markerPos = window.state.markerPos.WithTick(window.state.markerPos.tick + 240);
+    };
   }
 
   std::shared_ptr<IMusicTool> Make(int id) {
