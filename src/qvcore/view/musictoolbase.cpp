@@ -30,6 +30,7 @@
 #include "qvcore/playback/notepreview.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/view/dragger.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/itoolwindow.h"
 
@@ -182,9 +183,15 @@ void MusicToolBase::ShowPreview(const CursorPos& record) {
   const LedgerLines ledger = dragObject_ && dragObject_->IsNote() ? LedgerLinesAt(record) : LedgerLines{};
   const int gap = context_->GetLineGap();
   const gdi::ColorRef colour = context_->GetHighlightColour();
-  window->SetUserCursor([display = dragDisplay_, record, kind = dragPartKind_, ledger, gap,
-                         colour](gdi::DeviceContext& dc) {
-    display->Drag(dc, false, record, kind);
+  // Ornaments (rests and dynamics among them) show themselves at the pitch under the mouse.
+  const bool withPitch = dragObject_ && DragKindOf(*dragObject_) == DisplayObjectType::Ornament;
+  window->SetUserCursor([display = dragDisplay_, object = dragObject_, context = context_, record,
+                         kind = dragPartKind_, ledger, gap, colour, withPitch](gdi::DeviceContext& dc) {
+    if (withPitch) {
+      Dragger::DragWithPitch(dc, *context, context->GetSong(), record, object->GetPitchReference(), *object);
+    } else {
+      display->Drag(dc, false, record, kind);
+    }
     for (int i = 1; i <= std::abs(ledger.count); ++i) {
       const int y = ledger.count > 0 ? ledger.base - i * gap : ledger.base + i * gap;
       graphics::win::DrawXorMarkerLine(dc, {record.pt.x - gap, y, record.pt.x + gap, y}, colour);

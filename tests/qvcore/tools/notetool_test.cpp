@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/symbols/timesig.h"
+#include "qvcore/view/dragger.h"
 #include "qvcore/view/musictoolbase.h"
 #include "qvcore/view/notetool.h"
 #include "qvcore/tools/toolfixture.h"
@@ -123,6 +124,25 @@ TEST_F(NoteToolTest, DestroyingAToolSwitchesPlayingWhileDraggingOff) {
   context.playNoteWhenDragging = true;
   { auto tool = Make(3); }
   EXPECT_FALSE(context.GetPlayNoteWhenDragging());
+}
+
+TEST_F(NoteToolTest, TheDraggerFollowsThePitchOrKeepsTypeFourUnderTheSystemTop) {
+  const auto note = AddNote(240, 41);
+  const auto ruler = layout.GetRulerFromTick(240);
+  ASSERT_NE(ruler, nullptr);
+  const auto at = [&](int pitch, int type) {
+    const CursorPos position{{}, {}, {777, 0}, CursorLocation(240, ruler, upper, pitch)};
+    return Dragger::DragWithPitch(*dc, context, song, position, type, *note);
+  };
+  ASSERT_TRUE(at(35, pitchreference::kDisplayPosition).has_value());
+  EXPECT_EQ(at(35, pitchreference::kDisplayPosition)->x, 777);
+  EXPECT_LT(at(37, pitchreference::kDisplayPosition)->y, at(35, pitchreference::kDisplayPosition)->y);
+  for (const int pitch : {30, 40}) {
+    EXPECT_EQ(at(pitch, pitchreference::kEvent), (geom::Point<int>{777, ruler->GetTop() + kGap})) << pitch;
+  }
+  EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, CursorPos{}, 2, *note).has_value());
+  const CursorPos pastTheEnd{{}, {}, {777, 0}, CursorLocation(kSongEnd + 100000, nullptr, upper, 35)};
+  EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, pastTheEnd, 2, *note).has_value());
 }
 
 }  // namespace
