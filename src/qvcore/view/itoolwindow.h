@@ -43,8 +43,8 @@ class IToolWindow {
   virtual void MoveMarkerRight() = 0;
   // Invalidates a page rectangle moved by the offset.
   virtual void InvalidateOffsetRect(geom::Point<int> offset, const geom::Rect<int>& rect) = 0;
-  virtual void CaptureMouse() = 0;
-  virtual void ReleaseMouse() = 0;
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
   virtual void ZoomIn(int amount) = 0;
   // The page rectangle becomes the visible area.
   virtual void ZoomWindow(const geom::Rect<int>& pageRect) = 0;

@@ -140,7 +140,7 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   if (UsesStave(*clone)) clone->SetStaveLink(placingStave);
   if (NeedsEditOnCreate(*clone)) {
     IQVBaseWindow* frame = Context()->GetFrameWindow();
-    if (IToolWindow* window = Window()) window->ReleaseMouse();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
     const auto confirmed = frame != nullptr ? frame->EditObject(clone) : std::nullopt;
     if (confirmed.has_value() && !*confirmed) return false;
   }

@@ -58,7 +58,7 @@ std::vector<PopupMenuItem> PointerMenuItems(bool allTuplets) {
 PointerTool::~PointerTool() {
   if (userCursorShown_) HidePreview();
   if (captured_) {
-    if (IToolWindow* window = Window()) window->ReleaseMouse();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
   }
 }
 
@@ -66,7 +66,7 @@ void PointerTool::PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& objec
 
 void PointerTool::EndPress() {
   if (captured_) {
-    if (IToolWindow* window = Window()) window->ReleaseMouse();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
     captured_ = false;
   }
   buttonDown_ = false;
@@ -81,7 +81,7 @@ bool PointerTool::LButtonDown(DC& dc, Point point, Keys keys) {
   moved_ = false;
   buttonDown_ = true;
   if (IToolWindow* window = Window(); window != nullptr && !captured_) {
-    window->CaptureMouse();
+    window->SetCapture();
     captured_ = true;
   }
   DisplayList* list = List();
@@ -209,7 +209,7 @@ void PointerTool::HideUserCursor(DC& dc) {
 
 bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
   if (captured_) {
-    if (IToolWindow* window = Window()) window->ReleaseMouse();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
     captured_ = false;
   }
   const int tolerance = MoveTolerance(dc);

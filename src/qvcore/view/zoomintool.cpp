@@ -15,7 +15,7 @@ constexpr int kZoomStep = 4;
 
 ZoomInTool::~ZoomInTool() {
   if (!buttonDown_) return;
-  if (IToolWindow* window = Window()) window->ReleaseMouse();
+  if (IToolWindow* window = Window()) window->ReleaseCapture();
 }
 
 void ZoomInTool::ToggleRectangle(DC& dc) const {
@@ -26,7 +26,7 @@ void ZoomInTool::ToggleRectangle(DC& dc) const {
 bool ZoomInTool::LButtonDown(DC&, Point point, Keys) {
   anchor_ = point;
   buttonDown_ = true;
-  if (IToolWindow* window = Window()) window->CaptureMouse();
+  if (IToolWindow* window = Window()) window->SetCapture();
   return true;
 }
 
@@ -41,7 +41,7 @@ bool ZoomInTool::MouseMove(DC& dc, Point point, Keys) {
 
 void ZoomInTool::EndGesture(DC& dc) {
   if (buttonDown_) {
-    if (IToolWindow* window = Window()) window->ReleaseMouse();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
   }
   if (rectangleShown_) ToggleRectangle(dc);
   buttonDown_ = false;

@@ -77,8 +77,8 @@ class RecordingToolWindow final : public IPageWindow, public IToolWindow {
     if (stepRight) stepRight();
   }
   void InvalidateOffsetRect(geom::Point<int>, const geom::Rect<int>&) override {}
-  void CaptureMouse() override { ++captures; }
-  void ReleaseMouse() override { --captures; }
+  void SetCapture() override { ++captures; }
+  void ReleaseCapture() override { --captures; }
   void ZoomIn(int amount) override { zoomIns.push_back(amount); }
   void ZoomWindow(const geom::Rect<int>& rect) override { zoomWindows.push_back(rect); }
   void UpdateWindow() override {}
