@@ -70,7 +70,10 @@ void LyricTool::Preview() {
     return;
   }
   const Point at = window->GetState().marker.point;
-  window->SetUserCursor([object = edited_, at](gdi::DeviceContext& dc) { object->Draw(dc, at, nullptr, kNoTick); });
+  window->SetUserCursor([object = edited_, at](gdi::DeviceContext& dc) {
+    const graphics::win::BaseDeviceContext modes = PreviewModes(dc);
+    object->Draw(dc, at, nullptr, kNoTick);
+  });
 }
 
 void LyricTool::OnChar(std::string text) {

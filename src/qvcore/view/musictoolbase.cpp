@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
 #include "drawing/clientdevicecontext.h"
 #include "drawing/gdiwrappers.h"
 #include "drawing/xorfeedback.h"
@@ -71,6 +72,13 @@ constexpr DragKindRow kDragKinds[] = {
 const ControlFlags* FlagsOf(const IQVContext& context) { return context.GetControlFlags(); }
 
 }  // namespace
+
+graphics::win::BaseDeviceContext PreviewModes(gdi::DeviceContext& dc) {
+  graphics::win::BaseDeviceContext saver(&dc);
+  saver.SetBkMode(gdi::TRANSPARENT);
+  saver.SetTextAlign(gdi::TA_BASELINE, graphics::win::GetOutputDeviceType(dc));
+  return saver;
+}
 
 int LedgerLineCount(int y, int topLine, int bottomLine, int gap) {
   if (gap <= 0) return 0;
@@ -187,6 +195,7 @@ void MusicToolBase::ShowPreview(const CursorPos& record) {
   const bool withPitch = dragObject_ && DragKindOf(*dragObject_) == DisplayObjectType::Ornament;
   window->SetUserCursor([display = dragDisplay_, object = dragObject_, context = context_, record,
                          kind = dragPartKind_, ledger, gap, colour, withPitch](gdi::DeviceContext& dc) {
+    const graphics::win::BaseDeviceContext modes = PreviewModes(dc);
     if (withPitch) {
       Dragger::DragWithPitch(dc, *context, context->GetSong(), record, object->GetPitchReference(), *object);
     } else {

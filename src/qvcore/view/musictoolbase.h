@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/basedevicecontext.h"
 #include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/adjustedposition.h"
@@ -27,6 +28,10 @@ class Stave;
 // The ledger lines a note at y needs: positive above the stave (counted from the top line),
 // negative below (from the bottom line), 0 inside; the first space outside takes none.
 [[nodiscard]] int LedgerLineCount(int y, int topLine, int bottomLine, int gap);
+
+// Sets the modes the page draws objects with (transparent text at the baseline) on a context
+// a preview is painted on; the returned wrapper restores them.
+[[nodiscard]] graphics::win::BaseDeviceContext PreviewModes(gdi::DeviceContext& dc);
 
 // Ledger lines drawn from the stave line at base, outward.
 struct LedgerLines {

@@ -62,7 +62,8 @@ void NoteTool::PrepareNoteFromProperties() {
                             properties->orientation, properties->accent, properties->headType};
   if (GetDragObject() && (!ownPrototype_ || choices == choices_)) return;
   NoteFields fields;
-  fields.duration = properties->GetDuration();
+  // No note value chosen yet (Invalid): a crotchet rather than a note without length.
+  fields.duration = properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
   fields.orientation = static_cast<Orientation>(properties->orientation);
   fields.accent = static_cast<Articulation>(properties->accent);
   fields.headType = static_cast<HeadType>(properties->headType);

@@ -35,7 +35,7 @@ TEST(LedgerLines, CountFromTheOuterLines) {
 }
 
 TEST_F(NoteToolTest, AClickPlacesTheToolPropertiesNoteSnappedAsOneStep) {
-  properties.SetNoteType(7);  // quaver
+  properties.SetNoteType(3);  // quaver
   properties.SetSharpOrFlat(accidental::kSharp);
   auto tool = Make(kNoteTool);
   const SongState before = State();
@@ -58,6 +58,16 @@ TEST_F(NoteToolTest, AClickPlacesTheToolPropertiesNoteSnappedAsOneStep) {
   EXPECT_EQ(notes[0]->GetPitch(), 37 + 6);
   EXPECT_FALSE(tool->IsUserCursorShown());
   ExpectOneStep(before, "Add Note");
+}
+
+TEST_F(NoteToolTest, WithoutANoteValueChosenACrotchetIsPlaced) {
+  properties.SetNoteType(8);  // Invalid
+  auto tool = Make(kNoteTool);
+  const auto at = PointAt(upper, 480, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  ASSERT_TRUE(tool->LButtonDown(*dc, at, 0));
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0]->GetDuration(), context.GetCrotchetDuration());
 }
 
 TEST_F(NoteToolTest, AClickBeforeAnyPreviewOrOffTheStavesPlacesNothing) {
