@@ -1,7 +1,10 @@
 #include "gui/view/pagewindow.h"
 
+#include "gui/view/toolcursors.h"
+
 #include <cairo.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include "common/log.h"
 #include "drawing/clientdevicecontext.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
 #include "notifier/inotifier.h"
@@ -80,24 +84,6 @@ geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>
 
 gdi::GdiHandle SolidBrush(ColorRef colour) { return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour}); }
 
-// The cursor of a tool over the page: the program's own pictures come later; until then the
-// toolkit's nearest stock cursor.
-wxStockCursor StockCursorOf(ToolCursor cursor) {
-  switch (cursor) {
-    case ToolCursor::Arrow: return wxCURSOR_ARROW;
-    case ToolCursor::Note: return wxCURSOR_PENCIL;
-    case ToolCursor::ZoomIn: return wxCURSOR_MAGNIFIER;
-    case ToolCursor::Lyric:
-    case ToolCursor::Text: return wxCURSOR_IBEAM;
-    case ToolCursor::Tie:
-    case ToolCursor::Slur:
-    case ToolCursor::Tuplet:
-    case ToolCursor::Beam: return wxCURSOR_HAND;
-    case ToolCursor::Cross: break;
-  }
-  return wxCURSOR_CROSS;
-}
-
 // The key flags of a mouse event as the tools read them.
 unsigned long long KeysOf(const wxMouseEvent& event) {
   return ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
@@ -126,6 +112,7 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow)
   EVT_RIGHT_DOWN(PageWindow::OnRightDown)
   EVT_RIGHT_DCLICK(PageWindow::OnRightDClick)
   EVT_MOTION(PageWindow::OnMouseMove)
+  EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
@@ -321,7 +308,13 @@ void PageWindow::OnPaint(wxPaintEvent&) {
   cairo_paint(cr);
   cairo_restore(cr);
   auto window = gdi::Surface::FromContext(cr, ClientSize(), dpi_, gdi::Surface::Kind::Display);
-  if (window) overlay_.Paint(**window);
+  if (!window) return;
+  overlay_.Paint(**window);
+  if (userCursor_) {
+    gdi::DeviceContext dc(**window);
+    SetWorld(dc);
+    userCursor_(dc);
+  }
 }
 
 void PageWindow::OnSize(wxSizeEvent& event) {
@@ -806,7 +799,7 @@ void PageWindow::OnRightDClick(wxMouseEvent& event) {
 void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
   const auto tool = context_->GetCurrentTool();
-  if (tool) SetCursor(wxCursor(StockCursorOf(tool->GetCursor())));
+  if (tool) SetCursor(ToolCursorOf(tool->GetCursor()));
   const graphics::win::ClientDeviceContext client(this);
   gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
@@ -906,6 +899,53 @@ void PageWindow::OnObjectNotification(ActionType action, const IPersistable* obj
                 [object](const std::shared_ptr<IDisplayable>& display) {
                   return dynamic_cast<const IPersistable*>(display->GetObject().get()) == object;
                 });
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// --- The editing tools' requests
+
+void PageWindow::InvalidateOffsetRect(geom::Point<int> offset, const geom::Rect<int>& rect) {
+  HideMarker();
+  InvalidateLogicalRect({rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y});
+}
+
+void PageWindow::SetCapture() {
+  if (!HasCapture()) CaptureMouse();
+}
+
+void PageWindow::ReleaseCapture() {
+  if (HasCapture()) ReleaseMouse();
+}
+
+void PageWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {}
+
+void PageWindow::SetUserCursor(UserCursorDrawing drawing) {
+  if (!userCursor_ && !drawing) return;
+  userCursor_ = std::move(drawing);
+  Refresh(false);
+}
+
+void PageWindow::ShowPopupMenu(geom::Point<int> at, const std::vector<PopupMenuItem>& items) {
+  wxMenu menu;
+  for (const auto& item : items) {
+    if (item.command == 0) {
+      menu.AppendSeparator();
+    } else {
+      menu.Append(item.command, wxString::FromUTF8(item.text));
+    }
+  }
+  const graphics::win::ClientDeviceContext client(this);
+  if (client.GetDC() == nullptr) {
+    QV_LOG_ERROR("converting ptAsOptional: ({}, {})", at.x, at.y);
+    return;
+  }
+  const auto device = client.GetDC()->LPtoDP(at);
+  const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(device.x, device.y));
+  IQVBaseWindow* frame = context_->GetFrameWindow();
+  if (chosen != wxID_NONE && frame != nullptr) frame->PostCommand(chosen);
 }
 
 }  // namespace qv

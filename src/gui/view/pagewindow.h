@@ -32,6 +32,7 @@
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/markerarithmetic.h"
 #include "qvcore/view/scroller.h"
 #include "qvcore/view/tickforwarder.h"
@@ -45,7 +46,7 @@ class IRulerConstructor;
 class IWindowDispatcher;
 class Stave;
 
-class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClientWindow {
+class PageWindow final : public wxWindow, public IPageWindow, public IToolWindow, public gdi::IClientWindow {
  public:
   // parent: the window that sizes this one (the work window). The context, the ruler
   // constructor that lays pages out and the dispatcher that brings other threads' notifications
@@ -84,8 +85,8 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void ZoomPage();
   void ZoomPageWidth();
   void ZoomOut(int amount);
-  void ZoomIn(int amount);
-  void ZoomWindow(const geom::Rect<int>& pageRect);
+  void ZoomIn(int amount) override;
+  void ZoomWindow(const geom::Rect<int>& pageRect) override;
   // Page scrolls; false when the view was already at that end and nothing moved.
   bool PageDown();
   bool PageUp();
@@ -95,15 +96,15 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
 
   // The insertion marker (a cross) and the play tracker (a line through the system), both
   // marks drawn over the page in the paint; positions in page units.
-  void ShowMarker(geom::Point<int> point);
-  void HideMarker();
-  void MoveMarkerTo(geom::Point<int> point);
-  void SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave);
+  void ShowMarker(geom::Point<int> point) override;
+  void HideMarker() override;
+  void MoveMarkerTo(geom::Point<int> point) override;
+  void SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave) override;
   // Moves the marker to the tick (turning and scrolling to it); nothing without a stave or
   // for a tick at or after the end of the song.
   void SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch);
-  void MoveMarkerLeft();
-  void MoveMarkerRight();
+  void MoveMarkerLeft() override;
+  void MoveMarkerRight() override;
   void OnUpArrow();
   void OnDownArrow();
   // The current tool's left click at the marker.
@@ -120,7 +121,16 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void PublishCursorLocation();
 
   [[nodiscard]] const PageWindowState& GetState() const { return state_; }
-  [[nodiscard]] PageWindowState& GetState() { return state_; }
+  [[nodiscard]] PageWindowState& GetState() override { return state_; }
+
+  // IToolWindow: what the editing tools ask of the window besides the above.
+  void InvalidateOffsetRect(geom::Point<int> offset, const geom::Rect<int>& rect) override;
+  void SetCapture() override;
+  void ReleaseCapture() override;
+  void UpdateWindow() override { Update(); }
+  void SetUserCursor(UserCursorDrawing drawing) override;
+  void ShowPopupMenu(geom::Point<int> at, const std::vector<PopupMenuItem>& items) override;
+  [[nodiscard]] bool HasUserCursor() const { return static_cast<bool>(userCursor_); }
   [[nodiscard]] const gdi::XorOverlay& GetOverlay() const { return overlay_; }
   [[nodiscard]] const Scroller& GetScroller() const { return scroller_; }
   [[nodiscard]] const MusicFonts& GetMusicFonts() const { return fonts_; }
@@ -142,6 +152,8 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   void OnRightDown(wxMouseEvent& event);
   void OnRightDClick(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
+  // The toolkit took the mouse away (another window, a menu): nothing to release any more.
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
   // The zoom at the scale, scrolled to the paper's top left; nothing without a scale.
   void ZoomAtTopLeft(std::optional<double> scale);
@@ -199,6 +211,7 @@ class PageWindow final : public wxWindow, public IPageWindow, public gdi::IClien
   int dpi_;
   std::unique_ptr<gdi::Surface> scratch_;
   PageWindowState state_;
+  UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
   std::optional<Tick> playEnd_;  // the song's end while the tracker follows playing
   std::shared_ptr<TickForwarder> ticks_;
   std::vector<boost::signals2::scoped_connection> connections_;

@@ -1,6 +1,6 @@
 #pragma once
 // The editing tools by id: the sixteen-name table (row i has id i), which rows name a tool
-// class and whether that class is built, and the factory that makes a tool by id.
+// class, and the factory that makes a tool by id.
 
 #include <array>
 #include <memory>
@@ -27,12 +27,10 @@ struct MusicToolRow {
   MusicToolType id;
   std::string_view name;
   bool hasClass;         // false for "Invalid" and "Player": the factory makes nothing
-  MusicToolMaker maker;  // null while the tool's class is not built yet
+  MusicToolMaker maker;  // null exactly when hasClass is false
 };
 
-// Ids 1 to 14. A tool whose class is not built yet is stood in for by a tool that handles
-// nothing but answers the id, so the current tool is always a valid one. Any other id gives
-// an empty pointer.
+// The tool of the table's class for ids 1 to 14; any other id gives an empty pointer.
 [[nodiscard]] std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context, INotifier* notifier,
                                                         const ShowWarningFunction& showWarning);
 // The table's name for 0 to 15; empty otherwise.

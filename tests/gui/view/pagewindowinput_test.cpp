@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "gui/view/pagewindowfixture.h"
-#include "qvcore/view/placeholdertool.h"
+#include "support/nulltool.h"
 
 namespace qv::test {
 namespace {
 
 // A tool that records the page points of the calls it gets.
-class RecordingTool final : public PlaceholderTool {
+class RecordingTool final : public NullTool {
  public:
-  RecordingTool() : PlaceholderTool(2) {}
+  RecordingTool() : NullTool(2) {}
   bool LButtonDown(DC&, Point point, Keys) override {
     leftDowns.push_back(point);
     return true;

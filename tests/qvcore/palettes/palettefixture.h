@@ -16,16 +16,16 @@
 #include "qvcore/palettes/palettetopicrelay.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolfactory.h"
-#include "qvcore/view/placeholdertool.h"
+#include "support/nulltool.h"
 #include "support/fakecontext.h"
 #include "support/fakesong.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {
 
-class RecordingTool final : public PlaceholderTool {
+class RecordingTool final : public NullTool {
  public:
-  RecordingTool() : PlaceholderTool(kNoteTool) {}
+  RecordingTool() : NullTool(kNoteTool) {}
   void PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) override {
     prototypes.push_back(object);
   }

@@ -1,17 +1,17 @@
 #pragma once
-// Stands in for an editing tool whose class is not built yet: it answers the tool's id and
-// shows the cross cursor, and handles no input, so the current tool is never missing.
+// A tool that answers its id, shows the cross cursor and handles no input: the base of tools
+// that record the calls they get.
 
 #include <memory>
 #include <string>
 
 #include "qvcore/view/imusictool.h"
 
-namespace qv {
+namespace qv::test {
 
-class PlaceholderTool : public IMusicTool {
+class NullTool : public IMusicTool {
  public:
-  explicit PlaceholderTool(int id) : id_(id) {}
+  explicit NullTool(int id) : id_(id) {}
 
   [[nodiscard]] int GetToolId() const override { return id_; }
   bool LButtonDown(DC&, Point, Keys) override { return false; }
@@ -46,4 +46,4 @@ class PlaceholderTool : public IMusicTool {
   int id_;
 };
 
-}  // namespace qv
+}  // namespace qv::test

@@ -1,0 +1,22 @@
+#include "qvcore/view/beamtool.h"
+
+#include "qvcore/edits/connectoredits.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/ibeam.h"
+
+namespace qv {
+
+bool BeamTool::CanStartFrom(const MusicObjectImpl& object) const { return object.CanBeam(); }
+
+void BeamTool::Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) {
+  if (!start->AddBeam(end, true, BeamWarnings()) || IsInverted() == 0) return;
+  if (const auto beam = start->GetBeam()) beam->SetOrientation(Flipped(beam->GetOrientation()));
+}
+
+bool BeamTool::ApplyToSelection() {
+  if (const auto song = Song()) ConnectorEdits::BeamSelectedNotes(*song, IsInverted(), BeamWarnings());
+  return true;
+}
+
+}  // namespace qv

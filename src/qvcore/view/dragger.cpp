@@ -1,0 +1,35 @@
+#include "qvcore/view/dragger.h"
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/pitchutils.h"
+
+namespace qv {
+
+std::optional<geom::Point<int>> Dragger::DragWithPitch(gdi::DeviceContext& dc, IQVContext& context,
+                                                       const std::weak_ptr<ISong>& song, const CursorPos& position,
+                                                       int positioningType, const MusicObjectImpl& object) {
+  const CursorLocation& location = position.location;
+  if (!location.isValid) return std::nullopt;
+  if (!song.lock()) {
+    QV_LOG_ERROR("attempting to lock song");
+    return std::nullopt;
+  }
+  const Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(location.tick);
+  if (!ruler) return std::nullopt;
+  const int y = PitchUtils::GetYFromStaveAndPitchForType(layout, *ruler, positioningType,
+                                                         StavePitch(location.stave.lock(), location.pitch),
+                                                         context.GetLineGap());
+  const geom::Point<int> at{position.pt.x, y};
+  QV_LOG_TRACE("pt ({}, {}) where ({}, {})", position.pt.x, position.pt.y, at.x, at.y);
+  object.Draw(dc, at, nullptr, kNoTick);
+  return at;
+}
+
+}  // namespace qv

@@ -1,0 +1,158 @@
+#include "qvcore/view/notetool.h"
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/symbols/timesig.h"
+#include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/itoolwindow.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kHideRequest = 2;
+constexpr int kShowRequest = 3;
+
+bool TakesTrack(const MusicObjectImpl& object) {
+  const auto list = static_cast<ListType>(object.GetListType());
+  return list == ListType::Notes || list == ListType::Extras || list == ListType::Text;
+}
+
+bool UsesStave(const MusicObjectImpl& object) {
+  return static_cast<const IPersistable&>(object).GetObjectClass() != static_cast<int>(ObjectClass::CustomSpace);
+}
+
+// Every placed object opens its editor, except a time signature that has both its numbers.
+bool NeedsEditOnCreate(const MusicObjectImpl& object) {
+  const auto* timeSig = dynamic_cast<const TimeSig*>(&object);
+  return timeSig == nullptr || timeSig->GetNumerator() <= 0 || timeSig->GetDenominator() <= 0;
+}
+
+}  // namespace
+
+NoteTool::~NoteTool() {
+  if (userCursorShown_) HidePreview();
+}
+
+void NoteTool::PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) {
+  const bool wasShown = userCursorShown_;
+  if (wasShown) HidePreview();
+  SetDragObject(object);
+  ownPrototype_ = false;
+  if (MayMakeNotePreview()) MakeNotePreview();
+  if (wasShown && object) {
+    userCursorShown_ = false;
+    ShowUserCursor(shown_);
+  } else {
+    userCursorShown_ = false;
+  }
+}
+
+void NoteTool::PrepareNoteFromProperties() {
+  const CurrentToolProperties* properties = Context()->GetCurrentToolProperties();
+  const auto song = Song();
+  if (properties == nullptr || !song) return;
+  const NoteChoices choices{properties->noteType, properties->dot,         properties->accidental,
+                            properties->orientation, properties->accent, properties->headType};
+  if (GetDragObject() && (!ownPrototype_ || choices == choices_)) return;
+  NoteFields fields;
+  // No note value chosen yet (Invalid): a crotchet rather than a note without length.
+  fields.duration = properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
+  fields.orientation = static_cast<Orientation>(properties->orientation);
+  fields.accent = static_cast<Articulation>(properties->accent);
+  fields.headType = static_cast<HeadType>(properties->headType);
+  fields.pitch = NotePitch::kMiddleC;
+  auto note = MakeNote(Context(), song, Notifier(), Context()->GetUndoManager(), fields);
+  note->SetPitchAndAccidental({NotePitch::kMiddleC, properties->accidental});
+  PrepareNewObject(note);
+  ownPrototype_ = true;
+  choices_ = choices;
+}
+
+bool NoteTool::MouseMove(DC& dc, Point point, Keys) {
+  PrepareNoteFromProperties();
+  IToolWindow* window = Window();
+  if (!GetDragObject() || window == nullptr) return false;
+  if (ZoomChanged()) InitSavedBackground();
+  PageWindowState& state = window->GetState();
+  const auto snapped = SnapPoint(dc, point, state.mousePos.stave.lock(), SnapMarksOf(GetDragObject().get()));
+  AssignIfChanged(state.mousePos, snapped.location);
+  if (point == shown_.mousePt && userCursorShown_) return true;
+  HideUserCursor(dc);
+  const CursorPos record{anchor_, point, snapped.point, snapped.location};
+  if (GetDragObject()->IsNote() && Context()->GetPlayNoteWhenDragging()) {
+    const CursorLocation& at = snapped.location;
+    const bool changed = at.tick != current_.tick || (at.stave.lock() && at.pitch != current_.pitch);
+    if (changed) PlayNoteAt(at);
+  }
+  ShowUserCursor(record);
+  return true;
+}
+
+void NoteTool::ShowUserCursor(const CursorPos& record) {
+  if (userCursorShown_) {
+    if (record.mousePt == shown_.mousePt) return;
+    HidePreview();
+    userCursorShown_ = false;
+  }
+  if (MayMakeNotePreview()) MakeNotePreview();
+  current_ = record.location;
+  ShowPreview(record);
+  userCursorShown_ = true;
+  shown_ = record;
+}
+
+void NoteTool::HideUserCursor(DC&) {
+  if (!GetDragObject() || !userCursorShown_) return;
+  HidePreview();
+  userCursorShown_ = false;
+}
+
+void NoteTool::UpdateUserCursor(const int& request) {
+  if (request == kHideRequest && userCursorShown_) {
+    HidePreview();
+    userCursorShown_ = false;
+  } else if (request == kShowRequest && !GetDragObject()) {
+    QV_LOG_WARN("cannot call ShowUserCursor - m_dragObject is  null");
+  }
+}
+
+bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
+  const auto stave = current_.stave.lock();
+  const auto song = Song();
+  if (!stave || !GetDragObject() || !song) return false;
+  const auto track = song->GetCurrentTrack().lock();
+  const auto snapped = SnapPoint(dc, point, stave, SnapMarksOf(GetDragObject().get()));
+  current_ = snapped.location;
+  HideUserCursor(dc);
+  const auto placingStave = snapped.location.stave.lock();
+  // A click off every stave has no place to put the object.
+  if (!snapped.location.isValid || !placingStave) return false;
+  auto clone = std::dynamic_pointer_cast<MusicObjectImpl>(GetDragObject()->Clone());
+  if (!clone) return false;
+  clone->SetTickRaw(snapped.location.tick);
+  if (TakesTrack(*clone)) clone->SetTrackLink(track);
+  if (UsesStave(*clone)) clone->SetStaveLink(placingStave);
+  if (NeedsEditOnCreate(*clone)) {
+    IQVBaseWindow* frame = Context()->GetFrameWindow();
+    if (IToolWindow* window = Window()) window->ReleaseCapture();
+    const auto confirmed = frame != nullptr ? frame->EditObject(clone) : std::nullopt;
+    if (confirmed.has_value() && !*confirmed) return false;
+  }
+  clone->Incorporate(placingStave, snapped.location.tick, snapped.location.pitch);
+  if (IToolWindow* window = Window()) window->UpdateWindow();
+  return true;
+}
+
+bool NoteTool::RButtonDown(DC& dc, Point, Keys) {
+  if (GetDragObject()) HideUserCursor(dc);
+  return true;
+}
+
+}  // namespace qv

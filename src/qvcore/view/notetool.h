@@ -1,0 +1,55 @@
+#pragma once
+// Places new objects: the prototype the palettes prepared (or, without one, a note made from
+// the current tool properties) follows the mouse as the user cursor, snapped to the nearest
+// allowed position, and a left click puts a copy into the song there as one undo step.
+// Objects that need a value open their editor first; Cancel places nothing.
+
+#include <memory>
+#include <tuple>
+
+#include "qvcore/foundation/cursorlocation.h"
+#include "qvcore/view/musictoolbase.h"
+
+namespace qv {
+
+class NoteTool : public MusicToolBase {
+ public:
+  using MusicToolBase::MusicToolBase;
+  // Takes the user cursor away.
+  ~NoteTool() override;
+
+  [[nodiscard]] int GetToolId() const override { return 2; }
+  void CreateCursor() override { SetCursor(ToolCursor::Note); }
+  void PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) override;
+  bool MouseMove(DC& dc, Point point, Keys keys) override;
+  bool LButtonDown(DC& dc, Point point, Keys keys) override;
+  bool RButtonDown(DC& dc, Point point, Keys keys) override;
+  [[nodiscard]] bool IsUserCursorShown() const override { return userCursorShown_; }
+  void HideUserCursor(DC& dc) override;
+  void UpdateUserCursor(const int& request) override;
+  [[nodiscard]] bool IsDragging() const override { return false; }
+  void CancelEdit() override {}
+  void EditNext() override {}
+  void EditPrevious() override {}
+  void AcceptEdit() override {}
+
+  // The position the preview was last shown at; its stave is the reference for a click.
+  [[nodiscard]] const CursorLocation& GetCurrentPosition() const { return current_; }
+
+ protected:
+  void ShowUserCursor(const CursorPos& record);
+
+ private:
+  // The note choices of the current tool properties, to notice when they change.
+  using NoteChoices = std::tuple<int, int, int, int, int, int>;
+  // A note of the current tool properties when no prototype was prepared, or a new one when
+  // the properties changed since.
+  void PrepareNoteFromProperties();
+
+  bool userCursorShown_ = false;
+  bool ownPrototype_ = false;
+  NoteChoices choices_{};
+  CursorLocation current_;
+};
+
+}  // namespace qv

@@ -1,0 +1,159 @@
+// The note and marker tools placing objects on the real song.
+
+#include <gtest/gtest.h>
+
+#include "qvcore/symbols/timesig.h"
+#include "qvcore/view/dragger.h"
+#include "qvcore/view/musictoolbase.h"
+#include "qvcore/view/notetool.h"
+#include "qvcore/tools/toolfixture.h"
+
+namespace qv::test {
+namespace {
+
+class NoteToolTest : public ToolTest {};
+
+TEST(LedgerLines, CountFromTheOuterLines) {
+  constexpr int g = 40, top = 1000, bottom = 1160;
+  const struct {
+    const char* name;
+    int y;
+    int count;
+  } rows[] = {
+      {"on the top line", top, 0},
+      {"in the first space above", top - g / 2, 0},
+      {"one gap above", top - g, 1},
+      {"two gaps above", top - 2 * g, 2},
+      {"inside", top + g, 0},
+      {"first space below", bottom + g / 2, 0},
+      {"two gaps below", bottom + 2 * g, -2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(LedgerLineCount(row.y, top, bottom, g), row.count);
+  }
+}
+
+TEST_F(NoteToolTest, AClickPlacesTheToolPropertiesNoteSnappedAsOneStep) {
+  properties.SetNoteType(3);  // quaver
+  properties.SetSharpOrFlat(accidental::kSharp);
+  auto tool = Make(kNoteTool);
+  const SongState before = State();
+  // A little off the division and off the line: the place snaps to tick 240, position 37.
+  const auto at = PointAt(upper, 240, 37);
+  const geom::Point<int> near{at.x + 12, at.y + 6};
+  ASSERT_TRUE(tool->MouseMove(*dc, near, 0));
+  EXPECT_TRUE(tool->IsUserCursorShown());
+  EXPECT_TRUE(static_cast<bool>(window.userCursor));
+  EXPECT_TRUE(NoUndo());
+  ASSERT_TRUE(tool->LButtonDown(*dc, near, 0));
+  const auto notes = Notes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->GetTick(), 240);
+  EXPECT_EQ(notes[0]->GetStave(), upper);
+  EXPECT_EQ(notes[0]->GetTrack(), track);
+  EXPECT_EQ(notes[0]->GetDuration(), properties.GetDuration());
+  EXPECT_EQ(notes[0]->GetAccidental(), accidental::kSharp);
+  // Treble clef: stave position 37 (the third line's space above) is note pitch 43.
+  EXPECT_EQ(notes[0]->GetPitch(), 37 + 6);
+  EXPECT_FALSE(tool->IsUserCursorShown());
+  ExpectOneStep(before, "Add Note");
+}
+
+TEST_F(NoteToolTest, WithoutANoteValueChosenACrotchetIsPlaced) {
+  properties.SetNoteType(8);  // Invalid
+  auto tool = Make(kNoteTool);
+  const auto at = PointAt(upper, 480, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  ASSERT_TRUE(tool->LButtonDown(*dc, at, 0));
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0]->GetDuration(), context.GetCrotchetDuration());
+}
+
+TEST_F(NoteToolTest, AClickBeforeAnyPreviewOrOffTheStavesPlacesNothing) {
+  auto tool = Make(kNoteTool);
+  EXPECT_FALSE(tool->LButtonDown(*dc, PointAt(upper, 240, 35), 0));
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 240, 35), 0));
+  EXPECT_FALSE(tool->LButtonDown(*dc, {5, 5}, 0));
+  EXPECT_TRUE(Notes().empty());
+  EXPECT_TRUE(NoUndo());
+}
+
+TEST_F(NoteToolTest, ATimeSignatureWithoutItsNumbersAsksAndCancelPlacesNothing) {
+  const struct {
+    const char* name;
+    int numerator;
+    std::optional<bool> answer;
+    std::size_t editorsOpened;
+    bool placed;
+  } rows[] = {
+      {"no numerator, cancelled", -1, false, 1, false},
+      {"no numerator, confirmed", -1, true, 1, true},
+      {"both numbers: no editor", 3, std::nullopt, 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    frame.edited.clear();
+    frame.answers = {row.answer};
+    const std::size_t globals = song->GetGlobalsList().size();
+    auto tool = Make(kNoteTool);
+    tool->PrepareNewObject(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, row.numerator, 4, false));
+    const auto at = PointAt(upper, BarTick(2), 35);
+    ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+    EXPECT_EQ(tool->LButtonDown(*dc, at, 0), row.placed);
+    EXPECT_EQ(frame.edited.size(), row.editorsOpened);
+    EXPECT_EQ(song->GetGlobalsList().size(), globals + (row.placed ? 1 : 0));
+    if (row.placed) song->Undo();
+  }
+}
+
+TEST_F(NoteToolTest, TheMarkerToolShowsThePreviewButPlacesNothing) {
+  auto tool = Make(3);
+  const auto at = PointAt(upper, 480, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  EXPECT_TRUE(tool->IsUserCursorShown());
+  EXPECT_TRUE(tool->LButtonDown(*dc, at, 0));
+  EXPECT_TRUE(tool->RButtonDown(*dc, at, 0));
+  EXPECT_TRUE(Notes().empty());
+  EXPECT_FALSE(tool->IsUserCursorShown());
+}
+
+TEST_F(NoteToolTest, ScrollStartAndPaintStartHideTheUserCursor) {
+  auto tool = Make(kNoteTool);
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 480, 35), 0));
+  for (const char* value : {"finish", "", "started"}) {
+    tool->OnPageScroll(value);
+    EXPECT_TRUE(tool->IsUserCursorShown()) << value;
+  }
+  tool->UpdateUserCursor(2);
+  EXPECT_FALSE(tool->IsUserCursorShown());
+  EXPECT_FALSE(static_cast<bool>(window.userCursor));
+}
+
+TEST_F(NoteToolTest, DestroyingAToolSwitchesPlayingWhileDraggingOff) {
+  context.playNoteWhenDragging = true;
+  { auto tool = Make(3); }
+  EXPECT_FALSE(context.GetPlayNoteWhenDragging());
+}
+
+TEST_F(NoteToolTest, TheDraggerFollowsThePitchOrKeepsTypeFourUnderTheSystemTop) {
+  const auto note = AddNote(240, 41);
+  const auto ruler = layout.GetRulerFromTick(240);
+  ASSERT_NE(ruler, nullptr);
+  const auto at = [&](int pitch, int type) {
+    const CursorPos position{{}, {}, {777, 0}, CursorLocation(240, ruler, upper, pitch)};
+    return Dragger::DragWithPitch(*dc, context, song, position, type, *note);
+  };
+  ASSERT_TRUE(at(35, pitchreference::kDisplayPosition).has_value());
+  EXPECT_EQ(at(35, pitchreference::kDisplayPosition)->x, 777);
+  EXPECT_LT(at(37, pitchreference::kDisplayPosition)->y, at(35, pitchreference::kDisplayPosition)->y);
+  for (const int pitch : {30, 40}) {
+    EXPECT_EQ(at(pitch, pitchreference::kEvent), (geom::Point<int>{777, ruler->GetTop() + kGap})) << pitch;
+  }
+  EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, CursorPos{}, 2, *note).has_value());
+  const CursorPos pastTheEnd{{}, {}, {777, 0}, CursorLocation(kSongEnd + 100000, nullptr, upper, 35)};
+  EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, pastTheEnd, 2, *note).has_value());
+}
+
+}  // namespace
+}  // namespace qv::test

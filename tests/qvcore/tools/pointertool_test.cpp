@@ -1,0 +1,144 @@
+// The pointer tool selecting, moving the marker, dragging and opening menus on the real song.
+
+#include <gtest/gtest.h>
+
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/view/pointertool.h"
+#include "qvcore/tools/toolfixture.h"
+
+namespace qv::test {
+namespace {
+
+class PointerToolTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    first = AddNote(0, 41);
+    second = AddNote(240, 43);
+    third = AddNote(480, 45);
+    Rebuild();
+    song->ClearUndoHistory();
+    tool = Make(kPointerTool);
+  }
+  bool Selected(const std::shared_ptr<Note>& note) const { return song->GetSelectList().Contains(note.get()); }
+  void Click(geom::Point<int> at, IMusicTool::Keys keys = 0) {
+    tool->LButtonDown(*dc, at, keys | kMkLeftButton);
+    tool->LButtonUp(*dc, at, keys);
+  }
+  void Drag(geom::Point<int> from, geom::Point<int> to, IMusicTool::Keys keys = 0) {
+    tool->LButtonDown(*dc, from, keys | kMkLeftButton);
+    tool->MouseMove(*dc, {(from.x + to.x) / 2, (from.y + to.y) / 2}, keys | kMkLeftButton);
+    tool->MouseMove(*dc, to, keys | kMkLeftButton);
+    tool->LButtonUp(*dc, to, keys);
+  }
+  // A rectangle around the notes' anchors from a to b (inclusive).
+  void RubberBand(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b, IMusicTool::Keys keys = 0) {
+    const auto from = AnchorOf(a);
+    const auto to = AnchorOf(b);
+    Drag({from.x - 60, std::min(from.y, to.y) - 200}, {to.x + 60, std::max(from.y, to.y) + 200}, keys);
+  }
+
+  std::shared_ptr<Note> first, second, third;
+  std::shared_ptr<IMusicTool> tool;
+};
+
+TEST_F(PointerToolTest, APlainClickOnEmptyScoreMovesTheMarkerAndKeepsTheSelection) {
+  song->GetSelectList().Add(first);
+  const auto at = PointAt(upper, BarTick(3), 35);
+  Click(at);
+  ASSERT_EQ(window.markerClicks.size(), 1u);
+  EXPECT_EQ(window.markerClicks[0], at);
+  EXPECT_TRUE(Selected(first));
+  EXPECT_EQ(window.captures, 0);
+}
+
+TEST_F(PointerToolTest, TheRubberBandSelectsInsideAndShiftAdds) {
+  song->GetSelectList().Add(third);
+  RubberBand(first, second);
+  EXPECT_TRUE(Selected(first));
+  EXPECT_TRUE(Selected(second));
+  EXPECT_FALSE(Selected(third)) << "without Shift the band replaces the selection";
+  RubberBand(third, third, kMkShift);
+  EXPECT_TRUE(Selected(first));
+  EXPECT_TRUE(Selected(third));
+  // Back within the tolerance: a click, nothing selected anew.
+  song->GetSelectList().DeselectAll();
+  const auto at = PointAt(upper, BarTick(3), 35);
+  tool->LButtonDown(*dc, at, kMkLeftButton);
+  tool->MouseMove(*dc, {at.x + 300, at.y + 300}, kMkLeftButton);
+  tool->LButtonUp(*dc, at, 0);
+  EXPECT_EQ(song->GetSelectList().Size(), 0u);
+  EXPECT_TRUE(NoUndo());
+}
+
+TEST_F(PointerToolTest, ClicksOnObjectsSelectAloneAndCtrlDeselects) {
+  Click(AnchorOf(first));
+  Click(AnchorOf(second), kMkShift);
+  EXPECT_TRUE(Selected(first));
+  EXPECT_TRUE(Selected(second));
+  Click(AnchorOf(first), kMkControl);
+  EXPECT_FALSE(Selected(first));
+  EXPECT_TRUE(Selected(second));
+  Click(AnchorOf(third));
+  EXPECT_EQ(song->GetSelectList().Size(), 1u);
+  EXPECT_TRUE(Selected(third));
+  EXPECT_TRUE(NoUndo());
+}
+
+TEST_F(PointerToolTest, DraggingAnUnselectedNoteMovesItAloneThroughATemporarySelection) {
+  song->GetSelectList().Add(third);
+  const SongState before = State();
+  Drag(AnchorOf(second), PointAt(upper, 720, 38));
+  EXPECT_EQ(second->GetTick(), 720);
+  EXPECT_EQ(second->GetPitch(), 38 + 6) << "treble clef: position 38 is pitch 44";
+  EXPECT_EQ(first->GetTick(), 0);
+  EXPECT_EQ(third->GetTick(), 480) << "the earlier selection was dropped, not moved";
+  EXPECT_FALSE(Selected(second)) << "taken out of the selection again";
+  EXPECT_FALSE(window.userCursor);
+  EXPECT_EQ(window.captures, 0);
+  ExpectOneStep(before, ResourceStrings::GetString(324));
+}
+
+TEST_F(PointerToolTest, DraggingWithShiftMovesTheWholeSelection) {
+  song->GetSelectList().Add(first);
+  const SongState before = State();
+  Drag(AnchorOf(second), PointAt(upper, 480, 37 + 1), kMkShift);
+  EXPECT_EQ(second->GetTick(), 480);
+  EXPECT_EQ(first->GetTick(), 240);
+  EXPECT_EQ(first->GetPitch(), 41 + 1);
+  ExpectOneStep(before, ResourceStrings::GetString(325));
+}
+
+TEST_F(PointerToolTest, ADoubleClickReachesTheObjectAndEndsThePress) {
+  const auto orientation = first->GetProperties().at("orientation");
+  const auto at = AnchorOf(first);
+  tool->LButtonDown(*dc, at, kMkLeftButton);
+  tool->LButtonDblClk(*dc, at, kMkLeftButton);
+  EXPECT_EQ(window.captures, 0) << "the capture goes before an editor can open";
+  tool->LButtonUp(*dc, at, 0);
+  EXPECT_NE(first->GetProperties().at("orientation"), orientation);
+  EXPECT_TRUE(window.markerClicks.empty()) << "the release after a double click is no click";
+}
+
+TEST_F(PointerToolTest, TheMenuOverEmptyScoreAndNoMenuWhileTheButtonIsDown) {
+  const auto at = PointAt(upper, BarTick(3), 35);
+  EXPECT_TRUE(tool->RButtonDown(*dc, at, kMkRightButton));
+  ASSERT_EQ(window.popups.size(), 1u);
+  const auto& items = window.popups[0];
+  ASSERT_EQ(items.size(), 24u);
+  EXPECT_EQ(std::ranges::count_if(items, [](const auto& item) { return item.command != 0; }), 19);
+  EXPECT_EQ(items.front(), (PopupMenuItem{24322, "Cut"}));
+  EXPECT_EQ(items.back(), (PopupMenuItem{332, "Play Selected"}));
+  const auto withTuplets = PointerMenuItems(true);
+  ASSERT_EQ(withTuplets.size(), 27u);
+  EXPECT_EQ(withTuplets[25], (PopupMenuItem{220, "Hide"}));
+  EXPECT_EQ(withTuplets[26], (PopupMenuItem{221, "Show"}));
+  tool->LButtonDown(*dc, at, kMkLeftButton);
+  EXPECT_FALSE(tool->RButtonDown(*dc, at, kMkLeftButton | kMkRightButton));
+  EXPECT_EQ(window.popups.size(), 1u);
+  tool->LButtonUp(*dc, at, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
