@@ -64,7 +64,15 @@ FrameCommands::FrameCommands(const FrameServices& services)
       displayUpdates_(services.context, services.notifier, services.dispatcher),
       visibility_(services.context, services.notifier, services.host, services.currentToolId),
       warnings_(services.host, services.messageBox, services.owner),
-      help_(services.documentationFolder, services.messageBox, services.openDocument) {
+      help_(services.documentationFolder, services.messageBox, services.openDocument),
+      editCommands_({services.context, services.notifier, services.messageBox, &displayUpdates_,
+                     services.owner, nullptr},
+                    [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+                           const IQVBaseWindow::WarningGetter& isOn,
+                           const IQVBaseWindow::WarningSetter& setOn) {
+                      return warnings_.ShowWarning(text, choice, isOn, setOn);
+                    },
+                    services.editDialogs) {
   SetupEventHandlers();
 }
 
@@ -124,6 +132,7 @@ void FrameCommands::SetupEventHandlers() {
   SetupFileCommands();
   SetupRoutingCommands();
   SetupVisibilityCommands();
+  editCommands_.Register(router_);
   SetupEnablers();
 }
 

@@ -12,6 +12,7 @@
 
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
+#include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framevisibility.h"
 #include "qvcore/frame/helpdocuments.h"
 #include "qvcore/frame/sharedenablers.h"
@@ -40,6 +41,7 @@ struct FrameServices {
   std::filesystem::path documentationFolder;
   FrameVisibility::ToolIdQuery currentToolId;
   HelpDocuments::Opener openDocument = platform::OpenWithDesktop;
+  IEditDialogs* editDialogs = nullptr;  // the editing commands' dialogs (not owned)
 };
 
 class FrameCommands {
@@ -66,6 +68,7 @@ class FrameCommands {
   [[nodiscard]] Warnings& GetWarnings() { return warnings_; }
   [[nodiscard]] const SharedEnablers& GetEnablers() const { return enablers_; }
   [[nodiscard]] HelpDocuments& GetHelp() { return help_; }
+  [[nodiscard]] EditCommands& GetEditCommands() { return editCommands_; }
 
   // "<menu item>: not built yet", the text of a command whose handler comes later.
   [[nodiscard]] static std::string NotBuiltText(int id);
@@ -91,6 +94,7 @@ class FrameCommands {
   FrameVisibility visibility_;
   Warnings warnings_;
   HelpDocuments help_;
+  EditCommands editCommands_;
 };
 
 }  // namespace qv

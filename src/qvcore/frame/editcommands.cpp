@@ -1,0 +1,25 @@
+#include "qvcore/frame/editcommands.h"
+
+#include <utility>
+
+namespace qv {
+
+EditCommandServices EditCommands::WithBusy(EditCommandServices services,
+                                           IEditDialogs* dialogs) {
+  if (dialogs && !services.showBusy) {
+    services.showBusy = [dialogs](bool busy) { dialogs->ShowBusy(busy); };
+  }
+  return services;
+}
+
+EditCommands::EditCommands(EditCommandServices services, WarningCallback warn,
+                           IEditDialogs* dialogs)
+    : undo_(WithBusy(services, dialogs), dialogs),
+      selectionEdits_(WithBusy(services, dialogs), std::move(warn)) {}
+
+void EditCommands::Register(CommandRouter& router) {
+  undo_.Register(router);
+  selectionEdits_.Register(router);
+}
+
+}  // namespace qv

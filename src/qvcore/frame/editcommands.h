@@ -1,0 +1,40 @@
+#pragma once
+// The frame's editing commands in one place: it makes each group of handlers over the same
+// services and sets them on the router. The dialogs they open come through one interface
+// that the window layer implements and tests fake. Window thread only.
+
+#include <memory>
+
+#include "qvcore/frame/editcommandservices.h"
+#include "qvcore/frame/linkchecks.h"
+#include "qvcore/frame/selectioneditcommands.h"
+#include "qvcore/frame/undocommands.h"
+
+namespace qv {
+
+class CommandRouter;
+
+// Every dialog of the editing commands, and the wait cursor.
+class IEditDialogs : public UndoCommands::IDialogs {
+ public:
+  virtual void ShowBusy(bool busy) = 0;
+};
+
+class EditCommands {
+ public:
+  // Without dialogs the commands that need one do nothing.
+  EditCommands(EditCommandServices services, WarningCallback warn, IEditDialogs* dialogs);
+
+  void Register(CommandRouter& router);
+
+  [[nodiscard]] UndoCommands& GetUndoCommands() { return undo_; }
+  [[nodiscard]] SelectionEditCommands& GetSelectionEdits() { return selectionEdits_; }
+
+ private:
+  static EditCommandServices WithBusy(EditCommandServices services, IEditDialogs* dialogs);
+
+  UndoCommands undo_;
+  SelectionEditCommands selectionEdits_;
+};
+
+}  // namespace qv
