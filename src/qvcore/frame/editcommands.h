@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/linkchecks.h"
 #include "qvcore/frame/selectioneditcommands.h"
+#include "qvcore/frame/trackcommands.h"
 #include "qvcore/frame/undocommands.h"
 
 namespace qv {
@@ -15,7 +17,7 @@ namespace qv {
 class CommandRouter;
 
 // Every dialog of the editing commands, and the wait cursor.
-class IEditDialogs : public UndoCommands::IDialogs {
+class IEditDialogs : public UndoCommands::IDialogs, public TrackCommands::IDialogs {
  public:
   virtual void ShowBusy(bool busy) = 0;
 };
@@ -29,12 +31,16 @@ class EditCommands {
 
   [[nodiscard]] UndoCommands& GetUndoCommands() { return undo_; }
   [[nodiscard]] SelectionEditCommands& GetSelectionEdits() { return selectionEdits_; }
+  [[nodiscard]] TrackCommands& GetTrackCommands() { return tracks_; }
+  [[nodiscard]] AddStaveCommands& GetAddStaveCommands() { return addStave_; }
 
  private:
   static EditCommandServices WithBusy(EditCommandServices services, IEditDialogs* dialogs);
 
   UndoCommands undo_;
   SelectionEditCommands selectionEdits_;
+  TrackCommands tracks_;
+  AddStaveCommands addStave_;
 };
 
 }  // namespace qv

@@ -22,6 +22,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/batchedit.h"
+#include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/model/isong.h"
@@ -161,9 +162,10 @@ void UndoCommands::CMRedo() {
 void UndoCommands::CMSelectAll() {
   const auto song = services_.context->GetSong();
   if (!song) return;
-  if (services_.showBusy) services_.showBusy(true);
-  SongSelector::SelectAll(*song);
-  if (services_.showBusy) services_.showBusy(false);
+  {
+    BusyCursor busy(services_.showBusy);
+    SongSelector::SelectAll(*song);
+  }
   editcommand::Repaint(*services_.context);
 }
 
@@ -317,10 +319,11 @@ void UndoCommands::CMSelect() {
   std::string error;
   const auto criteria = MakeCriteria(args, error);
   if (!criteria) return editcommand::ShowMessage(services_, error);
-  if (services_.showBusy) services_.showBusy(true);
-  if (!args.settings.addToExistingSelection) song->GetSelectList().DeselectAll();
-  SongSelector::SelectSpecial(*song, *criteria);
-  if (services_.showBusy) services_.showBusy(false);
+  {
+    BusyCursor busy(services_.showBusy);
+    if (!args.settings.addToExistingSelection) song->GetSelectList().DeselectAll();
+    SongSelector::SelectSpecial(*song, *criteria);
+  }
   editcommand::Repaint(context);
 }
 

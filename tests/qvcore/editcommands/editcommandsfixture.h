@@ -14,6 +14,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/dlg/choosetrackargs.h"
 #include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/selectargs.h"
 #include "qvcore/dlg/selectedlyricsargs.h"
@@ -25,6 +26,8 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -38,6 +41,7 @@
 #include "qvcore/frame/recordingmessagebox.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
+#include "support/norulers.h"
 #include "support/queuedispatcher.h"
 #include "support/recordingnotifier.h"
 
@@ -62,6 +66,11 @@ class ScriptedDialogs : public IEditDialogs {
     if (editLyrics) editLyrics(args);
     return answer;
   }
+  bool RunChooseTrack(dlg::ChooseTrackArgs& args) override {
+    shownTracks = args.names;
+    args.selection = chosenTrack;
+    return answer;
+  }
   void ShowBusy(bool busy) override { busyCalls.push_back(busy); }
 
   bool answer = true;
@@ -72,6 +81,8 @@ class ScriptedDialogs : public IEditDialogs {
   dlg::EditSelectedDlgArgs shownEditSelected;
   int shownKeyType = 0;
   int lyricDialogs = 0;
+  int chosenTrack = 0;
+  std::vector<std::string> shownTracks;
   std::vector<bool> busyCalls;
 };
 
@@ -115,6 +126,10 @@ class EditCommandsTest : public ::testing::Test {
     context.noteDurationNames = &durations;
     context.staveDefaults = &staveDefaults;
     context.frameWindow = &frame;
+    pageDetails =
+        std::make_unique<PageDetails>(&context, &notifier, &rulers, PageDetails::MeasureSource{});
+    context.pageDetails = pageDetails.get();
+    context.pageSize = pageSize.get();
     context.patchList = {"Acoustic Grand Piano", "Bright Acoustic Piano"};
     host.playModel = &playModel;
     song = MakeSong(&context, &notifier, &undoManager, *config, 240);
@@ -190,9 +205,30 @@ class EditCommandsTest : public ::testing::Test {
     EXPECT_NE(after, before) << "the command changed nothing";
     EXPECT_EQ(undoManager.GetUndo().GetUndoName(), name);
     Run(24321);
-    EXPECT_EQ(Snapshot(), before) << "undo did not restore the song";
+    ExpectSame(Snapshot(), before, "undo did not restore the song");
     Run(24329);
-    EXPECT_EQ(Snapshot(), after) << "redo did not repeat the command";
+    ExpectSame(Snapshot(), after, "redo did not repeat the command");
+  }
+  // Names the objects and properties that differ.
+  static void ExpectSame(const State& actual, const State& expected, const std::string& what) {
+    if (actual == expected) return;
+    std::string differences;
+    for (const auto& [object, properties] : expected) {
+      const auto found = actual.find(object);
+      if (found == actual.end()) {
+        differences += " missing " + object + ";";
+        continue;
+      }
+      for (const auto& [key, value] : properties) {
+        const auto other = found->second.find(key);
+        const std::string now = other == found->second.end() ? "<none>" : other->second;
+        if (now != value) differences += " " + object + "." + key + " " + now + " not " + value + ";";
+      }
+    }
+    for (const auto& [object, properties] : actual) {
+      if (!expected.contains(object)) differences += " extra " + object + ";";
+    }
+    ADD_FAILURE() << what << ":" << differences;
   }
   std::vector<std::string> Shown() const {
     std::vector<std::string> texts;
@@ -210,6 +246,9 @@ class EditCommandsTest : public ::testing::Test {
   NoteDurationNames durations{240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240},
                                     {"Quaver", 120}}};
   data::AddStaveArgs staveDefaults;
+  NoRulers rulers;
+  std::shared_ptr<PageSize> pageSize = PageSize::Create();
+  std::unique_ptr<PageDetails> pageDetails;
   RecordingMessageBox messageBox;
   UndoManager undoManager;
   ResourceStrings strings;

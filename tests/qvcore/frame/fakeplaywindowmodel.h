@@ -1,5 +1,8 @@
 #pragma once
-// A transport that only answers its state; the commands record nothing but a stop request.
+// A transport that answers its state and records stops, plays, play positions and MIDI input.
+
+#include <utility>
+#include <vector>
 
 #include "qvcore/playback/iplaywindowmodel.h"
 
@@ -11,18 +14,26 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   bool recording = false;
   bool paused = false;
   int stopRequests = 0;
+  int stops = 0;
+  int midiInStarts = 0;
+  int midiInStops = 0;
+  std::vector<std::pair<Tick, Tick>> plays;
+  std::vector<std::pair<int, int>> positions;
 
   void SetContext(IQVContext*, INotifier*) override {}
-  void StopAll() override {}
+  void StopAll() override { ++stops; }
   void CloseDevices() override {}
   void Pause() override {}
   bool Play(std::shared_ptr<TrackListEventGrabber>, Tick, Tick) override { return false; }
-  bool PlayAll(Tick, Tick) override { return false; }
+  bool PlayAll(Tick from, Tick to) override {
+    plays.emplace_back(from, to);
+    return true;
+  }
   bool PlayStave(Tick, Tick) override { return false; }
   bool PlayTrack(Tick, Tick) override { return false; }
   bool PlaySelection(Tick, Tick) override { return false; }
   bool Record() override { return false; }
-  void StartMidiIn() override {}
+  void StartMidiIn() override { ++midiInStarts; }
   void StopRecording() override {}
   bool StepRecord() override { return false; }
   [[nodiscard]] bool IsStopComplete() const override { return true; }
@@ -35,7 +46,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] bool IsRecording() const override { return recording; }
   [[nodiscard]] bool IsTimerRunning() const override { return playing || recording; }
   void StopPlayer() override {}
-  void StopMidiIn() override {}
+  void StopMidiIn() override { ++midiInStops; }
   void ReleasePlayer() override {}
   void ReleaseOutputs() override {}
   void CloseMidiIn() override {}
@@ -50,7 +61,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] std::int32_t GetTimerStartDelayMS() const override { return 0; }
   [[nodiscard]] std::int32_t GetTimerResolutionMS() const override { return 1; }
   [[nodiscard]] std::int32_t GetTimerIntervalMS() const override { return 1; }
-  void OnPlayPosition(int, int) override {}
+  void OnPlayPosition(int first, int second) override { positions.emplace_back(first, second); }
   void ResetDevices() override {}
   [[nodiscard]] std::shared_ptr<play::SharedMidiInHandle> GetMidiIn() const override {
     return nullptr;
