@@ -10,6 +10,7 @@
 #include "qvcore/frame/linkchecks.h"
 #include "qvcore/frame/selectioneditcommands.h"
 #include "qvcore/frame/trackcommands.h"
+#include "qvcore/frame/transformcommands.h"
 #include "qvcore/frame/undocommands.h"
 
 namespace qv {
@@ -17,7 +18,9 @@ namespace qv {
 class CommandRouter;
 
 // Every dialog of the editing commands, and the wait cursor.
-class IEditDialogs : public UndoCommands::IDialogs, public TrackCommands::IDialogs {
+class IEditDialogs : public UndoCommands::IDialogs,
+                    public TrackCommands::IDialogs,
+                    public TransformCommands::IDialogs {
  public:
   virtual void ShowBusy(bool busy) = 0;
 };
@@ -33,14 +36,17 @@ class EditCommands {
   [[nodiscard]] SelectionEditCommands& GetSelectionEdits() { return selectionEdits_; }
   [[nodiscard]] TrackCommands& GetTrackCommands() { return tracks_; }
   [[nodiscard]] AddStaveCommands& GetAddStaveCommands() { return addStave_; }
+  [[nodiscard]] TransformCommands& GetTransformCommands() { return transforms_; }
 
  private:
   static EditCommandServices WithBusy(EditCommandServices services, IEditDialogs* dialogs);
+  static TransformCommands::WarningDialog TransposeWarning(const EditCommandServices& services);
 
   UndoCommands undo_;
   SelectionEditCommands selectionEdits_;
   TrackCommands tracks_;
   AddStaveCommands addStave_;
+  TransformCommands transforms_;
 };
 
 }  // namespace qv

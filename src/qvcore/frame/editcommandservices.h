@@ -10,6 +10,7 @@
 namespace qv {
 
 class DisplayUpdates;
+class IFrameHost;
 class IMessageBox;
 class INotifier;
 class IQVBaseWindow;
@@ -23,6 +24,7 @@ struct EditCommandServices {
   gsl::not_null<DisplayUpdates*> displayUpdates;
   IQVBaseWindow* owner = nullptr;      // the frame, owner of the boxes and editors
   std::function<void(bool)> showBusy;  // the wait cursor on (true) and off; may be empty
+  IFrameHost* host = nullptr;          // the frame's own dialogs (the warning dialog)
 };
 
 // Small rules every editing command follows.

@@ -66,13 +66,15 @@ FrameCommands::FrameCommands(const FrameServices& services)
       warnings_(services.host, services.messageBox, services.owner),
       help_(services.documentationFolder, services.messageBox, services.openDocument),
       editCommands_({services.context, services.notifier, services.messageBox, &displayUpdates_,
-                     services.owner, nullptr},
+                     services.owner, nullptr, services.host},
                     [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
                            const IQVBaseWindow::WarningGetter& isOn,
                            const IQVBaseWindow::WarningSetter& setOn) {
                       return warnings_.ShowWarning(text, choice, isOn, setOn);
                     },
-                    services.editDialogs) {
+                    services.editDialogs),
+      playMessages_(services.context, services.notifier, services.dispatcher,
+                    [host = services.host] { return host->GetPlayWindowModel(); }) {
   SetupEventHandlers();
 }
 

@@ -15,6 +15,7 @@
 #include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framevisibility.h"
 #include "qvcore/frame/helpdocuments.h"
+#include "qvcore/frame/playmessages.h"
 #include "qvcore/frame/sharedenablers.h"
 #include "qvcore/frame/warnings.h"
 
@@ -69,6 +70,7 @@ class FrameCommands {
   [[nodiscard]] const SharedEnablers& GetEnablers() const { return enablers_; }
   [[nodiscard]] HelpDocuments& GetHelp() { return help_; }
   [[nodiscard]] EditCommands& GetEditCommands() { return editCommands_; }
+  [[nodiscard]] PlayMessages& GetPlayMessages() { return playMessages_; }
 
   // "<menu item>: not built yet", the text of a command whose handler comes later.
   [[nodiscard]] static std::string NotBuiltText(int id);
@@ -95,6 +97,7 @@ class FrameCommands {
   Warnings warnings_;
   HelpDocuments help_;
   EditCommands editCommands_;
+  PlayMessages playMessages_;
 };
 
 }  // namespace qv

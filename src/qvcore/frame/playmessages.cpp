@@ -19,19 +19,14 @@ constexpr Tick kWholeRange = -1;
 PlayMessages::PlayMessages(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
                            gsl::not_null<IWindowDispatcher*> dispatcher, ModelQuery model)
     : context_(context), notifier_(notifier), dispatcher_(dispatcher), model_(std::move(model)) {
-  // Timer thread: only post.
-  positionConnection_ = notifier_->Subscribe(
-      EventType::PlayPosition, [this](EventType, int first, int second) {
-        dispatcher_->Post([this, alive = std::weak_ptr<bool>(alive_), first, second] {
-          if (!alive.expired()) WMPlayerEvent(first, second);
-        });
-      });
-  countInConnection_ =
-      notifier_->Subscribe(EventType::CountInOver, [this](EventType, int first, int second) {
-        dispatcher_->Post([this, alive = std::weak_ptr<bool>(alive_), first, second] {
+  // Timer thread: only post. Every player event moves the position; count-in over also
+  // starts the input.
+  playerConnection_ = notifier_->Subscribe(
+      EventType::PlayPosition, [this](EventType kind, int first, int second) {
+        dispatcher_->Post([this, alive = std::weak_ptr<bool>(alive_), kind, first, second] {
           if (alive.expired()) return;
           WMPlayerEvent(first, second);
-          WMCountInOver();
+          if (kind == EventType::CountInOver) WMCountInOver();
         });
       });
 }

@@ -23,7 +23,7 @@ class PlayMessages {
   // The player bar's transport; null when the frame has none.
   using ModelQuery = std::function<IPlayWindowModel*()>;
 
-  // Subscribes to the player's position and count-in events; nothing is owned.
+  // Subscribes to the player's events; nothing is owned.
   PlayMessages(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
                gsl::not_null<IWindowDispatcher*> dispatcher, ModelQuery model);
 
@@ -46,8 +46,7 @@ class PlayMessages {
   ModelQuery model_;
   // Posted tasks hold it weakly: a task that outlives the messages does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  boost::signals2::scoped_connection positionConnection_;
-  boost::signals2::scoped_connection countInConnection_;
+  boost::signals2::scoped_connection playerConnection_;
 };
 
 }  // namespace qv

@@ -15,6 +15,11 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/choosetrackargs.h"
+#include "qvcore/dlg/compressargs.h"
+#include "qvcore/dlg/quantiseargs.h"
+#include "qvcore/dlg/regionargs.h"
+#include "qvcore/dlg/shiftargs.h"
+#include "qvcore/dlg/transposeargs.h"
 #include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/selectargs.h"
 #include "qvcore/dlg/selectedlyricsargs.h"
@@ -71,7 +76,24 @@ class ScriptedDialogs : public IEditDialogs {
     args.selection = chosenTrack;
     return answer;
   }
+  bool RunQuantise(dlg::QuantiseArgs& args) override { return Answer(args, editQuantise); }
+  bool RunShift(dlg::ShiftArgs& args) override { return Answer(args, editShift); }
+  bool RunCompress(data::CompressArgs& args) override { return Answer(args, editCompress); }
+  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override {
+    shownKeyIndex = keyIndex;
+    shownTranspose = args;
+    return Answer(args, editTranspose);
+  }
+  bool RunInsertRegion(dlg::InsertArgs& args) override { return Answer(args, editRegion); }
+  bool RunDeleteRegion(dlg::DeleteArgs& args) override { return Answer(args, editRegion); }
   void ShowBusy(bool busy) override { busyCalls.push_back(busy); }
+
+  template <typename Args>
+  bool Answer(Args& args, const std::function<void(Args&)>& edit) {
+    ++dialogsRun;
+    if (edit) edit(args);
+    return answer;
+  }
 
   bool answer = true;
   std::function<void(dlg::SelectArgs&)> editSelect;
@@ -82,6 +104,14 @@ class ScriptedDialogs : public IEditDialogs {
   int shownKeyType = 0;
   int lyricDialogs = 0;
   int chosenTrack = 0;
+  int dialogsRun = 0;
+  int shownKeyIndex = 0;
+  dlg::TransposeArgs shownTranspose;
+  std::function<void(dlg::QuantiseArgs&)> editQuantise;
+  std::function<void(dlg::ShiftArgs&)> editShift;
+  std::function<void(data::CompressArgs&)> editCompress;
+  std::function<void(dlg::TransposeArgs&)> editTranspose;
+  std::function<void(dlg::RegionArgs&)> editRegion;
   std::vector<std::string> shownTracks;
   std::vector<bool> busyCalls;
 };
