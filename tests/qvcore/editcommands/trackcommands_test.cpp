@@ -87,7 +87,7 @@ TEST_F(TrackCommandsTest, TrackCommandsDoNothingWhilePlaying) {
 }
 
 TEST_F(TrackCommandsTest, PlayMessagesReachTheTransportOnTheWindowThread) {
-  PlayMessages messages(&context, &notifier, &dispatcher, [this] { return &playModel; });
+  PlayMessages& messages = commands->GetPlayMessages();
   std::vector<std::string> ticks;
   std::vector<std::string> finishes;
   const auto tickConnection = notifier.Subscribe(
