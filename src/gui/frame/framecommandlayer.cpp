@@ -10,7 +10,8 @@ namespace qv::gui {
 namespace {
 
 FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& messageBox,
-                           IWindowDispatcher& dispatcher, IQVBaseWindow* owner) {
+                           IWindowDispatcher& dispatcher, IQVBaseWindow* owner,
+                           IEditDialogs& editDialogs) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
   const auto currentToolId = [&context] {
@@ -18,7 +19,8 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
     return tool ? tool->GetToolId() : 0;
   };
   return {&context, notifier, &host, &messageBox, &dispatcher, owner,
-          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop};
+          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop,
+          &editDialogs};
 }
 
 }  // namespace
@@ -29,8 +31,9 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
                                      IQVBaseWindow* owner)
     : messageBox_(frame),
       host_(frame, context, bars, std::move(layOut), playModel),
+      editDialogs_(&messageBox_),
       commands_(std::make_unique<FrameCommands>(
-          MakeServices(*context, host_, messageBox_, dispatcher_, owner))),
+          MakeServices(*context, host_, messageBox_, dispatcher_, owner, editDialogs_))),
       binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
 
 }  // namespace qv::gui

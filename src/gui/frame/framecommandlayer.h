@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gui/frame/commandbinding.h"
+#include "gui/frame/editdialogs.h"
 #include "gui/frame/framehost.h"
 #include "platform/ui/messageboxservice.h"
 #include "platform/ui/windowdispatcher.h"
@@ -42,6 +43,7 @@ class FrameCommandLayer {
   ui::MessageBoxService messageBox_;
   ui::WindowDispatcher dispatcher_;
   FrameHost host_;
+  EditDialogs editDialogs_;
   std::unique_ptr<FrameCommands> commands_;
   std::unique_ptr<CommandBinding> binding_;
 };
