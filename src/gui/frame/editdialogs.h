@@ -3,6 +3,7 @@
 // is not built yet says so in a box and answers Cancel.
 
 #include <gsl/pointers>
+#include <memory>
 #include <string>
 
 #include "qvcore/frame/editcommands.h"
@@ -28,6 +29,8 @@ class EditDialogs final : public IEditDialogs {
   bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override;
   bool RunInsertRegion(dlg::InsertArgs& args) override;
   bool RunDeleteRegion(dlg::DeleteArgs& args) override;
+  bool RunClef(dlg::ClefArgs& args) override;
+  bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) override;
   void ShowBusy(bool busy) override;
 
  private:

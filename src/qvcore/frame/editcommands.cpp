@@ -32,7 +32,8 @@ EditCommands::EditCommands(EditCommandServices services, WarningCallback warn,
       selectionEdits_(WithBusy(services, dialogs), std::move(warn)),
       tracks_(WithBusy(services, dialogs), dialogs),
       addStave_(WithBusy(services, dialogs)),
-      transforms_(WithBusy(services, dialogs), dialogs, TransposeWarning(services)) {}
+      transforms_(WithBusy(services, dialogs), dialogs, TransposeWarning(services)),
+      objectEdits_(WithBusy(services, dialogs), dialogs) {}
 
 void EditCommands::Register(CommandRouter& router) {
   undo_.Register(router);

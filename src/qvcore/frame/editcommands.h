@@ -8,6 +8,7 @@
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/linkchecks.h"
+#include "qvcore/frame/objecteditcommands.h"
 #include "qvcore/frame/selectioneditcommands.h"
 #include "qvcore/frame/trackcommands.h"
 #include "qvcore/frame/transformcommands.h"
@@ -20,7 +21,8 @@ class CommandRouter;
 // Every dialog of the editing commands, and the wait cursor.
 class IEditDialogs : public UndoCommands::IDialogs,
                     public TrackCommands::IDialogs,
-                    public TransformCommands::IDialogs {
+                    public TransformCommands::IDialogs,
+                    public ObjectEditCommands::IDialogs {
  public:
   virtual void ShowBusy(bool busy) = 0;
 };
@@ -37,6 +39,7 @@ class EditCommands {
   [[nodiscard]] TrackCommands& GetTrackCommands() { return tracks_; }
   [[nodiscard]] AddStaveCommands& GetAddStaveCommands() { return addStave_; }
   [[nodiscard]] TransformCommands& GetTransformCommands() { return transforms_; }
+  [[nodiscard]] ObjectEditCommands& GetObjectEdits() { return objectEdits_; }
 
  private:
   static EditCommandServices WithBusy(EditCommandServices services, IEditDialogs* dialogs);
@@ -47,6 +50,7 @@ class EditCommands {
   TrackCommands tracks_;
   AddStaveCommands addStave_;
   TransformCommands transforms_;
+  ObjectEditCommands objectEdits_;
 };
 
 }  // namespace qv

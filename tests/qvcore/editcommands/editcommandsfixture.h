@@ -15,6 +15,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/choosetrackargs.h"
+#include "qvcore/dlg/clefargs.h"
 #include "qvcore/dlg/compressargs.h"
 #include "qvcore/dlg/quantiseargs.h"
 #include "qvcore/dlg/regionargs.h"
@@ -86,6 +87,11 @@ class ScriptedDialogs : public IEditDialogs {
   }
   bool RunInsertRegion(dlg::InsertArgs& args) override { return Answer(args, editRegion); }
   bool RunDeleteRegion(dlg::DeleteArgs& args) override { return Answer(args, editRegion); }
+  bool RunClef(dlg::ClefArgs& args) override { return Answer(args, editClef); }
+  bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>&) override {
+    shownStave = args;
+    return Answer(args, editStave);
+  }
   void ShowBusy(bool busy) override { busyCalls.push_back(busy); }
 
   template <typename Args>
@@ -112,6 +118,9 @@ class ScriptedDialogs : public IEditDialogs {
   std::function<void(data::CompressArgs&)> editCompress;
   std::function<void(dlg::TransposeArgs&)> editTranspose;
   std::function<void(dlg::RegionArgs&)> editRegion;
+  std::function<void(dlg::ClefArgs&)> editClef;
+  std::function<void(data::AddStaveArgs&)> editStave;
+  data::AddStaveArgs shownStave;
   std::vector<std::string> shownTracks;
   std::vector<bool> busyCalls;
 };
