@@ -11,7 +11,7 @@ namespace {
 
 FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& messageBox,
                            IWindowDispatcher& dispatcher, IQVBaseWindow* owner,
-                           IDeviceDialogs& deviceDialogs) {
+                           IDeviceDialogs& deviceDialogs, IEditDialogs& editDialogs) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
   const auto currentToolId = [&context] {
@@ -20,7 +20,7 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
   };
   return {&context, notifier, &host, &messageBox, &dispatcher, owner,
           context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop,
-          &deviceDialogs};
+          &deviceDialogs, &editDialogs};
 }
 
 }  // namespace
@@ -32,8 +32,10 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
     : messageBox_(frame),
       deviceDialogs_(frame),
       host_(frame, context, bars, std::move(layOut), playModel),
+      editDialogs_(&messageBox_),
       commands_(std::make_unique<FrameCommands>(
-          MakeServices(*context, host_, messageBox_, dispatcher_, owner, deviceDialogs_))),
+          MakeServices(*context, host_, messageBox_, dispatcher_, owner, deviceDialogs_,
+                       editDialogs_))),
       binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
 
 }  // namespace qv::gui

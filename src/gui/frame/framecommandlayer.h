@@ -13,6 +13,7 @@
 
 #include "gui/frame/commandbinding.h"
 #include "gui/frame/devicedialogs.h"
+#include "gui/frame/editdialogs.h"
 #include "gui/frame/framehost.h"
 #include "platform/ui/messageboxservice.h"
 #include "platform/ui/windowdispatcher.h"
@@ -44,6 +45,7 @@ class FrameCommandLayer {
   ui::WindowDispatcher dispatcher_;
   DeviceDialogs deviceDialogs_;
   FrameHost host_;
+  EditDialogs editDialogs_;
   std::unique_ptr<FrameCommands> commands_;
   std::unique_ptr<CommandBinding> binding_;
 };

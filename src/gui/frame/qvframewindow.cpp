@@ -327,13 +327,17 @@ void QVFrameWindow::SetIconFromSupportFolder() {
   if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));
 }
 
-bool QVFrameWindow::EditStave(const std::shared_ptr<Stave>&) { return false; }
+bool QVFrameWindow::EditStave(const std::shared_ptr<Stave>& stave) {
+  return commands_ && commands_->GetCommands().GetEditCommands().GetObjectEdits().EditStave(stave);
+}
 bool QVFrameWindow::EditStaveTitles(const std::shared_ptr<Stave>&) { return false; }
 std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectImpl>&) {
   return std::nullopt;
 }
 int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>&) { return 0; }
-bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>&) { return false; }
+bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>& clef) {
+  return commands_ && commands_->GetCommands().GetEditCommands().GetObjectEdits().EditClef(clef);
+}
 void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
 
 void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,

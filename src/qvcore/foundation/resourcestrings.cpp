@@ -251,6 +251,7 @@ constexpr std::array kStrings{std::to_array<StringRow>({
     {380, "Quantise"},
     {381, "Edit Selected"},
     {382, "Transpose"},
+    {383, "Compress/Expand"},
     {384, "Shift"},
     {385, "Beam Selected Notes"},
     {386, "Tie Selected Notes"},

@@ -67,7 +67,17 @@ FrameCommands::FrameCommands(const FrameServices& services)
       help_(services.documentationFolder, services.messageBox, services.openDocument),
       player_(services.context, services.host),
       devices_(services.context, services.host, services.deviceDialogs),
-      modes_(services.context) {
+      modes_(services.context),
+      editCommands_({services.context, services.notifier, services.messageBox, &displayUpdates_,
+                     services.owner, nullptr, services.host},
+                    [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+                           const IQVBaseWindow::WarningGetter& isOn,
+                           const IQVBaseWindow::WarningSetter& setOn) {
+                      return warnings_.ShowWarning(text, choice, isOn, setOn);
+                    },
+                    services.editDialogs),
+      playMessages_(services.context, services.notifier, services.dispatcher,
+                    [host = services.host] { return host->GetPlayWindowModel(); }) {
   SetupEventHandlers();
 }
 
@@ -127,6 +137,7 @@ void FrameCommands::SetupEventHandlers() {
   SetupFileCommands();
   SetupRoutingCommands();
   SetupVisibilityCommands();
+  editCommands_.Register(router_);
   SetupEnablers();
   player_.Register(router_);
   devices_.Register(router_);

@@ -13,10 +13,12 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/devicecommands.h"
 #include "qvcore/frame/displayupdates.h"
+#include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framevisibility.h"
 #include "qvcore/frame/helpdocuments.h"
 #include "qvcore/frame/modecommands.h"
 #include "qvcore/frame/playercommands.h"
+#include "qvcore/frame/playmessages.h"
 #include "qvcore/frame/sharedenablers.h"
 #include "qvcore/frame/warnings.h"
 
@@ -45,6 +47,7 @@ struct FrameServices {
   FrameVisibility::ToolIdQuery currentToolId;
   HelpDocuments::Opener openDocument = platform::OpenWithDesktop;
   IDeviceDialogs* deviceDialogs = nullptr;  // the metronome and MIDI devices dialogs
+  IEditDialogs* editDialogs = nullptr;  // the editing commands' dialogs (not owned)
 };
 
 class FrameCommands {
@@ -72,6 +75,8 @@ class FrameCommands {
   [[nodiscard]] const SharedEnablers& GetEnablers() const { return enablers_; }
   [[nodiscard]] HelpDocuments& GetHelp() { return help_; }
   [[nodiscard]] ModeCommands& GetModes() { return modes_; }
+  [[nodiscard]] EditCommands& GetEditCommands() { return editCommands_; }
+  [[nodiscard]] PlayMessages& GetPlayMessages() { return playMessages_; }
 
   // "<menu item>: not built yet", the text of a command whose handler comes later.
   [[nodiscard]] static std::string NotBuiltText(int id);
@@ -100,6 +105,8 @@ class FrameCommands {
   PlayerCommands player_;
   DeviceCommands devices_;
   ModeCommands modes_;
+  EditCommands editCommands_;
+  PlayMessages playMessages_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 
@@ -124,14 +125,11 @@ void Stave::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   const auto song = LockSong("unable to lock song.");
   if (!song) return;
   const auto& other = dynamic_cast<const Stave&>(*snapshot);
-  if (other.staveNumber != staveNumber) {
-    const auto self = shared_from_this();
-    song->DetachFromList(self, 0);
-    CopyFrom(other);
-    song->AddToList(self);
-  } else {
-    CopyFrom(other);
-  }
+  const bool moved = other.staveNumber != staveNumber;
+  CopyFrom(other);
+  // Only the order follows the number: renumbering here would close the gap a stave that
+  // undo brings back later in the same step must find open.
+  if (moved) bl::StaveListUtils::SortByNumber(song->GetStaves(), GetNotifier());
   GetNotifier()->Notify(kRepaintSignal);
 }
 

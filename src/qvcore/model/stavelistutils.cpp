@@ -150,6 +150,11 @@ StaveList::const_iterator Find(const StaveList& staves, const Stave* stave) {
   return std::ranges::find_if(staves, [&](const auto& s) { return s.get() == stave; });
 }
 
+void SortByNumber(StaveList& staves, INotifier* notifier) {
+  std::ranges::stable_sort(staves, {}, [](const auto& s) { return s->GetStaveNumber(); });
+  notifier->Notify(kStaveListChangedSignal);
+}
+
 void Renumber(const StaveList& staves) {
   for (std::size_t i = 0; i < staves.size(); ++i) {
     staves[i]->SetStaveNumber(static_cast<std::int32_t>(i));

@@ -59,6 +59,9 @@ void Remove(StaveList& staves, INotifier* notifier, const Stave* stave);
 [[nodiscard]] StaveList::const_iterator Find(const StaveList& staves, const Stave* stave);
 // Numbers the staves by position; each change is recorded and announced.
 void Renumber(const StaveList& staves);
+// Orders the staves by number, keeping the order of equal numbers, without renumbering;
+// fires the stave-list signal.
+void SortByNumber(StaveList& staves, INotifier* notifier);
 // A stave is lineGap × (spaceAbove + spaceBelow + 4) high. Staves are grouped greedily into
 // page-high groups; a stave taller than the usable height gives {0, 0}.
 [[nodiscard]] Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,

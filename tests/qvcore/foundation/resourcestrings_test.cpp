@@ -28,7 +28,7 @@ TEST(ResourceStrings, LooksTextsUpByNumber) {
       {3622, "Interval for bar numbering"},
       {0, ""},
       {68, ""},
-      {383, ""},
+      {383, "Compress/Expand"},
       {-1, ""},
       {32450, ""},
   };

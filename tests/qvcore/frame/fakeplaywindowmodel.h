@@ -1,7 +1,9 @@
 #pragma once
-// A transport that answers its state and records the transport commands it was given by name.
+// A transport that answers its state and records the transport commands it was given by name,
+// the plays, the play positions and the MIDI input starts.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvcore/playback/iplaywindowmodel.h"
@@ -15,13 +17,21 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   bool paused = false;
   int stopRequests = 0;
   std::vector<std::string> calls;  // "PlayAll -1 -1", "Pause", ...
+  int stops = 0;
+  int midiInStarts = 0;
+  int midiInStops = 0;
+  std::vector<std::pair<Tick, Tick>> plays;
+  std::vector<std::pair<int, int>> positions;
 
   void SetContext(IQVContext*, INotifier*) override {}
-  void StopAll() override {}
+  void StopAll() override { ++stops; }
   void CloseDevices() override {}
   void Pause() override { calls.push_back("Pause"); }
   bool Play(std::shared_ptr<TrackListEventGrabber>, Tick, Tick) override { return false; }
-  bool PlayAll(Tick from, Tick to) override { return Called("PlayAll", from, to); }
+  bool PlayAll(Tick from, Tick to) override {
+    plays.emplace_back(from, to);
+    return Called("PlayAll", from, to);
+  }
   bool PlayStave(Tick from, Tick to) override { return Called("PlayStave", from, to); }
   bool PlayTrack(Tick from, Tick to) override { return Called("PlayTrack", from, to); }
   bool PlaySelection(Tick from, Tick to) override { return Called("PlaySelection", from, to); }
@@ -29,7 +39,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
     calls.push_back("Record");
     return false;
   }
-  void StartMidiIn() override {}
+  void StartMidiIn() override { ++midiInStarts; }
   void StopRecording() override {}
   bool StepRecord() override {
     calls.push_back("StepRecord");
@@ -45,7 +55,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] bool IsRecording() const override { return recording; }
   [[nodiscard]] bool IsTimerRunning() const override { return playing || recording; }
   void StopPlayer() override {}
-  void StopMidiIn() override {}
+  void StopMidiIn() override { ++midiInStops; }
   void ReleasePlayer() override {}
   void ReleaseOutputs() override {}
   void CloseMidiIn() override {}
@@ -60,7 +70,7 @@ class FakePlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] std::int32_t GetTimerStartDelayMS() const override { return 0; }
   [[nodiscard]] std::int32_t GetTimerResolutionMS() const override { return 1; }
   [[nodiscard]] std::int32_t GetTimerIntervalMS() const override { return 1; }
-  void OnPlayPosition(int, int) override {}
+  void OnPlayPosition(int first, int second) override { positions.emplace_back(first, second); }
   void ResetDevices() override { calls.push_back("ResetDevices"); }
   [[nodiscard]] std::shared_ptr<play::SharedMidiInHandle> GetMidiIn() const override {
     return nullptr;

@@ -57,10 +57,10 @@ TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
 }
 
 TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
-  EXPECT_TRUE(commands.Run(24321));
+  EXPECT_TRUE(commands.Run(218));
   EXPECT_TRUE(commands.Run(2312));
   ASSERT_EQ(messageBox.shown.size(), 2U);
-  EXPECT_EQ(messageBox.shown[0].text, "Undo: not built yet");
+  EXPECT_EQ(messageBox.shown[0].text, "Copy Page: not built yet");
   EXPECT_EQ(messageBox.shown[1].text, "CMCycleNoteType: not built yet");
   EXPECT_EQ(messageBox.shown[1].style, 0x40U);
 }

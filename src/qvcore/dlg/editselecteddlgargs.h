@@ -1,0 +1,37 @@
+#pragma once
+// The "Edit Selected Notes" dialog's record: the remembered settings, then its fifteen
+// drop-down lists, each showing the selection's common value or "[multiple]".
+
+#include <array>
+#include <cstddef>
+
+#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/editselectedsettings.h"
+
+namespace qv::dlg {
+
+struct EditSelectedDlgArgs {
+  enum Box : std::size_t {
+    Duration,
+    Patch,
+    Track,
+    Stave,
+    Drum,
+    Accent,
+    Channel,
+    Beat,
+    Velocity,
+    Octave,
+    Midi,
+    Note,
+    Horizontal,
+    PlayStart,
+    DurationOffset,
+    kBoxCount
+  };
+
+  EditSelectedSettings settings;
+  std::array<ComboBoxData, kBoxCount> boxes;
+};
+
+}  // namespace qv::dlg

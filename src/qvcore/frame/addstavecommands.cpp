@@ -1,0 +1,95 @@
+#include "qvcore/frame/addstavecommands.h"
+
+#include <array>
+#include <utility>
+
+#include "notifier/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/busycursor.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/stavecommands.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/symbols/clef.h"
+
+namespace qv {
+namespace {
+
+constexpr int kAddStaveName = 303;
+constexpr int kDeleteStaveName = 304;
+constexpr int kReplaceEquivalent = 2;
+constexpr int kOtherClefKind = 4;
+
+struct ClefRow {
+  int command;
+  int clefKind;
+};
+constexpr std::array kClefOfCommand{ClefRow{357, 0}, ClefRow{358, 1}, ClefRow{359, 2},
+                                    ClefRow{360, 3}, ClefRow{32816, 5}, ClefRow{32817, 6}};
+
+}  // namespace
+
+AddStaveCommands::AddStaveCommands(EditCommandServices services) : services_(std::move(services)) {}
+
+void AddStaveCommands::Register(CommandRouter& router) {
+  router.SetHandler("CMAddStave", [this](int) { CMAddStave(); });
+  router.SetHandler("AddStave", [this](int id) { AddStave(id); });
+}
+
+int AddStaveCommands::ClefKindOfCommand(int id) {
+  for (const ClefRow& row : kClefOfCommand) {
+    if (row.command == id) return row.clefKind;
+  }
+  return kOtherClefKind;
+}
+
+void AddStaveCommands::AddStave(int id) {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  IUndoManager* undoManager = context.GetUndoManager();
+  INotifier* notifier = services_.notifier;
+  song->StartNewOperation(ResourceStrings::GetString(kAddStaveName), kUndoableOperation);
+  if (!context.GetLayout().HasRulers()) {
+    context.GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
+  }
+  const data::AddStaveArgs* defaults = context.GetStaveDefaults();
+  auto [stave, clef, keySig] = MakeStave(
+      &context, song, notifier, undoManager, ClefKindOfCommand(id),
+      defaults ? defaults->spaceAbove : 0, defaults ? defaults->spaceBelow : 0,
+      bl::StaveListUtils::MakeDefaultName(song->GetStaves()), true, true, 1, 0, true, true, false,
+      false);
+  bl::StaveListUtils::Add(song->GetStaves(), notifier, stave);
+  // The clef goes into the list once; a second insert of the same clef would stand twice.
+  bl::ListUtils::Add(song->GetKeySigList(), notifier, undoManager, clef, kReplaceEquivalent);
+  if (!stave->ChangedInOperation(undoManager->GetOperation()) && undoManager->IsEnabled()) {
+    undoManager->GetUndo().Register(stave, nullptr, "");
+  }
+  editcommand::RebuildAndRepaint(context);
+  notifier->Notify(StaveCommands::kStaveListChanged);
+}
+
+int AddStaveCommands::EvDeleteStave() {
+  IQVContext& context = *services_.context;
+  const auto stave = context.GetStateFactory().GetEditState().markerPosition.stave.lock();
+  if (editcommand::IsPlaying(context)) return 1;
+  const auto song = context.GetSong();
+  if (!song || !stave) return 0;
+  BusyCursor busy(services_.showBusy);
+  song->StartNewOperation(ResourceStrings::GetString(kDeleteStaveName), kUndoableOperation);
+  StaveCommands(&context, song, services_.notifier, context.GetUndoManager()).DeleteStave(stave);
+  editcommand::Repaint(context);
+  return 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#include "qvcore/frame/editcommandservices.h"
+
+#include <cstdint>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "notifier/notifiertypes.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv::editcommand {
+namespace {
+constexpr std::uint32_t kOkOnly = 0;
+}  // namespace
+
+bool IsPlaying(const IQVContext& context) {
+  return context.GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
+}
+
+void RebuildAndRepaint(IQVContext& context) {
+  context.GetDisplayList().SetNeedsRebuild(true);
+  Repaint(context);
+}
+
+void Repaint(IQVContext& context) {
+  if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(false);
+}
+
+void ShowMessage(const EditCommandServices& services, const std::string& text) {
+  services.messageBox->Show(services.owner, text,
+                            ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                            kOkOnly);
+}
+
+}  // namespace qv::editcommand

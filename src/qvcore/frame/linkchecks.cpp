@@ -1,0 +1,83 @@
+#include "qvcore/frame/linkchecks.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/iconfig.h"
+
+namespace qv {
+namespace {
+
+struct WarningRow {
+  int code;
+  std::string_view text;
+  std::string_view key;  // empty for a plain message
+};
+
+constexpr std::array kTieRows{
+    WarningRow{0, "Left note already tied.", ""},
+    WarningRow{1, "Right note already tied.", ""},
+    WarningRow{2, "All objects must be on the same track.", ""},
+    WarningRow{3, "All objects must be on the same stave.", ""},
+    WarningRow{4,
+               "Notes have different pitches. The second note will play as a tied note and its "
+               "pitch ignored. Tie anyway?",
+               "Warnings.TieDifferentPitchNotes"},
+    WarningRow{5,
+               "Notes have same positon on scale, but different pitch. The second note will play "
+               "as a tied note and its pitch ignored. Tie anyway?",
+               "Warnings.TieDifferentSharpOrFlatNotes"},
+    WarningRow{6, "Notes are not consecutive. Tie anyway?", "Warnings.TieUnconsecutiveNotes"},
+    WarningRow{7, "A note cannot be tied to itself.", ""},
+};
+
+constexpr std::array kBeamRows{
+    WarningRow{0, "Notes are already beamed.", ""},
+    WarningRow{1, "All objects must be on the same track.", ""},
+    WarningRow{2, "All objects must be on the same stave.", ""},
+    WarningRow{3, "Cannot beam note to itself.", ""},
+    WarningRow{4, "Cannot beam notes without tails.", ""},
+    WarningRow{5, "Cannot beam a grace not to an ordinary note.", ""},
+};
+
+template <std::size_t N>
+constexpr bool RowIsItsCode(const std::array<WarningRow, N>& rows) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].code != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(RowIsItsCode(kTieRows) && RowIsItsCode(kBeamRows));
+
+template <std::size_t N>
+LinkCheck MakeCheck(gsl::not_null<IQVContext*> context, WarningCallback warn,
+                    const std::array<WarningRow, N>& rows) {
+  return [context, warn = std::move(warn), &rows](int code) {
+    if (code < 0 || code >= static_cast<int>(N) || !warn) return false;
+    const WarningRow& row = rows[static_cast<std::size_t>(code)];
+    const std::string text(row.text);
+    if (row.key.empty()) {
+      (void)warn(text, IQVBaseWindow::CanDisableWarning::No, [] { return true; }, [](bool) {});
+      return false;
+    }
+    const std::string key(row.key);
+    return warn(
+        text, IQVBaseWindow::CanDisableWarning::Yes,
+        [context, key] { return context->GetConfig()->GetBool(key, true); },
+        [context, key](bool on) { context->GetConfig()->SetBool(key, on); });
+  };
+}
+
+}  // namespace
+
+LinkCheck MakeTieCheck(gsl::not_null<IQVContext*> context, WarningCallback warn) {
+  return MakeCheck(context, std::move(warn), kTieRows);
+}
+
+LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn) {
+  return MakeCheck(context, std::move(warn), kBeamRows);
+}
+
+}  // namespace qv

@@ -1,0 +1,182 @@
+#include "qvcore/frame/transformcommands.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/dlg/compressargs.h"
+#include "qvcore/dlg/quantiseargs.h"
+#include "qvcore/dlg/shiftargs.h"
+#include "qvcore/dlg/transposeargs.h"
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/transposer.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/batchedit.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/keysigdetails.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+namespace {
+
+constexpr int kCompressName = 383;
+constexpr int kCMajor = 8;
+constexpr int kFlatAccidentals = 1;
+constexpr const char* kTransposeCaption = "Transpose without Key Signatures";
+constexpr const char* kTransposeWarning =
+    "You have not selected any key signatures. To transpose notes you need to select both key "
+    "signatures and notes. Select Ok to change the note pitches anyway, or Cancel to exit and "
+    "select key signatures.";
+
+bool SelectionHolds(const ISong& song, ObjectType type) {
+  return std::ranges::any_of(song.GetSelectList().GetObjects(), [type](const auto& object) {
+    return object->GetObjectType() == static_cast<int>(type);
+  });
+}
+
+// The song's quantise step: mode 1 and 2 as chosen, anything else leaves lengths alone.
+int QuantiseMode(int radioIndex) { return radioIndex == 1 || radioIndex == 2 ? radioIndex : 0; }
+
+}  // namespace
+
+TransformCommands::TransformCommands(EditCommandServices services, IDialogs* dialogs,
+                                     WarningDialog warning)
+    : services_(std::move(services)),
+      dialogs_(dialogs),
+      warning_(std::move(warning)),
+      regions_(services_.context) {}
+
+void TransformCommands::Register(CommandRouter& router) {
+  const auto bind = [this](void (TransformCommands::*command)()) {
+    return [this, command](int) { (this->*command)(); };
+  };
+  router.SetHandler("CMQuantise", bind(&TransformCommands::CMQuantise));
+  router.SetHandler("CMShift", bind(&TransformCommands::CMShift));
+  router.SetHandler("CMCompress", bind(&TransformCommands::CMCompress));
+  router.SetHandler("CMTranspose", bind(&TransformCommands::CMTranspose));
+  router.SetHandler("CMInsertRegion", bind(&TransformCommands::CMInsertRegion));
+  router.SetHandler("CMDeleteRegion", bind(&TransformCommands::CMDeleteRegion));
+}
+
+bool TransformCommands::AllowsDoubleDots() const {
+  return services_.context->GetDisplaySettings().allowDoubleDottedNotes == 1;
+}
+
+void TransformCommands::CMQuantise() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
+  dlg::QuantiseArgs args;
+  const NoteDurationNames* durations = context.GetNoteDurationNames();
+  if (durations) {
+    for (const auto& entry : durations->GetEntries()) args.quantiseValue.items.push_back(entry.name);
+  }
+  if (!dialogs_->RunQuantise(args)) return;
+  const Tick grid = durations ? durations->DurationOfName(args.quantiseValue.selection) : 0;
+  {
+    BatchEdit batch(&context, services_.showBusy);
+    SelectionEdits::Quantise(*song,
+                             QuantiseSettings{static_cast<int>(grid), args.adjustNotePosition,
+                                              QuantiseMode(args.noteLengthMode)},
+                             AllowsDoubleDots() ? 1 : 0);
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+void TransformCommands::CMShift() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
+  dlg::ShiftArgs args;
+  if (!dialogs_->RunShift(args)) return;
+  {
+    BatchEdit batch(&context, services_.showBusy);
+    // The song moves by bars and ticks; a beat is a crotchet.
+    SelectionEdits::Shift(*song, args.bars, args.beats * song->GetCrotchetDuration());
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+void TransformCommands::CMCompress() {
+  IQVContext& context = *services_.context;
+  const auto song = std::dynamic_pointer_cast<Song>(context.GetSong());
+  if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
+  data::CompressArgs args;
+  if (!dialogs_->RunCompress(args)) return;
+  song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
+  BatchEdit batch(&context);
+  song->Compress(args, AllowsDoubleDots());
+}
+
+int TransformCommands::CurrentKeyIndex() const {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song) return kCMajor;
+  std::shared_ptr<MusicObjectImpl> first;
+  for (const auto& object : song->GetSelectList().GetObjects()) {
+    if (object->GetObjectType() != static_cast<int>(ObjectType::Note)) continue;
+    const auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (note && (!first || note->GetTick() < first->GetTick())) first = note;
+  }
+  const Tick tick = first ? first->GetTick() : std::numeric_limits<Tick>::max();
+  const auto stave =
+      first ? first->GetStave()
+            : context.GetStateFactory().GetEditState().markerPosition.stave.lock();
+  if (!stave) return kCMajor;
+  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick, stave.get());
+  return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
+}
+
+void TransformCommands::CMTranspose() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
+  dlg::TransposeArgs args;
+  args.transposeKeySignatures = SelectionHolds(*song, ObjectType::KeySig);
+  ControlFlags* flags = context.GetControlFlags();
+  const auto isOn = [&args, flags] {
+    return !args.transposeKeySignatures && (!flags || flags->showTransposeWarning);
+  };
+  const auto setOn = [flags](bool on) {
+    if (flags) flags->showTransposeWarning = on;
+  };
+  if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
+  if (!dialogs_->RunTranspose(args, CurrentKeyIndex())) return;
+  const DeltaKeySig delta{args.octaves * 12 + args.semitones, 0,
+                          args.accidentals != kFlatAccidentals};
+  {
+    BatchEdit batch(&context, services_.showBusy);
+    Transposer::Transpose(*song, delta, args.transposeKeySignatures, args.method);
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+void TransformCommands::ShowRegionError(const std::optional<std::string>& error) {
+  if (error) editcommand::ShowMessage(services_, *error);
+}
+
+void TransformCommands::CMInsertRegion() {
+  if (!dialogs_) return;
+  dlg::InsertArgs args = RegionCommands::MakeRegionArgs();
+  if (dialogs_->RunInsertRegion(args)) ShowRegionError(regions_.InsertRegion(args));
+}
+
+void TransformCommands::CMDeleteRegion() {
+  if (!dialogs_) return;
+  dlg::DeleteArgs args = RegionCommands::MakeRegionArgs();
+  if (dialogs_->RunDeleteRegion(args)) ShowRegionError(regions_.DeleteRegion(args));
+}
+
+}  // namespace qv

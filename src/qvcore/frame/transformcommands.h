@@ -1,0 +1,74 @@
+#pragma once
+// The Tools menu's transformations of the selection or the song: quantise, shift,
+// compress/expand, transpose (after the key-signature warning) and inserting or deleting a
+// region. Each runs its dialog and applies the answer as one undo step. Window thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "qvcore/frame/editcommandservices.h"
+#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/regioncommands.h"
+
+namespace qv::data {
+struct CompressArgs;
+}  // namespace qv::data
+
+namespace qv::dlg {
+struct QuantiseArgs;
+struct ShiftArgs;
+struct TransposeArgs;
+}  // namespace qv::dlg
+
+namespace qv {
+
+class CommandRouter;
+
+class TransformCommands {
+ public:
+  class IDialogs {
+   public:
+    virtual ~IDialogs() = default;
+    virtual bool RunQuantise(dlg::QuantiseArgs& args) = 0;
+    virtual bool RunShift(dlg::ShiftArgs& args) = 0;
+    virtual bool RunCompress(data::CompressArgs& args) = 0;
+    // keyIndex 1..15 (8 is C major) is the key in force where the selection starts.
+    virtual bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) = 0;
+    virtual bool RunInsertRegion(dlg::InsertArgs& args) = 0;
+    virtual bool RunDeleteRegion(dlg::DeleteArgs& args) = 0;
+  };
+
+  // The warning dialog with its "Don't show me this message again" box: caption, text, the
+  // getter and setter of the switch; true to go on.
+  using WarningDialog =
+      std::function<bool(const std::string& caption, const std::string& text,
+                         const IQVBaseWindow::WarningGetter& isOn,
+                         const IQVBaseWindow::WarningSetter& setOn)>;
+
+  TransformCommands(EditCommandServices services, IDialogs* dialogs, WarningDialog warning);
+
+  void Register(CommandRouter& router);
+
+  void CMQuantise();
+  void CMShift();
+  void CMCompress();
+  void CMTranspose();
+  void CMInsertRegion();
+  void CMDeleteRegion();
+
+  [[nodiscard]] RegionCommands& GetRegionCommands() { return regions_; }
+  // The key index (1..15) the Transpose dialog starts from.
+  [[nodiscard]] int CurrentKeyIndex() const;
+
+ private:
+  [[nodiscard]] bool AllowsDoubleDots() const;
+  void ShowRegionError(const std::optional<std::string>& error);
+
+  EditCommandServices services_;
+  IDialogs* dialogs_;
+  WarningDialog warning_;
+  RegionCommands regions_;
+};
+
+}  // namespace qv

@@ -1,0 +1,461 @@
+#include "qvcore/frame/undocommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "notifier/inotifier.h"
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/dlg/editselecteddlgargs.h"
+#include "qvcore/dlg/selectargs.h"
+#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/edits/lyricedits.h"
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/batchedit.h"
+#include "qvcore/frame/busycursor.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/displayupdates.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iselectable.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/largedeleteflag.h"
+#include "qvcore/model/notepitch.h"
+#include "qvcore/model/parseposition.h"
+#include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/selectionreadout.h"
+#include "qvcore/model/songselector.h"
+#include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/notes/pitchlimits.h"
+#include "qvcore/notes/pitchutils.h"
+
+namespace qv {
+namespace {
+
+constexpr int kKeyWithoutAccidentals = 8;
+constexpr int kNaturalChoice = 2;
+constexpr int kFlatChoice = 0;
+constexpr int kSharpChoice = 1;
+constexpr std::int32_t kAccidentalFlat = 2;
+constexpr std::int32_t kAccidentalSharp = 3;
+constexpr std::int32_t kAnyPatch = 65534;
+constexpr std::int32_t kPatchFromLayer = 65535;
+constexpr int kDefaultClearCount = 100;
+constexpr const char* kNoLyricsSelected = "no lyrics are selected";
+
+// The list's items with "[all]" after them, shown.
+dlg::ComboBoxData AllOf(std::vector<std::string> items) {
+  items.emplace_back(dlg::kAllValues);
+  return {std::move(items), dlg::kAllValues};
+}
+
+bool IsAll(const std::string& text) { return text.empty() || text == dlg::kAllValues; }
+
+// The one value every selected object shares, else "[multiple]".
+template <typename Value, typename ToText>
+std::string Common(const std::set<Value>& values, ToText toText) {
+  if (values.size() != 1) return dlg::kMultipleValues;
+  return toText(*values.begin());
+}
+std::string Common(const std::set<std::string>& values) {
+  return Common(values, [](const std::string& text) { return text; });
+}
+std::string CommonNumber(const std::set<std::int32_t>& values) {
+  return Common(values, [](std::int32_t value) { return fmt::format("{}", value); });
+}
+
+// A text the model leaves alone: "[multiple]" for an empty box.
+std::string OrUnchanged(const std::string& text) {
+  return text.empty() ? std::string(dlg::kMultipleValues) : text;
+}
+
+std::vector<std::string> StaveTitles(const ISong& song) {
+  std::vector<std::string> titles;
+  for (const auto& stave : song.GetStaves()) titles.push_back(stave->GetName());
+  return titles;
+}
+
+std::vector<std::string> TrackNames(const ISong& song) {
+  std::vector<std::string> names;
+  for (const auto& track : song.GetTracks()) names.push_back(track->GetName());
+  return names;
+}
+
+std::vector<std::string> DurationNames(IQVContext& context) {
+  std::vector<std::string> names;
+  if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
+    for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
+  }
+  return names;
+}
+
+std::int32_t AccidentalOfChoice(int choice) {
+  if (choice == kFlatChoice) return kAccidentalFlat;
+  if (choice == kSharpChoice) return kAccidentalSharp;
+  return NotePitch::kAccidentalNone;
+}
+
+// The number the whole text spells, else empty.
+std::optional<int> ReadWholeNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+UndoCommands::UndoCommands(EditCommandServices services, IDialogs* dialogs)
+    : services_(std::move(services)), dialogs_(dialogs) {}
+
+void UndoCommands::Register(CommandRouter& router) {
+  const auto bind = [this](void (UndoCommands::*command)()) {
+    return [this, command](int) { (this->*command)(); };
+  };
+  router.SetHandler("CMUndo", bind(&UndoCommands::CMUndo));
+  router.SetHandler("CMRedo", bind(&UndoCommands::CMRedo));
+  router.SetHandler("CMSelectAll", bind(&UndoCommands::CMSelectAll));
+  router.SetHandler("CMAlignSelectedLyrics", bind(&UndoCommands::CMAlignSelectedLyrics));
+  router.SetHandler("CMClear", bind(&UndoCommands::CMClear));
+  router.SetHandler("CMSelect", bind(&UndoCommands::CMSelect));
+  router.SetHandler("CMEditSelected", bind(&UndoCommands::CMEditSelected));
+  router.SetHandler("CMEditSelectedLyrics", bind(&UndoCommands::CMEditSelectedLyrics));
+}
+
+template <typename Operation>
+void UndoCommands::RunUndoStep(Operation operation) {
+  struct Suppressed {
+    DisplayUpdates& updates;
+    explicit Suppressed(DisplayUpdates& u) : updates(u) { updates.SetSuppressed(true); }
+    ~Suppressed() { updates.SetSuppressed(false); }
+    Suppressed(const Suppressed&) = delete;
+    Suppressed& operator=(const Suppressed&) = delete;
+  } guard(*services_.displayUpdates);
+  if (const auto song = services_.context->GetSong()) operation(*song);
+  editcommand::RebuildAndRepaint(*services_.context);
+}
+
+void UndoCommands::CMUndo() {
+  RunUndoStep([](ISong& song) { song.Undo(); });
+}
+
+void UndoCommands::CMRedo() {
+  RunUndoStep([](ISong& song) { song.Redo(); });
+}
+
+void UndoCommands::CMSelectAll() {
+  const auto song = services_.context->GetSong();
+  if (!song) return;
+  {
+    BusyCursor busy(services_.showBusy);
+    SongSelector::SelectAll(*song);
+  }
+  editcommand::Repaint(*services_.context);
+}
+
+void UndoCommands::CMAlignSelectedLyrics() {
+  if (const auto song = services_.context->GetSong()) LyricEdits::AlignLyrics(*song);
+}
+
+void UndoCommands::CMClear() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  song->StartNewOperation("Clear", kUndoableOperation);
+  song->ClearSaveFlags();
+  ISelectList& selection = song->GetSelectList();
+  const auto config = context.GetConfig();
+  const auto limit = config->GetInt32("Performance.waitToClearCount", kDefaultClearCount);
+  const bool large = std::cmp_greater(selection.Size(), limit);
+  {
+    BatchEdit batch(&context, services_.showBusy);
+    if (large) {
+      LargeDeleteFlag::Guard flag;
+      selection.ClearObjects();
+    } else {
+      selection.ClearObjects();
+    }
+  }
+  if (large) editcommand::RebuildAndRepaint(context);
+}
+
+dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  dlg::SelectArgs args;
+  args.settings = context.GetSelectFilterSettings();
+  args.settings.addToExistingSelection = false;
+  // Only a track or stave with an empty name matches the empty selection text of a fresh list.
+  const auto preselectEmpty = [](std::vector<std::string> names) {
+    const bool hasEmpty = std::ranges::find(names, std::string()) != names.end();
+    dlg::ComboBoxData box = AllOf(std::move(names));
+    if (hasEmpty) box.selection.clear();
+    return box;
+  };
+  args.tracks = preselectEmpty(song ? TrackNames(*song) : std::vector<std::string>{});
+  args.staves = preselectEmpty(song ? StaveTitles(*song) : std::vector<std::string>{});
+  std::vector<std::string> patches = context.GetPatchList();
+  patches.emplace_back(dlg::kUsePatchFromLayer);
+  args.patch = AllOf(std::move(patches));
+  args.duration = AllOf(DurationNames(context));
+  std::vector<std::string> octaves;
+  for (int octave = 2; octave <= 11; ++octave) octaves.push_back(fmt::format("{}", octave));
+  args.lowOctave = args.highOctave = AllOf(octaves);
+  std::vector<std::string> letters;
+  for (int letter = 0; letter < 7; ++letter) letters.emplace_back(constants::NoteLetter(letter));
+  args.lowPitch = args.highPitch = AllOf(letters);
+  args.settings.lowAccidental = args.settings.highAccidental = kNaturalChoice;
+  args.lowMidi = args.highMidi = AllOf({});
+  return args;
+}
+
+std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& args,
+                                                         std::string& error) const {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  const ControlFlags* flags = context.GetControlFlags();
+  SelectCriteria criteria{0, std::numeric_limits<Tick>::max(), PitchLimits::Lowest(),
+                          PitchLimits::Highest(), nullptr, nullptr, 0, kAnyPatch};
+  const auto tickOf = [&](const std::string& text) -> std::optional<Tick> {
+    const auto position = ParsePosition(text, BarBeatTick::kOneBased);
+    if (!position) {
+      error = fmt::format("\"{}\" is not a position (bar:beat:tick).", text);
+      return std::nullopt;
+    }
+    return bl::TimeSigUtils::TickForBarBeatTick(
+        song->GetGlobalsList(), *position, song->GetCrotchetDuration(),
+        flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
+  };
+  if (!args.settings.lowBeat.empty()) {
+    const auto tick = tickOf(args.settings.lowBeat);
+    if (!tick) return std::nullopt;
+    criteria.tickFrom = *tick;
+  }
+  if (!args.settings.highBeat.empty()) {
+    const auto tick = tickOf(args.settings.highBeat);
+    if (!tick) return std::nullopt;
+    criteria.tickTo = *tick;
+  }
+  const bool lowGiven = !args.lowOctave.selection.empty() && !args.lowPitch.selection.empty();
+  const bool highGiven = !args.highOctave.selection.empty() && !args.highPitch.selection.empty();
+  if (lowGiven || highGiven) {
+    const bool useMidi = flags && flags->useMidiForNoteComparison;
+    const auto bound = [&](const dlg::ComboBoxData& octaveBox, const dlg::ComboBoxData& pitchBox,
+                           int allOctave, const char* allLetter,
+                           int accidentalChoice) -> std::optional<std::int32_t> {
+      int octave = allOctave;
+      if (octaveBox.selection != dlg::kAllValues) {
+        const auto parsed = ReadWholeNumber(octaveBox.selection);
+        if (!parsed) {
+          error = fmt::format("\"{}\" is not an octave.", octaveBox.selection);
+          return std::nullopt;
+        }
+        octave = *parsed;
+      }
+      const std::string letter = pitchBox.selection == dlg::kAllValues
+                                     ? std::string(allLetter)
+                                     : pitchBox.selection.substr(0, 1);
+      const int index = constants::NoteLetterIndex(letter);
+      if (index < 0) {
+        error = fmt::format("\"{}\" is not a pitch letter.", pitchBox.selection);
+        return std::nullopt;
+      }
+      const std::int32_t step = octave * 7 + index;
+      if (!useMidi) return step;
+      return PitchUtils::MidiPitchForNotePitch(kKeyWithoutAccidentals,
+                                               NotePitch{step, AccidentalOfChoice(accidentalChoice)});
+    };
+    const auto low = bound(args.lowOctave, args.lowPitch, 0, "C", args.settings.lowAccidental);
+    if (!low) return std::nullopt;
+    const auto high = bound(args.highOctave, args.highPitch, 11, "B", args.settings.highAccidental);
+    if (!high) return std::nullopt;
+    criteria.pitchFrom = *low;
+    criteria.pitchTo = *high;
+  }
+  if (!IsAll(args.tracks.selection)) {
+    criteria.track = bl::TrackListUtils::FindByName(song->GetTracks(), args.tracks.selection);
+  }
+  if (!IsAll(args.staves.selection)) {
+    criteria.stave = bl::StaveListUtils::FindByName(song->GetStaves(), args.staves.selection);
+  }
+  if (!IsAll(args.duration.selection)) {
+    if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
+      criteria.extra1 = static_cast<std::int32_t>(table->DurationOfName(args.duration.selection));
+    }
+  }
+  if (args.patch.selection == dlg::kUsePatchFromLayer) {
+    criteria.extra2 = kPatchFromLayer;
+  } else if (!IsAll(args.patch.selection)) {
+    const auto patches = context.GetPatchList();
+    const auto found = std::ranges::find(patches, args.patch.selection);
+    if (found != patches.end()) criteria.extra2 = static_cast<std::int32_t>(found - patches.begin());
+  }
+  return criteria;
+}
+
+void UndoCommands::CMSelect() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || !dialogs_) return;
+  dlg::SelectArgs args = MakeSelectArgs();
+  if (!dialogs_->RunSelect(args)) return;
+  context.SetSelectFilterSettings(args.settings);
+  std::string error;
+  const auto criteria = MakeCriteria(args, error);
+  if (!criteria) return editcommand::ShowMessage(services_, error);
+  {
+    BusyCursor busy(services_.showBusy);
+    if (!args.settings.addToExistingSelection) song->GetSelectList().DeselectAll();
+    SongSelector::SelectSpecial(*song, *criteria);
+  }
+  editcommand::Repaint(context);
+}
+
+dlg::EditSelectedDlgArgs UndoCommands::MakeEditSelectedArgs() const {
+  using Box = dlg::EditSelectedDlgArgs::Box;
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  dlg::EditSelectedDlgArgs args;
+  args.settings = context.GetEditSelectedSettings();
+  if (!song) return args;
+  const SelectionReadout readout = song->GetSelectList().CollectReadout();
+  const NoteDurationNames* durations = context.GetNoteDurationNames();
+  const auto box = [&](Box which, std::vector<std::string> items, std::string shown) {
+    args.boxes[which] = {std::move(items), std::move(shown)};
+  };
+  box(Box::Duration, DurationNames(context),
+      Common(readout.durations, [&](std::int32_t ticks) {
+        return durations ? durations->NameOfDuration(ticks) : fmt::format("{}", ticks);
+      }));
+  std::vector<std::string> patches = context.GetPatchList();
+  patches.emplace_back(dlg::kUsePatchFromLayer);
+  box(Box::Patch, std::move(patches), Common(readout.patchNames));
+  box(Box::Track, TrackNames(*song), Common(readout.trackNames));
+  box(Box::Stave, StaveTitles(*song), Common(readout.staveNames));
+  box(Box::Drum, context.GetDrumList(), dlg::kMultipleValues);
+  box(Box::Accent, {}, CommonNumber(readout.accents));
+  box(Box::Channel, {}, Common(readout.channels));
+  box(Box::Beat, {}, Common(readout.positions));
+  box(Box::Velocity, {}, CommonNumber(readout.velocities));
+  box(Box::Octave, {}, Common(readout.spelledPitches, [](const auto& pitch) {
+        return fmt::format("{}", (pitch.first + 7) / 7);
+      }));
+  box(Box::Midi, {}, CommonNumber(readout.midiPitches));
+  box(Box::Note, {}, Common(readout.spelledPitches, [](const auto& pitch) {
+        return std::string(constants::NoteLetter((pitch.first + 7) % 7));
+      }));
+  box(Box::Horizontal, {}, Common(readout.xOffsets));
+  box(Box::PlayStart, {}, CommonNumber(readout.playStartOffsets));
+  box(Box::DurationOffset, {}, CommonNumber(readout.playDurationOffsets));
+  return args;
+}
+
+void UndoCommands::CMEditSelected() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  const auto& selected = song->GetSelectList().GetObjects();
+  const bool onlyLyrics = std::ranges::all_of(selected, [](const auto& object) {
+    return object->GetObjectType() == static_cast<int>(ObjectType::Lyric);
+  });
+  if (onlyLyrics) return CMEditSelectedLyrics();
+  if (!dialogs_) return;
+  const SelectionReadout readout = song->GetSelectList().CollectReadout();
+  const int keyType =
+      readout.keySigTypes.size() == 1 ? *readout.keySigTypes.begin() : kKeyWithoutAccidentals;
+  dlg::EditSelectedDlgArgs args = MakeEditSelectedArgs();
+  const dlg::EditSelectedDlgArgs before = args;
+  if (!dialogs_->RunEditSelected(args, keyType)) return;
+  using Box = dlg::EditSelectedDlgArgs::Box;
+  EditSelectedSettings& settings = args.settings;
+  settings.trackHasChanged = args.boxes[Box::Track].selection != before.boxes[Box::Track].selection;
+  settings.staveHasChanged = args.boxes[Box::Stave].selection != before.boxes[Box::Stave].selection;
+  settings.track = args.boxes[Box::Track].selection;
+  settings.stave = args.boxes[Box::Stave].selection;
+  settings.patch = args.boxes[Box::Patch].selection;
+  settings.type = args.boxes[Box::Duration].selection;
+  settings.channel = args.boxes[Box::Channel].selection;
+  settings.beatValue = args.boxes[Box::Beat].selection;
+  settings.velocity = args.boxes[Box::Velocity].selection;
+  settings.octave = args.boxes[Box::Octave].selection;
+  settings.pitch = args.boxes[Box::Note].selection;
+  settings.midiPitch = args.boxes[Box::Midi].selection;
+  settings.accent = args.boxes[Box::Accent].selection;
+  settings.horizontalOffset = args.boxes[Box::Horizontal].selection;
+  settings.playStartOffset = args.boxes[Box::PlayStart].selection;
+  settings.durationOffset = args.boxes[Box::DurationOffset].selection;
+  if (settings.selectAttached) {
+    for (const auto& object : SelectedObjects(selected)) {
+      if (const auto note = std::dynamic_pointer_cast<Note>(object)) note->SelectAttachedNotes();
+    }
+  }
+  context.SetEditSelectedSettings(settings);
+  ApplyEditSelected(args);
+}
+
+void UndoCommands::ApplyEditSelected(const dlg::EditSelectedDlgArgs& args) {
+  IQVContext& context = *services_.context;
+  const EditSelectedSettings& settings = args.settings;
+  dlg::EditSelectedArgs edit;
+  edit.position = OrUnchanged(settings.beatValue);
+  edit.trackName = settings.trackHasChanged ? settings.track : dlg::kMultipleValues;
+  edit.staveName = settings.staveHasChanged ? settings.stave : dlg::kMultipleValues;
+  edit.staveChange = settings.staveHasChanged;
+  edit.channel = OrUnchanged(settings.channel);
+  edit.octave = OrUnchanged(settings.octave);
+  edit.noteName = OrUnchanged(settings.pitch);
+  edit.velocity = OrUnchanged(settings.velocity);
+  edit.patchName = OrUnchanged(settings.patch);
+  edit.duration = OrUnchanged(settings.type);
+  edit.accentName = OrUnchanged(settings.accent);
+  edit.horizontalOffset = OrUnchanged(settings.horizontalOffset);
+  edit.playStartOffset = OrUnchanged(settings.playStartOffset);
+  edit.durationOffset = OrUnchanged(settings.durationOffset);
+  edit.stemDown = settings.isStemDown;
+  edit.headFlipped = settings.isHeadFlipped;
+  edit.drumHead = settings.isDrumNote;
+  edit.tripletNote = settings.isTriplet;
+  edit.graceNote = settings.isGraceNote;
+  edit.detachBeam = settings.detachBeam;
+  const auto song = context.GetSong();
+  {
+    BatchEdit batch(&context, services_.showBusy, true);
+    SelectionEdits::EditSelected(*song, edit,
+                                 context.GetDisplaySettings().allowDoubleDottedNotes == 1);
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+void UndoCommands::CMEditSelectedLyrics() {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  const auto& selected = song->GetSelectList().GetObjects();
+  const bool hasLyric = std::ranges::any_of(selected, [](const auto& object) {
+    return object->GetObjectType() == static_cast<int>(ObjectType::Lyric);
+  });
+  if (!hasLyric) return editcommand::ShowMessage(services_, kNoLyricsSelected);
+  if (!dialogs_) return;
+  dlg::SelectedLyricsArgs args;
+  if (!dialogs_->RunEditSelectedLyrics(args)) return;
+  song->StartNewOperation("Edit Selected Lyrics", kUndoableOperation);
+  LyricEdits::EditSelectedLyrics(*song, args);
+}
+
+}  // namespace qv

@@ -1,0 +1,144 @@
+#include "qvcore/frame/transformcommands.h"
+
+#include <gtest/gtest.h>
+
+#include "editcommandsfixture.h"
+#include "qvcore/notes/pitchutils.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kQuantise = 310;
+constexpr int kTranspose = 311;
+constexpr int kShift = 316;
+constexpr int kCompress = 317;
+constexpr int kInsertRegion = 319;
+constexpr int kDeleteRegion = 320;
+
+class TransformCommandsTest : public EditCommandsTest {
+ protected:
+  int Midi(const std::shared_ptr<Note>& note) const {
+    return PitchUtils::MidiPitchForNotePitch(8, NotePitch{note->GetPitch(), note->GetAccidental()});
+  }
+};
+
+TEST_F(TransformCommandsTest, TransposeByAnOctaveLessThreeIsNineSemitonesInOneStep) {
+  const auto low = AddNote(0, 35);
+  const auto high = AddNote(240, 37);
+  Select(low, high);
+  host.warningAnswer = true;
+  dialogs.editTranspose = [](dlg::TransposeArgs& args) {
+    args.octaves = 1;
+    args.semitones = -3;
+  };
+  const State before = Snapshot();
+  Run(kTranspose);
+  EXPECT_EQ(host.warningDialogs, 1) << "no key signature is selected";
+  EXPECT_EQ(dialogs.shownKeyIndex, 8);
+  EXPECT_FALSE(dialogs.shownTranspose.transposeKeySignatures);
+  EXPECT_EQ(Midi(low), 69);
+  EXPECT_EQ(Midi(high), 73);
+  EXPECT_EQ(context.editMode, 0);
+  EXPECT_TRUE(displayList.needsRebuild);
+  ExpectOneUndoStep(before, "Transpose");
+}
+
+TEST_F(TransformCommandsTest, TransposeWarningCancelStopsBeforeTheDialog) {
+  Select(AddNote(0));
+  host.warningAnswer = false;
+  Run(kTranspose);
+  EXPECT_EQ(host.warningDialogs, 1);
+  EXPECT_EQ(dialogs.dialogsRun, 0);
+  flags.showTransposeWarning = false;
+  Run(kTranspose);
+  EXPECT_EQ(host.warningDialogs, 1);
+  EXPECT_EQ(dialogs.dialogsRun, 1);
+}
+
+TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
+  struct Case {
+    const char* name;
+    int id;
+    std::function<void()> script;
+    Tick tickAfter;
+  };
+  const Case cases[] = {
+      {"Quantise", kQuantise,
+       [this] {
+         dialogs.editQuantise = [](dlg::QuantiseArgs& args) {
+           EXPECT_EQ(args.quantiseValue.items.size(), 4U);
+           args.adjustNotePosition = true;
+           args.quantiseValue.selection = "Crotchet";
+         };
+       },
+       240},
+      {"Shift", kShift,
+       [this] { dialogs.editShift = [](dlg::ShiftArgs& args) { args.bars = 1; }; }, 250 + 960},
+      {"Compress/Expand", kCompress,
+       [this] {
+         dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; };
+       },
+       -1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    song->GetSelectList().DeselectAll();
+    const auto first = AddNote(0, 35, 240);
+    const auto note = AddNote(250, 37, 200);
+    Select(first, note);
+    row.script();
+    const State before = Snapshot();
+    Run(row.id);
+    if (row.tickAfter >= 0) {
+      EXPECT_EQ(note->GetTick(), row.tickAfter);
+    }
+    EXPECT_EQ(context.editMode, 0);
+    ExpectOneUndoStep(before, row.name);
+    for (const auto& object : {first, note}) song->DetachFromList(object, 2);
+  }
+}
+
+TEST_F(TransformCommandsTest, CancelledDialogsChangeNothing) {
+  Select(AddNote(0), AddNote(250));
+  dialogs.answer = false;
+  const State before = Snapshot();
+  const auto entries = undoManager.GetUndo().UndoCount();
+  for (const int id : {kQuantise, kShift, kCompress, kTranspose, kInsertRegion, kDeleteRegion}) {
+    Run(id);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
+}
+
+TEST_F(TransformCommandsTest, RegionsStartAtTheMarker) {
+  const auto early = AddNote(0);
+  const auto late = AddNote(960, 37, 240, 1, 1);
+  stateFactory.GetEditState().markerPosition = CursorLocation(480, nullptr, staves[0], 35);
+  dialogs.editRegion = [](dlg::RegionArgs& args) {
+    args.bars = "1";
+    args.staves = 1;
+  };
+  State before = Snapshot();
+  Run(kInsertRegion);
+  EXPECT_EQ(early->GetTick(), 0);
+  EXPECT_EQ(late->GetTick(), 1920);
+  ExpectOneUndoStep(before, "Insert Region");
+  before = Snapshot();
+  Run(kDeleteRegion);
+  EXPECT_EQ(late->GetTick(), 960);
+  ExpectOneUndoStep(before, "Delete Region");
+}
+
+TEST_F(TransformCommandsTest, ARegionLengthThatIsNoPositionIsRefused) {
+  AddNote(960);
+  dialogs.editRegion = [](dlg::RegionArgs& args) { args.bars = "1:x"; };
+  const State before = Snapshot();
+  const auto entries = undoManager.GetUndo().UndoCount();
+  Run(kDeleteRegion);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"\"1:x\" is not a length (bars:beats:ticks)."});
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
+}
+
+}  // namespace
+}  // namespace qv::test
