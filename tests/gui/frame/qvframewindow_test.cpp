@@ -109,7 +109,7 @@ class FrameWindowTest : public ::testing::Test {
     std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
                                 << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
                                 << toml;
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
                               std::chrono::steady_clock::now());

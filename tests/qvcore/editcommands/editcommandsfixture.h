@@ -178,7 +178,7 @@ class EditCommandsTest : public ::testing::Test {
     undoManager.GetUndo().ClearUndo();
     commands = std::make_unique<FrameCommands>(
         FrameServices{&context, &notifier, &host, &messageBox, &dispatcher, nullptr,
-                      "/no/such/folder", [] { return 1; }, {}, &dialogs});
+                      "/no/such/folder", [] { return 1; }, {}, nullptr, &dialogs});
   }
   ~EditCommandsTest() override {
     commands.reset();

@@ -77,7 +77,7 @@ class SettingsWindowTest : public ::testing::Test {
     WriteTune(tune, 800);
     std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
                                 << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, tune,
                               std::chrono::steady_clock::now());

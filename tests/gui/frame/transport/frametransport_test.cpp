@@ -1,4 +1,4 @@
-#include "gui/frame/frametransport.h"
+#include "gui/frame/frameremotecontrol.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

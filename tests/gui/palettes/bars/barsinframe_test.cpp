@@ -69,7 +69,7 @@ class BarsInFrameTest : public ::testing::Test {
     const fs::path config = folder.path / "Quavermint.toml";
     std::ofstream{config} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
                           << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}};
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(config, services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     // As the application makes them before the main window.
     toolProperties = std::make_unique<CurrentToolProperties>(context.get(), &notifier);

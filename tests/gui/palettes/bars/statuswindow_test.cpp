@@ -14,15 +14,15 @@
 #include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/palettes/istatusedit.h"
-#include "qvcore/view/placeholdertool.h"
+#include "support/nulltool.h"
 #include "support/fakecontext.h"
 
 namespace qv::test {
 namespace {
 
-class KeyTool final : public PlaceholderTool {
+class KeyTool final : public test::NullTool {
  public:
-  KeyTool() : PlaceholderTool(13) {}
+  KeyTool() : test::NullTool(13) {}
   void EditNext() override { calls.push_back("next"); }
   void EditPrevious() override { calls.push_back("previous"); }
   void AcceptEdit() override { calls.push_back("accept"); }

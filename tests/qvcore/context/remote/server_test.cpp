@@ -203,6 +203,8 @@ TEST(ContextListenerTest, GoingAwayWithAClientConnectedClosesItsConnection) {
   LoopbackClient client(port);
   client.Send("refresh");
   ASSERT_EQ(client.Receive(7), "refresh");
+  // The text is handed over after its echo is written: wait for it before going away.
+  ASSERT_EQ(inbox.WaitForLength(7).size(), 1U);
   context.reset();
   EXPECT_TRUE(client.ClosedByPeer());
   EXPECT_EQ(inbox.Texts().size(), 1U);

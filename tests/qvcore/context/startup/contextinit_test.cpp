@@ -46,7 +46,7 @@ class ContextInitTest : public ::testing::Test {
   }
   void Init(std::optional<int> port = std::nullopt) {
     const StartupServices services{&notifier, nullptr, &messageBox, &folders,
-                                   [this] { ++midiChoices; }};
+                                   [this] { ++midiChoices; }, {}};
     context->Init(ConfigFile(), services, port, 0, LoggingOptions{"off", "off", false, ""});
   }
   IConfig& Config() { return *context->GetConfig(); }

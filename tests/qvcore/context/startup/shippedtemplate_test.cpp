@@ -38,7 +38,7 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStave) {
     std::ofstream{root.path / "Quavermint.toml"} << "[Directories]\nConfigFiles = \""
                                                  << QV_SOURCE_DIR << "/support\"\n";
     QVContext context;
-    context.Init(root.path / "Quavermint.toml", {&notifier, nullptr, &messageBox, &folders, {}},
+    context.Init(root.path / "Quavermint.toml", {&notifier, nullptr, &messageBox, &folders, {}, {}},
                  std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     context.GetSong()->StartNewOperation("Add Stave", 0);
     context.InsertNewStave(nullptr, 0, "Add Stave");

@@ -26,7 +26,7 @@
 #include "qvcore/playback/playwindowmodel.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/currenttoolproperties.h"
-#include "qvcore/view/placeholdertool.h"
+#include "support/nulltool.h"
 #include "support/queuedispatcher.h"
 
 namespace qv::test {
@@ -35,9 +35,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A tool that records the status field's keys and text.
-class EditingTool final : public PlaceholderTool {
+class EditingTool final : public test::NullTool {
  public:
-  explicit EditingTool(int id) : PlaceholderTool(id) {}
+  explicit EditingTool(int id) : test::NullTool(id) {}
   void EditNext() override { calls.push_back("next"); }
   void EditPrevious() override { calls.push_back("previous"); }
   void AcceptEdit() override { calls.push_back("accept"); }
@@ -182,7 +182,7 @@ class IconBarTest : public BarsTest {
  protected:
   IconBarTest() {
     context.currentToolProperties = &properties;
-    context.currentTool = std::make_shared<PlaceholderTool>(1);
+    context.currentTool = std::make_shared<test::NullTool>(1);
   }
   IconBarController Make() {
     return IconBarController(&context, &notifier, [this](int command) { posted.push_back(command); },
@@ -204,9 +204,9 @@ TEST_F(IconBarTest, ToolButtonsSelectToolsAndOthersPostTheirCommand) {
   bar.ButtonClicked(2019);  // lyric
   // The beam family: from another tool the remembered variant, then flipping.
   bar.ButtonClicked(2015);
-  context.currentTool = std::make_shared<PlaceholderTool>(10);
+  context.currentTool = std::make_shared<test::NullTool>(10);
   bar.ButtonClicked(2015);
-  context.currentTool = std::make_shared<PlaceholderTool>(11);
+  context.currentTool = std::make_shared<test::NullTool>(11);
   bar.ButtonClicked(2015);
   EXPECT_EQ(context.selectedTools, (std::vector<int>{13, properties.GetValue(10), 11, 10}));
   EXPECT_TRUE(looks.empty());
