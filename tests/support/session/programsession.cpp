@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -108,6 +109,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // The built-in synthesizer plays into ALSA's null device: a test machine has no sound card.
+  std::ofstream(home_.path / ".asoundrc") << "pcm.!default { type null }\n";
   auto environment = SessionEnvironment(home_.path);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());

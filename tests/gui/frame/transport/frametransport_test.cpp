@@ -25,7 +25,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
-#include "support/queuedispatcher.h"
 #include "support/generatedmidi.h"
 #include "platform/ui/windowdispatcher.h"
 
@@ -96,7 +95,7 @@ class FrameTransportTest : public ::testing::Test {
                                    [this](std::string text) { parser.MessageParser(text); }};
     context->Init(root / "Quavermint.toml", services, FreePort(), 0,
                   LoggingOptions{"off", "off", false, ""});
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &pageDispatcher, file,
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
                               std::chrono::steady_clock::now());
     frame->SetupWindow();
     frame->ListenToRemote(parser, [this] { context->StopServer(); });
@@ -142,7 +141,6 @@ class FrameTransportTest : public ::testing::Test {
   ui::WindowDispatcher dispatcher;
   RemoteMessageParser parser{&dispatcher};
   std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  test::QueueDispatcher pageDispatcher;
   QVFrameWindow* frame = nullptr;
   boost::signals2::scoped_connection ticks;
   std::vector<std::string> published;
