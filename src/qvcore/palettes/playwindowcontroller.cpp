@@ -53,26 +53,20 @@ void PlayWindowController::Subscribe() {
       INotifier::ObjectTickFunction([this](ObjectType, ActionType, Tick) {
         view_->RefreshPositionControls();
       })));
-  // The transport's reports: its state, the play position to publish, the end of a count-in
-  // and the end of the play. Each is handled on the window thread.
+  // The transport's state and the end of the play, each handled on the window thread. The
+  // play position and the end of a count-in are the frame's player messages.
   connections_.emplace_back(notifier_->Subscribe(
-      EventType::TransportStateChanged, [this](EventType kind, int first, int second) {
-        OnWindowThread([this, kind, first, second] { OnTransportEvent(kind, first, second); });
+      EventType::TransportStateChanged, [this](EventType kind, int, int) {
+        OnWindowThread([this, kind] { OnTransportEvent(kind); });
       }));
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Tick", false, [ticks = ticks_](std::string value) { ticks->Deliver(value, false); }));
 }
 
-void PlayWindowController::OnTransportEvent(EventType kind, int first, int second) {
+void PlayWindowController::OnTransportEvent(EventType kind) {
   switch (kind) {
     case EventType::TransportStateChanged:
       UpdateTransportButtons();
-      break;
-    case EventType::PlayPosition:
-      model_->OnPlayPosition(first, second);
-      break;
-    case EventType::CountInOver:
-      model_->StartMidiIn();
       break;
     case EventType::Finished:
       model_->StopAll();

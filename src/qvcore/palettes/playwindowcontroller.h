@@ -75,8 +75,8 @@ class PlayWindowController {
 
  private:
   void Subscribe();
-  // The frame's part in the transport: button looks, the position, the count-in, the end.
-  void OnTransportEvent(EventType kind, int first, int second);
+  // The player bar's part in the transport: the button looks and the end of the play.
+  void OnTransportEvent(EventType kind);
   void OnWindowThread(std::function<void()> task);
 
   std::unique_ptr<IPlayWindowModel> model_;

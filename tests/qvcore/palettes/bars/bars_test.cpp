@@ -301,6 +301,11 @@ class PlayerBarTest : public BarsTest {
 
 TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) {
   AddNote(piano, upper, {.duration = 240 * 40});
+  // As the frame's player messages do: every position report goes to the model.
+  const auto positions = notifier.Subscribe(
+      EventType::PlayPosition, [this](EventType kind, int first, int second) {
+        if (kind == EventType::PlayPosition) controller.GetModel().OnPlayPosition(first, second);
+      });
   EXPECT_TRUE(controller.ButtonClicked(kPlayButton));
   ASSERT_TRUE(controller.GetModel().IsPlaying());
   EXPECT_EQ(view.states, (Lines{"P--"}));
