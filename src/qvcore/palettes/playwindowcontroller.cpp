@@ -1,5 +1,6 @@
 #include "qvcore/palettes/playwindowcontroller.h"
 
+#include <string>
 #include <thread>
 
 #include "common/log.h"
@@ -7,6 +8,8 @@
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/playmarkerset.h"
 #include "qvcore/symbols/playmarker.h"
 #include "qvcore/view/tickforwarder.h"
 
@@ -113,7 +116,14 @@ bool PlayWindowController::ButtonClicked(int commandId) {
 }
 
 void PlayWindowController::UpdateTransportButtons() {
+  const bool running = model_->IsPlaying() || model_->IsRecording();
   view_->SetTransportStates(model_->IsPlaying(), model_->IsPaused(), model_->IsRecording());
+  // Stopped by the user or by the end of the song: the score's play tracker goes.
+  if (wasRunning_ && !running) {
+    const Tick where = context_->GetSong()->GetPlayMarkers().GetCurrentTick();
+    notifier_->Notify("Play.Finish", std::to_string(where));
+  }
+  wasRunning_ = running;
 }
 
 bool PlayWindowController::CanClose(Clock::duration limit) {

@@ -86,6 +86,7 @@ class PlayWindowController {
   INotifier* notifier_ = nullptr;
   std::shared_ptr<TickForwarder> ticks_;
   std::thread::id windowThread_;
+  bool wasRunning_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<boost::signals2::scoped_connection> connections_;
 };

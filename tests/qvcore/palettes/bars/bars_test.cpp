@@ -330,6 +330,9 @@ TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) 
 
 TEST_F(PlayerBarTest, AtTheEndOfThePlayTheTransportStopsAndTheButtonsAreReleased) {
   AddNote(piano, upper, {.duration = 120});
+  std::vector<std::string> finishes;
+  const auto finish = notifier.Subscribe(
+      "Play.Finish", false, [&finishes](const std::string& value) { finishes.push_back(value); });
   ASSERT_TRUE(controller.ButtonClicked(kPlayButton));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (controller.GetModel().IsPlaying() && std::chrono::steady_clock::now() < deadline) {
@@ -338,6 +341,7 @@ TEST_F(PlayerBarTest, AtTheEndOfThePlayTheTransportStopsAndTheButtonsAreReleased
   }
   EXPECT_FALSE(controller.GetModel().IsPlaying());
   EXPECT_EQ(view.states.back(), "---");
+  EXPECT_EQ(finishes.size(), 1U) << "the score's play tracker goes once";
   // A transport event from another thread waits for the window thread.
   view.states.clear();
   std::thread([this] { notifier.Notify(EventType::TransportStateChanged, 0, 0); }).join();
