@@ -11,7 +11,6 @@
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/musicface.h"
 #include "platform/gdi/ownedhandles.h"
-#include "qvcore/palettes/barpictures.h"
 #include "qvcore/foundation/fontutils.h"
 
 namespace qv {
@@ -37,7 +36,6 @@ enum class Art {
   MultiBarRest,   //
   Pedal,          //
   PedalUp,        //
-  Bar,            // a: the bar picture (BarArt)
 };
 
 struct Picture {
@@ -57,8 +55,6 @@ constexpr std::array<Picture, 2> Pair(std::uint16_t normal, std::uint16_t presse
 constexpr Picture Alternate(std::uint16_t id, Art art, int a = 0, int b = 0) {
   return {id, art, a, b, true};
 }
-
-constexpr int Bar(BarArt art) { return static_cast<int>(art); }
 
 constexpr int kAccentEm = 34;
 constexpr int kGlyphEm = 0;
@@ -135,19 +131,6 @@ constexpr auto kPairs = std::to_array<std::array<Picture, 2>>({
     Pair(2199, 2200, Art::RepeatBracket, 1), Pair(2201, 2202, Art::RepeatBracket, 2),
     Pair(2203, 2204, Art::Pad), Pair(2205, 2206, Art::Glyph, 40, 40),
     Pair(2294, 2295, Art::MultiBarRest),
-    // Tool bar.
-    Pair(2187, 2188, Art::Bar, Bar(BarArt::Pointer)), Pair(2129, 2130, Art::Note, 4),
-    Pair(2017, 2018, Art::Bar, Bar(BarArt::Beam)), Pair(2259, 2260, Art::Bar, Bar(BarArt::Tie)),
-    Pair(2243, 2244, Art::Bar, Bar(BarArt::Slur)), Pair(2269, 2270, Art::Bar, Bar(BarArt::Tuplet)),
-    Pair(2091, 2092, Art::Bar, Bar(BarArt::Lyric)), Pair(2257, 2258, Art::Bar, Bar(BarArt::Text)),
-    Pair(2289, 2290, Art::Bar, Bar(BarArt::ZoomIn)),
-    // Status line.
-    Pair(2025, 2026, Art::Bar, Bar(BarArt::PlayNote)), Pair(2248, 2249, Art::Bar, Bar(BarArt::Snap)),
-    Pair(2093, 2094, Art::Bar, Bar(BarArt::DivisionsMatchNote)),
-    Pair(2055, 2056, Art::Bar, Bar(BarArt::Handles)),
-    // Player bar.
-    Pair(2185, 2186, Art::Bar, Bar(BarArt::Play)), Pair(2179, 2180, Art::Bar, Bar(BarArt::Pause)),
-    Pair(2195, 2196, Art::Bar, Bar(BarArt::Record)),
 });
 
 constexpr std::array kSingles{
@@ -155,25 +138,6 @@ constexpr std::array kSingles{
     Alternate(2020, Art::Glyph, 112, 40),
     Alternate(2019, Art::DoubleFlat),
     Picture{3007, Art::Glyph, 66, kGlyphEm, false},
-    // The tool bar's single pictures and the inverted tools' looks.
-    Picture{132, Art::Bar, Bar(BarArt::NewFile)},
-    Picture{2088, Art::Bar, Bar(BarArt::OpenFile)},
-    Picture{2240, Art::Bar, Bar(BarArt::SaveFile)},
-    Picture{2190, Art::Bar, Bar(BarArt::Print)},
-    Picture{2291, Art::Bar, Bar(BarArt::ZoomOut)},
-    Picture{2293, Art::Bar, Bar(BarArt::ZoomPageWidth)},
-    Picture{2292, Art::Bar, Bar(BarArt::ZoomPage)},
-    Picture{2024, Art::Bar, Bar(BarArt::LargerDivisions)},
-    Picture{2022, Art::Bar, Bar(BarArt::SmallerDivisions)},
-    Picture{2262, Art::Bar, Bar(BarArt::LessSpace)},
-    Picture{2090, Art::Bar, Bar(BarArt::MoreSpace)},
-    Alternate(5002, Art::Bar, Bar(BarArt::InvertedTie)),
-    Alternate(5003, Art::Bar, Bar(BarArt::InvertedSlur)),
-    Alternate(5004, Art::Bar, Bar(BarArt::InvertedTuplet)),
-    Alternate(5005, Art::Bar, Bar(BarArt::InvertedBeam)),
-    // Player bar.
-    Picture{2239, Art::Bar, Bar(BarArt::Rewind)},
-    Picture{2252, Art::Bar, Bar(BarArt::Stop)},
     // Stems up while released, down while pressed.
     Picture{2127, Art::Note, 4, 0, false},
     Picture{2128, Art::Note, 4, 1, true},
@@ -529,7 +493,6 @@ void Paint(cairo_t* cr, const Picture& picture) {
     case Art::MultiBarRest: DrawMultiBarRest(cr); break;
     case Art::Pedal: DrawPedal(cr, false); break;
     case Art::PedalUp: DrawPedal(cr, true); break;
-    case Art::Bar: DrawBarPicture(cr, static_cast<BarArt>(picture.a)); break;
   }
 }
 
