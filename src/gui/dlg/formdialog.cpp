@@ -30,6 +30,7 @@ using dlg::ControlState;
 constexpr int kStaticWrapWidth = 420;
 constexpr int kListWidth = 140;
 constexpr int kListTabStop = 72;  // dialog units
+constexpr wchar_t kHairSpace = L'\u200A';
 
 // A list filled anew is at least as wide as its longest item.
 void WidenToItems(wxWindow& list) {
@@ -111,7 +112,7 @@ void ReadControl(wxWindow& window, ControlKind kind, ControlState& state) {
   }
 }
 
-// A list box shows a tab as blanks up to the next tab stop of its font.
+// A list box shows a tab as blanks, the last ones narrow, up to the next tab stop of its font.
 wxString WithTabStops(const wxWindow& list, const std::string& line) {
   const int stop = list.ConvertDialogToPixels(wxSize(kListTabStop, 0)).GetWidth();
   wxString shown;
@@ -119,8 +120,9 @@ wxString WithTabStops(const wxWindow& list, const std::string& line) {
   for (const wxString& part : wxSplit(Text(line), '\t', '\0')) {
     if (!first) {
       const int next = (list.GetTextExtent(shown).GetWidth() / stop + 1) * stop;
-      do shown += ' ';
-      while (list.GetTextExtent(shown).GetWidth() < next);
+      const int blank = list.GetTextExtent(" ").GetWidth();
+      while (list.GetTextExtent(shown).GetWidth() + blank <= next) shown += ' ';
+      while (list.GetTextExtent(shown).GetWidth() < next) shown += kHairSpace;
     }
     shown += part;
     first = false;
@@ -237,6 +239,7 @@ void FormDialog::Prepare() {
     SetupWindow();
     Layout();
     GetSizer()->SetSizeHints(this);
+    TakeFocusRequest();
   });
 }
 

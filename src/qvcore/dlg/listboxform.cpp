@@ -28,4 +28,7 @@ void ListBoxForm::Transfer(Direction direction) {
   if (direction == Direction::Set) state_[kList].items = args_.lines;
 }
 
+// The list shows no line selected, as it would once it had the focus.
+void ListBoxForm::Setup() { state_.RequestFocus(1); }
+
 }  // namespace qv::dlg

@@ -18,6 +18,7 @@ class ListBoxForm final : public Form {
 
  protected:
   void Transfer(Direction direction) override;
+  void Setup() override;
 
  private:
   const ListBoxArgs& args_;
