@@ -239,7 +239,8 @@ void FormDialog::Prepare() {
     SetupWindow();
     Layout();
     GetSizer()->SetSizeHints(this);
-    TakeFocusRequest();
+    if (const std::optional<int> focus = form_->State().TakeFocusRequest())
+      if (wxWindow* window = Control(*focus)) window->SetFocus();
   });
 }
 
