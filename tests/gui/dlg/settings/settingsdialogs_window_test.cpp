@@ -404,3 +404,29 @@ TEST(SettingsDialogWindowTest, MetronomeClicksStopWhenTheDialogCloses) {
 
 }  // namespace
 }  // namespace qv::dlg
+
+namespace qv::dlg {
+namespace {
+
+// Leaving the stave size with 12 in it writes 8 and moves the slider there.
+TEST(SettingsDialogWindowTest, LeavingTheStaveSizeLimitsItToTheSlider) {
+  Records records;
+  LayoutDlg dialog(nullptr, records.layout);
+  dialog.Prepare();
+  dialog.Show();
+  LetEventsRun();
+  auto& size = Find<wxTextCtrl>(dialog, LayoutForm::kStaveSize);
+  size.SetFocus();
+  LetEventsRun();
+  if (wxWindow::FindFocus() != &size) GTEST_SKIP() << "the display gives no keyboard focus";
+  size.ChangeValue("12");
+  dialog.Control(LayoutForm::kWidth)->SetFocus();
+  LetEventsRun();
+  EXPECT_EQ(size.GetValue(), "8");
+  EXPECT_EQ(Find<wxSlider>(dialog, LayoutForm::kStaveSlider).GetValue(), 8);
+  EXPECT_EQ(Find<wxStaticText>(dialog, LayoutForm::kStaveLabel).GetLabel(), "5.00mm");
+  dialog.Hide();
+}
+
+}  // namespace
+}  // namespace qv::dlg
