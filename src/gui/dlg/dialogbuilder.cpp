@@ -7,8 +7,10 @@
 #include <wx/dialog.h>
 #include <wx/gbsizer.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -26,6 +28,8 @@ using dlg::ControlRow;
 
 constexpr int kGap = 6;
 constexpr int kEditWidth = 140;
+constexpr int kListWidth = 420;
+constexpr int kListHeight = 260;
 
 bool IsDialogButton(const ControlRow& row) { return row.id == 1 || row.id == 2; }
 
@@ -33,7 +37,8 @@ bool IsDialogButton(const ControlRow& row) { return row.id == 1 || row.id == 2; 
 bool Stretches(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::ComboEdit ||
          kind == ControlKind::ComboList || kind == ControlKind::SortedList ||
-         kind == ControlKind::Static;
+         kind == ControlKind::Static || kind == ControlKind::Slider ||
+         kind == ControlKind::ListBox;
 }
 
 bool HasLabelCell(const ControlRow& row) {
@@ -42,6 +47,7 @@ bool HasLabelCell(const ControlRow& row) {
     case ControlKind::ComboEdit:
     case ControlKind::ComboList:
     case ControlKind::SortedList:
+    case ControlKind::Slider:
       return !row.text.empty();
     case ControlKind::Label:
       return true;
@@ -169,6 +175,14 @@ class Builder {
         break;
       case ControlKind::Link:
         window = new wxHyperlinkCtrl(parent, id, Text(row.text), wxEmptyString);
+        break;
+      case ControlKind::Slider:
+        window = new wxSlider(parent, id, 0, 0, 1, wxDefaultPosition, editSize, wxSL_HORIZONTAL);
+        break;
+      case ControlKind::ListBox:
+        window = new wxListBox(parent, id, wxDefaultPosition, dialog_.FromDIP(wxSize(kListWidth, kListHeight)), 0,
+                               nullptr,
+                               wxLB_SINGLE | ((row.flags & dlg::kScrollsSideways) ? wxLB_HSCROLL : 0));
         break;
     }
     if (row.id > 0) windows_[row.id] = window;

@@ -4,9 +4,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -27,6 +29,8 @@ using dlg::ControlState;
 
 constexpr int kStaticWrapWidth = 420;
 constexpr int kListWidth = 140;
+constexpr int kListTabStop = 72;  // dialog units
+constexpr wchar_t kHairSpace = L'\u200A';
 
 // A list filled anew is at least as wide as its longest item.
 void WidenToItems(wxWindow& list) {
@@ -97,9 +101,40 @@ void ReadControl(wxWindow& window, ControlKind kind, ControlState& state) {
       state.text = list.GetStringSelection().utf8_string();
       break;
     }
+    case ControlKind::Slider:
+      state.position = static_cast<wxSlider&>(window).GetValue();
+      break;
+    case ControlKind::ListBox:
+      state.selection = static_cast<wxListBox&>(window).GetSelection();
+      break;
     default:
       break;
   }
+}
+
+// A list box shows a tab as blanks, the last ones narrow, up to the next tab stop of its font.
+wxString WithTabStops(const wxWindow& list, const std::string& line) {
+  const int stop = list.ConvertDialogToPixels(wxSize(kListTabStop, 0)).GetWidth();
+  wxString shown;
+  bool first = true;
+  for (const wxString& part : wxSplit(Text(line), '\t', '\0')) {
+    if (!first) {
+      const int next = (list.GetTextExtent(shown).GetWidth() / stop + 1) * stop;
+      const int blank = list.GetTextExtent(" ").GetWidth();
+      while (list.GetTextExtent(shown).GetWidth() + blank <= next) shown += ' ';
+      while (list.GetTextExtent(shown).GetWidth() < next) shown += kHairSpace;
+    }
+    shown += part;
+    first = false;
+  }
+  return shown;
+}
+
+void WriteListBox(wxListBox& list, const ControlState& state) {
+  wxArrayString lines;
+  for (const std::string& line : state.items) lines.Add(WithTabStops(list, line));
+  if (list.GetStrings() != lines) list.Set(lines);
+  if (list.GetSelection() != state.selection) list.SetSelection(state.selection);
 }
 
 // Writes only what differs, so no control sends a change the user did not make.
@@ -152,8 +187,29 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
       if (list.GetSelection() != state.selection) list.SetSelection(state.selection);
       break;
     }
+    case ControlKind::Button:
+      if (!state.text.empty() && window.GetLabel() != Text(state.text))
+        window.SetLabel(Text(state.text));
+      break;
+    case ControlKind::Slider: {
+      auto& slider = static_cast<wxSlider&>(window);
+      if (slider.GetMin() != state.minimum || slider.GetMax() != state.maximum)
+        slider.SetRange(state.minimum, state.maximum);
+      if (slider.GetValue() != state.position) slider.SetValue(state.position);
+      break;
+    }
+    case ControlKind::ListBox:
+      WriteListBox(static_cast<wxListBox&>(window), state);
+      break;
     default:
       break;
+  }
+  if (window.GetToolTipText() != Text(state.tip)) {
+    if (state.tip.empty()) {
+      window.UnsetToolTip();
+    } else {
+      window.SetToolTip(Text(state.tip));
+    }
   }
   if (window.IsEnabled() != state.enabled) window.Enable(state.enabled);
 }
@@ -183,6 +239,8 @@ void FormDialog::Prepare() {
     SetupWindow();
     Layout();
     GetSizer()->SetSizeHints(this);
+    if (const std::optional<int> focus = form_->State().TakeFocusRequest())
+      if (wxWindow* window = Control(*focus)) window->SetFocus();
   });
 }
 
@@ -202,6 +260,19 @@ bool FormDialog::Accept() {
     accepted = true;
   });
   return accepted;
+}
+
+void FormDialog::EndModal(int code) {
+  Guarded([&] { form_->OnClose(); });
+  wxDialog::EndModal(code);
+}
+
+void FormDialog::RunIdleRules() {
+  Guarded([&] {
+    ReadControls();
+    form_->OnIdle();
+    WriteControls();
+  });
 }
 
 void FormDialog::ReadControls() {
@@ -301,6 +372,10 @@ void FormDialog::BindControls() {
         window->Bind(wxEVT_KILL_FOCUS,
                      [this, controlId](wxFocusEvent& event) { OnFocusLost(controlId, event); });
         break;
+      case ControlKind::Slider:
+        window->Bind(wxEVT_SLIDER,
+                     [this, controlId](wxCommandEvent&) { Dispatch(controlId, ControlEvent::Scrolled); });
+        break;
       default:
         break;
     }
@@ -319,6 +394,7 @@ void FormDialog::OnText(int id) {
   const std::string text = entry->GetValue().utf8_string();
   if (form_->AcceptsInput(id, text)) {
     acceptedTexts_[id] = text;
+    Dispatch(id, ControlEvent::TextChanged);
     return;
   }
   entry->ChangeValue(Text(acceptedTexts_[id]));

@@ -45,6 +45,10 @@ class FormDialog : public wxDialog {
   void WriteControls();
   // A user action on a control: the form's rule runs between the two copies.
   void Dispatch(int id, dlg::ControlEvent event);
+  // The form's idle rules between the two copies.
+  void RunIdleRules();
+  // Every way of closing the modal dialog passes here; the form hears of it first.
+  void EndModal(int code) override;
 
  protected:
   // A push button other than OK and Cancel; by default the form's rule.

@@ -1,25 +1,20 @@
 #include "gui/frame/devicedialogs.h"
 
-#include <wx/msgdlg.h>
-
-#include <fmt/format.h>
+#include "gui/dlg/metronomedlg.h"
+#include "gui/dlg/mididevicedlg.h"
+#include "qvcore/playback/mididevicemanager.h"
 
 namespace qv::gui {
 
-void DeviceDialogs::ShowNotBuilt(const char* caption) const {
-  wxMessageBox(wxString::FromUTF8(fmt::format("{}: not built yet", caption)), "Quavermint Solo",
-               wxOK | wxICON_INFORMATION, parent_);
+bool DeviceDialogs::RunMetronome(dlg::MetronomeArgs& args, int, dlg::DeviceChoices& choices,
+                                 const std::vector<play::MidiDeviceInfo>& outputs) {
+  dlg::MetronomeDlg dialog(parent_, args, context_, outputs, choices);
+  return dialog.Run() == kDialogOk;
 }
 
-bool DeviceDialogs::RunMetronome(dlg::MetronomeArgs&, int, dlg::DeviceChoices&,
-                                 const std::vector<play::MidiDeviceInfo>&) {
-  ShowNotBuilt("Metronome Configuration");
-  return false;
-}
-
-bool DeviceDialogs::RunMidiDevices(dlg::MidiDeviceArgs&) {
-  ShowNotBuilt("MIDI Devices");
-  return false;
+bool DeviceDialogs::RunMidiDevices(dlg::MidiDeviceArgs& args) {
+  dlg::MidiDeviceDlg dialog(parent_, args, play::MidiDeviceManager::Global()->System());
+  return dialog.Run() == kDialogOk;
 }
 
 }  // namespace qv::gui

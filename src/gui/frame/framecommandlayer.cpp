@@ -30,7 +30,7 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
                                      std::function<void()> layOut, IPlayWindowModel* playModel,
                                      IQVBaseWindow* owner)
     : messageBox_(frame),
-      deviceDialogs_(frame),
+      deviceDialogs_(frame, context),
       host_(frame, context, bars, std::move(layOut), playModel),
       editDialogs_(&messageBox_),
       commands_(std::make_unique<FrameCommands>(

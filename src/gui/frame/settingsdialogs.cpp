@@ -1,38 +1,41 @@
 #include "gui/frame/settingsdialogs.h"
 
 #include <wx/cmndata.h>
-#include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
-#include <fmt/format.h>
-
-#include "common/log.h"
+#include "gui/dlg/configurationdlg.h"
+#include "gui/dlg/displaypreferencesdlg.h"
+#include "gui/dlg/gotodlg.h"
+#include "gui/dlg/informationdlg.h"
+#include "gui/dlg/layoutdlg.h"
+#include "gui/dlg/midifilepreferencesdlg.h"
+#include "gui/dlg/preferencesdlg.h"
+#include "gui/dlg/statisticsdlg.h"
 
 namespace qv::gui {
 namespace {
 
-constexpr const char* kProductName = "Quavermint Solo";
+template <typename Dialog, typename Args>
+bool RunDialog(wxWindow* parent, Args& args) {
+  Dialog dialog(parent, args);
+  return dialog.Run() == gui::kDialogOk;
+}
 
 }  // namespace
 
-bool SettingsDialogs::NotBuilt(const std::string& caption) const {
-  QV_LOG_WARN("dialog \"{}\" is not built yet", caption);
-  wxMessageBox(wxString::FromUTF8(fmt::format("{}: not built yet", caption)), kProductName,
-               wxOK | wxICON_INFORMATION, parent_);
-  return false;
+bool SettingsDialogs::RunGoto(dlg::GotoArgs& args) { return RunDialog<dlg::GotoDlg>(parent_, args); }
+
+bool SettingsDialogs::RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) {
+  return RunDialog<dlg::MidiFilePreferencesDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunGoto(dlg::GotoArgs&) { return NotBuilt("Go To"); }
-
-bool SettingsDialogs::RunMidiFilePreferences(dlg::MidiFilePreferencesArgs&) {
-  return NotBuilt("MIDI File Preferences");
+bool SettingsDialogs::RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) {
+  return RunDialog<dlg::DisplayPreferencesDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunDisplayPreferences(dlg::DisplayPreferencesArgs&) {
-  return NotBuilt("Display Preferences");
+bool SettingsDialogs::RunLayout(dlg::LayoutArgs& args) {
+  return RunDialog<dlg::LayoutDlg>(parent_, args);
 }
-
-bool SettingsDialogs::RunLayout(dlg::LayoutArgs&) { return NotBuilt("Layout"); }
 
 bool SettingsDialogs::RunPageSetup(dlg::PageSetupArgs& args) {
   wxPageSetupDialogData data;
@@ -56,12 +59,20 @@ bool SettingsDialogs::RunPageSetup(dlg::PageSetupArgs& args) {
   return true;
 }
 
-bool SettingsDialogs::RunInformation(dlg::InformationArgs&) { return NotBuilt("Information"); }
+bool SettingsDialogs::RunInformation(dlg::InformationArgs& args) {
+  return RunDialog<dlg::InformationDlg>(parent_, args);
+}
 
-void SettingsDialogs::ShowConfiguration(const dlg::ListBoxArgs&) { NotBuilt("Configuration"); }
+void SettingsDialogs::ShowConfiguration(const dlg::ListBoxArgs& args) {
+  RunDialog<dlg::ConfigurationDlg>(parent_, args);
+}
 
-void SettingsDialogs::ShowStatistics(const dlg::ListBoxArgs&) { NotBuilt("Song Statistics"); }
+void SettingsDialogs::ShowStatistics(const dlg::ListBoxArgs& args) {
+  RunDialog<dlg::StatisticsDlg>(parent_, args);
+}
 
-bool SettingsDialogs::RunPreferences(data::PreferencesArgs&) { return NotBuilt("User Preferences"); }
+bool SettingsDialogs::RunPreferences(data::PreferencesArgs& args) {
+  return RunDialog<dlg::PreferencesDlg>(parent_, args);
+}
 
 }  // namespace qv::gui

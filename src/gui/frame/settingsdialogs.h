@@ -1,10 +1,7 @@
 #pragma once
 // The dialogs of the frame's settings, information and navigation commands. Page setup is the
 // toolkit's dialog, which shows whole millimetres; a value the user leaves as shown keeps its
-// exact size. A dialog that is not built yet says so in a box named by its caption and
-// answers Cancel. Window thread only.
-
-#include <string>
+// exact size. Window thread only.
 
 #include "qvcore/frame/iinformationdialogs.h"
 #include "qvcore/frame/imidiimportdialogs.h"
@@ -36,9 +33,6 @@ class SettingsDialogs final : public INavigationDialogs,
   bool RunPreferences(data::PreferencesArgs& args) override;
 
  private:
-  // "<caption>: not built yet"; false, as Cancel.
-  bool NotBuilt(const std::string& caption) const;
-
   wxWindow* parent_;
 };
 

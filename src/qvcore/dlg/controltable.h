@@ -25,6 +25,8 @@ enum class ControlKind {
   SortedList,     // drop-down list kept in ascending order
   Colour,         // a swatch of one colour
   Link,           // a web link
+  Slider,         // horizontal slider over a range of whole numbers
+  ListBox,        // read-only list of lines; a tab aligns what follows it
 };
 
 // Layout hints of a row.
@@ -32,6 +34,7 @@ enum RowFlags : unsigned {
   kNoFlags = 0,
   kSameLine = 1u << 0,    // placed right of the previous control
   kNewColumn = 1u << 1,   // starts the next column of boxes
+  kScrollsSideways = 1u << 2,  // a list box scrolls to show its longest line whole
 };
 
 struct ControlRow {
@@ -63,20 +66,31 @@ struct DialogTable {
     bool inGroup = false;
     for (const ControlRow& row : rows) {
       if (row.id == firstId) inGroup = true;
-      if (!inGroup) continue;
+      if (!inGroup || IsBesideRadio(row)) continue;
       if (row.kind != ControlKind::Radio || (row.id != firstId && StartsGroup(row))) break;
       ids.push_back(row.id);
     }
     return ids;
   }
-  // A radio starts a group when the row before it is no radio or sits in another box.
+  // A radio starts a group when the row before it is no radio or sits in another box; a
+  // control on the line of a radio (its value beside it) is passed over.
   [[nodiscard]] bool StartsGroup(const ControlRow& radio) const {
     const ControlRow* previous = nullptr;
     for (const ControlRow& row : rows) {
       if (&row == &radio) break;
-      previous = &row;
+      if (!IsBesideRadio(row)) previous = &row;
     }
     return !previous || previous->kind != ControlKind::Radio || previous->group != radio.group;
+  }
+  // A control that is no radio, placed right of a radio.
+  [[nodiscard]] bool IsBesideRadio(const ControlRow& control) const {
+    if (control.kind == ControlKind::Radio || !(control.flags & kSameLine)) return false;
+    const ControlRow* previous = nullptr;
+    for (const ControlRow& row : rows) {
+      if (&row == &control) break;
+      previous = &row;
+    }
+    return previous && previous->kind == ControlKind::Radio;
   }
 };
 

@@ -22,7 +22,8 @@
 
 namespace qv::dlg {
 
-enum class ControlEvent { Clicked, SelectionChanged, FocusLost };
+// TextChanged follows every change of an edit's text the user makes; Scrolled a slider's move.
+enum class ControlEvent { Clicked, SelectionChanged, FocusLost, TextChanged, Scrolled };
 
 // Why OK or leaving a field was refused: the boxes to show in order and the control to give
 // the focus to. Validator boxes carry the exclamation icon and the toolkit's caption; the
@@ -56,6 +57,11 @@ class Form {
   [[nodiscard]] std::optional<Refusal> Accept();
   // A user action on a control, after the window layer copied the controls into the state.
   virtual void OnControl(int id, ControlEvent event);
+  // Rules over state that changes without a user action (a worker's flag); the window layer
+  // runs them now and then while the dialog is shown.
+  virtual void OnIdle() {}
+  // The dialog closes, by any button or the close box; the record is already written on OK.
+  virtual void OnClose() {}
   // Whether a keystroke that leaves this text in the control is kept.
   [[nodiscard]] bool AcceptsInput(int id, const std::string& text);
   // The check of a field the focus leaves; nothing for a field without a validator.

@@ -20,6 +20,10 @@ struct ControlState {
   int check = kUnchecked;          // check boxes and radios
   std::vector<std::string> items;  // combo box and list strings
   int selection = -1;              // selected item, -1 for none
+  int position = 0;                // a slider's position within minimum..maximum
+  int minimum = 0;
+  int maximum = 0;
+  std::string tip;                 // the tooltip; empty for none
   bool enabled = true;
   bool shown = true;
 

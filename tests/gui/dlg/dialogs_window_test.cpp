@@ -5,7 +5,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -190,6 +192,10 @@ bool KindMatches(ControlKind kind, wxWindow* window) {
       return dynamic_cast<gui::TColourControl*>(window);
     case ControlKind::Link:
       return dynamic_cast<wxHyperlinkCtrl*>(window);
+    case ControlKind::Slider:
+      return dynamic_cast<wxSlider*>(window);
+    case ControlKind::ListBox:
+      return dynamic_cast<wxListBox*>(window);
   }
   return false;
 }

@@ -1,7 +1,8 @@
 // The settings and navigation commands in the real main window: the keys' commands move the
-// page window and turn its pages, and a dialog that is not built yet says so.
+// page window and turn its pages, and Go To turns to the page typed in its dialog.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/dlg/formdialog.h"
 #include "gui/frame/commandidmap.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
@@ -21,6 +23,7 @@
 #include "qvcore/view/currenttoolproperties.h"
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
+#include "support/scripteddialogs.h"
 #include "support/tempfolder.h"
 
 namespace qv {
@@ -164,11 +167,15 @@ TEST_F(SettingsWindowTest, NoteKeysStepTheNoteValue) {
   context->SetCurrentToolProperties(nullptr);
 }
 
-TEST_F(SettingsWindowTest, ADialogNotBuiltYetSaysSoAndChangesNothing) {
+TEST_F(SettingsWindowTest, GoToTurnsToThePageTypedInItsDialog) {
+  test::ScriptedDialogs goTo([](wxDialog& dialog) {
+    auto& form = dynamic_cast<gui::FormDialog&>(dialog);
+    dynamic_cast<wxTextCtrl&>(*form.Control(3094)).ChangeValue("p3");
+    return form.Accept() ? wxID_OK : wxID_CANCEL;
+  });
   Command(kGoto);
-  ASSERT_EQ(answers.texts.size(), 1U);
-  EXPECT_EQ(answers.texts[0], "Go To: not built yet");
-  EXPECT_EQ(context->GetCurrentPage(), 1);
+  EXPECT_EQ(goTo.dialogsRun, 1);
+  EXPECT_EQ(context->GetCurrentPage(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// A device box as the combo record a form transfers: its names, the chosen index and the text
+// shown.
+
+#include "qvcore/dlg/combodata.h"
+#include "qvcore/dlg/midideviceargs.h"
+
+namespace qv::dlg {
+
+[[nodiscard]] inline ComboData ToComboData(const DeviceBox& box) {
+  ComboData data{box.names, {}, box.selection, box.text};
+  data.itemData.resize(box.names.size());
+  return data;
+}
+
+inline void FromComboData(const ComboData& data, DeviceBox& box) {
+  box.names = data.strings;
+  box.selection = data.selection;
+  box.text = data.selectionText;
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,157 @@
+#include "qvcore/dlg/metronomeform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/deviceboxcombo.h"
+#include "qvcore/foundation/controlflags.h"
+
+namespace qv::dlg {
+namespace {
+
+using F = MetronomeForm;
+
+constexpr const char* kOn = "On";
+constexpr const char* kDown = "Down";
+constexpr const char* kUp = "Up";
+constexpr int kLastChannel = 15;
+constexpr int kLastDataValue = 127;
+
+constexpr ControlRow kRows[] = {
+    {F::kOnRecord, ControlKind::CheckBox, "Record", kOn},
+    {F::kOnPlay, ControlKind::CheckBox, "Play", kOn},
+    {F::kCountIn, ControlKind::Edit, "Count in (bars)"},
+    {F::kDevice, ControlKind::ComboList, "Device"},
+    {F::kPlay, ControlKind::Button, "Play"},
+    {F::kFirstDown, ControlKind::Edit, "Pitch", kDown, kNewColumn},
+    {F::kFirstDown + 1, ControlKind::Edit, "Velocity", kDown},
+    {F::kFirstDown + 2, ControlKind::Edit, "Duration", kDown},
+    {F::kFirstDown + 3, ControlKind::Edit, "Channel", kDown},
+    {F::kFirstDown + 4, ControlKind::Edit, "Patch", kDown},
+    {F::kDownNote, ControlKind::Button, "Note", kDown},
+    {F::kFirstUp, ControlKind::Edit, "Pitch", kUp, kNewColumn},
+    {F::kFirstUp + 1, ControlKind::Edit, "Velocity", kUp},
+    {F::kFirstUp + 2, ControlKind::Edit, "Duration", kUp},
+    {F::kFirstUp + 3, ControlKind::Edit, "Channel", kUp},
+    {F::kFirstUp + 4, ControlKind::Edit, "Patch", kUp},
+    {F::kUpNote, ControlKind::Button, "Note", kUp},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4024, "Metronome Configuration", kRows};
+
+}  // namespace
+
+MetronomeForm::MetronomeForm(MetronomeArgs& args, IQVContext* context,
+                             std::vector<play::MidiDeviceInfo> devices, DeviceChoices& choices,
+                             std::unique_ptr<IMetronomeSounds> sounds)
+    : Form(kTable),
+      args_(args),
+      context_(context),
+      devices_(std::move(devices)),
+      choices_(choices),
+      sounds_(std::move(sounds)) {}
+
+MetronomeForm::~MetronomeForm() {
+  if (previewRunning_) sounds_->StopPreview();
+  sounds_.reset();
+}
+
+const DialogTable& MetronomeForm::Controls() { return kTable; }
+
+void MetronomeForm::Transfer(Direction direction) {
+  TransferCheck(direction, kOnRecord, args_.clickWhileRecording);
+  TransferCheck(direction, kOnPlay, args_.clickWhilePlaying);
+  int* const fields[] = {&args_.downPitch, &args_.downVelocity, &args_.downDuration,
+                         &args_.downChannel, &args_.downPatch,  &args_.upPitch,
+                         &args_.upVelocity,  &args_.upDuration, &args_.upChannel,
+                         &args_.upPatch};
+  for (int i = 0; i < 5; ++i) {
+    TransferInt(direction, kFirstDown + i, *fields[i]);
+    TransferInt(direction, kFirstUp + i, *fields[5 + i]);
+  }
+  TransferInt(direction, kCountIn, args_.countInBars);
+  ComboData devices = ToComboData(args_.outputDevice);
+  TransferCombo(direction, kDevice, devices);
+  if (direction != Direction::Get) return;
+  FromComboData(devices, args_.outputDevice);
+  const auto chosen = std::ranges::find(devices_, args_.outputDevice.text,
+                                        &play::MidiDeviceInfo::name);
+  if (chosen != devices_.end()) choices_[0].device = chosen->number;
+}
+
+void MetronomeForm::OnControl(int id, ControlEvent event) {
+  if (event == ControlEvent::Clicked) {
+    if (id == kDownNote) PlayTestNote(kFirstDown);
+    if (id == kUpNote) PlayTestNote(kFirstUp);
+    if (id == kPlay) TogglePreview();
+  }
+  UpdateEnabling();
+}
+
+void MetronomeForm::OnClose() {
+  if (!previewRunning_) return;
+  sounds_->StopPreview();
+  previewRunning_ = false;
+}
+
+std::uint32_t MetronomeForm::SoundDevice() const {
+  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
+  if (flags && flags->allMidiOutput) return flags->playerDevice;
+  const auto named = std::ranges::find(devices_, state_.Text(kDevice), &play::MidiDeviceInfo::name);
+  return named == devices_.end() ? 0 : named->number;
+}
+
+std::optional<IMetronomeSounds::Sound> MetronomeForm::ReadSound(int firstId) const {
+  int values[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    const std::optional<long long> value = ReadWholeNumber(state_.Text(firstId + i));
+    if (!value) return std::nullopt;
+    values[i] = static_cast<int>(std::clamp<long long>(*value, -kLastDataValue - 1, 1 << 20));
+  }
+  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
+  const int channel = values[3] - (flags && flags->oneBasedChannels ? 1 : 0);
+  const int patch = values[4] - (flags && flags->oneBasedPatches ? 1 : 0);
+  return IMetronomeSounds::Sound{
+      static_cast<std::uint16_t>(std::clamp(channel, 0, kLastChannel)),
+      static_cast<std::uint16_t>(std::clamp(patch, 0, kLastDataValue)),
+      std::clamp(values[0], 0, kLastDataValue),
+      static_cast<std::uint16_t>(std::clamp(values[1], 0, kLastDataValue)),
+      std::max(values[2], 0)};
+}
+
+// A field that holds no number plays nothing.
+void MetronomeForm::PlayTestNote(int firstId) {
+  if (testNoteBusy_ || previewRunning_) return;
+  const std::optional<IMetronomeSounds::Sound> sound = ReadSound(firstId);
+  if (!sound) return;
+  testNoteBusy_ = true;
+  sounds_->PlayTestNote(SoundDevice(), *sound, [this] { testNoteBusy_ = false; });
+}
+
+void MetronomeForm::TogglePreview() {
+  if (testNoteBusy_) return;
+  if (previewRunning_) {
+    sounds_->StopPreview();
+    previewRunning_ = false;
+    return;
+  }
+  const auto down = ReadSound(kFirstDown);
+  const auto up = ReadSound(kFirstUp);
+  if (!down || !up) return;
+  previewRunning_ = true;
+  sounds_->StartPreview(SoundDevice(), *down, *up);
+}
+
+void MetronomeForm::UpdateEnabling() {
+  const bool busy = testNoteBusy_;
+  state_.Enable(kDownNote, !busy && !previewRunning_);
+  state_.Enable(kUpNote, !busy && !previewRunning_);
+  state_.Enable(kPlay, !busy);
+  state_.SetText(kPlay, previewRunning_ ? "Stop" : "Play");
+  state_.Enable(1, !busy);
+  state_.Enable(2, !busy);
+}
+
+}  // namespace qv::dlg

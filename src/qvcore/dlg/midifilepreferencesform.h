@@ -1,0 +1,22 @@
+#pragma once
+// The MIDI File Preferences dialog: how the staves of a MIDI file read later are made. Plain
+// transfer; nothing is checked.
+
+#include "qvcore/dlg/form.h"
+#include "qvcore/dlg/midifilepreferencesargs.h"
+
+namespace qv::dlg {
+
+class MidiFilePreferencesForm final : public Form {
+ public:
+  explicit MidiFilePreferencesForm(MidiFilePreferencesArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  MidiFilePreferencesArgs& args_;
+};
+
+}  // namespace qv::dlg
