@@ -1,0 +1,29 @@
+#include "qvcore/dlg/channelpressureform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3853, ControlKind::Label, "Beat"},
+    {3851, ControlKind::Edit, "", "", kSameLine},
+    {3850, ControlKind::Edit, "Pressure"},
+    {3854, ControlKind::Label, "Track"},
+    {3856, ControlKind::ComboList, "", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4010, "Channel Pressure", kRows};
+
+}  // namespace
+
+ChannelPressureForm::ChannelPressureForm(ChannelPressureArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& ChannelPressureForm::Controls() { return kTable; }
+
+void ChannelPressureForm::Transfer(Direction direction) {
+  TransferText(direction, 3851, args_.position);
+  TransferText(direction, 3850, args_.pressure);
+  TransferCombo(direction, 3856, args_.tracks);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The Channel Pressure dialog: position, pressure and track of a channel-pressure event.
+
+#include "qvcore/dlg/channelpressureargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class ChannelPressureForm final : public Form {
+ public:
+  explicit ChannelPressureForm(ChannelPressureArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  ChannelPressureArgs& args_;
+};
+
+}  // namespace qv::dlg

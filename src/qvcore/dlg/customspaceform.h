@@ -1,0 +1,21 @@
+#pragma once
+// The Custom Space dialog: factor, bar, relative width, what it applies to and the stave.
+
+#include "qvcore/dlg/customspaceargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class CustomSpaceForm final : public Form {
+ public:
+  explicit CustomSpaceForm(CustomSpaceArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  CustomSpaceArgs& args_;
+};
+
+}  // namespace qv::dlg

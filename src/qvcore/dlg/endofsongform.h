@@ -1,0 +1,21 @@
+#pragma once
+// The End of Song Marker dialog: what the marker does and whether its system is justified.
+
+#include "qvcore/dlg/endofsongargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class EndOfSongForm final : public Form {
+ public:
+  explicit EndOfSongForm(EndOfSongArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  EndOfSongArgs& args_;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,44 @@
+#pragma once
+// What the single-object editors ask of the window layer: each property dialog run modally
+// over its record (true for OK, the record then holds the user's values), the warning
+// dialog, and a box for a value the editor refuses. Tests script it. Window thread only.
+
+#include <functional>
+#include <string>
+
+#include "qvcore/dlg/channelpressureargs.h"
+#include "qvcore/dlg/customspaceargs.h"
+#include "qvcore/dlg/midieventargs.h"
+#include "qvcore/dlg/multibarrestargs.h"
+#include "qvcore/dlg/pitchwheelargs.h"
+#include "qvcore/dlg/repeatregionargs.h"
+#include "qvcore/dlg/sysexargs.h"
+#include "qvcore/dlg/tempoargs.h"
+#include "qvcore/dlg/timesigargs.h"
+#include "qvcore/dlg/tupletargs.h"
+
+namespace qv::dlg {
+
+class IEditorDialogs {
+ public:
+  virtual ~IEditorDialogs() = default;
+
+  virtual bool RunChannelPressure(ChannelPressureArgs& args) = 0;
+  virtual bool RunMidiEvent(MidiEventArgs& args) = 0;
+  virtual bool RunPitchWheel(PitchWheelArgs& args) = 0;
+  virtual bool RunSysEx(SysExArgs& args) = 0;
+  virtual bool RunMultiBarRest(MultiBarRestArgs& args) = 0;
+  virtual bool RunRepeatRegion(RepeatRegionArgs& args) = 0;
+  virtual bool RunTempo(TempoArgs& args) = 0;
+  virtual bool RunTimeSig(TimeSigArgs& args) = 0;
+  virtual bool RunTuplet(TupletArgs& args) = 0;
+  virtual bool RunCustomSpace(CustomSpaceArgs& args) = 0;
+  // The warning dialog under the frame's caption; isOn false skips it, setOn(false) is
+  // called when its "Don't show me this message again" box is ticked.
+  virtual void ShowWarning(const std::string& text, const std::function<bool()>& isOn,
+                           const std::function<void(bool)>& setOn) = 0;
+  // A plain box: why the values of a dialog were not applied.
+  virtual void ShowRefusal(const std::string& text) = 0;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,31 @@
+#include "qvcore/dlg/midieventform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3192, ControlKind::Label, "Beat"},
+    {3196, ControlKind::Edit, "", "", kSameLine},
+    {3195, ControlKind::Label, "Track"},
+    {3193, ControlKind::ComboList, "", "", kSameLine},
+    {3190, ControlKind::ComboList, "Event", "Controller"},
+    {3191, ControlKind::Edit, "Value", "Controller"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4021, "MIDI Event", kRows};
+
+}  // namespace
+
+MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& MidiEventForm::Controls() { return kTable; }
+
+void MidiEventForm::Transfer(Direction direction) {
+  TransferText(direction, 3196, args_.position);
+  TransferText(direction, 3191, args_.value);
+  TransferCombo(direction, 3193, args_.tracks);
+  TransferCombo(direction, 3190, args_.events);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The MIDI Event dialog: position, track, controller and value of a control change.
+
+#include "qvcore/dlg/midieventargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class MidiEventForm final : public Form {
+ public:
+  explicit MidiEventForm(MidiEventArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  MidiEventArgs& args_;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,10 @@
+#pragma once
+// What the "Multi-bar Rest" dialog edits: the number of bars to show.
+
+namespace qv::dlg {
+
+struct MultiBarRestArgs {
+  int numberToShow = 0;
+};
+
+}  // namespace qv::dlg

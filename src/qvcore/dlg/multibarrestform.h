@@ -1,0 +1,21 @@
+#pragma once
+// The Multi-bar Rest dialog: the number of bars shown over the rest.
+
+#include "qvcore/dlg/multibarrestargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class MultiBarRestForm final : public Form {
+ public:
+  explicit MultiBarRestForm(MultiBarRestArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  MultiBarRestArgs& args_;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,30 @@
+#include "qvcore/dlg/pitchwheelform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3865, ControlKind::Label, "Beat"},
+    {3866, ControlKind::Edit, "", "", kSameLine},
+    {3860, ControlKind::Edit, "Data 1"},
+    {3861, ControlKind::Edit, "Data 2"},
+    {3862, ControlKind::ComboList, "Track"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4034, "Pitch Wheel", kRows};
+
+}  // namespace
+
+PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& PitchWheelForm::Controls() { return kTable; }
+
+void PitchWheelForm::Transfer(Direction direction) {
+  TransferText(direction, 3866, args_.position);
+  TransferText(direction, 3860, args_.data1);
+  TransferText(direction, 3861, args_.data2);
+  TransferCombo(direction, 3862, args_.tracks);
+}
+
+}  // namespace qv::dlg

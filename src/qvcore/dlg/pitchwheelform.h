@@ -1,0 +1,21 @@
+#pragma once
+// The Pitch Wheel dialog: position, the two data bytes and the track.
+
+#include "qvcore/dlg/pitchwheelargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class PitchWheelForm final : public Form {
+ public:
+  explicit PitchWheelForm(PitchWheelArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  PitchWheelArgs& args_;
+};
+
+}  // namespace qv::dlg

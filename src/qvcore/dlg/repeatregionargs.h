@@ -1,0 +1,10 @@
+#pragma once
+// What the "Repeat Region" dialog edits: the number shown over the region, 0 ("None") to 4.
+
+namespace qv::dlg {
+
+struct RepeatRegionArgs {
+  int numberChoice = 1;
+};
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#include "qvcore/dlg/repeatregioneditor.h"
+
+#include <fmt/format.h>
+
+#include "qvcore/dlg/ieditordialogs.h"
+#include "qvcore/events/numberedregion.h"
+
+namespace qv::dlg {
+
+bool RepeatRegionEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
+  const auto region = std::dynamic_pointer_cast<NumberedRegion>(object);
+  if (!region || IsPlaying()) return false;
+  RepeatRegionArgs args{1};
+  if (!Dialogs().RunRepeatRegion(args)) return false;
+  StartOperation(fmt::format("Edit {}", region->GetTypeName()));
+  region->SetNumberToShow(args.numberChoice);
+  AnnounceChanged(*region);
+  return true;
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The Repeat Region dialog: the number shown over a repeat region, "None" or 1 to 4.
+
+#include "qvcore/dlg/repeatregionargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class RepeatRegionForm final : public Form {
+ public:
+  explicit RepeatRegionForm(RepeatRegionArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  RepeatRegionArgs& args_;
+};
+
+}  // namespace qv::dlg

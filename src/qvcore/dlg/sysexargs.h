@@ -1,0 +1,17 @@
+#pragma once
+// What the "System Exclusive" dialog edits: the position, the message bytes as text
+// ("0xf0;0x41;0xf7") and the track.
+
+#include <string>
+
+#include "qvcore/dlg/combodata.h"
+
+namespace qv::dlg {
+
+struct SysExArgs {
+  std::string position;
+  std::string message;
+  ComboData tracks;
+};
+
+}  // namespace qv::dlg

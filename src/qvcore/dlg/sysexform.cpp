@@ -1,0 +1,31 @@
+#include "qvcore/dlg/sysexform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3216, ControlKind::Label, "Beat"},
+    {3217, ControlKind::Edit, "", "", kSameLine},
+    {3210, ControlKind::Edit, "Message"},
+    {3219, ControlKind::ComboList, "Track"},
+    {3213, ControlKind::Button, "Checksum"},
+    {3211, ControlKind::Button, "Save", "", kSameLine},
+    {3212, ControlKind::Button, "Load", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4042, "System Exclusive", kRows};
+
+}  // namespace
+
+SysExForm::SysExForm(SysExArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& SysExForm::Controls() { return kTable; }
+
+void SysExForm::Transfer(Direction direction) {
+  TransferText(direction, 3217, args_.position);
+  TransferText(direction, 3210, args_.message);
+  TransferCombo(direction, 3219, args_.tracks);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,22 @@
+#pragma once
+// The System Exclusive dialog's controls and transfer; its Checksum, Save and Load buttons
+// are handled by the window (they need the edit's selection and the file dialogs).
+
+#include "qvcore/dlg/sysexargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class SysExForm final : public Form {
+ public:
+  explicit SysExForm(SysExArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  SysExArgs& args_;
+};
+
+}  // namespace qv::dlg

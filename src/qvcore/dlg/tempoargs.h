@@ -1,0 +1,13 @@
+#pragma once
+// What the "Edit Tempo" dialog edits: the position and crotchets per minute.
+
+#include <string>
+
+namespace qv::dlg {
+
+struct TempoArgs {
+  std::string position;
+  int tempo = 0;
+};
+
+}  // namespace qv::dlg

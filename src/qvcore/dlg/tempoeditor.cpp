@@ -1,0 +1,36 @@
+#include "qvcore/dlg/tempoeditor.h"
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/ieditordialogs.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/symbols/tempo.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kEditTempoName = 323;
+constexpr int kDefaultTempo = 120;
+
+}  // namespace
+
+bool TempoEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
+  const auto tempo = std::dynamic_pointer_cast<Tempo>(object);
+  if (!tempo || IsPlaying()) return false;
+  if (tempo->GetTempo() == 0) {
+    // Its own step: undoing it must not undo the step before.
+    StartOperation(ResourceStrings::GetString(kEditTempoName));
+    tempo->SetTempo(Context().GetConfig()->GetInt32("Defaults.Tempo", kDefaultTempo));
+  }
+  TempoArgs args{PositionText(tempo->GetTick()), tempo->GetTempo()};
+  if (!Dialogs().RunTempo(args)) return false;
+  const auto tick = PositionTick(args.position);
+  if (!tick) return Refuse(tick.error());
+  StartOperation(ResourceStrings::GetString(kEditTempoName));
+  tempo->SetTick(*tick);
+  tempo->SetTempo(args.tempo);
+  AnnounceChanged(*tempo);
+  return true;
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,33 @@
+#include "qvcore/dlg/tempoform.h"
+
+#include <memory>
+
+#include "qvcore/dlg/digitsonlyvalidator.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3062, ControlKind::Label, "Beat"},
+    {3063, ControlKind::Edit, "", "", kSameLine},
+    {3065, ControlKind::Label, "Tempo"},
+    {3066, ControlKind::Edit, "", "", kSameLine},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4065, "Edit Tempo", kRows};
+
+}  // namespace
+
+TempoForm::TempoForm(TempoArgs& args) : Form(kTable), args_(args) {
+  SetValidator(3066, std::make_shared<DigitsOnlyValidator>());
+}
+
+const DialogTable& TempoForm::Controls() { return kTable; }
+
+void TempoForm::Transfer(Direction direction) {
+  TransferText(direction, 3063, args_.position);
+  TransferInt(direction, 3066, args_.tempo);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The Edit Tempo dialog: position and crotchets per minute.
+
+#include "qvcore/dlg/tempoargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class TempoForm final : public Form {
+ public:
+  explicit TempoForm(TempoArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  TempoArgs& args_;
+};
+
+}  // namespace qv::dlg

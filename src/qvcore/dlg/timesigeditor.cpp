@@ -1,0 +1,35 @@
+#include "qvcore/dlg/timesigeditor.h"
+
+#include <algorithm>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/ieditordialogs.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr int kEditTimeSigName = 315;
+constexpr int kLowest = 1;
+constexpr int kHighest = 32;
+constexpr int kSettingEditMode = 1;
+constexpr int kNormalEditMode = 0;
+
+}  // namespace
+
+bool TimeSigEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
+  const auto timeSig = std::dynamic_pointer_cast<TimeSig>(object);
+  if (!timeSig || IsPlaying()) return false;
+  TimeSigArgs args{timeSig->GetNumerator(), timeSig->GetDenominator()};
+  if (!Dialogs().RunTimeSig(args)) return false;
+  Context().SetEditMode(kSettingEditMode);
+  StartOperation(ResourceStrings::GetString(kEditTimeSigName));
+  timeSig->SetNumerator(std::clamp(args.numerator, kLowest, kHighest));
+  timeSig->SetDenominator(std::clamp(args.denominator, kLowest, kHighest));
+  Context().SetEditMode(kNormalEditMode);
+  AnnounceChanged(*timeSig);
+  return true;
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The Time Signature dialog: numerator and denominator.
+
+#include "qvcore/dlg/timesigargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class TimeSigForm final : public Form {
+ public:
+  explicit TimeSigForm(TimeSigArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  TimeSigArgs& args_;
+};
+
+}  // namespace qv::dlg

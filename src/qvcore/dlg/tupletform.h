@@ -1,0 +1,21 @@
+#pragma once
+// The Tuplet dialog: the number shown, the span and whether the tuplet is drawn.
+
+#include "qvcore/dlg/tupletargs.h"
+#include "qvcore/dlg/form.h"
+
+namespace qv::dlg {
+
+class TupletForm final : public Form {
+ public:
+  explicit TupletForm(TupletArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  TupletArgs& args_;
+};
+
+}  // namespace qv::dlg
