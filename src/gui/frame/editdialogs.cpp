@@ -36,11 +36,6 @@ bool EditDialogs::RunTranspose(dlg::TransposeArgs&, int) { return NotBuilt("Tran
 bool EditDialogs::RunInsertRegion(dlg::InsertArgs&) { return NotBuilt("Insert Region"); }
 bool EditDialogs::RunDeleteRegion(dlg::DeleteArgs&) { return NotBuilt("Delete Region"); }
 
-bool EditDialogs::RunClef(dlg::ClefArgs&) { return NotBuilt("Clef"); }
-bool EditDialogs::RunEditStave(data::AddStaveArgs&, const std::shared_ptr<Stave>&) {
-  return NotBuilt("Edit Stave");
-}
-
 void EditDialogs::ShowBusy(bool busy) {
   if (busy) {
     wxBeginBusyCursor();

@@ -29,8 +29,6 @@ class EditDialogs final : public IEditDialogs {
   bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override;
   bool RunInsertRegion(dlg::InsertArgs& args) override;
   bool RunDeleteRegion(dlg::DeleteArgs& args) override;
-  bool RunClef(dlg::ClefArgs& args) override;
-  bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) override;
   void ShowBusy(bool busy) override;
 
  private:

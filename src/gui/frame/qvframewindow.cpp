@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "gui/dlg/endofsongdlg.h"
 #include "gui/frame/commandidmap.h"
 #include "gui/palettes/iconwindow.h"
 #include "gui/palettes/playwindow.h"
@@ -21,6 +22,9 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/dlg/editorfactory.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/symbols/ornament.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/framecaption.h"
@@ -115,6 +119,9 @@ void QVFrameWindow::SetupWindow() {
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
       &playerBar_->GetModel(), this);
+  objectEditDialogs_ = std::make_unique<gui::ObjectEditDialogs>(this, context_);
+  editorDialogs_ = std::make_unique<gui::EditorDialogs>(this, context_);
+  ObjectEdits()->SetDialogs(objectEditDialogs_.get());
   settings_ = std::make_unique<gui::SettingsCommandLayer>(
       this, context_, pageWindow_, this, [this] {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
@@ -327,18 +334,60 @@ void QVFrameWindow::SetIconFromSupportFolder() {
   if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));
 }
 
+ObjectEditCommands* QVFrameWindow::ObjectEdits() {
+  return commands_ ? &commands_->GetCommands().GetEditCommands().GetObjectEdits() : nullptr;
+}
+
 bool QVFrameWindow::EditStave(const std::shared_ptr<Stave>& stave) {
-  return commands_ && commands_->GetCommands().GetEditCommands().GetObjectEdits().EditStave(stave);
+  return ObjectEdits() && ObjectEdits()->EditStave(stave);
 }
-bool QVFrameWindow::EditStaveTitles(const std::shared_ptr<Stave>&) { return false; }
-std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectImpl>&) {
-  return std::nullopt;
+bool QVFrameWindow::EditStaveTitles(const std::shared_ptr<Stave>& stave) {
+  return ObjectEdits() && ObjectEdits()->EditStaveTitles(stave);
 }
-int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>&) { return 0; }
+std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectImpl>& object) {
+  if (!object || !editorDialogs_) return std::nullopt;
+  const dlg::EditorFactory factory(editorDialogs_.get(), context_, notifier_);
+  const auto editor = factory.Create(object->GetObjectType());
+  if (!editor) return std::nullopt;
+  return editor->Edit(object);
+}
+int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
+  return ObjectEdits() && ObjectEdits()->EditKeySig(keySig) ? gui::kDialogOk : 0;
+}
 bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>& clef) {
-  return commands_ && commands_->GetCommands().GetEditCommands().GetObjectEdits().EditClef(clef);
+  return ObjectEdits() && ObjectEdits()->EditClef(clef);
 }
-void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>&) {}
+void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>& ornament) {
+  if (ObjectEdits()) (void)ObjectEdits()->EditOrnament(ornament);
+}
+bool QVFrameWindow::EditPlayMarker(const std::shared_ptr<PlayMarker>& marker) {
+  return ObjectEdits() && ObjectEdits()->EditPlayMarker(marker);
+}
+bool QVFrameWindow::EditSymbol(const std::shared_ptr<Symbol>& symbol) {
+  return ObjectEdits() && ObjectEdits()->EditSymbol(symbol);
+}
+bool QVFrameWindow::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) {
+  return ObjectEdits() && ObjectEdits()->EditGuitarTab(tab);
+}
+int QVFrameWindow::RunEndOfSongDlg(dlg::EndOfSongArgs& args) {
+  dlg::EndOfSongDlg dialog(this, args);
+  return dialog.Run();
+}
+bool QVFrameWindow::EditLyric(const std::shared_ptr<Lyric>& lyric) {
+  return ObjectEdits() && ObjectEdits()->EditLyric(lyric);
+}
+bool QVFrameWindow::EditText(const std::shared_ptr<Text>& text) {
+  return ObjectEdits() && ObjectEdits()->EditText(text);
+}
+bool QVFrameWindow::EditNote(const std::shared_ptr<Note>& note) {
+  return ObjectEdits() && ObjectEdits()->EditNote(note);
+}
+bool QVFrameWindow::EditAccidental(const std::shared_ptr<Note>& note) {
+  return ObjectEdits() && ObjectEdits()->EditAccidental(note);
+}
+bool QVFrameWindow::EditTrack(const std::shared_ptr<Track>& track) {
+  return ObjectEdits() && ObjectEdits()->EditTrack(track);
+}
 
 void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,
                                    std::function<void()> stopListener) {

@@ -156,11 +156,14 @@ void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
 }
 
 void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
-  if (Controller().Spec().kind != PaletteKind::Stave) return;
+  const PaletteKind kind = Controller().Spec().kind;
+  if (kind != PaletteKind::Stave && kind != PaletteKind::Track) return;
   try {
     IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
-    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) {
-      frame->EditStave(stave);
+    if (kind == PaletteKind::Stave) {
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
+    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) {
+      frame->EditTrack(track);
     }
     if (actions_.focusPageWindow) actions_.focusPageWindow();
   } catch (const std::exception& error) {
@@ -177,7 +180,9 @@ void ListPaletteWindow::OnPaletteCommand(int id) {
       if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
     } else if (id == kTrackNew) {
       if (frame) frame->PostCommand(kAddTrackCommand);
-    } else if (id == kStaveDelete || id == kTrackEdit || id == kTrackMerge || id == kTrackDelete) {
+    } else if (id == kTrackEdit) {
+      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) frame->EditTrack(track);
+    } else if (id == kStaveDelete || id == kTrackMerge || id == kTrackDelete) {
       QV_LOG_WARN("list palette button {}: not built yet", id);
     }
   } catch (const std::exception& error) {

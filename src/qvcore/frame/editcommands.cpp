@@ -33,7 +33,7 @@ EditCommands::EditCommands(EditCommandServices services, WarningCallback warn,
       tracks_(WithBusy(services, dialogs), dialogs),
       addStave_(WithBusy(services, dialogs)),
       transforms_(WithBusy(services, dialogs), dialogs, TransposeWarning(services)),
-      objectEdits_(WithBusy(services, dialogs), dialogs) {}
+      objectEdits_(WithBusy(services, dialogs), nullptr) {}
 
 void EditCommands::Register(CommandRouter& router) {
   undo_.Register(router);

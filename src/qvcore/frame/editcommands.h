@@ -18,11 +18,11 @@ namespace qv {
 
 class CommandRouter;
 
-// Every dialog of the editing commands, and the wait cursor.
+// Every dialog of the editing commands but the object edits' (ObjectEditCommands::SetDialogs),
+// and the wait cursor.
 class IEditDialogs : public UndoCommands::IDialogs,
                     public TrackCommands::IDialogs,
-                    public TransformCommands::IDialogs,
-                    public ObjectEditCommands::IDialogs {
+                    public TransformCommands::IDialogs {
  public:
   virtual void ShowBusy(bool busy) = 0;
 };

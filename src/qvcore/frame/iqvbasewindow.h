@@ -19,11 +19,13 @@ class GuitarTab;
 class KeySig;
 class Lyric;
 class MusicObjectImpl;
+class Note;
 class Ornament;
 class PlayMarker;
 class Stave;
 class Text;
 class Symbol;
+class Track;
 
 class IQVBaseWindow {
  public:
@@ -48,7 +50,8 @@ class IQVBaseWindow {
   virtual bool EditStave(const std::shared_ptr<Stave>& stave) = 0;
   // Opens the stave-title dialog; false when cancelled.
   virtual bool EditStaveTitles(const std::shared_ptr<Stave>& stave) = 0;
-  // Runs the editor of the object's type (time signatures, tempo changes, tuplets): whether
+  // Runs the editor of the object's type (time signatures, tempo changes, events, tuplets,
+  // regions, custom spaces): whether
   // it changed the object; empty when the type has no editor.
   virtual std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) = 0;
   // The "Edit Key Signature" dialog: 1 for OK; 0 at once while the player is playing.
@@ -70,6 +73,11 @@ class IQVBaseWindow {
   // object. Without a window layer nothing is shown and nothing changes.
   virtual bool EditLyric(const std::shared_ptr<Lyric>& /*lyric*/) { return false; }
   virtual bool EditText(const std::shared_ptr<Text>& /*text*/) { return false; }
+  // The "Edit Note" and "Edit Accidental" dialogs of a note and the "Edit Track" dialog,
+  // applied with undo: whether they changed it. Without a window layer nothing changes.
+  virtual bool EditNote(const std::shared_ptr<Note>& /*note*/) { return false; }
+  virtual bool EditAccidental(const std::shared_ptr<Note>& /*note*/) { return false; }
+  virtual bool EditTrack(const std::shared_ptr<Track>& /*track*/) { return false; }
   // Queues a menu command to the frame window, as if its menu item had been chosen.
   virtual void PostCommand(int command) = 0;
 };

@@ -128,6 +128,8 @@ class Note : public BaseNoteImpl {
   // read changes nothing: EditNote logs it and keeps it as the last edit error, EditSelected
   // returns it.
   void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
+  // The texts EditNote reads (duration, aftertouch), checked without changing anything.
+  [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
   [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
   void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
   void EditSelected_(const dlg::EditSelectedArgs& args) override;
@@ -143,6 +145,8 @@ class Note : public BaseNoteImpl {
   // other part it flips the head of a beamed note or the stem of any other; one undo step.
   void LButtonDblClk() override;
   void DoubleClick(DisplayObjectType kind) override;
+  // The pointer tool's edit: the accidental's dialog on the accidental, else the note's.
+  void EditObject(int command) override;
   // The end of a move: pitch, the position's stave and tick, the ties, slurs, tuplets and
   // beam kept in order; nothing while the player plays or without a stave.
   void FinishMove(const CursorPos& position, int pitch) override;
@@ -247,7 +251,6 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
   [[nodiscard]] Expected<void> CheckDurationText(std::string_view text) const;
   [[nodiscard]] Expected<std::uint16_t> PatchFromName(const std::string& name) const;
-  [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
   [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
   // The stem, and the beam's side with it.
   void TurnStem(bool down);

@@ -11,6 +11,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -50,6 +51,16 @@ void Note::DoubleClick(DisplayObjectType kind) {
   }
   AnnounceChanged();
   AnnounceAttachedChanged(this);
+}
+
+void Note::EditObject(int command) {
+  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
+  if (!frame) return;
+  const auto self = std::static_pointer_cast<Note>(shared_from_this());
+  const bool changed = command == static_cast<int>(DisplayObjectType::NoteAccident)
+                           ? frame->EditAccidental(self)
+                           : frame->EditNote(self);
+  if (changed) AnnounceChanged();
 }
 
 void Note::SelectAttachedNotes() {

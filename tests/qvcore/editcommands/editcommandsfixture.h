@@ -21,6 +21,16 @@
 #include "qvcore/dlg/regionargs.h"
 #include "qvcore/dlg/shiftargs.h"
 #include "qvcore/dlg/transposeargs.h"
+#include "qvcore/dlg/accidentargs.h"
+#include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/dlg/edittrackargs.h"
+#include "qvcore/dlg/keysigargs.h"
+#include "qvcore/dlg/lyricargs.h"
+#include "qvcore/dlg/markerargs.h"
+#include "qvcore/dlg/ornamentargs.h"
+#include "qvcore/dlg/stavetitleargs.h"
+#include "qvcore/dlg/tabargs.h"
+#include "qvcore/dlg/textargs.h"
 #include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/selectargs.h"
 #include "qvcore/dlg/selectedlyricsargs.h"
@@ -54,7 +64,7 @@
 namespace qv::test {
 
 // Answers every dialog from what the test scripted, and records what each was shown.
-class ScriptedDialogs : public IEditDialogs {
+class ScriptedDialogs : public IEditDialogs, public ObjectEditCommands::IDialogs {
  public:
   bool RunSelect(dlg::SelectArgs& args) override {
     shownSelect = args;
@@ -92,6 +102,37 @@ class ScriptedDialogs : public IEditDialogs {
     shownStave = args;
     return Answer(args, editStave);
   }
+  bool RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked, bool beamed) override {
+    shownKeyType = keyType;
+    shownLinked = linked;
+    shownBeamed = beamed;
+    shownNote = args;
+    return Answer(args, editNote);
+  }
+  bool RunAccidental(dlg::AccidentArgs& args) override { return Answer(args, editAccidental); }
+  bool RunKeySig(dlg::KeySigArgs& args) override { return Answer(args, editKeySig); }
+  bool RunLyric(dlg::LyricArgs& args, LogFont& font) override {
+    if (editFont) editFont(font);
+    return Answer(args, editLyric);
+  }
+  bool RunMarker(dlg::MarkerArgs& args) override { return Answer(args, editMarker); }
+  bool RunOrnament(dlg::OrnamentArgs& args, const std::string& caption) override {
+    shownCaption = caption;
+    return Answer(args, editOrnament);
+  }
+  bool RunTab(dlg::TabArgs& args) override { return Answer(args, editTab); }
+  bool RunText(dlg::TextArgs& args, LogFont& font) override {
+    if (editFont) editFont(font);
+    return Answer(args, editText);
+  }
+  bool RunStaveTitles(dlg::StaveTitleArgs& args, const std::shared_ptr<Stave>&) override {
+    return Answer(args, editStaveTitles);
+  }
+  bool RunEditTrack(dlg::EditTrackArgs& args, const std::shared_ptr<Track>&,
+                    std::uint32_t& colour) override {
+    if (editColour) editColour(colour);
+    return Answer(args, editTrack);
+  }
   void ShowBusy(bool busy) override { busyCalls.push_back(busy); }
 
   template <typename Args>
@@ -121,6 +162,22 @@ class ScriptedDialogs : public IEditDialogs {
   std::function<void(dlg::ClefArgs&)> editClef;
   std::function<void(data::AddStaveArgs&)> editStave;
   data::AddStaveArgs shownStave;
+  dlg::EditNoteArgs shownNote;
+  bool shownLinked = false;
+  bool shownBeamed = false;
+  std::string shownCaption;
+  std::function<void(dlg::EditNoteArgs&)> editNote;
+  std::function<void(dlg::AccidentArgs&)> editAccidental;
+  std::function<void(dlg::KeySigArgs&)> editKeySig;
+  std::function<void(dlg::LyricArgs&)> editLyric;
+  std::function<void(dlg::MarkerArgs&)> editMarker;
+  std::function<void(dlg::OrnamentArgs&)> editOrnament;
+  std::function<void(dlg::TabArgs&)> editTab;
+  std::function<void(dlg::TextArgs&)> editText;
+  std::function<void(dlg::StaveTitleArgs&)> editStaveTitles;
+  std::function<void(dlg::EditTrackArgs&)> editTrack;
+  std::function<void(LogFont&)> editFont;
+  std::function<void(std::uint32_t&)> editColour;
   std::vector<std::string> shownTracks;
   std::vector<bool> busyCalls;
 };
@@ -179,6 +236,7 @@ class EditCommandsTest : public ::testing::Test {
     commands = std::make_unique<FrameCommands>(
         FrameServices{&context, &notifier, &host, &messageBox, &dispatcher, nullptr,
                       "/no/such/folder", [] { return 1; }, {}, nullptr, &dialogs});
+    commands->GetEditCommands().GetObjectEdits().SetDialogs(&dialogs);
   }
   ~EditCommandsTest() override {
     commands.reset();

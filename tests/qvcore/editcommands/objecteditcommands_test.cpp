@@ -4,6 +4,10 @@
 
 #include "editcommandsfixture.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/playmarker.h"
+#include "qvcore/symbols/text.h"
 
 namespace qv::test {
 namespace {
@@ -66,6 +70,226 @@ TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesItsOperationOpen) {
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave");
   EXPECT_EQ(notifier.topics.back(), (std::pair<std::string, std::string>{"StartNewOperation",
                                                                         "Edit Stave"}));
+}
+
+
+std::size_t SelectedIndex(const dlg::ComboData& list, const std::string& text) {
+  const auto found = std::ranges::find(list.strings, text);
+  return static_cast<std::size_t>(found - list.strings.begin());
+}
+void Choose(dlg::ComboData& list, const std::string& text) {
+  list.selection = static_cast<int>(SelectedIndex(list, text));
+}
+
+TEST_F(ObjectEditCommandsTest, NoteRecordShowsEveryFieldAndTakesThemBack) {
+  const auto note = AddNote(240, 35, 90);
+  note->SetPatch(0xFFFF);
+  note->SetChannel(255);
+  note->SetAfterTouch({AfterTouch(480, 64), AfterTouch(300, 5)});
+  undoManager.GetUndo().ClearUndo();
+  const State before = Snapshot();
+  dialogs.editNote = [](dlg::EditNoteArgs& args) {
+    args.position = "2:1:0";
+    args.velocity = 90;
+    Choose(args.notes, "E");
+    Choose(args.octaves, "5");
+    Choose(args.durations, "Minim");
+    Choose(args.accents, "Staccato");
+    Choose(args.channels, "3");
+    Choose(args.patches, "Bright Acoustic Piano");
+    Choose(args.tracks, "Bass");
+    args.stemDown = true;
+    args.afterTouch = "0010:7F ";
+  };
+  EXPECT_TRUE(Edits().EditNote(note));
+  const dlg::EditNoteArgs& shown = dialogs.shownNote;
+  EXPECT_EQ(shown.position, "1:2:0");
+  EXPECT_EQ(shown.velocity, 64);
+  EXPECT_EQ(shown.midiPitch, 60);
+  EXPECT_EQ(shown.afterTouch, "01E0:40 012C:05 ");
+  EXPECT_EQ(shown.octaves.selectionText, "4");
+  EXPECT_EQ(shown.notes.selectionText, "C");
+  EXPECT_EQ(shown.durations.strings.back(), "90");
+  EXPECT_EQ(shown.durations.selectionText, "90");
+  EXPECT_EQ(shown.patches.selectionText, "[Use Patch from Layer]");
+  EXPECT_EQ(shown.channels.selectionText, "[Use Channel from Layer]");
+  EXPECT_EQ(shown.tracks.selectionText, "Piano");
+  EXPECT_EQ(shown.staves.selectionText, "Upper");
+  EXPECT_EQ(dialogs.shownKeyType, 8);
+  EXPECT_FALSE(dialogs.shownLinked);
+
+  EXPECT_EQ(note->GetTick(), 960);
+  EXPECT_EQ(note->GetVelocity(), 90);
+  EXPECT_EQ(note->GetPitch(), 44);
+  EXPECT_EQ(note->GetDuration(), 480);
+  EXPECT_EQ(note->GetAccent(), Articulation::Staccato);
+  EXPECT_EQ(note->GetChannel(), 3);
+  EXPECT_EQ(note->GetPatch(), 1);
+  EXPECT_EQ(note->GetTrack(), tracks[1]);
+  EXPECT_EQ(note->GetOrientation(), 0);
+  EXPECT_EQ(ObjectEditCommands::AfterTouchText(note->GetAfterTouches()), "0010:7F ");
+  EXPECT_EQ(context.editMode, 0);
+  ExpectOneUndoStep(before, "Edit Note");
+}
+
+TEST_F(ObjectEditCommandsTest, BadTextsAreRefusedBeforeTheUndoStepOpens) {
+  const auto note = AddNote(0);
+  const auto ornament = std::make_shared<Ornament>(&context, song, &notifier, &undoManager,
+                                                   tracks[0], staves[0], 0, 40, 220, 0, Links{},
+                                                   static_cast<int>(ObjectType::Ornament));
+  song->AddToList(ornament);
+  const auto marker = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 0, 0,
+                                                   static_cast<int>(ObjectType::PlayMarker));
+  song->AddToList(marker);
+  undoManager.GetUndo().ClearUndo();
+  struct Case {
+    const char* name;
+    std::function<bool()> edit;
+  };
+  const Case cases[] = {
+      {"note position", [&] {
+         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "one:1:0"; };
+         return Edits().EditNote(note);
+       }},
+      {"note beat beyond 32 bits", [&] {
+         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "1:4294967297:0"; };
+         return Edits().EditNote(note);
+       }},
+      {"note aftertouch", [&] {
+         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.afterTouch = "01E0;40"; };
+         return Edits().EditNote(note);
+       }},
+      {"ornament offset", [&] {
+         dialogs.editOrnament = [](dlg::OrnamentArgs& args) { args.xOffset = "1.5mm"; };
+         return Edits().EditOrnament(ornament);
+       }},
+      {"marker position", [&] {
+         dialogs.editMarker = [](dlg::MarkerArgs& args) { args.beat = "9999999:1:0"; };
+         return Edits().EditPlayMarker(marker);
+       }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    messageBox.shown.clear();
+    const State before = Snapshot();
+    EXPECT_FALSE(row.edit());
+    EXPECT_EQ(Shown().size(), 1U);
+    ExpectSame(Snapshot(), before, "a refused edit changed the song");
+    EXPECT_FALSE(undoManager.GetUndo().CanUndo());
+  }
+}
+
+TEST_F(ObjectEditCommandsTest, WhilePlayingOnlyClefsAndMarkersAreEdited) {
+  const auto note = AddNote(0);
+  const auto marker = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 0, 0,
+                                                   static_cast<int>(ObjectType::PlayMarker));
+  song->AddToList(marker);
+  context.playerStatus = static_cast<int>(PlayerStatus::Playing);
+  EXPECT_FALSE(Edits().EditNote(note));
+  EXPECT_FALSE(Edits().EditAccidental(note));
+  EXPECT_FALSE(Edits().EditTrack(tracks[0]));
+  EXPECT_EQ(dialogs.dialogsRun, 0);
+  dialogs.editMarker = [](dlg::MarkerArgs& args) { args.beat = "2:1:0"; };
+  EXPECT_TRUE(Edits().EditPlayMarker(marker));
+  EXPECT_EQ(marker->GetTick(), 960);
+  EXPECT_TRUE(Edits().EditClef(ClefOf(staves[0])));
+}
+
+TEST_F(ObjectEditCommandsTest, RestsAreCaptionedEditRestAndEveryOrnamentIsOneStep) {
+  for (const auto& [code, caption] : {std::pair{112, "Edit Rest"}, std::pair{220, "Edit Ornament"}}) {
+    SCOPED_TRACE(caption);
+    const auto ornament = std::make_shared<Ornament>(&context, song, &notifier, &undoManager,
+                                                     tracks[0], staves[0], 0, 40, code, 0, Links{},
+                                                     static_cast<int>(ObjectType::Ornament));
+    song->AddToList(ornament);
+    undoManager.GetUndo().ClearUndo();
+    dialogs.editOrnament = [](dlg::OrnamentArgs& args) {
+      Choose(args.staves, "Lower");
+      args.xOffset = "2.5";
+    };
+    const State before = Snapshot();
+    EXPECT_TRUE(Edits().EditOrnament(ornament));
+    EXPECT_EQ(dialogs.shownCaption, caption);
+    EXPECT_EQ(ornament->GetStave(), staves[1]);
+    EXPECT_EQ(ornament->GetXAdjust(), 3);
+    ExpectOneUndoStep(before, "Edit Ornament");
+  }
+}
+
+TEST_F(ObjectEditCommandsTest, EmptyLyricOrTextIsDeletedAsOneStep) {
+  const auto lyric = std::make_shared<Lyric>(&context, song, &notifier, &undoManager, tracks[0],
+                                             staves[0], 0, 30, 0, "la", SharedFont(LogFont{}), 0);
+  const auto text = std::make_shared<Text>(&context, song, &notifier, &undoManager, tracks[0],
+                                           geom::Point<int>{100, 200}, -2, "Allegro",
+                                           SharedFont(LogFont{}), 1);
+  song->AddToList(lyric);
+  song->AddToList(text);
+  undoManager.GetUndo().ClearUndo();
+  dlg::TextArgs shownText;
+  dialogs.editText = [&](dlg::TextArgs& args) {
+    shownText = args;
+    args.text.clear();
+  };
+  dialogs.editLyric = [](dlg::LyricArgs& args) { args.text.clear(); };
+  State before = Snapshot();
+  EXPECT_TRUE(Edits().EditText(text));
+  EXPECT_EQ(shownText.placement, 3);  // "Even Pages"
+  EXPECT_EQ(shownText.horizontal, "100.00");
+  ExpectOneUndoStep(before, "Delete Text");
+  before = Snapshot();
+  EXPECT_TRUE(Edits().EditLyric(lyric));
+  ExpectOneUndoStep(before, "Delete Lyric");
+}
+
+TEST_F(ObjectEditCommandsTest, LyricLineTakesEverythingButTheTexts) {
+  std::vector<std::shared_ptr<Lyric>> line;
+  for (const auto& [tick, word] : {std::pair{0, "la"}, std::pair{240, "di"}}) {
+    line.push_back(std::make_shared<Lyric>(&context, song, &notifier, &undoManager, tracks[0],
+                                           staves[0], tick, 30, 0, word, SharedFont(LogFont{}), 0));
+    song->AddToList(line.back());
+  }
+  undoManager.GetUndo().ClearUndo();
+  int shownY = 0;
+  dialogs.editLyric = [&](dlg::LyricArgs& args) {
+    shownY = args.yPosition;
+    args.text = "da";
+    args.applyToLine = true;
+    args.yPosition = 2;
+    args.alignment = 1;
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditLyric(line[0]));
+  EXPECT_EQ(shownY, -5);
+  for (const auto& lyric : line) {
+    EXPECT_EQ(lyric->GetPitch(), 37);
+    EXPECT_EQ(lyric->GetAlignment(), 1);
+  }
+  EXPECT_EQ(line[0]->GetText(), "la");
+  EXPECT_EQ(line[1]->GetText(), "di");
+  ExpectOneUndoStep(before, "Edit Lyric");
+}
+
+TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
+  flags.oneBasedChannels = true;
+  flags.oneBasedPatches = true;
+  dlg::EditTrackArgs shown;
+  dialogs.editTrack = [&](dlg::EditTrackArgs& args) {
+    shown = args;
+    args.title = "Cello";
+    args.channel = 1;
+    args.patch = 2;
+    args.editable = false;
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditTrack(tracks[1]));
+  EXPECT_EQ(shown.channel, 1);
+  EXPECT_EQ(shown.patch, 1);
+  EXPECT_FALSE(shown.selectAllNotes.has_value());
+  EXPECT_EQ(tracks[1]->GetName(), "Cello");
+  EXPECT_EQ(tracks[1]->GetChannel(), 0);
+  EXPECT_EQ(tracks[1]->GetPatch(), 1);
+  EXPECT_FALSE(tracks[1]->IsEditable());
+  ExpectOneUndoStep(before, "Edit Track");
 }
 
 }  // namespace
