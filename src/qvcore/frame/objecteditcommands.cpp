@@ -600,7 +600,6 @@ bool ObjectEditCommands::EditTrack(const std::shared_ptr<Track>& track) {
   StartOperation(ResourceStrings::GetString(kEditTrackName));
   context.SetEditMode(kSettingEditMode);
   track->SetHidden(!args.visible);
-  track->SetEditable(args.editable);
   track->SetPrintable(args.printable);
   track->SetPatch(args.patch - patchBase);
   track->SetPitchOffset(static_cast<std::int16_t>(args.pitchOffset));
@@ -620,6 +619,8 @@ bool ObjectEditCommands::EditTrack(const std::shared_ptr<Track>& track) {
   track->SetChannel(args.channel - channelBase);
   track->SetVelocity(args.velocity);
   track->SetColour(colour);
+  // Last: a track made read-only refuses the setters after it.
+  track->SetEditable(args.editable);
   context.SetEditMode(kNormalEditMode);
   services_.notifier->Notify(TrackCommands::kTrackListChanged);
   return true;

@@ -4,7 +4,10 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -208,5 +211,19 @@ int Stave::MidCOffset(int clefKind, Tick tick) const {
 }
 
 int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kTrebleClef); }
+
+void Stave::DoubleClick(DisplayObjectType kind) {
+  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
+  if (!frame) return;
+  const auto self = std::static_pointer_cast<Stave>(shared_from_this());
+  if (kind == DisplayObjectType::Stave) {
+    (void)frame->EditStave(self);
+  } else if (kind == DisplayObjectType::StaveTitle || kind == DisplayObjectType::StaveShortTitle) {
+    const auto song = LockSong("attempting to lock song");
+    if (!song) return;
+    song->StartNewOperation("Edit Stave Title", kUndoableOperation);
+    (void)frame->EditStaveTitles(self);
+  }
+}
 
 }  // namespace qv

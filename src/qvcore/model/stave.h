@@ -47,6 +47,9 @@ class Stave : public MusicObjectImpl {
   [[nodiscard]] bool AffectsLayout() const override;
   // Selects every note-list object on this stave.
   void SelectAttached() override;
+  // On the lines the Edit Stave dialog; on a title, in a new step "Edit Stave Title", the
+  // stave-title dialog.
+  void DoubleClick(DisplayObjectType kind) override;
 
   // IUndoable
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;

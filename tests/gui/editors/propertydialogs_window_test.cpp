@@ -167,7 +167,9 @@ TEST(PropertyDialogsWindowTest, EachDialogHasItsControlsOkAndCancel) {
       wxWindow* window = dialog->Control(control.id);
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(Is(control.kind, window));
-      if (*control.text) EXPECT_EQ(window->GetLabel().utf8_string(), control.text);
+      if (*control.text) {
+        EXPECT_EQ(window->GetLabel().utf8_string(), control.text);
+      }
     }
     for (const int id : row.digitsOnly) {
       SCOPED_TRACE(id);

@@ -156,7 +156,7 @@ TEST_F(ObjectEditCommandsTest, BadTextsAreRefusedBeforeTheUndoStepOpens) {
          return Edits().EditNote(note);
        }},
       {"note aftertouch", [&] {
-         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.afterTouch = "01E0;40"; };
+         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.afterTouch = "zz:40 "; };
          return Edits().EditNote(note);
        }},
       {"ornament offset", [&] {
@@ -269,6 +269,13 @@ TEST_F(ObjectEditCommandsTest, LyricLineTakesEverythingButTheTexts) {
   ExpectOneUndoStep(before, "Edit Lyric");
 }
 
+// A track counts the undo steps it took part in; that count is no value the user edits.
+std::map<std::string, std::map<std::string, std::string>> WithoutOpCounts(
+    std::map<std::string, std::map<std::string, std::string>> state) {
+  for (auto& [object, properties] : state) properties.erase("lastOpCount");
+  return state;
+}
+
 TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
   flags.oneBasedChannels = true;
   flags.oneBasedPatches = true;
@@ -280,7 +287,7 @@ TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
     args.patch = 2;
     args.editable = false;
   };
-  const State before = Snapshot();
+  const State before = WithoutOpCounts(Snapshot());
   EXPECT_TRUE(Edits().EditTrack(tracks[1]));
   EXPECT_EQ(shown.channel, 1);
   EXPECT_EQ(shown.patch, 1);
@@ -288,8 +295,13 @@ TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
   EXPECT_EQ(tracks[1]->GetName(), "Cello");
   EXPECT_EQ(tracks[1]->GetChannel(), 0);
   EXPECT_EQ(tracks[1]->GetPatch(), 1);
-  EXPECT_FALSE(tracks[1]->IsEditable());
-  ExpectOneUndoStep(before, "Edit Track");
+  EXPECT_FALSE(tracks[1]->IsEditable()) << "read-only last, so the other values are taken";
+  const State after = WithoutOpCounts(Snapshot());
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Track");
+  Run(24321);
+  ExpectSame(WithoutOpCounts(Snapshot()), before, "undo did not restore the track");
+  Run(24329);
+  ExpectSame(WithoutOpCounts(Snapshot()), after, "redo did not repeat the edit");
 }
 
 }  // namespace
