@@ -186,7 +186,28 @@ class Builder {
         break;
     }
     if (row.id > 0) windows_[row.id] = window;
+    if (row.kind == ControlKind::Radio) AddNoneRadio(parent, row);
     return window;
+  }
+
+  // GTK always keeps one radio of a group on. Each group ends in a hidden radio of its own,
+  // which takes the check when the form checks none, so the group shows none checked. It is
+  // kept under the negated id of the group's first radio.
+  void AddNoneRadio(wxWindow* parent, const ControlRow& radio) {
+    if (table_.StartsGroup(radio)) groupFirst_ = radio.id;
+    const ControlRow* next = nullptr;
+    bool after = false;
+    for (const ControlRow& row : table_.rows) {
+      if (after && !table_.IsBesideRadio(row)) {
+        next = &row;
+        break;
+      }
+      after = after || &row == &radio;
+    }
+    if (next && next->kind == ControlKind::Radio && !table_.StartsGroup(*next)) return;
+    auto* none = new wxRadioButton(parent, wxID_ANY, wxEmptyString);
+    none->Hide();
+    if (groupFirst_ > 0) windows_[-groupFirst_] = none;
   }
 
   void AddDialogButtons(wxBoxSizer& top) {
@@ -205,6 +226,7 @@ class Builder {
   wxDialog& dialog_;
   const dlg::DialogTable& table_;
   ControlWindows windows_;
+  int groupFirst_ = 0;
 };
 
 }  // namespace

@@ -296,7 +296,22 @@ void FormDialog::WriteControls() {
       layoutChanged = true;
     }
   }
+  ShowRadioGroupsWithNoneChecked();
   if (layoutChanged) Layout();
+}
+
+void FormDialog::ShowRadioGroupsWithNoneChecked() {
+  for (const auto& [id, none] : controls_) {
+    if (id >= 0) continue;
+    const std::vector<int> group = form_->Table().RadioGroup(-id);
+    const auto checkedInForm = [&](int radio) { return form_->State().IsChecked(radio); };
+    const auto onInWindow = [&](int radio) {
+      const auto* button = dynamic_cast<wxRadioButton*>(Control(radio));
+      return button && button->GetValue();
+    };
+    if (std::ranges::none_of(group, checkedInForm) && std::ranges::any_of(group, onInWindow))
+      static_cast<wxRadioButton*>(none)->SetValue(true);
+  }
 }
 
 void FormDialog::Dispatch(int id, ControlEvent event) {
@@ -354,6 +369,11 @@ void FormDialog::BindControls() {
       case ControlKind::Radio:
         window->Bind(wxEVT_RADIOBUTTON,
                      [this, controlId](wxCommandEvent&) { Dispatch(controlId, ControlEvent::Clicked); });
+        break;
+      case ControlKind::ListBox:
+        window->Bind(wxEVT_LISTBOX, [this, controlId](wxCommandEvent&) {
+          Dispatch(controlId, ControlEvent::SelectionChanged);
+        });
         break;
       case ControlKind::ComboEdit:
       case ControlKind::ComboList:

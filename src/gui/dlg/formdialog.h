@@ -64,6 +64,7 @@ class FormDialog : public wxDialog {
   void OnText(int id);
   void OnFocusLost(int id, wxFocusEvent& event);
   void CheckLeftField(int id);
+  void ShowRadioGroupsWithNoneChecked();
   void TakeFocusRequest();
   template <typename Step>
   void Guarded(Step step);

@@ -1,8 +1,16 @@
 #pragma once
 // The auto-layout dialog's choices (keys "Dialogs.AutoLayout.*"); the job only reads them.
+// The opener loads the record, puts the note-duration names into `resolutions` with
+// `Resolution` chosen, and saves the record after OK.
 
 #include <cstdint>
 #include <string>
+
+#include "qvcore/dlg/comboboxdata.h"
+
+namespace qv {
+class IConfig;
+}  // namespace qv
 
 namespace qv::dlg {
 
@@ -20,6 +28,12 @@ struct AutoLayoutArgs {
   bool AutoFlip = true;
   bool AutoAccident = true;
   bool AutoBeam = true;
+  ComboBoxData resolutions;  // the names the dialog offers; not stored
+
+  // Reads the thirteen keys; a missing key or a value of another kind keeps the field.
+  void Load(const IConfig& config);
+  // Writes the thirteen keys in field order.
+  void Save(IConfig& config) const;
 };
 
 }  // namespace qv::dlg

@@ -180,4 +180,20 @@ void Form::TransferCombo(Direction direction, int id, ComboData& field) {
   }
 }
 
+void Form::TransferComboBox(Direction direction, int id, ComboBoxData& field) {
+  const ControlRow* row = table_.Find(id);
+  const bool editable = row && row->kind == ControlKind::ComboEdit;
+  ControlState& box = state_[id];
+  if (direction == Direction::Set) {
+    box.items = field.items;
+    const auto found = std::find(box.items.begin(), box.items.end(), field.selection);
+    box.selection = found == box.items.end() ? -1 : static_cast<int>(found - box.items.begin());
+    box.text = box.selection >= 0 || editable ? field.selection : std::string();
+  }
+  if (direction == Direction::Get) {
+    field.items = box.items;
+    field.selection = editable || box.selection >= 0 ? box.text : std::string();
+  }
+}
+
 }  // namespace qv::dlg

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/dlg/comboboxdata.h"
 #include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/controltable.h"
 #include "qvcore/dlg/formstate.h"
@@ -89,6 +90,9 @@ class Form {
   void TransferUnsigned(Direction direction, int id, unsigned& field);
   void TransferDouble(Direction direction, int id, double& field);
   void TransferCombo(Direction direction, int id, ComboData& field);
+  // The items, and the text shown: an item's text selects that item; a drop-down with an
+  // edit field also keeps any other text, a list shows nothing for it.
+  void TransferComboBox(Direction direction, int id, ComboBoxData& field);
 
   FormState state_;
 

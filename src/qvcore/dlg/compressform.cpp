@@ -1,0 +1,40 @@
+#include "qvcore/dlg/compressform.h"
+
+#include <limits>
+#include <memory>
+
+#include "qvcore/dlg/rangevalidator.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3380, ControlKind::Edit, "Beat %"},
+    {3381, ControlKind::Edit, "Pitch %"},
+    {3382, ControlKind::CheckBox, "Adjust Start Beat"},
+    {3383, ControlKind::CheckBox, "Adjust Length"},
+    {3384, ControlKind::CheckBox, "Adjust Pitch"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4011, "Compress/Expand", kRows};
+
+}  // namespace
+
+CompressForm::CompressForm(data::CompressArgs& args) : Form(kTable), args_(args) {
+  // Digits only; a text that is no number, or too large, is refused on OK.
+  for (const int id : {3380, 3381})
+    SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
+}
+
+const DialogTable& CompressForm::Controls() { return kTable; }
+
+void CompressForm::Transfer(Direction direction) {
+  TransferInt(direction, 3380, args_.beatPercent);
+  TransferInt(direction, 3381, args_.pitchPercent);
+  TransferCheck(direction, 3382, args_.adjustStartBeat);
+  TransferCheck(direction, 3383, args_.adjustLength);
+  TransferCheck(direction, 3384, args_.adjustPitch);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,29 @@
+#include "qvcore/dlg/quantiseform.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3420, ControlKind::ComboEdit, "Quantise value"},
+    {3421, ControlKind::CheckBox, "Adjust note position"},
+    {3425, ControlKind::Radio, "Leave alone", "Note Lengths"},
+    {3426, ControlKind::Radio, "Round to nearest note", "Note Lengths"},
+    {3427, ControlKind::Radio, "Use quantise value", "Note Lengths"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4035, "Quantise", kRows};
+
+}  // namespace
+
+QuantiseForm::QuantiseForm(QuantiseArgs& args) : Form(kTable), args_(args) {}
+
+const DialogTable& QuantiseForm::Controls() { return kTable; }
+
+void QuantiseForm::Transfer(Direction direction) {
+  TransferComboBox(direction, 3420, args_.quantiseValue);
+  TransferCheck(direction, 3421, args_.adjustNotePosition);
+  TransferRadio(direction, 3425, args_.noteLengthMode);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,36 @@
+#include "qvcore/dlg/replicateform.h"
+
+#include <limits>
+#include <memory>
+
+#include "qvcore/dlg/rangevalidator.h"
+
+namespace qv::dlg {
+namespace {
+
+constexpr ControlRow kRows[] = {
+    {3340, ControlKind::Edit, "Bars"},
+    {3341, ControlKind::Edit, "Beats"},
+    {3342, ControlKind::Edit, "Count"},
+    {1, ControlKind::Button, "OK"},
+    {2, ControlKind::Button, "Cancel"},
+};
+constexpr DialogTable kTable{4036, "Replicate", kRows};
+
+}  // namespace
+
+ReplicateForm::ReplicateForm(ReplicateArgs& args) : Form(kTable), args_(args) {
+  // Digits only; a text that is no number, or too large, is refused on OK.
+  for (const int id : {3340, 3341, 3342})
+    SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
+}
+
+const DialogTable& ReplicateForm::Controls() { return kTable; }
+
+void ReplicateForm::Transfer(Direction direction) {
+  TransferInt(direction, 3340, args_.bars);
+  TransferInt(direction, 3341, args_.beats);
+  TransferInt(direction, 3342, args_.count);
+}
+
+}  // namespace qv::dlg

@@ -1,0 +1,21 @@
+#pragma once
+// The Replicate dialog: the distance between the copies of the selection and their count.
+
+#include "qvcore/dlg/form.h"
+#include "qvcore/dlg/replicateargs.h"
+
+namespace qv::dlg {
+
+class ReplicateForm final : public Form {
+ public:
+  explicit ReplicateForm(ReplicateArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  ReplicateArgs& args_;
+};
+
+}  // namespace qv::dlg

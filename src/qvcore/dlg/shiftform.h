@@ -1,0 +1,21 @@
+#pragma once
+// The Shift dialog: bars and beats to move the selection by, each within -1000..1000.
+
+#include "qvcore/dlg/form.h"
+#include "qvcore/dlg/shiftargs.h"
+
+namespace qv::dlg {
+
+class ShiftForm final : public Form {
+ public:
+  explicit ShiftForm(ShiftArgs& args);
+  [[nodiscard]] static const DialogTable& Controls();
+
+ protected:
+  void Transfer(Direction direction) override;
+
+ private:
+  ShiftArgs& args_;
+};
+
+}  // namespace qv::dlg
