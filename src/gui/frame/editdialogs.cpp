@@ -3,14 +3,30 @@
 #include <wx/utils.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "common/log.h"
+#include "gui/dlg/choosetrackdlg.h"
+#include "gui/dlg/compressdlg.h"
+#include "gui/dlg/deletedlg.h"
+#include "gui/dlg/insertdlg.h"
+#include "gui/dlg/quantisedlg.h"
+#include "gui/dlg/shiftdlg.h"
+#include "gui/dlg/transposedlg.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::gui {
 namespace {
 constexpr std::uint32_t kOkWithInformationIcon = 0x40;
+
+// Runs a dialog modally and answers whether it ended with OK.
+template <typename Dialog, typename... Args>
+bool RunDialog(wxWindow* parent, Args&&... args) {
+  Dialog dialog(parent, std::forward<Args>(args)...);
+  return dialog.Run() == gui::kDialogOk;
+}
 }  // namespace
 
 bool EditDialogs::NotBuilt(const std::string& caption) {
@@ -28,13 +44,25 @@ bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs&, int) {
 bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs&) {
   return NotBuilt("Edit Selected Lyrics");
 }
-bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs&) { return NotBuilt("Select Track"); }
-bool EditDialogs::RunQuantise(dlg::QuantiseArgs&) { return NotBuilt("Quantise"); }
-bool EditDialogs::RunShift(dlg::ShiftArgs&) { return NotBuilt("Shift"); }
-bool EditDialogs::RunCompress(data::CompressArgs&) { return NotBuilt("Compress/Expand"); }
-bool EditDialogs::RunTranspose(dlg::TransposeArgs&, int) { return NotBuilt("Transpose"); }
-bool EditDialogs::RunInsertRegion(dlg::InsertArgs&) { return NotBuilt("Insert Region"); }
-bool EditDialogs::RunDeleteRegion(dlg::DeleteArgs&) { return NotBuilt("Delete Region"); }
+bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs& args) {
+  return RunDialog<dlg::ChooseTrackDlg>(parent_, args);
+}
+bool EditDialogs::RunQuantise(dlg::QuantiseArgs& args) {
+  return RunDialog<dlg::QuantiseDlg>(parent_, args);
+}
+bool EditDialogs::RunShift(dlg::ShiftArgs& args) { return RunDialog<dlg::ShiftDlg>(parent_, args); }
+bool EditDialogs::RunCompress(data::CompressArgs& args) {
+  return RunDialog<dlg::CompressDlg>(parent_, args);
+}
+bool EditDialogs::RunTranspose(dlg::TransposeArgs& args, int keyIndex) {
+  return RunDialog<dlg::TransposeDlg>(parent_, args, keyIndex);
+}
+bool EditDialogs::RunInsertRegion(dlg::InsertArgs& args) {
+  return RunDialog<dlg::InsertDlg>(parent_, args);
+}
+bool EditDialogs::RunDeleteRegion(dlg::DeleteArgs& args) {
+  return RunDialog<dlg::DeleteDlg>(parent_, args);
+}
 
 void EditDialogs::ShowBusy(bool busy) {
   if (busy) {

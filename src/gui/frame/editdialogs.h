@@ -8,6 +8,8 @@
 
 #include "qvcore/frame/editcommands.h"
 
+class wxWindow;
+
 namespace qv {
 class IMessageBox;
 }  // namespace qv
@@ -16,8 +18,10 @@ namespace qv::gui {
 
 class EditDialogs final : public IEditDialogs {
  public:
-  // The boxes are owned by the frame's message-box service (not owned).
-  explicit EditDialogs(gsl::not_null<IMessageBox*> messageBox) : messageBox_(messageBox) {}
+  // The boxes are owned by the frame's message-box service; the dialogs' parent outlives
+  // this (neither owned).
+  EditDialogs(gsl::not_null<IMessageBox*> messageBox, wxWindow* parent)
+      : messageBox_(messageBox), parent_(parent) {}
 
   bool RunSelect(dlg::SelectArgs& args) override;
   bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) override;
@@ -36,6 +40,7 @@ class EditDialogs final : public IEditDialogs {
   bool NotBuilt(const std::string& caption);
 
   gsl::not_null<IMessageBox*> messageBox_;
+  wxWindow* parent_;
 };
 
 }  // namespace qv::gui
