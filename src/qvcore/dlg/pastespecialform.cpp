@@ -186,10 +186,10 @@ void PasteSpecialForm::OnControl(int id, ControlEvent event) {
 // The basic form shows the object kinds only; the advanced form adds the MIDI event kinds and
 // the controllers.
 void PasteSpecialForm::SwitchForm() {
-  state_.SetText(kAdvanced, basic_ ? "Advanced >>" : "<< Basic");
+  state_.SetText(kAdvanced, toBasic_ ? "Advanced >>" : "<< Basic");
   for (const ControlRow& row : kRows)
-    if (row.group == kEventsGroup || row.group == kControllersGroup) state_.Show(row.id, !basic_);
-  basic_ = !basic_;
+    if (row.group == kEventsGroup || row.group == kControllersGroup) state_.Show(row.id, !toBasic_);
+  toBasic_ = !toBasic_;
 }
 
 void PasteSpecialForm::LoadControls() {

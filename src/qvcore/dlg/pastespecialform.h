@@ -41,7 +41,7 @@ class PasteSpecialForm final : public Form {
 
   void OnControl(int id, ControlEvent event) override;
   // Whether the advanced groups are shown.
-  [[nodiscard]] bool IsAdvanced() const { return !basic_; }
+  [[nodiscard]] bool IsAdvanced() const { return toBasic_; }
   [[nodiscard]] FilterList::Type CurrentSet() const { return current_; }
 
  protected:
@@ -71,7 +71,7 @@ class PasteSpecialForm final : public Form {
   FilterList copy_;
   FilterList::Type current_;
   bool fixedSet_;
-  bool basic_ = true;
+  bool toBasic_ = true;  // the next switch shows the basic form (so the dialog opens in it)
 };
 
 }  // namespace qv::dlg
