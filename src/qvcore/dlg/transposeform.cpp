@@ -23,7 +23,7 @@ constexpr int kHelp = 9;
 
 constexpr ControlRow kRows[] = {
     {TransposeForm::kOctaves, ControlKind::Edit, "Octaves"},
-    {TransposeForm::kSemitonesLabel, ControlKind::Static, "Semitones"},
+    {TransposeForm::kSemitonesLabel, ControlKind::Label, "Semitones"},
     {TransposeForm::kSemitones, ControlKind::Edit, "", "", kSameLine},
     {TransposeForm::kChromatic, ControlKind::Radio, "Chromatic", "Method"},
     {TransposeForm::kDiatonic, ControlKind::Radio, "Scalar/Diatonic", "Method"},
