@@ -17,24 +17,26 @@ TEST_F(SessionTest, AnEditedMidiFileExportedAndImportedAgainKeepsItsEdits) {
   const fs::path again = session.Home() / "again.mid";
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
 
-  // Each edit through its menu keys; a dialog it opens is answered with its defaults.
+  // Each edit through its menu keys; the dialog it opens gets the text typed into its first
+  // field (octaves, quantise value, region length) and OK.
   struct Edit {
     const char* what;
     std::vector<const char*> keys;
+    const char* typed;
   };
   const Edit edits[] = {
-      {"select everything (Ctrl+A)", {"ctrl+a"}},
-      {"transpose the selection (Tools > Transpose)", {"alt+t", "t"}},
-      {"quantise the selection (Tools > Quantise)", {"alt+t", "q"}},
-      {"delete a bar (Tools > Delete region)", {"alt+t", "d"}},
+      {"select everything (Ctrl+A)", {"ctrl+a"}, nullptr},
+      {"transpose the selection an octave up (Tools > Transpose)", {"alt+t", "t"}, "1"},
+      {"quantise the selection to quavers (Tools > Quantise)", {"alt+t", "q"}, "Quaver"},
+      {"delete a bar (Tools > Delete region)", {"alt+t", "d"}, "1:0:0"},
   };
   for (const auto& edit : edits) {
     session.Step(edit.what);
     const std::size_t mark = session.LogMark();
     for (const char* key : edit.keys) session.Keys(key);
     if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
-    if (session.WaitForDialog(1s)) {
-      ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
+    if (edit.typed) {
+      ASSERT_TRUE(session.AnswerDialogAfterTyping(edit.typed, "Return")) << session.Where();
     }
   }
   ASSERT_TRUE(session.WaitForTitle("edited")) << "the edits changed nothing\n" << session.Where();

@@ -268,6 +268,23 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys
   return answered_.back();
 }
 
+std::optional<AnsweredDialog> ProgramSession::AnswerDialogAfterTyping(std::string_view text,
+                                                                      std::string_view keys,
+                                                                      Seconds limit) {
+  const auto dialog = WaitForDialog(limit);
+  if (!dialog) return std::nullopt;
+  std::this_thread::sleep_for(150ms);
+  display_.Focus(dialog->id);
+  std::cerr << "[session " << name_ << "] typing \"" << text << "\" into \"" << dialog->title
+            << "\"\n";
+  display_.Type(text);
+  std::this_thread::sleep_for(200ms);
+  const std::size_t before = answered_.size();
+  Answer(*dialog, keys);
+  if (answered_.size() == before) return std::nullopt;
+  return answered_.back();
+}
+
 std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& path, Seconds limit) {
   const auto dialog = WaitForDialog(limit);
   if (!dialog) return std::nullopt;

@@ -79,6 +79,11 @@ class ProgramSession {
   std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
   // Answers the dialog that comes up with the keys, pressing them again until it is gone.
   std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
+  // Types the text once into the control that has the keyboard in the dialog that comes up,
+  // then answers the dialog with the keys.
+  std::optional<AnsweredDialog> AnswerDialogAfterTyping(std::string_view text,
+                                                        std::string_view keys,
+                                                        Seconds limit = 20s);
   // Answers a file chooser with a full path typed into its location field.
   std::optional<AnsweredDialog> AnswerFileDialog(const std::filesystem::path& path,
                                                  Seconds limit = 20s);
