@@ -153,11 +153,6 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
       if (edit.GetValue() != Text(state.text)) edit.ChangeValue(Text(state.text));
       break;
     }
-    case ControlKind::Button:
-    case ControlKind::Label:  // a fixed caption, unless the form names another
-      if (!state.text.empty() && window.GetLabel() != Text(state.text))
-        window.SetLabel(Text(state.text));
-      break;
     case ControlKind::CheckBox:
     case ControlKind::ThreeState: {
       auto& box = static_cast<wxCheckBox&>(window);
@@ -193,6 +188,7 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
       break;
     }
     case ControlKind::Button:
+    case ControlKind::Label:  // a fixed caption, unless the form names another
       if (!state.text.empty() && window.GetLabel() != Text(state.text))
         window.SetLabel(Text(state.text));
       break;

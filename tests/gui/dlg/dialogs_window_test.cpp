@@ -190,8 +190,6 @@ bool KindMatches(ControlKind kind, wxWindow* window) {
       return dynamic_cast<wxChoice*>(window);
     case ControlKind::Colour:
       return dynamic_cast<gui::TColourControl*>(window);
-    case ControlKind::ListBox:
-      return dynamic_cast<wxListBox*>(window);
     case ControlKind::Link:
       return dynamic_cast<wxHyperlinkCtrl*>(window);
     case ControlKind::Slider:
