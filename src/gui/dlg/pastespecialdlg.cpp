@@ -10,6 +10,10 @@
 #include "qvcore/dlg/pastespecialform.h"
 
 namespace qv::dlg {
+namespace {
+constexpr int kControllerListWidth = 180;
+constexpr int kControllerListHeight = 200;
+}  // namespace
 
 PasteSpecialDlg::PasteSpecialDlg(wxWindow* parent,
                                  const std::vector<std::string>& controllerNames,
@@ -23,7 +27,14 @@ void PasteSpecialDlg::OnButton(int id) {
   if (id == PasteSpecialForm::kAdvanced) FitForm();
 }
 
-void PasteSpecialDlg::SetupWindow() { FitForm(); }
+// The controller names are short: a narrow list keeps the columns of the dialog narrow.
+void PasteSpecialDlg::SetupWindow() {
+  if (wxWindow* list = Control(PasteSpecialForm::kControllers)) {
+    list->SetInitialSize(FromDIP(wxSize(kControllerListWidth, kControllerListHeight)));
+    list->SetMinSize(FromDIP(wxSize(kControllerListWidth, kControllerListHeight)));
+  }
+  FitForm();
+}
 
 void PasteSpecialDlg::FitForm() {
   std::map<wxStaticBoxSizer*, bool> boxes;
