@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/frame/clipboardcommandlayer.h"
 #include "gui/frame/framecommandlayer.h"
 #include "gui/palettes/workwindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
@@ -105,6 +106,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
 
   // The menus, keys and command routing; null before SetupWindow.
   [[nodiscard]] gui::FrameCommandLayer* GetCommandLayer() { return commands_.get(); }
+  [[nodiscard]] gui::ClipboardCommandLayer* GetClipboardLayer() { return clipboard_.get(); }
 
  private:
   void ConnectChildWindows();
@@ -137,6 +139,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   std::unique_ptr<gui::FrameCommandLayer> commands_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::unique_ptr<gui::SettingsCommandLayer> settings_;
+  std::unique_ptr<gui::ClipboardCommandLayer> clipboard_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 
