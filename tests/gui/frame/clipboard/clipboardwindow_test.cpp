@@ -271,13 +271,14 @@ TEST_F(ClipboardWindowTest, CopyThenPasteAtTheMarkerIsOneUndoStep) {
   Run(24323);
   EXPECT_FALSE(ClipboardBytes(gui::kClipboardFormatName).empty());
   EXPECT_TRUE(frame->GetCommandLayer()->GetHost().ClipboardHoldsScore());
-  const Tick at = BarStart(4);
-  SetMarker(at);
+  // The marker placed on the page as the pointer tool places it.
+  const Tick at = BarStart(1);
+  frame->GetPageWindow().SetMarkerPosBP(at, 72, Song().GetStaves().front(), true);
   Run(24324);
   const std::vector<Tick> ticks = NoteTicks(Song());
   ASSERT_EQ(ticks.size(), 16U);
-  EXPECT_EQ(ticks[8], at);
-  EXPECT_EQ(ticks[15], at + 7 * Crotchet());
+  EXPECT_EQ(std::ranges::count(ticks, at), 2);
+  EXPECT_EQ(ticks.back(), at + 7 * Crotchet());
   EXPECT_EQ(Undo().GetUndoName(), "Paste");
   Run(24321);  // Edit > Undo
   EXPECT_EQ(Notes(Song()).size(), 8U);
