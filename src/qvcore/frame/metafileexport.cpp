@@ -1,6 +1,7 @@
 #include "qvcore/frame/metafileexport.h"
 
 #include <fstream>
+#include <gsl/util>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -91,8 +92,24 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
   IPageWindow* window = context.GetPageWindow();
   if (window == nullptr) return std::unexpected(Error::Make("no page to draw"));
   const geom::Size<int> size = PictureMillimetres();
-  // The page window maps the metafile kind through the control flags: they follow the keys.
-  if (ControlFlags* flags = context.GetControlFlags()) {
+  // The page window maps the metafile kind through the control flags: for this drawing they
+  // give the size the keys ask for.
+  ControlFlags* flags = context.GetControlFlags();
+  struct Kept {
+    int method = 0;
+    int width = 0;
+    int height = 0;
+  };
+  const Kept kept = flags ? Kept{flags->nMetaFileSizeMethod, flags->nMetaFilePageSizeXMM,
+                                 flags->nMetaFilePageSizeYMM}
+                          : Kept{};
+  const auto restore = gsl::finally([flags, kept] {
+    if (!flags) return;
+    flags->nMetaFileSizeMethod = kept.method;
+    flags->nMetaFilePageSizeXMM = kept.width;
+    flags->nMetaFilePageSizeYMM = kept.height;
+  });
+  if (flags) {
     flags->nMetaFileSizeMethod = 0;
     flags->nMetaFilePageSizeXMM = size.width;
     flags->nMetaFilePageSizeYMM = size.height;
