@@ -64,7 +64,8 @@ function(qv_library)
 endfunction()
 
 function(qv_test)
-  cmake_parse_arguments(ARG "XVFB" "NAME;LABEL" "DIRS;DEPS" ${ARGN})
+  # LOCK names a resource the cases must not share with each other (the X clipboard).
+  cmake_parse_arguments(ARG "XVFB" "NAME;LABEL;LOCK" "DIRS;DEPS" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   if(NOT sources)
     return()
@@ -80,6 +81,10 @@ function(qv_test)
     list(APPEND labels xvfb)
     set(timeout ${QV_WINDOW_TEST_TIMEOUT})
   endif()
+  set(lock "")
+  if(ARG_LOCK)
+    set(lock " RESOURCE_LOCK ${ARG_LOCK}")
+  endif()
   # Each test case is its own CTest test, so a failure or a hang names the case. Labels and
   # time limit are set from a file of our own, read after the discovered list: the discovery
   # script would split a list of labels.
@@ -93,7 +98,7 @@ function(qv_test)
   file(WRITE ${properties_file}
        "if(${ARG_NAME}_TESTS)\n"
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
-       "                       LABELS \"${labels}\" TIMEOUT ${timeout})\n"
+       "                       LABELS \"${labels}\" TIMEOUT ${timeout}${lock})\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

@@ -75,6 +75,6 @@ class FrameHost final : public IFrameHost {
 };
 
 // The name of the program's clipboard format.
-inline constexpr const char* kClipboardFormatName = "qvw";
+inline constexpr const char* kClipboardFormatName = "application/x-qvw";
 
 }  // namespace qv::gui

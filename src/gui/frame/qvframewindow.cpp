@@ -104,6 +104,7 @@ QVFrameWindow::~QVFrameWindow() {
   if (remoteControl_) remoteControl_->StopRemote();
   connections_.clear();
   workWindow_->DestroyPalettes();
+  clipboard_.reset();
   commands_.reset();
   remoteControl_.reset();
   settings_.reset();
@@ -127,6 +128,9 @@ void QVFrameWindow::SetupWindow() {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
       });
   settings_->Register(commands_->GetCommands().GetRouter());
+  clipboard_ = std::make_unique<gui::ClipboardCommandLayer>(this, context_,
+                                                            commands_->GetCommands(), this);
+  clipboard_->Register(commands_->GetCommands().GetRouter());
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/frame/clipboardcommandlayer.h"
 #include "gui/frame/editordialogs.h"
 #include "gui/frame/framecommandlayer.h"
 #include "gui/frame/objecteditdialogs.h"
@@ -115,6 +116,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
 
   // The menus, keys and command routing; null before SetupWindow.
   [[nodiscard]] gui::FrameCommandLayer* GetCommandLayer() { return commands_.get(); }
+  [[nodiscard]] gui::ClipboardCommandLayer* GetClipboardLayer() { return clipboard_.get(); }
 
  private:
   // The frame's object edits; null before the commands are set up.
@@ -151,6 +153,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   std::unique_ptr<gui::EditorDialogs> editorDialogs_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::unique_ptr<gui::SettingsCommandLayer> settings_;
+  std::unique_ptr<gui::ClipboardCommandLayer> clipboard_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/pagebuild.h"
@@ -574,8 +575,14 @@ void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<
       graphics::OutputDeviceType::Display, context_->GetLineGap(), static_cast<Snap>(context_->GetSnap()),
       AllRuleMarkTypes, stave, clamped);
   AssignIfChanged(state_.markerPos, snapped.location.WithStave(stave));
+  PublishMarker();
   HideMarker();
   ShowMarker(clamped);
+}
+
+// Paste, merge, the region edits and the current stave read the marker from the context.
+void PageWindow::PublishMarker() {
+  context_->GetStateFactory().GetEditState().markerPosition = state_.markerPos;
 }
 
 void PageWindow::TurnToPageOf(Tick tick) {
@@ -652,6 +659,7 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   HideMarker();
   ShowMarker(point);
   AssignIfChanged(state_.markerPos, CursorLocation(at, layout.GetCurrentRuler(), stave, pitch));
+  PublishMarker();
 }
 
 std::optional<Tick> PageWindow::MarkerDivisionWidth() const {

@@ -142,6 +142,7 @@ class PageWindow final : public wxWindow, public IPageWindow, public IToolWindow
   [[nodiscard]] int Dpi() const { return dpi_; }
 
  private:
+  void PublishMarker();
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);

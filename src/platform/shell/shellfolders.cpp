@@ -31,18 +31,33 @@ std::string ExpandHome(std::string value) {
   return value;
 }
 
-fs::path MusicFolderFromUserDirs(const fs::path& file) {
-  static constexpr std::string_view kKey = "XDG_MUSIC_DIR=";
+fs::path FolderFromUserDirs(const fs::path& file, std::string_view name) {
+  const std::string key = std::string(name) + "=";
   std::ifstream in{file};
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.starts_with(kKey)) continue;
-    std::string value = line.substr(kKey.size());
+    if (!line.starts_with(key)) continue;
+    std::string value = line.substr(key.size());
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
     return ExpandHome(value);
   }
   return {};
+}
+
+// The user's folder of the XDG name ("XDG_MUSIC_DIR"), else ~/fallback.
+fs::path UserFolder(const char* name, const char* fallback) {
+  const std::string fromEnvironment = Environment(name);
+  if (!fromEnvironment.empty()) return ExpandHome(fromEnvironment);
+  const fs::path configHome = ShellFolders::LocalAppDataFolder();
+  if (configHome.empty()) return {};
+  const fs::path folder = FolderFromUserDirs(configHome / "user-dirs.dirs", name);
+  // No entry: the desktop's default.
+  if (folder.empty()) return InHomeFolder(fallback);
+  // A folder equal to the home folder ("$HOME/" as the desktop writes it) means none was set
+  // up; both sides end in a separator so that the trailing one does not matter.
+  if ((folder / "").lexically_normal() == (HomeFolder() / "").lexically_normal()) return {};
+  return folder;
 }
 
 }  // namespace
@@ -53,19 +68,9 @@ fs::path ShellFolders::LocalAppDataFolder() {
   return InHomeFolder(".config");
 }
 
-fs::path ShellFolders::MusicFolder() {
-  const std::string fromEnvironment = Environment("XDG_MUSIC_DIR");
-  if (!fromEnvironment.empty()) return ExpandHome(fromEnvironment);
-  const fs::path configHome = LocalAppDataFolder();
-  if (configHome.empty()) return {};
-  const fs::path music = MusicFolderFromUserDirs(configHome / "user-dirs.dirs");
-  // No entry: the desktop's default, ~/Music.
-  if (music.empty()) return InHomeFolder("Music");
-  // A music folder equal to the home folder ("$HOME/" as the desktop writes it) means none
-  // was set up; both sides end in a separator so that the trailing one does not matter.
-  if ((music / "").lexically_normal() == (HomeFolder() / "").lexically_normal()) return {};
-  return music;
-}
+fs::path ShellFolders::MusicFolder() { return UserFolder("XDG_MUSIC_DIR", "Music"); }
+
+fs::path ShellFolders::DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
 
 fs::path ShellFolders::ExecutablePath() {
   std::error_code error;

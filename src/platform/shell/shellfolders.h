@@ -12,6 +12,8 @@ class ShellFolders {
   // The XDG music folder ($XDG_MUSIC_DIR, else XDG_MUSIC_DIR in user-dirs.dirs, else
   // ~/Music); empty when user-dirs.dirs names the home folder itself.
   [[nodiscard]] static std::filesystem::path MusicFolder();
+  // The XDG documents folder, found the same way (default ~/Documents).
+  [[nodiscard]] static std::filesystem::path DocumentsFolder();
   // The running executable, from /proc/self/exe.
   [[nodiscard]] static std::filesystem::path ExecutablePath();
 };

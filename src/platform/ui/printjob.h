@@ -2,6 +2,7 @@
 // The toolkit's printing: the GTK print dialog over a parent window, then each chosen page
 // handed to the document on the printer's Cairo context. Window thread only.
 
+#include <filesystem>
 #include <string>
 
 #include <cairo.h>
@@ -31,5 +32,9 @@ class IPrintable {
 // Shows the print dialog and prints the pages chosen there: false when the dialog was
 // cancelled or printing failed.
 bool RunPrintJob(wxWindow* parent, const std::string& title, IPrintable& printable);
+// Prints every page to a PDF file through GTK's printing without the dialog, on the default
+// paper: false when printing failed.
+bool PrintToFile(wxWindow* parent, const std::string& title, IPrintable& printable,
+                 const std::filesystem::path& pdf);
 
 }  // namespace qv::ui

@@ -8,6 +8,8 @@
 #include <set>
 #include <utility>
 
+#include <gsl/util>
+
 #include "notifier/inotifier.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
@@ -186,7 +188,11 @@ void UndoCommands::CMClear() {
   {
     BatchEdit batch(&context, services_.showBusy);
     if (large) {
+      // One rebuild afterwards instead of an update per deleted object.
       LargeDeleteFlag::Guard flag;
+      DisplayUpdates& updates = *services_.displayUpdates;
+      updates.SetSuppressed(true);
+      const auto restore = gsl::finally([&updates] { updates.SetSuppressed(false); });
       selection.ClearObjects();
     } else {
       selection.ClearObjects();

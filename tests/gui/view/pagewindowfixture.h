@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "gui/view/pagewindow.h"
+#include "qvcore/context/statefactory.h"
 #include "platform/gdi/gdiconstants.h"
 #include "support/queuedispatcher.h"
 #include "support/systempagessong.h"
@@ -26,6 +27,7 @@ class PageWindowTest : public SystemPages {
     context.pageColour = MakeColorRef(255, 255, 240);
     context.highlightColour = MakeColorRef(0, 0, 255);
     context.ticksPerDivision = 240;
+    context.stateFactory = &states;
     pages.GotoPage(Device::Display, 1);
     context.currentPage = 1;
     frame = new wxFrame(nullptr, wxID_ANY, "page window test");
@@ -40,6 +42,7 @@ class PageWindowTest : public SystemPages {
   }
   void TearDown() override {
     context.pageWindow = nullptr;
+    context.stateFactory = nullptr;
     frame->Destroy();
     wxTheApp->ProcessIdle();
   }
@@ -78,6 +81,7 @@ class PageWindowTest : public SystemPages {
     return page;
   }
 
+  StateFactory states;
   wxFrame* frame = nullptr;
   PageWindow* window = nullptr;
   QueueDispatcher dispatcher;

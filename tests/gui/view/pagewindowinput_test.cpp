@@ -145,6 +145,8 @@ TEST_F(PageWindowInput, MarkerStepsByDivisionsAndStopsAtTheEnd) {
   window->MoveMarkerLeft();
   window->MoveMarkerLeft();
   EXPECT_EQ(window->GetState().markerPos.tick, 240);
+  // Paste and the region edits read the marker from the context.
+  EXPECT_EQ(states.GetEditState().markerPosition.tick, 240);
   const auto point = window->GetState().marker.point;
   window->SetMarkerPosBP(kSongEnd, 35, upper, true);
   window->SetMarkerPosBP(kSongEnd + 10, 35, upper, true);

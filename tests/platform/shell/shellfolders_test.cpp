@@ -23,13 +23,14 @@ class MusicFolderTest : public ::testing::Test {
   void SetUp() override {
     home_ = fs::temp_directory_path() / FileUtils::RandomTempName();
     fs::create_directories(home_ / ".config");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_MUSIC_DIR"}) {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_MUSIC_DIR", "XDG_DOCUMENTS_DIR"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     setenv("HOME", home_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_MUSIC_DIR");
+    unsetenv("XDG_DOCUMENTS_DIR");
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -66,6 +67,15 @@ TEST_F(MusicFolderTest, UserDirsEntryGivesTheFolderNoEntryMeansMusicAndAHomeEntr
     const fs::path expected = c.expected == "-" ? fs::path{} : home_ / c.expected;
     EXPECT_EQ(ShellFolders::MusicFolder(), expected);
   }
+}
+
+// The picture export's default folder is found the same way, under its own key.
+TEST_F(MusicFolderTest, TheDocumentsFolderReadsItsOwnEntry) {
+  std::ofstream{home_ / ".config" / "user-dirs.dirs"}
+      << "XDG_MUSIC_DIR=\"$HOME/Tunes\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+  EXPECT_EQ(ShellFolders::DocumentsFolder(), home_ / "Papers");
+  std::ofstream{home_ / ".config" / "user-dirs.dirs", std::ios::trunc} << "";
+  EXPECT_EQ(ShellFolders::DocumentsFolder(), home_ / "Documents");
 }
 
 }  // namespace

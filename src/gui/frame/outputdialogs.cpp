@@ -1,0 +1,96 @@
+#include "gui/frame/outputdialogs.h"
+
+#include <wx/frame.h>
+
+#include <fmt/format.h>
+
+#include "gui/dlg/fontchooser.h"
+#include "gui/dlg/printabortdlg.h"
+#include "gui/frame/progressbox.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
+#include "platform/ui/printjob.h"
+#include "qvcore/display/printout.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/resourcestrings.h"
+
+namespace qv::gui {
+namespace {
+
+constexpr std::uint32_t kInformationIcon = 0x40;
+
+// The printout as the toolkit's print job sees it: each page drawn on the printer's context.
+class PrintableScore final : public ui::IPrintable {
+ public:
+  explicit PrintableScore(Printout& printout) : printout_(printout) {}
+
+  PageRange GetPageRange() override {
+    const Printout::DialogInfo info = printout_.GetDialogInfo();
+    return {info.minPage, std::max(info.maxPage, info.minPage), info.selFromPage, info.selToPage};
+  }
+  bool HasPage(int page) override { return printout_.HasPage(page); }
+  void PrintPage(int page, cairo_t* cairo, int width, int height, int dpi) override {
+    auto surface =
+        gdi::Surface::FromContext(cairo, {width, height}, dpi, gdi::Surface::Kind::Printer);
+    if (!surface) return;
+    gdi::DeviceContext dc(**surface);
+    printout_.PrintPage(page, dc);
+  }
+
+ private:
+  Printout& printout_;
+};
+
+}  // namespace
+
+OutputDialogs::OutputDialogs(gsl::not_null<wxFrame*> frame, gsl::not_null<IMessageBox*> messageBox)
+    : frame_(frame), messageBox_(messageBox) {}
+
+OutputDialogs::~OutputDialogs() { HideCopyingBox(); }
+
+bool OutputDialogs::NotBuilt(const std::string& caption) {
+  messageBox_->Show(nullptr, fmt::format("{}: not built yet", caption),
+                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                    kInformationIcon);
+  return false;
+}
+
+bool OutputDialogs::RunReplicate(dlg::ReplicateArgs&) { return NotBuilt("Replicate"); }
+
+bool OutputDialogs::RunPasteSpecial(const std::vector<std::string>&, FilterList&,
+                                    FilterList::Type, const std::string& caption) {
+  return NotBuilt(caption);
+}
+
+bool OutputDialogs::RunAutoLayout(dlg::AutoLayoutArgs&, const std::vector<std::string>&) {
+  return NotBuilt("Auto Layout");
+}
+
+void OutputDialogs::ShowCopyingBox(const std::string& songName) {
+  HideCopyingBox();
+  copyingBox_ = new dlg::PrintAbortDlg(frame_, songName, "");
+  copyingBox_->Show();
+  copyingBox_->Update();
+  frame_->Disable();
+}
+
+void OutputDialogs::HideCopyingBox() {
+  if (!copyingBox_) return;
+  frame_->Enable();
+  copyingBox_->Destroy();
+  copyingBox_ = nullptr;
+}
+
+bool OutputDialogs::RunPrint(Printout& printout, const std::string& title) {
+  PrintableScore printable(printout);
+  if (printFile_) return ui::PrintToFile(frame_, title, printable, *printFile_);
+  return ui::RunPrintJob(frame_, title, printable);
+}
+
+bool OutputDialogs::ChooseFont(LogFont& font) { return gui::ChooseFont(frame_, font); }
+
+std::unique_ptr<dlg::IProcessDlg> OutputDialogs::OpenProgressBox() {
+  return std::make_unique<ProgressBox>(frame_);
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,57 @@
+#pragma once
+// The dialogs and boxes of the clipboard, printing and auto-layout commands over the frame:
+// Replicate, Paste Special and Set Filters, Auto Layout and its progress box, the "Copying
+// to Clipboard" box, the print dialog and the font dialog. A dialog not built yet says so in
+// a box and answers Cancel. Window thread only.
+
+#include <filesystem>
+#include <gsl/pointers>
+#include <optional>
+
+#include "qvcore/frame/autolayoutcommand.h"
+#include "qvcore/frame/clipboardcommands.h"
+#include "qvcore/frame/printcommands.h"
+
+class wxDialog;
+class wxFrame;
+
+namespace qv {
+class IMessageBox;
+}  // namespace qv
+
+namespace qv::gui {
+
+class OutputDialogs final : public ClipboardCommands::IDialogs,
+                            public PrintCommands::IDialogs,
+                            public AutoLayoutCommand::IDialogs {
+ public:
+  OutputDialogs(gsl::not_null<wxFrame*> frame, gsl::not_null<IMessageBox*> messageBox);
+  ~OutputDialogs() override;
+  OutputDialogs(const OutputDialogs&) = delete;
+  OutputDialogs& operator=(const OutputDialogs&) = delete;
+
+  bool RunReplicate(dlg::ReplicateArgs& args) override;
+  bool RunPasteSpecial(const std::vector<std::string>& controlChanges, FilterList& filters,
+                       FilterList::Type startSet, const std::string& caption) override;
+  void ShowCopyingBox(const std::string& songName) override;
+  void HideCopyingBox() override;
+  bool RunPrint(Printout& printout, const std::string& title) override;
+  bool ChooseFont(LogFont& font) override;
+  bool RunAutoLayout(dlg::AutoLayoutArgs& args,
+                     const std::vector<std::string>& resolutions) override;
+  std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() override;
+
+  // Prints every page to this PDF file without the print dialog (tests, benchmarks); an
+  // empty value brings the dialog back.
+  void SetPrintFile(std::optional<std::filesystem::path> pdf) { printFile_ = std::move(pdf); }
+
+ private:
+  bool NotBuilt(const std::string& caption);
+
+  gsl::not_null<wxFrame*> frame_;
+  gsl::not_null<IMessageBox*> messageBox_;
+  wxDialog* copyingBox_ = nullptr;
+  std::optional<std::filesystem::path> printFile_;
+};
+
+}  // namespace qv::gui

@@ -1,0 +1,169 @@
+#include "qvcore/frame/autolayoutcommand.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qvcore/context/displaysettings.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/batchedit.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/displayupdates.h"
+#include "qvcore/layout/autolayout.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/symbols/ornament.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kInitialising = "Initialising...";
+
+// The job owns the box it is given; this one only lends the command's box.
+class LentBox final : public dlg::IProcessDlg {
+ public:
+  explicit LentBox(dlg::IProcessDlg& box) : box_(box) {}
+  void SetText(const std::string& text) override { box_.SetText(text); }
+  void PostProgress(std::intptr_t wParam, std::intptr_t lParam) override {
+    box_.PostProgress(wParam, lParam);
+  }
+  void PumpMessages() override { box_.PumpMessages(); }
+  [[nodiscard]] bool IsCancelled() const override { return box_.IsCancelled(); }
+
+ private:
+  dlg::IProcessDlg& box_;
+};
+
+// Sets a flag for the life of the scope.
+class Scoped {
+ public:
+  explicit Scoped(std::function<void(bool)> set) : set_(std::move(set)) {
+    if (set_) set_(true);
+  }
+  ~Scoped() {
+    if (set_) set_(false);
+  }
+  Scoped(const Scoped&) = delete;
+  Scoped& operator=(const Scoped&) = delete;
+
+ private:
+  std::function<void(bool)> set_;
+};
+
+std::vector<std::string> DurationNames(IQVContext& context) {
+  std::vector<std::string> names;
+  if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
+    for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+AutoLayoutCommand::AutoLayoutCommand(EditCommandServices services, IDialogs* dialogs,
+                                     std::function<void(bool)> setRunning, WarningCallback warn)
+    : services_(std::move(services)),
+      dialogs_(dialogs),
+      setRunning_(std::move(setRunning)),
+      warn_(std::move(warn)) {}
+
+void AutoLayoutCommand::Register(CommandRouter& router) {
+  router.SetHandler("CMAutoLayout", [this](int) { CMAutoLayout(); });
+}
+
+dlg::AutoLayoutArgs AutoLayoutCommand::LoadArgs(const IConfig& config) {
+  const dlg::AutoLayoutArgs d;
+  const auto flag = [&config](const char* key, bool fallback) {
+    return config.GetBool(std::string("Dialogs.AutoLayout.") + key, fallback);
+  };
+  const auto number = [&config](const char* key, std::int32_t fallback) {
+    return config.GetInt32(std::string("Dialogs.AutoLayout.") + key, fallback);
+  };
+  dlg::AutoLayoutArgs args;
+  args.ConcatenateNotes = flag("ConcatenateNotes", d.ConcatenateNotes);
+  args.AudioQuantise = flag("AudioQuantise", d.AudioQuantise);
+  args.VisualQuantise = flag("VisualQuantise", d.VisualQuantise);
+  args.AutoResolution = flag("AutoResolution", d.AutoResolution);
+  args.Resolution = config.GetString("Dialogs.AutoLayout.Resolution", d.Resolution);
+  args.DotsOrTiesIndex = number("DotsOrTiesIndex", d.DotsOrTiesIndex);
+  args.StaccatoIndex = number("StaccatoIndex", d.StaccatoIndex);
+  args.AutoSplit = flag("AutoSplit", d.AutoSplit);
+  args.AutoRest = flag("AutoRest", d.AutoRest);
+  args.AutoOrient = flag("AutoOrient", d.AutoOrient);
+  args.AutoFlip = flag("AutoFlip", d.AutoFlip);
+  args.AutoAccident = flag("AutoAccident", d.AutoAccident);
+  args.AutoBeam = flag("AutoBeam", d.AutoBeam);
+  return args;
+}
+
+void AutoLayoutCommand::SaveArgs(const dlg::AutoLayoutArgs& args, IConfig& config) {
+  const auto flag = [&config](const char* key, bool value) {
+    config.SetBool(std::string("Dialogs.AutoLayout.") + key, value);
+  };
+  const auto number = [&config](const char* key, std::int32_t value) {
+    config.SetInt32(std::string("Dialogs.AutoLayout.") + key, value);
+  };
+  flag("ConcatenateNotes", args.ConcatenateNotes);
+  flag("AudioQuantise", args.AudioQuantise);
+  flag("VisualQuantise", args.VisualQuantise);
+  flag("AutoResolution", args.AutoResolution);
+  config.SetString("Dialogs.AutoLayout.Resolution", args.Resolution);
+  number("DotsOrTiesIndex", args.DotsOrTiesIndex);
+  number("StaccatoIndex", args.StaccatoIndex);
+  flag("AutoSplit", args.AutoSplit);
+  flag("AutoRest", args.AutoRest);
+  flag("AutoOrient", args.AutoOrient);
+  flag("AutoFlip", args.AutoFlip);
+  flag("AutoAccident", args.AutoAccident);
+  flag("AutoBeam", args.AutoBeam);
+}
+
+void AutoLayoutCommand::CMAutoLayout() {
+  IQVContext& context = *services_.context;
+  if (!dialogs_ || !context.GetSong() || editcommand::IsPlaying(context)) return;
+  const auto config = context.GetConfig();
+  dlg::AutoLayoutArgs args = LoadArgs(*config);
+  if (!dialogs_->RunAutoLayout(args, DurationNames(context))) return;
+  SaveArgs(args, *config);
+  Run(args);
+}
+
+void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  {
+    Scoped running(setRunning_);
+    BatchEdit batch(&context, services_.showBusy);
+    song->StartNewOperation("Auto Layout", kUndoableOperation);
+    std::unique_ptr<dlg::IProcessDlg> box = dialogs_->OpenProgressBox();
+    if (box) {
+      box->SetText(kInitialising);
+      box->PumpMessages();
+    }
+    DisplayUpdates& updates = *services_.displayUpdates;
+    Scoped suppressed([&updates](bool on) { updates.SetSuppressed(on); });
+    INotifier* notifier = services_.notifier;
+    auto makeRest = [&context, song, notifier](const std::shared_ptr<Track>& track,
+                                               const std::shared_ptr<Stave>& stave, Tick tick,
+                                               NotePitch pitch, SymbolIndex symbol) {
+      auto rest = MakeOrnament(&context, song, notifier, context.GetUndoManager(), track, stave,
+                               tick, pitch.step, symbol);
+      song->AddToList(rest);
+      return rest;
+    };
+    const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
+    const bool doubleDotted = context.GetDisplaySettings().allowDoubleDottedNotes == 1;
+    auto job = MakeAutoLayout(song, context.GetCrotchetDuration(), meter.numerator,
+                              meter.denominator, context.GetNoteDurationNames(), &args,
+                              doubleDotted, makeRest, MakeBeamCheck(&context, warn_));
+    if (box) {
+      dlg::IProcessDlg* lent = box.get();
+      job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });
+    }
+    job->Execute();
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#pragma once
+// Tools > Auto Layout: the options dialog (its choices kept under "Dialogs.AutoLayout.*"),
+// then the auto-layout job over the selection on the window thread, step by step, with the
+// progress box showing each step and its Cancel honoured between steps. The whole run is one
+// undo step "Auto Layout"; display updates wait until it ends and the page is rebuilt once.
+// Window thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcore/dlg/autolayoutargs.h"
+#include "qvcore/dlg/iprocessdlg.h"
+#include "qvcore/frame/editcommandservices.h"
+#include "qvcore/frame/linkchecks.h"
+
+namespace qv {
+
+class CommandRouter;
+class IConfig;
+
+class AutoLayoutCommand {
+ public:
+  class IDialogs {
+   public:
+    virtual ~IDialogs() = default;
+    // The options dialog; resolutions are the note-duration names in table order. True for OK.
+    virtual bool RunAutoLayout(dlg::AutoLayoutArgs& args,
+                               const std::vector<std::string>& resolutions) = 0;
+    // The progress box, shown; empty when none can be made.
+    virtual std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() = 0;
+  };
+
+  // setRunning marks the frame busy (true) and idle again; warn asks the beam question.
+  AutoLayoutCommand(EditCommandServices services, IDialogs* dialogs,
+                    std::function<void(bool)> setRunning, WarningCallback warn);
+
+  void Register(CommandRouter& router);
+
+  void CMAutoLayout();
+
+  // The defaults with the saved "Dialogs.AutoLayout.*" values over them.
+  [[nodiscard]] static dlg::AutoLayoutArgs LoadArgs(const IConfig& config);
+  static void SaveArgs(const dlg::AutoLayoutArgs& args, IConfig& config);
+
+ private:
+  void Run(const dlg::AutoLayoutArgs& args);
+
+  EditCommandServices services_;
+  IDialogs* dialogs_;
+  std::function<void(bool)> setRunning_;
+  WarningCallback warn_;
+};
+
+}  // namespace qv

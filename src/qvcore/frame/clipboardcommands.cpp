@@ -1,0 +1,234 @@
+#include "qvcore/frame/clipboardcommands.h"
+
+#include <utility>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/dlg/replicateargs.h"
+#include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/batchedit.h"
+#include "qvcore/frame/busycursor.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/metafileexport.h"
+#include "qvcore/frame/regioncommands.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qv2filewriter.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/timesigutils.h"
+
+namespace qv {
+namespace {
+
+constexpr int kPasteName = 302;
+constexpr int kRenderFailed = 205;
+constexpr int kRevision = 77;
+constexpr std::uint32_t kWarningIcon = 0x30;
+constexpr const char* kPasteSpecialCaption = "Paste Special";
+constexpr const char* kSetFiltersCaption = "Set Filters";
+
+Tick NotBeforeStart(Tick tick) { return tick == kNoTick ? 0 : tick; }
+
+}  // namespace
+
+ClipboardCommands::ClipboardCommands(EditCommandServices services, IDialogs* dialogs,
+                                     gsl::not_null<IClipboard*> clipboard,
+                                     gsl::not_null<MetafileExport*> picture,
+                                     gsl::not_null<RegionCommands*> regions,
+                                     std::function<void()> clear)
+    : services_(std::move(services)),
+      dialogs_(dialogs),
+      clipboard_(clipboard),
+      picture_(picture),
+      regions_(regions),
+      clear_(std::move(clear)) {}
+
+void ClipboardCommands::Register(CommandRouter& router) {
+  const auto bind = [this](void (ClipboardCommands::*command)()) {
+    return [this, command](int) { (this->*command)(); };
+  };
+  router.SetHandler("CMCopy", bind(&ClipboardCommands::CMCopy));
+  router.SetHandler("CMCut", bind(&ClipboardCommands::CMCut));
+  router.SetHandler("CMCopyPage", bind(&ClipboardCommands::CMCopyPage));
+  router.SetHandler("CMPaste", bind(&ClipboardCommands::CMPaste));
+  router.SetHandler("CMPasteSpecial", bind(&ClipboardCommands::CMPasteSpecial));
+  router.SetHandler("CMReplicate", bind(&ClipboardCommands::CMReplicate));
+  router.SetHandler("CMMidiFilters", bind(&ClipboardCommands::CMMidiFilters));
+}
+
+Tick ClipboardCommands::MarkerTick() const {
+  return services_.context->GetStateFactory().GetEditState().markerPosition.tick;
+}
+
+Tick ClipboardCommands::BaseTick() const {
+  IQVContext& context = *services_.context;
+  Tick tick = MarkerTick();
+  if (context.GetConfig()->GetInt32("Modes.CopyUsingLowestSelectedBeat", 1) != 0) {
+    const auto song = context.GetSong();
+    tick = song ? song->GetSelectionStartTick() : 0;
+  }
+  return NotBeforeStart(tick);
+}
+
+std::vector<std::uint8_t> ClipboardCommands::RenderFormat(Tick baseTick) {
+  IQVContext& context = *services_.context;
+  BusyCursor busy(services_.showBusy);
+  const auto song = context.GetSong();
+  if (!song) return {};
+  QV2FileWriter writer(&context, std::string(constants::kProductName));
+  const Filter& filter = context.GetFilters()[FilterList::Type::Default];
+  return writer.SaveBytes(song.get(), baseTick, kRevision, false, &filter);
+}
+
+void ClipboardCommands::CopySelection(Tick baseTick) {
+  if (!clipboard_->Open()) return;
+  clipboard_->Empty();
+  if (services_.context->GetConfig()->GetInt32("MetaFile.UseCopyOperation", 0) != 0) {
+    picture_->DoWMF();
+  }
+  std::vector<std::uint8_t> bytes = RenderFormat(baseTick);
+  const bool rendered = !bytes.empty() && clipboard_->PutScore(std::move(bytes));
+  clipboard_->Close();
+  if (!rendered) {
+    services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
+                               ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                               kWarningIcon);
+  }
+}
+
+void ClipboardCommands::CMCopy() { CopySelection(BaseTick()); }
+
+void ClipboardCommands::CMCut() {
+  const Tick base = BaseTick();
+  if (!clipboard_->Open()) return;
+  clipboard_->Empty();
+  std::vector<std::uint8_t> bytes = RenderFormat(base);
+  const bool rendered = !bytes.empty() && clipboard_->PutScore(std::move(bytes));
+  clipboard_->Close();
+  // Nothing is cleared that did not reach the clipboard.
+  if (!rendered) {
+    services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
+                               ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                               kWarningIcon);
+    return;
+  }
+  if (clear_) clear_();
+}
+
+void ClipboardCommands::CMCopyPage() {
+  IQVContext& context = *services_.context;
+  if (dialogs_) dialogs_->ShowCopyingBox(context.GetSongFileName().string());
+  if (clipboard_->Open()) {
+    clipboard_->Empty();
+    picture_->DoWMF();
+    clipboard_->Close();
+  }
+  if (dialogs_) dialogs_->HideCopyingBox();
+}
+
+void ClipboardCommands::PasteAtMarker(FilterList::Type set) {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song) return;
+  const Tick tick = NotBeforeStart(MarkerTick());
+  song->StartNewOperation(ResourceStrings::GetString(kPasteName), kUndoableOperation);
+  Paste(set, 0, tick, context.GetCurrentPage(), false);
+  editcommand::RebuildAndRepaint(context);
+}
+
+void ClipboardCommands::CMPaste() { PasteAtMarker(FilterList::Type::Paste); }
+
+void ClipboardCommands::CMPasteSpecial() {
+  IQVContext& context = *services_.context;
+  if (!dialogs_ || !dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(),
+                                              FilterList::Type::PasteSpecial,
+                                              kPasteSpecialCaption)) {
+    return;
+  }
+  PasteAtMarker(FilterList::Type::PasteSpecial);
+}
+
+void ClipboardCommands::CMMidiFilters() {
+  IQVContext& context = *services_.context;
+  if (!dialogs_) return;
+  dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(),
+                            FilterList::Type::Default, kSetFiltersCaption);
+}
+
+void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, int page,
+                              bool atBar) {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  BusyCursor busy(services_.showBusy);
+  if (!clipboard_->Open()) {
+    QV_LOG_ERROR("could not open clipboard");
+    return;
+  }
+  auto bytes = clipboard_->GetScore();
+  clipboard_->Close();
+  if (!bytes) {
+    QV_LOG_ERROR("could not get data from clipboard");
+    return;
+  }
+  context.GetDisplayList().SetNeedsRebuild(true);
+  const int current = context.GetCurrentPage();
+  const Filter& filter = context.GetFilters()[set];
+  IUndoManager* undo = context.GetUndoManager();
+  const auto factory = [&context]() -> std::shared_ptr<ISong> {
+    return MakeSong(&context, context.GetNotifier(), context.GetUndoManager(),
+                    *context.GetConfig(), context.GetCrotchetDuration());
+  };
+  QV2FileReader reader(&context, std::string(constants::kProductName));
+  if (undo) undo->Enable(false);
+  auto [complete, counts, loaded] = reader.LoadBytes(*bytes, factory, barOffset, tick, atBar,
+                                                     &filter);
+  if (undo) undo->Enable(true);
+  if (!complete) QV_LOG_WARN("the clipboard's score was read only in part");
+  if (loaded) {
+    MergeSong(song, loaded.get(), tick, page, &filter, context.GetNotifier(), undo);
+  }
+  context.SetCurrentPage(current);
+}
+
+void ClipboardCommands::CMReplicate() {
+  dlg::ReplicateArgs args = regions_->GetReplicateArgs();
+  if (!dialogs_ || !dialogs_->RunReplicate(args)) return;
+  regions_->SetReplicateArgs(args);
+  Replicate(args.bars, args.beats, args.count);
+}
+
+void ClipboardCommands::Replicate(int bars, int beats, int count) {
+  IQVContext& context = *services_.context;
+  const auto song = context.GetSong();
+  if (!song || editcommand::IsPlaying(context)) return;
+  Tick position = NotBeforeStart(MarkerTick());
+  song->StartNewOperation("Replicate", kUndoableOperation);
+  {
+    BatchEdit batch(&context, services_.showBusy);
+    const ControlFlags* flags = context.GetControlFlags();
+    const int numerator = flags ? flags->defaultNumerator : 4;
+    const int denominator = flags ? flags->defaultDenominator : 4;
+    const Tick crotchet = context.GetCrotchetDuration();
+    for (int copy = 0; copy < count; ++copy) {
+      Paste(FilterList::Type::Merge, 0, position, context.GetCurrentPage(), true);
+      BarBeatTick at = bl::TimeSigUtils::BarBeatTickForTick(song->GetGlobalsList(), position,
+                                                            crotchet, numerator, denominator, 0);
+      at.bar += bars;
+      at.beat += beats;
+      position = bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), at, crotchet,
+                                                      numerator, denominator);
+    }
+  }
+  editcommand::RebuildAndRepaint(context);
+}
+
+}  // namespace qv

@@ -1,0 +1,206 @@
+#include "qvcore/frame/metafileexport.h"
+
+#include <fstream>
+#include <gsl/util>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "common/log.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
+#include "platform/shell/shellfolders.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/busycursor.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/model/ipagesize.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSizeFromPaper = 2;
+constexpr int kUnitsPerMillimetre = 50;
+constexpr int kSvgDpi = 600;
+constexpr int kPngDpi = 150;
+constexpr std::uint32_t kOk = 0;
+constexpr double kMillimetresPerInch = 25.4;
+
+geom::Size<int> PixelsFor(geom::Size<int> millimetres, int dpi) {
+  const auto pixels = [dpi](int mm) {
+    return static_cast<int>(mm * dpi / kMillimetresPerInch + 0.5);
+  };
+  return {pixels(millimetres.width), pixels(millimetres.height)};
+}
+
+Expected<std::vector<std::uint8_t>> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected(Error::Make("cannot read " + path.string()));
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Removes the file when the scope ends.
+struct ScratchFile {
+  fs::path path = FileUtils::MakeTempFilePath();
+  ~ScratchFile() {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+};
+
+Expected<void> SurfaceStatus(const gdi::Surface& surface) {
+  const cairo_status_t status = cairo_surface_status(cairo_get_target(surface.Cairo()));
+  if (status == CAIRO_STATUS_SUCCESS) return {};
+  return std::unexpected(Error::Make(cairo_status_to_string(status)));
+}
+
+}  // namespace
+
+MetafileExport::MetafileExport(EditCommandServices services, gsl::not_null<IClipboard*> clipboard)
+    : services_(std::move(services)), clipboard_(clipboard) {}
+
+void MetafileExport::Register(CommandRouter& router) {
+  router.SetHandler("CMWriteMetaFile", [this](int) { CMWriteMetaFile(); });
+}
+
+fs::path MetafileExport::DefaultFileName() {
+  fs::path folder = platform::ShellFolders::DocumentsFolder();
+  if (folder.empty()) folder = fs::temp_directory_path();
+  return folder / "qv.svg";
+}
+
+geom::Size<int> MetafileExport::PictureMillimetres() const {
+  IQVContext& context = *services_.context;
+  const auto config = context.GetConfig();
+  if ((config->GetInt32("MetaFile.SizeMethod", kSizeFromPaper) & kSizeFromPaper) != 0) {
+    const geom::Size<int> paper = context.GetPageSize().GetPaperSize();
+    return {paper.width / kUnitsPerMillimetre, paper.height / kUnitsPerMillimetre};
+  }
+  return {config->GetInt32("MetaFile.XSize", 210), config->GetInt32("MetaFile.YSize", 297)};
+}
+
+Expected<PagePicture> MetafileExport::DrawPicture() {
+  IQVContext& context = *services_.context;
+  IPageWindow* window = context.GetPageWindow();
+  if (window == nullptr) return std::unexpected(Error::Make("no page to draw"));
+  const geom::Size<int> size = PictureMillimetres();
+  // The page window maps the metafile kind through the control flags: for this drawing they
+  // give the size the keys ask for.
+  ControlFlags* flags = context.GetControlFlags();
+  struct Kept {
+    int method = 0;
+    int width = 0;
+    int height = 0;
+  };
+  const Kept kept = flags ? Kept{flags->nMetaFileSizeMethod, flags->nMetaFilePageSizeXMM,
+                                 flags->nMetaFilePageSizeYMM}
+                          : Kept{};
+  const auto restore = gsl::finally([flags, kept] {
+    if (!flags) return;
+    flags->nMetaFileSizeMethod = kept.method;
+    flags->nMetaFilePageSizeXMM = kept.width;
+    flags->nMetaFilePageSizeYMM = kept.height;
+  });
+  if (flags) {
+    flags->nMetaFileSizeMethod = 0;
+    flags->nMetaFilePageSizeXMM = size.width;
+    flags->nMetaFilePageSizeYMM = size.height;
+  }
+  context.SetAbortPrint(false);
+  const auto draw = [&](gdi::Surface& surface) {
+    surface.PaintWhite();
+    gdi::DeviceContext dc(surface);
+    window->SetWorld(dc);
+    window->DoPage(dc);
+    context.GetDisplayList().ShowObjects(dc);
+  };
+  PagePicture picture{{}, {}, size};
+  const ScratchFile svgFile;
+  {
+    auto svg = gdi::Surface::MakeSvg(svgFile.path, PixelsFor(size, kSvgDpi), kSvgDpi);
+    if (!svg) return std::unexpected(svg.error());
+    draw(**svg);
+    (*svg)->Finish();
+    if (auto status = SurfaceStatus(**svg); !status) return std::unexpected(status.error());
+  }
+  auto svgBytes = ReadAll(svgFile.path);
+  if (!svgBytes) return std::unexpected(svgBytes.error());
+  picture.svg = std::move(*svgBytes);
+
+  auto image = gdi::Surface::MakeImage(PixelsFor(size, kPngDpi), kPngDpi,
+                                       gdi::Surface::Kind::Metafile);
+  if (!image) return std::unexpected(image.error());
+  draw(**image);
+  const ScratchFile pngFile;
+  if (auto written = (*image)->WritePng(pngFile.path); !written) {
+    return std::unexpected(written.error());
+  }
+  auto pngBytes = ReadAll(pngFile.path);
+  if (!pngBytes) return std::unexpected(pngBytes.error());
+  picture.png = std::move(*pngBytes);
+  return picture;
+}
+
+Expected<void> MetafileExport::WriteFile(const fs::path& path) {
+  auto picture = DrawPicture();
+  if (!picture) return std::unexpected(picture.error());
+  auto written = FileUtils::ReplaceFileWith(path, picture->svg, ".svg");
+  if (!written) return std::unexpected(Error::Make(written.error()));
+  return {};
+}
+
+void MetafileExport::CMWriteMetaFile() {
+  IQVContext& context = *services_.context;
+  BusyCursor busy(services_.showBusy);
+  const auto config = context.GetConfig();
+  if (config->GetBool("MetaFile.WriteToFile", false)) {
+    const fs::path path = config->GetString("MetaFile.FileName", DefaultFileName().string());
+    if (auto written = WriteFile(path); !written) {
+      QV_LOG_ERROR("could not write the page to {}: {}", path.string(),
+                   written.error().description);
+      ShowError(written.error().description, "Writing Meta File");
+    }
+  } else if (!clipboard_->Open()) {
+    ShowError("Writing Meta File", "Error opening clipboard");
+  } else {
+    clipboard_->Empty();
+    DoWMF();
+    if (!clipboard_->Close()) ShowError("Writing Meta File To Clipboard", "Error closing clipboard");
+  }
+  BringScreenBack();
+}
+
+void MetafileExport::DoWMF() {
+  auto picture = DrawPicture();
+  if (!picture) {
+    QV_LOG_ERROR("could not draw the page: {}", picture.error().description);
+    ShowError(picture.error().description, std::string(constants::kProductName));
+    return;
+  }
+  if (!clipboard_->PutPicture(std::move(*picture))) {
+    ShowError("Writing Meta File", "Error putting data in clipboard");
+  }
+  BringScreenBack();
+}
+
+// The export left the display list built for the picture: the screen always gets its page
+// back, whatever "MetaFile.RecalcPage" says.
+void MetafileExport::BringScreenBack() {
+  IQVContext& context = *services_.context;
+  context.GetDisplayList().SetNeedsRebuild(true);
+  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
+}
+
+void MetafileExport::ShowError(const std::string& text, const std::string& caption) {
+  services_.messageBox->Show(services_.owner, text, caption, kOk);
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#include "qvcore/frame/printcommands.h"
+
+#include <utility>
+
+#include "common/log.h"
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/printout.h"
+#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/commandstate.h"
+#include "qvcore/view/ipagewindow.h"
+
+namespace qv {
+
+PrintCommands::PrintCommands(EditCommandServices services, IDialogs* dialogs)
+    : services_(std::move(services)), dialogs_(dialogs) {}
+
+void PrintCommands::Register(CommandRouter& router) {
+  router.SetHandler("CMPrint", [this](int) { CMPrint(); });
+  router.SetHandler("CMPrintBlackAndWhite", [this](int) { CMPrintBlackAndWhite(); });
+  router.SetHandler("CMCurrentFont", [this](int) { CMCurrentFont(); });
+  router.SetEnabler(EnablerKind::BlackAndWhiteCheck,
+                    [this](int, CommandState& state) { CEPrintBlackAndWhite(state); });
+}
+
+void PrintCommands::CMPrint() {
+  IQVContext& context = *services_.context;
+  if (!dialogs_ || !context.GetSong()) return;
+  // The printout clears an abort left by an earlier output and puts the screen back after.
+  Printout printout(&context);
+  if (!dialogs_->RunPrint(printout, context.GetProductName())) QV_LOG_INFO("nothing printed");
+}
+
+void PrintCommands::CMPrintBlackAndWhite() {
+  IQVContext& context = *services_.context;
+  ControlFlags* flags = context.GetControlFlags();
+  if (!flags) return;
+  flags->allColoursToBlack = !flags->allColoursToBlack;
+  context.GetConfig()->SetBool("Print.AllColorsToBlack", flags->allColoursToBlack);
+  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(true);
+}
+
+void PrintCommands::CEPrintBlackAndWhite(CommandState& state) const {
+  const ControlFlags* flags = services_.context->GetControlFlags();
+  state.checked = flags && flags->allColoursToBlack;
+}
+
+void PrintCommands::CMCurrentFont() {
+  IQVContext& context = *services_.context;
+  LogFont font = context.GetCurrentFont();
+  if (dialogs_ && dialogs_->ChooseFont(font)) context.SetCurrentFont(font);
+}
+
+void PrintCommands::WMAbortPrint() { services_.context->SetAbortPrint(true); }
+
+}  // namespace qv

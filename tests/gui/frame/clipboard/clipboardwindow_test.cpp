@@ -1,0 +1,510 @@
+// The clipboard, picture, printing and auto-layout commands in the real frame over a started
+// context, as the program runs them.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/frame/qvframewindow.h"
+#include "gui/frame/toolkitclipboard.h"
+#include "notifier/notifier.h"
+#include "qvcore/context/qvcontext.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/display/idisplaylist.h"
+#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/autolayoutcommand.h"
+#include "qvcore/frame/clipboardcommands.h"
+#include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/io/foldermanager.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/song.h"
+#include "qvcore/model/songselector.h"
+#include "qvcore/model/timesigutils.h"
+#include "support/modalanswers.h"
+#include "support/pdfpages.h"
+#include "support/queuedispatcher.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildResult = "QV_CLIPBOARD_PASTE_RESULT";
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
+  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
+  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
+  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
+                                         const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// A format-0 MIDI file in 4/4: a C major scale in crotchets (480 ticks), `times` over.
+void WriteScales(const fs::path& path, int times) {
+  std::string track = {0x00, '\xff', 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+  for (int i = 0; i < times; ++i) {
+    for (const int key : {60, 62, 64, 65, 67, 69, 71, 72}) {
+      track += {0x00, '\x90', static_cast<char>(key), 0x64};
+      track += {'\x83', 0x60, '\x80', static_cast<char>(key), 0x40};
+    }
+  }
+  track += {0x00, '\xff', 0x2f, 0x00};
+  const auto size = static_cast<std::uint32_t>(track.size());
+  std::ofstream out{path, std::ios::binary};
+  out << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) << "MTrk"
+      << static_cast<char>(size >> 24) << static_cast<char>(size >> 16)
+      << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
+}
+
+void Settle() {
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::vector<std::shared_ptr<MusicObjectImpl>> Notes(const ISong& song) {
+  std::vector<std::shared_ptr<MusicObjectImpl>> notes;
+  for (const auto& [key, element] : song.GetNoteList()) {
+    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
+    if (object && object->GetObjectType() == static_cast<int>(ObjectType::Note)) {
+      notes.push_back(object);
+    }
+  }
+  std::ranges::sort(notes, {}, [](const auto& note) { return note->GetTick(); });
+  return notes;
+}
+
+std::vector<Tick> NoteTicks(const ISong& song) {
+  std::vector<Tick> ticks;
+  for (const auto& note : Notes(song)) ticks.push_back(note->GetTick());
+  return ticks;
+}
+
+std::vector<std::uint8_t> ClipboardBytes(const char* format) {
+  const wxClipboardLocker locker;
+  if (!locker || !wxTheClipboard->IsSupported(wxDataFormat(format))) return {};
+  wxCustomDataObject data{wxDataFormat(format)};
+  if (!wxTheClipboard->GetData(data)) return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(data.GetData());
+  return {bytes, bytes + data.GetSize()};
+}
+
+// The SVG root's width and height in millimetres (Cairo writes points).
+std::pair<double, double> SvgMillimetres(const std::string& svg) {
+  const std::regex size(R"re(<svg[^>]*width="([0-9.]+)(pt)?"[^>]*height="([0-9.]+)(pt)?")re");
+  std::smatch match;
+  if (!std::regex_search(svg, match, size)) return {0, 0};
+  constexpr double kMillimetresPerPoint = 25.4 / 72;
+  return {std::stod(match[1]) * kMillimetresPerPoint, std::stod(match[3]) * kMillimetresPerPoint};
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngPixels(const std::vector<std::uint8_t>& png) {
+  if (png.size() < 24) return {0, 0};
+  const auto word = [&png](std::size_t at) {
+    return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+class RecordingDialogs final : public ClipboardCommands::IDialogs,
+                               public AutoLayoutCommand::IDialogs {
+ public:
+  class Box final : public dlg::IProcessDlg {
+   public:
+    explicit Box(std::vector<std::string>& texts) : texts_(texts) {}
+    void SetText(const std::string& text) override { texts_.push_back(text); }
+    void PostProgress(std::intptr_t, std::intptr_t) override {}
+    void PumpMessages() override { wxTheApp->Yield(true); }
+
+   private:
+    std::vector<std::string>& texts_;
+  };
+
+  bool RunReplicate(dlg::ReplicateArgs&) override { return false; }
+  bool RunPasteSpecial(const std::vector<std::string>&, FilterList&, FilterList::Type set,
+                       const std::string& caption) override {
+    sets.push_back(set);
+    captions.push_back(caption);
+    return true;
+  }
+  void ShowCopyingBox(const std::string&) override {}
+  void HideCopyingBox() override {}
+  bool RunAutoLayout(dlg::AutoLayoutArgs& args, const std::vector<std::string>& names) override {
+    resolutions = names;
+    args.AutoBeam = true;
+    return true;
+  }
+  std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() override {
+    return std::make_unique<Box>(texts);
+  }
+
+  std::vector<FilterList::Type> sets;
+  std::vector<std::string> captions;
+  std::vector<std::string> resolutions;
+  std::vector<std::string> texts;
+};
+
+class ClipboardWindowTest : public ::testing::Test {
+ protected:
+  void Start(const fs::path& file, const std::string& toml = "") {
+    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
+                                << toml;
+    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
+    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
+                              std::chrono::steady_clock::now());
+    frame->SetupWindow();
+    frame->Show();
+    Settle();
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->Destroy();
+    Settle();
+  }
+  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
+  IConfig& Config() { return *context->GetConfig(); }
+  ISong& Song() { return *context->GetSong(); }
+  bool Run(int command) { return frame->GetCommandLayer()->GetCommands().Run(command); }
+  gui::ClipboardCommandLayer& Layer() { return *frame->GetClipboardLayer(); }
+  void SetMarker(Tick tick) {
+    context->GetStateFactory().GetEditState().markerPosition.tick = tick;
+  }
+  Tick Crotchet() { return context->GetCrotchetDuration(); }
+  Tick BarStart(Bar bar) {
+    return bl::TimeSigUtils::TickForBar(Song().GetGlobalsList(), bar, Crotchet(), 4, 4);
+  }
+  void SelectNotes(std::size_t from, std::size_t count) {
+    Song().GetSelectList().DeselectAll();
+    const auto notes = Notes(Song());
+    for (std::size_t i = from; i < from + count && i < notes.size(); ++i) {
+      Song().GetSelectList().Add(notes[i]);
+    }
+  }
+  // The earliest tick stored on the clipboard, as a fresh song reads it at tick 0.
+  std::optional<Tick> FirstStoredTick() {
+    const std::vector<std::uint8_t> bytes = ClipboardBytes(gui::kClipboardFormatName);
+    QV2FileReader reader(context.get(), "Quavermint Solo");
+    IUndoManager* undo = context->GetUndoManager();
+    undo->Enable(false);
+    auto [complete, counts, song] = reader.LoadBytes(
+        bytes,
+        [this, undo]() -> std::shared_ptr<ISong> {
+          return MakeSong(context.get(), &notifier, undo, Config(), Crotchet());
+        },
+        0, 0, false, nullptr);
+    undo->Enable(true);
+    if (!complete || !song) return std::nullopt;
+    return song->GetFirstObjectTick();
+  }
+  IUndo& Undo() { return context->GetUndoManager()->GetUndo(); }
+
+  TempFolder folder;
+  fs::path midiFile = [this] {
+    const fs::path path = folder.path / "scale.mid";
+    WriteScales(path, 1);
+    return path;
+  }();
+  Notifier notifier;
+  test::RecordingMessageBox messageBox;
+  TempPlatform platform{folder.path};
+  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
+  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
+  test::QueueDispatcher dispatcher;
+  QVFrameWindow* frame = nullptr;
+  test::ModalAnswers answers;
+};
+
+TEST_F(ClipboardWindowTest, CopyThenPasteAtTheMarkerIsOneUndoStep) {
+  Start(midiFile);
+  ASSERT_EQ(Notes(Song()).size(), 8U);
+  SelectNotes(0, 8);
+  Run(24323);
+  EXPECT_FALSE(ClipboardBytes(gui::kClipboardFormatName).empty());
+  EXPECT_TRUE(frame->GetCommandLayer()->GetHost().ClipboardHoldsScore());
+  // The marker placed on the page as the pointer tool places it.
+  const Tick at = BarStart(1);
+  frame->GetPageWindow().SetMarkerPosBP(at, 72, Song().GetStaves().front(), true);
+  Run(24324);
+  const std::vector<Tick> ticks = NoteTicks(Song());
+  ASSERT_EQ(ticks.size(), 16U);
+  EXPECT_EQ(std::ranges::count(ticks, at), 2);
+  EXPECT_EQ(ticks.back(), at + 7 * Crotchet());
+  EXPECT_EQ(Undo().GetUndoName(), "Paste");
+  Run(24321);  // Edit > Undo
+  EXPECT_EQ(Notes(Song()).size(), 8U);
+  Run(24329);  // Edit > Redo
+  EXPECT_EQ(Notes(Song()).size(), 16U);
+  // The clipboard keeps its data: a second paste adds the same notes again.
+  SetMarker(BarStart(6));
+  Run(24324);
+  EXPECT_EQ(Notes(Song()).size(), 24U);
+}
+
+TEST_F(ClipboardWindowTest, TheCopysBaseTickIsTheSelectionStartOrTheMarker) {
+  Start(midiFile);
+  struct Case {
+    const char* name;
+    int lowestSelectedBeat;
+    Tick marker;     // crotchets
+    Tick expected;   // crotchets
+  };
+  // The selection starts on the third crotchet.
+  for (const Case& row : {Case{"selection start", 1, 1, 0}, Case{"marker", 0, 1, 1},
+                          Case{"marker after the selection", 0, 5, 0}}) {
+    SCOPED_TRACE(row.name);
+    Config().SetInt32("Modes.CopyUsingLowestSelectedBeat", row.lowestSelectedBeat);
+    SetMarker(row.marker * Crotchet());
+    SelectNotes(2, 6);
+    Run(24323);
+    EXPECT_EQ(FirstStoredTick(), row.expected * Crotchet());
+  }
+}
+
+TEST_F(ClipboardWindowTest, CutUndoesAsClear) {
+  Start(midiFile);
+  SelectNotes(0, 4);
+  Run(24322);
+  EXPECT_EQ(Notes(Song()).size(), 4U);
+  EXPECT_EQ(Undo().GetUndoName(), "Clear");
+  SetMarker(0);
+  Run(24324);
+  EXPECT_EQ(NoteTicks(Song()).front(), 0);
+  EXPECT_EQ(Notes(Song()).size(), 8U);
+}
+
+TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndMidiFiltersOnlyEditsTheSets) {
+  Start(midiFile);
+  RecordingDialogs dialogs;
+  gui::ToolkitClipboard clipboard;
+  auto& layer = Layer();
+  ClipboardCommands commands({context.get(), &notifier, &messageBox,
+                              &frame->GetCommandLayer()->GetCommands().GetDisplayUpdates(),
+                              nullptr, nullptr, nullptr},
+                             &dialogs, &clipboard, &layer.GetMetafileExport(),
+                             &frame->GetCommandLayer()
+                                  ->GetCommands()
+                                  .GetEditCommands()
+                                  .GetTransformCommands()
+                                  .GetRegionCommands(),
+                             nullptr);
+  SelectNotes(0, 2);
+  commands.CMCopy();
+  SetMarker(BarStart(3));
+  commands.CMPasteSpecial();
+  commands.CMMidiFilters();
+  EXPECT_EQ(dialogs.sets, (std::vector{FilterList::Type::PasteSpecial, FilterList::Type::Default}));
+  EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Paste Special", "Set Filters"}));
+  EXPECT_EQ(Notes(Song()).size(), 10U);
+  EXPECT_EQ(Undo().GetUndoName(), "Paste");
+}
+
+TEST_F(ClipboardWindowTest, ReplicateThreeTimesIsOneUndoStep) {
+  Start(midiFile);
+  SelectNotes(0, 4);
+  Run(24323);
+  const Tick from = BarStart(2);
+  SetMarker(from);
+  Layer().GetClipboardCommands().Replicate(1, 0, 3);
+  const std::vector<Tick> ticks = NoteTicks(Song());
+  ASSERT_EQ(ticks.size(), 20U);
+  for (const Bar bar : {2, 3, 4}) {
+    EXPECT_EQ(std::ranges::count(ticks, BarStart(bar)), 1) << bar;
+  }
+  EXPECT_EQ(ticks.back(), BarStart(4) + 3 * Crotchet());
+  EXPECT_EQ(Undo().GetUndoName(), "Replicate");
+  Run(24321);
+  EXPECT_EQ(Notes(Song()).size(), 8U);
+  EXPECT_NE(Undo().GetUndoName(), "Replicate");
+}
+
+TEST_F(ClipboardWindowTest, CtrlWWritesTheWholePageAsAnSvgFile) {
+  const fs::path svg = folder.path / "page.svg";
+  Start(midiFile, "[MetaFile]\nWriteToFile = true\nFileName = \"" + svg.string() + "\"\n");
+  context->GetDisplayList().SetNeedsRebuild(false);
+  Run(217);
+  ASSERT_TRUE(fs::exists(svg));
+  std::stringstream text;
+  text << std::ifstream(svg).rdbuf();
+  const auto [width, height] = SvgMillimetres(text.str());
+  EXPECT_NEAR(width, 210, 0.1);
+  EXPECT_NEAR(height, 297, 0.1);
+  // Staves and notes are drawn as paths, the title as glyphs.
+  EXPECT_GT(std::ranges::count(text.str(), '<'), 50);
+  EXPECT_TRUE(context->GetDisplayList().NeedsRebuild());
+  EXPECT_TRUE(answers.texts.empty());
+}
+
+TEST_F(ClipboardWindowTest, AnSvgThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+  const fs::path svg = folder.path / "missing" / "page.svg";
+  Start(midiFile, "[MetaFile]\nWriteToFile = true\nFileName = \"" + svg.string() + "\"\n");
+  Run(217);
+  EXPECT_FALSE(fs::exists(svg));
+  EXPECT_FALSE(fs::exists(svg.parent_path()));
+  EXPECT_EQ(answers.texts.size(), 1U);
+}
+
+TEST_F(ClipboardWindowTest, ThePagePictureOnTheClipboardTakesTheConfiguredSize) {
+  struct Case {
+    const char* name;
+    const char* toml;
+    double width;
+    double height;
+  };
+  Start(midiFile);
+  for (const Case& row :
+       {Case{"the paper's", "", 210, 297}, Case{"given", "", 100, 50}}) {
+    SCOPED_TRACE(row.name);
+    if (row.width == 100) {
+      Config().SetInt32("MetaFile.SizeMethod", 0);
+      Config().SetInt32("MetaFile.XSize", 100);
+      Config().SetInt32("MetaFile.YSize", 50);
+    }
+    Run(217);
+    const std::vector<std::uint8_t> svg = ClipboardBytes("image/svg+xml");
+    const auto [width, height] = SvgMillimetres(std::string(svg.begin(), svg.end()));
+    EXPECT_NEAR(width, row.width, 0.1);
+    EXPECT_NEAR(height, row.height, 0.1);
+    const auto [pixelsWide, pixelsHigh] = PngPixels(ClipboardBytes("image/png"));
+    EXPECT_NEAR(pixelsWide, row.width / 25.4 * 150, 1);
+    EXPECT_NEAR(pixelsHigh, row.height / 25.4 * 150, 1);
+  }
+}
+
+TEST_F(ClipboardWindowTest, AutoLayoutShowsItsStepsAndLeavesOneUndoStep) {
+  Start(midiFile);
+  RecordingDialogs dialogs;
+  FrameCommands& frameCommands = frame->GetCommandLayer()->GetCommands();
+  std::vector<bool> running;
+  AutoLayoutCommand command({context.get(), &notifier, &messageBox,
+                             &frameCommands.GetDisplayUpdates(), nullptr, nullptr, nullptr},
+                            &dialogs,
+                            [&](bool on) {
+                              running.push_back(on);
+                              frameCommands.SetOperationRunning(on);
+                            },
+                            nullptr);
+  SongSelector::SelectAll(Song());
+  const std::string before = Undo().GetUndoName();
+  const std::size_t notes = Notes(Song()).size();
+  command.CMAutoLayout();
+  ASSERT_FALSE(dialogs.texts.empty());
+  EXPECT_EQ(dialogs.texts.front(), "Initialising...");
+  EXPECT_NE(std::ranges::find(dialogs.texts, "Beaming notes..."), dialogs.texts.end());
+  EXPECT_FALSE(dialogs.resolutions.empty());
+  EXPECT_EQ(running, (std::vector{true, false}));
+  EXPECT_EQ(Undo().GetUndoName(), "Auto Layout");
+  EXPECT_TRUE(Config().GetBool("Dialogs.AutoLayout.AutoBeam", false));
+  EXPECT_TRUE(context->GetDisplayList().NeedsRebuild());
+  Run(24321);
+  EXPECT_EQ(Undo().GetUndoName(), before);
+  EXPECT_EQ(Notes(Song()).size(), notes);
+}
+
+TEST_F(ClipboardWindowTest, PrintingToAFileGivesThePagesOnScreenEvenAfterACancelledCopy) {
+  const fs::path longer = folder.path / "long.mid";
+  WriteScales(longer, 40);
+  Start(longer);
+  const Tick last = Song().GetEndOfSongTick() - 1;
+  const int onScreen =
+      context->GetPageDetails().LastPageForTick(graphics::OutputDeviceType::Display, last);
+  ASSERT_GT(onScreen, 1);
+  const fs::path pdf = folder.path / "score.pdf";
+  Layer().GetDialogs().SetPrintFile(pdf);
+  // Cancel in the "Copying to Clipboard" box aborts that output only.
+  Layer().GetPrintCommands().WMAbortPrint();
+  Run(24337);
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(test::PdfPageCount(pdf), onScreen);
+  EXPECT_FALSE(context->GetAbortPrint());
+}
+
+TEST_F(ClipboardWindowTest, ASecondProgramPastesWhatTheFirstCopied) {
+  if (std::getenv(kChildResult) != nullptr) GTEST_SKIP() << "the pasting side runs this";
+  Start(midiFile);
+  SelectNotes(0, 5);
+  Run(24323);
+  const fs::path result = folder.path / "pasted.txt";
+  wxExecuteEnv environment;
+  wxGetEnvMap(&environment.env);
+  environment.env[kChildResult] = wxString::FromUTF8(result.string());
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=ClipboardWindowTest.PasteSideOfASecondProgram";
+  const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+  bool ended = false;
+  wxProcess process;
+  process.Bind(wxEVT_END_PROCESS, [&ended](wxProcessEvent&) { ended = true; });
+  ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &process, &environment), 0);
+  // The first program serves the clipboard while the second one reads it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ended);
+  std::ifstream in(result);
+  int pasted = -1;
+  in >> pasted;
+  EXPECT_EQ(pasted, 5);
+}
+
+TEST_F(ClipboardWindowTest, PasteSideOfASecondProgram) {
+  const char* result = std::getenv(kChildResult);
+  if (result == nullptr) GTEST_SKIP() << "run by the copying side";
+  Start({});
+  SetMarker(0);
+  Run(24324);
+  std::ofstream(result) << Notes(Song()).size();
+}
+
+}  // namespace
+}  // namespace qv
