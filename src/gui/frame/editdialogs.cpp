@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "common/log.h"
+#include "gui/dlg/editselecteddlg.h"
+#include "gui/dlg/selectdlg.h"
+#include "gui/dlg/selectedlyricsdlg.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 
@@ -21,12 +24,14 @@ bool EditDialogs::NotBuilt(const std::string& caption) {
   return false;
 }
 
-bool EditDialogs::RunSelect(dlg::SelectArgs&) { return NotBuilt("Select"); }
-bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs&, int) {
-  return NotBuilt("Edit Selected Notes");
+bool EditDialogs::RunSelect(dlg::SelectArgs& args) {
+  return context_ && dlg::SelectDlg(parent_, args, context_).Run() == kDialogOk;
 }
-bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs&) {
-  return NotBuilt("Edit Selected Lyrics");
+bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) {
+  return context_ && dlg::EditSelectedDlg(parent_, args, context_, keyType).Run() == kDialogOk;
+}
+bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) {
+  return context_ && dlg::SelectedLyricsDlg(parent_, args, context_).Run() == kDialogOk;
 }
 bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs&) { return NotBuilt("Select Track"); }
 bool EditDialogs::RunQuantise(dlg::QuantiseArgs&) { return NotBuilt("Quantise"); }

@@ -8,16 +8,22 @@
 
 #include "qvcore/frame/editcommands.h"
 
+class wxWindow;
+
 namespace qv {
 class IMessageBox;
+class IQVContext;
 }  // namespace qv
 
 namespace qv::gui {
 
 class EditDialogs final : public IEditDialogs {
  public:
-  // The boxes are owned by the frame's message-box service (not owned).
-  explicit EditDialogs(gsl::not_null<IMessageBox*> messageBox) : messageBox_(messageBox) {}
+  // The boxes are owned by the frame's message-box service; the dialogs open over parent
+  // and read the context. Nothing is owned.
+  explicit EditDialogs(gsl::not_null<IMessageBox*> messageBox, wxWindow* parent = nullptr,
+                       IQVContext* context = nullptr)
+      : messageBox_(messageBox), parent_(parent), context_(context) {}
 
   bool RunSelect(dlg::SelectArgs& args) override;
   bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) override;
@@ -38,6 +44,8 @@ class EditDialogs final : public IEditDialogs {
   bool NotBuilt(const std::string& caption);
 
   gsl::not_null<IMessageBox*> messageBox_;
+  wxWindow* parent_;
+  IQVContext* context_;
 };
 
 }  // namespace qv::gui

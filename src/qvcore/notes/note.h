@@ -129,6 +129,9 @@ class Note : public BaseNoteImpl {
   // returns it.
   void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
   [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
+  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const override;
+  // The octave and note texts with the accidental given (BaseNoteImpl::SetPitch).
+  void EditSelectedPitch(const dlg::EditSelectedArgs& args) override;
   void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
   void EditSelected_(const dlg::EditSelectedArgs& args) override;
   [[nodiscard]] std::optional<Error> GetLastEditError() const {
@@ -248,7 +251,6 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] Expected<void> CheckDurationText(std::string_view text) const;
   [[nodiscard]] Expected<std::uint16_t> PatchFromName(const std::string& name) const;
   [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
-  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
