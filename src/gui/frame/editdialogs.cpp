@@ -2,25 +2,21 @@
 
 #include <wx/utils.h>
 
-#include <cstdint>
-#include <string>
 #include <utility>
 
-#include "common/log.h"
 #include "gui/dlg/choosetrackdlg.h"
 #include "gui/dlg/compressdlg.h"
 #include "gui/dlg/deletedlg.h"
+#include "gui/dlg/editselecteddlg.h"
 #include "gui/dlg/insertdlg.h"
 #include "gui/dlg/quantisedlg.h"
+#include "gui/dlg/selectdlg.h"
+#include "gui/dlg/selectedlyricsdlg.h"
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
-#include "qvcore/foundation/imessagebox.h"
-#include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::gui {
 namespace {
-constexpr std::uint32_t kOkWithInformationIcon = 0x40;
-
 // Runs a dialog modally and answers whether it ended with OK.
 template <typename Dialog, typename... Args>
 bool RunDialog(wxWindow* parent, Args&&... args) {
@@ -29,20 +25,14 @@ bool RunDialog(wxWindow* parent, Args&&... args) {
 }
 }  // namespace
 
-bool EditDialogs::NotBuilt(const std::string& caption) {
-  QV_LOG_WARN("dialog {} is not built yet", caption);
-  messageBox_->Show(nullptr, caption + ": not built yet",
-                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                    kOkWithInformationIcon);
-  return false;
+bool EditDialogs::RunSelect(dlg::SelectArgs& args) {
+  return context_ && dlg::SelectDlg(parent_, args, context_).Run() == kDialogOk;
 }
-
-bool EditDialogs::RunSelect(dlg::SelectArgs&) { return NotBuilt("Select"); }
-bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs&, int) {
-  return NotBuilt("Edit Selected Notes");
+bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) {
+  return context_ && dlg::EditSelectedDlg(parent_, args, context_, keyType).Run() == kDialogOk;
 }
-bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs&) {
-  return NotBuilt("Edit Selected Lyrics");
+bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) {
+  return context_ && dlg::SelectedLyricsDlg(parent_, args, context_).Run() == kDialogOk;
 }
 bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs& args) {
   return RunDialog<dlg::ChooseTrackDlg>(parent_, args);

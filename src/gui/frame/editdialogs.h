@@ -1,27 +1,23 @@
 #pragma once
-// The dialogs of the frame's editing commands as the window layer runs them. A dialog that
-// is not built yet says so in a box and answers Cancel.
+// The dialogs of the frame's editing commands as the window layer runs them, each modal over
+// the frame; true when it ends with OK.
 
-#include <gsl/pointers>
 #include <memory>
-#include <string>
 
 #include "qvcore/frame/editcommands.h"
 
 class wxWindow;
 
 namespace qv {
-class IMessageBox;
+class IQVContext;
 }  // namespace qv
 
 namespace qv::gui {
 
 class EditDialogs final : public IEditDialogs {
  public:
-  // The boxes are owned by the frame's message-box service; the dialogs' parent outlives
-  // this (neither owned).
-  EditDialogs(gsl::not_null<IMessageBox*> messageBox, wxWindow* parent)
-      : messageBox_(messageBox), parent_(parent) {}
+  // The dialogs open over parent and read the context; neither is owned.
+  EditDialogs(wxWindow* parent, IQVContext* context) : parent_(parent), context_(context) {}
 
   bool RunSelect(dlg::SelectArgs& args) override;
   bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) override;
@@ -36,11 +32,8 @@ class EditDialogs final : public IEditDialogs {
   void ShowBusy(bool busy) override;
 
  private:
-  // "<caption>: not built yet"; answers Cancel.
-  bool NotBuilt(const std::string& caption);
-
-  gsl::not_null<IMessageBox*> messageBox_;
   wxWindow* parent_;
+  IQVContext* context_;
 };
 
 }  // namespace qv::gui

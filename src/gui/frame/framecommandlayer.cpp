@@ -32,7 +32,7 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
     : messageBox_(frame),
       deviceDialogs_(frame, context),
       host_(frame, context, bars, std::move(layOut), playModel),
-      editDialogs_(&messageBox_, frame),
+      editDialogs_(frame, context),
       commands_(std::make_unique<FrameCommands>(
           MakeServices(*context, host_, messageBox_, dispatcher_, owner, deviceDialogs_,
                        editDialogs_))),

@@ -318,6 +318,7 @@ bool QVFrameWindow::ShowWarning(const std::string& text, const std::function<boo
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
+  if (!fileHandler_) return;
   std::vector<fs::path> files;
   for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
     files.emplace_back(event.GetFiles()[i].utf8_string());
@@ -326,6 +327,8 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
     fileHandler_->OpenDroppedFile(files);
   } catch (const std::exception& error) {
     QV_LOG_ERROR("dropped file not opened: {}", error.what());
+    wxMessageBox(wxString::FromUTF8(fmt::format("The dropped file was not opened: {}", error.what())),
+                 kProductName, wxOK | wxICON_ERROR, this);
   }
 }
 

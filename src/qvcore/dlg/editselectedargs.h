@@ -18,6 +18,7 @@ struct EditSelectedArgs {
   std::string channel;    // "[Use Channel from Layer]", a number or a signed change
   std::string octave;
   std::string noteName;
+  int accidental = 1;  // with an absolute pitch: 1 none, 2 flat, 3 sharp, 4 natural, 5 and 6 double
   bool staveChange = false;
   // The notes' own fields; "[multiple]" (the default) leaves a value alone.
   std::string velocity = kMultipleValues;
@@ -35,5 +36,14 @@ struct EditSelectedArgs {
   std::optional<bool> graceNote;
   bool detachBeam = false;
 };
+
+// The pitch texts change pitches when both are given or either is relative.
+[[nodiscard]] inline bool AppliesPitch(const EditSelectedArgs& args) {
+  const auto relative = [](const std::string& text) {
+    return !text.empty() && (text.front() == '+' || text.front() == '-');
+  };
+  const bool bothGiven = args.octave != kMultipleValues && args.noteName != kMultipleValues;
+  return bothGiven || relative(args.octave) || relative(args.noteName);
+}
 
 }  // namespace qv::dlg

@@ -1,23 +1,23 @@
 #pragma once
-// What the lyrics editor hands to the song for every selected lyric; an empty text or an
-// absent value leaves that field unchanged.
+// The "Edit Selected Lyrics" dialog's record: each field shows the value every selected lyric
+// shares, or "[multiple]" when they differ; a field left at "[multiple]" changes nothing.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
+#include "qvcore/dlg/combodata.h"
 #include "qvcore/foundation/logfont.h"
 
 namespace qv::dlg {
 
 struct SelectedLyricsArgs {
-  std::string staveName;
-  std::string trackName;
-  std::optional<std::int32_t> alignment;
+  ComboData staves;  // stave names in song order, "[multiple]" added when they differ
+  ComboData tracks;
+  int alignment = 3;  // 0 Left, 1 Centre, 2 Right, 3 Leave alone
   std::string text;
-  std::optional<std::int32_t> pitchPosition;
-  std::optional<double> xOffset;  // in the units shown in the dialogs
-  std::optional<LogFont> font;
+  std::string yPosition;  // the stored pitch minus 35
+  std::string xOffset;    // in the active units, two decimals
+  bool multipleFonts = false;  // while set the fonts stay as they are
+  LogFont font;                // the common font; face "[multiple]" when they differ
 };
 
 }  // namespace qv::dlg

@@ -4,7 +4,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/symbols/ilyric.h"
@@ -18,7 +18,7 @@ constexpr const char* kAlignLyricsName = "Align Lyrics";
 // The editor's pitch position counts from the stave's middle C.
 constexpr int kPitchPositionBase = 35;
 
-void ApplyFields(IQVContext& context, ILyric& lyric, const dlg::SelectedLyricsArgs& args) {
+void ApplyFields(IQVContext& context, ILyric& lyric, const SelectedLyricsEditData& args) {
   if (!args.trackName.empty()) lyric.SetTrackFromName(args.trackName);
   if (!args.staveName.empty()) lyric.SetStaveFromName(args.staveName);
   if (args.alignment) lyric.SetAlignment(*args.alignment);
@@ -41,7 +41,7 @@ void LyricEdits::AlignLyrics(ISong& song) {
   for (const auto& lyric : lyrics) lyric->SetPitch(pitch);
 }
 
-void LyricEdits::EditSelectedLyrics(ISong& song, const dlg::SelectedLyricsArgs& args) {
+void LyricEdits::EditSelectedLyrics(ISong& song, const SelectedLyricsEditData& args) {
   IQVContext& context = *song.GetContext();
   for (const auto& lyric : bl::ObjectListUtils::CollectSelectedLyrics(song.GetSelectList())) {
     if (lyric) ApplyFields(context, *lyric, args);

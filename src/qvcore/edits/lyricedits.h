@@ -2,11 +2,9 @@
 // The song's lyric edits: putting every lyric of the song on one line, and applying the
 // lyrics editor's fields to the selected lyrics.
 
-namespace qv::dlg {
-struct SelectedLyricsArgs;
-}  // namespace qv::dlg
-
 namespace qv {
+
+struct SelectedLyricsEditData;
 
 class ISong;
 
@@ -17,7 +15,7 @@ class LyricEdits {
   static void AlignLyrics(ISong& song);
   // Applies the given fields to every selected lyric within the operation already open, then
   // has the page rebuilt.
-  static void EditSelectedLyrics(ISong& song, const dlg::SelectedLyricsArgs& args);
+  static void EditSelectedLyrics(ISong& song, const SelectedLyricsEditData& args);
 };
 
 }  // namespace qv

@@ -60,11 +60,6 @@ bool QuantiseChangesNothing(const QuantiseSettings& settings) {
   return settings.grid == 0 || (!settings.quantisePositions && settings.durationMode == 0);
 }
 
-bool PitchTextsApply(const dlg::EditSelectedArgs& args) {
-  const bool bothGiven = args.octave != dlg::kMultipleValues && args.noteName != dlg::kMultipleValues;
-  return bothGiven || StartsWithSign(args.octave) || StartsWithSign(args.noteName);
-}
-
 bool HasNoteWithUnselectedAttachments(const SelectedObjects& objects) {
   return std::ranges::any_of(objects, [](const auto& object) {
     const auto note = AsMusicObject(object);
@@ -93,13 +88,12 @@ void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int
   });
 }
 
-void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args, int /*passOn*/) {
-  if (args.staveChange &&
-      !AskToDetachNotes(song, song.GetSelectList().GetObjects(), kStaveChangeQuestion)) {
-    return;
-  }
-  song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
+Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args,
+                                            int /*passOn*/) {
   const SelectedObjects objects = Snapshot(song);
+  if (auto checked = CheckEditSelected(objects, args); !checked) return checked;
+  if (args.staveChange && !AskToDetachNotes(song, objects, kStaveChangeQuestion)) return {};
+  song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
   std::vector<std::shared_ptr<IPersistable>> group;
   for (const auto& object : objects) {
     if (auto musicObject = AsMusicObject(object)) group.push_back(musicObject);
@@ -115,7 +109,7 @@ void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args
       }
     });
   });
-  if (PitchTextsApply(args)) {
+  if (dlg::AppliesPitch(args)) {
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       if (IsNote(object)) object.EditSelectedPitch(args);
     });
@@ -126,6 +120,17 @@ void SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args
     });
   }
   AutoBeam(song);
+  return {};
+}
+
+Expected<void> SelectionEdits::CheckEditSelected(const SelectedObjects& objects,
+                                                 const dlg::EditSelectedArgs& args) {
+  for (const auto& object : objects) {
+    const auto musicObject = AsMusicObject(object);
+    if (!musicObject || IsConnectorType(musicObject->GetObjectType())) continue;
+    if (auto checked = musicObject->CheckEditSelected(args); !checked) return checked;
+  }
+  return {};
 }
 
 void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 
@@ -27,9 +28,14 @@ class SelectionEdits {
   // Quantises the selected notes as one operation "Quantise". Nothing, and no operation, when
   // the duration mode is not 1 and the grid is 0 or neither positions nor durations change.
   static void Quantise(ISong& song, const QuantiseSettings& settings, int passOn);
-  // Applies the Edit Selected dialog as one operation "Edit Selected". Changing the stave of
-  // notes that have attachments needs the user's Yes first.
-  static void EditSelected(ISong& song, const dlg::EditSelectedArgs& args, int passOn);
+  // Applies the Edit Selected dialog as one operation "Edit Selected". Every selected object
+  // checks the texts first: the first refusal is the answer, and nothing changes and no
+  // operation opens. Changing the stave of notes that have attachments needs the user's Yes.
+  [[nodiscard]] static Expected<void> EditSelected(ISong& song, const dlg::EditSelectedArgs& args,
+                                                   int passOn);
+  // Whether every object would take the texts.
+  [[nodiscard]] static Expected<void> CheckEditSelected(const SelectedObjects& objects,
+                                                        const dlg::EditSelectedArgs& args);
   // Moves the placed selected objects as one operation "Shift"; nothing when both are 0.
   static void Shift(ISong& song, int bars, Tick ticks);
   // Mends the stave and track of the connectors of the selected notes: connectors that no

@@ -16,7 +16,9 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/selectargs.h"
+#include "qvcore/dlg/makeeditselectedargs.h"
 #include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/constants.h"
@@ -58,7 +60,7 @@ constexpr std::int32_t kAccidentalSharp = 3;
 constexpr std::int32_t kAnyPatch = 65534;
 constexpr std::int32_t kPatchFromLayer = 65535;
 constexpr int kDefaultClearCount = 100;
-constexpr const char* kNoLyricsSelected = "no lyrics are selected";
+constexpr std::int32_t kStepsPerOctave = 7;
 
 // The list's items with "[all]" after them, shown.
 dlg::ComboBoxData AllOf(std::vector<std::string> items) {
@@ -67,19 +69,6 @@ dlg::ComboBoxData AllOf(std::vector<std::string> items) {
 }
 
 bool IsAll(const std::string& text) { return text.empty() || text == dlg::kAllValues; }
-
-// The one value every selected object shares, else "[multiple]".
-template <typename Value, typename ToText>
-std::string Common(const std::set<Value>& values, ToText toText) {
-  if (values.size() != 1) return dlg::kMultipleValues;
-  return toText(*values.begin());
-}
-std::string Common(const std::set<std::string>& values) {
-  return Common(values, [](const std::string& text) { return text; });
-}
-std::string CommonNumber(const std::set<std::int32_t>& values) {
-  return Common(values, [](std::int32_t value) { return fmt::format("{}", value); });
-}
 
 // A text the model leaves alone: "[multiple]" for an empty box.
 std::string OrUnchanged(const std::string& text) {
@@ -282,7 +271,8 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
         error = fmt::format("\"{}\" is not a pitch letter.", pitchBox.selection);
         return std::nullopt;
       }
-      const std::int32_t step = octave * 7 + index;
+      // Octaves count from middle C in octave 4 (stored pitch 35).
+      const std::int32_t step = (octave + 1) * kStepsPerOctave + index;
       if (!useMidi) return step;
       return PitchUtils::MidiPitchForNotePitch(kKeyWithoutAccidentals,
                                                NotePitch{step, AccidentalOfChoice(accidentalChoice)});
@@ -334,42 +324,12 @@ void UndoCommands::CMSelect() {
 }
 
 dlg::EditSelectedDlgArgs UndoCommands::MakeEditSelectedArgs() const {
-  using Box = dlg::EditSelectedDlgArgs::Box;
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  dlg::EditSelectedDlgArgs args;
-  args.settings = context.GetEditSelectedSettings();
-  if (!song) return args;
-  const SelectionReadout readout = song->GetSelectList().CollectReadout();
-  const NoteDurationNames* durations = context.GetNoteDurationNames();
-  const auto box = [&](Box which, std::vector<std::string> items, std::string shown) {
-    args.boxes[which] = {std::move(items), std::move(shown)};
-  };
-  box(Box::Duration, DurationNames(context),
-      Common(readout.durations, [&](std::int32_t ticks) {
-        return durations ? durations->NameOfDuration(ticks) : fmt::format("{}", ticks);
-      }));
-  std::vector<std::string> patches = context.GetPatchList();
-  patches.emplace_back(dlg::kUsePatchFromLayer);
-  box(Box::Patch, std::move(patches), Common(readout.patchNames));
-  box(Box::Track, TrackNames(*song), Common(readout.trackNames));
-  box(Box::Stave, StaveTitles(*song), Common(readout.staveNames));
-  box(Box::Drum, context.GetDrumList(), dlg::kMultipleValues);
-  box(Box::Accent, {}, CommonNumber(readout.accents));
-  box(Box::Channel, {}, Common(readout.channels));
-  box(Box::Beat, {}, Common(readout.positions));
-  box(Box::Velocity, {}, CommonNumber(readout.velocities));
-  box(Box::Octave, {}, Common(readout.spelledPitches, [](const auto& pitch) {
-        return fmt::format("{}", (pitch.first + 7) / 7);
-      }));
-  box(Box::Midi, {}, CommonNumber(readout.midiPitches));
-  box(Box::Note, {}, Common(readout.spelledPitches, [](const auto& pitch) {
-        return std::string(constants::NoteLetter((pitch.first + 7) % 7));
-      }));
-  box(Box::Horizontal, {}, Common(readout.xOffsets));
-  box(Box::PlayStart, {}, CommonNumber(readout.playStartOffsets));
-  box(Box::DurationOffset, {}, CommonNumber(readout.playDurationOffsets));
-  return args;
+  if (!song) return {};
+  return dlg::MakeEditSelectedArgs(song->GetSelectList().CollectReadout(),
+                                   context.GetNoteDurationNames(), context.GetDrumList(),
+                                   context.GetPatchList(), TrackNames(*song), StaveTitles(*song));
 }
 
 void UndoCommands::CMEditSelected() {
@@ -426,6 +386,7 @@ void UndoCommands::ApplyEditSelected(const dlg::EditSelectedDlgArgs& args) {
   edit.channel = OrUnchanged(settings.channel);
   edit.octave = OrUnchanged(settings.octave);
   edit.noteName = OrUnchanged(settings.pitch);
+  edit.accidental = dlg::AccidentalCodeOfIndex(settings.accidentIndex);
   edit.velocity = OrUnchanged(settings.velocity);
   edit.patchName = OrUnchanged(settings.patch);
   edit.duration = OrUnchanged(settings.type);
@@ -440,11 +401,13 @@ void UndoCommands::ApplyEditSelected(const dlg::EditSelectedDlgArgs& args) {
   edit.graceNote = settings.isGraceNote;
   edit.detachBeam = settings.detachBeam;
   const auto song = context.GetSong();
+  Expected<void> edited;
   {
     BatchEdit batch(&context, services_.showBusy, true);
-    SelectionEdits::EditSelected(*song, edit,
-                                 context.GetDisplaySettings().allowDoubleDottedNotes == 1);
+    edited = SelectionEdits::EditSelected(
+        *song, edit, context.GetDisplaySettings().allowDoubleDottedNotes == 1);
   }
+  if (!edited) return editcommand::ShowMessage(services_, edited.error().description);
   editcommand::RebuildAndRepaint(context);
 }
 
@@ -452,16 +415,14 @@ void UndoCommands::CMEditSelectedLyrics() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || editcommand::IsPlaying(context)) return;
-  const auto& selected = song->GetSelectList().GetObjects();
-  const bool hasLyric = std::ranges::any_of(selected, [](const auto& object) {
-    return object->GetObjectType() == static_cast<int>(ObjectType::Lyric);
-  });
-  if (!hasLyric) return editcommand::ShowMessage(services_, kNoLyricsSelected);
-  if (!dialogs_) return;
-  dlg::SelectedLyricsArgs args;
-  if (!dialogs_->RunEditSelectedLyrics(args)) return;
-  song->StartNewOperation("Edit Selected Lyrics", kUndoableOperation);
-  LyricEdits::EditSelectedLyrics(*song, args);
+  const auto runDialog = [this](dlg::SelectedLyricsArgs& args) {
+    return dialogs_ && dialogs_->RunEditSelectedLyrics(args);
+  };
+  dlg::SelectedLyricsEditor editor(
+      runDialog, &context, song, services_.notifier,
+      [this](const std::string& text) { editcommand::ShowMessage(services_, text); },
+      services_.showBusy);
+  editor.Edit(song->GetSelectList());
 }
 
 }  // namespace qv

@@ -28,7 +28,7 @@ class UndoCommands {
     virtual bool RunSelect(dlg::SelectArgs& args) = 0;
     // Pitches are named in the key type (1..15, 8 without sharps or flats).
     virtual bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) = 0;
-    // Empty fields leave the lyrics' values alone.
+    // The record shows the selected lyrics' shared values; "[multiple]" leaves a value alone.
     virtual bool RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) = 0;
   };
 

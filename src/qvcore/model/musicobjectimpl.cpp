@@ -789,33 +789,48 @@ void MusicObjectImpl::SetStaveAlongTies(std::shared_ptr<Stave> stave, int direct
 
 // --- Dialog edits ---------------------------------------------------------------------------
 
-Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+Expected<std::optional<Tick>> MusicObjectImpl::EditSelectedTick(
+    const dlg::EditSelectedArgs& args) const {
   auto song = LockSong(kLockSongFailed);
   if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
-  const auto type = static_cast<ObjectType>(objectType_);
-  if (type == ObjectType::Stave || type == ObjectType::Track) return {};
-
-  std::optional<Tick> newTick;
-  if (args.position != kMultiple && tick_ >= 0) {
-    auto position = ParsePosition(args.position, 1);
-    if (!position) return std::unexpected(position.error());
-    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-    const Tick crotchet = song->GetCrotchetDuration();
-    const auto& globals = song->GetGlobalsList();
-    std::optional<BarBeatTick> target = *position;
-    if (position->relative) {
-      target = bl::TimeSigUtils::BarBeatTickForTick(globals, tick_, crotchet, meter.numerator,
-                                                    meter.denominator, 1)
-                   .CheckedSum(*position);
-    }
-    if (target) {
-      newTick = bl::TimeSigUtils::CheckedTickForBarBeatTick(globals, *target, crotchet,
-                                                            meter.numerator, meter.denominator);
-    }
-    if (!newTick) return std::unexpected(PositionOutOfRange(args.position));
+  if (args.position == kMultiple || tick_ < 0) return std::nullopt;
+  auto position = ParsePosition(args.position, 1);
+  if (!position) return std::unexpected(position.error());
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const Tick crotchet = song->GetCrotchetDuration();
+  const auto& globals = song->GetGlobalsList();
+  std::optional<BarBeatTick> target = *position;
+  if (position->relative) {
+    target = bl::TimeSigUtils::BarBeatTickForTick(globals, tick_, crotchet, meter.numerator,
+                                                  meter.denominator, 1)
+                 .CheckedSum(*position);
   }
+  std::optional<Tick> newTick;
+  if (target) {
+    newTick = bl::TimeSigUtils::CheckedTickForBarBeatTick(globals, *target, crotchet,
+                                                          meter.numerator, meter.denominator);
+  }
+  if (!newTick) return std::unexpected(PositionOutOfRange(args.position));
+  return newTick;
+}
+
+bool MusicObjectImpl::TakesEditSelected() const {
+  const auto type = static_cast<ObjectType>(objectType_);
+  return type != ObjectType::Stave && type != ObjectType::Track;
+}
+
+Expected<void> MusicObjectImpl::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+  if (!TakesEditSelected()) return {};
+  if (auto tick = EditSelectedTick(args); !tick) return std::unexpected(tick.error());
+  return {};
+}
+
+Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+  if (!TakesEditSelected()) return {};
+  const auto newTick = EditSelectedTick(args);
+  if (!newTick) return std::unexpected(newTick.error());
   BuildUndoObject();
-  if (newTick) SetTick(*newTick);
+  if (*newTick) SetTick(**newTick);
   if (args.trackName != kMultiple) SetTrackFromName(args.trackName);
   if (args.staveName != kMultiple) SetStaveFromName(args.staveName);
   return {};

@@ -136,6 +136,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Applies the Edit Selected dialog's position, track and stave. A position that cannot be
   // read is an error, and then nothing is changed and nothing recorded.
   [[nodiscard]] virtual Expected<void> EditSelected(const dlg::EditSelectedArgs& args);
+  // Whether EditSelected would accept the texts, changing nothing; the song asks every
+  // selected object before the first one changes.
+  [[nodiscard]] virtual Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
   virtual void EditSelectedPitch(const dlg::EditSelectedArgs& args);
   virtual void TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int transposeType);
   virtual void EditSelectedKey(const dlg::EditSelectedArgs& args);
@@ -308,6 +311,11 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // True when the object has a track whose editable flag is off.
   [[nodiscard]] bool IsLockedByTrack() const;
   [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;
+  // The tick the Edit Selected position text asks for; none when it leaves the tick alone.
+  [[nodiscard]] Expected<std::optional<Tick>> EditSelectedTick(
+      const dlg::EditSelectedArgs& args) const;
+  // Staves and tracks take no Edit Selected fields.
+  [[nodiscard]] bool TakesEditSelected() const;
   // The setter rule: nothing on a locked track or an equal value; else snapshot, store and
   // announce.
   template <typename T>

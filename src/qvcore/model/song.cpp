@@ -536,12 +536,14 @@ void Song::Quantise(int grid, bool quantisePositions, int durationMode, int pass
   SelectionEdits::Quantise(*this, QuantiseSettings{grid, quantisePositions, durationMode}, passOn);
 }
 
-void Song::EditSelectedLyrics(const dlg::SelectedLyricsArgs& args) {
+void Song::EditSelectedLyrics(const SelectedLyricsEditData& args) {
   LyricEdits::EditSelectedLyrics(*this, args);
 }
 
 void Song::EditSelected(const dlg::EditSelectedArgs& args, int passOn) {
-  SelectionEdits::EditSelected(*this, args, passOn);
+  if (auto edited = SelectionEdits::EditSelected(*this, args, passOn); !edited) {
+    QV_LOG_ERROR("edit selected refused: {}", edited.error().description);
+  }
 }
 
 void Song::AlignLyrics() { LyricEdits::AlignLyrics(*this); }

@@ -17,8 +17,11 @@
 
 namespace qv::dlg {
 struct EditSelectedArgs;
-struct SelectedLyricsArgs;
 }  // namespace qv::dlg
+
+namespace qv {
+struct SelectedLyricsEditData;
+}  // namespace qv
 
 namespace qv::data {
 struct CompressArgs;
@@ -120,7 +123,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // Whole-song edits; each is its own class (selectionedits.h, regionedits.h, tupletedits.h,
   // connectoredits.h, transposer.h, patchtranslator.h, lyricedits.h, songselector.h).
   void Quantise(int grid, bool quantisePositions, int durationMode, int passOn);
-  void EditSelectedLyrics(const dlg::SelectedLyricsArgs& args);
+  void EditSelectedLyrics(const SelectedLyricsEditData& args);
   void EditSelected(const dlg::EditSelectedArgs& args, int passOn);
   void AlignLyrics();
   void AutoBeam();

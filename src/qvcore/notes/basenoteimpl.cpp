@@ -1,5 +1,7 @@
 #include "qvcore/notes/basenoteimpl.h"
 
+#include <charconv>
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,14 @@ std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(valu
 std::unexpected<Error> PitchOutOfRange(std::string_view octaveText, std::string_view nameText) {
   return std::unexpected(
       Error::Make(fmt::format("pitch out of range: \"{} {}\"", octaveText, nameText)));
+}
+
+// The whole text is one decimal number, a sign allowed.
+bool IsWholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc{} && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -117,6 +127,16 @@ Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
   return {};
 }
 
+Expected<void> BaseNoteImpl::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+  if (auto checked = MusicObjectImpl::CheckEditSelected(args); !checked) return checked;
+  const ControlFlags* flags = GetContext()->GetControlFlags();
+  const bool oneBased = flags == nullptr || flags->oneBasedChannels;
+  if (auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased); !channel) {
+    return std::unexpected(channel.error());
+  }
+  return {};
+}
+
 void BaseNoteImpl::Shift(int bars, Tick ticks) {
   const auto target = ShiftTarget(bars, ticks);
   if (!target) return;
@@ -126,27 +146,50 @@ void BaseNoteImpl::Shift(int bars, Tick ticks) {
 
 Expected<void> BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
                                       int accidental) {
-  if (StartsWithSign(octaveText) || StartsWithSign(nameText)) {
-    return ShiftPitchInKey(octaveText, nameText);
-  }
-  const std::int64_t octave = ParseInt(octaveText).value_or(-1);
-  if (nameText.empty()) return {};
-  const int letter = PitchUtils::NoteLetterIndex(nameText.substr(0, 1));
-  const std::int64_t step = octave * kStepsPerOctave + letter + kStepsPerOctave;
-  if (step < kLowestStep || step > kHighestStep) return PitchOutOfRange(octaveText, nameText);
+  const auto target = PitchTarget(octaveText, nameText, accidental);
+  if (!target) return std::unexpected(target.error());
+  if (!*target) return {};
   BuildUndoObject();
-  SetPitchAndAccidental({static_cast<int>(step), accidental});
+  SetPitchAndAccidental(**target);
   return {};
 }
 
-Expected<void> BaseNoteImpl::ShiftPitchInKey(std::string_view octaveText,
-                                             std::string_view nameText) {
+Expected<void> BaseNoteImpl::CheckPitchTexts(std::string_view octaveText,
+                                             std::string_view nameText) const {
+  const bool relative = StartsWithSign(octaveText) || StartsWithSign(nameText);
+  if (!relative && !nameText.empty() && !IsWholeNumber(octaveText)) {
+    return std::unexpected(Error::Make(fmt::format("not an octave: \"{}\"", octaveText)));
+  }
+  if (auto target = PitchTarget(octaveText, nameText, kAccidentalAsKey); !target) {
+    return std::unexpected(target.error());
+  }
+  return {};
+}
+
+Expected<std::optional<NotePitch>> BaseNoteImpl::PitchTarget(std::string_view octaveText,
+                                                             std::string_view nameText,
+                                                             int accidental) const {
+  if (StartsWithSign(octaveText) || StartsWithSign(nameText)) {
+    return ShiftedPitchInKey(octaveText, nameText);
+  }
+  const std::int64_t octave = ParseInt(octaveText).value_or(-1);
+  if (nameText.empty()) return std::nullopt;
+  const int letter = PitchUtils::NoteLetterIndex(nameText.substr(0, 1));
+  const std::int64_t step = octave * kStepsPerOctave + letter + kStepsPerOctave;
+  if (letter < 0 || step < kLowestStep || step > kHighestStep) {
+    return PitchOutOfRange(octaveText, nameText);
+  }
+  return NotePitch{static_cast<int>(step), accidental};
+}
+
+Expected<std::optional<NotePitch>> BaseNoteImpl::ShiftedPitchInKey(
+    std::string_view octaveText, std::string_view nameText) const {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
   const auto stave = GetStave();
   if (!stave) {
     QV_LOG_ERROR("a relative pitch needs a stave");
-    return {};
+    return std::nullopt;
   }
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get());
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
@@ -155,10 +198,7 @@ Expected<void> BaseNoteImpl::ShiftPitchInKey(std::string_view octaveText,
   const NotePitch current{GetPitch(), kAccidentalAsKey};
   const std::int64_t midiPitch = PitchUtils::MidiPitchForNotePitch(keyIndex, current) + semitones;
   if (midiPitch < 0 || midiPitch > kHighestMidiPitch) return PitchOutOfRange(octaveText, nameText);
-  BuildUndoObject();
-  SetPitchAndAccidental(
-      PitchUtils::ShiftNotePitch(keyIndex, current, static_cast<std::int32_t>(semitones)));
-  return {};
+  return PitchUtils::ShiftNotePitch(keyIndex, current, static_cast<std::int32_t>(semitones));
 }
 
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/notepitch.h"
 
 namespace qv {
 
@@ -46,6 +47,7 @@ class BaseNoteImpl : public MusicObjectImpl {
   void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
   // The base fields, the channel, then the kind's own fields.
   [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
+  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const override;
   // Keeps the place within the bar when the bars differ in length; never before tick 0.
   void Shift(int bars, Tick ticks) override;
   using MusicObjectImpl::Shift;
@@ -56,6 +58,9 @@ class BaseNoteImpl : public MusicObjectImpl {
   // stave; an object without a stave is left alone. A pitch outside the MIDI range (C-1 to G9)
   // is an error and changes nothing.
   Expected<void> SetPitch(std::string_view octaveText, std::string_view nameText, int accidental);
+  // Whether SetPitch would take the texts; an absolute octave must be a number.
+  [[nodiscard]] Expected<void> CheckPitchTexts(std::string_view octaveText,
+                                               std::string_view nameText) const;
   using MusicObjectImpl::SetPitch;
 
   // Moves the object to a tick; notes also mend their ties and beams.
@@ -69,7 +74,12 @@ class BaseNoteImpl : public MusicObjectImpl {
   void CopyChannelFrom(const BaseNoteImpl& other) { channel_ = other.channel_; }
 
  private:
-  Expected<void> ShiftPitchInKey(std::string_view octaveText, std::string_view nameText);
+  // The pitch the texts ask for; none when they leave it alone.
+  [[nodiscard]] Expected<std::optional<NotePitch>> PitchTarget(std::string_view octaveText,
+                                                               std::string_view nameText,
+                                                               int accidental) const;
+  [[nodiscard]] Expected<std::optional<NotePitch>> ShiftedPitchInKey(
+      std::string_view octaveText, std::string_view nameText) const;
 
   std::uint8_t status_;
   std::uint8_t channel_;

@@ -131,6 +131,9 @@ class Note : public BaseNoteImpl {
   // The texts EditNote reads (duration, aftertouch), checked without changing anything.
   [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
   [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
+  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const override;
+  // The octave and note texts with the accidental given (BaseNoteImpl::SetPitch).
+  void EditSelectedPitch(const dlg::EditSelectedArgs& args) override;
   void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
   void EditSelected_(const dlg::EditSelectedArgs& args) override;
   [[nodiscard]] std::optional<Error> GetLastEditError() const {
@@ -251,7 +254,6 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
   [[nodiscard]] Expected<void> CheckDurationText(std::string_view text) const;
   [[nodiscard]] Expected<std::uint16_t> PatchFromName(const std::string& name) const;
-  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);

@@ -184,6 +184,10 @@ void Note::EditNote_(const dlg::EditNoteArgs& args, int passOn) {
 }
 
 Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+  if (auto checked = BaseNoteImpl::CheckEditSelected(args); !checked) return checked;
+  if (dlg::AppliesPitch(args)) {
+    if (auto checked = CheckPitchTexts(args.octave, args.noteName); !checked) return checked;
+  }
   if (Given(args.velocity)) {
     if (const auto velocity = VelocityFromText(args.velocity); !velocity) {
       return std::unexpected(velocity.error());
@@ -215,6 +219,12 @@ Expected<void> Note::EditSelected(const dlg::EditSelectedArgs& args) {
     return checked;
   }
   return BaseNoteImpl::EditSelected(args);
+}
+
+void Note::EditSelectedPitch(const dlg::EditSelectedArgs& args) {
+  if (auto set = SetPitch(args.octave, args.noteName, args.accidental); !set) {
+    QV_LOG_ERROR("{}", set.error());
+  }
 }
 
 void Note::EditSelected_(const dlg::EditSelectedArgs& args) {

@@ -124,8 +124,12 @@ void Note::AddToReadout(SelectionReadout& readout) const {
   }
   if (const auto track = GetTrack()) readout.trackNames.insert(track->GetName());
   if (const auto stave = GetStave()) readout.staveNames.insert(stave->GetName());
-  readout.channels.insert(GetChannel() == kChannelFromTrack ? dlg::kUseChannelFromLayer
-                                                             : std::to_string(GetChannel()));
+  // Shown as Edit Selected reads it back, so an unchanged channel stays unchanged.
+  const ControlFlags* flags = context.GetControlFlags();
+  const int shownBase = flags == nullptr || flags->oneBasedChannels ? 1 : 0;
+  readout.channels.insert(GetChannel() == kChannelFromTrack
+                              ? std::string(dlg::kUseChannelFromLayer)
+                              : std::to_string(GetChannel() + shownBase));
   readout.midiPitches.insert(GetMidiPitch());
   readout.spelledPitches.insert({GetPitch() - 7, GetAccidental()});
   readout.headFlipped.insert(isHeadFlipped_);

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "editcommandsfixture.h"
+#include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/model/selectcriteria.h"
+#include "qvcore/symbols/lyric.h"
 
 namespace qv::test {
 namespace {
@@ -65,7 +67,7 @@ TEST_F(UndoCommandsTest, DeselectAllEmptiesTheSelectionWithoutAnUndoStep) {
   EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
 }
 
-TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenStepsZeroAnd83) {
+TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenSteps7And90) {
   const auto low = AddNote(0, 2);
   const auto high = AddNote(240, 80);
   Select(low);
@@ -85,8 +87,9 @@ TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenStepsZeroA
   ASSERT_TRUE(criteria);
   EXPECT_EQ(criteria->tickFrom, 0);
   EXPECT_EQ(criteria->tickTo, std::numeric_limits<Tick>::max());
-  EXPECT_EQ(criteria->pitchFrom, 0);
-  EXPECT_EQ(criteria->pitchTo, 83);
+  // Octave "[all]" runs from C of octave 0 to B of octave 11, middle C being octave 4.
+  EXPECT_EQ(criteria->pitchFrom, 7);
+  EXPECT_EQ(criteria->pitchTo, 90);
   EXPECT_EQ(criteria->extra1, 0);
   EXPECT_EQ(criteria->extra2, 65534);
   EXPECT_FALSE(criteria->track);
@@ -108,8 +111,8 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   EXPECT_EQ(criteria->track, tracks[1]);
   EXPECT_EQ(criteria->extra1, 480);
   EXPECT_EQ(criteria->extra2, 1);
-  EXPECT_EQ(criteria->pitchFrom, 0);    // MIDI of step 0 (C of octave 0)
-  EXPECT_EQ(criteria->pitchTo, 143);    // MIDI of step 83 (B of octave 11)
+  EXPECT_EQ(criteria->pitchFrom, 12);   // C of octave 0
+  EXPECT_EQ(criteria->pitchTo, 155);    // B of octave 11
 }
 
 TEST_F(UndoCommandsTest, SelectRefusesATextItCannotReadAndChangesNothing) {
@@ -160,6 +163,204 @@ TEST_F(UndoCommandsTest, EditSelectedLyricsWithoutLyricsSaysSo) {
   Run(kEditSelectedLyrics);
   EXPECT_EQ(Shown(), std::vector<std::string>{"no lyrics are selected"});
   EXPECT_EQ(dialogs.lyricDialogs, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+class SelectionDialogCommandsTest : public EditCommandsTest {
+ protected:
+  std::shared_ptr<Lyric> AddLyric(Tick tick, int pitch, const std::string& text) {
+    auto lyric = std::make_shared<Lyric>(&context, song, &notifier, &undoManager, tracks[0],
+                                         staves[0], tick, pitch, 0, text, SharedFont{}, 1);
+    song->AddToList(lyric);
+    return lyric;
+  }
+  UndoCommands& Commands() { return commands->GetEditCommands().GetUndoCommands(); }
+};
+
+TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog) {
+  const auto belowRange = AddNote(0, 35);  // C4
+  const auto inRange = AddNote(240, 37);   // E4
+  const auto aboveRange = AddNote(480, 42);
+  Select(belowRange);
+  dialogs.editSelect = [](dlg::SelectArgs& args) {
+    args.lowOctave.selection = args.highOctave.selection = "4";
+    args.lowPitch.selection = "D";
+    args.highPitch.selection = "B";
+  };
+  Run(kSelect);
+  EXPECT_FALSE(song->GetSelectList().Contains(belowRange));
+  EXPECT_TRUE(song->GetSelectList().Contains(inRange));
+  EXPECT_FALSE(song->GetSelectList().Contains(aboveRange));
+
+  dlg::SelectArgs args = Commands().MakeSelectArgs();
+  std::string error;
+  auto criteria = Commands().MakeCriteria(args, error);
+  ASSERT_TRUE(criteria) << error;
+  EXPECT_EQ(criteria->tickFrom, 0);
+  EXPECT_EQ(criteria->tickTo, 2147483647);
+  args.patch.selection = "[Use Patch from Layer]";
+  args.settings.lowBeat = "1";
+  args.settings.highBeat = "3:2";
+  criteria = Commands().MakeCriteria(args, error);
+  ASSERT_TRUE(criteria) << error;
+  EXPECT_EQ(criteria->extra2, 65535);
+  EXPECT_EQ(criteria->tickFrom, 0);
+  EXPECT_EQ(criteria->tickTo, 2 * 960 + 240);  // second beat of the third bar
+}
+
+TEST_F(SelectionDialogCommandsTest, SelectRefusesABeatTooLargeForAnInt) {
+  const auto note = AddNote(0);
+  Select(note);
+  dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.lowBeat = "99999999999"; };
+  Run(kSelect);
+  ASSERT_EQ(Shown().size(), 1U);
+  EXPECT_EQ(song->SelectionSize(), 1U);
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedMovesPitchesByARelativeOctave) {
+  const auto first = AddNote(0, 35);   // MIDI 60
+  const auto second = AddNote(240, 37);  // MIDI 64
+  Select(first, second);
+  const State before = Snapshot();
+  dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
+    args.boxes[dlg::EditSelectedDlgArgs::Octave].selection = "+2";
+  };
+  Run(kEditSelected);
+  EXPECT_EQ(first->GetMidiPitch(), 84);
+  EXPECT_EQ(second->GetMidiPitch(), 88);
+  ExpectOneUndoStep(before, "Edit Selected");
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedSetsAnAbsolutePitchWithItsAccidental) {
+  const auto first = AddNote(0, 35);
+  const auto second = AddNote(240, 37);
+  Select(first, second);
+  using Box = dlg::EditSelectedDlgArgs::Box;
+  dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
+    args.boxes[Box::Octave].selection = "5";
+    args.boxes[Box::Note].selection = "D";
+    args.settings.accidentIndex = 1;  // Sharp
+  };
+  Run(kEditSelected);
+  // The summary names the common values: octave and note differ, the track is shared.
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Octave].selection, "[multiple]");
+  for (const auto& note : {first, second}) {
+    EXPECT_EQ(note->GetPitch(), 43);
+    EXPECT_EQ(note->GetMidiPitch(), 75);
+  }
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedShowsTheChannelOneBasedAndLeavesItAlone) {
+  const auto note = AddNote(0);
+  note->SetChannel(0);
+  Select(note);
+  Run(kEditSelected);
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[dlg::EditSelectedDlgArgs::Channel].selection, "1");
+  EXPECT_EQ(note->GetChannel(), 0);
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedRefusesABadTextBeforeAnyChange) {
+  using Box = dlg::EditSelectedDlgArgs::Box;
+  struct Case {
+    const char* name;
+    Box box;
+    const char* text;
+  };
+  const Case cases[] = {{"position", Box::Beat, "1:99999999999"},
+                        {"octave", Box::Octave, "x"},
+                        {"channel", Box::Channel, "+300"},
+                        {"duration", Box::Duration, "Longa"},
+                        {"play start", Box::PlayStart, "soon"}};
+  const auto first = AddNote(0, 35);
+  const auto second = AddNote(240, 37);
+  Select(first, second);
+  const State before = Snapshot();
+  const auto entries = undoManager.GetUndo().UndoCount();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    messageBox.shown.clear();
+    dialogs.editEditSelected = [&](dlg::EditSelectedDlgArgs& args) {
+      args.boxes[Box::Velocity].selection = "100";
+      args.boxes[Box::Note].selection = "C";
+      args.boxes[row.box].selection = row.text;
+    };
+    Run(kEditSelected);
+    EXPECT_EQ(Shown().size(), 1U);
+    EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
+    ExpectSame(Snapshot(), before, "a refused edit changed the song");
+  }
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsSetsTheIntegerPartOfY) {
+  const auto first = AddLyric(0, 30, "la");
+  const auto second = AddLyric(240, 31, "lo");
+  Select(first, second);
+  const State before = Snapshot();
+  dlg::SelectedLyricsArgs shown;
+  dialogs.editLyrics = [&](dlg::SelectedLyricsArgs& args) {
+    shown = args;
+    args.yPosition = "2.5";
+  };
+  Run(kEditSelectedLyrics);
+  EXPECT_EQ(shown.text, "[multiple]");
+  EXPECT_EQ(shown.yPosition, "[multiple]");
+  EXPECT_EQ(shown.staves.selectionText, "Upper");
+  EXPECT_EQ(shown.tracks.selectionText, "Piano");
+  EXPECT_EQ(shown.alignment, 1);
+  EXPECT_FALSE(shown.multipleFonts);
+  EXPECT_EQ(first->GetPitch(), 37);
+  EXPECT_EQ(second->GetPitch(), 37);
+  EXPECT_EQ(first->GetText(), "la");
+  EXPECT_EQ(second->GetText(), "lo");
+  ExpectOneUndoStep(before, "Edit Selected Lyrics");
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedOfLyricsOnlyOpensTheLyricsEditor) {
+  const auto lyric = AddLyric(0, 30, "la");
+  Select(lyric);
+  dialogs.editLyrics = [](dlg::SelectedLyricsArgs& args) { args.text = "da"; };
+  Run(kEditSelected);
+  EXPECT_EQ(dialogs.lyricDialogs, 1);
+  EXPECT_EQ(lyric->GetText(), "da");
+}
+
+TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsRefusesAYTooLargeAndLeavesNoUndoStep) {
+  const auto lyric = AddLyric(0, 30, "la");
+  Select(lyric);
+  const auto entries = undoManager.GetUndo().UndoCount();
+  dialogs.editLyrics = [](dlg::SelectedLyricsArgs& args) {
+    args.text = "da";
+    args.yPosition = "99999999999";
+  };
+  Run(kEditSelectedLyrics);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid Y position: \"99999999999\""});
+  EXPECT_EQ(lyric->GetText(), "la");
+  EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
+}
+
+TEST(SelectedLyricsEditDataTest, MultipleAndEmptyFieldsAreAbsent) {
+  dlg::SelectedLyricsArgs args;
+  args.staves.selectionText = "[multiple]";
+  args.tracks.selectionText = "Piano";
+  args.alignment = 3;
+  args.text = "[multiple]";
+  args.yPosition = "-4";
+  args.xOffset = "+1.25";
+  args.multipleFonts = true;
+  const auto data = dlg::SelectedLyricsEditor::GetEditData(args);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->staveName, "");
+  EXPECT_EQ(data->trackName, "Piano");
+  EXPECT_FALSE(data->alignment);
+  EXPECT_EQ(data->text, "");
+  EXPECT_EQ(data->pitchPosition, -4);
+  EXPECT_EQ(data->xOffset, 1.25);
+  EXPECT_FALSE(data->font);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/model/songeditsfixture.h"
@@ -66,7 +66,7 @@ TEST_F(LyricEditsTest, EditSelectedLyricsAppliesOnlyTheGivenFields) {
   const auto note = AddNote(0, 40);
   Select(lyric, note);
   context.activeUnitsToQvUnits = 2.0;
-  dlg::SelectedLyricsArgs args;
+  SelectedLyricsEditData args;
   args.staveName = "Lower";
   args.text = "la";
   args.pitchPosition = 2;
