@@ -3,7 +3,6 @@
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
 #include <exception>
@@ -298,12 +297,6 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
               elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
-}
-
-bool QVFrameWindow::ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff) {
-  if (isSwitchedOff && isSwitchedOff()) return false;
-  wxMessageBox(wxString::FromUTF8(text), kProductName, wxOK | wxICON_WARNING, this);
-  return true;
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
