@@ -8,6 +8,7 @@
 #include <regex>
 #include <thread>
 
+#include "qvcore/palettes/iconbuttons.h"
 #include "qvcore/palettes/propertybuttons.h"
 #include "session/sessiontest.h"
 #include "support/session/framebuttons.h"
@@ -51,10 +52,28 @@ class WritingSession : public SessionTest {
     return lines[bar - 1] + static_cast<int>(fraction * (lines[bar] - lines[bar - 1]));
   }
 
-  void ClickTool(int toolId) {
+  // The tool's button on the tool bar as the screen shows it now.
+  [[nodiscard]] Image ToolButtonLook(int toolId) {
     const ScreenPoint at = ToolButtonCentre(page_, toolId);
-    session.Display().Click(at.x, at.y);
+    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2, at.y - kToolButtonHeight / 2 + 2,
+                                   kToolButtonWidth - 4, kToolButtonHeight - 4});
   }
+
+  // Clicks at the point until the tool's button shows it current: a click can be lost while
+  // a window has only just been shown. Retries only after a long wait, as a second click on
+  // a tool bar button may choose the tool's inverted twin.
+  void ClickUntilCurrent(ScreenPoint at, int toolId) {
+    const Image notCurrent = ToolButtonLook(toolId);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Display().Click(at.x, at.y);
+      if (session.WaitUntil(
+              [&] { return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing > 10; }, 5s)) {
+        return;
+      }
+    }
+    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
+  }
+  void ClickTool(int toolId) { ClickUntilCurrent(ToolButtonCentre(page_, toolId), toolId); }
   void ClickPage(int x, int y) { session.Display().Click(page_.x + x, page_.y + y); }
   void DragPage(int fromX, int fromY, int toX, int toY) {
     session.Display().Drag(page_.x + fromX, page_.y + fromY, page_.x + toX, page_.y + toY);
@@ -92,9 +111,21 @@ class WritingSession : public SessionTest {
     const auto area = ChangedArea(before, after, kChannelTolerance);
     ASSERT_TRUE(area);
     session.Keys("ctrl+z");
-    EXPECT_TRUE(ComesToShow(before, *area)) << "undo left " << what << " on the page";
+    const bool undone = ComesToShow(before, *area);
+    EXPECT_TRUE(undone) << "undo left " << what << " on the page";
+    if (!undone) KeepPictures("undo", before, after);
     session.Keys("ctrl+y");
-    EXPECT_TRUE(ComesToShow(after, *area)) << "redo did not bring " << what << " back";
+    const bool redone = ComesToShow(after, *area);
+    EXPECT_TRUE(redone) << "redo did not bring " << what << " back";
+    if (!redone) KeepPictures("redo", before, after);
+  }
+
+  // The pictures of a step that went wrong, beside the log and screenshot of the report.
+  void KeepPictures(const std::string& name, const Image& before, const Image& after) {
+    const auto folder = session.KeepForReport();
+    before.WritePng(folder / (name + "-before.png"));
+    after.WritePng(folder / (name + "-after.png"));
+    Grab().WritePng(folder / (name + "-shown.png"));
   }
 
   // A note-entry key, the note tool from the tool bar, a click on the stave's middle line:
@@ -131,7 +162,7 @@ class WritingSession : public SessionTest {
     ASSERT_NE(crotchet, rests.end());
     const ScreenPoint button = PaletteButtonCentre(
         {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height}, crotchet->button);
-    session.Display().Click(button.x, button.y);
+    ClickUntilCurrent(button, kNoteTool);
     ClickPage(x, stave_->Middle());
     ClickTool(kPointerTool);
     session.Menu("p", "r");
