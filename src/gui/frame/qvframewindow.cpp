@@ -13,6 +13,7 @@
 #include "gui/palettes/iconwindow.h"
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/rulerwindow.h"
+#include "gui/palettes/statuseditfield.h"
 #include "gui/palettes/statuswindow.h"
 #include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
@@ -119,6 +120,8 @@ void QVFrameWindow::SetupWindow() {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
       });
   settings_->Register(commands_->GetCommands().GetRouter());
+  commands_->GetBinding().OfferCommandsTo(
+      [field = statusWindow_->GetEditField()](int id) { return field->TakeCommand(id); });
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
