@@ -19,13 +19,14 @@
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/context/qvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/addstavecommands.h"
+#include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
 #include "qvcore/frame/framelayout.h"
+#include "qvcore/frame/trackcommands.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
@@ -151,10 +152,16 @@ void QVFrameWindow::AttachPalettes() {
     const CursorLocation& marker = pageWindow_->GetState().markerPos;
     if (marker.tick != kNoTick) pageWindow_->SetMarkerPosBP(marker.tick, marker.pitch, stave, true);
   };
-  actions.insertStave = [this](int clefType) {
-    if (auto* owner = dynamic_cast<QVContext*>(context_)) {
-      owner->InsertNewStave(pageWindow_, clefType, ResourceStrings::GetString(303));
-    }
+  EditCommands& edits = commands_->GetCommands().GetEditCommands();
+  actions.insertStave = [&edits](int clefType) { edits.GetAddStaveCommands().AddStaveWithClef(clefType); };
+  actions.deleteStave = [&edits](const std::shared_ptr<Stave>& stave) {
+    (void)edits.GetAddStaveCommands().DeleteStave(stave);
+  };
+  actions.mergeTrack = [&edits](const std::shared_ptr<Track>& track) {
+    edits.GetTrackCommands().ReassignTrack(track);
+  };
+  actions.deleteTrack = [&edits](const std::shared_ptr<Track>& track) {
+    edits.GetTrackCommands().DeleteTrack(track);
   };
   workWindow_->AttachPalettes(context_, notifier_, paletteFrame_.get(), std::move(actions));
   pageWindow_->Lower();

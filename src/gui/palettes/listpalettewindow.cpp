@@ -177,7 +177,14 @@ void ListPaletteWindow::OnPaletteCommand(int id) {
       if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
     } else if (id == kTrackNew) {
       if (frame) frame->PostCommand(kAddTrackCommand);
-    } else if (id == kStaveDelete || id == kTrackEdit || id == kTrackMerge || id == kTrackDelete) {
+    } else if (id == kStaveDelete) {
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
+        actions_.deleteStave(stave);
+      }
+    } else if (id == kTrackMerge || id == kTrackDelete) {
+      const auto& act = id == kTrackMerge ? actions_.mergeTrack : actions_.deleteTrack;
+      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && act) act(track);
+    } else if (id == kTrackEdit) {
       QV_LOG_WARN("list palette button {}: not built yet", id);
     }
   } catch (const std::exception& error) {
