@@ -112,9 +112,9 @@ void QVApp::InitMainWindow() {
   context_->SetCurrentToolProperties(toolProperties_.get());
   toolManager_ = std::make_unique<MusicToolManager>(
       context_.get(), notifier_.get(),
-      [this](const std::string& text, IQVBaseWindow::CanDisableWarning,
-             const std::function<bool()>& isSwitchedOff, std::function<void(bool)>) {
-        return frame_ != nullptr && frame_->ShowWarning(text, isSwitchedOff);
+      [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+             const std::function<bool()>& isOn, std::function<void(bool)> setOn) {
+        return frame_ != nullptr && frame_->ShowWarning(text, choice, isOn, setOn);
       });
   context_->SetToolManager(toolManager_.get());
   frame_ = new QVFrameWindow(context_.get(), context_->GetRulerConstructor(), dispatcher_.get(),

@@ -42,8 +42,7 @@ TEST_F(SessionTest, AnEditedMidiFileExportedAndImportedAgainKeepsItsEdits) {
   ASSERT_TRUE(session.WaitForTitle("edited")) << "the edits changed nothing\n" << session.Where();
 
   session.Step("export as MIDI through File > Save As");
-  session.Keys("alt+f");
-  session.Keys("a");
+  session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("edited.mid")) << session.Where();
   const auto code = QuitByMenu();
@@ -52,8 +51,7 @@ TEST_F(SessionTest, AnEditedMidiFileExportedAndImportedAgainKeepsItsEdits) {
   session.Step("import edited.mid again and export it once more");
   session.Start({exported.string()});
   ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted, 60s)) << session.Where();
-  session.Keys("alt+f");
-  session.Keys("a");
+  session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(again)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("again.mid")) << session.Where();
   ASSERT_TRUE(QuitByMenu()) << session.Where();

@@ -16,8 +16,7 @@ TEST_F(SessionTest, ASongSavedAsAScoreAndOpenedAgainSavesTheSameBytes) {
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
 
   session.Step("save as first.qvw through File > Save As");
-  session.Keys("alt+f");
-  session.Keys("a");
+  session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(first)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("first.qvw")) << session.Where();
   const auto code = QuitByMenu();
@@ -30,8 +29,7 @@ TEST_F(SessionTest, ASongSavedAsAScoreAndOpenedAgainSavesTheSameBytes) {
   session.Start({first.string()});
   ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted, 60s)) << session.Where();
   session.Step("save as second.qvw through File > Save As");
-  session.Keys("alt+f");
-  session.Keys("a");
+  session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(second)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("second.qvw")) << session.Where();
   const auto again = QuitByMenu();

@@ -56,8 +56,7 @@ class SessionTest : public ::testing::Test {
   // File > Exit by its menu keys; the exit code.
   std::optional<int> QuitByMenu() {
     session.Step("quit through File > Exit");
-    session.Keys("alt+f");
-    session.Keys("x");
+    session.Menu("f", "x");
     return session.WaitForExit(20s);
   }
 

@@ -30,8 +30,7 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
 
   session.Step("change the song: merge a MIDI file into it through File > Merge");
   const std::size_t beforeMerge = session.LogMark();
-  session.Keys("alt+f");
-  session.Keys("m");
+  session.Menu("f", "m");
   ASSERT_TRUE(session.AnswerFileDialog(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid"))
       << session.Where();
   if (const auto waiting = NotBuiltYet(beforeMerge)) GTEST_SKIP() << "waits for: " << *waiting;
@@ -39,8 +38,7 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
   const auto before = UserFiles(session.Home());
 
   session.Step("close: the save question, answered Cancel");
-  session.Keys("alt+f");
-  session.Keys("x");
+  session.Menu("f", "x");
   const auto question = session.AnswerDialog("Escape");
   ASSERT_TRUE(question) << session.Where();
   EXPECT_NE(question->text.find("Save"), std::string::npos) << question->text;
@@ -49,8 +47,7 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
   EXPECT_TRUE(session.WaitForTitle("edited", 1s)) << "the song is not the changed one";
 
   session.Step("close again: the save question, answered No");
-  session.Keys("alt+f");
-  session.Keys("x");
+  session.Menu("f", "x");
   ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
   const auto code = session.WaitForExit(20s);
   ASSERT_TRUE(code) << session.Where();

@@ -1,12 +1,20 @@
-// Session: music written with the note-entry keys and the mouse on an empty song, each step
-// undone and redone, saved through Save As, and the program started again on the saved score:
-// a second save gives the same bytes.
+// Session: music written with the mouse and the note-entry keys on the empty song a start
+// gives (notes, a rest, a beam, a tie, a lyric), each step undone and redone, saved through
+// Save As, and the program started again on the saved score: the page shows what the engine
+// draws for that file, and a second save gives the same bytes.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <thread>
 
+#include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/palettes/propertybuttons.h"
 #include "session/sessiontest.h"
+#include "support/session/framebuttons.h"
+#include "support/session/screenpage.h"
 #include "support/session/songnotes.h"
+#include "support/session/staveonscreen.h"
 
 namespace qv::test {
 namespace {
@@ -14,89 +22,244 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kChannelTolerance = 48;
-constexpr double kSameFraction = 0.0005;
+// A whole page against the engine's: anti-aliased edges, the insertion marker.
+constexpr double kMostDifferingFraction = 0.005;
 
-// The middle line of the first stave crossing the page's middle column, in the image's
-// pixels: five dark rows at an even spacing.
-std::optional<int> FirstStaveMiddleLine(const Image& page) {
-  const int x = page.width / 2;
-  std::vector<int> dark;
-  for (int y = 0; y < page.height; ++y) {
-    const std::uint32_t p = page.At(x, y);
-    if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) {
-      if (dark.empty() || y > dark.back() + 1) dark.push_back(y);
+constexpr int kPointerTool = 1;
+constexpr int kNoteTool = 2;
+constexpr int kTieTool = 4;
+constexpr int kBeamTool = 10;
+constexpr int kLyricTool = 13;
+constexpr int kCrotchet = 4;
+
+class WritingSession : public SessionTest {
+ protected:
+  // Starts on the empty song and finds its first stave.
+  bool StartOnTheEmptySong() {
+    const auto page = StartUntilPainted({});
+    if (!page) return false;
+    page_ = *page;
+    const Image empty = Grab();
+    stave_ = FindFirstStave(empty);
+    return stave_ && stave_->barLines.size() >= 4;
+  }
+
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+
+  // x at a fraction of bar n (1-based) of the first stave, in the page window.
+  [[nodiscard]] int InBar(int bar, double fraction) const {
+    const auto& lines = stave_->barLines;
+    return lines[bar - 1] + static_cast<int>(fraction * (lines[bar] - lines[bar - 1]));
+  }
+
+  // The tool's button on the tool bar as the screen shows it now.
+  [[nodiscard]] Image ToolButtonLook(int toolId) {
+    const ScreenPoint at = ToolButtonCentre(page_, toolId);
+    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2, at.y - kToolButtonHeight / 2 + 2,
+                                   kToolButtonWidth - 4, kToolButtonHeight - 4});
+  }
+
+  // Clicks at the point until the tool's button shows it current: a click can be lost while
+  // a window has only just been shown. Retries only after a long wait, as a second click on
+  // a tool bar button may choose the tool's inverted twin.
+  void ClickUntilCurrent(ScreenPoint at, int toolId) {
+    const Image notCurrent = ToolButtonLook(toolId);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Display().Click(at.x, at.y);
+      if (session.WaitUntil(
+              [&] { return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing > 10; }, 5s)) {
+        return;
+      }
     }
+    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
   }
-  for (std::size_t i = 0; i + 4 < dark.size(); ++i) {
-    const int gap = dark[i + 1] - dark[i];
-    bool even = gap > 2;
-    for (std::size_t j = i + 1; j < i + 4; ++j) even = even && std::abs(dark[j + 1] - dark[j] - gap) <= 1;
-    if (even) return dark[i + 2];
+  void ClickTool(int toolId) { ClickUntilCurrent(ToolButtonCentre(page_, toolId), toolId); }
+  void ClickPage(int x, int y) { session.Display().Click(page_.x + x, page_.y + y); }
+  void DragPage(int fromX, int fromY, int toX, int toY) {
+    session.Display().Drag(page_.x + fromX, page_.y + fromY, page_.x + toX, page_.y + toY);
   }
-  return std::nullopt;
-}
 
-TEST_F(SessionTest, MusicWrittenWithKeysAndMouseIsUndoneRedoneSavedAndReadBackTheSame) {
+  // The page once it differs from `before` and has stopped changing.
+  std::optional<Image> WaitForChange(const Image& before) {
+    if (!session.WaitUntil([&] { return Compare(Grab(), before, kChannelTolerance).differing > 20; }, 5s)) {
+      return std::nullopt;
+    }
+    return Settled();
+  }
+  Image Settled() {
+    Image shown = Grab();
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(100ms);
+      Image again = Grab();
+      if (Compare(again, shown, 0).differing == 0) break;
+      shown = std::move(again);
+    }
+    return shown;
+  }
+
+  // Whether the area of the page comes to look as in `expected`.
+  bool ComesToShow(const Image& expected, const ScreenRect& area) {
+    const Image wanted = Cropped(expected, area);
+    const std::size_t allowed = wanted.pixels.size() / 200;
+    return session.WaitUntil(
+        [&] { return Compare(Cropped(Grab(), area), wanted, kChannelTolerance).differing <= allowed; }, 5s);
+  }
+
+  // Ctrl+Z gives back the page before the step, Ctrl+Y the page after it.
+  void ExpectUndoAndRedo(const std::string& what, const Image& before, const Image& after) {
+    session.Step("undo and redo " + what);
+    const auto area = ChangedArea(before, after, kChannelTolerance);
+    ASSERT_TRUE(area);
+    session.Keys("ctrl+z");
+    const bool undone = ComesToShow(before, *area);
+    EXPECT_TRUE(undone) << "undo left " << what << " on the page";
+    if (!undone) KeepPictures("undo", before, after);
+    session.Keys("ctrl+y");
+    const bool redone = ComesToShow(after, *area);
+    EXPECT_TRUE(redone) << "redo did not bring " << what << " back";
+    if (!redone) KeepPictures("redo", before, after);
+  }
+
+  // The pictures of a step that went wrong, beside the log and screenshot of the report.
+  void KeepPictures(const std::string& name, const Image& before, const Image& after) {
+    const auto folder = session.KeepForReport();
+    before.WritePng(folder / (name + "-before.png"));
+    after.WritePng(folder / (name + "-after.png"));
+    Grab().WritePng(folder / (name + "-shown.png"));
+  }
+
+  // A note-entry key, the note tool from the tool bar, a click on the stave's middle line:
+  // where the new note's head stands, after its undo and redo.
+  std::optional<int> WriteNote(const std::string& what, const char* key, int x) {
+    session.Step("write " + what);
+    const Image before = Grab();
+    session.Keys(key);
+    ClickTool(kNoteTool);
+    ClickPage(x, stave_->Middle());
+    ClickTool(kPointerTool);
+    const auto after = WaitForChange(before);
+    if (!after) {
+      ADD_FAILURE() << "nothing was written\n" << session.Where();
+      return std::nullopt;
+    }
+    ExpectUndoAndRedo(what, before, *after);
+    return ChangedColumnsMiddle(before, *after, stave_->Middle(), stave_->Gap() / 2, kChannelTolerance);
+  }
+
+  // The rest palette from the Palette menu, its button of a crotchet rest, a click on the
+  // stave; the palette is hidden again before the page is looked at.
+  void WriteRest(int x) {
+    const std::string what = "a crotchet rest from the Rests palette";
+    session.Step("write " + what);
+    const Image before = Grab();
+    session.Menu("p", "r");
+    const auto withPalette = WaitForChange(before);
+    ASSERT_TRUE(withPalette) << "the Rests palette did not show\n" << session.Where();
+    const auto palette = ChangedArea(before, *withPalette, kChannelTolerance);
+    ASSERT_TRUE(palette);
+    const auto rests = RestButtons();
+    const auto crotchet = std::ranges::find(rests, kCrotchet, &RestButton::noteType);
+    ASSERT_NE(crotchet, rests.end());
+    const ScreenPoint button = PaletteButtonCentre(
+        {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height}, crotchet->button);
+    ClickUntilCurrent(button, kNoteTool);
+    ClickPage(x, stave_->Middle());
+    ClickTool(kPointerTool);
+    session.Menu("p", "r");
+    ASSERT_TRUE(ComesToShow(before, *palette)) << "the Rests palette did not hide\n" << session.Where();
+    const Image after = Settled();
+    ASSERT_GT(Compare(after, before, kChannelTolerance).differing, 20u) << "no rest was written\n" << session.Where();
+    ExpectUndoAndRedo(what, before, after);
+  }
+
+  // A drag with a tie or beam tool from one head on the middle line to another; a question
+  // that comes up is answered with Return (OK).
+  void Join(const std::string& what, int toolId, int fromX, int toX, bool asks) {
+    session.Step(what);
+    const Image before = Grab();
+    ClickTool(toolId);
+    DragPage(fromX, stave_->Middle(), toX, stave_->Middle());
+    if (asks) {
+      EXPECT_TRUE(session.AnswerDialog("Return", 5s)) << "no question came up\n" << session.Where();
+    }
+    ClickTool(kPointerTool);
+    const auto after = WaitForChange(before);
+    ASSERT_TRUE(after) << "nothing was drawn\n" << session.Where();
+    ExpectUndoAndRedo(what, before, *after);
+  }
+
+  // The lyric tool, a click below the stave, the text typed into the status line, Return.
+  void WriteLyric(int x, const std::string& text) {
+    const std::string what = "the lyric \"" + text + "\"";
+    session.Step("write " + what);
+    ClickTool(kLyricTool);
+    ClickPage(x, stave_->lines[4] + 3 * stave_->Gap());
+    // The click shows the insertion marker there; the lyric is what comes after.
+    const Image before = Settled();
+    for (const char c : text) session.Keys(std::string(1, c));
+    session.Keys("Return");
+    ClickTool(kPointerTool);
+    const auto after = WaitForChange(before);
+    ASSERT_TRUE(after) << "no lyric was written\n" << session.Where();
+    ExpectUndoAndRedo(what, before, *after);
+  }
+
+  // File > Save As with the path typed into the file dialog, until the caption names it.
+  void SaveAs(const fs::path& path) {
+    session.Step("save as " + path.filename().string() + " through File > Save As");
+    session.Menu("f", "a");
+    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
+    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+  }
+
+  ScreenRect page_;
+  std::optional<StaveOnScreen> stave_;
+};
+
+TEST_F(WritingSession, MusicWrittenWithTheMouseAndKeysIsUndoneRedoneSavedAndReadBackTheSame) {
   const fs::path first = session.Home() / "written.qvw";
   const fs::path second = session.Home() / "written-again.qvw";
-  const auto page = StartUntilPainted({});
-  ASSERT_TRUE(page) << session.Where();
-  const auto grab = [this, &page] { return session.Display().Grab(*page); };
-  const auto showsLike = [&](const Image& expected) {
-    return session.WaitUntil([&] { return Compare(grab(), expected, kChannelTolerance).Fraction() <= kSameFraction; },
-                             5s);
-  };
-  const Image empty = grab();
-  const auto middle = FirstStaveMiddleLine(empty);
-  ASSERT_TRUE(middle) << "no stave on the empty song's page";
+  ASSERT_TRUE(StartOnTheEmptySong()) << "no stave with three bars on the empty song's page\n" << session.Where();
 
-  // Each step: a note-entry key, then a click on the stave's middle line further right.
-  struct Step {
-    const char* what;
-    const char* key;
-  };
-  const Step steps[] = {{"a note (Q)", "q"}, {"a note (M)", "m"}, {"a rest (R)", "r"}};
-  std::vector<Image> after;
-  int x = page->width / 3;
-  for (const auto& step : steps) {
-    session.Step(std::string("write ") + step.what);
-    const Image before = grab();
-    const std::size_t mark = session.LogMark();
-    session.Keys(step.key);
-    if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
-    session.Display().Click(page->x + x, page->y + *middle);
-    ASSERT_TRUE(session.WaitUntil([&] { return Compare(grab(), before, kChannelTolerance).differing > 20; }, 5s))
-        << "nothing was written\n" << session.Where();
-    after.push_back(grab());
+  const auto quaver1 = WriteNote("a quaver (Q) in bar 1", "q", InBar(1, 0.55));
+  ASSERT_TRUE(quaver1);
+  const auto quaver2 = WriteNote("a second quaver in bar 1", "q", InBar(1, 0.8));
+  ASSERT_TRUE(quaver2);
+  const auto crotchet = WriteNote("a crotchet (C) in bar 2", "c", InBar(2, 0.5));
+  ASSERT_TRUE(crotchet);
+  WriteRest(InBar(3, 0.5));
+  Join("beam the two quavers", kBeamTool, *quaver1, *quaver2, false);
+  // The crotchet does not follow the second quaver at once: the tie asks first.
+  Join("tie the second quaver to the crotchet", kTieTool, *quaver2, *crotchet, true);
+  WriteLyric(*quaver1, "la");
+  if (HasFailure()) return;
 
-    session.Step(std::string("undo and redo ") + step.what);
-    session.Keys("ctrl+z");
-    EXPECT_TRUE(showsLike(before)) << "undo left the page changed";
-    session.Keys("ctrl+y");
-    EXPECT_TRUE(showsLike(after.back())) << "redo did not bring the step back";
-    x += page->width / 10;
-  }
-
-  session.Step("save as written.qvw through File > Save As");
-  session.Keys("alt+f");
-  session.Keys("a");
-  ASSERT_TRUE(session.AnswerFileDialog(first)) << session.Where();
-  ASSERT_TRUE(session.WaitForTitle("written.qvw")) << session.Where();
+  SaveAs(first);
   ASSERT_TRUE(QuitByMenu()) << session.Where();
   const std::string saved = ReadFileBytes(first);
-  if (SongNotes(first).size() < 2u) {
-    GTEST_SKIP() << "waits for: the notes written by key and click to reach the saved file";
+  // A rest is a symbol of the ornament kind.
+  const std::map<std::string, int> written{{"Beam", 1}, {"Lyric", 1}, {"Note", 3}, {"Ornament", 1}, {"Tie", 1}};
+  auto counts = SongObjectCounts(first);
+  std::erase_if(counts, [&written](const auto& entry) { return !written.contains(entry.first); });
+  EXPECT_EQ(counts, written) << "the saved file does not hold what was written";
+
+  const auto again = StartUntilPainted({first.string()});
+  ASSERT_TRUE(again) << session.Where();
+  page_ = *again;
+  const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 1s);
+  ASSERT_TRUE(dpi) << session.Where();
+  session.Step("compare the page with the engine's drawing of the saved file");
+  const Image reference = RenderScreenPage(first, page_.width, page_.height, std::stoi((*dpi)[1]));
+  const bool same = session.WaitUntil(
+      [&] { return Compare(Grab(), reference, kChannelTolerance).Fraction() <= kMostDifferingFraction; }, 10s);
+  EXPECT_TRUE(same) << "the song read back does not look as the engine draws it";
+  if (!same) {
+    const auto folder = session.KeepForReport();
+    Grab().WritePng(folder / "shown.png");
+    reference.WritePng(folder / "reference.png");
   }
 
-  session.Step("start again with written.qvw and save it as written-again.qvw");
-  session.Start({first.string()});
-  const auto painted = session.WaitForLogAnswering(kFirstPagePainted, 60s);
-  ASSERT_TRUE(painted) << session.Where();
-  EXPECT_TRUE(showsLike(after.back())) << "the song read back does not look as written";
-  session.Keys("alt+f");
-  session.Keys("a");
-  ASSERT_TRUE(session.AnswerFileDialog(second)) << session.Where();
-  ASSERT_TRUE(session.WaitForTitle("written-again.qvw")) << session.Where();
+  SaveAs(second);
   ASSERT_TRUE(QuitByMenu()) << session.Where();
   EXPECT_TRUE(ReadFileBytes(second) == saved) << "the second save differs";
 }

@@ -44,6 +44,7 @@ void CommandBinding::PostCommand(int programId) {
 
 void CommandBinding::OnMenu(wxCommandEvent& event) {
   const int id = FromWxId(event.GetId());
+  if (id != kNoProgramId && takes_ && takes_(id)) return;
   if (id == kNoProgramId || !commands_->Run(id)) event.Skip();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
+#include <functional>
 #include <gsl/pointers>
 
 class wxFrame;
@@ -32,6 +33,8 @@ class CommandBinding {
   void ShowPointerMenu(wxWindow& window, const wxPoint& at, bool withHideAndShow);
   // Queues a command as if its menu item had been chosen.
   void PostCommand(int programId);
+  // Every command is offered here first; true when it was taken there.
+  void OfferCommandsTo(std::function<bool(int programId)> takes) { takes_ = std::move(takes); }
 
  private:
   void OnMenu(wxCommandEvent& event);
@@ -39,6 +42,7 @@ class CommandBinding {
 
   gsl::not_null<wxFrame*> frame_;
   gsl::not_null<FrameCommands*> commands_;
+  std::function<bool(int programId)> takes_;
 };
 
 }  // namespace qv::gui

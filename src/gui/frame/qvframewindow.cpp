@@ -3,7 +3,6 @@
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
 #include <exception>
@@ -15,21 +14,23 @@
 #include "gui/palettes/iconwindow.h"
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/rulerwindow.h"
+#include "gui/palettes/statuseditfield.h"
 #include "gui/palettes/statuswindow.h"
 #include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/context/qvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/addstavecommands.h"
+#include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
 #include "qvcore/frame/framelayout.h"
+#include "qvcore/frame/trackcommands.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
@@ -131,6 +132,8 @@ void QVFrameWindow::SetupWindow() {
   clipboard_ = std::make_unique<gui::ClipboardCommandLayer>(this, context_,
                                                             commands_->GetCommands(), this);
   clipboard_->Register(commands_->GetCommands().GetRouter());
+  commands_->GetBinding().OfferCommandsTo(
+      [field = statusWindow_->GetEditField()](int id) { return field->TakeCommand(id); });
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
       [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
@@ -160,10 +163,16 @@ void QVFrameWindow::AttachPalettes() {
     const CursorLocation& marker = pageWindow_->GetState().markerPos;
     if (marker.tick != kNoTick) pageWindow_->SetMarkerPosBP(marker.tick, marker.pitch, stave, true);
   };
-  actions.insertStave = [this](int clefType) {
-    if (auto* owner = dynamic_cast<QVContext*>(context_)) {
-      owner->InsertNewStave(pageWindow_, clefType, ResourceStrings::GetString(303));
-    }
+  EditCommands& edits = commands_->GetCommands().GetEditCommands();
+  actions.insertStave = [&edits](int clefType) { edits.GetAddStaveCommands().AddStaveWithClef(clefType); };
+  actions.deleteStave = [&edits](const std::shared_ptr<Stave>& stave) {
+    (void)edits.GetAddStaveCommands().DeleteStave(stave);
+  };
+  actions.mergeTrack = [&edits](const std::shared_ptr<Track>& track) {
+    edits.GetTrackCommands().ReassignTrack(track);
+  };
+  actions.deleteTrack = [&edits](const std::shared_ptr<Track>& track) {
+    edits.GetTrackCommands().DeleteTrack(track);
   };
   workWindow_->AttachPalettes(context_, notifier_, paletteFrame_.get(), std::move(actions));
   pageWindow_->Lower();
@@ -309,12 +318,6 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
               elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
-}
-
-bool QVFrameWindow::ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff) {
-  if (isSwitchedOff && isSwitchedOff()) return false;
-  wxMessageBox(wxString::FromUTF8(text), kProductName, wxOK | wxICON_WARNING, this);
-  return true;
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {

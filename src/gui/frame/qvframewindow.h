@@ -104,9 +104,6 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   bool EditAccidental(const std::shared_ptr<Note>& note) override;
   bool EditTrack(const std::shared_ptr<Track>& track) override;
   void PostCommand(int command) override;
-  // The tools' warnings: nothing when the warning is switched off, else a message box; true
-  // when it was shown.
-  bool ShowWarning(const std::string& text, const std::function<bool()>& isSwitchedOff);
   bool ShowWarning(const std::string& text, CanDisableWarning choice, const WarningGetter& isOn,
                    const WarningSetter& setOn) override;
 

@@ -182,8 +182,13 @@ void ListPaletteWindow::OnPaletteCommand(int id) {
       if (frame) frame->PostCommand(kAddTrackCommand);
     } else if (id == kTrackEdit) {
       if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) frame->EditTrack(track);
-    } else if (id == kStaveDelete || id == kTrackMerge || id == kTrackDelete) {
-      QV_LOG_WARN("list palette button {}: not built yet", id);
+    } else if (id == kStaveDelete) {
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
+        actions_.deleteStave(stave);
+      }
+    } else if (id == kTrackMerge || id == kTrackDelete) {
+      const auto& act = id == kTrackMerge ? actions_.mergeTrack : actions_.deleteTrack;
+      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && act) act(track);
     }
   } catch (const std::exception& error) {
     QV_LOG_ERROR("list palette button {}: {}", id, error.what());

@@ -28,6 +28,10 @@ class ListPaletteWindow final : public PaletteWindow {
     // The insertion marker to the same tick and pitch on the chosen (visible) stave.
     std::function<void(const std::shared_ptr<Stave>&)> moveMarkerToStave;
     std::function<void()> focusPageWindow;
+    // The stave palette's Delete and the track palette's Merge and Delete, on the chosen line.
+    std::function<void(const std::shared_ptr<Stave>&)> deleteStave;
+    std::function<void(const std::shared_ptr<Track>&)> mergeTrack;
+    std::function<void(const std::shared_ptr<Track>&)> deleteTrack;
   };
 
   ListPaletteWindow(wxWindow* parent, std::unique_ptr<ListPaletteController> controller,

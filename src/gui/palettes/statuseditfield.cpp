@@ -44,8 +44,19 @@ void StatusEditField::OnCharHook(wxKeyEvent& event) {
     event.Skip();
     return;
   }
+  Press(*key);
+}
+
+bool StatusEditField::TakeCommand(int command) {
+  const auto key = StatusEditKeyOfCommand(command);
+  if (!key || !edit_ || !HasFocus()) return false;
+  Press(*key);
+  return true;
+}
+
+void StatusEditField::Press(StatusEditKey key) {
   try {
-    edit_->PressKey(*key);
+    edit_->PressKey(key);
   } catch (const std::exception& error) {
     QV_LOG_ERROR("status line key: {}", error.what());
   }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "qvcore/palettes/istatusedit.h"
+
 namespace qv {
 class INotifier;
 class IQVContext;
@@ -29,8 +31,12 @@ class StatusEditField final : public wxTextCtrl {
                   std::function<void(int)> useAccelerators);
   // Null before SetContext.
   [[nodiscard]] StatusEdit* GetEdit() { return edit_.get(); }
+  // A frame command offered to the field first: while it has the keyboard focus it takes
+  // 32795 to 32798 as Tab, Shift+Tab, Enter and Esc. Whether it took the command.
+  bool TakeCommand(int command);
 
  private:
+  void Press(StatusEditKey key);
   void OnCharHook(wxKeyEvent& event);
   void OnText(wxCommandEvent& event);
 

@@ -458,6 +458,8 @@ void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices
   QV_LOG_INFO("first start of version {}", kProgramVersion.ToString());
   config.SetString("Configure.VersionNumberOfLastRun", kProgramVersion.ToString());
   firstRun.Run();
+  // Written now: a start that ends before shut-down must not ask the first-run questions again.
+  notifier_->Notify("Config.ImportantChange", "");
 }
 
 // The first song takes the crotchet duration LoadLimits read, its default time signature and

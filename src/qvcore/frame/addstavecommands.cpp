@@ -53,7 +53,7 @@ int AddStaveCommands::ClefKindOfCommand(int id) {
   return kOtherClefKind;
 }
 
-void AddStaveCommands::AddStave(int id) {
+void AddStaveCommands::AddStaveWithClef(int clefKind) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || editcommand::IsPlaying(context)) return;
@@ -65,7 +65,7 @@ void AddStaveCommands::AddStave(int id) {
   }
   const data::AddStaveArgs* defaults = context.GetStaveDefaults();
   auto [stave, clef, keySig] = MakeStave(
-      &context, song, notifier, undoManager, ClefKindOfCommand(id),
+      &context, song, notifier, undoManager, clefKind,
       defaults ? defaults->spaceAbove : 0, defaults ? defaults->spaceBelow : 0,
       bl::StaveListUtils::MakeDefaultName(song->GetStaves()), true, true, 1, 0, true, true, false,
       false);
@@ -80,8 +80,11 @@ void AddStaveCommands::AddStave(int id) {
 }
 
 int AddStaveCommands::EvDeleteStave() {
+  return DeleteStave(services_.context->GetStateFactory().GetEditState().markerPosition.stave.lock());
+}
+
+int AddStaveCommands::DeleteStave(const std::shared_ptr<Stave>& stave) {
   IQVContext& context = *services_.context;
-  const auto stave = context.GetStateFactory().GetEditState().markerPosition.stave.lock();
   if (editcommand::IsPlaying(context)) return 1;
   const auto song = context.GetSong();
   if (!song || !stave) return 0;

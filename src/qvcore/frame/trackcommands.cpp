@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kAddTrackName = 25;
 constexpr int kDeleteTrackName = 306;
-constexpr std::uint32_t kNewTrackColour = 0xFF000000;
-constexpr std::int32_t kNewTrackVelocity = 64;
 constexpr const char* kMergeTrackName = "Merge Track";
 
 // An Edit Selected record that changes only the track.

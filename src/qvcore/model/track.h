@@ -139,6 +139,10 @@ class Track : public std::enable_shared_from_this<Track>,
   std::string instrumentName;
 };
 
+// What a track added by the user starts with.
+inline constexpr std::uint32_t kNewTrackColour = 0xFF000000;
+inline constexpr std::int32_t kNewTrackVelocity = 64;
+
 // velocityToPlay starts equal to velocity.
 [[nodiscard]] std::shared_ptr<Track> MakeTrack(IQVContext* context, std::weak_ptr<ISong> song,
                                                INotifier* notifier, IUndoManager* undoManager,

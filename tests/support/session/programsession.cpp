@@ -321,6 +321,13 @@ void ProgramSession::Keys(std::string_view combo) {
   display_.Keys(combo);
 }
 
+void ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLetter) {
+  const std::size_t shown = display_.WindowsOf(pid_).size();
+  Keys("alt+" + std::string(menuLetter));
+  WaitUntil([this, shown] { return display_.WindowsOf(pid_).size() > shown; }, 2s);
+  display_.Keys(itemLetter);
+}
+
 fs::path ProgramSession::KeepForReport() {
   const fs::path folder = fs::current_path() / "session-failures" / SafeName(name_);
   std::error_code ignored;

@@ -94,6 +94,9 @@ class ProgramSession {
   std::optional<TopWindow> MainWindow();
   // Keys sent to the main window after giving it the keyboard.
   void Keys(std::string_view combo);
+  // A menu command by its letters: Alt with the menu's letter, then the item's letter sent
+  // to the menu once it shows (giving the main window the keyboard again may close it).
+  void Menu(std::string_view menuLetter, std::string_view itemLetter);
   [[nodiscard]] XDisplay& Display() { return display_; }
 
   // Waits for the program to end; its exit code, or nothing at the time limit.

@@ -60,6 +60,21 @@ ImageDifference Compare(const Image& a, const Image& b, int channelTolerance) {
   return difference;
 }
 
+Image Cropped(const Image& image, const ScreenRect& rect) {
+  const int left = std::clamp(rect.x, 0, image.width);
+  const int top = std::clamp(rect.y, 0, image.height);
+  const int right = std::clamp(rect.x + rect.width, left, image.width);
+  const int bottom = std::clamp(rect.y + rect.height, top, image.height);
+  Image part;
+  part.width = right - left;
+  part.height = bottom - top;
+  part.pixels.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) part.pixels.push_back(image.At(x, y));
+  }
+  return part;
+}
+
 Image DifferenceImage(const Image& a, const Image& b, int channelTolerance) {
   Image shown = a;
   if (a.width != b.width || a.height != b.height) return shown;

@@ -41,6 +41,9 @@ struct ImageDifference {
 // Compares two images of one size pixel by pixel; images of different sizes differ wholly.
 [[nodiscard]] ImageDifference Compare(const Image& a, const Image& b, int channelTolerance);
 
+// The part of the image inside the rectangle (clipped to the image).
+[[nodiscard]] Image Cropped(const Image& image, const ScreenRect& rect);
+
 // An image in which the differing pixels of a and b are red over a faded copy of a.
 [[nodiscard]] Image DifferenceImage(const Image& a, const Image& b, int channelTolerance);
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "qvcore/foundation/objectcodes.h"
+
 #include "support/printedscore.h"
 #include "support/session/screenpage.h"
 
@@ -17,6 +19,22 @@ std::vector<NoteAt> SongNotes(const std::filesystem::path& file) {
     }
   }
   return notes;
+}
+
+std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file) {
+  PrintedScore score;
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  const auto song = score.Context().GetSong();
+  std::map<std::string, int> counts;
+  const auto count = [&counts](const auto& object) {
+    if (const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object)) {
+      ++counts[std::string(ObjectTypeName(static_cast<ObjectType>(music->GetObjectType())))];
+    }
+  };
+  for (const auto& [key, object] : song->GetNoteList()) count(object);
+  for (const auto& [key, object] : song->GetExtrasList()) count(object);
+  for (const auto& object : song->GetTextList()) count(object);
+  return counts;
 }
 
 int PrintedPageCount(const std::filesystem::path& file) {

@@ -105,6 +105,21 @@ TEST_F(StatusWindowTest, KeysInTheEditFieldReachTheToolAndKeepTheFocus) {
   EXPECT_EQ(tables, (std::vector<int>{133, 1000}));
 }
 
+TEST_F(StatusWindowTest, TheFourEditCommandsReachTheToolOnlyWhileTheFieldHasTheFocus) {
+  notifier.Notify("LyricTool.EditText", "begin");
+  Settle();
+  auto* field = status->GetEditField();
+  field->SetFocus();
+  Settle();
+  for (const int command : {32795, 32796, 32797, 32798}) EXPECT_TRUE(field->TakeCommand(command)) << command;
+  EXPECT_FALSE(field->TakeCommand(24329)) << "not one of the four";
+  EXPECT_EQ(tool->calls, (std::vector<std::string>{"next", "previous", "accept", "cancel"}));
+  notifier.Notify("LyricTool.EditText", "end");
+  Settle();
+  EXPECT_FALSE(field->TakeCommand(32797)) << "the hidden field has no focus";
+  EXPECT_EQ(tool->calls.size(), 4u);
+}
+
 TEST_F(StatusWindowTest, ModeButtonsFollowTheirTopicsAndPagesStayRightOf120) {
   notifier.Notify("Context.Snap", "true");
   EXPECT_EQ(status->GetButton(3085)->GetState(), 1);

@@ -78,6 +78,8 @@ TEST_F(ContextInitTest, AFirstStartRunsEveryStepAndTheNextOnlyCopiesTheUserFolde
   Init();
   EXPECT_EQ(midiChoices, 1);
   EXPECT_EQ(Config().GetString("Configure.VersionNumberOfLastRun", ""), "4.0.192.0");
+  // On the disk at once, not only at shut-down.
+  EXPECT_NE(test::ReadFileBytes(ConfigFile()).find("4.0.192.0"), std::string::npos);
   EXPECT_NE(context->GetPatchList().at(0), "0");  // the shipped name list
   EXPECT_EQ(context->GetCrotchetDuration(), 240);
   EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240);

@@ -1,5 +1,7 @@
 // The shipped default template is what the program's own writer makes of a new song with one
-// treble stave named "Melody". QV_UPDATE_TEMPLATE=1 writes it anew.
+// treble stave and one track, both named "Melody": the track is the current track of a song
+// started from the template, so what the user writes has a track to be saved with.
+// QV_UPDATE_TEMPLATE=1 writes it anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/model/tracklistutils.h"
 #include "support/tempfolder.h"
 
 namespace qv {
@@ -22,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStave) {
+TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStaveAndOneTrack) {
   const fs::path shipped = fs::path(QV_SOURCE_DIR) / "support" / "templates" / "qv.qvw";
   std::string written;
   {
@@ -43,6 +47,10 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStave) {
     context.GetSong()->StartNewOperation("Add Stave", 0);
     context.InsertNewStave(nullptr, 0, "Add Stave");
     for (const auto& stave : context.GetSong()->GetStaves()) stave->SetName("Melody");
+    const auto song = context.GetSong();
+    bl::TrackListUtils::Add(song->GetTracks(), &notifier, context.GetUndoManager(),
+                            MakeTrack(&context, song, &notifier, context.GetUndoManager(), "Melody", 0, 0,
+                                      "", kNewTrackColour, 0, kNewTrackVelocity, ObjectAttributes{}, 0));
     const auto writer = io::MakeFileWriter(io::kQvwFile, &context, "Quavermint Solo");
     ASSERT_TRUE(writer->SaveFile(context.GetSong(), root.path / "qv.qvw", 0, 77, true, nullptr));
     written = test::ReadFileBytes(root.path / "qv.qvw");
