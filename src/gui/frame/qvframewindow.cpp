@@ -3,6 +3,7 @@
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
 #include <exception>
