@@ -43,7 +43,10 @@ TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   const std::size_t mark = session.LogMark();
   session.Keys("ctrl+p");
   if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
-  // Without a printer the dialog offers printing to a file, output.pdf in the home.
+  // Without a printer the dialog offers printing to a file, output.pdf in the home: Down
+  // chooses it in the printer list, which has the keyboard, and Return prints.
+  ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
+  session.Display().Keys("Down");
   ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
   ASSERT_TRUE(session.WaitUntil([this] { return !PdfFiles(session.Home()).empty(); }, 60s))
       << "no PDF was written\n" << session.Where();

@@ -31,7 +31,7 @@ ClipboardCommandLayer::ClipboardCommandLayer(gsl::not_null<wxFrame*> frame,
                                              gsl::not_null<IQVContext*> context,
                                              FrameCommands& commands, IQVBaseWindow* owner)
     : messageBox_(frame),
-      dialogs_(frame, &messageBox_),
+      dialogs_(frame),
       services_{context, &NotifierOf(*context), &messageBox_, &commands.GetDisplayUpdates(),
                 owner, ShowBusy, nullptr},
       picture_(services_, &clipboard_),

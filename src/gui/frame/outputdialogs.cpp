@@ -2,22 +2,20 @@
 
 #include <wx/frame.h>
 
-#include <fmt/format.h>
 
+#include "gui/dlg/autolayoutdlg.h"
 #include "gui/dlg/fontchooser.h"
+#include "gui/dlg/pastespecialdlg.h"
 #include "gui/dlg/printabortdlg.h"
+#include "gui/dlg/replicatedlg.h"
 #include "gui/frame/progressbox.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
 #include "platform/ui/printjob.h"
 #include "qvcore/display/printout.h"
-#include "qvcore/foundation/imessagebox.h"
-#include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::gui {
 namespace {
-
-constexpr std::uint32_t kInformationIcon = 0x40;
 
 // The printout as the toolkit's print job sees it: each page drawn on the printer's context.
 class PrintableScore final : public ui::IPrintable {
@@ -43,27 +41,23 @@ class PrintableScore final : public ui::IPrintable {
 
 }  // namespace
 
-OutputDialogs::OutputDialogs(gsl::not_null<wxFrame*> frame, gsl::not_null<IMessageBox*> messageBox)
-    : frame_(frame), messageBox_(messageBox) {}
+OutputDialogs::OutputDialogs(gsl::not_null<wxFrame*> frame) : frame_(frame) {}
 
 OutputDialogs::~OutputDialogs() { HideCopyingBox(); }
 
-bool OutputDialogs::NotBuilt(const std::string& caption) {
-  messageBox_->Show(nullptr, fmt::format("{}: not built yet", caption),
-                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                    kInformationIcon);
-  return false;
+bool OutputDialogs::RunReplicate(dlg::ReplicateArgs& args) {
+  return dlg::ReplicateDlg(frame_, args).Run() == kDialogOk;
 }
 
-bool OutputDialogs::RunReplicate(dlg::ReplicateArgs&) { return NotBuilt("Replicate"); }
-
-bool OutputDialogs::RunPasteSpecial(const std::vector<std::string>&, FilterList&,
-                                    FilterList::Type, const std::string& caption) {
-  return NotBuilt(caption);
+bool OutputDialogs::RunPasteSpecial(const std::vector<std::string>& controlChanges,
+                                    FilterList& filters, FilterList::Type startSet,
+                                    const std::string& caption) {
+  return dlg::PasteSpecialDlg(frame_, controlChanges, &filters, startSet, caption).Run() ==
+         kDialogOk;
 }
 
-bool OutputDialogs::RunAutoLayout(dlg::AutoLayoutArgs&, const std::vector<std::string>&) {
-  return NotBuilt("Auto Layout");
+bool OutputDialogs::RunAutoLayout(dlg::AutoLayoutArgs& args) {
+  return dlg::AutoLayoutDlg(frame_, args).Run() == kDialogOk;
 }
 
 void OutputDialogs::ShowCopyingBox(const std::string& songName) {

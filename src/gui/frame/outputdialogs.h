@@ -1,8 +1,7 @@
 #pragma once
 // The dialogs and boxes of the clipboard, printing and auto-layout commands over the frame:
 // Replicate, Paste Special and Set Filters, Auto Layout and its progress box, the "Copying
-// to Clipboard" box, the print dialog and the font dialog. A dialog not built yet says so in
-// a box and answers Cancel. Window thread only.
+// to Clipboard" box, the print dialog and the font dialog. Window thread only.
 
 #include <filesystem>
 #include <gsl/pointers>
@@ -15,17 +14,13 @@
 class wxDialog;
 class wxFrame;
 
-namespace qv {
-class IMessageBox;
-}  // namespace qv
-
 namespace qv::gui {
 
 class OutputDialogs final : public ClipboardCommands::IDialogs,
                             public PrintCommands::IDialogs,
                             public AutoLayoutCommand::IDialogs {
  public:
-  OutputDialogs(gsl::not_null<wxFrame*> frame, gsl::not_null<IMessageBox*> messageBox);
+  explicit OutputDialogs(gsl::not_null<wxFrame*> frame);
   ~OutputDialogs() override;
   OutputDialogs(const OutputDialogs&) = delete;
   OutputDialogs& operator=(const OutputDialogs&) = delete;
@@ -37,8 +32,7 @@ class OutputDialogs final : public ClipboardCommands::IDialogs,
   void HideCopyingBox() override;
   bool RunPrint(Printout& printout, const std::string& title) override;
   bool ChooseFont(LogFont& font) override;
-  bool RunAutoLayout(dlg::AutoLayoutArgs& args,
-                     const std::vector<std::string>& resolutions) override;
+  bool RunAutoLayout(dlg::AutoLayoutArgs& args) override;
   std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() override;
 
   // Prints every page to this PDF file without the print dialog (tests, benchmarks); an
@@ -46,10 +40,7 @@ class OutputDialogs final : public ClipboardCommands::IDialogs,
   void SetPrintFile(std::optional<std::filesystem::path> pdf) { printFile_ = std::move(pdf); }
 
  private:
-  bool NotBuilt(const std::string& caption);
-
   gsl::not_null<wxFrame*> frame_;
-  gsl::not_null<IMessageBox*> messageBox_;
   wxDialog* copyingBox_ = nullptr;
   std::optional<std::filesystem::path> printFile_;
 };

@@ -72,60 +72,15 @@ void AutoLayoutCommand::Register(CommandRouter& router) {
   router.SetHandler("CMAutoLayout", [this](int) { CMAutoLayout(); });
 }
 
-dlg::AutoLayoutArgs AutoLayoutCommand::LoadArgs(const IConfig& config) {
-  const dlg::AutoLayoutArgs d;
-  const auto flag = [&config](const char* key, bool fallback) {
-    return config.GetBool(std::string("Dialogs.AutoLayout.") + key, fallback);
-  };
-  const auto number = [&config](const char* key, std::int32_t fallback) {
-    return config.GetInt32(std::string("Dialogs.AutoLayout.") + key, fallback);
-  };
-  dlg::AutoLayoutArgs args;
-  args.ConcatenateNotes = flag("ConcatenateNotes", d.ConcatenateNotes);
-  args.AudioQuantise = flag("AudioQuantise", d.AudioQuantise);
-  args.VisualQuantise = flag("VisualQuantise", d.VisualQuantise);
-  args.AutoResolution = flag("AutoResolution", d.AutoResolution);
-  args.Resolution = config.GetString("Dialogs.AutoLayout.Resolution", d.Resolution);
-  args.DotsOrTiesIndex = number("DotsOrTiesIndex", d.DotsOrTiesIndex);
-  args.StaccatoIndex = number("StaccatoIndex", d.StaccatoIndex);
-  args.AutoSplit = flag("AutoSplit", d.AutoSplit);
-  args.AutoRest = flag("AutoRest", d.AutoRest);
-  args.AutoOrient = flag("AutoOrient", d.AutoOrient);
-  args.AutoFlip = flag("AutoFlip", d.AutoFlip);
-  args.AutoAccident = flag("AutoAccident", d.AutoAccident);
-  args.AutoBeam = flag("AutoBeam", d.AutoBeam);
-  return args;
-}
-
-void AutoLayoutCommand::SaveArgs(const dlg::AutoLayoutArgs& args, IConfig& config) {
-  const auto flag = [&config](const char* key, bool value) {
-    config.SetBool(std::string("Dialogs.AutoLayout.") + key, value);
-  };
-  const auto number = [&config](const char* key, std::int32_t value) {
-    config.SetInt32(std::string("Dialogs.AutoLayout.") + key, value);
-  };
-  flag("ConcatenateNotes", args.ConcatenateNotes);
-  flag("AudioQuantise", args.AudioQuantise);
-  flag("VisualQuantise", args.VisualQuantise);
-  flag("AutoResolution", args.AutoResolution);
-  config.SetString("Dialogs.AutoLayout.Resolution", args.Resolution);
-  number("DotsOrTiesIndex", args.DotsOrTiesIndex);
-  number("StaccatoIndex", args.StaccatoIndex);
-  flag("AutoSplit", args.AutoSplit);
-  flag("AutoRest", args.AutoRest);
-  flag("AutoOrient", args.AutoOrient);
-  flag("AutoFlip", args.AutoFlip);
-  flag("AutoAccident", args.AutoAccident);
-  flag("AutoBeam", args.AutoBeam);
-}
-
 void AutoLayoutCommand::CMAutoLayout() {
   IQVContext& context = *services_.context;
   if (!dialogs_ || !context.GetSong() || editcommand::IsPlaying(context)) return;
   const auto config = context.GetConfig();
-  dlg::AutoLayoutArgs args = LoadArgs(*config);
-  if (!dialogs_->RunAutoLayout(args, DurationNames(context))) return;
-  SaveArgs(args, *config);
+  dlg::AutoLayoutArgs args;
+  args.Load(*config);
+  args.resolutions = {DurationNames(context), args.Resolution};
+  if (!dialogs_->RunAutoLayout(args)) return;
+  args.Save(*config);
   Run(args);
 }
 

@@ -25,9 +25,9 @@ class AutoLayoutCommand {
   class IDialogs {
    public:
     virtual ~IDialogs() = default;
-    // The options dialog; resolutions are the note-duration names in table order. True for OK.
-    virtual bool RunAutoLayout(dlg::AutoLayoutArgs& args,
-                               const std::vector<std::string>& resolutions) = 0;
+    // The options dialog over the record, its resolutions the note-duration names in table
+    // order. True for OK.
+    virtual bool RunAutoLayout(dlg::AutoLayoutArgs& args) = 0;
     // The progress box, shown; empty when none can be made.
     virtual std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() = 0;
   };
@@ -39,10 +39,6 @@ class AutoLayoutCommand {
   void Register(CommandRouter& router);
 
   void CMAutoLayout();
-
-  // The defaults with the saved "Dialogs.AutoLayout.*" values over them.
-  [[nodiscard]] static dlg::AutoLayoutArgs LoadArgs(const IConfig& config);
-  static void SaveArgs(const dlg::AutoLayoutArgs& args, IConfig& config);
 
  private:
   void Run(const dlg::AutoLayoutArgs& args);

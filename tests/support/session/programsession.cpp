@@ -122,6 +122,10 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   const std::string err = (home_.path / "stderr.txt").string();
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The program runs in its home, as from a desktop: files it offers in the working folder
+  // (the print dialog's output.pdf) land there.
+  const std::string folder = home_.path.string();
+  posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
   exitCode_.reset();
   const int failed = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);

@@ -178,8 +178,8 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
   }
   void ShowCopyingBox(const std::string&) override {}
   void HideCopyingBox() override {}
-  bool RunAutoLayout(dlg::AutoLayoutArgs& args, const std::vector<std::string>& names) override {
-    resolutions = names;
+  bool RunAutoLayout(dlg::AutoLayoutArgs& args) override {
+    resolutions = args.resolutions.items;
     args.AutoBeam = true;
     return true;
   }
