@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include <cstdlib>
@@ -33,6 +34,18 @@ class WxTestEnvironment : public ::testing::Environment {
 
  private:
   std::string name_;
+};
+
+// A failed toolkit assertion fails the test instead of opening a box no one answers.
+class ToolkitAssertionsFailTests final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& message) {
+      ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+          << cond.utf8_string() << ": " << message.utf8_string();
+    });
+  }
 };
 
 }  // namespace qv::test
