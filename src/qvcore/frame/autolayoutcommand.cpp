@@ -111,7 +111,8 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
     const bool doubleDotted = context.GetDisplaySettings().allowDoubleDottedNotes == 1;
     auto job = MakeAutoLayout(song, context.GetCrotchetDuration(), meter.numerator,
                               meter.denominator, context.GetNoteDurationNames(), &args,
-                              doubleDotted, makeRest, MakeBeamCheck(&context, warn_));
+                              doubleDotted, makeRest,
+                              MakeBeamCheck(&context, ShowingEachTextOnce(warn_)));
     if (box) {
       dlg::IProcessDlg* lent = box.get();
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });

@@ -1,6 +1,8 @@
 #include "qvcore/frame/linkchecks.h"
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -78,6 +80,19 @@ LinkCheck MakeTieCheck(gsl::not_null<IQVContext*> context, WarningCallback warn)
 
 LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn) {
   return MakeCheck(context, std::move(warn), kBeamRows);
+}
+
+WarningCallback ShowingEachTextOnce(WarningCallback warn) {
+  auto answers = std::make_shared<std::map<std::string, bool>>();
+  return [warn = std::move(warn), answers](const std::string& text,
+                                           IQVBaseWindow::CanDisableWarning choice,
+                                           const IQVBaseWindow::WarningGetter& isOn,
+                                           const IQVBaseWindow::WarningSetter& setOn) {
+    if (const auto shown = answers->find(text); shown != answers->end()) return shown->second;
+    const bool answer = warn && warn(text, choice, isOn, setOn);
+    answers->emplace(text, answer);
+    return answer;
+  };
 }
 
 }  // namespace qv

@@ -48,5 +48,8 @@ using LinkCheck = std::function<bool(int code)>;
 // answer false without a message.
 [[nodiscard]] LinkCheck MakeTieCheck(gsl::not_null<IQVContext*> context, WarningCallback warn);
 [[nodiscard]] LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn);
+// The warning shown once for each text: a text shown before answers as it did then, without
+// a box (auto layout meets the same refusal at every group of notes).
+[[nodiscard]] WarningCallback ShowingEachTextOnce(WarningCallback warn);
 
 }  // namespace qv

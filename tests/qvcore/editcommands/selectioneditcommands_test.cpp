@@ -93,6 +93,20 @@ TEST_F(SelectionEditCommandsTest, ChecksShowTheirTexts) {
   }
 }
 
+TEST_F(SelectionEditCommandsTest, AutoLayoutsBeamCheckShowsEachRefusalOnce) {
+  std::vector<std::string> shown;
+  const WarningCallback warn = [&shown](const std::string& text, IQVBaseWindow::CanDisableWarning,
+                                        const IQVBaseWindow::WarningGetter&,
+                                        const IQVBaseWindow::WarningSetter&) {
+    shown.push_back(text);
+    return false;
+  };
+  const LinkCheck check = MakeBeamCheck(&context, ShowingEachTextOnce(warn));
+  for (const int code : {4, 4, 1, 4, 1}) EXPECT_FALSE(check(code));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Cannot beam notes without tails.",
+                                             "All objects must be on the same track."}));
+}
+
 TEST_F(SelectionEditCommandsTest, SlurAndBeamAreOneStepEach) {
   const auto notes = std::vector{AddNote(0, 35, 120), AddNote(120, 36, 120), AddNote(240, 37, 120)};
   for (const auto& [id, name] : {std::pair{kSlur, "Slur Selected Notes"},
