@@ -5,7 +5,7 @@
 
 #include "gui/dlg/autolayoutdlg.h"
 #include "gui/dlg/fontchooser.h"
-#include "gui/dlg/pastespecialdlg.h"
+#include "gui/dlg/pastefiltersdlg.h"
 #include "gui/dlg/printabortdlg.h"
 #include "gui/dlg/replicatedlg.h"
 #include "gui/frame/progressbox.h"

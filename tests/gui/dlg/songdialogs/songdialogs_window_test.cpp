@@ -24,12 +24,12 @@
 #include "gui/dlg/compressdlg.h"
 #include "gui/dlg/deletedlg.h"
 #include "gui/dlg/insertdlg.h"
-#include "gui/dlg/pastespecialdlg.h"
+#include "gui/dlg/pastefiltersdlg.h"
 #include "gui/dlg/quantisedlg.h"
 #include "gui/dlg/replicatedlg.h"
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
-#include "qvcore/dlg/pastespecialform.h"
+#include "qvcore/dlg/pastefiltersform.h"
 #include "support/scripteddialogs.h"
 
 namespace qv::dlg {
@@ -166,7 +166,7 @@ const DialogCase kDialogs[] = {
        EXPECT_EQ(r.transpose.accidentals, 1);
        EXPECT_EQ(r.transpose.keySignature.selection, "B flat Major/G Minor");
      }},
-    {"pastespecial",
+    {"pastefilters",
      [](Records& r) {
        return std::make_unique<PasteSpecialDlg>(nullptr, r.controllers, &r.filters,
                                                 FilterList::Type::PasteSpecial, "Paste Special");
@@ -332,7 +332,7 @@ TEST(SongDialogScreenshots, EachDialogIsPhotographed) {
   std::filesystem::create_directories(folder);
   for (const DialogCase& dialogCase : kDialogs) {
     for (const bool advanced : {false, true}) {
-      if (advanced && std::string(dialogCase.name) != "pastespecial") continue;
+      if (advanced && std::string(dialogCase.name) != "pastefilters") continue;
       SCOPED_TRACE(dialogCase.name);
       Records records;
       std::unique_ptr<FormDialog> dialog = dialogCase.make(records);

@@ -1,4 +1,4 @@
-#include "gui/dlg/pastespecialdlg.h"
+#include "gui/dlg/pastefiltersdlg.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "qvcore/dlg/pastespecialform.h"
+#include "qvcore/dlg/pastefiltersform.h"
 
 namespace qv::dlg {
 namespace {

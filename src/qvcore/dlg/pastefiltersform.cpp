@@ -1,4 +1,4 @@
-#include "qvcore/dlg/pastespecialform.h"
+#include "qvcore/dlg/pastefiltersform.h"
 
 #include <algorithm>
 #include <array>

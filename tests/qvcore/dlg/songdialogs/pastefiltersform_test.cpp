@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/dlg/pastespecialform.h"
+#include "qvcore/dlg/pastefiltersform.h"
 
 namespace qv::dlg {
 namespace {
