@@ -26,13 +26,13 @@ bool RunDialog(wxWindow* parent, Args&&... args) {
 }  // namespace
 
 bool EditDialogs::RunSelect(dlg::SelectArgs& args) {
-  return context_ && dlg::SelectDlg(parent_, args, context_).Run() == kDialogOk;
+  return context_ && RunDialog<dlg::SelectDlg>(parent_, args, context_);
 }
 bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) {
-  return context_ && dlg::EditSelectedDlg(parent_, args, context_, keyType).Run() == kDialogOk;
+  return context_ && RunDialog<dlg::EditSelectedDlg>(parent_, args, context_, keyType);
 }
 bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) {
-  return context_ && dlg::SelectedLyricsDlg(parent_, args, context_).Run() == kDialogOk;
+  return context_ && RunDialog<dlg::SelectedLyricsDlg>(parent_, args, context_);
 }
 bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs& args) {
   return RunDialog<dlg::ChooseTrackDlg>(parent_, args);
