@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "drawing/basedevicecontext.h"
+#include "drawing/pagedrawing.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/surface.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/pagedrawing.h"
 
 namespace {
 
@@ -25,7 +25,10 @@ struct Page {
 
 Page MakePage() {
   static const bool fonts =
-      gdi::FontSystem::Instance().AddPrivateFontDir(std::filesystem::path(__FILE__).parent_path().parent_path() / "support/fonts").has_value();
+      gdi::FontSystem::Instance()
+          .AddPrivateFontDir(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                             "support/fonts")
+          .has_value();
   (void)fonts;
   Page page;
   page.surface = std::move(*gdi::Surface::MakeImage({1600, 1200}, 96));
@@ -54,8 +57,10 @@ BENCHMARK(BM_NoteHeads)->Unit(benchmark::kMillisecond);
 
 void BM_Texts(benchmark::State& state) {
   Page page = MakePage();
-  page.dc->SelectObject(gdi::CreateFontIndirect({.height = -120, .weight = gdi::FW_NORMAL,
-                                                 .charSet = gdi::DEFAULT_CHARSET, .faceName = "Arial"}));
+  page.dc->SelectObject(gdi::CreateFontIndirect({.height = -120,
+                                                 .weight = gdi::FW_NORMAL,
+                                                 .charSet = gdi::DEFAULT_CHARSET,
+                                                 .faceName = "Arial"}));
   page.dc->SetBkMode(gdi::TRANSPARENT);
   constexpr int kTexts = 1000;
   for (auto _ : state) {

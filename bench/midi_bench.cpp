@@ -3,20 +3,20 @@
 // items, so items per second shows the cost per note, which should stay flat as files grow.
 // BM_ImportMemory reports the heap an imported song holds per note.
 
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <spdlog/spdlog.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <spdlog/spdlog.h>
-
+#include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilereader.h"
 #include "qvcore/model/song.h"
-#include "notifier/notifier.h"
 #include "qvcore/model/undomanager.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
@@ -39,8 +39,8 @@ struct Setup {
     const auto [song, counts, ok] = reader.LoadBytes(
         bytes, "bench.mid",
         [&] {
-          return std::static_pointer_cast<qv::ISong>(
-              qv::MakeSong(&context, &notifier, &undoManager, *config, context.GetCrotchetDuration()));
+          return std::static_pointer_cast<qv::ISong>(qv::MakeSong(
+              &context, &notifier, &undoManager, *config, context.GetCrotchetDuration()));
         },
         0, nullptr);
     if (!ok) return {nullptr, 0};
@@ -89,8 +89,8 @@ void BM_ImportMemory(benchmark::State& state) {
 BENCHMARK(BM_ImportMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportLargestTestFile(benchmark::State& state) {
-  const auto path = std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" / "tonejs-midi" /
-                    "bartok" / "concerto_for_orchestra_1.mid";
+  const auto path = std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" /
+                    "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid";
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   if (bytes.empty()) {

@@ -1,13 +1,13 @@
 // Ordered object lists and undo at 10^3, 10^4 and 10^5 objects. Every benchmark reports the
 // number of objects as items, so items per second shows the cost per object.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/listutils.h"

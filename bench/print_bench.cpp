@@ -4,9 +4,11 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/print_bench [--runs N] [--keep PDF] [FILE]
 
+#include <fmt/core.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,9 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
-#include <fmt/core.h>
 
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
@@ -92,7 +91,8 @@ int PrintAndReport(const fs::path& file, int runs, const std::optional<fs::path>
     pages = qv::test::PdfPageCount(pdf);
     const double rate = pages / took.count();
     best = std::max(best, rate);
-    fmt::print("run {}: {} pages in {:.2f} s, {:.1f} pages/s\n", run + 1, pages, took.count(), rate);
+    fmt::print("run {}: {} pages in {:.2f} s, {:.1f} pages/s\n", run + 1, pages, took.count(),
+               rate);
   }
   fmt::print("{}: {} pages, best {:.1f} pages per second\n", file.filename().string(), pages, best);
   if (keep) fs::copy_file(pdf, *keep, fs::copy_options::overwrite_existing);

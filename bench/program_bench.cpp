@@ -12,6 +12,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/program_bench [--runs N] [FILE...]
 
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -23,9 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <CLI/CLI.hpp>
-#include <fmt/core.h>
 
 #include "support/session/programsession.h"
 
@@ -49,13 +49,14 @@ struct Figures {
     if (values.empty()) return "no figure";
     auto sorted = values;
     std::sort(sorted.begin(), sorted.end());
-    return fmt::format("median {:.1f} ms, best {:.1f}, worst {:.1f} ({} runs)", sorted[sorted.size() / 2],
-                       sorted.front(), sorted.back(), sorted.size());
+    return fmt::format("median {:.1f} ms, best {:.1f}, worst {:.1f} ({} runs)",
+                       sorted[sorted.size() / 2], sorted.front(), sorted.back(), sorted.size());
   }
 };
 
 void PrepareHome(const fs::path& home) {
-  const fs::path settings = home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
+  const fs::path settings =
+      home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
   fs::create_directories(settings.parent_path());
   std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
 }
@@ -70,7 +71,8 @@ SystemClock::time_point RecordTime(const std::vector<std::string>& match) {
   parts.tm_min = std::stoi(match[5]);
   parts.tm_sec = std::stoi(match[6]);
   parts.tm_isdst = -1;
-  return SystemClock::from_time_t(std::mktime(&parts)) + std::chrono::milliseconds(std::stoi(match[7]));
+  return SystemClock::from_time_t(std::mktime(&parts)) +
+         std::chrono::milliseconds(std::stoi(match[7]));
 }
 
 double MsBetween(SystemClock::time_point from, SystemClock::time_point to) {
@@ -83,12 +85,15 @@ struct StartFigures {
 };
 
 // One start until the first paint; false when it did not paint in time.
-bool TimeStart(ProgramSession& session, const std::vector<std::string>& arguments, StartFigures& figures) {
+bool TimeStart(ProgramSession& session, const std::vector<std::string>& arguments,
+               StartFigures& figures) {
   const auto spawned = std::chrono::steady_clock::now();
   session.Start(arguments, "debug");
   const auto painted = session.WaitForLog(kPainted, 120s);
   if (!painted) return false;
-  figures.wall.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count());
+  figures.wall.Add(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned)
+          .count());
   figures.fromMain.Add(std::stod((*painted)[1]));
   return true;
 }
@@ -134,7 +139,8 @@ void Report(std::string_view what, const KeyFigures& figures) {
     fmt::print("  {}: not measured, the program answers \"{}\"\n", what, *figures.refused);
     return;
   }
-  fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(), figures.keyToPaint.Text());
+  fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(),
+             figures.keyToPaint.Text());
 }
 
 bool BenchOne(const std::optional<fs::path>& file, int runs) {
@@ -164,7 +170,9 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
   return true;
 }
 
-fs::path TestMidiFolder() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+fs::path TestMidiFolder() {
+  return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi";
+}
 
 // The largest file of the MIDI test set, by bytes.
 fs::path LargestTestFile() {
@@ -173,7 +181,8 @@ fs::path LargestTestFile() {
   std::uintmax_t most = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const auto extension = entry.path().extension();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi") && entry.file_size() > most) {
+    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi") &&
+        entry.file_size() > most) {
       most = entry.file_size();
       largest = entry.path();
     }
@@ -194,7 +203,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
   if (files.empty()) {
-    files = {LargestTestFile(), TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
+    files = {LargestTestFile(),
+             TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
   }
   try {
     bool ok = BenchOne(std::nullopt, runs);

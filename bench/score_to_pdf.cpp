@@ -5,13 +5,13 @@
 // and layout. With --repeat N above 1 the first run only warms the process (fonts realized,
 // caches filled) and the figures are the mean of the other runs.
 
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
-#include <fmt/core.h>
 
 #include "platform/gdi/fontsystem.h"
 #include "support/printedscore.h"
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   try {
-    const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(
-        fs::path(QV_SOURCE_DIR) / "support/fonts");
+    const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(fs::path(QV_SOURCE_DIR) /
+                                                                         "support/fonts");
     if (!fonts) throw std::runtime_error(fonts.error().description);
     if (pngDir) fs::create_directories(*pngDir);
     PrintedScore::Figures total;

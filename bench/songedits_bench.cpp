@@ -5,10 +5,10 @@
 // Every benchmark reports the number of notes as items, so items per second shows the cost
 // per note.
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/config.h"
@@ -113,10 +113,7 @@ void BM_DeleteSelection(benchmark::State& state) {
 
 BENCHMARK(BM_Quantise)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transpose)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRegion)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRegion)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkStavesAndTracksOfSelected)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)

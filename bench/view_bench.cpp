@@ -4,6 +4,7 @@
 // scrolled through by page-downs.
 
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -21,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/core.h>
-
 #include "gui/view/pagewindow.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/layout/rulerconstructor.h"
@@ -36,8 +35,8 @@ namespace fs = std::filesystem;
 using Device = qv::graphics::OutputDeviceType;
 
 fs::path LargestTestFile() {
-  return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" / "tonejs-midi" / "bartok" /
-         "concerto_for_orchestra_1.mid";
+  return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" / "tonejs-midi" /
+         "bartok" / "concerto_for_orchestra_1.mid";
 }
 
 // The file read into a real context, shown in a page window of 1280 x 960 pixels.
@@ -55,7 +54,8 @@ class ShownScore {
     frame_->Show();
     // The page that holds the song's last tick, as the print job counts.
     const qv::Tick last = std::max<qv::Tick>(score_.Context().GetSong()->GetEndOfSongTick() - 1, 0);
-    pageCount_ = std::max(score_.Context().GetPageDetails().LastPageForTick(Device::Display, last), 1);
+    pageCount_ =
+        std::max(score_.Context().GetPageDetails().LastPageForTick(Device::Display, last), 1);
     ShowPage(1);
   }
 
@@ -160,14 +160,20 @@ void BM_ScrollThroughEveryPage(benchmark::State& state) {
       const auto started = std::chrono::steady_clock::now();
       shown.ShowPage(page);
       while (shown.Window().PageDown()) shown.Window().UpdateBackingStore();
-      perPage.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      perPage.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+              .count());
     }
   }
   const std::size_t tenth = std::max<std::size_t>(perPage.size() / 10, 1);
-  auto mean = [](auto first, auto last) { return std::accumulate(first, last, 0.0) / std::max<std::ptrdiff_t>(last - first, 1); };
+  auto mean = [](auto first, auto last) {
+    return std::accumulate(first, last, 0.0) / std::max<std::ptrdiff_t>(last - first, 1);
+  };
   state.counters["pages"] = shown.PageCount();
-  state.counters["first_tenth_ms"] = mean(perPage.begin(), perPage.begin() + static_cast<std::ptrdiff_t>(tenth));
-  state.counters["last_tenth_ms"] = mean(perPage.end() - static_cast<std::ptrdiff_t>(tenth), perPage.end());
+  state.counters["first_tenth_ms"] =
+      mean(perPage.begin(), perPage.begin() + static_cast<std::ptrdiff_t>(tenth));
+  state.counters["last_tenth_ms"] =
+      mean(perPage.end() - static_cast<std::ptrdiff_t>(tenth), perPage.end());
   state.counters["slowest_ms"] = *std::ranges::max_element(perPage);
 }
 BENCHMARK(BM_ScrollThroughEveryPage)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -185,7 +191,8 @@ int Screenshot(const std::string& file, int page, int zoom, int holdSeconds) {
   }
   shown.Window().UpdateBackingStore();
   const auto written = shown.Window().GetBackingStore()->WritePng(file);
-  fmt::print("page {} of {}: {}\n", page, shown.PageCount(), written ? file : written.error().description);
+  fmt::print("page {} of {}: {}\n", page, shown.PageCount(),
+             written ? file : written.error().description);
   return written ? 0 : 1;
 }
 
@@ -215,7 +222,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts");
+  const auto fonts =
+      qv::gdi::FontSystem::Instance().AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts");
   if (!fonts) return 1;
   int result = 0;
   if (screenshot) {

@@ -23,7 +23,8 @@ void WalkChunks(const std::vector<std::uint8_t>& bytes) {
   const auto contents = file.GetBytes();
   for (std::size_t index = 0; index < file.GetChunks().size() && index < 64; ++index) {
     qv::MidiTrackBlock track;
-    qv::fuzz::Require(track.Select(file, static_cast<std::uint16_t>(index)).has_value(), "an indexed chunk selects");
+    qv::fuzz::Require(track.Select(file, static_cast<std::uint16_t>(index)).has_value(),
+                      "an indexed chunk selects");
     while (true) {
       auto event = track.ReadEvent();
       if (!event || !*event) break;
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qv::MidiFileReader reader(&context, "Quavermint Solo");
   const auto [song, counts, ok] = reader.LoadBytes(
       bytes, "fuzz.mid",
-      [&] { return std::static_pointer_cast<qv::ISong>(qv::MakeSong(&context, &notifier, &undoManager, *config, 240)); },
+      [&] {
+        return std::static_pointer_cast<qv::ISong>(
+            qv::MakeSong(&context, &notifier, &undoManager, *config, 240));
+      },
       0, nullptr);
   qv::fuzz::Require(ok == (song != nullptr), "a song exactly when the import succeeds");
   return 0;

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "supportfiles/patchlistfilereader.h"
 #include "fuzzsupport.h"
 #include "qvcore/foundation/narrowtext.h"
+#include "supportfiles/patchlistfilereader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qv::fuzz::QuietLogging();
@@ -18,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(qv::fuzz::AsText(data, size));
   std::istringstream programInput(text);
   std::istringstream userInput(text);
-  const auto program =
-      qv::io::PatchListFileReader(programInput, kCount, "Quavermint Patch File").GetData(Indices::Yes);
+  const auto program = qv::io::PatchListFileReader(programInput, kCount, "Quavermint Patch File")
+                           .GetData(Indices::Yes);
   const auto user =
       qv::io::PatchListFileReader(userInput, kCount, "Quavermint Patch File").GetData(Indices::No);
   qv::fuzz::Require(program.has_value() == user.has_value(), "both modes agree on the file");
   if (!program) return 0;
   qv::fuzz::Require(program->size() == kCount && user->size() == kCount, "exactly count names");
   for (const auto& name : *program) qv::fuzz::Require(qv::io::IsValidUtf8(name), "names are UTF-8");
-  qv::fuzz::Require(qv::io::MergePatchLists(*program, *user).size() == kCount, "merge keeps length");
+  qv::fuzz::Require(qv::io::MergePatchLists(*program, *user).size() == kCount,
+                    "merge keeps length");
   return 0;
 }

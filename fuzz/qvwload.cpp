@@ -21,7 +21,10 @@
 namespace {
 
 struct Services {
-  Services() : config(std::make_shared<qv::Config>(nullptr)), pageSize(qv::PageSize::Create()), undo(&context) {
+  Services()
+      : config(std::make_shared<qv::Config>(nullptr)),
+        pageSize(qv::PageSize::Create()),
+        undo(&context) {
     qv::fuzz::QuietLogging();
     context.notifier = &notifier;
     context.undoManager = &undo;
@@ -66,17 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   services.context.guitarTabDefinitions.clear();
   services.context.symbolDefinitions.clear();
   qv::QV2FileReader reader(&services.context, "Quavermint Solo");
-  const auto [ok, counts, song] = reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
+  const auto [ok, counts, song] =
+      reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
   if (!song) return 0;
   qv::QV2FileWriter writer(&services.context, "Quavermint Solo");
   const auto saved = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
   qv::QV2FileReader again(&services.context, "Quavermint Solo");
-  const auto [reread, recounts, resong] = again.LoadBytes(saved, services.Factory(), 0, 0, false, nullptr);
+  const auto [reread, recounts, resong] =
+      again.LoadBytes(saved, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(reread && resong, "a saved song reads back completely");
   qv::fuzz::Require(SameListSizes(*song, *resong), "a saved song reads back with every object");
   const auto resaved = writer.SaveBytes(resong.get(), 0, 77, true, nullptr);
   qv::QV2FileReader last(&services.context, "Quavermint Solo");
-  const auto [lastRead, lastCounts, lastSong] = last.LoadBytes(resaved, services.Factory(), 0, 0, false, nullptr);
+  const auto [lastRead, lastCounts, lastSong] =
+      last.LoadBytes(resaved, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(lastRead && lastSong, "a saved song reads back completely the second time");
   qv::fuzz::Require(writer.SaveBytes(lastSong.get(), 0, 77, true, nullptr) == resaved,
                     "a song saved in the writer's order reads back and saves to the same bytes");

@@ -1,13 +1,14 @@
 // The remote-command parser on any text from the network: it never throws, an invalid result
 // carries nothing, a valid one is one of the forms of the language, and a play position is
 // read as the C library reads the same number.
+#include "qvcore/context/remotecommand.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
 
 #include "fuzzsupport.h"
-#include "qvcore/context/remotecommand.h"
 
 namespace {
 

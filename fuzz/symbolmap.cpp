@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "supportfiles/symbolfilereader.h"
 #include "fuzzsupport.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
+#include "supportfiles/symbolfilereader.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "fuzzsupport.h"
 #include "supportfiles/tabfilereader.h"
 #include "supportfiles/tablines.h"
-#include "fuzzsupport.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The velocity text of the note dialog, applied to a note inside a selection. The first bytes
 // give the note's velocity and the ticks of the note and of the selection's ends.
+#include "qvcore/notes/velocitytext.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "fuzzsupport.h"
-#include "qvcore/notes/velocitytext.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 
-#include <CLI/CLI.hpp>
-#include <boost/algorithm/string/case_conv.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
+#include <boost/algorithm/string/case_conv.hpp>
 #include <ostream>
 #include <stdexcept>
 #include <vector>

@@ -5,7 +5,6 @@
 #include <wx/msgdlg.h>
 
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -101,13 +100,15 @@ void QVApp::InitMainWindow() {
   dispatcher_ = std::make_unique<ui::WindowDispatcher>();
   remoteParser_ = std::make_unique<RemoteMessageParser>(dispatcher_.get());
   const StartupServices services{
-      notifier_.get(), nullptr, messageBox_.get(), folderManager_.get(),
+      notifier_.get(),
+      nullptr,
+      messageBox_.get(),
+      folderManager_.get(),
       [this] { ChooseMidiDevices(); },
       [parser = remoteParser_.get()](std::string text) { parser->MessageParser(text); }};
   const LoggingOptions logging{options_.logLevel, options_.debugLogLevel, options_.logToConsole,
                                options_.logFile};
-  context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel,
-                 logging);
+  context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel, logging);
   toolProperties_ = std::make_unique<CurrentToolProperties>(context_.get(), notifier_.get());
   context_->SetCurrentToolProperties(toolProperties_.get());
   toolManager_ = std::make_unique<MusicToolManager>(

@@ -67,7 +67,7 @@ class QVApp final : public wxApp {
   std::unique_ptr<MusicToolManager> toolManager_;
   std::unique_ptr<ui::WindowDispatcher> dispatcher_;
   std::unique_ptr<RemoteMessageParser> remoteParser_;  // outlives the listener
-  QVFrameWindow* frame_ = nullptr;  // owned by the toolkit
+  QVFrameWindow* frame_ = nullptr;                     // owned by the toolkit
   std::string startupFailure_;
 };
 

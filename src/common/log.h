@@ -7,7 +7,8 @@
 
 #include "common/logger.h"
 
-#define QV_SOURCE_LOC ::spdlog::source_loc{__FILE__, __LINE__, static_cast<const char*>(__func__)}
+#define QV_SOURCE_LOC \
+  ::spdlog::source_loc { __FILE__, __LINE__, static_cast<const char*>(__func__) }
 
 #define QV_LOG_AT(level, ...) ::spdlog::default_logger_raw()->log(QV_SOURCE_LOC, level, __VA_ARGS__)
 #define QV_LOG_TRACE(...) QV_LOG_AT(::spdlog::level::trace, __VA_ARGS__)
@@ -17,10 +18,10 @@
 #define QV_LOG_ERROR(...) QV_LOG_AT(::spdlog::level::err, __VA_ARGS__)
 #define QV_LOG_CRITICAL(...) QV_LOG_AT(::spdlog::level::critical, __VA_ARGS__)
 
-#define QV_DLOG_AT(level, ...)                                    \
-  do {                                                            \
-    if (auto qvDebugLogger = ::logger::GetDebugLogger())          \
-      qvDebugLogger->log(QV_SOURCE_LOC, level, __VA_ARGS__);      \
+#define QV_DLOG_AT(level, ...)                               \
+  do {                                                       \
+    if (auto qvDebugLogger = ::logger::GetDebugLogger())     \
+      qvDebugLogger->log(QV_SOURCE_LOC, level, __VA_ARGS__); \
   } while (false)
 #define QV_DLOG_TRACE(...) QV_DLOG_AT(::spdlog::level::trace, __VA_ARGS__)
 #define QV_DLOG_DEBUG(...) QV_DLOG_AT(::spdlog::level::debug, __VA_ARGS__)

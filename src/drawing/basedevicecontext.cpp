@@ -29,7 +29,9 @@ bool BaseDeviceContext::Select(const gdi::GdiHandle& object, std::optional<gdi::
   return true;
 }
 
-bool BaseDeviceContext::SelectBrush(const gdi::GdiHandle& brush) { return Select(brush, savedBrush_); }
+bool BaseDeviceContext::SelectBrush(const gdi::GdiHandle& brush) {
+  return Select(brush, savedBrush_);
+}
 bool BaseDeviceContext::SelectPen(const gdi::GdiHandle& pen) { return Select(pen, savedPen_); }
 bool BaseDeviceContext::SelectFont(const gdi::GdiHandle& font) { return Select(font, savedFont_); }
 

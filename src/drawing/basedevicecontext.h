@@ -42,7 +42,8 @@ class BaseDeviceContext {
   void Restore();
 
  private:
-  friend BaseDeviceContext make_basedevicecontext(gdi::DeviceContext* dc, const gdi::GdiHandle& musicFont,
+  friend BaseDeviceContext make_basedevicecontext(gdi::DeviceContext* dc,
+                                                  const gdi::GdiHandle& musicFont,
                                                   OutputDeviceType device);
   bool Select(const gdi::GdiHandle& object, std::optional<gdi::GdiHandle>& saved);
 

@@ -27,7 +27,8 @@ void Combine(std::uint64_t& seed, std::uint64_t hash) {
 
 int PenStyleOf(DashStyle style) {
   const auto value = static_cast<std::int32_t>(style);
-  return value >= 0 && value <= static_cast<std::int32_t>(DashStyle::Null) ? value : kInvalidPenStyle;
+  return value >= 0 && value <= static_cast<std::int32_t>(DashStyle::Null) ? value
+                                                                           : kInvalidPenStyle;
 }
 
 template <typename Cache, typename Key, typename Make>
@@ -55,7 +56,8 @@ std::size_t MusicFontKeyHash::operator()(const FontSpec& font) const {
 }
 
 std::size_t TextFontKeyHash::operator()(const FontSpec& font) const {
-  const std::uint64_t flags = static_cast<std::uint64_t>(font.bold) ^ (static_cast<std::uint64_t>(font.symbolCharset) << 1);
+  const std::uint64_t flags =
+      static_cast<std::uint64_t>(font.bold) ^ (static_cast<std::uint64_t>(font.symbolCharset) << 1);
   return HashString(font.faceName) ^ ((HashFloat(font.size) ^ (flags << 1)) << 1);
 }
 
@@ -76,7 +78,8 @@ CanvasCaches& CanvasCaches::Instance() {
 
 gdi::GdiHandle CanvasCaches::MusicFont(const FontSpec& font) {
   return FindOrMake(musicFonts_, MusicFontKey{font}, [&font] {
-    return gdi::CreateFontIndirect(MakeSymbolLogFont(font.faceName, -static_cast<int>(std::trunc(font.size))));
+    return gdi::CreateFontIndirect(
+        MakeSymbolLogFont(font.faceName, -static_cast<int>(std::trunc(font.size))));
   });
 }
 
@@ -98,8 +101,9 @@ gdi::LogFont TextLogFont(const FontSpec& font, int height, std::uint8_t charSet)
 
 gdi::GdiHandle CanvasCaches::TextFont(const FontSpec& font) {
   return FindOrMake(textFonts_, font, [&font] {
-    return gdi::CreateFontIndirect(TextLogFont(font, -static_cast<int>(std::trunc(font.size)),
-                                               font.symbolCharset ? gdi::SYMBOL_CHARSET : gdi::DEFAULT_CHARSET));
+    return gdi::CreateFontIndirect(
+        TextLogFont(font, -static_cast<int>(std::trunc(font.size)),
+                    font.symbolCharset ? gdi::SYMBOL_CHARSET : gdi::DEFAULT_CHARSET));
   });
 }
 
@@ -118,7 +122,8 @@ gdi::GdiHandle CanvasCaches::PenFor(const Pen& pen) {
 }
 
 gdi::GdiHandle CanvasCaches::BrushFor(const Pen& pen) {
-  return FindOrMake(brushes_, pen, [&pen] { return gdi::CreateSolidBrush(pen.colour.ToColorRef()); });
+  return FindOrMake(brushes_, pen,
+                    [&pen] { return gdi::CreateSolidBrush(pen.colour.ToColorRef()); });
 }
 
 }  // namespace qv::graphics::win

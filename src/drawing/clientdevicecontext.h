@@ -2,8 +2,8 @@
 // A device-context wrapper over a window's client area outside paint: it takes the window's
 // context at construction and, after putting its state back, hands it back on destruction.
 
-#include "platform/gdi/iclientwindow.h"
 #include "drawing/basedevicecontext.h"
+#include "platform/gdi/iclientwindow.h"
 
 namespace qv::graphics::win {
 

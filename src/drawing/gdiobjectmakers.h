@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gdi/logfont.h"
 #include "drawing/gdiobject.h"
+#include "platform/gdi/logfont.h"
 
 namespace qv::graphics::win {
 

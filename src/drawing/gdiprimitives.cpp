@@ -56,9 +56,10 @@ void DrawSegments(gdi::DeviceContext& dc, const std::vector<Segment>& segments) 
 
 }  // namespace
 
-void FillBeamPolygon(gdi::DeviceContext& dc, geom::Rect<int> beamLine, int beamCount, int xFrom, int xTo,
-                     int stemDirection, gdi::ColorRef colour, int lineGap, int headWidth) {
-  const auto bars = BeamBarPolygons(beamLine, beamCount, xFrom, xTo, stemDirection, lineGap, headWidth);
+void FillBeamPolygon(gdi::DeviceContext& dc, geom::Rect<int> beamLine, int beamCount, int xFrom,
+                     int xTo, int stemDirection, gdi::ColorRef colour, int lineGap, int headWidth) {
+  const auto bars =
+      BeamBarPolygons(beamLine, beamCount, xFrom, xTo, stemDirection, lineGap, headWidth);
   if (bars.empty()) return;
   DrawingTools tools(dc, MakePen(colour, 0, gdi::PS_SOLID), MakeSolidBrush(colour));
   for (const auto& bar : bars) dc.Polygon(bar);
@@ -75,7 +76,8 @@ void DrawBeamStem(gdi::DeviceContext& dc, geom::Rect<int> beamLine, geom::Point<
 
 void FillCurve(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord, int height,
                int thickness, int steps, double span) {
-  FillPolygonWithColour(dc, colour, CurvePolygon(chord, height, thickness, steps, span, std::nullopt));
+  FillPolygonWithColour(dc, colour,
+                        CurvePolygon(chord, height, thickness, steps, span, std::nullopt));
 }
 
 void FillClippedCurve(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord,
@@ -91,8 +93,8 @@ void DrawCurvedTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom:
   }
 }
 
-void DrawTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord, int gapLeft,
-                       int hook, double thickness) {
+void DrawTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord,
+                       int gapLeft, int hook, double thickness) {
   const auto lines = TupletBracketLines(chord, gapLeft, hook);
   if (lines.empty()) return;
   DrawingTools tools(dc, MakePen(colour, ThicknessToWidth(thickness), gdi::PS_SOLID));
@@ -116,17 +118,20 @@ void DrawBarLine(gdi::DeviceContext& dc, geom::Point<int> top, int height, int w
 
 gdi::ColorRef LightenedColour(gdi::ColorRef colour) {
   auto lighten = [](int c) { return c + static_cast<int>(std::trunc((255 - c) * 0.8)); };
-  return gdi::Rgb(lighten(gdi::RedOf(colour)), lighten(gdi::GreenOf(colour)), lighten(gdi::BlueOf(colour)));
+  return gdi::Rgb(lighten(gdi::RedOf(colour)), lighten(gdi::GreenOf(colour)),
+                  lighten(gdi::BlueOf(colour)));
 }
 
 void DrawHandleRect(gdi::DeviceContext& dc, geom::Point<int> centre, gdi::ColorRef colour) {
   if (GetOutputDeviceType(dc) == OutputDeviceType::Printer) return;
   const int half = DPtoLPLength(dc, 2);
-  DrawingTools tools(dc, MakePen(LightenedColour(colour), 0, gdi::PS_SOLID), MakeSolidBrush(colour));
+  DrawingTools tools(dc, MakePen(LightenedColour(colour), 0, gdi::PS_SOLID),
+                     MakeSolidBrush(colour));
   dc.Rectangle({centre.x - half, centre.y - half, centre.x + half, centre.y + half});
 }
 
-void DrawCentredText(gdi::DeviceContext& dc, std::string_view text, geom::Point<int> point, int size) {
+void DrawCentredText(gdi::DeviceContext& dc, std::string_view text, geom::Point<int> point,
+                     int size) {
   const int advance = (6 * size) / 5;
   int x = point.x - (static_cast<int>(text.size()) * advance) / 2;
   for (const char c : text) {

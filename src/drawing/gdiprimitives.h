@@ -11,8 +11,8 @@
 
 namespace qv::graphics::win {
 
-void FillBeamPolygon(gdi::DeviceContext& dc, geom::Rect<int> beamLine, int beamCount, int xFrom, int xTo,
-                     int stemDirection, gdi::ColorRef colour, int lineGap, int headWidth);
+void FillBeamPolygon(gdi::DeviceContext& dc, geom::Rect<int> beamLine, int beamCount, int xFrom,
+                     int xTo, int stemDirection, gdi::ColorRef colour, int lineGap, int headWidth);
 void DrawBeamStem(gdi::DeviceContext& dc, geom::Rect<int> beamLine, geom::Point<int> note,
                   int stemDirection, gdi::ColorRef colour, int lineGap, int headWidth,
                   double stemThickness);
@@ -23,8 +23,8 @@ void FillClippedCurve(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<i
 void DrawCurvedTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord,
                              int gapLeft, int gapRight, int height, int thickness, int steps,
                              int margin, double span);
-void DrawTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord, int gapLeft,
-                       int hook, double thickness);
+void DrawTupletBracket(gdi::DeviceContext& dc, gdi::ColorRef colour, geom::Rect<int> chord,
+                       int gapLeft, int hook, double thickness);
 void DrawOctaveLine(gdi::DeviceContext& dc, geom::Point<int> start, int length, int penWidth,
                     gdi::ColorRef colour, int period);
 void DrawBarLine(gdi::DeviceContext& dc, geom::Point<int> top, int height, int width,
@@ -32,7 +32,8 @@ void DrawBarLine(gdi::DeviceContext& dc, geom::Point<int> top, int height, int w
 // Nothing on a printer. The outline is the colour moved 80% toward white.
 void DrawHandleRect(gdi::DeviceContext& dc, geom::Point<int> centre, gdi::ColorRef colour);
 // Each character on its own at an advance of (6 x size) / 5, the run centred on the point.
-void DrawCentredText(gdi::DeviceContext& dc, std::string_view text, geom::Point<int> point, int size);
+void DrawCentredText(gdi::DeviceContext& dc, std::string_view text, geom::Point<int> point,
+                     int size);
 
 // The handle outline colour: each of red, green and blue moved 80% toward 255.
 [[nodiscard]] gdi::ColorRef LightenedColour(gdi::ColorRef colour);

@@ -34,12 +34,18 @@ std::optional<Rect> LPtoDPRect(const gdi::DeviceContext& dc, const Rect& rect) {
   return Rect{a.x, a.y, b.x, b.y};
 }
 
-int LPtoDPLength(const gdi::DeviceContext& dc, int n) { return dc.LPtoDP({n, 0}).x - dc.LPtoDP({0, 0}).x; }
+int LPtoDPLength(const gdi::DeviceContext& dc, int n) {
+  return dc.LPtoDP({n, 0}).x - dc.LPtoDP({0, 0}).x;
+}
 
-int DPtoLPLength(const gdi::DeviceContext& dc, int n) { return dc.DPtoLP({n, 0}).x - dc.DPtoLP({0, 0}).x; }
+int DPtoLPLength(const gdi::DeviceContext& dc, int n) {
+  return dc.DPtoLP({n, 0}).x - dc.DPtoLP({0, 0}).x;
+}
 
-std::array<int, 4> LPtoDPLengths(const gdi::DeviceContext& dc, int left, int top, int right, int bottom) {
-  return {LPtoDPLength(dc, left), LPtoDPLength(dc, top), LPtoDPLength(dc, right), LPtoDPLength(dc, bottom)};
+std::array<int, 4> LPtoDPLengths(const gdi::DeviceContext& dc, int left, int top, int right,
+                                 int bottom) {
+  return {LPtoDPLength(dc, left), LPtoDPLength(dc, top), LPtoDPLength(dc, right),
+          LPtoDPLength(dc, bottom)};
 }
 
 std::optional<Rect> GetClientRect(const gdi::IClientWindow* window) {
@@ -47,11 +53,16 @@ std::optional<Rect> GetClientRect(const gdi::IClientWindow* window) {
   return window->GetClientRect();
 }
 
-bool TextOut(gdi::DeviceContext& dc, Point at, std::string_view text) { return dc.TextOut(at, text); }
+bool TextOut(gdi::DeviceContext& dc, Point at, std::string_view text) {
+  return dc.TextOut(at, text);
+}
 
-bool TextOutChar(gdi::DeviceContext& dc, Point at, char c) { return dc.TextOut(at, std::string_view(&c, 1)); }
+bool TextOutChar(gdi::DeviceContext& dc, Point at, char c) {
+  return dc.TextOut(at, std::string_view(&c, 1));
+}
 
-bool ExtTextOut(gdi::DeviceContext& dc, Point at, unsigned options, const Rect& clip, std::string_view text) {
+bool ExtTextOut(gdi::DeviceContext& dc, Point at, unsigned options, const Rect& clip,
+                std::string_view text) {
   return dc.ExtTextOut(at, options, &clip, text);
 }
 

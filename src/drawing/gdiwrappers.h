@@ -26,7 +26,8 @@ using Size = geom::Size<int>;
 [[nodiscard]] int GetDeviceCaps(const gdi::DeviceContext& dc, int index);
 
 [[nodiscard]] std::optional<Point> DPtoLP(const gdi::DeviceContext& dc, Point point);
-[[nodiscard]] std::optional<Rect> DPtoLPRect(const gdi::DeviceContext& dc, const std::optional<Rect>& rect);
+[[nodiscard]] std::optional<Rect> DPtoLPRect(const gdi::DeviceContext& dc,
+                                             const std::optional<Rect>& rect);
 [[nodiscard]] std::optional<Point> LPtoDP(const gdi::DeviceContext& dc, Point point);
 [[nodiscard]] std::optional<Rect> LPtoDPRect(const gdi::DeviceContext& dc, const Rect& rect);
 // Horizontal lengths: the x of the converted (n, 0) less the x of the converted origin.
@@ -40,7 +41,8 @@ bool TextOut(gdi::DeviceContext& dc, Point at, std::string_view text);
 bool TextOutChar(gdi::DeviceContext& dc, Point at, char c);
 bool ExtTextOut(gdi::DeviceContext& dc, Point at, unsigned options, const Rect& clip,
                 std::string_view text);
-[[nodiscard]] std::optional<Size> GetTextExtent(const gdi::DeviceContext& dc, std::string_view text);
+[[nodiscard]] std::optional<Size> GetTextExtent(const gdi::DeviceContext& dc,
+                                                std::string_view text);
 // A UTF-16 text; an empty size when it cannot be measured.
 [[nodiscard]] Size GetTextExtentW(const gdi::DeviceContext& dc, std::u16string_view text);
 // The extent of the one-character text holding the symbol's glyph code, in the current font.

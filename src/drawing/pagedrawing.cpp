@@ -17,19 +17,22 @@ constexpr int kUnknownDpiExtent = 10000;
 
 int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
 
-void DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol, geom::Point<int> point, const MusicFonts& fonts) {
+void DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol, geom::Point<int> point,
+                const MusicFonts& fonts) {
   BaseDeviceContext wrapper(&dc);
-  if (!FontUtils::GetSymbolFontName(symbol).empty() && fonts.Secondary()) wrapper.SelectFont(fonts.Secondary());
+  if (!FontUtils::GetSymbolFontName(symbol).empty() && fonts.Secondary())
+    wrapper.SelectFont(fonts.Secondary());
   dc.TextOut(point, GlyphText(FontUtils::GetSymbolGlyph(symbol)));
 }
 
 gdi::GdiHandle BuildMusicFont(std::string_view faceName, int lineGap, double scale) {
   QV_LOG_DEBUG("fontName {} lineGap {} fontScale {}", faceName, lineGap, scale);
-  return gdi::CreateFontIndirect(MakeSymbolLogFont(faceName, RoundHalfAway(lineGap * -kMusicFontScale * scale)));
+  return gdi::CreateFontIndirect(
+      MakeSymbolLogFont(faceName, RoundHalfAway(lineGap * -kMusicFontScale * scale)));
 }
 
-void BuildMusicFonts(MusicFonts& fonts, std::string_view primaryFace, std::string_view secondaryFace,
-                     int lineGap, int graceFontSizePercent) {
+void BuildMusicFonts(MusicFonts& fonts, std::string_view primaryFace,
+                     std::string_view secondaryFace, int lineGap, int graceFontSizePercent) {
   fonts.ReleaseTenth();
   fonts.ReleaseScaled();
   fonts.ReleaseSecondary();
@@ -59,16 +62,20 @@ void SetupMetafileMapping(gdi::DeviceContext& dc, geom::Size<int> sizeMillimetre
   dc.SetMapMode(gdi::MM_ANISOTROPIC);
   dc.SetWindowExt({sizeMillimetres.width * 50, sizeMillimetres.height * 50});
   // The device's own extent: its pixels over the same millimetres.
-  dc.SetViewportExt({RoundHalfAway(sizeMillimetres.width * dc.GetDeviceCaps(gdi::LOGPIXELSX) / 25.4),
-                     RoundHalfAway(sizeMillimetres.height * dc.GetDeviceCaps(gdi::LOGPIXELSY) / 25.4)});
+  dc.SetViewportExt(
+      {RoundHalfAway(sizeMillimetres.width * dc.GetDeviceCaps(gdi::LOGPIXELSX) / 25.4),
+       RoundHalfAway(sizeMillimetres.height * dc.GetDeviceCaps(gdi::LOGPIXELSY) / 25.4)});
 }
 
 ScreenPage SetupScreenMapping(gdi::DeviceContext& dc, geom::Size<int> paper, double zoom,
-                              const std::optional<geom::Rect<int>>& clientRect, geom::Point<int> viewportOrigin) {
+                              const std::optional<geom::Rect<int>>& clientRect,
+                              geom::Point<int> viewportOrigin) {
   dc.SetGraphicsMode(gdi::GM_ADVANCED);
   dc.SetMapMode(gdi::MM_ISOTROPIC);
-  const double deviceWidth = dc.GetDeviceCaps(gdi::LOGPIXELSX) * static_cast<double>(paper.width) / kPageUnitsPerInch * zoom;
-  const double deviceHeight = dc.GetDeviceCaps(gdi::LOGPIXELSY) * static_cast<double>(paper.height) / kPageUnitsPerInch * zoom;
+  const double deviceWidth = dc.GetDeviceCaps(gdi::LOGPIXELSX) * static_cast<double>(paper.width) /
+                             kPageUnitsPerInch * zoom;
+  const double deviceHeight = dc.GetDeviceCaps(gdi::LOGPIXELSY) *
+                              static_cast<double>(paper.height) / kPageUnitsPerInch * zoom;
   dc.SetWindowExt(paper);
   dc.SetViewportExt({RoundHalfAway(deviceWidth), RoundHalfAway(deviceHeight)});
   if (!clientRect) {

@@ -35,21 +35,22 @@ std::vector<std::array<GeomPoint, 4>> BeamBarPolygons(GeomRect beamLine, int bea
     step = -step;
   }
   auto yAt = [&beamLine](int x) {
-    return beamLine.top + Trunc(static_cast<double>(beamLine.bottom - beamLine.top) * (x - beamLine.left) /
-                                (beamLine.right - beamLine.left));
+    return beamLine.top + Trunc(static_cast<double>(beamLine.bottom - beamLine.top) *
+                                (x - beamLine.left) / (beamLine.right - beamLine.left));
   };
   const int yFrom = yAt(xFrom);
   const int yTo = yAt(xTo);
   for (int k = 0; k < beamCount; ++k) {
     const int dy = k * step;
     bars.push_back({GeomPoint{xFrom, yFrom + dy}, GeomPoint{xTo, yTo + dy},
-                    GeomPoint{xTo, yTo + thickness + dy}, GeomPoint{xFrom, yFrom + thickness + dy}});
+                    GeomPoint{xTo, yTo + thickness + dy},
+                    GeomPoint{xFrom, yFrom + thickness + dy}});
   }
   return bars;
 }
 
-std::optional<BeamStem> BeamStemLine(GeomRect beamLine, GeomPoint note, int stemDirection, int lineGap,
-                                     int headWidth, double stemThickness) {
+std::optional<BeamStem> BeamStemLine(GeomRect beamLine, GeomPoint note, int stemDirection,
+                                     int lineGap, int headWidth, double stemThickness) {
   if (beamLine.left == beamLine.right) return std::nullopt;
   const bool up = stemDirection == 1;
   const int width = ThicknessToWidth(stemThickness);
@@ -64,8 +65,8 @@ std::optional<BeamStem> BeamStemLine(GeomRect beamLine, GeomPoint note, int stem
   return BeamStem{{{note.x, y}, note}, width};
 }
 
-std::vector<GeomPoint> CurvePolygon(GeomRect chord, int height, int thickness, int steps, double span,
-                                    const std::optional<GeomRect>& clip) {
+std::vector<GeomPoint> CurvePolygon(GeomRect chord, int height, int thickness, int steps,
+                                    double span, const std::optional<GeomRect>& clip) {
   std::vector<GeomPoint> points;
   if (steps < 1 || !(span > 0.0 && span <= 2.0)) return points;
   const int half = thickness / 2;
@@ -108,7 +109,8 @@ std::array<GeomRect, 2> CurvedBracketClips(GeomRect chord, int gapLeft, int gapR
 std::vector<Segment> TupletBracketLines(GeomRect chord, int gapLeft, int hook) {
   if (chord.left == chord.right) return {};
   const int dx = gapLeft - chord.left;
-  const int dy = Trunc((chord.bottom - chord.top) * (static_cast<double>(dx) / (chord.right - chord.left)));
+  const int dy =
+      Trunc((chord.bottom - chord.top) * (static_cast<double>(dx) / (chord.right - chord.left)));
   const GeomPoint leftEnd{chord.left, chord.top};
   const GeomPoint leftHook{chord.left, chord.top + hook};
   const GeomPoint rightEnd{chord.right, chord.bottom};

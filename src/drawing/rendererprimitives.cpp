@@ -21,47 +21,53 @@ void DrawSegments(IRenderer& renderer, const std::vector<Segment>& segments, con
 
 }  // namespace
 
-void FillBeamPolygon(IRenderer& renderer, geom::Rect<int> beamLine, int beamCount, int xFrom, int xTo,
-                     int stemDirection, Colour colour, int lineGap, int headWidth) {
+void FillBeamPolygon(IRenderer& renderer, geom::Rect<int> beamLine, int beamCount, int xFrom,
+                     int xTo, int stemDirection, Colour colour, int lineGap, int headWidth) {
   const Pen pen = FillPen(colour);
-  for (const auto& bar : BeamBarPolygons(beamLine, beamCount, xFrom, xTo, stemDirection, lineGap, headWidth)) {
+  for (const auto& bar :
+       BeamBarPolygons(beamLine, beamCount, xFrom, xTo, stemDirection, lineGap, headWidth)) {
     renderer.FillPolygon({bar.begin(), bar.end()}, pen);
   }
 }
 
 void DrawBeamStem(IRenderer& renderer, geom::Rect<int> beamLine, geom::Point<int> note,
-                  int stemDirection, Colour colour, int lineGap, int headWidth, double stemThickness) {
+                  int stemDirection, Colour colour, int lineGap, int headWidth,
+                  double stemThickness) {
   const auto stem = BeamStemLine(beamLine, note, stemDirection, lineGap, headWidth, stemThickness);
   if (!stem) return;
-  renderer.DrawLine(stem->line.from, stem->line.to, Pen(colour, static_cast<float>(stem->penWidth)));
+  renderer.DrawLine(stem->line.from, stem->line.to,
+                    Pen(colour, static_cast<float>(stem->penWidth)));
 }
 
 void FillCurve(IRenderer& renderer, Colour colour, geom::Rect<int> chord, int height, int thickness,
                int steps, double span) {
-  renderer.FillPolygon(CurvePolygon(chord, height, thickness, steps, span, std::nullopt), FillPen(colour));
+  renderer.FillPolygon(CurvePolygon(chord, height, thickness, steps, span, std::nullopt),
+                       FillPen(colour));
 }
 
-void FillClippedCurve(IRenderer& renderer, Colour colour, geom::Rect<int> chord, geom::Rect<int> clip,
-                      int height, int thickness, int steps, double span) {
+void FillClippedCurve(IRenderer& renderer, Colour colour, geom::Rect<int> chord,
+                      geom::Rect<int> clip, int height, int thickness, int steps, double span) {
   renderer.FillPolygon(CurvePolygon(chord, height, thickness, steps, span, clip), FillPen(colour));
 }
 
 void DrawCurvedTupletBracket(IRenderer& renderer, Colour colour, geom::Rect<int> chord, int gapLeft,
-                             int gapRight, int height, int thickness, int steps, int margin, double span) {
+                             int gapRight, int height, int thickness, int steps, int margin,
+                             double span) {
   for (const auto& clip : CurvedBracketClips(chord, gapLeft, gapRight, margin)) {
     FillClippedCurve(renderer, colour, chord, clip, height, thickness, steps, span);
   }
 }
 
-void DrawTupletBracket(IRenderer& renderer, Colour colour, geom::Rect<int> chord, int gapLeft, int hook,
-                       double thickness) {
+void DrawTupletBracket(IRenderer& renderer, Colour colour, geom::Rect<int> chord, int gapLeft,
+                       int hook, double thickness) {
   DrawSegments(renderer, TupletBracketLines(chord, gapLeft, hook),
                Pen(colour, static_cast<float>(ThicknessToWidth(thickness))));
 }
 
-void DrawOctaveLine(IRenderer& renderer, geom::Point<int> start, int length, int penWidth, Colour colour,
-                    int period) {
-  DrawSegments(renderer, OctaveDashes(start, length, period), Pen(colour, static_cast<float>(penWidth)));
+void DrawOctaveLine(IRenderer& renderer, geom::Point<int> start, int length, int penWidth,
+                    Colour colour, int period) {
+  DrawSegments(renderer, OctaveDashes(start, length, period),
+               Pen(colour, static_cast<float>(penWidth)));
 }
 
 void DrawBarLine(IRenderer& renderer, geom::Point<int> top, int height, int width, Colour colour,

@@ -19,7 +19,8 @@ struct AlignRow {
 
 constexpr std::array<AlignRow, 6> kAlignments{{
     {TextAlign::BaselineLeft, gdi::TA_BASELINE, gdi::TA_BASELINE},
-    {TextAlign::BaselineCentre, gdi::TA_BASELINE | gdi::TA_CENTER, gdi::TA_BASELINE | gdi::TA_CENTER},
+    {TextAlign::BaselineCentre, gdi::TA_BASELINE | gdi::TA_CENTER,
+     gdi::TA_BASELINE | gdi::TA_CENTER},
     {TextAlign::BaselineRight, gdi::TA_BASELINE | gdi::TA_RIGHT, gdi::TA_BASELINE | gdi::TA_RIGHT},
     {TextAlign::TopLeft, gdi::TA_TOP | gdi::TA_LEFT, gdi::TA_BASELINE},
     {TextAlign::TopCentre, gdi::TA_CENTER, gdi::TA_BASELINE},
@@ -37,7 +38,8 @@ const AlignRow& RowOf(TextAlign align) {
 // previous one afterwards.
 class ScopedSelect {
  public:
-  ScopedSelect(gdi::DeviceContext& dc, const gdi::GdiHandle& object, gdi::ObjectKind kind) : dc_(dc) {
+  ScopedSelect(gdi::DeviceContext& dc, const gdi::GdiHandle& object, gdi::ObjectKind kind)
+      : dc_(dc) {
     if (object && dc.GetCurrentObject(kind) != object) previous_ = dc.SelectObject(object);
   }
   ~ScopedSelect() {
@@ -54,7 +56,8 @@ class ScopedSelect {
 // Text colour and background for one glyph or text, put back afterwards.
 class ScopedTextState {
  public:
-  ScopedTextState(gdi::DeviceContext& dc, gdi::ColorRef colour, std::optional<gdi::ColorRef> background)
+  ScopedTextState(gdi::DeviceContext& dc, gdi::ColorRef colour,
+                  std::optional<gdi::ColorRef> background)
       : dc_(dc),
         textColour_(dc.SetTextColor(colour)),
         bkMode_(dc.SetBkMode(background ? gdi::OPAQUE : gdi::TRANSPARENT)) {
@@ -96,7 +99,9 @@ WindowsCanvas::~WindowsCanvas() {
   if (saveLevel_ > 0) dc_.RestoreDC(saveLevel_);
 }
 
-OutputDeviceType WindowsCanvas::GetOutputDeviceType() const { return win::GetOutputDeviceType(dc_); }
+OutputDeviceType WindowsCanvas::GetOutputDeviceType() const {
+  return win::GetOutputDeviceType(dc_);
+}
 
 void WindowsCanvas::DrawLine(const Point& from, const Point& to, const Pen& pen) {
   gdi::GdiHandle handle = CanvasCaches::Instance().PenFor(pen);
@@ -118,14 +123,16 @@ void WindowsCanvas::FillPolygon(const std::vector<Point>& points, const Pen& pen
   if (points.size() < 2) return;
   auto& caches = CanvasCaches::Instance();
   ScopedSelect selectPen(dc_, caches.PenFor(pen), gdi::ObjectKind::Pen);
-  ScopedSelect selectBrush(dc_, pen.filled ? caches.BrushFor(pen) : gdi::GetStockObject(gdi::NULL_BRUSH),
+  ScopedSelect selectBrush(dc_,
+                           pen.filled ? caches.BrushFor(pen) : gdi::GetStockObject(gdi::NULL_BRUSH),
                            gdi::ObjectKind::Brush);
   dc_.Polygon(points);
 }
 
 void WindowsCanvas::FillRectangle(const Rect& rect, const Colour& colour) {
   ScopedSelect selectPen(dc_, gdi::GetStockObject(gdi::NULL_PEN), gdi::ObjectKind::Pen);
-  ScopedSelect selectBrush(dc_, CanvasCaches::Instance().BrushFor(Pen(colour, 1.0F)), gdi::ObjectKind::Brush);
+  ScopedSelect selectBrush(dc_, CanvasCaches::Instance().BrushFor(Pen(colour, 1.0F)),
+                           gdi::ObjectKind::Brush);
   dc_.Rectangle(rect);
 }
 
@@ -192,10 +199,12 @@ void WindowsCanvas::DrawTextUnscaled(const std::string& text, const Point& at, c
 }
 
 void WindowsCanvas::DrawSymbolUnscaled(SymbolIndex symbol, const Point& at, const FontSpec& primary,
-                                       const FontSpec& secondary, const Pen& style, TextAlign align) {
+                                       const FontSpec& secondary, const Pen& style,
+                                       TextAlign align) {
   dc_.SaveDC();
   SelectForDeviceUnits();
-  const bool secondaryWanted = !FontUtils::GetSymbolFontName(symbol).empty() && !secondary.faceName.empty();
+  const bool secondaryWanted =
+      !FontUtils::GetSymbolFontName(symbol).empty() && !secondary.faceName.empty();
   dc_.SelectObject(CanvasCaches::Instance().MusicFont(secondaryWanted ? secondary : primary));
   dc_.SetTextAlign(UnscaledTextAlignFlags(align));
   DrawGlyph(symbol, at, style);

@@ -26,10 +26,10 @@ class WindowsCanvas final : public IRenderer {
   void FillPolygon(const std::vector<Point>& points, const Pen& pen) override;
   void FillRectangle(const Rect& rect, const Colour& colour) override;
   void DrawRectangleWithPen(const Rect& rect, const Pen& pen) override;
-  void DrawText(const std::string& text, const Point& at, const FontSpec& font, const Colour& colour,
-                TextAlign align) override;
-  void DrawSymbol(SymbolIndex symbol, const Point& at, const FontSpec& primary, const FontSpec& secondary,
-                  const Pen& style) override;
+  void DrawText(const std::string& text, const Point& at, const FontSpec& font,
+                const Colour& colour, TextAlign align) override;
+  void DrawSymbol(SymbolIndex symbol, const Point& at, const FontSpec& primary,
+                  const FontSpec& secondary, const Pen& style) override;
   [[nodiscard]] geom::Size<int> GetSymbolExtent(SymbolIndex symbol, const FontSpec& primary,
                                                 const FontSpec& secondary) override;
   [[nodiscard]] Point LPtoDP(const Point& point) override;

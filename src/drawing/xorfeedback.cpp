@@ -1,8 +1,8 @@
 #include "drawing/xorfeedback.h"
 
-#include "platform/gdi/xoroverlay.h"
 #include "drawing/basedevicecontext.h"
 #include "drawing/gdiobjectmakers.h"
+#include "platform/gdi/xoroverlay.h"
 
 namespace qv::graphics::win {
 
@@ -18,7 +18,8 @@ void DrawXorShape(gdi::DeviceContext& dc, gdi::XorShape::Kind kind,
     gdi::XorShape shape{kind, {}, *pen.handle.AsPen(), gdi::LogBrush{gdi::BS_NULL, 0}};
     for (const auto& p : points) shape.points.push_back(dc.LPtoDP(p));
     if (kind == gdi::XorShape::Kind::Rectangle) {
-      if (const auto* brush = dc.GetCurrentObject(gdi::ObjectKind::Brush).AsBrush()) shape.brush = *brush;
+      if (const auto* brush = dc.GetCurrentObject(gdi::ObjectKind::Brush).AsBrush())
+        shape.brush = *brush;
     }
     overlay->Toggle(std::move(shape));
   } else {
@@ -34,18 +35,18 @@ void DrawXorShape(gdi::DeviceContext& dc, gdi::XorShape::Kind kind,
 }  // namespace
 
 void DrawXorRect(gdi::DeviceContext& dc, geom::Rect<int> rect, gdi::ColorRef colour) {
-  DrawXorShape(dc, gdi::XorShape::Kind::Rectangle, {{rect.left, rect.top}, {rect.right, rect.bottom}},
-               gdi::PS_DOT, colour);
+  DrawXorShape(dc, gdi::XorShape::Kind::Rectangle,
+               {{rect.left, rect.top}, {rect.right, rect.bottom}}, gdi::PS_DOT, colour);
 }
 
 void DrawXorLine(gdi::DeviceContext& dc, geom::Rect<int> line, gdi::ColorRef colour) {
-  DrawXorShape(dc, gdi::XorShape::Kind::Polyline, {{line.left, line.top}, {line.right, line.bottom}},
-               gdi::PS_DOT, colour);
+  DrawXorShape(dc, gdi::XorShape::Kind::Polyline,
+               {{line.left, line.top}, {line.right, line.bottom}}, gdi::PS_DOT, colour);
 }
 
 void DrawXorMarkerLine(gdi::DeviceContext& dc, geom::Rect<int> line, gdi::ColorRef colour) {
-  DrawXorShape(dc, gdi::XorShape::Kind::Polyline, {{line.left, line.top}, {line.right, line.bottom}},
-               gdi::PS_SOLID, colour);
+  DrawXorShape(dc, gdi::XorShape::Kind::Polyline,
+               {{line.left, line.top}, {line.right, line.bottom}}, gdi::PS_SOLID, colour);
 }
 
 void DrawXorPolyline(gdi::DeviceContext& dc, const std::vector<geom::Point<int>>& points,

@@ -3,10 +3,9 @@
 // of notification, some kinds keyed by an id, a pair of codes or a topic pattern. Delivery is
 // synchronous on the notifying thread.
 
+#include <boost/signals2/connection.hpp>
 #include <functional>
 #include <string>
-
-#include <boost/signals2/connection.hpp>
 
 #include "notifier/notifiertypes.h"
 #include "qvcore/foundation/cursorlocation.h"

@@ -1,6 +1,5 @@
 #include "notifier/notifier.h"
 
-
 #include "common/log.h"
 
 namespace qv {
@@ -42,7 +41,8 @@ Notifier::Connection Notifier::Subscribe(ObjectType objectType, ActionType actio
 
 Notifier::Connection Notifier::Subscribe(const std::string& topicKey, bool deliverLast,
                                          TopicFunction function) {
-  auto connection = topicSignals_.try_emplace(topicKey, topicKey).first->second.signal.connect(function);
+  auto connection =
+      topicSignals_.try_emplace(topicKey, topicKey).first->second.signal.connect(function);
   if (deliverLast) {
     if (auto found = lastTopicValues_.find(topicKey); found != lastTopicValues_.end()) {
       function(found->second);

@@ -1,9 +1,9 @@
 #include "supportfiles/patchlistfilereader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
@@ -31,8 +31,8 @@ Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices
   const auto count = static_cast<std::size_t>(count_);
   if (header + 1 == lines.end()) return std::vector<std::string>(count);
   if (!header[1].empty()) {
-    return std::unexpected(Error::Make(fmt::format(
-        "Invalid line after header line; expected blank line; found {}", header[1])));
+    return std::unexpected(Error::Make(
+        fmt::format("Invalid line after header line; expected blank line; found {}", header[1])));
   }
   std::vector<std::string> names =
       addIndices == ShouldAddIndices::Yes ? NumberedNames(count_) : std::vector<std::string>(count);

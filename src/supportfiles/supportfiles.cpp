@@ -79,14 +79,16 @@ List LoadDefinitions(const std::optional<std::filesystem::path>& program,
   if (logged) QV_LOG_INFO("loading user {} file {}", loggedAs, user->string());
   const auto userRead = load(*user);
   if (userRead) return merge(definitions, *userRead);
-  if (logged) QV_LOG_WARN("Error {} parsing user {} file {}", userRead.error(), loggedAs, user->string());
+  if (logged)
+    QV_LOG_WARN("Error {} parsing user {} file {}", userRead.error(), loggedAs, user->string());
   return definitions;
 }
 
 template GuitarTabDefinition::List LoadDefinitions(
     const std::optional<std::filesystem::path>&, const std::optional<std::filesystem::path>&,
     Expected<GuitarTabDefinition::List> (*)(const std::filesystem::path&),
-    GuitarTabDefinition::List (*)(const GuitarTabDefinition::List&, const GuitarTabDefinition::List&),
+    GuitarTabDefinition::List (*)(const GuitarTabDefinition::List&,
+                                  const GuitarTabDefinition::List&),
     std::string_view);
 template SymbolDefinition::List LoadDefinitions(
     const std::optional<std::filesystem::path>&, const std::optional<std::filesystem::path>&,

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "supportfiles/patchlistfilereader.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldefinition.h"
+#include "supportfiles/patchlistfilereader.h"
 
 namespace qv::io {
 

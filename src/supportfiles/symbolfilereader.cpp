@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "qvcore/foundation/stringutils.h"
 
@@ -118,7 +117,8 @@ SymbolDefinition::List ReadEntries(const Json& entries) {
 
 Expected<SymbolDefinition::List> SymbolFileReader::ParseFile() const {
   try {
-    const std::string text{std::istreambuf_iterator<char>(input_), std::istreambuf_iterator<char>()};
+    const std::string text{std::istreambuf_iterator<char>(input_),
+                           std::istreambuf_iterator<char>()};
     const Json document = Json::parse(text, nullptr, true, false);
     if (document.is_null()) return SymbolDefinition::List{};
     if (!document.is_object()) throw TypeMismatch("object", document);

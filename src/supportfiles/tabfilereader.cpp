@@ -1,9 +1,9 @@
 #include "supportfiles/tabfilereader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
@@ -23,8 +23,8 @@ Expected<std::vector<std::string>> TabFileReader::ReadData() const {
     } else if (EqualsIgnoringAsciiCase(line, kHeader)) {
       headerSeen = true;
     } else {
-      return std::unexpected(Error::Make(fmt::format("invalid guitar tab file; got {} expected {}",
-                                                     NarrowToUtf8(line), kHeader)));
+      return std::unexpected(Error::Make(
+          fmt::format("invalid guitar tab file; got {} expected {}", NarrowToUtf8(line), kHeader)));
     }
   }
   if (input.bad()) return std::unexpected(Error::Make("Error reading file: " + path_.string()));

@@ -1,8 +1,8 @@
 #include "app/commandline.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -32,10 +32,9 @@ Parsed Parse(std::vector<const char*> arguments) {
 
 TEST(CommandLineTest, OptionsReachTheirFields) {
   const std::string config = std::filesystem::temp_directory_path().string();
-  const Parsed parsed =
-      Parse({"--config", config.c_str(), "--hidesplash", "--listenPort", "7000", "-d", "2",
-             "--log-output", "CONSOLE", "--log-file", "q.log", "-l", "info", "--debuglog-level",
-             "warn", "first.mid", "second.mid"});
+  const Parsed parsed = Parse({"--config", config.c_str(), "--hidesplash", "--listenPort", "7000",
+                               "-d", "2", "--log-output", "CONSOLE", "--log-file", "q.log", "-l",
+                               "info", "--debuglog-level", "warn", "first.mid", "second.mid"});
   const CommandLineOptions& o = parsed.options;
   EXPECT_EQ(o.configFile, config);  // a folder passes the existence check
   EXPECT_TRUE(o.hideSplash);
@@ -100,10 +99,11 @@ TEST(CommandLineTest, AMissingConfigurationFileIsReportedAndStopsTheStart) {
     EXPECT_STREQ(error.what(), "Invalid configuration file");
   }
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].rfind("Missing Config|Configuration file not found: /no/such/Quavermint.toml\n"
-                             "Current directory: ",
-                             0),
-            0u);
+  EXPECT_EQ(
+      reports[0].rfind("Missing Config|Configuration file not found: /no/such/Quavermint.toml\n"
+                       "Current directory: ",
+                       0),
+      0u);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "platform/gdi/drawingfixture.h"
 #include "drawing/clientdevicecontext.h"
 #include "drawing/gdiobjectmakers.h"
 #include "drawing/gdiwrappers.h"
 #include "drawing/musicfonts.h"
 #include "drawing/pagedrawing.h"
+#include "platform/gdi/drawingfixture.h"
 
 namespace qv::graphics::win {
 namespace {
@@ -69,7 +69,8 @@ TEST_F(BaseDeviceContextTest, PreparedPageContext) {
     EXPECT_NE(dc_->GetCurrentObject(gdi::ObjectKind::Font), music);
   }
   {
-    BaseDeviceContext unprepared = make_basedevicecontext(dc_.get(), gdi::GdiHandle{}, OutputDeviceType::Display);
+    BaseDeviceContext unprepared =
+        make_basedevicecontext(dc_.get(), gdi::GdiHandle{}, OutputDeviceType::Display);
     EXPECT_EQ(dc_->GetBkMode(), gdi::OPAQUE);
   }
 }
@@ -90,7 +91,9 @@ class FakeWindow final : public gdi::IClientWindow {
   void ReleaseDC(gdi::DeviceContext* dc) override {
     events.push_back(dc->GetTextColor() == 0 ? "release restored" : "release changed");
   }
-  std::optional<geom::Rect<int>> GetClientRect() const override { return geom::Rect<int>{0, 0, 50, 50}; }
+  std::optional<geom::Rect<int>> GetClientRect() const override {
+    return geom::Rect<int>{0, 0, 50, 50};
+  }
   std::vector<std::string> events;
 
  private:
@@ -193,8 +196,8 @@ namespace {
 TEST(ScreenMappingTest, APageOfNoWidthIsNotCentredInTheWindow) {
   auto surface = gdi::testing::WhiteImage(50, 50);
   gdi::DeviceContext dc(*surface);
-  const ScreenPage page = SetupScreenMapping(dc, {10500, 14850}, 0.0, geom::Rect<int>{0, 0, 800, 600},
-                                             {0, 0});
+  const ScreenPage page =
+      SetupScreenMapping(dc, {10500, 14850}, 0.0, geom::Rect<int>{0, 0, 800, 600}, {0, 0});
   EXPECT_EQ(page.width, 0.0);
   EXPECT_EQ(dc.GetMapping().WindowOrg(), (geom::Point<int>{0, 0}));
 }

@@ -4,26 +4,25 @@
 // helper heads and stems grey and blue, labels green; only the symbols themselves are black, so
 // the test also checks that every symbol left black ink in its cell.
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/musicfonts.h"
+#include "drawing/pagedrawing.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/foundation/fontutils.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiobjectmakers.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/musicfonts.h"
-#include "drawing/pagedrawing.h"
 
 namespace {
 
@@ -228,21 +227,47 @@ std::vector<PlacementRow> Placements() {
     Ornament(sheet, s, id, 41);
   };
   return {
-      {34, 37, marker},           {38, 38, arrowLeft},         {39, 40, fromX},
-      {45, 47, commonTime},       {48, 57, timeDigit},         {58, 61, note},
-      {62, 62, aboveStave},       {65, 65, ornament},          {66, 68, clef},
-      {69, 69, accentAboveHead},  {70, 71, clef},              {72, 75, accentAboveHead},
-      {76, 77, flag(false, 4 * kGap)}, {78, 78, flag(false, 9 * kGap / 2)},
-      {79, 79, flag(false, 11 * kGap / 2)}, {80, 80, flag(false, 7 * kGap / 2)},
-      {81, 82, clef},             {96, 100, onMiddleLine},     {101, 101, dotInSpace},
-      {102, 103, flag(true, 7 * kGap / 2)}, {104, 104, flag(true, 4 * kGap)},
-      {105, 105, flag(true, 9 * kGap / 2)}, {106, 106, flag(true, 5 * kGap)},
-      {107, 108, note},           {109, 112, besideHead},      {113, 113, restAt(37)},
-      {114, 114, restAt(35)},     {115, 115, restAt(37)},      {116, 125, restAt(31)},
-      {126, 126, restAt(35)},     {130, 148, ornament},        {149, 151, regionSymbol},
-      {152, 160, ornament},       {161, 171, dynamic},         {180, 180, curlyBrace},
-      {182, 183, bracketHook},    {190, 190, tupletNumber},    {210, 219, tupletNumber},
-      {220, 220, restAt(37)},     {221, 225, restAt(31)},      {226, 226, restAt(35)},
+      {34, 37, marker},
+      {38, 38, arrowLeft},
+      {39, 40, fromX},
+      {45, 47, commonTime},
+      {48, 57, timeDigit},
+      {58, 61, note},
+      {62, 62, aboveStave},
+      {65, 65, ornament},
+      {66, 68, clef},
+      {69, 69, accentAboveHead},
+      {70, 71, clef},
+      {72, 75, accentAboveHead},
+      {76, 77, flag(false, 4 * kGap)},
+      {78, 78, flag(false, 9 * kGap / 2)},
+      {79, 79, flag(false, 11 * kGap / 2)},
+      {80, 80, flag(false, 7 * kGap / 2)},
+      {81, 82, clef},
+      {96, 100, onMiddleLine},
+      {101, 101, dotInSpace},
+      {102, 103, flag(true, 7 * kGap / 2)},
+      {104, 104, flag(true, 4 * kGap)},
+      {105, 105, flag(true, 9 * kGap / 2)},
+      {106, 106, flag(true, 5 * kGap)},
+      {107, 108, note},
+      {109, 112, besideHead},
+      {113, 113, restAt(37)},
+      {114, 114, restAt(35)},
+      {115, 115, restAt(37)},
+      {116, 125, restAt(31)},
+      {126, 126, restAt(35)},
+      {130, 148, ornament},
+      {149, 151, regionSymbol},
+      {152, 160, ornament},
+      {161, 171, dynamic},
+      {180, 180, curlyBrace},
+      {182, 183, bracketHook},
+      {190, 190, tupletNumber},
+      {210, 219, tupletNumber},
+      {220, 220, restAt(37)},
+      {221, 225, restAt(31)},
+      {226, 226, restAt(35)},
   };
 }
 
@@ -258,7 +283,8 @@ Stave CellStave(int index) {
   return {left, left + 4 * kGap, top + 8 * kGap};
 }
 
-// Counts dark pixels (darker than the grey helpers, and not blue, red or green) in a rectangle of device pixels.
+// Counts dark pixels (darker than the grey helpers, and not blue, red or green) in a rectangle of
+// device pixels.
 int InkIn(cairo_surface_t* image, int x0, int y0, int x1, int y1) {
   cairo_surface_flush(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
@@ -317,8 +343,8 @@ TEST_P(GlyphSheetTest, EverySymbolDrawsInkAtItsReferencePoint) {
     (*place)(sheet, stave, symbols[i]);
   }
 
-  const auto file = std::filesystem::current_path() /
-                    ("glyphsheet_" + std::to_string(pixelsPerGap) + ".png");
+  const auto file =
+      std::filesystem::current_path() / ("glyphsheet_" + std::to_string(pixelsPerGap) + ".png");
   ASSERT_TRUE((*surface)->WritePng(file).has_value());
   EXPECT_GT(std::filesystem::file_size(file), 0u);
 

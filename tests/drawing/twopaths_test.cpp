@@ -7,13 +7,13 @@
 #include <array>
 #include <functional>
 
-#include "platform/gdi/drawingfixture.h"
 #include "drawing/basedevicecontext.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/gdiwrappers.h"
 #include "drawing/pagedrawing.h"
 #include "drawing/rendererprimitives.h"
 #include "drawing/windowscanvas.h"
+#include "platform/gdi/drawingfixture.h"
 
 namespace qv::graphics::win {
 namespace {
@@ -23,9 +23,9 @@ constexpr int kHeadWidth = 50;
 constexpr gdi::ColorRef kBlue = gdi::Rgb(20, 40, 200);
 constexpr gdi::ColorRef kBlack = gdi::Rgb(0, 0, 0);
 constexpr std::array<SymbolIndex, 8> kSymbols{71, 70, 99, 98, 109, 81, 116, 221};
-constexpr std::array<TextAlign, 6> kAlignments{TextAlign::BaselineLeft, TextAlign::BaselineCentre,
+constexpr std::array<TextAlign, 6> kAlignments{TextAlign::BaselineLeft,  TextAlign::BaselineCentre,
                                                TextAlign::BaselineRight, TextAlign::TopLeft,
-                                               TextAlign::TopCentre, TextAlign::TopRight};
+                                               TextAlign::TopCentre,     TextAlign::TopRight};
 const FontSpec kTextFont{"Arial", 60.0F, false, false, false};
 const FontSpec kPrimary{"QVW Symbols", kLineGap * 5.29F, false, false, false};
 const FontSpec kSecondary{"QV3 Symbols2", kLineGap * 5.29F, false, false, false};
@@ -62,8 +62,10 @@ void DrawWithDeviceContext(gdi::DeviceContext& dc) {
   DrawBarLine(dc, {2000, 200}, 400, 24, kBlack, true);
   DrawBarLine(dc, {2100, 200}, 400, 1, kBlack, true);
 
-  gdi::GdiHandle font = gdi::CreateFontIndirect(
-      {.height = -60, .weight = gdi::FW_NORMAL, .charSet = gdi::DEFAULT_CHARSET, .faceName = "Arial"});
+  gdi::GdiHandle font = gdi::CreateFontIndirect({.height = -60,
+                                                 .weight = gdi::FW_NORMAL,
+                                                 .charSet = gdi::DEFAULT_CHARSET,
+                                                 .faceName = "Arial"});
   BaseDeviceContext wrapper(&dc);
   wrapper.SelectFont(font);
   wrapper.SetBkMode(gdi::TRANSPARENT);

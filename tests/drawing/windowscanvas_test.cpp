@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gdi/drawingfixture.h"
 #include "drawing/canvascaches.h"
+#include "platform/gdi/drawingfixture.h"
 
 namespace qv::graphics::win {
 namespace {
@@ -52,7 +52,8 @@ TEST_F(WindowsCanvasTest, AlignmentFlags) {
     unsigned scaled;
     unsigned unscaled;
   };
-  const Row rows[] = {{TextAlign::BaselineCentre, gdi::TA_BASELINE | gdi::TA_CENTER, gdi::TA_BASELINE | gdi::TA_CENTER},
+  const Row rows[] = {{TextAlign::BaselineCentre, gdi::TA_BASELINE | gdi::TA_CENTER,
+                       gdi::TA_BASELINE | gdi::TA_CENTER},
                       {TextAlign::TopCentre, gdi::TA_CENTER, gdi::TA_BASELINE},
                       {TextAlign::TopRight, gdi::TA_RIGHT, gdi::TA_BASELINE}};
   for (const auto& row : rows) {
@@ -69,7 +70,8 @@ TEST_F(WindowsCanvasTest, DegenerateCallsDrawNothing) {
   Pen nullPen(0xff000000, 1.0F);
   nullPen.dashStyle = DashStyle::Null;
   canvas.DrawLine({10, 10}, {100, 100}, nullPen);
-  canvas.DrawText(std::string("\0abc", 4), {10, 50}, {"Arial", 20.0F}, 0xff000000, TextAlign::BaselineLeft);
+  canvas.DrawText(std::string("\0abc", 4), {10, 50}, {"Arial", 20.0F}, 0xff000000,
+                  TextAlign::BaselineLeft);
   EXPECT_EQ(CountNonWhite(*surface_), 0);
   Pen invalid(0xff000000, 1.0F);
   invalid.dashStyle = static_cast<DashStyle>(6);

@@ -20,18 +20,22 @@ TEST_F(SessionTest, PlayingMovesTheTrackerAndStopStopsIt) {
   const std::size_t mark = session.LogMark();
   session.Keys("ctrl+l");
   if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
-  ASSERT_TRUE(session.WaitUntil([&] { return Compare(grab(), still, kChannelTolerance).differing > 0; }, 10s))
-      << "no tracker appeared\n" << session.Where();
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return Compare(grab(), still, kChannelTolerance).differing > 0; }, 10s))
+      << "no tracker appeared\n"
+      << session.Where();
   const Image playing = grab();
   std::this_thread::sleep_for(1s);
-  EXPECT_GT(Compare(grab(), playing, kChannelTolerance).differing, 0u) << "the tracker did not move";
+  EXPECT_GT(Compare(grab(), playing, kChannelTolerance).differing, 0u)
+      << "the tracker did not move";
 
   session.Step("stop (Ctrl+L again)");
   session.Keys("ctrl+l");
   std::this_thread::sleep_for(500ms);
   const Image stopped = grab();
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(Compare(grab(), stopped, kChannelTolerance).differing, 0u) << "the tracker moves on after Stop";
+  EXPECT_EQ(Compare(grab(), stopped, kChannelTolerance).differing, 0u)
+      << "the tracker moves on after Stop";
   const auto code = QuitByMenu();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);

@@ -30,7 +30,8 @@ int PdfPages(const fs::path& pdf) {
 std::vector<fs::path> PdfFiles(const fs::path& home) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".pdf") found.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".pdf")
+      found.push_back(entry.path());
   }
   return found;
 }
@@ -49,11 +50,13 @@ TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   session.Display().Keys("Down");
   ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
   ASSERT_TRUE(session.WaitUntil([this] { return !PdfFiles(session.Home()).empty(); }, 60s))
-      << "no PDF was written\n" << session.Where();
+      << "no PDF was written\n"
+      << session.Where();
 
   session.Step("count the PDF's pages");
   const auto pdfs = PdfFiles(session.Home());
-  ASSERT_TRUE(session.WaitUntil([&pdfs] { return PdfPages(pdfs.front()) > 0; }, 30s)) << pdfs.front();
+  ASSERT_TRUE(session.WaitUntil([&pdfs] { return PdfPages(pdfs.front()) > 0; }, 30s))
+      << pdfs.front();
   EXPECT_EQ(PdfPages(pdfs.front()), PrintedPageCount(song));
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }

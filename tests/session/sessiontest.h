@@ -14,7 +14,9 @@
 
 namespace qv::test {
 
-inline std::filesystem::path TestData() { return std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata"; }
+inline std::filesystem::path TestData() {
+  return std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata";
+}
 
 // "first page painted N ms after start; page window WxH at X,Y"
 inline const std::regex kFirstPagePainted(
@@ -22,8 +24,7 @@ inline const std::regex kFirstPagePainted(
 
 class SessionTest : public ::testing::Test {
  protected:
-  SessionTest()
-      : session(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+  SessionTest() : session(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
   void TearDown() override {
     if (!HasFailure()) return;

@@ -27,7 +27,8 @@ std::optional<std::pair<int, int>> FirstStave(const Image& page, int x) {
   for (std::size_t i = 0; i + 4 < dark.size(); ++i) {
     const int gap = dark[i + 1] - dark[i];
     bool even = gap > 2;
-    for (std::size_t j = i + 1; j < i + 4; ++j) even = even && std::abs(dark[j + 1] - dark[j] - gap) <= 1;
+    for (std::size_t j = i + 1; j < i + 4; ++j)
+      even = even && std::abs(dark[j + 1] - dark[j] - gap) <= 1;
     if (even) return std::pair{dark[i], dark[i + 4]};
   }
   return std::nullopt;

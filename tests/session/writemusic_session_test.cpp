@@ -55,8 +55,9 @@ class WritingSession : public SessionTest {
   // The tool's button on the tool bar as the screen shows it now.
   [[nodiscard]] Image ToolButtonLook(int toolId) {
     const ScreenPoint at = ToolButtonCentre(page_, toolId);
-    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2, at.y - kToolButtonHeight / 2 + 2,
-                                   kToolButtonWidth - 4, kToolButtonHeight - 4});
+    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
+                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
+                                   kToolButtonHeight - 4});
   }
 
   // Clicks at the point until the tool's button shows it current: a click can be lost while
@@ -67,7 +68,11 @@ class WritingSession : public SessionTest {
     for (int attempt = 0; attempt < 3; ++attempt) {
       session.Display().Click(at.x, at.y);
       if (session.WaitUntil(
-              [&] { return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing > 10; }, 5s)) {
+              [&] {
+                return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing >
+                       10;
+              },
+              5s)) {
         return;
       }
     }
@@ -81,7 +86,8 @@ class WritingSession : public SessionTest {
 
   // The page once it differs from `before` and has stopped changing.
   std::optional<Image> WaitForChange(const Image& before) {
-    if (!session.WaitUntil([&] { return Compare(Grab(), before, kChannelTolerance).differing > 20; }, 5s)) {
+    if (!session.WaitUntil(
+            [&] { return Compare(Grab(), before, kChannelTolerance).differing > 20; }, 5s)) {
       return std::nullopt;
     }
     return Settled();
@@ -102,7 +108,10 @@ class WritingSession : public SessionTest {
     const Image wanted = Cropped(expected, area);
     const std::size_t allowed = wanted.pixels.size() / 200;
     return session.WaitUntil(
-        [&] { return Compare(Cropped(Grab(), area), wanted, kChannelTolerance).differing <= allowed; }, 5s);
+        [&] {
+          return Compare(Cropped(Grab(), area), wanted, kChannelTolerance).differing <= allowed;
+        },
+        5s);
   }
 
   // Ctrl+Z gives back the page before the step, Ctrl+Y the page after it.
@@ -143,7 +152,8 @@ class WritingSession : public SessionTest {
       return std::nullopt;
     }
     ExpectUndoAndRedo(what, before, *after);
-    return ChangedColumnsMiddle(before, *after, stave_->Middle(), stave_->Gap() / 2, kChannelTolerance);
+    return ChangedColumnsMiddle(before, *after, stave_->Middle(), stave_->Gap() / 2,
+                                kChannelTolerance);
   }
 
   // The rest palette from the Palette menu, its button of a crotchet rest, a click on the
@@ -161,14 +171,17 @@ class WritingSession : public SessionTest {
     const auto crotchet = std::ranges::find(rests, kCrotchet, &RestButton::noteType);
     ASSERT_NE(crotchet, rests.end());
     const ScreenPoint button = PaletteButtonCentre(
-        {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height}, crotchet->button);
+        {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height},
+        crotchet->button);
     ClickUntilCurrent(button, kNoteTool);
     ClickPage(x, stave_->Middle());
     ClickTool(kPointerTool);
     session.Menu("p", "r");
-    ASSERT_TRUE(ComesToShow(before, *palette)) << "the Rests palette did not hide\n" << session.Where();
+    ASSERT_TRUE(ComesToShow(before, *palette)) << "the Rests palette did not hide\n"
+                                               << session.Where();
     const Image after = Settled();
-    ASSERT_GT(Compare(after, before, kChannelTolerance).differing, 20u) << "no rest was written\n" << session.Where();
+    ASSERT_GT(Compare(after, before, kChannelTolerance).differing, 20u) << "no rest was written\n"
+                                                                        << session.Where();
     ExpectUndoAndRedo(what, before, after);
   }
 
@@ -219,7 +232,8 @@ class WritingSession : public SessionTest {
 TEST_F(WritingSession, MusicWrittenWithTheMouseAndKeysIsUndoneRedoneSavedAndReadBackTheSame) {
   const fs::path first = session.Home() / "written.qvw";
   const fs::path second = session.Home() / "written-again.qvw";
-  ASSERT_TRUE(StartOnTheEmptySong()) << "no stave with three bars on the empty song's page\n" << session.Where();
+  ASSERT_TRUE(StartOnTheEmptySong()) << "no stave with three bars on the empty song's page\n"
+                                     << session.Where();
 
   const auto quaver1 = WriteNote("a quaver (Q) in bar 1", "q", InBar(1, 0.55));
   ASSERT_TRUE(quaver1);
@@ -238,7 +252,8 @@ TEST_F(WritingSession, MusicWrittenWithTheMouseAndKeysIsUndoneRedoneSavedAndRead
   ASSERT_TRUE(QuitByMenu()) << session.Where();
   const std::string saved = ReadFileBytes(first);
   // A rest is a symbol of the ornament kind.
-  const std::map<std::string, int> written{{"Beam", 1}, {"Lyric", 1}, {"Note", 3}, {"Ornament", 1}, {"Tie", 1}};
+  const std::map<std::string, int> written{
+      {"Beam", 1}, {"Lyric", 1}, {"Note", 3}, {"Ornament", 1}, {"Tie", 1}};
   auto counts = SongObjectCounts(first);
   std::erase_if(counts, [&written](const auto& entry) { return !written.contains(entry.first); });
   EXPECT_EQ(counts, written) << "the saved file does not hold what was written";
@@ -251,7 +266,10 @@ TEST_F(WritingSession, MusicWrittenWithTheMouseAndKeysIsUndoneRedoneSavedAndRead
   session.Step("compare the page with the engine's drawing of the saved file");
   const Image reference = RenderScreenPage(first, page_.width, page_.height, std::stoi((*dpi)[1]));
   const bool same = session.WaitUntil(
-      [&] { return Compare(Grab(), reference, kChannelTolerance).Fraction() <= kMostDifferingFraction; }, 10s);
+      [&] {
+        return Compare(Grab(), reference, kChannelTolerance).Fraction() <= kMostDifferingFraction;
+      },
+      10s);
   EXPECT_TRUE(same) << "the song read back does not look as the engine draws it";
   if (!same) {
     const auto folder = session.KeepForReport();

@@ -20,8 +20,7 @@ class FakePointerTool {
   explicit FakePointerTool(DisplayList& list) : list_(list) {}
 
   static geom::Rect<int> PickBox(geom::Point<int> at) {
-    return {at.x - kPickHalfSize, at.y - kPickHalfSize, at.x + kPickHalfSize,
-            at.y + kPickHalfSize};
+    return {at.x - kPickHalfSize, at.y - kPickHalfSize, at.x + kPickHalfSize, at.y + kPickHalfSize};
   }
 
   std::shared_ptr<IDisplayable> Press(geom::Point<int> at) {

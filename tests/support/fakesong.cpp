@@ -29,11 +29,16 @@ FakeSong::~FakeSong() { selection_->Reset(); }
 
 OrderedObjectList* FakeSong::ListOf(const IPersistable& object) {
   switch (object.GetListType()) {
-    case 1: return &notes_;
-    case 2: return &extras_;
-    case 3: return &keySigs_;
-    case 4: return &globals_;
-    default: return nullptr;
+    case 1:
+      return &notes_;
+    case 2:
+      return &extras_;
+    case 3:
+      return &keySigs_;
+    case 4:
+      return &globals_;
+    default:
+      return nullptr;
   }
 }
 

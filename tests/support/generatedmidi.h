@@ -35,11 +35,13 @@ inline std::vector<std::uint8_t> QuaverFile(int notes) {
   for (int track = 0; track < kTracks; ++track) {
     std::vector<std::uint8_t> events;
     for (int n = 0; n < notes / kTracks; ++n) {
-      const auto key = static_cast<std::uint8_t>(48 + track * 5 + (n % 24 < 12 ? n % 24 : 24 - n % 24));
+      const auto key =
+          static_cast<std::uint8_t>(48 + track * 5 + (n % 24 < 12 ? n % 24 : 24 - n % 24));
       events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | track), key, 80});
       AppendVarLen(events, 240);
       events.insert(events.end(), {static_cast<std::uint8_t>(0x80 | track), key, 0});
-      if (track == 0 && n % 256 == 255) events.insert(events.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+      if (track == 0 && n % 256 == 255)
+        events.insert(events.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
     }
     events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
     out.insert(out.end(), {'M', 'T', 'r', 'k'});

@@ -1,15 +1,15 @@
 #pragma once
-// A hand-made page for tests: a real song with two staves (treble above bass, line gap 10) and a real
-// layout whose rulers and marks the tests add by hand.
+// A hand-made page for tests: a real song with two staves (treble above bass, line gap 10) and a
+// real layout whose rulers and marks the tests add by hand.
 //
 // Stave geometry with gap 10 (spaceAbove 4, spaceBelow 4): each band is 120 high; the upper
 // stave's middle line lies 60 below the ruler top, the lower stave's (offset 120) 180 below.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/foundation/config.h"
 #include "qvcore/layout/layout.h"
@@ -32,12 +32,12 @@ inline constexpr int kBassKind = 1;
 // a key signature and the first division, four divisions and the closing pad and bar line.
 inline std::vector<RuleMark> TwoBarMarks() {
   using T = RuleMarkType;
-  return {{90, 0, T::Bar},       {100, 0, T::Clef},      {130, 0, T::KeySig},
-          {160, 0, T::TimeSig},  {200, 0, T::Division},  {300, 240, T::Division},
-          {400, 480, T::Division}, {500, 720, T::Division}, {600, 960, T::Pad},
-          {620, 960, T::Bar},    {640, 960, T::Clef},    {660, 960, T::KeySig},
-          {700, 960, T::Division}, {800, 1200, T::Division}, {900, 1440, T::Division},
-          {1000, 1680, T::Division}, {1080, 1920, T::Pad}, {1100, 1920, T::Bar}};
+  return {{90, 0, T::Bar},           {100, 0, T::Clef},        {130, 0, T::KeySig},
+          {160, 0, T::TimeSig},      {200, 0, T::Division},    {300, 240, T::Division},
+          {400, 480, T::Division},   {500, 720, T::Division},  {600, 960, T::Pad},
+          {620, 960, T::Bar},        {640, 960, T::Clef},      {660, 960, T::KeySig},
+          {700, 960, T::Division},   {800, 1200, T::Division}, {900, 1440, T::Division},
+          {1000, 1680, T::Division}, {1080, 1920, T::Pad},     {1100, 1920, T::Bar}};
 }
 
 class PageTest : public ::testing::Test {
@@ -76,8 +76,8 @@ class PageTest : public ::testing::Test {
                                    const std::vector<RuleMark>& marks = {},
                                    std::shared_ptr<Stave> first = nullptr,
                                    std::shared_ptr<Stave> last = nullptr) {
-    auto ruler = Ruler::Make(&context, &notifier, top, bottom, first ? first : upper,
-                             last ? last : lower);
+    auto ruler =
+        Ruler::Make(&context, &notifier, top, bottom, first ? first : upper, last ? last : lower);
     ruler->SetStartTick(start);
     ruler->SetEndTick(end);
     for (const auto& mark : marks) ruler->AddRuleMark(mark);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/pagebuild.h"
@@ -13,8 +15,6 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/view/ipagewindow.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/pagedrawing.h"
 
 namespace qv::test {
 

@@ -25,7 +25,9 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   [[nodiscard]] std::string Text() const { return out_.str(); }
-  [[nodiscard]] bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
+  [[nodiscard]] bool Contains(const std::string& part) const {
+    return Text().find(part) != std::string::npos;
+  }
 
  private:
   std::ostringstream out_;

@@ -33,7 +33,9 @@ class NullTool : public IMusicTool {
   void EditNext() override {}
   void EditPrevious() override {}
   void AcceptEdit() override {}
-  [[nodiscard]] std::shared_ptr<IDisplayable> GetDragDisplayObject() const override { return nullptr; }
+  [[nodiscard]] std::shared_ptr<IDisplayable> GetDragDisplayObject() const override {
+    return nullptr;
+  }
   [[nodiscard]] play::SharedMidiOutHandle* GetNotePreview() const override { return nullptr; }
   void SetNotePreview(std::shared_ptr<play::SharedMidiOutHandle>) override {}
   void ResetNotePreview() override {}

@@ -8,11 +8,11 @@
 #include <fmt/core.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,17 +21,17 @@
 
 #include "common/log.h"
 #include "common/logger.h"
+#include "notifier/notifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
-#include "notifier/notifier.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/printout.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagetextmeasure.h"
+#include "qvcore/display/printout.h"
 #include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -51,8 +51,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/symbols/ornament.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/symbols/ornament.h"
 #include "support/headlesspagewindow.h"
 
 namespace qv::test {
@@ -87,7 +87,8 @@ class PrintedScore {
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
     // Start-up logs at the configured level; no log file is set up here.
-    spdlog::set_level(logger::LevelFromName(context_.GetConfig()->GetString("Logging.Level", "error")));
+    spdlog::set_level(
+        logger::LevelFromName(context_.GetConfig()->GetString("Logging.Level", "error")));
     context_.MakeOwnedObjects();
     context_.LoadDisplaySettings();
     context_.LoadLimits();
@@ -141,8 +142,8 @@ class PrintedScore {
     auto addRest = [this, song](const std::shared_ptr<Track>& track,
                                 const std::shared_ptr<Stave>& stave, Tick tick, NotePitch pitch,
                                 SymbolIndex code) {
-      auto rest = MakeOrnament(&context_, song, &notifier_, context_.GetUndoManager(), track,
-                               stave, tick, pitch.step, code);
+      auto rest = MakeOrnament(&context_, song, &notifier_, context_.GetUndoManager(), track, stave,
+                               tick, pitch.step, code);
       song->AddToList(rest);
       return rest;
     };
@@ -240,7 +241,6 @@ class PrintedScore {
     const auto paper = context_.GetPageSize().GetPaperSize();
     return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
   }
-
 
   // The notes among the display objects of the page just printed.
   void CollectNotes(std::unordered_set<const MusicObjectImpl*>& notes) {

@@ -78,8 +78,7 @@ void RecordingRenderer::DrawTextUnscaled(const std::string& text, const Point& a
 void RecordingRenderer::DrawSymbolUnscaled(SymbolIndex symbol, const Point& at,
                                            const graphics::FontSpec& primary,
                                            const graphics::FontSpec& secondary,
-                                           const graphics::Pen& style,
-                                           graphics::TextAlign align) {
+                                           const graphics::Pen& style, graphics::TextAlign align) {
   records.push_back({.call = Call::SymbolUnscaled,
                      .points = {at},
                      .pen = style,

@@ -40,7 +40,8 @@ class RecordingRenderer final : public graphics::IRenderer {
     SymbolIndex symbol = 0;
   };
 
-  explicit RecordingRenderer(graphics::OutputDeviceType device = graphics::OutputDeviceType::Display)
+  explicit RecordingRenderer(
+      graphics::OutputDeviceType device = graphics::OutputDeviceType::Display)
       : device_(device) {}
 
   std::vector<Record> records;

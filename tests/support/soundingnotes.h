@@ -33,9 +33,9 @@ inline std::vector<SoundingNote> SoundingNotesOf(IQVContext& context,
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
   EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
   TrackListEventGrabber grabber(&song->GetNoteList());
-  const auto proxies = factory.WriteBlock(converter, 0, [&](const EventProxyFactory::Object& previous) {
-    return grabber.GetEvents(previous, 0, 0);
-  });
+  const auto proxies = factory.WriteBlock(
+      converter, 0,
+      [&](const EventProxyFactory::Object& previous) { return grabber.GetEvents(previous, 0, 0); });
   std::vector<SoundingNote> notes;
   std::map<std::pair<int, int>, std::deque<std::size_t>> open;
   for (const auto& proxy : proxies) {

@@ -10,9 +10,9 @@ std::shared_ptr<TestMusicObject> TestMusicObject::Make(IQVContext* context, INot
 
 TestMusicObject::TestMusicObject(IQVContext* context, INotifier* notifier,
                                  IUndoManager* undoManager, const Args& args)
-    : MusicObjectImpl(context, args.song, notifier, undoManager, {}, args.stave, args.tick, args.pitch,
-                      static_cast<int>(args.type), ObjectAttributes{}, 0, kNormalNote, 0, 0, 0,
-                      Links{}, false),
+    : MusicObjectImpl(context, args.song, notifier, undoManager, {}, args.stave, args.tick,
+                      args.pitch, static_cast<int>(args.type), ObjectAttributes{}, 0, kNormalNote,
+                      0, 0, 0, Links{}, false),
       listType_(args.listType) {}
 
 std::shared_ptr<IUndoable> TestMusicObject::Clone() const {

@@ -1,10 +1,10 @@
 #include "supportfiles/fontsymbolmapreader.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "qvcore/foundation/fileutils.h"
@@ -35,8 +35,8 @@ class FontSymbolMapReaderTest : public ::testing::Test {
 
 TEST_F(FontSymbolMapReaderTest, EntriesBecomeGlyphsAndTheFirstOfASymbolWins) {
   const std::string name = std::string(FontUtils::SymbolNames()[3].name);
-  const auto map = ParseFontSymbolMap(Write(MapOf(
-      R"([{"name": ")" + name + R"(", "index": 70.5, "xOffsetAsPercent": -50,
+  const auto map = ParseFontSymbolMap(Write(MapOf(R"([{"name": ")" + name +
+                                                  R"(", "index": 70.5, "xOffsetAsPercent": -50,
            "xOffsetHotSpotAsPercentage": 10, "yOffsetHotSpotAsPercentage": -2.5,
            "leftExtentAsPercentage": 1, "topExtentAsPercentage": 2,
            "rightExtentAsPercentage": 3, "bottomExtentAsPercentage": 4, "fontName": "QV3 Symbols2"},
@@ -66,7 +66,10 @@ TEST_F(FontSymbolMapReaderTest, AMapWithoutUsableEntriesLeavesTheBuiltInMap) {
 TEST_F(FontSymbolMapReaderTest, FilesThatAreNotMapsThrowBeforeAnythingChanges) {
   const auto before = FontUtils::GetSymbolMap();
   const char* const broken[] = {
-      "", "{ not json", "[1]", R"({"fontSymbolMap": {}})",
+      "",
+      "{ not json",
+      "[1]",
+      R"({"fontSymbolMap": {}})",
       R"({"fontSymbolMap": {"defaultFontName": 3}})",
       R"({"fontSymbolMap": {"defaultFontName": "x", "symbolMap": [{"name": 1, "index": 1}]}})",
       R"({"fontSymbolMap": {"defaultFontName": "x", "symbolMap": [{"name": "a", "index": "1"}]}})",

@@ -18,7 +18,8 @@ std::string Entry(const std::string& name, const std::string& fields) {
   return R"({"name": ")" + name + R"(", "font": "Serif", )" + fields + "}";
 }
 
-constexpr const char* kPlainFields = R"("pointSize": 12, "string": "%", "xOffset": 1, "yOffset": -2)";
+constexpr const char* kPlainFields =
+    R"("pointSize": 12, "string": "%", "xOffset": 1, "yOffset": -2)";
 
 TEST(SymbolFileReaderTest, ListsInFileOrder) {
   struct Row {
@@ -32,8 +33,9 @@ TEST(SymbolFileReaderTest, ListsInFileOrder) {
       {"null document", "null", {}},
       {"null member", R"({"quavermintSymbolMap": null})", {}},
       {"a single value is skipped", R"({"quavermintSymbolMap": 5})", {}},
-      {"array order", std::string(R"({"quavermintSymbolMap": [)") + Entry("B", kPlainFields) + "," +
-                          Entry("A", kPlainFields) + "]}",
+      {"array order",
+       std::string(R"({"quavermintSymbolMap": [)") + Entry("B", kPlainFields) + "," +
+           Entry("A", kPlainFields) + "]}",
        {"B", "A"}},
       {"object values in key order",
        std::string(R"({"quavermintSymbolMap": {"z": )") + Entry("Z", kPlainFields) + R"(, "a": )" +
@@ -45,7 +47,8 @@ TEST(SymbolFileReaderTest, ListsInFileOrder) {
            Entry("kept", kPlainFields) + R"(, 7, "text"]})",
        {"kept"}},
       {"other members ignored",
-       std::string(R"({"quavermintSymbolMap": [)") + Entry("A", std::string(kPlainFields) + R"(, "colour": "red")") + "]}",
+       std::string(R"({"quavermintSymbolMap": [)") +
+           Entry("A", std::string(kPlainFields) + R"(, "colour": "red")") + "]}",
        {"A"}},
   };
   for (const Row& row : rows) {
@@ -67,25 +70,51 @@ TEST(SymbolFileReaderTest, NumbersAreConverted) {
     geom::Point<int> offset;
   };
   const Row rows[] = {
-      {"fractions", R"("pointSize": 12.9, "string": 57424.5, "xOffset": -1.5, "yOffset": 2.5)", 12,
-       u"\uE051", {-2, 3}},
-      {"booleans as point size", R"("pointSize": true, "string": "\u00e9\u266f", "xOffset": 0, "yOffset": 0)",
-       1, u"\u00E9\u266F", {0, 0}},
-      {"false", R"("pointSize": false, "string": "a", "xOffset": 0, "yOffset": 0)", 0, u"a", {0, 0}},
-      {"low 32 bits", R"("pointSize": 4294967308, "string": 65601, "xOffset": -4294967297, "yOffset": 0)",
-       12, u"A", {-1, 0}},
-      {"negative fraction truncated", R"("pointSize": -3.7, "string": "a", "xOffset": 0, "yOffset": 0)",
-       -3, u"a", {0, 0}},
-      {"surrogate code unit replaced", R"("pointSize": 12, "string": 55296, "xOffset": 0, "yOffset": 0)",
-       12, u"\uFFFD", {0, 0}},
-      {"low surrogate replaced", R"("pointSize": 12, "string": 57343.2, "xOffset": 0, "yOffset": 0)",
-       12, u"\uFFFD", {0, 0}},
-      {"pair from escapes", R"("pointSize": 12, "string": "\ud834\udd1e", "xOffset": 0, "yOffset": 0)",
-       12, u"\U0001D11E", {0, 0}},
+      {"fractions",
+       R"("pointSize": 12.9, "string": 57424.5, "xOffset": -1.5, "yOffset": 2.5)",
+       12,
+       u"\uE051",
+       {-2, 3}},
+      {"booleans as point size",
+       R"("pointSize": true, "string": "\u00e9\u266f", "xOffset": 0, "yOffset": 0)",
+       1,
+       u"\u00E9\u266F",
+       {0, 0}},
+      {"false",
+       R"("pointSize": false, "string": "a", "xOffset": 0, "yOffset": 0)",
+       0,
+       u"a",
+       {0, 0}},
+      {"low 32 bits",
+       R"("pointSize": 4294967308, "string": 65601, "xOffset": -4294967297, "yOffset": 0)",
+       12,
+       u"A",
+       {-1, 0}},
+      {"negative fraction truncated",
+       R"("pointSize": -3.7, "string": "a", "xOffset": 0, "yOffset": 0)",
+       -3,
+       u"a",
+       {0, 0}},
+      {"surrogate code unit replaced",
+       R"("pointSize": 12, "string": 55296, "xOffset": 0, "yOffset": 0)",
+       12,
+       u"\uFFFD",
+       {0, 0}},
+      {"low surrogate replaced",
+       R"("pointSize": 12, "string": 57343.2, "xOffset": 0, "yOffset": 0)",
+       12,
+       u"\uFFFD",
+       {0, 0}},
+      {"pair from escapes",
+       R"("pointSize": 12, "string": "\ud834\udd1e", "xOffset": 0, "yOffset": 0)",
+       12,
+       u"\U0001D11E",
+       {0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto list = Parse(std::string(R"({"quavermintSymbolMap": [)") + Entry("S", row.fields) + "]}");
+    const auto list =
+        Parse(std::string(R"({"quavermintSymbolMap": [)") + Entry("S", row.fields) + "]}");
     ASSERT_TRUE(list.has_value()) << list.error().description;
     ASSERT_EQ(list->size(), 1u);
     const SymbolDefinition& definition = *list->front();
@@ -105,15 +134,21 @@ TEST(SymbolFileReaderTest, FailuresDropTheWholeFile) {
   };
   const std::string good = Entry("good", kPlainFields) + ",";
   const Row rows[] = {
-      {"offset true", R"({"quavermintSymbolMap": [)" + good + Entry("S", R"("pointSize": 1, "string": "a", "xOffset": true, "yOffset": 0)") + "]}",
+      {"offset true",
+       R"({"quavermintSymbolMap": [)" + good +
+           Entry("S", R"("pointSize": 1, "string": "a", "xOffset": true, "yOffset": 0)") + "]}",
        "type must be number, but is boolean"},
       {"font a number", R"({"quavermintSymbolMap": [)" + good + R"({"name": "S", "font": 5}]})",
        "type must be string, but is number"},
       {"name wrong before a missing key", R"({"quavermintSymbolMap": [{"name": [1]}]})",
        "type must be string, but is array"},
-      {"string a boolean", R"({"quavermintSymbolMap": [)" + Entry("S", R"("pointSize": 1, "string": false, "xOffset": 0, "yOffset": 0)") + "]}",
+      {"string a boolean",
+       R"({"quavermintSymbolMap": [)" +
+           Entry("S", R"("pointSize": 1, "string": false, "xOffset": 0, "yOffset": 0)") + "]}",
        "type must be string, but is boolean"},
-      {"point size a string", R"({"quavermintSymbolMap": [)" + Entry("S", R"("pointSize": "12", "string": "a", "xOffset": 0, "yOffset": 0)") + "]}",
+      {"point size a string",
+       R"({"quavermintSymbolMap": [)" +
+           Entry("S", R"("pointSize": "12", "string": "a", "xOffset": 0, "yOffset": 0)") + "]}",
        "type must be number, but is string"},
       {"root an array", "[1]", ""},
       {"root a string", R"("text")", ""},
@@ -122,7 +157,10 @@ TEST(SymbolFileReaderTest, FailuresDropTheWholeFile) {
       {"comments refused", "// c\n{}", ""},
       {"invalid UTF-8", "{\"quavermintSymbolMap\": [{\"name\": \"\xE9\"}]}", ""},
       {"unpaired escape", R"({"quavermintSymbolMap": [{"name": "\ud800"}]})", ""},
-      {"number too large", R"({"quavermintSymbolMap": [)" + Entry("S", R"("pointSize": 1e999, "string": "a", "xOffset": 0, "yOffset": 0)") + "]}", ""},
+      {"number too large",
+       R"({"quavermintSymbolMap": [)" +
+           Entry("S", R"("pointSize": 1e999, "string": "a", "xOffset": 0, "yOffset": 0)") + "]}",
+       ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -34,7 +34,8 @@ class TabFileTest : public ::testing::Test {
   }
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("qv_tabfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("qv_tabfile_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -52,9 +53,13 @@ TEST_F(TabFileTest, Headers) {
   const Row rows[] = {
       {"capitals", "\n  \nQUAVERMINT GUITAR TAB FILE\n[C]\n\n  C\n", "", 2},
       {"carriage return", "Quavermint Guitar Tab File\r\n[C]\n",
-       "invalid guitar tab file; got Quavermint Guitar Tab File\r expected Quavermint Guitar Tab File", 0},
+       "invalid guitar tab file; got Quavermint Guitar Tab File\r expected Quavermint Guitar Tab "
+       "File",
+       0},
       {"trailing blank", "Quavermint Guitar Tab File \n",
-       "invalid guitar tab file; got Quavermint Guitar Tab File  expected Quavermint Guitar Tab File", 0},
+       "invalid guitar tab file; got Quavermint Guitar Tab File  expected Quavermint Guitar Tab "
+       "File",
+       0},
       {"comment before header", "; tabs\nQuavermint Guitar Tab File\n",
        "invalid guitar tab file; got ; tabs expected Quavermint Guitar Tab File", 0},
       {"blank lines only", "\n \r\n\t\n", "", 0},
@@ -87,7 +92,8 @@ TEST(TabLinesTest, Cleaning) {
       {"comments and blanks go", Lines({"  ; indented comment", "[C] ; not a comment", "   ", "x"}),
        Lines({"[C] ; not a comment", "x"})},
       {"trailing blanks go, leading stay", Lines({" x \r"}), Lines({" x"})},
-      {"indented block", Lines({"  [C]", "  C", "  =", "  ||||o|"}), Lines({"[C]", "C", "=", "||||o|"})},
+      {"indented block", Lines({"  [C]", "  C", "  =", "  ||||o|"}),
+       Lines({"[C]", "C", "=", "||||o|"})},
       {"unindented name in indented block loses a letter", Lines({"[Am]", "  A", "  ||||||"}),
        Lines({"m]", "A", "||||||"})},
       {"indentation carries to the next block", Lines({"  [C]", "  ||||||", "  [D]", "  D"}),
@@ -104,9 +110,9 @@ TEST(TabLinesTest, Cleaning) {
 
 TEST(TabLinesTest, Definitions) {
   const auto definitions = MakeGuitarTabDefinitions(
-      Lines({"[C]", "C major", "x  o o", "=", "||||o|", "||o|||", "|o||||", "[G]", "G major", "=",
-             "||||||", "||||||*", "[[Am]]", "A minor", "junk", "=", "x|||||", "[C]", "again", "=",
-             "o|||||"}));
+      Lines({"[C]",  "C major", "x  o o", "=",      "||||o|",  "||o|||", "|o||||",
+             "[G]",  "G major", "=",      "||||||", "||||||*", "[[Am]]", "A minor",
+             "junk", "=",       "x|||||", "[C]",    "again",   "=",      "o|||||"}));
   ASSERT_EQ(definitions.size(), 4u);
   const GuitarTabDefinition& c = *definitions[0];
   EXPECT_EQ(c.GetName(), "C");
@@ -137,7 +143,8 @@ TEST(TabLinesTest, Definitions) {
 TEST(TabLinesTest, FirstDefinitionWithoutUpperRowHasSpaces) {
   const auto definitions = MakeGuitarTabDefinitions(Lines({"[E]", "E", "=", "||||||"}));
   ASSERT_EQ(definitions.size(), 1u);
-  EXPECT_EQ(definitions[0]->GetUpperRow(), GuitarTabDefinition::Row({' ', ' ', ' ', ' ', ' ', ' '}));
+  EXPECT_EQ(definitions[0]->GetUpperRow(),
+            GuitarTabDefinition::Row({' ', ' ', ' ', ' ', ' ', ' '}));
   EXPECT_EQ(definitions[0]->GetRowCount(), 1);
   EXPECT_TRUE(definitions[0]->GetMarks().empty());
 }

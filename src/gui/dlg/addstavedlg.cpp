@@ -30,7 +30,8 @@ std::function<bool(const std::string&)> OtherStaveHas(std::shared_ptr<Stave> sta
 AddStaveDlg::AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args,
                          gsl::not_null<IQVContext*> context, std::shared_ptr<Stave> stave,
                          StaveFinder finder)
-    : FormDialog(parent, std::make_unique<AddStaveForm>(args, OtherStaveHas(stave, std::move(finder)),
-                                                        TitlesOf(context, stave))) {}
+    : FormDialog(parent,
+                 std::make_unique<AddStaveForm>(args, OtherStaveHas(stave, std::move(finder)),
+                                                TitlesOf(context, stave))) {}
 
 }  // namespace qv::dlg

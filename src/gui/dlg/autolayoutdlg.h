@@ -1,5 +1,6 @@
 #pragma once
-// The Auto Layout dialog (resource 4002). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Auto Layout dialog (resource 4002). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/autolayoutform.h"

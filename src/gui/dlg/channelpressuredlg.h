@@ -1,5 +1,6 @@
 #pragma once
-// The Channel Pressure dialog (resource 4010). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Channel Pressure dialog (resource 4010). Construct with the parent window and the record;
+// Run() answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/channelpressureform.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The Select Track dialog (resource 4006). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Select Track dialog (resource 4006). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/choosetrackform.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The Clef dialog (resource 4003). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Clef dialog (resource 4003). Construct with the parent window and the record; Run() answers 1
+// for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/clefform.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The Configuration dialog (resource 4012): the folders and support files in a list that scrolls sideways.
-// Construct with the parent window and the lines; Run() shows them until OK.
+// The Configuration dialog (resource 4012): the folders and support files in a list that scrolls
+// sideways. Construct with the parent window and the lines; Run() shows them until OK.
 
 #include <memory>
 
@@ -12,7 +12,8 @@ namespace qv::dlg {
 class ConfigurationDlg final : public gui::FormDialog {
  public:
   ConfigurationDlg(wxWindow* parent, const ListBoxArgs& args)
-      : FormDialog(parent, std::make_unique<ListBoxForm>(ListBoxForm::ConfigurationTable(), args)) {}
+      : FormDialog(parent, std::make_unique<ListBoxForm>(ListBoxForm::ConfigurationTable(), args)) {
+  }
 };
 
 }  // namespace qv::dlg

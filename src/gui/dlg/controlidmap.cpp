@@ -11,7 +11,7 @@ constexpr int kReservedFirst = 4999;
 constexpr int kReservedLast = 5999;
 constexpr int kReservedMovedBy = 20000;  // to 24999..25999, which no control uses
 constexpr int kHighestWxId = 32766;
-constexpr int kHighMovedTo = 26000;        // ids above the toolkit's limit, from 32767
+constexpr int kHighMovedTo = 26000;  // ids above the toolkit's limit, from 32767
 
 }  // namespace
 

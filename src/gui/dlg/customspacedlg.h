@@ -1,5 +1,6 @@
 #pragma once
-// The Custom Space dialog (resource 4005). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Custom Space dialog (resource 4005). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/customspaceform.h"

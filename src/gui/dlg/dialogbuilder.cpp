@@ -37,8 +37,7 @@ bool IsDialogButton(const ControlRow& row) { return row.id == 1 || row.id == 2; 
 bool Stretches(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::ComboEdit ||
          kind == ControlKind::ComboList || kind == ControlKind::SortedList ||
-         kind == ControlKind::Static || kind == ControlKind::Slider ||
-         kind == ControlKind::ListBox;
+         kind == ControlKind::Static || kind == ControlKind::Slider || kind == ControlKind::ListBox;
 }
 
 bool HasLabelCell(const ControlRow& row) {
@@ -121,8 +120,7 @@ class Builder {
           line->Add(MakeControl(parent, row), 1, wxALIGN_CENTER_VERTICAL);
         grid->Add(line, wxGBPosition(gridRow, 1), wxDefaultSpan, wxEXPAND);
       } else {
-        line->Add(MakeControl(parent, row), Stretches(row.kind) ? 1 : 0,
-                  wxALIGN_CENTER_VERTICAL);
+        line->Add(MakeControl(parent, row), Stretches(row.kind) ? 1 : 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(line, wxGBPosition(gridRow, 0), wxGBSpan(1, 2), wxEXPAND);
       }
     }
@@ -163,8 +161,8 @@ class Builder {
                                    table_.StartsGroup(row) ? wxRB_GROUP : 0);
         break;
       case ControlKind::ComboEdit:
-        window = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, editSize, 0,
-                                nullptr, wxCB_DROPDOWN);
+        window = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, editSize, 0, nullptr,
+                                wxCB_DROPDOWN);
         break;
       case ControlKind::ComboList:
       case ControlKind::SortedList:
@@ -180,9 +178,9 @@ class Builder {
         window = new wxSlider(parent, id, 0, 0, 1, wxDefaultPosition, editSize, wxSL_HORIZONTAL);
         break;
       case ControlKind::ListBox:
-        window = new wxListBox(parent, id, wxDefaultPosition, dialog_.FromDIP(wxSize(kListWidth, kListHeight)), 0,
-                               nullptr,
-                               wxLB_SINGLE | ((row.flags & dlg::kScrollsSideways) ? wxLB_HSCROLL : 0));
+        window = new wxListBox(
+            parent, id, wxDefaultPosition, dialog_.FromDIP(wxSize(kListWidth, kListHeight)), 0,
+            nullptr, wxLB_SINGLE | ((row.flags & dlg::kScrollsSideways) ? wxLB_HSCROLL : 0));
         break;
     }
     if (row.id > 0) windows_[row.id] = window;

@@ -82,7 +82,8 @@ void ReadControl(wxWindow& window, ControlKind kind, ControlState& state) {
       state.check = CheckOf(static_cast<wxCheckBox&>(window));
       break;
     case ControlKind::Radio:
-      state.check = static_cast<wxRadioButton&>(window).GetValue() ? dlg::kChecked : dlg::kUnchecked;
+      state.check =
+          static_cast<wxRadioButton&>(window).GetValue() ? dlg::kChecked : dlg::kUnchecked;
       break;
     case ControlKind::ComboEdit: {
       auto& box = static_cast<wxComboBox&>(window);
@@ -161,7 +162,8 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
     }
     case ControlKind::Radio: {
       auto& radio = static_cast<wxRadioButton&>(window);
-      if (radio.GetValue() != (state.check == dlg::kChecked)) radio.SetValue(state.check == dlg::kChecked);
+      if (radio.GetValue() != (state.check == dlg::kChecked))
+        radio.SetValue(state.check == dlg::kChecked);
       break;
     }
     case ControlKind::ComboEdit: {
@@ -328,9 +330,8 @@ void FormDialog::OnButton(int id) { Dispatch(id, ControlEvent::Clicked); }
 
 void FormDialog::ShowRefusal(const dlg::Refusal& refusal) {
   const wxString caption =
-      refusal.productCaption
-          ? Text(ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption))
-          : wxString(wxMessageBoxCaptionStr);
+      refusal.productCaption ? Text(ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption))
+                             : wxString(wxMessageBoxCaptionStr);
   const long style = wxOK | (refusal.productCaption ? 0 : wxICON_EXCLAMATION);
   for (const std::string& box : refusal.boxes) {
     wxMessageDialog message(this, Text(box), caption, style);
@@ -364,12 +365,14 @@ void FormDialog::BindControls() {
         break;
       case ControlKind::CheckBox:
       case ControlKind::ThreeState:
-        window->Bind(wxEVT_CHECKBOX,
-                     [this, controlId](wxCommandEvent&) { Dispatch(controlId, ControlEvent::Clicked); });
+        window->Bind(wxEVT_CHECKBOX, [this, controlId](wxCommandEvent&) {
+          Dispatch(controlId, ControlEvent::Clicked);
+        });
         break;
       case ControlKind::Radio:
-        window->Bind(wxEVT_RADIOBUTTON,
-                     [this, controlId](wxCommandEvent&) { Dispatch(controlId, ControlEvent::Clicked); });
+        window->Bind(wxEVT_RADIOBUTTON, [this, controlId](wxCommandEvent&) {
+          Dispatch(controlId, ControlEvent::Clicked);
+        });
         break;
       case ControlKind::ListBox:
         window->Bind(wxEVT_LISTBOX, [this, controlId](wxCommandEvent&) {
@@ -394,8 +397,9 @@ void FormDialog::BindControls() {
                      [this, controlId](wxFocusEvent& event) { OnFocusLost(controlId, event); });
         break;
       case ControlKind::Slider:
-        window->Bind(wxEVT_SLIDER,
-                     [this, controlId](wxCommandEvent&) { Dispatch(controlId, ControlEvent::Scrolled); });
+        window->Bind(wxEVT_SLIDER, [this, controlId](wxCommandEvent&) {
+          Dispatch(controlId, ControlEvent::Scrolled);
+        });
         break;
       default:
         break;

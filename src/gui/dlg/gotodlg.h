@@ -1,5 +1,6 @@
 #pragma once
-// The Go To dialog (resource 4051). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Go To dialog (resource 4051). Construct with the parent window and the record; Run() answers
+// 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/gotoform.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The Marker Position dialog (resource 4054). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Marker Position dialog (resource 4054). Construct with the parent window and the record;
+// Run() answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/markerform.h"

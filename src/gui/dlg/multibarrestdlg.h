@@ -1,5 +1,6 @@
 #pragma once
-// The Multi-bar Rest dialog (resource 4070). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Multi-bar Rest dialog (resource 4070). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/multibarrestform.h"

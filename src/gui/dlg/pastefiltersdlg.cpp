@@ -15,8 +15,7 @@ constexpr int kControllerListWidth = 180;
 constexpr int kControllerListHeight = 200;
 }  // namespace
 
-PasteSpecialDlg::PasteSpecialDlg(wxWindow* parent,
-                                 const std::vector<std::string>& controllerNames,
+PasteSpecialDlg::PasteSpecialDlg(wxWindow* parent, const std::vector<std::string>& controllerNames,
                                  gsl::not_null<FilterList*> filters, FilterList::Type set,
                                  const std::string& caption)
     : FormDialog(parent,

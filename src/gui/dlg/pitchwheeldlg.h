@@ -1,5 +1,6 @@
 #pragma once
-// The Pitch Wheel dialog (resource 4034). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Pitch Wheel dialog (resource 4034). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/pitchwheelform.h"

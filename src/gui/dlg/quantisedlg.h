@@ -1,5 +1,6 @@
 #pragma once
-// The Quantise dialog (resource 4035). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Quantise dialog (resource 4035). Construct with the parent window and the record; Run()
+// answers 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/quantiseform.h"

@@ -10,8 +10,7 @@ namespace qv::dlg {
 
 SelectedLyricsDlg::SelectedLyricsDlg(wxWindow* parent, SelectedLyricsArgs& args,
                                      gsl::not_null<IQVContext*> context)
-    : FormDialog(parent,
-                 std::make_unique<SelectedLyricsForm>(args, context->GetActiveUnitName())),
+    : FormDialog(parent, std::make_unique<SelectedLyricsForm>(args, context->GetActiveUnitName())),
       args_(args) {}
 
 void SelectedLyricsDlg::OnButton(int id) {

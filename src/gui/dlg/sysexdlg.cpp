@@ -23,7 +23,9 @@ const io::FileFilterList kFilters = {{"SysEx(*.SYX)", "*.syx"}, {"All Files (*.*
 
 SysExDlg::SysExDlg(wxWindow* parent, SysExArgs& args, gsl::not_null<IQVContext*> context,
                    std::string title)
-    : FormDialog(parent, std::make_unique<SysExForm>(args)), context_(context), title_(std::move(title)) {}
+    : FormDialog(parent, std::make_unique<SysExForm>(args)),
+      context_(context),
+      title_(std::move(title)) {}
 
 wxTextCtrl& SysExDlg::MessageEdit() const {
   auto* edit = dynamic_cast<wxTextCtrl*>(Control(kMessage));
@@ -39,7 +41,8 @@ void SysExDlg::OnButton(int id) {
 
 void SysExDlg::AppendChecksum() {
   wxTextCtrl& edit = MessageEdit();
-  const int skip = context_->GetConfig()->GetInt32(sysex::kNumberToSkipKey, sysex::kDefaultNumberToSkip);
+  const int skip =
+      context_->GetConfig()->GetInt32(sysex::kNumberToSkipKey, sysex::kDefaultNumberToSkip);
   long from = 0;
   long to = 0;
   edit.GetSelection(&from, &to);

@@ -1,5 +1,6 @@
 #pragma once
-// The Tuplet dialog (resource 4072). Construct with the parent window and the record; Run() answers 1 for OK.
+// The Tuplet dialog (resource 4072). Construct with the parent window and the record; Run() answers
+// 1 for OK.
 
 #include "gui/dlg/transferdialog.h"
 #include "qvcore/dlg/tupletform.h"

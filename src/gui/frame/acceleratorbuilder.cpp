@@ -17,14 +17,22 @@ struct KeyCode {
 };
 
 constexpr std::array kKeyCodes{
-    KeyCode{Key::Space, WXK_SPACE},     KeyCode{Key::Backspace, WXK_BACK},
-    KeyCode{Key::Tab, WXK_TAB},         KeyCode{Key::Enter, WXK_RETURN},
-    KeyCode{Key::Escape, WXK_ESCAPE},   KeyCode{Key::PageUp, WXK_PAGEUP},
-    KeyCode{Key::PageDown, WXK_PAGEDOWN}, KeyCode{Key::End, WXK_END},
-    KeyCode{Key::Home, WXK_HOME},       KeyCode{Key::Left, WXK_LEFT},
-    KeyCode{Key::Up, WXK_UP},           KeyCode{Key::Right, WXK_RIGHT},
-    KeyCode{Key::Down, WXK_DOWN},       KeyCode{Key::Insert, WXK_INSERT},
-    KeyCode{Key::Delete, WXK_DELETE},   KeyCode{Key::F1, WXK_F1},
+    KeyCode{Key::Space, WXK_SPACE},
+    KeyCode{Key::Backspace, WXK_BACK},
+    KeyCode{Key::Tab, WXK_TAB},
+    KeyCode{Key::Enter, WXK_RETURN},
+    KeyCode{Key::Escape, WXK_ESCAPE},
+    KeyCode{Key::PageUp, WXK_PAGEUP},
+    KeyCode{Key::PageDown, WXK_PAGEDOWN},
+    KeyCode{Key::End, WXK_END},
+    KeyCode{Key::Home, WXK_HOME},
+    KeyCode{Key::Left, WXK_LEFT},
+    KeyCode{Key::Up, WXK_UP},
+    KeyCode{Key::Right, WXK_RIGHT},
+    KeyCode{Key::Down, WXK_DOWN},
+    KeyCode{Key::Insert, WXK_INSERT},
+    KeyCode{Key::Delete, WXK_DELETE},
+    KeyCode{Key::F1, WXK_F1},
     KeyCode{Key::F5, WXK_F5},
 };
 
@@ -50,8 +58,7 @@ wxAcceleratorTable BuildAcceleratorTable(int number) {
   std::vector<wxAcceleratorEntry> entries;
   for (const Accelerator& accelerator : AcceleratorTable(number)) {
     const int id = ToWxId(accelerator.command);
-    entries.emplace_back(FlagsOf(accelerator.stroke.modifiers), CodeOf(accelerator.stroke.key),
-                         id);
+    entries.emplace_back(FlagsOf(accelerator.stroke.modifiers), CodeOf(accelerator.stroke.key), id);
     if (number == kMainAccelerators && accelerator.stroke == kCtrlH) {
       entries.emplace_back(wxACCEL_NORMAL, WXK_BACK, id);
     }

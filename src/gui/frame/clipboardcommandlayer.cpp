@@ -32,21 +32,23 @@ ClipboardCommandLayer::ClipboardCommandLayer(gsl::not_null<wxFrame*> frame,
                                              FrameCommands& commands, IQVBaseWindow* owner)
     : messageBox_(frame),
       dialogs_(frame),
-      services_{context, &NotifierOf(*context), &messageBox_, &commands.GetDisplayUpdates(),
-                owner, ShowBusy, nullptr},
+      services_{context,      &NotifierOf(*context),
+                &messageBox_, &commands.GetDisplayUpdates(),
+                owner,        ShowBusy,
+                nullptr},
       picture_(services_, &clipboard_),
-      clipboardCommands_(
-          services_, &dialogs_, &clipboard_, &picture_,
-          &commands.GetEditCommands().GetTransformCommands().GetRegionCommands(),
-          [&commands] { commands.GetEditCommands().GetUndoCommands().CMClear(); }),
+      clipboardCommands_(services_, &dialogs_, &clipboard_, &picture_,
+                         &commands.GetEditCommands().GetTransformCommands().GetRegionCommands(),
+                         [&commands] { commands.GetEditCommands().GetUndoCommands().CMClear(); }),
       print_(services_, &dialogs_),
-      autoLayout_(services_, &dialogs_,
-                  [&commands](bool running) { commands.SetOperationRunning(running); },
-                  [&commands](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
-                              const IQVBaseWindow::WarningGetter& isOn,
-                              const IQVBaseWindow::WarningSetter& setOn) {
-                    return commands.GetWarnings().ShowWarning(text, choice, isOn, setOn);
-                  }) {}
+      autoLayout_(
+          services_, &dialogs_,
+          [&commands](bool running) { commands.SetOperationRunning(running); },
+          [&commands](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+                      const IQVBaseWindow::WarningGetter& isOn,
+                      const IQVBaseWindow::WarningSetter& setOn) {
+            return commands.GetWarnings().ShowWarning(text, choice, isOn, setOn);
+          }) {}
 
 void ClipboardCommandLayer::Register(CommandRouter& router) {
   picture_.Register(router);

@@ -53,7 +53,8 @@ int ToWxId(int programId) {
 int FromWxId(int wxId) {
   if (wxId >= wxID_LOWEST && wxId <= wxID_HIGHEST) return kNoProgramId;
   for (const MovedRange& range : kMovedRanges) {
-    if (wxId >= range.wxFirst && wxId <= range.WxLast()) return range.first + (wxId - range.wxFirst);
+    if (wxId >= range.wxFirst && wxId <= range.WxLast())
+      return range.first + (wxId - range.wxFirst);
   }
   return wxId;
 }

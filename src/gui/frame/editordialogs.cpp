@@ -50,7 +50,9 @@ bool EditorDialogs::RunTempo(dlg::TempoArgs& args) { return RunModal<dlg::TempoD
 bool EditorDialogs::RunTimeSig(dlg::TimeSigArgs& args) {
   return RunModal<dlg::TimeSigDlg>(frame_, args);
 }
-bool EditorDialogs::RunTuplet(dlg::TupletArgs& args) { return RunModal<dlg::TupletDlg>(frame_, args); }
+bool EditorDialogs::RunTuplet(dlg::TupletArgs& args) {
+  return RunModal<dlg::TupletDlg>(frame_, args);
+}
 bool EditorDialogs::RunCustomSpace(dlg::CustomSpaceArgs& args) {
   return RunModal<dlg::CustomSpaceDlg>(frame_, args);
 }

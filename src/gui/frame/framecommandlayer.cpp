@@ -18,9 +18,17 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
     const auto tool = context.GetCurrentTool();
     return tool ? tool->GetToolId() : 0;
   };
-  return {&context, notifier, &host, &messageBox, &dispatcher, owner,
-          context.GetFolderManager().GetHelpFolder(), currentToolId, platform::OpenWithDesktop,
-          &deviceDialogs, &editDialogs};
+  return {&context,
+          notifier,
+          &host,
+          &messageBox,
+          &dispatcher,
+          owner,
+          context.GetFolderManager().GetHelpFolder(),
+          currentToolId,
+          platform::OpenWithDesktop,
+          &deviceDialogs,
+          &editDialogs};
 }
 
 }  // namespace
@@ -33,9 +41,8 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
       deviceDialogs_(frame, context),
       host_(frame, context, bars, std::move(layOut), playModel),
       editDialogs_(frame, context),
-      commands_(std::make_unique<FrameCommands>(
-          MakeServices(*context, host_, messageBox_, dispatcher_, owner, deviceDialogs_,
-                       editDialogs_))),
+      commands_(std::make_unique<FrameCommands>(MakeServices(
+          *context, host_, messageBox_, dispatcher_, owner, deviceDialogs_, editDialogs_))),
       binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
 
 }  // namespace qv::gui

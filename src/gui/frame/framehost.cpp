@@ -20,7 +20,10 @@ wxString Text(const std::string& text) { return wxString::FromUTF8(text); }
 
 FrameHost::FrameHost(gsl::not_null<wxFrame*> frame, gsl::not_null<IQVContext*> context,
                      FrameBars bars, std::function<void()> layOut, IPlayWindowModel* playModel)
-    : frame_(frame), context_(context), bars_(bars), layOut_(std::move(layOut)),
+    : frame_(frame),
+      context_(context),
+      bars_(bars),
+      layOut_(std::move(layOut)),
       playModel_(playModel) {}
 
 wxWindow* FrameHost::BarWindow(FrameBar bar) const {

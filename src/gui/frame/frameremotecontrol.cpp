@@ -14,12 +14,12 @@ FrameRemoteControl::FrameRemoteControl(gsl::not_null<IQVContext*> context) : con
 FrameRemoteControl::~FrameRemoteControl() { StopRemote(); }
 
 void FrameRemoteControl::ListenToRemote(RemoteMessageParser& parser, FrameCommands& commands,
-                                    std::function<void()> stopListener) {
+                                        std::function<void()> stopListener) {
   stopListener_ = std::move(stopListener);
-  remote_ = parser.Connect([&commands, notifier = context_->GetNotifier()](
-                               const RemoteMessage& message) {
-    if (notifier) RemoteMessageParser::Deliver(message, commands, *notifier);
-  });
+  remote_ =
+      parser.Connect([&commands, notifier = context_->GetNotifier()](const RemoteMessage& message) {
+        if (notifier) RemoteMessageParser::Deliver(message, commands, *notifier);
+      });
 }
 
 void FrameRemoteControl::StopRemote() {

@@ -4,7 +4,6 @@
 // that is gone. Window thread only.
 
 #include <boost/signals2/connection.hpp>
-
 #include <functional>
 #include <gsl/pointers>
 

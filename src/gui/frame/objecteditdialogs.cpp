@@ -42,11 +42,13 @@ bool ObjectEditDialogs::RunClef(dlg::ClefArgs& args) {
   dlg::ClefDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) {
+bool ObjectEditDialogs::RunEditStave(data::AddStaveArgs& args,
+                                     const std::shared_ptr<Stave>& stave) {
   dlg::AddStaveDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked, bool beamed) {
+bool ObjectEditDialogs::RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked,
+                                    bool beamed) {
   dlg::EditNoteDlg dialog(frame_, args, context_, keyType, linked, beamed);
   return Ok(dialog);
 }
@@ -78,7 +80,8 @@ bool ObjectEditDialogs::RunText(dlg::TextArgs& args, LogFont& font) {
   dlg::TextDlg dialog(frame_, args, context_, &font);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunStaveTitles(dlg::StaveTitleArgs& args, const std::shared_ptr<Stave>& stave) {
+bool ObjectEditDialogs::RunStaveTitles(dlg::StaveTitleArgs& args,
+                                       const std::shared_ptr<Stave>& stave) {
   dlg::StaveTitleDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);
 }

@@ -2,7 +2,6 @@
 
 #include <wx/frame.h>
 
-
 #include "gui/dlg/autolayoutdlg.h"
 #include "gui/dlg/fontchooser.h"
 #include "gui/dlg/pastefiltersdlg.h"

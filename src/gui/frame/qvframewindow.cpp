@@ -17,26 +17,26 @@
 #include "gui/palettes/rulerwindow.h"
 #include "gui/palettes/statuseditfield.h"
 #include "gui/palettes/statuswindow.h"
-#include "qvcore/frame/menubar.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
-#include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/symbols/ornament.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
 #include "qvcore/frame/framelayout.h"
+#include "qvcore/frame/menubar.h"
 #include "qvcore/frame/trackcommands.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/palettes/prototypebuttons.h"
+#include "qvcore/symbols/ornament.h"
 
 namespace qv {
 
@@ -125,13 +125,13 @@ void QVFrameWindow::SetupWindow() {
   objectEditDialogs_ = std::make_unique<gui::ObjectEditDialogs>(this, context_);
   editorDialogs_ = std::make_unique<gui::EditorDialogs>(this, context_);
   ObjectEdits()->SetDialogs(objectEditDialogs_.get());
-  settings_ = std::make_unique<gui::SettingsCommandLayer>(
-      this, context_, pageWindow_, this, [this] {
+  settings_ =
+      std::make_unique<gui::SettingsCommandLayer>(this, context_, pageWindow_, this, [this] {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
       });
   settings_->Register(commands_->GetCommands().GetRouter());
-  clipboard_ = std::make_unique<gui::ClipboardCommandLayer>(this, context_,
-                                                            commands_->GetCommands(), this);
+  clipboard_ =
+      std::make_unique<gui::ClipboardCommandLayer>(this, context_, commands_->GetCommands(), this);
   clipboard_->Register(commands_->GetCommands().GetRouter());
   commands_->GetBinding().OfferCommandsTo(
       [field = statusWindow_->GetEditField()](int id) { return field->TakeCommand(id); });
@@ -157,7 +157,8 @@ void QVFrameWindow::SetupWindow() {
 }
 
 void QVFrameWindow::AttachPalettes() {
-  paletteFrame_ = std::make_unique<VisibilityPaletteFrame>(&commands_->GetCommands().GetVisibility());
+  paletteFrame_ =
+      std::make_unique<VisibilityPaletteFrame>(&commands_->GetCommands().GetVisibility());
   ListPaletteWindow::Actions actions;
   actions.focusPageWindow = [this] { pageWindow_->SetFocus(); };
   actions.moveMarkerToStave = [this](const std::shared_ptr<Stave>& stave) {
@@ -165,7 +166,9 @@ void QVFrameWindow::AttachPalettes() {
     if (marker.tick != kNoTick) pageWindow_->SetMarkerPosBP(marker.tick, marker.pitch, stave, true);
   };
   EditCommands& edits = commands_->GetCommands().GetEditCommands();
-  actions.insertStave = [&edits](int clefType) { edits.GetAddStaveCommands().AddStaveWithClef(clefType); };
+  actions.insertStave = [&edits](int clefType) {
+    edits.GetAddStaveCommands().AddStaveWithClef(clefType);
+  };
   actions.deleteStave = [&edits](const std::shared_ptr<Stave>& stave) {
     (void)edits.GetAddStaveCommands().DeleteStave(stave);
   };
@@ -227,11 +230,12 @@ void QVFrameWindow::RestoreBars() {
 }
 
 void QVFrameWindow::Subscribe() {
-  for (const auto& [topic, reason] : {std::pair{"File.Load", "load"}, std::pair{"File.New", "new"},
-                                      std::pair{"File.Save", "save"},
-                                      std::pair{"StartNewOperation", "edit"}}) {
+  for (const auto& [topic, reason] :
+       {std::pair{"File.Load", "load"}, std::pair{"File.New", "new"},
+        std::pair{"File.Save", "save"}, std::pair{"StartNewOperation", "edit"}}) {
     connections_.emplace_back(notifier_->Subscribe(
-        topic, false, [this, reason = std::string(reason)](std::string) { UpdateCaption(reason); }));
+        topic, false,
+        [this, reason = std::string(reason)](std::string) { UpdateCaption(reason); }));
   }
   connections_.emplace_back(notifier_->Subscribe(
       "File\\.(Load|New)", false, [this](std::string) { playerBar_->RefreshPositionControls(); }));
@@ -260,7 +264,8 @@ void QVFrameWindow::UpdateCaption(const std::string& reason) {
 void QVFrameWindow::LayoutChildren() {
   const wxSize client = GetClientSize();
   const frame::VisibleBars bars{toolBar_->IsShown(), playerBar_->IsShown(), ruler_->IsShown()};
-  const frame::ChildRects rects = frame::LayoutChildren(client.GetWidth(), client.GetHeight(), bars);
+  const frame::ChildRects rects =
+      frame::LayoutChildren(client.GetWidth(), client.GetHeight(), bars);
   const auto place = [](wxWindow* window, const std::optional<frame::PixelRect>& rect) {
     if (rect) window->SetSize(ToWx(*rect));
   };
@@ -274,8 +279,8 @@ void QVFrameWindow::LayoutChildren() {
 
 bool QVFrameWindow::CanClose() {
   IConfig& config = *context_->GetConfig();
-  config.SetInt32("Limits.DivisionGap",
-                  context_->GetCrotchetDuration() / std::max<Tick>(context_->GetTicksPerDivision(), 1));
+  config.SetInt32("Limits.DivisionGap", context_->GetCrotchetDuration() /
+                                            std::max<Tick>(context_->GetTicksPerDivision(), 1));
   const int mode = IsIconized() ? kModeMinimised : IsMaximized() ? kModeMaximised : kModeNormal;
   config.SetInt32("Modes.MainWindow", mode);
   if (mode == kModeNormal) config.SetRect("Layout.Main", FromWx(GetScreenRect()));
@@ -331,15 +336,15 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
     fileHandler_->OpenDroppedFile(files);
   } catch (const std::exception& error) {
     QV_LOG_ERROR("dropped file not opened: {}", error.what());
-    wxMessageBox(wxString::FromUTF8(fmt::format("The dropped file was not opened: {}", error.what())),
-                 kProductName, wxOK | wxICON_ERROR, this);
+    wxMessageBox(
+        wxString::FromUTF8(fmt::format("The dropped file was not opened: {}", error.what())),
+        kProductName, wxOK | wxICON_ERROR, this);
   }
 }
 
 void QVFrameWindow::SetIconFromSupportFolder() {
-  const fs::path icon =
-      context_->GetFolderManager().GetSupportFolder(context_->GetConfig().get()) / "icons" /
-      "quavermint.svg";
+  const fs::path icon = context_->GetFolderManager().GetSupportFolder(context_->GetConfig().get()) /
+                        "icons" / "quavermint.svg";
   if (!fs::exists(icon)) return;
   const auto bundle = wxBitmapBundle::FromSVGFile(icon.string(), wxSize(64, 64));
   if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));

@@ -8,7 +8,6 @@
 #include <wx/frame.h>
 
 #include <boost/signals2/connection.hpp>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,13 +18,13 @@
 #include "gui/frame/clipboardcommandlayer.h"
 #include "gui/frame/editordialogs.h"
 #include "gui/frame/framecommandlayer.h"
-#include "gui/frame/objecteditdialogs.h"
-#include "gui/palettes/workwindow.h"
-#include "qvcore/palettes/visibilitypaletteframe.h"
-#include "gui/frame/settingscommandlayer.h"
 #include "gui/frame/frameremotecontrol.h"
+#include "gui/frame/objecteditdialogs.h"
+#include "gui/frame/settingscommandlayer.h"
+#include "gui/palettes/workwindow.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/palettes/visibilitypaletteframe.h"
 
 class wxDropFilesEvent;
 

@@ -24,7 +24,17 @@ SettingsCommandLayer::SettingsCommandLayer(gsl::not_null<wxWindow*> frame,
     : view_(pageWindow),
       dialogs_(frame),
       messageBox_(frame),
-      commands_({context, &NotifierOf(*context), &view_, &messageBox_, owner, &dialogs_, &dialogs_,
-                 &dialogs_, &dialogs_, &dialogs_, {}, std::move(refreshRecentFiles)}) {}
+      commands_({context,
+                 &NotifierOf(*context),
+                 &view_,
+                 &messageBox_,
+                 owner,
+                 &dialogs_,
+                 &dialogs_,
+                 &dialogs_,
+                 &dialogs_,
+                 &dialogs_,
+                 {},
+                 std::move(refreshRecentFiles)}) {}
 
 }  // namespace qv::gui

@@ -23,7 +23,9 @@ bool RunDialog(wxWindow* parent, Args& args) {
 
 }  // namespace
 
-bool SettingsDialogs::RunGoto(dlg::GotoArgs& args) { return RunDialog<dlg::GotoDlg>(parent_, args); }
+bool SettingsDialogs::RunGoto(dlg::GotoArgs& args) {
+  return RunDialog<dlg::GotoDlg>(parent_, args);
+}
 
 bool SettingsDialogs::RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) {
   return RunDialog<dlg::MidiFilePreferencesDlg>(parent_, args);
@@ -39,8 +41,10 @@ bool SettingsDialogs::RunLayout(dlg::LayoutArgs& args) {
 
 bool SettingsDialogs::RunPageSetup(dlg::PageSetupArgs& args) {
   wxPageSetupDialogData data;
-  data.SetPaperSize(wxSize(dlg::ToMillimetres(args.paperWidth), dlg::ToMillimetres(args.paperHeight)));
-  data.SetMarginTopLeft(wxPoint(dlg::ToMillimetres(args.marginLeft), dlg::ToMillimetres(args.marginTop)));
+  data.SetPaperSize(
+      wxSize(dlg::ToMillimetres(args.paperWidth), dlg::ToMillimetres(args.paperHeight)));
+  data.SetMarginTopLeft(
+      wxPoint(dlg::ToMillimetres(args.marginLeft), dlg::ToMillimetres(args.marginTop)));
   data.SetMarginBottomRight(
       wxPoint(dlg::ToMillimetres(args.marginRight), dlg::ToMillimetres(args.marginBottom)));
   data.EnableMargins(true);

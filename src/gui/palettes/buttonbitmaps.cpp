@@ -21,8 +21,8 @@ wxBitmap ToBitmap(const ButtonImage& image, int scale) {
       const auto unpremultiply = [alpha](std::uint32_t channel) {
         return static_cast<unsigned char>(alpha == 0 ? 0 : channel * 255 / alpha);
       };
-      converted.SetRGB(x, y, unpremultiply((pixel >> 16) & 0xFF), unpremultiply((pixel >> 8) & 0xFF),
-                       unpremultiply(pixel & 0xFF));
+      converted.SetRGB(x, y, unpremultiply((pixel >> 16) & 0xFF),
+                       unpremultiply((pixel >> 8) & 0xFF), unpremultiply(pixel & 0xFF));
       converted.SetAlpha(x, y, alpha);
     }
   }

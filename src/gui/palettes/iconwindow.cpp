@@ -15,9 +15,10 @@ IconWindow::IconWindow(wxWindow* parent)
                wxBORDER_SIMPLE | wxCLIP_SIBLINGS, "IconWindow") {
   SetBackgroundColour(BarBackground());
   for (const ToolButton& button : IconButtons()) {
-    auto* made = new BarButton(this, button.commandId,
-                               wxRect(ToolButtonX(button), button.row, kToolButtonWidth, kToolButtonHeight),
-                               button.bitmapId, button.pressedBitmapId, button.alternateBitmapId);
+    auto* made =
+        new BarButton(this, button.commandId,
+                      wxRect(ToolButtonX(button), button.row, kToolButtonWidth, kToolButtonHeight),
+                      button.bitmapId, button.pressedBitmapId, button.alternateBitmapId);
     made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltipText)));
     buttons_.push_back(made);
   }
@@ -49,7 +50,8 @@ void IconWindow::OnButton(wxCommandEvent& event) {
 void IconWindow::OnSize(wxSizeEvent& event) {
   const int width = GetClientSize().GetWidth();
   const StripDamage damage = ResizeDamage(previousWidth_, width);
-  if (damage.right > damage.left) RefreshRect(wxRect(damage.left, 0, damage.right - damage.left, GetClientSize().GetHeight()));
+  if (damage.right > damage.left)
+    RefreshRect(wxRect(damage.left, 0, damage.right - damage.left, GetClientSize().GetHeight()));
   previousWidth_ = width;
   event.Skip();
 }

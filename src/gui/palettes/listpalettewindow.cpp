@@ -9,8 +9,8 @@
 #include "gui/palettes/zeltbitbutton.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
@@ -29,7 +29,9 @@ constexpr int kTrackDelete = 2504;
 constexpr int kAddTrackCommand = 363;
 constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
 
-wxRect ToWx(const geom::Rect<int>& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+wxRect ToWx(const geom::Rect<int>& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void ListPaletteWindow::MakeChildren() {
   };
   if (kind == PaletteKind::Stave) {
     for (int i = 0; i < 7; ++i) {
-      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + i, wxRect(36 * i, 118, 36, 26),
+      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + i,
+                                              wxRect(36 * i, 118, 36, 26),
                                               kStaveBitmaps[static_cast<std::size_t>(i)], 0, 0));
     }
     text(kStaveEdit, "Edit");
@@ -86,12 +89,14 @@ void ListPaletteWindow::Subscribe(INotifier& notifier) {
     case PaletteKind::GuitarTab:
       connections_.emplace_back(notifier.Subscribe(
           ObjectType::GuitarTab, ActionType::Added,
-          INotifier::ObjectNameFunction([this](ObjectType, ActionType, const std::string&) { FillList(); })));
+          INotifier::ObjectNameFunction(
+              [this](ObjectType, ActionType, const std::string&) { FillList(); })));
       break;
     case PaletteKind::Symbol:
       connections_.emplace_back(notifier.Subscribe(
           ObjectType::Symbol, ActionType::Added,
-          INotifier::ObjectNameFunction([this](ObjectType, ActionType, const std::string&) { FillList(); })));
+          INotifier::ObjectNameFunction(
+              [this](ObjectType, ActionType, const std::string&) { FillList(); })));
       break;
     case PaletteKind::Stave:
       connections_.emplace_back(notifier.Subscribe(0, INotifier::IdFunction(refill)));
@@ -114,7 +119,8 @@ void ListPaletteWindow::FillList() {
 
 std::string ListPaletteWindow::SelectedLine() const {
   const int selected = list_->GetSelection();
-  return selected == wxNOT_FOUND ? std::string{} : list_->GetString(static_cast<unsigned>(selected)).utf8_string();
+  return selected == wxNOT_FOUND ? std::string{}
+                                 : list_->GetString(static_cast<unsigned>(selected)).utf8_string();
 }
 
 void ListPaletteWindow::LayOutChildren() {
@@ -122,9 +128,15 @@ void ListPaletteWindow::LayOutChildren() {
   const geom::Size<int> size{client.x, client.y};
   ListPaletteChildren children;
   switch (Controller().Spec().kind) {
-    case PaletteKind::Stave: children = StaveChildren(size); break;
-    case PaletteKind::Track: children = TrackChildren(size); break;
-    default: children = GuitarTabOrSymbolChildren(size); break;
+    case PaletteKind::Stave:
+      children = StaveChildren(size);
+      break;
+    case PaletteKind::Track:
+      children = TrackChildren(size);
+      break;
+    default:
+      children = GuitarTabOrSymbolChildren(size);
+      break;
   }
   list_->SetSize(ToWx(children.list));
   for (std::size_t i = 0; i < bitButtons_.size() && i < children.bitButtons.size(); ++i) {
@@ -161,7 +173,8 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
   try {
     IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
     if (kind == PaletteKind::Stave) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
+        frame->EditStave(stave);
     } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) {
       frame->EditTrack(track);
     }
@@ -177,11 +190,13 @@ void ListPaletteWindow::OnPaletteCommand(int id) {
     if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
       if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
     } else if (id == kStaveEdit) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame) frame->EditStave(stave);
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
+        frame->EditStave(stave);
     } else if (id == kTrackNew) {
       if (frame) frame->PostCommand(kAddTrackCommand);
     } else if (id == kTrackEdit) {
-      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) frame->EditTrack(track);
+      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame)
+        frame->EditTrack(track);
     } else if (id == kStaveDelete) {
       if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
         actions_.deleteStave(stave);
@@ -222,7 +237,8 @@ void ListPaletteWindow::ResizeTo(const wxPoint& screen) {
   const auto minimum = kListPaletteMinimumSize;
   const bool left = resizing_ == PaletteBorder::Left || resizing_ == PaletteBorder::BottomLeft;
   const bool right = resizing_ == PaletteBorder::Right || resizing_ == PaletteBorder::BottomRight;
-  const bool bottom = resizing_ == PaletteBorder::Bottom || resizing_ == PaletteBorder::BottomLeft ||
+  const bool bottom = resizing_ == PaletteBorder::Bottom ||
+                      resizing_ == PaletteBorder::BottomLeft ||
                       resizing_ == PaletteBorder::BottomRight;
   if (left) {
     const int width = std::max(minimum.width, resizeStart_.width - dx);

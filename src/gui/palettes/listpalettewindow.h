@@ -5,7 +5,6 @@
 // and lay their children out anew. Window thread only.
 
 #include <boost/signals2/connection.hpp>
-
 #include <functional>
 #include <vector>
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kBorder = 1;
 
-wxRect ToWx(const geom::Rect<int>& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+wxRect ToWx(const geom::Rect<int>& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 }  // namespace
 
@@ -22,8 +24,9 @@ PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController
   wxWindow::Hide();
   const auto size = controller_->Spec().size;
   Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(size.width, size.height),
-         wxBORDER_SIMPLE | wxCLIP_CHILDREN, wxString::FromUTF8(controller_->Spec().className.data(),
-                                                               controller_->Spec().className.size()));
+         wxBORDER_SIMPLE | wxCLIP_CHILDREN,
+         wxString::FromUTF8(controller_->Spec().className.data(),
+                            controller_->Spec().className.size()));
   SetBackgroundColour(PaletteBackground());
   MakeButtons();
   controller_->SetStateObserver([this](std::size_t button) {
@@ -105,8 +108,8 @@ void PaletteWindow::OnMotion(wxMouseEvent& /*event*/) {
   if (!dragging_) return;
   const wxPoint cursor = GetParent()->ScreenToClient(wxGetMousePosition());
   const wxSize area = GetParent()->GetClientSize();
-  const geom::Point<int> origin = DraggedPaletteOrigin(
-      {cursor.x, cursor.y}, {0, 0, area.x, area.y}, {clickPoint_.x, clickPoint_.y}, kBorder);
+  const geom::Point<int> origin = DraggedPaletteOrigin({cursor.x, cursor.y}, {0, 0, area.x, area.y},
+                                                       {clickPoint_.x, clickPoint_.y}, kBorder);
   // -1 is a place here, not "unchanged".
   Move(origin.x, origin.y, wxSIZE_ALLOW_MINUS_ONE);
 }

@@ -8,8 +8,8 @@ PlayBar::PlayBar(wxWindow* parent, Actions actions)
     : wxScrollBar(parent, kId, wxPoint(175, 0), wxDefaultSize, wxSB_HORIZONTAL),
       actions_(std::move(actions)) {
   SetScrollbar(0, 1, 1, 1);
-  for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
-                          wxEVT_SCROLL_PAGEDOWN}) {
+  for (const auto type :
+       {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN}) {
     Bind(type, &PlayBar::OnStep, this);
   }
   Bind(wxEVT_SCROLL_THUMBTRACK, &PlayBar::OnTrack, this);
@@ -42,7 +42,9 @@ bool PlayBar::SetTick(Tick tick) {
   return true;
 }
 
-Tick PlayBar::PositionTick() const { return PlayBarTickOfUnits(GetThumbPosition(), divisor_, extent_); }
+Tick PlayBar::PositionTick() const {
+  return PlayBarTickOfUnits(GetThumbPosition(), divisor_, extent_);
+}
 
 void PlayBar::OnStep(wxScrollEvent&) {
   if (actions_.stepped) actions_.stepped(PositionTick());

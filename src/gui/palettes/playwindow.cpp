@@ -52,22 +52,22 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
     buttons_.push_back(made);
     controlsX_ += kButtonStep;
   }
-  positionBar_ = new PlayBar(
-      this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
-             .playFrom = [this](Tick tick) { GetModel().PlayFrom(tick); }});
-  recordWindow_ = new RecordWindow(
-      this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
-             .becomePositionTarget =
-                 [this] {
-                   readout_->SetPositionTarget([this](Tick tick) { recordWindow_->TypePosition(tick); });
-                 },
-             .setRecordRange =
-                 [this](Tick from, Tick to) {
-                   if (context_ == nullptr || !context_->GetSong()) return;
-                   auto& markers = context_->GetSong()->GetPlayMarkers();
-                   markers.SetRecordFromTick(from);
-                   markers.SetRecordToTick(to);
-                 }});
+  positionBar_ = new PlayBar(this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
+                                    .playFrom = [this](Tick tick) { GetModel().PlayFrom(tick); }});
+  recordWindow_ =
+      new RecordWindow(this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
+                              .becomePositionTarget =
+                                  [this] {
+                                    readout_->SetPositionTarget(
+                                        [this](Tick tick) { recordWindow_->TypePosition(tick); });
+                                  },
+                              .setRecordRange =
+                                  [this](Tick from, Tick to) {
+                                    if (context_ == nullptr || !context_->GetSong()) return;
+                                    auto& markers = context_->GetSong()->GetPlayMarkers();
+                                    markers.SetRecordFromTick(from);
+                                    markers.SetRecordToTick(to);
+                                  }});
   readout_ = new QVReadoutWindow(this);
   auto model = std::make_unique<PlayWindowModel>(
       [this](std::variant<int, const std::string> text, const std::string& caption, int style) {

@@ -38,7 +38,8 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
 
   // Neither is owned; both outlive the window. useAccelerators: the frame's key table by
   // number, switched while the readout has the focus.
-  void SetContext(IQVContext* context, INotifier* notifier, std::function<void(int)> useAccelerators);
+  void SetContext(IQVContext* context, INotifier* notifier,
+                  std::function<void(int)> useAccelerators);
 
   [[nodiscard]] IPlayWindowModel& GetModel() { return controller_->GetModel(); }
   // Stops the transport and waits for it at most the limit; always true.

@@ -74,7 +74,8 @@ void RecordWindow::OnLeftDown(wxMouseEvent& event) {
 
 void RecordWindow::OnMotion(wxMouseEvent& event) {
   if (const auto old = strip_.Move(event.GetX(), GetClientSize().GetHeight())) {
-    wxWindow::RefreshRect(wxRect(old->left, old->top, old->right - old->left + 1, old->bottom - old->top + 1));
+    wxWindow::RefreshRect(
+        wxRect(old->left, old->top, old->right - old->left + 1, old->bottom - old->top + 1));
     wxWindow::Refresh(false);
   }
   ShowDraggedTick();

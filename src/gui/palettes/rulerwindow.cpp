@@ -4,10 +4,10 @@
 
 #include "common/log.h"
 #include "drawing/clientdevicecontext.h"
-#include "platform/gdi/devicecontext.h"
 #include "gui/palettes/barbutton.h"
 #include "gui/view/pagewindow.h"
 #include "notifier/inotifier.h"
+#include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
@@ -24,14 +24,16 @@ constexpr int kCursorLocation = 0;
 constexpr int kMarkTop = 15;
 
 wxColour ToWx(ColorRef colour) {
-  return {static_cast<unsigned char>(colour & 0xff), static_cast<unsigned char>((colour >> 8) & 0xff),
+  return {static_cast<unsigned char>(colour & 0xff),
+          static_cast<unsigned char>((colour >> 8) & 0xff),
           static_cast<unsigned char>((colour >> 16) & 0xff)};
 }
 
 }  // namespace
 
 RulerWindow::RulerWindow(wxWindow* parent, PageWindow* page)
-    : wxWindow(parent, wxID_ANY, wxPoint(0, 50), wxSize(470, 24), wxBORDER_SIMPLE | wxCLIP_SIBLINGS),
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 50), wxSize(470, 24),
+               wxBORDER_SIMPLE | wxCLIP_SIBLINGS),
       page_(page) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(BarBackground());
@@ -115,9 +117,10 @@ void RulerWindow::OnPaint(wxPaintEvent&) {
       const RuleMark& mark = ruler->GetMarks()[i];
       const int x = xs[i];
       marks.push_back({x, mark.tick, mark.type});
-      const ColorRef colour = mark.type == RuleMarkType::Bar       ? context_->GetRulerBarColour()
-                              : mark.type == RuleMarkType::Triplet ? context_->GetRulerTripletColour()
-                                                                   : context_->GetRulerDivisionColour();
+      const ColorRef colour = mark.type == RuleMarkType::Bar ? context_->GetRulerBarColour()
+                              : mark.type == RuleMarkType::Triplet
+                                  ? context_->GetRulerTripletColour()
+                                  : context_->GetRulerDivisionColour();
       dc.SetPen(wxPen(ToWx(colour)));
       dc.DrawLine(x, kMarkTop, x, bottom);
       dc.SetPen(*wxWHITE_PEN);
@@ -126,9 +129,9 @@ void RulerWindow::OnPaint(wxPaintEvent&) {
     dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const auto* flags = context_->GetControlFlags();
-    const RulerLabels labels(*context_, {context_->GetCrotchetDuration(),
-                                         flags ? flags->defaultNumerator : 4,
-                                         flags ? flags->defaultDenominator : 4});
+    const RulerLabels labels(*context_,
+                             {context_->GetCrotchetDuration(), flags ? flags->defaultNumerator : 4,
+                              flags ? flags->defaultDenominator : 4});
     const auto width = [&dc](const std::string& text) {
       return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
     };

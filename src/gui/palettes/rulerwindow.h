@@ -6,7 +6,6 @@
 #include <wx/window.h>
 
 #include <boost/signals2/connection.hpp>
-
 #include <optional>
 #include <vector>
 

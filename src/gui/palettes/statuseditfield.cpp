@@ -19,9 +19,10 @@ void StatusEditField::SetContext(IQVContext* context, INotifier* notifier,
                                  std::function<void(bool)> show,
                                  std::function<void(int)> useAccelerators) {
   edit_ = std::make_unique<StatusEdit>(context, notifier);
-  edit_->SetView({.show = std::move(show),
-                  .setText = [this](const std::string& text) { ChangeValue(wxString::FromUTF8(text)); },
-                  .useAccelerators = std::move(useAccelerators)});
+  edit_->SetView(
+      {.show = std::move(show),
+       .setText = [this](const std::string& text) { ChangeValue(wxString::FromUTF8(text)); },
+       .useAccelerators = std::move(useAccelerators)});
 }
 
 void StatusEditField::OnCharHook(wxKeyEvent& event) {

@@ -1,8 +1,7 @@
 #include "gui/palettes/statuswindow.h"
 
-#include <wx/dcbuffer.h>
-
 #include <fmt/format.h>
+#include <wx/dcbuffer.h>
 
 #include <array>
 
@@ -31,9 +30,9 @@ struct StatusButton {
 };
 
 constexpr std::array kButtons{
-    StatusButton{3084, 0, 2025, 2026, 64, 32775},   StatusButton{3085, 30, 2248, 2249, 65, 32776},
-    StatusButton{3090, 60, 2093, 2094, 66, 32774},  StatusButton{3089, 90, 2055, 2056, 67, 32773},
-    StatusButton{3074, 0, 2189, 0, 62, 6074},       StatusButton{3075, 30, 2105, 0, 63, 6075},
+    StatusButton{3084, 0, 2025, 2026, 64, 32775},  StatusButton{3085, 30, 2248, 2249, 65, 32776},
+    StatusButton{3090, 60, 2093, 2094, 66, 32774}, StatusButton{3089, 90, 2055, 2056, 67, 32773},
+    StatusButton{3074, 0, 2189, 0, 62, 6074},      StatusButton{3075, 30, 2105, 0, 63, 6075},
 };
 constexpr int kPreviousPage = 3074;
 constexpr int kNextPage = 3075;
@@ -41,10 +40,11 @@ constexpr int kGotoCommand = 540;
 constexpr int kCursorLocation = 0;
 
 // The mode topics and the button each one presses.
-constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{{{"Context.Snap", 3085},
-                                                                  {"Context.DivisionsMatchNote", 3090},
-                                                                  {"Context.PlayNoteWhenDragging", 3084},
-                                                                  {"Context.ShowHandles", 3089}}};
+constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{
+    {{"Context.Snap", 3085},
+     {"Context.DivisionsMatchNote", 3090},
+     {"Context.PlayNoteWhenDragging", 3084},
+     {"Context.ShowHandles", 3089}}};
 
 const wxColour kText(70, 100, 130);
 const wxColour kFramePen(130, 150, 170);
@@ -53,14 +53,15 @@ const wxColour kFrameBrush(230, 235, 240);
 }  // namespace
 
 StatusWindow::StatusWindow(wxWindow* parent)
-    : wxWindow(parent, wxID_ANY, wxPoint(0, 150), wxSize(470, 24), wxBORDER_SIMPLE | wxCLIP_SIBLINGS) {
+    : wxWindow(parent, wxID_ANY, wxPoint(0, 150), wxSize(470, 24),
+               wxBORDER_SIMPLE | wxCLIP_SIBLINGS) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(BarBackground());
   for (const StatusButton& button : kButtons) {
-    auto* made = new BarButton(this, button.id,
-                               wxRect(button.x, 0, StatusLineLayout::kButtonWidth,
-                                      StatusLineLayout::kButtonHeight),
-                               button.bitmap, button.pressed, 0);
+    auto* made = new BarButton(
+        this, button.id,
+        wxRect(button.x, 0, StatusLineLayout::kButtonWidth, StatusLineLayout::kButtonHeight),
+        button.bitmap, button.pressed, 0);
     made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltip)));
     buttons_.push_back(made);
   }
@@ -79,7 +80,8 @@ void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
   context_ = context;
   notifier_ = notifier;
   layout_ = StatusLineLayout::FromConfig(*context->GetConfig());
-  edit_->SetContext(context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators));
+  edit_->SetContext(
+      context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators));
   GetButton(3085)->SetState(context->GetSnap() == 1 ? 1 : 0);
   GetButton(3090)->SetState(context->GetDivisionsMatchNote() ? 1 : 0);
   GetButton(3089)->SetState(context->GetShowHandles() ? 1 : 0);
@@ -89,15 +91,16 @@ void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
 
 void StatusWindow::Subscribe() {
   connections_.emplace_back(notifier_->Subscribe(
-      kCursorLocation, false,
-      INotifier::CursorFunction([this](const CursorLocation& location) { UpdateCursorLocation(location); })));
+      kCursorLocation, false, INotifier::CursorFunction([this](const CursorLocation& location) {
+        UpdateCursorLocation(location);
+      })));
   for (const auto& [topic, id] : kModeTopics) {
     connections_.emplace_back(notifier_->Subscribe(topic, true, [this, id](std::string value) {
       GetButton(id)->SetState(value == "true" ? 1 : 0);
     }));
   }
-  connections_.emplace_back(
-      notifier_->Subscribe("CurrentTrack", true, [this](std::string value) { OnCurrentTrack(value); }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "CurrentTrack", true, [this](std::string value) { OnCurrentTrack(value); }));
 }
 
 IStatusEdit* StatusWindow::GetStatusEdit() { return edit_->GetEdit(); }
@@ -118,7 +121,8 @@ void StatusWindow::FitLayout() {
   const int width = GetClientSize().GetWidth();
   layout_.Fit(width, StatusLineLayout::kButtonWidth, DrumDisplay());
   GetButton(kPreviousPage)->Move(layout_.pageButtonX, 0);
-  GetButton(kNextPage)->Move(layout_.pageButtonX + StatusLineLayout::kButtonWidth + layout_.pageNumberWidth, 0);
+  GetButton(kNextPage)->Move(
+      layout_.pageButtonX + StatusLineLayout::kButtonWidth + layout_.pageNumberWidth, 0);
 }
 
 void StatusWindow::ShowEdit(bool show) {
@@ -136,13 +140,15 @@ void StatusWindow::ShowEdit(bool show) {
 void StatusWindow::UpdateCursorLocation(const CursorLocation& location) {
   if (context_ == nullptr || !context_->GetSong()) return;
   const int box = layout_.PageBoxLeft();
-  SetText(pageText_, fmt::format("{}", context_->GetCurrentPage()), box + 2, box + layout_.pageNumberWidth);
+  SetText(pageText_, fmt::format("{}", context_->GetCurrentPage()), box + 2,
+          box + layout_.pageNumberWidth);
   // The page window announces an invalid location before the mouse first moves over a system.
   if (!location.isValid) return;
   const StatusTexts texts = StatusTextsAt(*context_, location, DrumDisplay());
   SetText(staveText_, texts.stave, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
   SetText(beatText_, texts.beat, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
-  if (texts.pitch) SetText(pitchText_, *texts.pitch, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());
+  if (texts.pitch)
+    SetText(pitchText_, *texts.pitch, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());
 }
 
 void StatusWindow::OnCurrentTrack(const std::string& value) {

@@ -7,7 +7,6 @@
 #include <wx/window.h>
 
 #include <boost/signals2/connection.hpp>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +33,8 @@ class StatusWindow final : public wxWindow {
   // Neither is owned; both outlive the window. Reads the field widths, sets the mode buttons
   // and subscribes to the cursor position, the modes, the current track and text entry.
   // useAccelerators: the frame's key table by number.
-  void SetContext(IQVContext* context, INotifier* notifier, std::function<void(int)> useAccelerators);
+  void SetContext(IQVContext* context, INotifier* notifier,
+                  std::function<void(int)> useAccelerators);
 
   void UpdateCursorLocation(const CursorLocation& location);
   void OnCurrentTrack(const std::string& value);

@@ -21,11 +21,14 @@ constexpr int kTracksChanged = 1;
 std::unique_ptr<PaletteController> MakeController(PaletteKind kind, IQVContext* context,
                                                   INotifier* notifier, IPaletteFrame* frame) {
   switch (kind) {
-    case PaletteKind::Note: return std::make_unique<NotePaletteController>(context, notifier, frame);
-    case PaletteKind::Rest: return std::make_unique<RestPaletteController>(context, notifier, frame);
+    case PaletteKind::Note:
+      return std::make_unique<NotePaletteController>(context, notifier, frame);
+    case PaletteKind::Rest:
+      return std::make_unique<RestPaletteController>(context, notifier, frame);
     case PaletteKind::TimeSignature:
       return std::make_unique<TimeSigPaletteController>(context, notifier, frame);
-    default: return std::make_unique<PrototypePaletteController>(kind, context, notifier, frame);
+    default:
+      return std::make_unique<PrototypePaletteController>(kind, context, notifier, frame);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "gui/view/pagewindow.h"
 
-#include "gui/view/toolcursors.h"
-
 #include <cairo.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -15,9 +13,9 @@
 
 #include "common/log.h"
 #include "drawing/clientdevicecontext.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
+#include "gui/view/toolcursors.h"
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "platform/gdi/gdiconstants.h"
@@ -26,20 +24,21 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/ipersistable.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songsettings.h"
-#include "qvcore/layout/ruler.h"
-#include "qvcore/model/ipersistable.h"
-#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/foundation/iconfig.h"
 #include "qvcore/view/inputrouting.h"
 #include "qvcore/view/viewsignals.h"
 
@@ -49,7 +48,6 @@ namespace {
 
 constexpr int kDefaultDpi = 96;
 constexpr int kDefaultGraceFontSize = 50;
-
 
 int ScreenDpi() {
   const wxSize ppi = wxGetDisplayPPI();
@@ -83,7 +81,9 @@ geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>
   return {from.x, from.y, to.x, to.y};
 }
 
-gdi::GdiHandle SolidBrush(ColorRef colour) { return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour}); }
+gdi::GdiHandle SolidBrush(ColorRef colour) {
+  return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour});
+}
 
 // The key flags of a mouse event as the tools read them.
 unsigned long long KeysOf(const wxMouseEvent& event) {
@@ -102,25 +102,19 @@ int MinTrackerInterval(IQVContext& context) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(PageWindow, wxWindow)
-  EVT_PAINT(PageWindow::OnPaint)
-  EVT_SIZE(PageWindow::OnSize)
-  EVT_SCROLLWIN(PageWindow::OnScroll)
-  EVT_MOUSEWHEEL(PageWindow::OnMouseWheel)
-  EVT_LEFT_DOWN(PageWindow::OnLeftDown)
-  EVT_LEFT_UP(PageWindow::OnLeftUp)
-  EVT_LEFT_DCLICK(PageWindow::OnLeftDClick)
-  EVT_RIGHT_DOWN(PageWindow::OnRightDown)
-  EVT_RIGHT_DCLICK(PageWindow::OnRightDClick)
-  EVT_MOTION(PageWindow::OnMouseMove)
-  EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(PageWindow,
+                    wxWindow) EVT_PAINT(PageWindow::OnPaint) EVT_SIZE(PageWindow::OnSize)
+    EVT_SCROLLWIN(PageWindow::OnScroll) EVT_MOUSEWHEEL(PageWindow::OnMouseWheel)
+        EVT_LEFT_DOWN(PageWindow::OnLeftDown) EVT_LEFT_UP(PageWindow::OnLeftUp)
+            EVT_LEFT_DCLICK(PageWindow::OnLeftDClick) EVT_RIGHT_DOWN(PageWindow::OnRightDown)
+                EVT_RIGHT_DCLICK(PageWindow::OnRightDClick) EVT_MOTION(PageWindow::OnMouseMove)
+                    EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost) wxEND_EVENT_TABLE()
 
-PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-                       gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher)
+                        PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
+                                               gsl::not_null<IRulerConstructor*> rulers,
+                                               gsl::not_null<IWindowDispatcher*> dispatcher)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
-               wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE,
-               "PageWindow"),
+               wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE, "PageWindow"),
       context_(context),
       notifier_(context->GetNotifier()),
       rulers_(rulers),
@@ -164,8 +158,8 @@ geom::Size<int> PageWindow::ClientSize() const {
 }
 
 void PageWindow::SetWorld(gdi::DeviceContext& dc) {
-  const auto page =
-      SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), context_->GetControlFlags(), CurrentView());
+  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(),
+                                 context_->GetControlFlags(), CurrentView());
   if (page) ConfigureScroller(*page);
 }
 
@@ -261,7 +255,8 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
   bool rebuilt = false;
   cairo_t* cr = store_->Cairo();
   cairo_save(cr);
-  cairo_rectangle(cr, device.left, device.top, device.right - device.left, device.bottom - device.top);
+  cairo_rectangle(cr, device.left, device.top, device.right - device.left,
+                  device.bottom - device.top);
   cairo_clip(cr);
   store_->PaintWhite();
   {
@@ -295,7 +290,8 @@ void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {
   dc.SelectObject(SolidBrush(context_->GetMarginColour()));
   dc.Rectangle({0, 0, paper.width, paper.height});
   dc.SelectObject(SolidBrush(context_->GetPageColour()));
-  dc.Rectangle({margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.Rectangle(
+      {margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
   dc.RestoreDC(saved);
 }
 
@@ -352,11 +348,13 @@ void PageWindow::BuildMusicFonts() {
                                  context_->GetLineGap(), grace);
 }
 
-void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol, const geom::Point<int>& at) {
+void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
+                            const geom::Point<int>& at) {
   graphics::win::DrawSymbol(dc, symbol, at, fonts_);
 }
 
-geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& font, const std::string& text) {
+geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& font,
+                                          const std::string& text) {
   const auto* described = dynamic_cast<const Font*>(&font);
   if (described == nullptr) return {};
   LogFont description = described->GetDescription();
@@ -375,14 +373,16 @@ geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& f
 void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped = std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
+  const int clamped =
+      std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
   DrawXorGuide({margins.left, clamped, paper.width - margins.right, clamped});
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped = std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
+  const int clamped =
+      std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
   DrawXorGuide({clamped, margins.top, clamped, paper.height - margins.bottom});
 }
 
@@ -412,9 +412,13 @@ void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
   if (list == nullptr) return;
   const ColorRef colour = context_->GetHandleColour();
-  list->ForEach([&](const std::shared_ptr<IDisplayable>& display) {
-    graphics::win::DrawHandleRect(dc, display->GetPosition(), colour);
-  }, [](const std::shared_ptr<IDisplayable>& display) { return IsMainDisplayType(display->GetDisplayType()); });
+  list->ForEach(
+      [&](const std::shared_ptr<IDisplayable>& display) {
+        graphics::win::DrawHandleRect(dc, display->GetPosition(), colour);
+      },
+      [](const std::shared_ptr<IDisplayable>& display) {
+        return IsMainDisplayType(display->GetDisplayType());
+      });
 }
 
 // --- Zoom
@@ -453,8 +457,9 @@ void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
   const auto scale = ZoomWindowScale(context_->GetZoomScale(), ClientSize(),
                                      {device->right - device->left, device->bottom - device->top});
   if (!scale) return;
-  QV_LOG_DEBUG("current zoom {} new zoom {} scrlr x {} y {} range x {} y {}", context_->GetZoomScale(), *scale,
-               scroller_.X().position, scroller_.Y().position, scroller_.X().range, scroller_.Y().range);
+  QV_LOG_DEBUG("current zoom {} new zoom {} scrlr x {} y {} range x {} y {}",
+               context_->GetZoomScale(), *scale, scroller_.X().position, scroller_.Y().position,
+               scroller_.X().range, scroller_.Y().range);
   context_->SetZoomScale(*scale, 1);
   // The rectangle's centre at the client area's centre: the scroll is the pixels from the
   // paper's corner to the visible area's new corner.
@@ -505,17 +510,26 @@ void PageWindow::ScrollToBottom() {
 }
 
 void PageWindow::OnScroll(wxScrollWinEvent& event) {
-  const auto axis = event.GetOrientation() == wxHORIZONTAL ? Scroller::Axis::Horizontal : Scroller::Axis::Vertical;
+  const auto axis = event.GetOrientation() == wxHORIZONTAL ? Scroller::Axis::Horizontal
+                                                           : Scroller::Axis::Vertical;
   const wxEventType type = event.GetEventType();
   std::optional<Scroller::Request> request;
-  if (type == wxEVT_SCROLLWIN_LINEUP) request = Scroller::Request::LineUp;
-  else if (type == wxEVT_SCROLLWIN_LINEDOWN) request = Scroller::Request::LineDown;
-  else if (type == wxEVT_SCROLLWIN_PAGEUP) request = Scroller::Request::PageUp;
-  else if (type == wxEVT_SCROLLWIN_PAGEDOWN) request = Scroller::Request::PageDown;
-  else if (type == wxEVT_SCROLLWIN_TOP) request = Scroller::Request::Top;
-  else if (type == wxEVT_SCROLLWIN_BOTTOM) request = Scroller::Request::Bottom;
-  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE) request = Scroller::Request::Thumb;
-  else if (type == wxEVT_SCROLLWIN_THUMBTRACK && scroller_.TrackMode()) request = Scroller::Request::Thumb;
+  if (type == wxEVT_SCROLLWIN_LINEUP)
+    request = Scroller::Request::LineUp;
+  else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+    request = Scroller::Request::LineDown;
+  else if (type == wxEVT_SCROLLWIN_PAGEUP)
+    request = Scroller::Request::PageUp;
+  else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+    request = Scroller::Request::PageDown;
+  else if (type == wxEVT_SCROLLWIN_TOP)
+    request = Scroller::Request::Top;
+  else if (type == wxEVT_SCROLLWIN_BOTTOM)
+    request = Scroller::Request::Bottom;
+  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE)
+    request = Scroller::Request::Thumb;
+  else if (type == wxEVT_SCROLLWIN_THUMBTRACK && scroller_.TrackMode())
+    request = Scroller::Request::Thumb;
   if (!request) return;
   notifier_->Notify("PageWindow.Scroll", "start");
   if (scroller_.Perform(axis, *request, event.GetPosition())) ScrollChanged();
@@ -530,11 +544,10 @@ void PageWindow::OnMouseWheel(wxMouseEvent& event) {
   const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
   const int lines = event.IsPageScroll() ? -1 : std::max(event.GetLinesPerAction(), 1);
   if (scroller_.Wheel(horizontal ? Scroller::Axis::Horizontal : Scroller::Axis::Vertical,
-                     event.GetWheelRotation(), lines)) {
+                      event.GetWheelRotation(), lines)) {
     ScrollChanged();
   }
 }
-
 
 // --- Insertion marker
 
@@ -572,8 +585,8 @@ void PageWindow::MoveMarkerTo(geom::Point<int> point) {
 void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
   const geom::Point<int> clamped = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
   const auto snapped = context_->GetLayout().GetAdjustedPosition(
-      graphics::OutputDeviceType::Display, context_->GetLineGap(), static_cast<Snap>(context_->GetSnap()),
-      AllRuleMarkTypes, stave, clamped);
+      graphics::OutputDeviceType::Display, context_->GetLineGap(),
+      static_cast<Snap>(context_->GetSnap()), AllRuleMarkTypes, stave, clamped);
   AssignIfChanged(state_.markerPos, snapped.location.WithStave(stave));
   PublishMarker();
   HideMarker();
@@ -608,10 +621,10 @@ bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& l
     return scroller_.Perform(axis, step == FollowStep::Forward ? Scroller::Request::PageDown
                                                                : Scroller::Request::PageUp);
   };
-  const bool movedY =
-      page(Scroller::Axis::Vertical, DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
-  const bool movedX =
-      page(Scroller::Axis::Horizontal, DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
+  const bool movedY = page(Scroller::Axis::Vertical,
+                           DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
+  const bool movedX = page(Scroller::Axis::Horizontal,
+                           DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
   const bool moved = movedY || movedX;
   if (moved) {
     ScrollChanged();
@@ -620,7 +633,8 @@ bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& l
   return moved;
 }
 
-bool PageWindow::FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place) {
+bool PageWindow::FollowPlacement(Tick tick,
+                                 const std::function<std::optional<geom::Point<int>>()>& place) {
   constexpr int kMostTurns = 64;
   FollowStep lastX = FollowStep::None;
   FollowStep lastY = FollowStep::None;
@@ -633,7 +647,8 @@ bool PageWindow::FollowPlacement(Tick tick, const std::function<std::optional<ge
   return true;
 }
 
-void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave, bool usePitch) {
+void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave,
+                                bool usePitch) {
   if (!stave) return;
   const auto song = context_->GetSong();
   if (!song || !TickBeforeEnd(tick, song->GetEndOfSongTick())) return;
@@ -674,7 +689,8 @@ void PageWindow::MoveMarkerLeft() {
   const auto width = MarkerDivisionWidth();
   if (!width) return;
   const CursorLocation& marker = state_.markerPos;
-  SetMarkerPosBP(PreviousDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
+  SetMarkerPosBP(PreviousDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(),
+                 true);
 }
 
 void PageWindow::MoveMarkerRight() {
@@ -706,7 +722,9 @@ void PageWindow::ClickAtMarker() {
 
 void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
 
-void PageWindow::PublishCursorLocation() { notifier_->Notify(view::kCursorLocation, state_.mousePos); }
+void PageWindow::PublishCursorLocation() {
+  notifier_->Notify(view::kCursorLocation, state_.mousePos);
+}
 
 // --- Play tracker
 
@@ -759,9 +777,11 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
       return std::nullopt;
     }
     const int cx = std::clamp(*x, 0, paper.width);
-    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx, std::clamp(ruler->GetBottom(), 0, paper.height)};
-    const int pitchY = markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
-                                   : ruler->GetTop() + 12 * context_->GetLineGap();
+    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
+            std::clamp(ruler->GetBottom(), 0, paper.height)};
+    const int pitchY =
+        markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
+                    : ruler->GetTop() + 12 * context_->GetLineGap();
     return geom::Point<int>{cx, std::max(pitchY, 0)};
   });
   if (!placed) return;
@@ -866,8 +886,10 @@ bool PageWindow::ExecuteCommand(int command) {
 void PageWindow::Subscribe() {
   const auto repaint = [this] { Damage(); };
   const auto repaintOnTopic = [this](std::string) { Damage(); };
-  connections_.emplace_back(notifier_->Subscribe(view::kStavesChanged, INotifier::IdFunction(repaint)));
-  connections_.emplace_back(notifier_->Subscribe(view::kTracksChanged, INotifier::IdFunction(repaint)));
+  connections_.emplace_back(
+      notifier_->Subscribe(view::kStavesChanged, INotifier::IdFunction(repaint)));
+  connections_.emplace_back(
+      notifier_->Subscribe(view::kTracksChanged, INotifier::IdFunction(repaint)));
   connections_.emplace_back(notifier_->Subscribe("Invalidate", false, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe("Context.TicksPerDivision", true, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe("Context.DivisionFactor", true, repaintOnTopic));
@@ -875,24 +897,30 @@ void PageWindow::Subscribe() {
       notifier_->Subscribe("File.New", true, [this](std::string) { SelectPointerTool(); }));
   // The play timer's thread: only the mailbox is touched there.
   connections_.emplace_back(notifier_->Subscribe(
-      "Play.Tick", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, false); }));
+      "Play.Tick", false,
+      [mailbox = ticks_](std::string value) { mailbox->Deliver(value, false); }));
   connections_.emplace_back(notifier_->Subscribe(
-      "Play.Finish", false, [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
+      "Play.Finish", false,
+      [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
   // The handles are drawn by the paint; showing or hiding them repaints the page.
   connections_.emplace_back(notifier_->Subscribe("Context.ShowHandles", true, repaintOnTopic));
-  connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(
-      [this](ActionType action, const IPersistable* object) { OnObjectNotification(action, object); })));
-  connections_.emplace_back(notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
-    if (value == "start") {
-      HidePlayTracker();
-      ++state_.trackerSuppress;
-    } else if (value == "finish") {
-      state_.trackerSuppress = std::max(state_.trackerSuppress - 1, 0);
-    }
-  }));
-  connections_.emplace_back(notifier_->Subscribe(PropertyType::LineGap, INotifier::PropertyFunction([this](PropertyType property) {
-    if (property == PropertyType::LineGap) BuildMusicFonts();
-  })));
+  connections_.emplace_back(notifier_->Subscribe(
+      INotifier::ObjectFunction([this](ActionType action, const IPersistable* object) {
+        OnObjectNotification(action, object);
+      })));
+  connections_.emplace_back(
+      notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
+        if (value == "start") {
+          HidePlayTracker();
+          ++state_.trackerSuppress;
+        } else if (value == "finish") {
+          state_.trackerSuppress = std::max(state_.trackerSuppress - 1, 0);
+        }
+      }));
+  connections_.emplace_back(notifier_->Subscribe(
+      PropertyType::LineGap, INotifier::PropertyFunction([this](PropertyType property) {
+        if (property == PropertyType::LineGap) BuildMusicFonts();
+      })));
 }
 
 void PageWindow::OnObjectNotification(ActionType action, const IPersistable* object) {
@@ -900,13 +928,17 @@ void PageWindow::OnObjectNotification(ActionType action, const IPersistable* obj
     Damage();
     return;
   }
-  if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr) return;
+  if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr)
+    return;
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
   if (list == nullptr) return;
-  list->ForEach([this](const std::shared_ptr<IDisplayable>& display) { UnHighlightHandle(display->GetPosition()); },
-                [object](const std::shared_ptr<IDisplayable>& display) {
-                  return dynamic_cast<const IPersistable*>(display->GetObject().get()) == object;
-                });
+  list->ForEach(
+      [this](const std::shared_ptr<IDisplayable>& display) {
+        UnHighlightHandle(display->GetPosition());
+      },
+      [object](const std::shared_ptr<IDisplayable>& display) {
+        return dynamic_cast<const IPersistable*>(display->GetObject().get()) == object;
+      });
 }
 
 }  // namespace qv
@@ -917,7 +949,8 @@ namespace qv {
 
 void PageWindow::InvalidateOffsetRect(geom::Point<int> offset, const geom::Rect<int>& rect) {
   HideMarker();
-  InvalidateLogicalRect({rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y});
+  InvalidateLogicalRect(
+      {rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y});
 }
 
 void PageWindow::SetCapture() {

@@ -10,17 +10,16 @@
 // marks of the view (insertion marker, play tracker, highlighted handles) are drawn over it
 // there, so nothing is drawn outside the paint. Window thread only.
 
+#include <wx/region.h>
+#include <wx/window.h>
+
+#include <boost/signals2/connection.hpp>
 #include <functional>
+#include <gsl/pointers>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/signals2/connection.hpp>
-
-#include <gsl/pointers>
-#include <wx/region.h>
-#include <wx/window.h>
 
 #include "drawing/musicfonts.h"
 #include "drawing/pagedrawing.h"
@@ -28,12 +27,12 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/view/ipagewindow.h"
-#include "qvcore/view/pagemapping.h"
-#include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/markerarithmetic.h"
+#include "qvcore/view/pagemapping.h"
+#include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
 #include "qvcore/view/tickforwarder.h"
 
@@ -46,14 +45,18 @@ class IRulerConstructor;
 class IWindowDispatcher;
 class Stave;
 
-class PageWindow final : public wxWindow, public IPageWindow, public IToolWindow, public gdi::IClientWindow {
+class PageWindow final : public wxWindow,
+                         public IPageWindow,
+                         public IToolWindow,
+                         public gdi::IClientWindow {
  public:
   // parent: the window that sizes this one (the work window). The context, the ruler
   // constructor that lays pages out and the dispatcher that brings other threads' notifications
   // to the window thread are borrowed and outlive the window. Subscribes to the context's
   // notifier at once and selects the pointer tool.
   PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-             gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher);
+             gsl::not_null<IRulerConstructor*> rulers,
+             gsl::not_null<IWindowDispatcher*> dispatcher);
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
   ~PageWindow() override;
@@ -213,7 +216,7 @@ class PageWindow final : public wxWindow, public IPageWindow, public IToolWindow
   std::unique_ptr<gdi::Surface> scratch_;
   PageWindowState state_;
   UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
-  std::optional<Tick> playEnd_;  // the song's end while the tracker follows playing
+  std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
   std::shared_ptr<TickForwarder> ticks_;
   std::vector<boost::signals2::scoped_connection> connections_;
 

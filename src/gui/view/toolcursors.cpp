@@ -1,11 +1,11 @@
 #include "gui/view/toolcursors.h"
 
-#include <array>
-#include <map>
-
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+
+#include <array>
+#include <map>
 
 namespace qv {
 
@@ -140,7 +140,8 @@ const wxCursor& ToolCursorOf(ToolCursor cursor) {
   static std::map<ToolCursor, wxCursor> made;
   const auto found = made.find(cursor);
   if (found != made.end()) return found->second;
-  wxCursor result = cursor == ToolCursor::Arrow ? wxCursor(wxCURSOR_ARROW) : wxCursor(wxCURSOR_CROSS);
+  wxCursor result =
+      cursor == ToolCursor::Arrow ? wxCursor(wxCURSOR_ARROW) : wxCursor(wxCURSOR_CROSS);
   for (const auto& art : kArt) {
     if (art.cursor == cursor) result = MakeCursor(art);
   }

@@ -44,7 +44,8 @@ class CairoScope {
   cairo_t* cr_;
 };
 
-std::vector<geom::Point<int>> ToDevice(const Mapping& mapping, std::span<const geom::Point<int>> points) {
+std::vector<geom::Point<int>> ToDevice(const Mapping& mapping,
+                                       std::span<const geom::Point<int>> points) {
   std::vector<geom::Point<int>> device;
   device.reserve(points.size());
   for (const auto& p : points) device.push_back(mapping.ToDevice(p));
@@ -304,7 +305,8 @@ std::shared_ptr<const RealizedFont> DeviceContext::CurrentFont() const {
   return realized ? *realized : nullptr;
 }
 
-void DeviceContext::DrawText(Point deviceAt, std::string_view text, const RealizedFont& font) const {
+void DeviceContext::DrawText(Point deviceAt, std::string_view text,
+                             const RealizedFont& font) const {
   cairo_t* cr = surface_.Cairo();
   const double width = font.Width(text);
   const unsigned align = state_.textAlign;
@@ -334,7 +336,8 @@ bool DeviceContext::TextOut(Point at, std::string_view text) {
   return ExtTextOut(at, 0, nullptr, text);
 }
 
-bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip, std::string_view text) {
+bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
+                               std::string_view text) {
   const auto font = CurrentFont();
   if (font == nullptr) return false;
   CairoScope scope(surface_);
@@ -342,7 +345,8 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip, std
   if (clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
     const Point a = LPtoDP({clip->left, clip->top});
     const Point b = LPtoDP({clip->right, clip->bottom});
-    cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                    std::abs(b.y - a.y));
     if ((options & ETO_OPAQUE) != 0) {
       SetSourceColour(cr, state_.bkColour);
       cairo_fill_preserve(cr);

@@ -17,7 +17,8 @@ class FontCache {
 
   [[nodiscard]] static FontCache& Instance();
 
-  [[nodiscard]] Expected<std::shared_ptr<const RealizedFont>> Get(const LogFont& font, int deviceHeight);
+  [[nodiscard]] Expected<std::shared_ptr<const RealizedFont>> Get(const LogFont& font,
+                                                                  int deviceHeight);
   [[nodiscard]] std::size_t Size() const { return cache_.Size(); }
 
  private:

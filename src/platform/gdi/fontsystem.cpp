@@ -91,7 +91,8 @@ Expected<std::shared_ptr<const MusicFace>> FontSystem::MusicFaceFor(const std::s
   auto found = musicFaces_.find(key);
   if (found == musicFaces_.end()) {
     auto loaded = LoadMusicFace(family);
-    if (!loaded) QV_LOG_ERROR("music font '{}' is not installed: {}", family, loaded.error().description);
+    if (!loaded)
+      QV_LOG_ERROR("music font '{}' is not installed: {}", family, loaded.error().description);
     found = musicFaces_.emplace(key, std::move(loaded)).first;
   }
   return found->second;
@@ -117,7 +118,8 @@ Expected<std::shared_ptr<const MusicFace>> FontSystem::LoadMusicFace(const std::
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
   FT_Face face = nullptr;
   if (FT_New_Face(library_.get(), reinterpret_cast<const char*>(file), index, &face) != 0) {
-    return std::unexpected(Error::Make(fmt::format("cannot open {}", reinterpret_cast<const char*>(file))));
+    return std::unexpected(
+        Error::Make(fmt::format("cannot open {}", reinterpret_cast<const char*>(file))));
   }
   auto made = MusicFace::Make(FtFacePtr(face), family);
   if (!made) return std::unexpected(made.error());

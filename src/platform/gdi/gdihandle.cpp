@@ -13,7 +13,9 @@ GdiHandle GdiHandle::MakeFont(const LogFont& font) { return GdiHandle(Object{fon
 
 ObjectKind GdiHandle::Kind() const { return static_cast<ObjectKind>(object_->index()); }
 
-const LogPen* GdiHandle::AsPen() const { return object_ ? std::get_if<LogPen>(object_.get()) : nullptr; }
+const LogPen* GdiHandle::AsPen() const {
+  return object_ ? std::get_if<LogPen>(object_.get()) : nullptr;
+}
 const LogBrush* GdiHandle::AsBrush() const {
   return object_ ? std::get_if<LogBrush>(object_.get()) : nullptr;
 }
@@ -26,7 +28,9 @@ GdiHandle CreatePen(int style, int width, ColorRef colour) {
   return GdiHandle::MakePen({style, width, colour & 0xffffffu});
 }
 
-GdiHandle CreateSolidBrush(ColorRef colour) { return GdiHandle::MakeBrush({BS_SOLID, colour & 0xffffffu}); }
+GdiHandle CreateSolidBrush(ColorRef colour) {
+  return GdiHandle::MakeBrush({BS_SOLID, colour & 0xffffffu});
+}
 
 GdiHandle CreateFontIndirect(const LogFont& font) { return GdiHandle::MakeFont(font); }
 

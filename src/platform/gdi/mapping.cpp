@@ -83,8 +83,10 @@ bool Mapping::SetViewportExt(Size extent) {
 // One logical unit must cover the same physical length on both axes: the axis with the
 // larger scale has its viewport extent shrunk to match, keeping its sign and never reaching 0.
 void Mapping::FixIsotropic() {
-  const double scaleX = std::fabs(static_cast<double>(viewportExt_.width) / windowExt_.width) / dpiX_;
-  const double scaleY = std::fabs(static_cast<double>(viewportExt_.height) / windowExt_.height) / dpiY_;
+  const double scaleX =
+      std::fabs(static_cast<double>(viewportExt_.width) / windowExt_.width) / dpiX_;
+  const double scaleY =
+      std::fabs(static_cast<double>(viewportExt_.height) / windowExt_.height) / dpiY_;
   auto shrink = [](int extent, double ratio) {
     const int sign = extent < 0 ? -1 : 1;
     const int shrunk = static_cast<int>(std::lround(std::fabs(extent) * ratio));
@@ -98,20 +100,30 @@ void Mapping::FixIsotropic() {
 }
 
 Mapping::Point Mapping::ToDevice(Point logical) const {
-  return {MulDivRound(logical.x - windowOrg_.x, viewportExt_.width, windowExt_.width) + viewportOrg_.x,
-          MulDivRound(logical.y - windowOrg_.y, viewportExt_.height, windowExt_.height) +
-              viewportOrg_.y};
+  return {
+      MulDivRound(logical.x - windowOrg_.x, viewportExt_.width, windowExt_.width) + viewportOrg_.x,
+      MulDivRound(logical.y - windowOrg_.y, viewportExt_.height, windowExt_.height) +
+          viewportOrg_.y};
 }
 
 Mapping::Point Mapping::ToLogical(Point device) const {
-  return {MulDivRound(device.x - viewportOrg_.x, windowExt_.width, viewportExt_.width) + windowOrg_.x,
-          MulDivRound(device.y - viewportOrg_.y, windowExt_.height, viewportExt_.height) +
-              windowOrg_.y};
+  return {
+      MulDivRound(device.x - viewportOrg_.x, windowExt_.width, viewportExt_.width) + windowOrg_.x,
+      MulDivRound(device.y - viewportOrg_.y, windowExt_.height, viewportExt_.height) +
+          windowOrg_.y};
 }
 
-int Mapping::DeviceLengthX(int logical) const { return ToDevice({logical, 0}).x - ToDevice({0, 0}).x; }
-int Mapping::DeviceLengthY(int logical) const { return ToDevice({0, logical}).y - ToDevice({0, 0}).y; }
-int Mapping::LogicalLengthX(int device) const { return ToLogical({device, 0}).x - ToLogical({0, 0}).x; }
-int Mapping::LogicalLengthY(int device) const { return ToLogical({0, device}).y - ToLogical({0, 0}).y; }
+int Mapping::DeviceLengthX(int logical) const {
+  return ToDevice({logical, 0}).x - ToDevice({0, 0}).x;
+}
+int Mapping::DeviceLengthY(int logical) const {
+  return ToDevice({0, logical}).y - ToDevice({0, 0}).y;
+}
+int Mapping::LogicalLengthX(int device) const {
+  return ToLogical({device, 0}).x - ToLogical({0, 0}).x;
+}
+int Mapping::LogicalLengthY(int device) const {
+  return ToLogical({0, device}).y - ToLogical({0, 0}).y;
+}
 
 }  // namespace qv::gdi

@@ -54,7 +54,8 @@ Expected<MusicFace> MusicFace::Make(FtFacePtr face, std::string family) {
     made.ascentEm_ = face->ascender / unitsPerEm;
     made.descentEm_ = -face->descender / unitsPerEm;
   }
-  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face.get(), FT_LOAD_NO_HINTING);
+  cairo_font_face_t* cairoFace =
+      cairo_ft_font_face_create_for_ft_face(face.get(), FT_LOAD_NO_HINTING);
   if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face.get(), ReleaseFace) !=
       CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(cairoFace);

@@ -36,7 +36,8 @@ Expected<std::shared_ptr<const MusicFont>> MusicFont::Make(const LogFont& font, 
   const double cellPerEm = (*face)->AscentEm() + (*face)->DescentEm();
   double em = -deviceHeight;
   if (deviceHeight >= 0) {
-    em = (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
+    em =
+        (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
   }
   return std::shared_ptr<const MusicFont>(new MusicFont(std::move(*face), em));
 }
@@ -52,7 +53,8 @@ void MusicFont::Draw(cairo_t* cr, double x, double baseline, std::string_view te
   glyphs.reserve(text.size());
   for (const char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
-    if (code != 0 && face_->GlyphOf(code) != 0) glyphs.push_back({face_->GlyphOf(code), x, baseline});
+    if (code != 0 && face_->GlyphOf(code) != 0)
+      glyphs.push_back({face_->GlyphOf(code), x, baseline});
     x += face_->AdvanceOf(code) * em_;
   }
   if (glyphs.empty()) return;

@@ -1,11 +1,11 @@
 #pragma once
 // unique_ptr owners for the C handles of Cairo, Pango, GLib, fontconfig and FreeType.
 
-#include <memory>
-
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+
+#include <memory>
 #include FT_FREETYPE_H
 #include <glib-object.h>
 #include <pango/pango.h>
@@ -30,7 +30,9 @@ template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
 struct PangoDeleter {
-  void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
+  void operator()(PangoFontDescription* description) const {
+    pango_font_description_free(description);
+  }
   void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
 using PangoFontDescriptionPtr = std::unique_ptr<PangoFontDescription, PangoDeleter>;

@@ -64,7 +64,9 @@ void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
   for (const auto& row : kMixes) {
     if (row.rop2 != rop2) continue;
     cairo_set_operator(cr, row.op);
-    SetSourceColour(cr, row.white ? Rgb(255, 255, 255) : row.invertColour ? (~colour & 0xffffffu) : colour);
+    SetSourceColour(cr, row.white          ? Rgb(255, 255, 255)
+                        : row.invertColour ? (~colour & 0xffffffu)
+                                           : colour);
     return;
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

@@ -4,10 +4,10 @@
 // unhinted advances, and drawing at a baseline point. Text fonts lay out UTF-8 through Pango
 // with kerning and ligatures off; symbol-charset fonts draw each byte as a music glyph.
 
+#include <cairo.h>
+
 #include <memory>
 #include <string_view>
-
-#include <cairo.h>
 
 #include "platform/gdi/logfont.h"
 #include "qvcore/foundation/error.h"

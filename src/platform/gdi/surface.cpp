@@ -54,7 +54,8 @@ Expected<std::unique_ptr<Surface>> Surface::Wrap(CairoSurfacePtr surface, Kind k
 
 Expected<std::unique_ptr<Surface>> Surface::MakeImage(geom::Size<int> pixels, int dpi, Kind kind) {
   if (!ValidSize(pixels, dpi)) return std::unexpected(Error::Make("invalid image size"));
-  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height));
+  CairoSurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height));
   auto made = Wrap(std::move(surface), kind, dpi, pixels, 1.0);
   if (made) {
     cairo_t* cr = (*made)->Cairo();
@@ -68,8 +69,8 @@ Expected<std::unique_ptr<Surface>> Surface::MakePdf(const std::filesystem::path&
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi)) return std::unexpected(Error::Make("invalid page size"));
   const double scale = kPointsPerInch / dpi;
-  CairoSurfacePtr surface(cairo_pdf_surface_create(path.c_str(), pixels.width * scale,
-                                                   pixels.height * scale));
+  CairoSurfacePtr surface(
+      cairo_pdf_surface_create(path.c_str(), pixels.width * scale, pixels.height * scale));
   return Wrap(std::move(surface), Kind::Printer, dpi, pixels, scale);
 }
 
@@ -77,8 +78,8 @@ Expected<std::unique_ptr<Surface>> Surface::MakeSvg(const std::filesystem::path&
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi)) return std::unexpected(Error::Make("invalid picture size"));
   const double scale = kPointsPerInch / dpi;
-  CairoSurfacePtr surface(cairo_svg_surface_create(path.c_str(), pixels.width * scale,
-                                                   pixels.height * scale));
+  CairoSurfacePtr surface(
+      cairo_svg_surface_create(path.c_str(), pixels.width * scale, pixels.height * scale));
   return Wrap(std::move(surface), Kind::Metafile, dpi, pixels, scale);
 }
 
@@ -89,8 +90,8 @@ Expected<std::unique_ptr<Surface>> Surface::FromContext(cairo_t* context, geom::
   }
   CairoSurfacePtr surface(cairo_surface_reference(cairo_get_target(context)));
   if (auto ok = CheckSurface(surface.get()); !ok) return std::unexpected(ok.error());
-  return std::unique_ptr<Surface>(new Surface(std::move(surface), CairoPtr(cairo_reference(context)),
-                                              kind, dpi, pixels, 1.0));
+  return std::unique_ptr<Surface>(
+      new Surface(std::move(surface), CairoPtr(cairo_reference(context)), kind, dpi, pixels, 1.0));
 }
 
 void Surface::ResetTransform() const {

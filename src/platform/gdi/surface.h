@@ -4,10 +4,10 @@
 // image (tests, PNG), a PDF file (printing), an SVG file (the metafile kind), or a Cairo
 // context a window's paint hands out.
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <memory>
-
-#include <cairo.h>
 
 #include "platform/gdi/ownedhandles.h"
 #include "qvcore/display/outputdevicetype.h"
@@ -64,7 +64,7 @@ class Surface {
   Kind kind_;
   int dpi_;
   geom::Size<int> pixels_;
-  double scale_;  // Cairo user units per device pixel on the target (points for files)
+  double scale_;           // Cairo user units per device pixel on the target (points for files)
   cairo_matrix_t base_{};  // the context's matrix when it was handed over
 };
 

@@ -58,7 +58,8 @@ EmMetrics ProbeMetrics(PangoFontDescription* description) {
 PangoAttrListPtr MakeAttributes(const LogFont& font) {
   PangoAttrListPtr attributes(pango_attr_list_new());
   pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("-kern,-liga,-clig,-calt"));
-  if (font.underline) pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (font.underline)
+    pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (font.strikeOut) pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
   return attributes;
 }
@@ -87,7 +88,8 @@ Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, in
   pango_font_description_set_family(description.get(), face.c_str());
   const int weight = font.weight == 0 ? FW_NORMAL : std::clamp(font.weight, 100, 1000);
   pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(weight));
-  pango_font_description_set_style(description.get(), font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_style(description.get(),
+                                   font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
   const EmMetrics metrics = ProbeMetrics(description.get());
   const double cellPerEm = metrics.ascent + metrics.descent;
@@ -95,7 +97,8 @@ Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, in
   if (deviceHeight < 0) {
     em = -deviceHeight;
   } else {
-    em = (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
+    em =
+        (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
   }
   pango_font_description_set_absolute_size(description.get(), em * PANGO_SCALE);
   const int ascent = static_cast<int>(std::lround(metrics.ascent * em));

@@ -20,7 +20,8 @@ class TextFont final : public RealizedFont {
   void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const override;
 
  private:
-  TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent, int descent);
+  TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent,
+           int descent);
   [[nodiscard]] GObjectPtr<PangoLayout> Layout(std::string_view text) const;
 
   PangoFontDescriptionPtr description_;

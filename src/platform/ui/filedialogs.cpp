@@ -90,8 +90,7 @@ std::optional<fs::path> ShowOpenFileDialog(wxWindow* owner, const std::string& t
                                            const fs::path& startPath,
                                            const io::FileFilterList& filters) {
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(OpenDialogStartFolder(startPath)),
-                      wxEmptyString, wxString::FromUTF8(WildcardFromFilters(filters)),
-                      wxFD_OPEN);
+                      wxEmptyString, wxString::FromUTF8(WildcardFromFilters(filters)), wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path chosen = FromWx(dialog.GetPath());
   QV_LOG_INFO("open dialog chose {}", chosen.string());

@@ -1,9 +1,8 @@
 #include "platform/ui/printjob.h"
 
+#include <gtk/gtk.h>
 #include <wx/dc.h>
 #include <wx/print.h>
-
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <memory>
@@ -66,27 +65,28 @@ bool PrintToFile(wxWindow* /*parent*/, const std::string& title, IPrintable& pri
     IPrintable& printable;
     int pages;
   } job{printable, std::max(printable.GetPageRange().maxPage, 1)};
-  std::unique_ptr<GtkPrintOperation, decltype(&g_object_unref)> operation(
-      gtk_print_operation_new(), g_object_unref);
+  std::unique_ptr<GtkPrintOperation, decltype(&g_object_unref)> operation(gtk_print_operation_new(),
+                                                                          g_object_unref);
   gtk_print_operation_set_job_name(operation.get(), title.c_str());
   gtk_print_operation_set_export_filename(operation.get(), pdf.c_str());
   gtk_print_operation_set_use_full_page(operation.get(), TRUE);
   gtk_print_operation_set_n_pages(operation.get(), job.pages);
-  const auto drawPage = +[](GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer data) {
-    auto& running = *static_cast<Job*>(data);
-    if (!running.printable.HasPage(page + 1)) return;
-    cairo_t* cairo = gtk_print_context_get_cairo_context(context);
-    cairo_save(cairo);
-    running.printable.PrintPage(page + 1, cairo,
-                                static_cast<int>(gtk_print_context_get_width(context)),
-                                static_cast<int>(gtk_print_context_get_height(context)),
-                                static_cast<int>(gtk_print_context_get_dpi_x(context)));
-    cairo_restore(cairo);
-  };
+  const auto drawPage =
+      +[](GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer data) {
+        auto& running = *static_cast<Job*>(data);
+        if (!running.printable.HasPage(page + 1)) return;
+        cairo_t* cairo = gtk_print_context_get_cairo_context(context);
+        cairo_save(cairo);
+        running.printable.PrintPage(page + 1, cairo,
+                                    static_cast<int>(gtk_print_context_get_width(context)),
+                                    static_cast<int>(gtk_print_context_get_height(context)),
+                                    static_cast<int>(gtk_print_context_get_dpi_x(context)));
+        cairo_restore(cairo);
+      };
   g_signal_connect(operation.get(), "draw-page", G_CALLBACK(drawPage), &job);
   GError* error = nullptr;
-  const GtkPrintOperationResult result = gtk_print_operation_run(
-      operation.get(), GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
+  const GtkPrintOperationResult result =
+      gtk_print_operation_run(operation.get(), GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
   if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
     QV_LOG_ERROR("printing to {} failed: {}", pdf.string(), error ? error->message : "");
     if (error) g_error_free(error);

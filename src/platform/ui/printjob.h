@@ -2,10 +2,10 @@
 // The toolkit's printing: the GTK print dialog over a parent window, then each chosen page
 // handed to the document on the printer's Cairo context. Window thread only.
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <string>
-
-#include <cairo.h>
 
 class wxWindow;
 

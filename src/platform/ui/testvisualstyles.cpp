@@ -1,10 +1,8 @@
 #include "platform/ui/testvisualstyles.h"
 
-#include <wx/msgdlg.h>
-
-#include <gtk/gtk.h>
-
 #include <fmt/format.h>
+#include <gtk/gtk.h>
+#include <wx/msgdlg.h>
 
 namespace qv {
 

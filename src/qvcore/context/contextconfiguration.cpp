@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <stdexcept>
 
 #include "common/log.h"
 #include "common/logger.h"
@@ -75,10 +75,11 @@ void InitLoggerWithFallback(const std::string& fileName, const std::string& leve
 
 }  // namespace
 
-ContextConfiguration::ContextConfiguration(IQVContext* context,
-                                           gsl::not_null<INotifier*> notifier,
+ContextConfiguration::ContextConfiguration(IQVContext* context, gsl::not_null<INotifier*> notifier,
                                            ControlFlags::KeySigIndexFromName keySigIndexFromName)
-    : context_(context), notifier_(notifier), keySigIndexFromName_(std::move(keySigIndexFromName)) {}
+    : context_(context),
+      notifier_(notifier),
+      keySigIndexFromName_(std::move(keySigIndexFromName)) {}
 
 ContextConfiguration::~ContextConfiguration() {
   importantChange_.disconnect();
@@ -126,12 +127,12 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
   const std::string debugLevel = options.debugLevel.empty()
                                      ? config_->GetString("Logging.DebugLoggerLevel", "error")
                                      : options.debugLevel;
-  const std::string fileName = options.fileName.empty()
-                                   ? config_->GetString("Logging.FileName",
-                                                        defaultLogFileName.string())
-                                   : options.fileName;
+  const std::string fileName =
+      options.fileName.empty() ? config_->GetString("Logging.FileName", defaultLogFileName.string())
+                               : options.fileName;
   const bool autoFlush = config_->GetBool("Logging.AutoFlush", false);
-  const bool console = options.console ? *options.console : config_->GetBool("Logging.Console", false);
+  const bool console =
+      options.console ? *options.console : config_->GetBool("Logging.Console", false);
   const bool toDebugger = config_->GetBool("Logging.LogEverythingToVS", false);
   InitLoggerWithFallback(fileName, level, debugLevel, autoFlush, console, toDebugger);
   QV_LOG_INFO("defaultLogFileName {}", defaultLogFileName.string());

@@ -3,14 +3,13 @@
 // one-time migration of the old INFO file), the control flags made from it, logging set up
 // from it, and on shut-down the flags written back and the file saved.
 
+#include <boost/signals2/connection.hpp>
 #include <filesystem>
 #include <functional>
+#include <gsl/pointers>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <boost/signals2/connection.hpp>
-#include <gsl/pointers>
 
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"

@@ -1,37 +1,34 @@
 #include "qvcore/context/qvcontext.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "common/log.h"
-#include "platform/gdi/fontsystem.h"
-#include "qvcore/context/server.h"
-#include "qvcore/context/versionnumber.h"
-#include "qvcore/display/displaylist.h"
-#include "qvcore/display/pagetextmeasure.h"
-#include "qvcore/foundation/fontutils.h"
-#include "qvcore/layout/rulerconstructor.h"
-#include "supportfiles/fontsymbolmapreader.h"
-#include "platform/gdi/gdiconstants.h"
-#include "supportfiles/supportfiles.h"
 #include "notifier/inotifier.h"
+#include "platform/gdi/fontsystem.h"
+#include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/contextstatedump.h"
+#include "qvcore/context/server.h"
 #include "qvcore/context/stavetitleposition.h"
 #include "qvcore/context/supportfilelocator.h"
+#include "qvcore/context/versionnumber.h"
+#include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
@@ -47,6 +44,8 @@
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/imusictoolmanager.h"
 #include "qvcore/view/ipagewindow.h"
+#include "supportfiles/fontsymbolmapreader.h"
+#include "supportfiles/supportfiles.h"
 
 namespace qv {
 
@@ -87,7 +86,8 @@ RecordPatchMap BuildRecordPatchMap(const std::vector<std::string>& records,
   RecordPatchMap map(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto found = std::ranges::find(patches, records[i]);
-    const std::size_t patch = found == patches.end() ? i : static_cast<std::size_t>(found - patches.begin());
+    const std::size_t patch =
+        found == patches.end() ? i : static_cast<std::size_t>(found - patches.begin());
     map[i].patch = static_cast<std::uint16_t>(patch);
   }
   return map;
@@ -372,8 +372,7 @@ io::FolderManager& QVContext::GetFolderManager() {
 }
 
 void QVContext::Init(const fs::path& configFile, const StartupServices& services,
-                     std::optional<int> listenPort, int debugLevel,
-                     const LoggingOptions& logging) {
+                     std::optional<int> listenPort, int debugLevel, const LoggingOptions& logging) {
   MakeOwnedObjects();
   toolManager_ = services.toolManager;
   debugLevel_ = debugLevel;
@@ -448,8 +447,7 @@ void QVContext::AddPrivateFonts() {
 void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices) {
   io::FolderManager& folders = GetFolderManager();
   IConfig& config = Config();
-  FirstRun firstRun(folders.GetSupportFolder(&config), folders.GetMusicFolder(),
-                    chooseMidiDevices);
+  FirstRun firstRun(folders.GetSupportFolder(&config), folders.GetMusicFolder(), chooseMidiDevices);
   const std::string stored = config.GetString("Configure.VersionNumberOfLastRun", "1.0.0.0");
   if (!IsNewVersion(stored, kProgramVersion)) {
     firstRun.CreateUserFolders();
@@ -643,11 +641,12 @@ void QVContext::LoadSupportFiles() {
   controlList_ =
       loadList(c::kControlChangeFile, c::kNameListEntries, "Controllist file load failed: {}");
 
-  guitarTabs_ = io::LoadDefinitions(locateProgramFile(c::kTabFile), user.LocateUserFile(c::kTabFile),
-                                    &io::LoadGuitarTabFile, &io::MergeGuitarTabDefinitions);
-  symbols_ = io::LoadDefinitions(locateProgramFile(c::kSymbolFile),
-                                 user.LocateUserFile(c::kSymbolFile), &io::LoadSymbolFile,
-                                 &io::MergeSymbolDefinitions, "symbol");
+  guitarTabs_ =
+      io::LoadDefinitions(locateProgramFile(c::kTabFile), user.LocateUserFile(c::kTabFile),
+                          &io::LoadGuitarTabFile, &io::MergeGuitarTabDefinitions);
+  symbols_ =
+      io::LoadDefinitions(locateProgramFile(c::kSymbolFile), user.LocateUserFile(c::kSymbolFile),
+                          &io::LoadSymbolFile, &io::MergeSymbolDefinitions, "symbol");
 }
 
 void QVContext::SubscribeToPlayerStatus() {

@@ -22,8 +22,8 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/firstrun.h"
-#include "qvcore/context/iserver.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/context/iserver.h"
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/recordpatch.h"
 #include "qvcore/context/screencolours.h"
@@ -83,7 +83,9 @@ class QVContext final : public IQVContext {
   [[nodiscard]] const CurrentToolProperties* GetCurrentToolProperties() const override {
     return toolProperties_;
   }
-  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override { return toolProperties_; }
+  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override {
+    return toolProperties_;
+  }
   [[nodiscard]] LogFont GetCurrentFont() const override { return currentFont_; }
   void SetCurrentFont(const LogFont& font) override { currentFont_ = font; }
   [[nodiscard]] int GetDebugLevel() const override { return debugLevel_; }

@@ -1,8 +1,7 @@
 #include "qvcore/context/remotecommand.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace qv {
@@ -63,14 +62,14 @@ std::optional<std::int32_t> RemoteTickArgument(std::string_view argument) {
   argument.remove_prefix(first);
   if (argument.starts_with('+') && !argument.substr(1).starts_with('-')) argument.remove_prefix(1);
   std::int32_t tick = 0;
-  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), tick);
+  const auto [end, error] =
+      std::from_chars(argument.data(), argument.data() + argument.size(), tick);
   if (error != std::errc()) return std::nullopt;
   return tick;
 }
 
 std::int32_t RemoteCommandId(RemoteCommandCode code) {
-  return code == RemoteCommandCode::FlipTickDisplay ? kFlipTickDisplayCommandId
-                                                    : kRefreshCommandId;
+  return code == RemoteCommandCode::FlipTickDisplay ? kFlipTickDisplayCommandId : kRefreshCommandId;
 }
 
 std::int32_t RemoteCommandMessage(RemoteMessageKind kind) {

@@ -2,7 +2,6 @@
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/socket_base.hpp>
-
 #include <exception>
 #include <utility>
 

@@ -9,10 +9,9 @@
 //   server->Stop();
 //   server->Join();
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>

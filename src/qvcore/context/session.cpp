@@ -2,7 +2,6 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
-
 #include <exception>
 #include <string>
 #include <utility>
@@ -24,12 +23,11 @@ session::~session() { --*count_; }
 
 void session::DoRead(const ServerMessageCallback& callback) {
   ArmIdleTimer();
-  socket_.async_read_some(
-      boost::asio::buffer(buffer_),
-      [self = shared_from_this(), callback](const boost::system::error_code& error,
-                                            std::size_t count) {
-        self->HandleRead(error, count, callback);
-      });
+  socket_.async_read_some(boost::asio::buffer(buffer_),
+                          [self = shared_from_this(), callback](
+                              const boost::system::error_code& error, std::size_t count) {
+                            self->HandleRead(error, count, callback);
+                          });
 }
 
 void session::HandleRead(const boost::system::error_code& error, std::size_t count,
@@ -39,12 +37,11 @@ void session::HandleRead(const boost::system::error_code& error, std::size_t cou
 }
 
 void session::DoWrite(std::size_t count, const ServerMessageCallback& callback) {
-  boost::asio::async_write(
-      socket_, boost::asio::buffer(buffer_.data(), count),
-      [self = shared_from_this(), count, callback](const boost::system::error_code& error,
-                                                   std::size_t) {
-        self->HandleWrite(error, count, callback);
-      });
+  boost::asio::async_write(socket_, boost::asio::buffer(buffer_.data(), count),
+                           [self = shared_from_this(), count, callback](
+                               const boost::system::error_code& error, std::size_t) {
+                             self->HandleWrite(error, count, callback);
+                           });
 }
 
 void session::HandleWrite(const boost::system::error_code& error, std::size_t count,

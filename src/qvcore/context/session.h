@@ -4,10 +4,9 @@
 // silent past the idle time. It lives as long as one of its pending operations holds it.
 // Worker thread only.
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>

@@ -18,9 +18,15 @@ class Colour {
   }
 
   [[nodiscard]] constexpr std::uint32_t Argb() const { return argb_; }
-  [[nodiscard]] constexpr std::uint8_t Alpha() const { return static_cast<std::uint8_t>(argb_ >> 24); }
-  [[nodiscard]] constexpr std::uint8_t Red() const { return static_cast<std::uint8_t>(argb_ >> 16); }
-  [[nodiscard]] constexpr std::uint8_t Green() const { return static_cast<std::uint8_t>(argb_ >> 8); }
+  [[nodiscard]] constexpr std::uint8_t Alpha() const {
+    return static_cast<std::uint8_t>(argb_ >> 24);
+  }
+  [[nodiscard]] constexpr std::uint8_t Red() const {
+    return static_cast<std::uint8_t>(argb_ >> 16);
+  }
+  [[nodiscard]] constexpr std::uint8_t Green() const {
+    return static_cast<std::uint8_t>(argb_ >> 8);
+  }
   [[nodiscard]] constexpr std::uint8_t Blue() const { return static_cast<std::uint8_t>(argb_); }
 
   // Red in the low byte, blue in the third, alpha dropped.

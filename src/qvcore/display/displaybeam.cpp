@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
@@ -19,12 +25,6 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiprimitives.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/rendererprimitives.h"
-#include "drawing/windowscanvas.h"
-#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {
@@ -45,7 +45,11 @@ graphics::Colour ColourOf(const Beam& beam, graphics::OutputDeviceType device) {
 class DcPainter final : public DisplayBeam::Painter {
  public:
   DcPainter(gdi::DeviceContext& dc, const Beam& beam, int lg, int hw)
-      : dc_(dc), beam_(beam), wrapped_(&dc), lg_(lg), hw_(hw),
+      : dc_(dc),
+        beam_(beam),
+        wrapped_(&dc),
+        lg_(lg),
+        hw_(hw),
         colour_(ColourOf(beam, graphics::win::GetOutputDeviceType(dc)).ToColorRef()) {}
   void Bands(Rect line, int count, int xFrom, int xTo) override {
     graphics::win::FillBeamPolygon(dc_, line, count, xFrom, xTo, beam_.GetOrientation(), colour_,
@@ -76,7 +80,10 @@ class DcPainter final : public DisplayBeam::Painter {
 class RendererPainter final : public DisplayBeam::Painter {
  public:
   RendererPainter(graphics::IRenderer& renderer, const Beam& beam, int lg, int hw)
-      : renderer_(renderer), beam_(beam), lg_(lg), hw_(hw),
+      : renderer_(renderer),
+        beam_(beam),
+        lg_(lg),
+        hw_(hw),
         colour_(ColourOf(beam, renderer.GetOutputDeviceType())) {}
   void Bands(Rect line, int count, int xFrom, int xTo) override {
     graphics::FillBeamPolygon(renderer_, line, count, xFrom, xTo, beam_.GetOrientation(), colour_,
@@ -87,8 +94,7 @@ class RendererPainter final : public DisplayBeam::Painter {
                            StemThickness(*beam_.GetContext()));
   }
   void StemAndTail(const Note& note, Point head) override {
-    DisplayNote::DrawStrokes(renderer_, note,
-                             DisplayNote::StemAndTail(note, head, true, lg_, hw_));
+    DisplayNote::DrawStrokes(renderer_, note, DisplayNote::StemAndTail(note, head, true, lg_, hw_));
   }
   void Line(Point from, Point to, int width) override {
     renderer_.DrawLine(from, to, graphics::Pen(colour_, static_cast<float>(width)));
@@ -355,10 +361,10 @@ void DisplayBeam::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const auto xL = first->GetX();
   const auto xR = last->GetX();
   const auto device = graphics::win::GetOutputDeviceType(dc);
-  const auto yL = beam_->FindYPos(device, first->GetStave(), first->GetTick(),
-                                  beam_->GetLeftPitch());
-  const auto yR = beam_->FindYPos(device, last->GetStave(), last->GetTick(),
-                                  beam_->GetRightPitch());
+  const auto yL =
+      beam_->FindYPos(device, first->GetStave(), first->GetTick(), beam_->GetLeftPitch());
+  const auto yR =
+      beam_->FindYPos(device, last->GetStave(), last->GetTick(), beam_->GetRightPitch());
   for (const auto* value : {&xL, &xR, &yL, &yR}) {
     if (!*value) {
       QV_LOG_ERROR("{}", value->error());

@@ -1,14 +1,14 @@
 #include "qvcore/display/displayclef.h"
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/pagedrawing.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/pagedrawing.h"
 
 namespace qv {
 

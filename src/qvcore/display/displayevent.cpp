@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "common/log.h"
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

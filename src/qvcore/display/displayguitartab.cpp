@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
@@ -13,9 +16,6 @@
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiobjectmakers.h"
-#include "drawing/gdiwrappers.h"
 
 namespace qv {
 
@@ -26,9 +26,24 @@ constexpr int kHeaderRows = 2;
 
 // The tab file's ASCII marks and their codes in the grid font.
 constexpr std::array<std::pair<char, std::uint8_t>, 18> kMarkCodes{{
-    {'o', 0x80}, {'O', 0x81}, {'x', 0x82}, {'X', 0x83}, {'*', 0x84}, {'.', 0x85}, {'-', 0x86},
-    {' ', 0x87}, {'0', 0x90}, {'1', 0x91}, {'2', 0x92}, {'3', 0x93}, {'4', 0x94}, {'5', 0x95},
-    {'6', 0x96}, {'7', 0x97}, {'8', 0x98}, {'9', 0x99},
+    {'o', 0x80},
+    {'O', 0x81},
+    {'x', 0x82},
+    {'X', 0x83},
+    {'*', 0x84},
+    {'.', 0x85},
+    {'-', 0x86},
+    {' ', 0x87},
+    {'0', 0x90},
+    {'1', 0x91},
+    {'2', 0x92},
+    {'3', 0x93},
+    {'4', 0x94},
+    {'5', 0x95},
+    {'6', 0x96},
+    {'7', 0x97},
+    {'8', 0x98},
+    {'9', 0x99},
 }};
 
 std::string CellText(std::uint8_t character) {
@@ -141,9 +156,8 @@ void DisplayGuitarTab::Draw(graphics::IRenderer& renderer, const geom::Point<int
   const auto colour =
       symboldrawing::SymbolPen(model_->GetTrack(), renderer.GetOutputDeviceType()).colour;
   if (GetDisplayType() == DisplayObjectType::GuitarTab && ShowsGrid()) {
-    const graphics::FontSpec font{kGridFace,
-                                  static_cast<float>(GridFontHeight(context.GetLineGap())), false,
-                                  false, true};
+    const graphics::FontSpec font{
+        kGridFace, static_cast<float>(GridFontHeight(context.GetLineGap())), false, false, true};
     DrawGrid(*definition, at, context.GetLineGap(), [&](geom::Point<int> point, std::uint8_t c) {
       renderer.DrawText(CellText(c), point, font, colour, graphics::TextAlign::BaselineLeft);
     });

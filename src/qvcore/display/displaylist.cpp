@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/windowscanvas.h"
+#include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
-#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/controlflags.h"
@@ -17,9 +20,6 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

@@ -1,19 +1,19 @@
 // The display list's part in editing on the page: hit tests and clicks, drag outlines of the
 // selection and the move of the selected objects as one undo step.
 #include <algorithm>
+#include <gsl/util>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include <gsl/util>
-
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -21,7 +21,6 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
@@ -133,8 +132,7 @@ std::shared_ptr<IDisplayable> DisplayList::RButtonDown(const geom::Rect<int>& pi
 DisplayList::Filter DisplayList::MakeFilter(bool byTick, bool byPitch, bool textReference,
                                             const std::shared_ptr<IDisplayable>& reference,
                                             ClefFilter clefs) const {
-  const bool referenceIsText =
-      reference && reference->GetDisplayType() == DisplayObjectType::Text;
+  const bool referenceIsText = reference && reference->GetDisplayType() == DisplayObjectType::Text;
   return [this, byTick, byPitch, textReference, referenceIsText,
           clefs](const std::shared_ptr<IDisplayable>& display) {
     const auto object = display ? display->GetObject() : nullptr;
@@ -142,8 +140,7 @@ DisplayList::Filter DisplayList::MakeFilter(bool byTick, bool byPitch, bool text
       return false;
     }
     const bool takes = (byTick && object->GetTick() != kNoTick) ||
-                       (byPitch && object->GetPitch() != -1) ||
-                       (textReference && referenceIsText);
+                       (byPitch && object->GetPitch() != -1) || (textReference && referenceIsText);
     if (!takes || IsConnectorType(object->GetObjectType())) return false;
     const bool clef = IsOfType(*object, ObjectType::Clef);
     if (clefs == ClefFilter::ClefsOnly) return clef;
@@ -200,7 +197,7 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
 }
 
 std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
-                                             Tick tickOffset, const CursorPos& position) const {
+                                              Tick tickOffset, const CursorPos& position) const {
   if (tickOffset == 0) return false;
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = song.GetCrotchetDuration();
@@ -209,8 +206,7 @@ std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObje
                                         meter.denominator);
   };
   if (barOf(grabbed.GetTick()) == barOf(position.location.tick)) return false;
-  return SelectionEdits::AskToDetachNotes(song, song.GetSelectList().GetObjects(),
-                                          kDetachQuestion);
+  return SelectionEdits::AskToDetachNotes(song, song.GetSelectList().GetObjects(), kDetachQuestion);
 }
 
 void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
@@ -303,9 +299,8 @@ void DisplayList::MoveInPasses(const MovePlan& plan) {
       // A split object shows several main parts; it moves once.
       if (!taken.insert(object->GetId()).second) continue;
       const auto stave = plan.targetStave ? plan.targetStave : object->GetStave();
-      const Tick tick = object->GetTick() == kNoTick
-                            ? kNoTick
-                            : MovedTick(object->GetTick(), plan.tickOffset);
+      const Tick tick =
+          object->GetTick() == kNoTick ? kNoTick : MovedTick(object->GetTick(), plan.tickOffset);
       const auto recorded = oldClefs.find(object->GetId());
       const int oldClef = recorded != oldClefs.end() ? recorded->second : 0;
       const int newClef = ClefKindOrNone(*plan.song, tick, stave);

@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
+#include "drawing/windowscanvas.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
@@ -16,10 +20,6 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/pagedrawing.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {
@@ -81,11 +81,16 @@ bool UsesDoubleSharpSymbol(const IQVContext& context) {
 SymbolIndex AccidentalOf(AccidentalCode code, bool doubleSharpSymbol) {
   switch (code) {  // a short fixed mapping of codes to glyphs
     case accidental::kFlat:
-    case accidental::kDoubleFlat: return kFlat;
-    case accidental::kSharp: return kSharp;
-    case accidental::kNatural: return kNatural;
-    case accidental::kDoubleSharp: return doubleSharpSymbol ? kDoubleSharp : kSharp;
-    default: return 0;
+    case accidental::kDoubleFlat:
+      return kFlat;
+    case accidental::kSharp:
+      return kSharp;
+    case accidental::kNatural:
+      return kNatural;
+    case accidental::kDoubleSharp:
+      return doubleSharpSymbol ? kDoubleSharp : kSharp;
+    default:
+      return 0;
   }
 }
 
@@ -159,12 +164,16 @@ DisplayNote::Strokes DisplayNote::PartStrokes() const {
               {pos.x - lg / 2, pos.y + lg / 2});
       }
       break;
-    case Kind::NoteDot: glyph(kHeadDot, pos); break;
-    case Kind::NoteAccent: glyph(ArticulationOf(note.GetAccent()), pos); break;
+    case Kind::NoteDot:
+      glyph(kHeadDot, pos);
+      break;
+    case Kind::NoteAccent:
+      glyph(ArticulationOf(note.GetAccent()), pos);
+      break;
     case Kind::NoteTail:
-      glyph(FlagOf(ValueOf(note), static_cast<Orientation>(note.GetOrientation()) ==
-                                      Orientation::Up),
-            pos);
+      glyph(
+          FlagOf(ValueOf(note), static_cast<Orientation>(note.GetOrientation()) == Orientation::Up),
+          pos);
       break;
     case Kind::NoteStem: {
       int width = LineWidth(Thickness(context.GetDisplaySettings().stemLineThickness));
@@ -193,7 +202,8 @@ DisplayNote::Strokes DisplayNote::PartStrokes() const {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return strokes;
 }
@@ -212,8 +222,8 @@ DisplayNote::Strokes DisplayNote::StemAndTail(const Note& note, geom::Point<int>
   if (IsWhole(type)) return strokes;
   const int penWidth = static_cast<int>(hw * 0.16 / 2.6);
   const int s = static_cast<int>(hw * 0.08 / 2.6);
-  const auto direction = static_cast<Orientation>(drawnDirection ? note.GetDrawnOrientation()
-                                                                 : note.GetOrientation());
+  const auto direction =
+      static_cast<Orientation>(drawnDirection ? note.GetDrawnOrientation() : note.GetOrientation());
   const bool up = direction == Orientation::Up;
   int offset = note.GetHeadType() == HeadType::Normal ? lg / 10 : lg / 2;
   if (up) offset = -offset;
@@ -310,8 +320,8 @@ void DisplayNote::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position, 
   const int hw = context.GetHeadWidth();
   const Point point = position.pt;
   Point p{point.x - hw / 2, point.y + lg / 2};
-  const DottedNoteType value = note.GetNoteTypeFromDuration(note.GetDuration(),
-                                                            note.AllowsDoubleDots());
+  const DottedNoteType value =
+      note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
   const bool drum = note.GetHeadType() != HeadType::Normal;
   Strokes strokes;
   strokes.lineGap = lg;

@@ -60,8 +60,7 @@ class DisplayNote final : public DisplayObject {
                               geom::Point<int> head, bool drawnDirection);
   // Both surfaces' drawing of strokes, in the note's track colour (black without a track).
   static void DrawStrokes(gdi::DeviceContext& dc, const Note& note, const Strokes& strokes);
-  static void DrawStrokes(graphics::IRenderer& renderer, const Note& note,
-                          const Strokes& strokes);
+  static void DrawStrokes(graphics::IRenderer& renderer, const Note& note, const Strokes& strokes);
 
  private:
   Note* note_;

@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "qvcore/context/iqvcontext.h"
@@ -19,11 +24,6 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/ipagewindow.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiobjectmakers.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/windowscanvas.h"
-#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "common/log.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/colour.h"
@@ -16,18 +21,14 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/gdiprimitives.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/rendererprimitives.h"
-#include "drawing/windowscanvas.h"
-#include "drawing/xorfeedback.h"
 
 namespace qv {
 namespace {
 
 // Calls `use` with the connector as its tie base, whichever of the three kinds it is.
 template <typename Use>
-auto WithCurve(MusicObjectImpl* object, Use&& use) -> decltype(use(std::declval<TieImpl<ITie>&>())) {
+auto WithCurve(MusicObjectImpl* object, Use&& use)
+    -> decltype(use(std::declval<TieImpl<ITie>&>())) {
   if (auto* tie = dynamic_cast<TieImpl<ITie>*>(object)) return use(*tie);
   if (auto* slur = dynamic_cast<TieImpl<ISlur>*>(object)) return use(*slur);
   if (auto* tuplet = dynamic_cast<TieImpl<ITuplet>*>(object)) return use(*tuplet);
@@ -49,8 +50,8 @@ std::optional<CurveView> DisplayTie::View(graphics::OutputDeviceType device) con
     return std::nullopt;
   }
   return WithCurve(object.get(), [&](auto& curve) -> std::optional<CurveView> {
-    return CurveView{curve.GetTieFrom(),      curve.GetTieTo(),           curve.GetStartPos(device),
-                     curve.GetEndPos(device), curve.GetCurveHeight(),     curve.GetCurveThickness(),
+    return CurveView{curve.GetTieFrom(),      curve.GetTieTo(),       curve.GetStartPos(device),
+                     curve.GetEndPos(device), curve.GetCurveHeight(), curve.GetCurveThickness(),
                      curve.IsVisible(),       curve.GetTrack()};
   });
 }

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiprimitives.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/pagedrawing.h"
+#include "drawing/rendererprimitives.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
@@ -11,11 +16,6 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiprimitives.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/pagedrawing.h"
-#include "drawing/rendererprimitives.h"
 
 namespace qv {
 
@@ -55,9 +55,9 @@ void DisplayTriplet::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
     graphics::win::DrawTupletBracket(dc, colour, *chord, at.x - 2 * lg / 3, view->height,
                                      std::max(settings.squareTripletLineThickness, 1));
   } else {
-    graphics::win::DrawCurvedTupletBracket(dc, colour, *chord, at.x - 2 * lg / 3,
-                                           at.x + 2 * lg / 3, view->height, view->thickness,
-                                           CurveSteps(), lg, kTupletSpan);
+    graphics::win::DrawCurvedTupletBracket(dc, colour, *chord, at.x - 2 * lg / 3, at.x + 2 * lg / 3,
+                                           view->height, view->thickness, CurveSteps(), lg,
+                                           kTupletSpan);
   }
   const ControlFlags* flags = context.GetControlFlags();
   MusicFonts fonts;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "qvcore/display/colour.h"
-#include "qvcore/display/rendererfont.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/display/pen.h"
+#include "qvcore/display/rendererfont.h"
 #include "qvcore/display/textalign.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
@@ -50,8 +50,7 @@ class IRenderer {
   // device context's font. Drawn with the device context's text alignment.
   virtual void DrawSymbol(SymbolIndex symbol, const Point& at, const FontSpec& primary,
                           const FontSpec& secondary, const Pen& style) = 0;
-  [[nodiscard]] virtual geom::Size<int> GetSymbolExtent(SymbolIndex symbol,
-                                                        const FontSpec& primary,
+  [[nodiscard]] virtual geom::Size<int> GetSymbolExtent(SymbolIndex symbol, const FontSpec& primary,
                                                         const FontSpec& secondary) = 0;
   [[nodiscard]] virtual Point LPtoDP(const Point& point) = 0;
   // Device units whatever the mapping; the font size is a cell height. Top alignments fall
@@ -59,8 +58,7 @@ class IRenderer {
   virtual void DrawTextUnscaled(const std::string& text, const Point& at, const FontSpec& font,
                                 const Colour& colour, TextAlign align) = 0;
   virtual void DrawSymbolUnscaled(SymbolIndex symbol, const Point& at, const FontSpec& primary,
-                                  const FontSpec& secondary, const Pen& style,
-                                  TextAlign align) = 0;
+                                  const FontSpec& secondary, const Pen& style, TextAlign align) = 0;
   // The display object whose model draws through this renderer: empty, or a
   // std::shared_ptr<qv::IDisplayable>. Display objects set it before and clear it after.
   [[nodiscard]] virtual std::any& GetCurrentObject() = 0;

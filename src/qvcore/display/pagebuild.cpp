@@ -16,8 +16,7 @@ void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rule
   Layout& layout = context.GetLayout();
   list.Flush();
   layout.Clear();
-  rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick,
-                         measure);
+  rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick, measure);
   const Font font = TitleFontOf(context.GetFont(), context.GetDefaultFont());
   list.AddObjects(
       layout.ComputeStaves(device, [&](const std::string& text) { return measure(&font, text); }));

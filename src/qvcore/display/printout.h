@@ -5,9 +5,8 @@
 // holds the printer's layout; the destructor lays the screen's pages out again and shows the
 // page that was current before. Window thread only.
 
-#include <optional>
-
 #include <gsl/pointers>
+#include <optional>
 
 #include "qvcore/foundation/geometry.h"
 

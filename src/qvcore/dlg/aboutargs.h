@@ -6,10 +6,10 @@
 namespace qv::dlg {
 
 struct AboutArgs {
-  std::string buildLine;        // "Build No 192"
-  std::string appVersionLine;   // "app version Linux 64 bit Release"
-  std::string systemLine;       // "windows version <operating system> 64 bit"
-  std::string buildLabel;       // beside the product name; empty for a release build
+  std::string buildLine;       // "Build No 192"
+  std::string appVersionLine;  // "app version Linux 64 bit Release"
+  std::string systemLine;      // "windows version <operating system> 64 bit"
+  std::string buildLabel;      // beside the product name; empty for a release build
 
   bool operator==(const AboutArgs&) const = default;
 };

@@ -8,7 +8,7 @@ namespace qv::dlg {
 struct AccidentArgs {
   double offset = 0.0;  // horizontal offset of the accidental, in `units`
   bool showAccidental = true;
-  std::string units;    // the name of the active unit, shown beside the offset
+  std::string units;  // the name of the active unit, shown beside the offset
 
   bool operator==(const AccidentArgs&) const = default;
 };

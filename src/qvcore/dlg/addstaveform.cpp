@@ -64,8 +64,8 @@ void AddStaveForm::Transfer(Direction direction) {
 
 std::optional<Refusal> AddStaveForm::CheckClose() {
   return CheckTitle(state_.Text(kTitle), kTitle,
-                    "You must enter a title for this stave. Staves cannot be unnamed.",
-                    kStaveTaken, taken_);
+                    "You must enter a title for this stave. Staves cannot be unnamed.", kStaveTaken,
+                    taken_);
 }
 
 void AddStaveForm::OnControl(int id, ControlEvent event) {

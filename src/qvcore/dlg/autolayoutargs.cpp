@@ -10,9 +10,9 @@ namespace {
 // The keys in field order, each with the field it holds.
 struct Key {
   std::string_view name;
-  bool AutoLayoutArgs::* flag = nullptr;
-  std::int32_t AutoLayoutArgs::* index = nullptr;
-  std::string AutoLayoutArgs::* text = nullptr;
+  bool AutoLayoutArgs::*flag = nullptr;
+  std::int32_t AutoLayoutArgs::*index = nullptr;
+  std::string AutoLayoutArgs::*text = nullptr;
 };
 
 constexpr Key kKeys[] = {

@@ -6,8 +6,7 @@
 
 namespace qv::dlg {
 
-CompositeValidator::CompositeValidator(std::vector<std::shared_ptr<Validator>> validators,
-                                       int mode)
+CompositeValidator::CompositeValidator(std::vector<std::shared_ptr<Validator>> validators, int mode)
     : mode_(mode) {
   for (auto& validator : validators) entries_.push_back({false, std::move(validator)});
 }

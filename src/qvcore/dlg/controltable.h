@@ -13,27 +13,27 @@
 namespace qv::dlg {
 
 enum class ControlKind {
-  Static,         // a text the dialog fills; a Label row before it names it
-  Label,          // a fixed caption; it has an id only when a rule hides it
-  Edit,           // one-line edit; its text is the label before it
+  Static,  // a text the dialog fills; a Label row before it names it
+  Label,   // a fixed caption; it has an id only when a rule hides it
+  Edit,    // one-line edit; its text is the label before it
   Button,
   CheckBox,
-  ThreeState,     // check box with the indeterminate state
-  Radio,          // consecutive radios form one group, named by its first button
-  ComboEdit,      // drop-down combo box with an edit field
-  ComboList,      // drop-down list
-  SortedList,     // drop-down list kept in ascending order
-  Colour,         // a swatch of one colour
-  Link,           // a web link
-  Slider,         // horizontal slider over a range of whole numbers
-  ListBox,        // read-only list of lines; a tab aligns what follows it
+  ThreeState,  // check box with the indeterminate state
+  Radio,       // consecutive radios form one group, named by its first button
+  ComboEdit,   // drop-down combo box with an edit field
+  ComboList,   // drop-down list
+  SortedList,  // drop-down list kept in ascending order
+  Colour,      // a swatch of one colour
+  Link,        // a web link
+  Slider,      // horizontal slider over a range of whole numbers
+  ListBox,     // read-only list of lines; a tab aligns what follows it
 };
 
 // Layout hints of a row.
 enum RowFlags : unsigned {
   kNoFlags = 0,
-  kSameLine = 1u << 0,    // placed right of the previous control
-  kNewColumn = 1u << 1,   // starts the next column of boxes
+  kSameLine = 1u << 0,         // placed right of the previous control
+  kNewColumn = 1u << 1,        // starts the next column of boxes
   kScrollsSideways = 1u << 2,  // a list box scrolls to show its longest line whole
 };
 

@@ -75,11 +75,20 @@ struct Tip {
   int string;
 };
 constexpr Tip kTips[] = {
-    {3610, 27},           {3611, 40},           {3620, 28},
-    {3619, 3619},         {F::kEvery, 30},      {F::kInterval, 3622},
-    {F::kCustomText, 39}, {F::kMidiEvents, 29}, {F::kAllEvents, 3617},
-    {F::kSingleEvent, 3616}, {F::kEventNumber, 3615}, {3614, 3614},
-    {3613, 31},           {3612, 32},
+    {3610, 27},
+    {3611, 40},
+    {3620, 28},
+    {3619, 3619},
+    {F::kEvery, 30},
+    {F::kInterval, 3622},
+    {F::kCustomText, 39},
+    {F::kMidiEvents, 29},
+    {F::kAllEvents, 3617},
+    {F::kSingleEvent, 3616},
+    {F::kEventNumber, 3615},
+    {3614, 3614},
+    {3613, 31},
+    {3612, 32},
 };
 
 constexpr int kTabMatrixChecked = 33;

@@ -13,7 +13,7 @@ namespace qv::dlg {
 DoubleRangeValidator::DoubleRangeValidator(double minimum, double maximum)
     : minimum_(std::min(minimum, maximum)),
       maximum_(std::max(minimum, maximum)),
-      characters_(NumberCharacters(minimum_ < 0, maximum_ > 0, true)) {}
+      characters_(NumberCharacters(minimum_<0, maximum_> 0, true)) {}
 
 bool DoubleRangeValidator::IsValidInput(std::string_view text, bool) {
   return OnlyCharactersOf(text, characters_);

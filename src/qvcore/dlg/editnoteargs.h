@@ -9,23 +9,23 @@
 namespace qv::dlg {
 
 struct EditNoteArgs {
-  std::string position;       // bar:beat:tick, one-based
+  std::string position;  // bar:beat:tick, one-based
   int playTickOffset = 0;
   int playDurationOffset = 0;
-  double xAdjust = 0.0;       // in the units shown in the dialogs
-  std::string channel;        // "[Use Channel from Layer]" or a number
+  double xAdjust = 0.0;  // in the units shown in the dialogs
+  std::string channel;   // "[Use Channel from Layer]" or a number
   std::string trackName;
   std::string staveName;
   // The note's own fields.
   std::uint16_t velocity = 0;
   int midiPitch = 60;
-  std::string duration;       // a duration name, a number of ticks, or "+n" / "-n"
+  std::string duration;  // a duration name, a number of ticks, or "+n" / "-n"
   std::uint16_t patch = 65535;
   int octave = 4;
-  std::string noteName;       // "C" .. "B"
-  int accidentalIndex = 0;    // None, Sharp, Flat, Natural, Double Sharp, Double Flat
+  std::string noteName;     // "C" .. "B"
+  int accidentalIndex = 0;  // None, Sharp, Flat, Natural, Double Sharp, Double Flat
   std::string accentName;
-  std::string afterTouch;     // "tick:pressure" pairs in hexadecimal
+  std::string afterTouch;  // "tick:pressure" pairs in hexadecimal
   bool stemDown = false;
   bool headFlipped = false;
   bool drumHead = false;
@@ -39,11 +39,11 @@ struct EditNoteArgs {
   ComboData patches;
   ComboData tracks;
   ComboData staves;
-  ComboData notes;      // note letters C..B
-  ComboData drums;      // one drum name per MIDI number
+  ComboData notes;  // note letters C..B
+  ComboData drums;  // one drum name per MIDI number
   ComboData accents;
   ComboData channels;
-  ComboData octaves;    // scientific octave numbers: octave 4 holds middle C
+  ComboData octaves;  // scientific octave numbers: octave 4 holds middle C
 };
 
 }  // namespace qv::dlg

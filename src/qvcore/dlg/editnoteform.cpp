@@ -73,9 +73,12 @@ bool StartsWith(const std::string& text, const std::string& start) {
 
 }  // namespace
 
-EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink,
-                           bool hasBeam)
-    : Form(kTable), args_(args), key_(key), crotchet_(crotchet), hasLink_(hasLink),
+EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam)
+    : Form(kTable),
+      args_(args),
+      key_(key),
+      crotchet_(crotchet),
+      hasLink_(hasLink),
       hasBeam_(hasBeam) {}
 
 const DialogTable& EditNoteForm::Controls() { return kTable; }
@@ -89,7 +92,8 @@ void EditNoteForm::Transfer(Direction direction) {
   TransferCheck(direction, kDetachBeam, args_.detachBeam);
   int velocity = args_.velocity;
   TransferInt(direction, kVelocity, velocity);
-  if (direction == Direction::Get) args_.velocity = static_cast<std::uint16_t>(std::clamp(velocity, 0, 127));
+  if (direction == Direction::Get)
+    args_.velocity = static_cast<std::uint16_t>(std::clamp(velocity, 0, 127));
   TransferCombo(direction, 3286, args_.channels);
   TransferCombo(direction, kDuration, args_.durations);
   TransferCombo(direction, 1011, args_.patches);
@@ -100,7 +104,8 @@ void EditNoteForm::Transfer(Direction direction) {
   TransferCombo(direction, kNote, args_.notes);
   TransferInt(direction, kMidi, args_.midiPitch);
   // The MIDI edit admits 128; what reaches the note is a MIDI pitch.
-  if (direction == Direction::Get) args_.midiPitch = std::clamp(args_.midiPitch, 0, kHighestMidiPitch);
+  if (direction == Direction::Get)
+    args_.midiPitch = std::clamp(args_.midiPitch, 0, kHighestMidiPitch);
   TransferRadio(direction, kFirstAccidental, args_.accidentalIndex);
   TransferCheck(direction, 3362, args_.selectAttached);
   TransferCheck(direction, 3373, args_.stemDown);
@@ -181,8 +186,9 @@ void EditNoteForm::RecomputeMidi() {
 
 void EditNoteForm::SelectOctave(const std::string& octave, bool writeWhenMissing) {
   const std::vector<std::string>& items = state_.Get(kOctave).items;
-  const auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const std::string& item) { return StartsWith(item, octave); });
+  const auto found = std::find_if(items.begin(), items.end(), [&](const std::string& item) {
+    return StartsWith(item, octave);
+  });
   if (found != items.end()) {
     state_.Select(kOctave, static_cast<int>(found - items.begin()));
   } else if (writeWhenMissing) {
@@ -213,7 +219,8 @@ void EditNoteForm::MidiTextLeft() {
 void EditNoteForm::DrumEntryLeft() {
   const ControlState& drum = state_.Get(kDrum);
   const auto found = std::find(drum.items.begin(), drum.items.end(), drum.text);
-  if (found != drum.items.end()) PitchControlsFromMidi(static_cast<int>(found - drum.items.begin()));
+  if (found != drum.items.end())
+    PitchControlsFromMidi(static_cast<int>(found - drum.items.begin()));
 }
 
 void EditNoteForm::ApplyDrumHead() {

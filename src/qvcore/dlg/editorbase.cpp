@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,8 +13,8 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/formatters.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/parseposition.h"
@@ -63,10 +63,9 @@ bool EditorBase::IsPlaying() const {
 std::string EditorBase::PositionText(Tick tick) const {
   const auto song = Song();
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  return FormatBarBeatTick(
-      "{}", bl::TimeSigUtils::BarBeatTickForTick(song->GetGlobalsList(), tick,
-                                                 song->GetCrotchetDuration(), meter.numerator,
-                                                 meter.denominator, BarBeatTick::kOneBased));
+  return FormatBarBeatTick("{}", bl::TimeSigUtils::BarBeatTickForTick(
+                                     song->GetGlobalsList(), tick, song->GetCrotchetDuration(),
+                                     meter.numerator, meter.denominator, BarBeatTick::kOneBased));
 }
 
 Expected<Tick> EditorBase::PositionTick(std::string_view text) const {
@@ -74,9 +73,9 @@ Expected<Tick> EditorBase::PositionTick(std::string_view text) const {
   if (!position) return std::unexpected(position.error());
   const auto song = Song();
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(
-      song->GetGlobalsList(), *position, song->GetCrotchetDuration(), meter.numerator,
-      meter.denominator);
+  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                                song->GetCrotchetDuration(),
+                                                                meter.numerator, meter.denominator);
   if (!tick) return std::unexpected(PositionOutOfRange(text));
   return *tick;
 }
@@ -102,11 +101,13 @@ std::string EditorBase::ByteText(std::uint8_t byte) const {
 
 std::uint8_t EditorBase::ByteBack(std::string_view text) const {
   const std::string copy(text);
-  return static_cast<std::uint8_t>(std::strtol(copy.c_str(), nullptr, UseHex() ? kHexBase : kAnyBase) & 0xFF);
+  return static_cast<std::uint8_t>(
+      std::strtol(copy.c_str(), nullptr, UseHex() ? kHexBase : kAnyBase) & 0xFF);
 }
 
 EventData EditorBase::TwoBytes(const EventData& data) {
-  EventData two(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data.size(), 2)));
+  EventData two(data.begin(),
+                data.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data.size(), 2)));
   two.resize(2, 0);
   return two;
 }

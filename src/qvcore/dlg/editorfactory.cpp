@@ -48,8 +48,7 @@ constexpr EditorRow kEditors[] = {
 }  // namespace
 
 EditorFactory::EditorFactory(gsl::not_null<IEditorDialogs*> dialogs,
-                             gsl::not_null<IQVContext*> context,
-                             gsl::not_null<INotifier*> notifier)
+                             gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier)
     : dialogs_(dialogs), context_(context), notifier_(notifier) {}
 
 std::unique_ptr<IEditor> EditorFactory::Create(int objectType) const {

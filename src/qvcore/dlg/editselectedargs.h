@@ -12,10 +12,10 @@ inline constexpr const char* kUseChannelFromLayer = "[Use Channel from Layer]";
 inline constexpr const char* kUsePatchFromLayer = "[Use Patch from Layer]";
 
 struct EditSelectedArgs {
-  std::string position;   // bar:beat:tick, one-based
+  std::string position;  // bar:beat:tick, one-based
   std::string trackName;
   std::string staveName;
-  std::string channel;    // "[Use Channel from Layer]", a number or a signed change
+  std::string channel;  // "[Use Channel from Layer]", a number or a signed change
   std::string octave;
   std::string noteName;
   int accidental = 1;  // with an absolute pitch: 1 none, 2 flat, 3 sharp, 4 natural, 5 and 6 double

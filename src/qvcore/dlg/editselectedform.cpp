@@ -29,8 +29,7 @@ constexpr int kRadioPrecedence[] = {1, 2, 3, 4, 5};
 constexpr int kDurationCrotchets = 16;
 
 constexpr const char* kBeatWhole = R"(^(([+-]\d+|\d+)(:([+-]\d+|\d+)){0,2}|\[multiple\])$)";
-constexpr const char* kBeatKeys =
-    R"(^(([+-]?(\d+(:[+-]|:[+-]\d+|:\d+|:){0,2})?)|(\[[a-z]*\]?))$)";
+constexpr const char* kBeatKeys = R"(^(([+-]?(\d+(:[+-]|:[+-]\d+|:\d+|:){0,2})?)|(\[[a-z]*\]?))$)";
 
 constexpr ControlRow kRows[] = {
     {Self::kBeat, ControlKind::ComboEdit, "Beat", "Position"},
@@ -69,20 +68,19 @@ constexpr DialogTable kTable{4016, "Edit Selected Notes", kRows};
 
 // The list of each combo in record order.
 constexpr std::pair<Box, int> kBoxes[] = {
-    {Box::Duration, Self::kDuration}, {Box::Patch, 3293},         {Box::Track, Self::kTrack},
-    {Box::Stave, Self::kStave},       {Box::Drum, Self::kDrum},   {Box::Accent, 3256},
-    {Box::Channel, Self::kChannel},   {Box::Beat, Self::kBeat},   {Box::Velocity, Self::kVelocity},
-    {Box::Octave, Self::kOctave},     {Box::Midi, Self::kMidi},   {Box::Note, Self::kNote},
-    {Box::Horizontal, 1017},          {Box::PlayStart, 1022},     {Box::DurationOffset, 1023}};
+    {Box::Duration, Self::kDuration}, {Box::Patch, 3293},       {Box::Track, Self::kTrack},
+    {Box::Stave, Self::kStave},       {Box::Drum, Self::kDrum}, {Box::Accent, 3256},
+    {Box::Channel, Self::kChannel},   {Box::Beat, Self::kBeat}, {Box::Velocity, Self::kVelocity},
+    {Box::Octave, Self::kOctave},     {Box::Midi, Self::kMidi}, {Box::Note, Self::kNote},
+    {Box::Horizontal, 1017},          {Box::PlayStart, 1022},   {Box::DurationOffset, 1023}};
 
 bool IsRelative(const std::string& text) {
   return !text.empty() && (text.front() == '+' || text.front() == '-');
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::shared_ptr<Validator> NumberOrEntry(int minimum, int maximum,
@@ -123,13 +121,15 @@ void EditSelectedForm::Setup() {
 }
 
 void EditSelectedForm::SetValidators() {
-  SetValidator(kBeat, std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid beat value"));
+  SetValidator(kBeat,
+               std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid beat value"));
   SetValidator(kVelocity, NumberOrEntry(-127, 127, args_.boxes[Box::Velocity].items));
-  SetValidator(kDuration, NumberOrEntry(-kDurationCrotchets * crotchet_,
-                                        kDurationCrotchets * crotchet_,
-                                        args_.boxes[Box::Duration].items));
+  SetValidator(kDuration,
+               NumberOrEntry(-kDurationCrotchets * crotchet_, kDurationCrotchets * crotchet_,
+                             args_.boxes[Box::Duration].items));
   SetValidator(kOctave, NumberOrEntry(-10, 10, args_.boxes[Box::Octave].items));
-  for (const auto& [box, id] : {std::pair{Box::Note, kNote}, {Box::Midi, kMidi}, {Box::Drum, kDrum}})
+  for (const auto& [box, id] :
+       {std::pair{Box::Note, kNote}, {Box::Midi, kMidi}, {Box::Drum, kDrum}})
     SetValidator(id, NumberOrEntry(-128, 128, args_.boxes[box].items));
 }
 
@@ -158,9 +158,8 @@ std::optional<Refusal> EditSelectedForm::CheckClose() {
     const std::string text = state_.Text(id);
     if (text.empty()) continue;
     std::vector<std::string>& items = state_[id].items;
-    auto found = std::ranges::find_if(items, [&](const std::string& item) {
-      return EqualIgnoringCase(item, text);
-    });
+    auto found = std::ranges::find_if(
+        items, [&](const std::string& item) { return EqualIgnoringCase(item, text); });
     if (found == items.end()) {
       items.push_back(text);
       found = items.end() - 1;

@@ -69,8 +69,8 @@ void EditTrackForm::Setup() { state_.Select(kInstruments, args_.patch - base_); 
 
 std::optional<Refusal> EditTrackForm::CheckClose() {
   return CheckTitle(state_.Text(kTitle), kTitle,
-                    "You must enter a title for this track. Tracks cannot be unnamed.",
-                    kTrackTaken, taken_);
+                    "You must enter a title for this track. Tracks cannot be unnamed.", kTrackTaken,
+                    taken_);
 }
 
 void EditTrackForm::OnControl(int id, ControlEvent event) {

@@ -40,7 +40,8 @@ bool EventEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto value = ReadInt(args.value, UseHex() ? kHexBase : kAnyBase);
   if (!value) return Refuse(value.error());
   const std::string chosen = Lower(SelectedText(args.events));
-  const auto found = std::ranges::find_if(names, [&](const std::string& name) { return Lower(name) == chosen; });
+  const auto found =
+      std::ranges::find_if(names, [&](const std::string& name) { return Lower(name) == chosen; });
   if (found != names.end()) data[0] = static_cast<std::uint8_t>(found - names.begin());
   data[1] = static_cast<std::uint8_t>(*value & 0xFF);
   StartOperation(fmt::format("Move {}", event->GetTypeName()));

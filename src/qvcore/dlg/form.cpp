@@ -98,8 +98,8 @@ void Form::NotANumber(int id) {
   const ControlRow* row = table_.Find(id);
   std::string label = row ? std::string(row->text) : std::string();
   std::erase(label, '&');
-  numberRefusal_ = Refusal{{fmt::format("{}: \"{}\" is not a number", label, state_.Text(id))},
-                           true, id};
+  numberRefusal_ =
+      Refusal{{fmt::format("{}: \"{}\" is not a number", label, state_.Text(id))}, true, id};
 }
 
 void Form::TransferText(Direction direction, int id, std::string& field) {
@@ -160,8 +160,8 @@ void Form::TransferCombo(Direction direction, int id, ComboData& field) {
   if (direction == Direction::Set) {
     box.items = field.strings;
     if (row && row->kind == ControlKind::SortedList) SortItems(field, box);
-    const int selection = row && row->kind == ControlKind::SortedList ? box.selection
-                                                                       : field.selection;
+    const int selection =
+        row && row->kind == ControlKind::SortedList ? box.selection : field.selection;
     box.selection = -1;
     box.text.clear();
     if (selection >= 0) {

@@ -23,7 +23,7 @@ struct ControlState {
   int position = 0;                // a slider's position within minimum..maximum
   int minimum = 0;
   int maximum = 0;
-  std::string tip;                 // the tooltip; empty for none
+  std::string tip;  // the tooltip; empty for none
   bool enabled = true;
   bool shown = true;
 

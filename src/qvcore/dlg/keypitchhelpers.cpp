@@ -17,7 +17,8 @@ SpelledPitch SpellMidiPitchInKey(int key, int midiPitch) {
 }
 
 int KeyInterval(int keyFrom, int keyTo) {
-  int interval = bl::KeySigUtils::TonicPitchClass(keyTo) - bl::KeySigUtils::TonicPitchClass(keyFrom);
+  int interval =
+      bl::KeySigUtils::TonicPitchClass(keyTo) - bl::KeySigUtils::TonicPitchClass(keyFrom);
   if (interval > 6) interval -= 12;
   if (interval < -6) interval += 12;
   return interval;

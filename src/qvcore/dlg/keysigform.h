@@ -1,8 +1,8 @@
 #pragma once
 // The Edit Key Signature dialog: the key, the stave and the play start offset.
 
-#include "qvcore/dlg/keysigargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/keysigargs.h"
 
 namespace qv::dlg {
 

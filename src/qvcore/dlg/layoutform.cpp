@@ -116,7 +116,8 @@ void LayoutForm::Setup() {
   slider(kWidthSlider, kWidthLow, kWidthHigh, LeadingNumber(state_.Text(kWidth)).value_or(0));
   slider(kDivisionSlider, 0, kDivisionHigh, DivisionPosition(crotchetTicks_, ticksPerDivision_));
   StaveLabel();
-  state_.SetText(kDivisionLabel, DivisionLabel(crotchetTicks_, state_.Get(kDivisionSlider).position));
+  state_.SetText(kDivisionLabel,
+                 DivisionLabel(crotchetTicks_, state_.Get(kDivisionSlider).position));
 }
 
 void LayoutForm::OnControl(int id, ControlEvent event) {

@@ -69,7 +69,7 @@ int AccidentalIndexOfCode(int code) {
 
 int AccidentalCodeOfIndex(int index) {
   return index >= 0 && index < static_cast<int>(std::size(kCodesByIndex)) ? kCodesByIndex[index]
-                                                                           : kAccidentalNone;
+                                                                          : kAccidentalNone;
 }
 
 EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
@@ -84,9 +84,7 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
     if (const auto* common = CommonOf(values)) return Number(*common);
     return std::nullopt;
   };
-  const auto shown = [](const std::optional<std::string>& text) {
-    return text ? &*text : nullptr;
-  };
+  const auto shown = [](const std::optional<std::string>& text) { return text ? &*text : nullptr; };
   const auto velocity = numberOf(readout.velocities);
   const auto midi = numberOf(readout.midiPitches);
   const auto playStart = numberOf(readout.playStartOffsets);
@@ -106,7 +104,8 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
   std::optional<std::string> durationName;
   if (durations) {
     for (const auto& entry : durations->GetEntries()) durationItems.push_back(entry.name);
-    if (const auto* common = CommonOf(readout.durations)) durationName = DurationName(*durations, *common);
+    if (const auto* common = CommonOf(readout.durations))
+      durationName = DurationName(*durations, *common);
   }
   boxes[Box::Duration] = ListShowing(std::move(durationItems), shown(durationName));
 
@@ -137,10 +136,11 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
 
   std::vector<std::string> drumItems;
   for (std::size_t index = 0; index < drums.size(); ++index)
-    drumItems.push_back(drums[index].empty() ? Number(static_cast<std::int32_t>(index)) : drums[index]);
+    drumItems.push_back(drums[index].empty() ? Number(static_cast<std::int32_t>(index))
+                                             : drums[index]);
   const auto* commonMidi = CommonOf(readout.midiPitches);
-  const bool drumKnown = commonMidi && *commonMidi >= 0 &&
-                         static_cast<std::size_t>(*commonMidi) < drumItems.size();
+  const bool drumKnown =
+      commonMidi && *commonMidi >= 0 && static_cast<std::size_t>(*commonMidi) < drumItems.size();
   const std::string drumName = drumKnown ? drumItems[static_cast<std::size_t>(*commonMidi)] : "";
   boxes[Box::Drum] = ListShowing(std::move(drumItems), drumKnown ? &drumName : nullptr);
 
@@ -148,7 +148,8 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
   for (int accent = kFirstAccent; accent <= kLastAccent; ++accent)
     accents.push_back(ArticulationName(static_cast<Articulation>(accent)));
   std::optional<std::string> accentName;
-  if (const auto* common = CommonOf(readout.accents)) accentName = ArticulationName(static_cast<Articulation>(*common));
+  if (const auto* common = CommonOf(readout.accents))
+    accentName = ArticulationName(static_cast<Articulation>(*common));
   boxes[Box::Accent] = ListShowing(std::move(accents), shown(accentName));
 
   args.settings.isStemDown = CommonFlag(readout.orientations, kStemDown);

@@ -16,8 +16,6 @@ MarkerForm::MarkerForm(MarkerArgs& args) : Form(kTable), args_(args) {}
 
 const DialogTable& MarkerForm::Controls() { return kTable; }
 
-void MarkerForm::Transfer(Direction direction) {
-  TransferText(direction, 3083, args_.beat);
-}
+void MarkerForm::Transfer(Direction direction) { TransferText(direction, 3083, args_.beat); }
 
 }  // namespace qv::dlg

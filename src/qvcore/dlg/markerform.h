@@ -1,8 +1,8 @@
 #pragma once
 // The Marker Position dialog: the play marker as a bar:beat:tick text.
 
-#include "qvcore/dlg/markerargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/markerargs.h"
 
 namespace qv::dlg {
 

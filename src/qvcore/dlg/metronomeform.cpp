@@ -63,9 +63,9 @@ const DialogTable& MetronomeForm::Controls() { return kTable; }
 void MetronomeForm::Transfer(Direction direction) {
   TransferCheck(direction, kOnRecord, args_.clickWhileRecording);
   TransferCheck(direction, kOnPlay, args_.clickWhilePlaying);
-  int* const fields[] = {&args_.downPitch, &args_.downVelocity, &args_.downDuration,
-                         &args_.downChannel, &args_.downPatch,  &args_.upPitch,
-                         &args_.upVelocity,  &args_.upDuration, &args_.upChannel,
+  int* const fields[] = {&args_.downPitch,   &args_.downVelocity, &args_.downDuration,
+                         &args_.downChannel, &args_.downPatch,    &args_.upPitch,
+                         &args_.upVelocity,  &args_.upDuration,   &args_.upChannel,
                          &args_.upPatch};
   for (int i = 0; i < 5; ++i) {
     TransferInt(direction, kFirstDown + i, *fields[i]);
@@ -76,8 +76,8 @@ void MetronomeForm::Transfer(Direction direction) {
   TransferCombo(direction, kDevice, devices);
   if (direction != Direction::Get) return;
   FromComboData(devices, args_.outputDevice);
-  const auto chosen = std::ranges::find(devices_, args_.outputDevice.text,
-                                        &play::MidiDeviceInfo::name);
+  const auto chosen =
+      std::ranges::find(devices_, args_.outputDevice.text, &play::MidiDeviceInfo::name);
   if (chosen != devices_.end()) choices_[0].device = chosen->number;
 }
 
@@ -117,8 +117,7 @@ std::optional<IMetronomeSounds::Sound> MetronomeForm::ReadSound(int firstId) con
       static_cast<std::uint16_t>(std::clamp(channel, 0, kLastChannel)),
       static_cast<std::uint16_t>(std::clamp(patch, 0, kLastDataValue)),
       std::clamp(values[0], 0, kLastDataValue),
-      static_cast<std::uint16_t>(std::clamp(values[1], 0, kLastDataValue)),
-      std::max(values[2], 0)};
+      static_cast<std::uint16_t>(std::clamp(values[1], 0, kLastDataValue)), std::max(values[2], 0)};
 }
 
 // A field that holds no number plays nothing.

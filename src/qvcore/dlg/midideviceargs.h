@@ -17,7 +17,7 @@ struct DeviceBox {
 };
 
 struct MidiDeviceArgs {
-  bool allMidiOutput = false;     // 3721 "Send all output to Player Device"
+  bool allMidiOutput = false;       // 3721 "Send all output to Player Device"
   bool echoWhileRecording = false;  // 3725 "Echo while recording"
   bool metronomeOnRecord = false;   // 3728 "Record"
   bool metronomeOnPlay = false;     // 3729 "Play"

@@ -109,9 +109,8 @@ std::optional<Refusal> MidiDevicesForm::CheckClose() {
 }
 
 int MidiDevicesForm::Tell(const std::string& text, std::uint32_t styleWord) {
-  return messageBox_->Show(nullptr, text,
-                           ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                           styleWord);
+  return messageBox_->Show(
+      nullptr, text, ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption), styleWord);
 }
 
 }  // namespace qv::dlg

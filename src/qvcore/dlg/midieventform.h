@@ -1,8 +1,8 @@
 #pragma once
 // The MIDI Event dialog: position, track, controller and value of a control change.
 
-#include "qvcore/dlg/midieventargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/midieventargs.h"
 
 namespace qv::dlg {
 

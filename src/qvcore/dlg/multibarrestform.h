@@ -1,8 +1,8 @@
 #pragma once
 // The Multi-bar Rest dialog: the number of bars shown over the rest.
 
-#include "qvcore/dlg/multibarrestargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/multibarrestargs.h"
 
 namespace qv::dlg {
 

@@ -82,14 +82,20 @@ constexpr FlagControl kFlagControls[] = {
 };
 
 // The boxes the "MIDI Events" box sums up.
-constexpr std::array kSummed = {Ids::kNoteOnOff, 3499, 3500, Ids::kAfterTouch, 3502,
-                                Ids::kDefeatControlChanges};
+constexpr std::array kSummed = {Ids::kNoteOnOff,  3499, 3500,
+                                Ids::kAfterTouch, 3502, Ids::kDefeatControlChanges};
 constexpr std::array kStaveObjects = {3488, 3489, 3490};
-constexpr std::array kTrackObjects = {Ids::kMidiEvents, 3491, 3492, 3494, Ids::kNoteOnOff,
-                                      3499, 3500, Ids::kAfterTouch, 3502,
+constexpr std::array kTrackObjects = {Ids::kMidiEvents,
+                                      3491,
+                                      3492,
+                                      3494,
+                                      Ids::kNoteOnOff,
+                                      3499,
+                                      3500,
+                                      Ids::kAfterTouch,
+                                      3502,
                                       Ids::kDefeatControlChanges};
-constexpr std::array kControllerControls = {Ids::kOn, Ids::kAllOn, Ids::kAllOff,
-                                            Ids::kRestore};
+constexpr std::array kControllerControls = {Ids::kOn, Ids::kAllOn, Ids::kAllOff, Ids::kRestore};
 constexpr int kSetCount = 7;  // the sets with a radio: all but Default
 constexpr auto kDefaultSet = FilterList::Type::Default;
 
@@ -214,7 +220,8 @@ void PasteSpecialForm::ReadControls() {
 
 void PasteSpecialForm::Summary() {
   const int first = state_.Get(kSummed.front()).check;
-  const bool same = std::ranges::all_of(kSummed, [&](int id) { return state_.Get(id).check == first; });
+  const bool same =
+      std::ranges::all_of(kSummed, [&](int id) { return state_.Get(id).check == first; });
   state_[kMidiEvents].check = same ? first : kIndeterminate;
 }
 

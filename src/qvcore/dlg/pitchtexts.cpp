@@ -30,8 +30,7 @@ std::optional<int> LeadingNumber(std::string_view text) {
   return value;
 }
 
-PitchEntry PitchFromTexts(int key, std::string_view octave, std::string_view note,
-                          int accidental) {
+PitchEntry PitchFromTexts(int key, std::string_view octave, std::string_view note, int accidental) {
   if (IsSigned(octave) || IsSigned(note))
     return {PitchEntry::Kind::Offset, StringToInt(note) + 12 * StringToInt(octave)};
   if (octave == kMultiple || note == kMultiple || note.empty()) return {};

@@ -4,12 +4,9 @@ namespace qv::dlg {
 namespace {
 
 constexpr ControlRow kRows[] = {
-    {3865, ControlKind::Label, "Beat"},
-    {3866, ControlKind::Edit, "", "", kSameLine},
-    {3860, ControlKind::Edit, "Data 1"},
-    {3861, ControlKind::Edit, "Data 2"},
-    {3862, ControlKind::ComboList, "Track"},
-    {1, ControlKind::Button, "OK"},
+    {3865, ControlKind::Label, "Beat"},      {3866, ControlKind::Edit, "", "", kSameLine},
+    {3860, ControlKind::Edit, "Data 1"},     {3861, ControlKind::Edit, "Data 2"},
+    {3862, ControlKind::ComboList, "Track"}, {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
 constexpr DialogTable kTable{4034, "Pitch Wheel", kRows};

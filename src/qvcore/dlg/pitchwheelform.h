@@ -1,8 +1,8 @@
 #pragma once
 // The Pitch Wheel dialog: position, the two data bytes and the track.
 
-#include "qvcore/dlg/pitchwheelargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/pitchwheelargs.h"
 
 namespace qv::dlg {
 

@@ -55,10 +55,14 @@ struct SwitchField {
   bool PreferencesArgs::*field;
 };
 constexpr SwitchField kChecks[] = {
-    {3601, &PreferencesArgs::audibleDrag},        {3642, &PreferencesArgs::snap},
-    {3596, &PreferencesArgs::showHandles},        {3597, &PreferencesArgs::showWarnings},
-    {3640, &PreferencesArgs::useSavedLoc},        {3641, &PreferencesArgs::printBlack},
-    {3643, &PreferencesArgs::trackPlayer},        {3600, &PreferencesArgs::showRecord},
+    {3601, &PreferencesArgs::audibleDrag},
+    {3642, &PreferencesArgs::snap},
+    {3596, &PreferencesArgs::showHandles},
+    {3597, &PreferencesArgs::showWarnings},
+    {3640, &PreferencesArgs::useSavedLoc},
+    {3641, &PreferencesArgs::printBlack},
+    {3643, &PreferencesArgs::trackPlayer},
+    {3600, &PreferencesArgs::showRecord},
     {1001, &PreferencesArgs::selectTemplateForNewFile},
     {1021, &PreferencesArgs::useMidiForDisplay},
 };

@@ -7,7 +7,7 @@ namespace qv::dlg {
 
 struct QuantiseArgs {
   bool adjustNotePosition = false;
-  int noteLengthMode = 0;  // 0 "Leave alone", 1 "Round to nearest note", 2 "Use quantise value"
+  int noteLengthMode = 0;      // 0 "Leave alone", 1 "Round to nearest note", 2 "Use quantise value"
   ComboBoxData quantiseValue;  // the note-duration names
 };
 

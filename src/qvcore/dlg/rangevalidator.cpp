@@ -13,7 +13,7 @@ namespace qv::dlg {
 RangeValidator::RangeValidator(int minimum, int maximum)
     : minimum_(std::min(minimum, maximum)),
       maximum_(std::max(minimum, maximum)),
-      characters_(NumberCharacters(minimum_ < 0, maximum_ > 0, false)) {}
+      characters_(NumberCharacters(minimum_<0, maximum_> 0, false)) {}
 
 bool RangeValidator::IsValidInput(std::string_view text, bool) {
   return OnlyCharactersOf(text, characters_);

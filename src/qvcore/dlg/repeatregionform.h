@@ -1,8 +1,8 @@
 #pragma once
 // The Repeat Region dialog: the number shown over a repeat region, "None" or 1 to 4.
 
-#include "qvcore/dlg/repeatregionargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/repeatregionargs.h"
 
 namespace qv::dlg {
 

@@ -9,10 +9,8 @@ namespace qv::dlg {
 namespace {
 
 constexpr ControlRow kRows[] = {
-    {3340, ControlKind::Edit, "Bars"},
-    {3341, ControlKind::Edit, "Beats"},
-    {3342, ControlKind::Edit, "Count"},
-    {1, ControlKind::Button, "OK"},
+    {3340, ControlKind::Edit, "Bars"},  {3341, ControlKind::Edit, "Beats"},
+    {3342, ControlKind::Edit, "Count"}, {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
 constexpr DialogTable kTable{4036, "Replicate", kRows};

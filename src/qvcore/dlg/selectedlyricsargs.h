@@ -14,8 +14,8 @@ struct SelectedLyricsArgs {
   ComboData tracks;
   int alignment = 3;  // 0 Left, 1 Centre, 2 Right, 3 Leave alone
   std::string text;
-  std::string yPosition;  // the stored pitch minus 35
-  std::string xOffset;    // in the active units, two decimals
+  std::string yPosition;       // the stored pitch minus 35
+  std::string xOffset;         // in the active units, two decimals
   bool multipleFonts = false;  // while set the fonts stay as they are
   LogFont font;                // the common font; face "[multiple]" when they differ
 };

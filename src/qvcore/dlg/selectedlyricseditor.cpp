@@ -114,8 +114,8 @@ SelectedLyricsArgs SelectedLyricsEditor::MakeArgs(const ISelectList& selection) 
     args.alignment = common >= 0 && common <= kRight ? common : kRight;
   }
   args.text = CommonText(texts, [](const std::string& text) { return text; });
-  args.yPosition = CommonText(
-      pitches, [](int pitch) { return fmt::format("{}", pitch - kPitchPositionBase); });
+  args.yPosition =
+      CommonText(pitches, [](int pitch) { return fmt::format("{}", pitch - kPitchPositionBase); });
   const double units = context_->GetActiveUnitsToQvUnits();
   args.xOffset = CommonText(xAdjusts, [&](int xAdjust) {
     return fmt::format("{:.2f}", units == 0.0 ? 0.0 : xAdjust / units);
@@ -138,11 +138,13 @@ Expected<SelectedLyricsEditData> SelectedLyricsEditor::GetEditData(const Selecte
   if (given(args.text)) data.text = args.text;
   if (given(args.yPosition) && !args.yPosition.empty()) {
     data.pitchPosition = LeadingNumber(args.yPosition);
-    const bool inRange = data.pitchPosition &&
-                         *data.pitchPosition <= std::numeric_limits<int>::max() - kPitchPositionBase;
+    const bool inRange =
+        data.pitchPosition &&
+        *data.pitchPosition <= std::numeric_limits<int>::max() - kPitchPositionBase;
     if (!inRange) {
       QV_LOG_ERROR("error {} casting {} to int", "not a number in range", args.yPosition);
-      return std::unexpected(Error::Make(fmt::format("Invalid Y position: \"{}\"", args.yPosition)));
+      return std::unexpected(
+          Error::Make(fmt::format("Invalid Y position: \"{}\"", args.yPosition)));
     }
   }
   if (given(args.xOffset) && !args.xOffset.empty()) {

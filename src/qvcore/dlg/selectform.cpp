@@ -76,11 +76,11 @@ void SelectForm::Transfer(Direction direction) {
   TransferRadio(direction, kHighFlat, args_.settings.highAccidental);
   TransferCheck(direction, kAddToSelection, args_.settings.addToExistingSelection);
   const std::pair<int, ComboBoxData*> boxes[] = {
-      {kLowOctave, &args_.lowOctave},   {kLowPitch, &args_.lowPitch},
-      {kLowMidi, &args_.lowMidi},       {kHighOctave, &args_.highOctave},
-      {kHighPitch, &args_.highPitch},   {kHighMidi, &args_.highMidi},
-      {kDuration, &args_.duration},     {kPatch, &args_.patch},
-      {kTracks, &args_.tracks},         {kStaves, &args_.staves}};
+      {kLowOctave, &args_.lowOctave}, {kLowPitch, &args_.lowPitch},
+      {kLowMidi, &args_.lowMidi},     {kHighOctave, &args_.highOctave},
+      {kHighPitch, &args_.highPitch}, {kHighMidi, &args_.highMidi},
+      {kDuration, &args_.duration},   {kPatch, &args_.patch},
+      {kTracks, &args_.tracks},       {kStaves, &args_.staves}};
   for (const auto& [id, box] : boxes) {
     if (direction == Direction::Set) SetComboBox(state_, id, *box);
     if (direction == Direction::Get) GetComboBox(state_, id, *box);

@@ -40,14 +40,15 @@ void StaveTitleForm::Transfer(Direction direction) {
   if (direction == Direction::Get) args_.font = font_;
   TransferCheck(direction, 1001, args_.displayOnAllPages);
   TransferInt(direction, kShortLength, args_.shortTitleLength);
-  if (direction == Direction::Set) SetValidator(kShortLength, std::make_shared<RangeValidator>(0, 50));
+  if (direction == Direction::Set)
+    SetValidator(kShortLength, std::make_shared<RangeValidator>(0, 50));
 }
 
 // The range of the short title is checked too, so a length typed without leaving the field
 // cannot pass.
 std::optional<Refusal> StaveTitleForm::CheckClose() {
-  if (std::optional<Refusal> refusal = CheckTitle(state_.Text(kTitle), kTitle, "", kStaveTaken,
-                                                  taken_))
+  if (std::optional<Refusal> refusal =
+          CheckTitle(state_.Text(kTitle), kTitle, "", kStaveTaken, taken_))
     return refusal;
   return CheckWithValidator(kShortLength);
 }

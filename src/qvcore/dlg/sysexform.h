@@ -2,8 +2,8 @@
 // The System Exclusive dialog's controls and transfer; its Checksum, Save and Load buttons
 // are handled by the window (they need the edit's selection and the file dialogs).
 
-#include "qvcore/dlg/sysexargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/sysexargs.h"
 
 namespace qv::dlg {
 

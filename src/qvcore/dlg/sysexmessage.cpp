@@ -76,12 +76,14 @@ Expected<Bytes> ReadFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
-    return std::unexpected(Error::Plain(fmt::format("Cannot read {}: {}", path.string(), error.message())));
+    return std::unexpected(
+        Error::Plain(fmt::format("Cannot read {}: {}", path.string(), error.message())));
   }
   if (size > kMaxFileBytes) {
-    return std::unexpected(Error::Plain(fmt::format(
-        "{} is too large for a system-exclusive message ({} bytes; at most {}).", path.string(),
-        size, kMaxFileBytes), kFileTooLarge));
+    return std::unexpected(Error::Plain(
+        fmt::format("{} is too large for a system-exclusive message ({} bytes; at most {}).",
+                    path.string(), size, kMaxFileBytes),
+        kFileTooLarge));
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::unexpected(Error::Plain(fmt::format("Cannot open {}.", path.string())));
@@ -93,7 +95,8 @@ Expected<void> WriteFile(const std::filesystem::path& path, std::string_view tex
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return std::unexpected(Error::Plain(fmt::format("Cannot write {}.", path.string())));
   const Bytes bytes = ParseText(text);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) return std::unexpected(Error::Plain(fmt::format("Cannot write {}.", path.string())));
   return {};
 }

@@ -4,14 +4,10 @@ namespace qv::dlg {
 namespace {
 
 constexpr ControlRow kRows[] = {
-    {3038, ControlKind::SortedList, "&Track"},
-    {3030, ControlKind::SortedList, "Guitar Tab"},
-    {3036, ControlKind::Edit, "&Beat"},
-    {3031, ControlKind::Edit, "&Position"},
-    {3040, ControlKind::CheckBox, "Show &name"},
-    {3039, ControlKind::CheckBox, "Show &matrix"},
-    {3032, ControlKind::Button, "&Font..."},
-    {1, ControlKind::Button, "OK"},
+    {3038, ControlKind::SortedList, "&Track"},   {3030, ControlKind::SortedList, "Guitar Tab"},
+    {3036, ControlKind::Edit, "&Beat"},          {3031, ControlKind::Edit, "&Position"},
+    {3040, ControlKind::CheckBox, "Show &name"}, {3039, ControlKind::CheckBox, "Show &matrix"},
+    {3032, ControlKind::Button, "&Font..."},     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
 constexpr DialogTable kTable{4064, "Edit Guitar Tab", kRows};

@@ -2,8 +2,8 @@
 // The Edit Guitar Tab dialog: track, tab definition, position and what is shown. "&Font..."
 // edits the opener's font, which the window layer opens.
 
-#include "qvcore/dlg/tabargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/tabargs.h"
 
 namespace qv::dlg {
 

@@ -8,12 +8,9 @@ namespace qv::dlg {
 namespace {
 
 constexpr ControlRow kRows[] = {
-    {3062, ControlKind::Label, "Beat"},
-    {3063, ControlKind::Edit, "", "", kSameLine},
-    {3065, ControlKind::Label, "Tempo"},
-    {3066, ControlKind::Edit, "", "", kSameLine},
-    {1, ControlKind::Button, "OK"},
-    {2, ControlKind::Button, "Cancel"},
+    {3062, ControlKind::Label, "Beat"},  {3063, ControlKind::Edit, "", "", kSameLine},
+    {3065, ControlKind::Label, "Tempo"}, {3066, ControlKind::Edit, "", "", kSameLine},
+    {1, ControlKind::Button, "OK"},      {2, ControlKind::Button, "Cancel"},
 };
 constexpr DialogTable kTable{4065, "Edit Tempo", kRows};
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Edit Tempo dialog: position and crotchets per minute.
 
-#include "qvcore/dlg/tempoargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/tempoargs.h"
 
 namespace qv::dlg {
 

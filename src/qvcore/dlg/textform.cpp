@@ -53,7 +53,8 @@ void TextForm::Transfer(Direction direction) {
   TransferInt(direction, kPage, args_.page);
   TransferRadio(direction, 3184, args_.alignment);
   if (direction != Direction::Set) return;
-  SetValidator(kHorizontal, std::make_shared<DoubleRangeValidator>(-kPositionLimit, kPositionLimit));
+  SetValidator(kHorizontal,
+               std::make_shared<DoubleRangeValidator>(-kPositionLimit, kPositionLimit));
   SetValidator(kVertical, std::make_shared<DoubleRangeValidator>(-kPositionLimit, kPositionLimit));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Time Signature dialog: numerator and denominator.
 
-#include "qvcore/dlg/timesigargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/timesigargs.h"
 
 namespace qv::dlg {
 

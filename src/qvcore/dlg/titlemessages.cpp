@@ -10,9 +10,8 @@ std::string TitleTakenMessage(int textNumber, const std::string& title) {
   return message;
 }
 
-std::optional<Refusal> CheckTitle(const std::string& title, int id,
-                                  const std::string& emptyMessage, int takenText,
-                                  const TitleTaken& taken) {
+std::optional<Refusal> CheckTitle(const std::string& title, int id, const std::string& emptyMessage,
+                                  int takenText, const TitleTaken& taken) {
   if (title.empty() && !emptyMessage.empty()) return Refusal{{emptyMessage}, true, id};
   if (taken && taken(title)) return Refusal{{TitleTakenMessage(takenText, title)}, true, id};
   return std::nullopt;

@@ -17,9 +17,10 @@ constexpr int kDecimal = 10;
 bool TripletEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
   if (!tuplet) return false;
-  TupletArgs args{std::to_string(tuplet->GetNumberToShow()),
-                  std::to_string(TupletCalculator::ShownSpan(*tuplet, Song()->GetCrotchetDuration())),
-                  tuplet->IsVisible()};
+  TupletArgs args{
+      std::to_string(tuplet->GetNumberToShow()),
+      std::to_string(TupletCalculator::ShownSpan(*tuplet, Song()->GetCrotchetDuration())),
+      tuplet->IsVisible()};
   if (!Dialogs().RunTuplet(args)) return false;
   const auto number = ReadInt(args.notes, kDecimal);
   if (!number) return Refuse(number.error());

@@ -8,10 +8,8 @@ namespace qv::dlg {
 namespace {
 
 constexpr ControlRow kRows[] = {
-    {3390, ControlKind::Edit, "No of Notes"},
-    {3391, ControlKind::Edit, "Span"},
-    {32821, ControlKind::CheckBox, "Visible"},
-    {1, ControlKind::Button, "OK"},
+    {3390, ControlKind::Edit, "No of Notes"},  {3391, ControlKind::Edit, "Span"},
+    {32821, ControlKind::CheckBox, "Visible"}, {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
 constexpr DialogTable kTable{4072, "Tuplet", kRows};

@@ -1,8 +1,8 @@
 #pragma once
 // The Tuplet dialog: the number shown, the span and whether the tuplet is drawn.
 
-#include "qvcore/dlg/tupletargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/tupletargs.h"
 
 namespace qv::dlg {
 

@@ -4,9 +4,9 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
-#include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/objectlistutils.h"
+#include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/view/ipagewindow.h"
 

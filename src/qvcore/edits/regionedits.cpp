@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
-#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/timesigutils.h"
 
 namespace qv {

@@ -45,7 +45,9 @@ std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<Object>& ob
   return std::dynamic_pointer_cast<MusicObjectImpl>(object);
 }
 
-bool IsNote(const MusicObjectImpl& object) { return static_cast<const IPersistable&>(object).GetObjectClass() == kNoteClass; }
+bool IsNote(const MusicObjectImpl& object) {
+  return static_cast<const IPersistable&>(object).GetObjectClass() == kNoteClass;
+}
 
 // The snapshot keeps every object alive, so the walk needs no further ownership.
 template <typename Step>
@@ -70,7 +72,7 @@ bool HasNoteWithUnselectedAttachments(const SelectedObjects& objects) {
 // The links of a note in the order AutoBeam visits them.
 std::array<std::shared_ptr<MusicObjectImpl>, 7> LinksInBeamOrder(const MusicObjectImpl& note) {
   const Links& links = note.GetLinks();
-  return {links.slurLeft, links.slurRight, links.tieLeft, links.tieRight,
+  return {links.slurLeft,   links.slurRight,   links.tieLeft, links.tieRight,
           links.tupletLeft, links.tupletRight, links.beam};
 }
 
@@ -182,8 +184,8 @@ void SelectionEdits::MovePlaced(ISong& song, const SelectedObjects& objects, boo
     if (musicObject && musicObject->GetTick() >= 0) placed.push_back(std::move(musicObject));
   }
   const auto walkKey = [forward](const std::shared_ptr<MusicObjectImpl>& object) {
-    const bool global =
-        static_cast<const IPersistable&>(*object).GetListType() == static_cast<int>(ListType::Globals);
+    const bool global = static_cast<const IPersistable&>(*object).GetListType() ==
+                        static_cast<int>(ListType::Globals);
     return std::pair{global, forward ? -object->GetTick() : object->GetTick()};
   };
   std::ranges::stable_sort(placed, {}, walkKey);
@@ -224,9 +226,8 @@ void SelectionEdits::AutoBeam(ISong& song) {
 
 void SelectionEdits::AudioQuantise(ISong& song, const SmartQuantiseSettings& settings,
                                    int crotchet) {
-  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
-    object.AudioQuantise(settings, crotchet);
-  });
+  ForEachMusicObject(Snapshot(song),
+                     [&](MusicObjectImpl& object) { object.AudioQuantise(settings, crotchet); });
 }
 
 void SelectionEdits::VisualQuantise(ISong& song, const SmartQuantiseSettings& settings,

@@ -18,8 +18,7 @@ namespace {
 
 class Merger {
  public:
-  Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier,
-         IUndoManager* undoManager)
+  Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier, IUndoManager* undoManager)
       : target_(std::move(target)),
         offset_(offset),
         notifier_(notifier),
@@ -57,8 +56,7 @@ class Merger {
   }
 
  private:
-  static std::vector<std::shared_ptr<MusicObjectImpl>> MusicObjects(
-      const OrderedObjectList& list) {
+  static std::vector<std::shared_ptr<MusicObjectImpl>> MusicObjects(const OrderedObjectList& list) {
     std::vector<std::shared_ptr<MusicObjectImpl>> objects;
     objects.reserve(list.size());
     for (const auto& [key, element] : list) {
@@ -173,14 +171,16 @@ void RemoveFromList(OrderedObjectList& list,
 
 }  // namespace
 
-void RemoveObjectsIf(const std::shared_ptr<ISong>& song,
-                     const std::function<bool(const std::shared_ptr<MusicObjectImpl>&)>& predicate) {
+void RemoveObjectsIf(
+    const std::shared_ptr<ISong>& song,
+    const std::function<bool(const std::shared_ptr<MusicObjectImpl>&)>& predicate) {
   RemoveFromList(song->GetNoteList(), predicate);
   RemoveFromList(song->GetExtrasList(), predicate);
   RemoveFromList(song->GetKeySigList(), predicate);
   RemoveFromList(song->GetGlobalsList(), predicate);
-  std::erase_if(song->GetTextList(),
-                [&](const std::shared_ptr<MusicObjectImpl>& text) { return text && predicate(text); });
+  std::erase_if(song->GetTextList(), [&](const std::shared_ptr<MusicObjectImpl>& text) {
+    return text && predicate(text);
+  });
 }
 
 }  // namespace bl::SongUtils

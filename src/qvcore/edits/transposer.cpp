@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"

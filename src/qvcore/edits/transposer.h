@@ -31,8 +31,7 @@ class Transposer {
                                                 const DeltaKeySig& delta, bool transposeKeys,
                                                 int transposeType, const KeyAt& keyAt);
   // The accidental (3 sharp, 2 flat, 1 none) the key signature gives a letter (0 = C .. 6 = B).
-  [[nodiscard]] static std::int32_t SignatureAccidental(std::int32_t keyIndex,
-                                                        std::int32_t letter);
+  [[nodiscard]] static std::int32_t SignatureAccidental(std::int32_t keyIndex, std::int32_t letter);
   // The letter (0 = C .. 6 = B) of the major key's tonic.
   [[nodiscard]] static std::int32_t TonicLetter(std::int32_t keyIndex);
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/log.h"
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
@@ -20,7 +21,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "drawing/rendererprimitives.h"
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/idisplayable.h"
@@ -19,8 +21,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/rendererprimitives.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

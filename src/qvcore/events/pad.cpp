@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
@@ -18,7 +19,6 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 

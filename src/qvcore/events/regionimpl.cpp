@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/log.h"
+#include "drawing/primitivegeometry.h"
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
@@ -21,8 +23,6 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/primitivegeometry.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "drawing/primitivegeometry.h"
+#include "drawing/rendererprimitives.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/pen.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "drawing/primitivegeometry.h"
-#include "drawing/rendererprimitives.h"
 
 namespace qv::regionshapes {
 namespace {

@@ -4,8 +4,9 @@ namespace qv {
 
 Error Error::Make(std::string description, std::int32_t code, std::int32_t level,
                   std::source_location where) {
-  return Error{code, level, std::move(description),
-               ErrorLocation{where.line(), where.column(), where.file_name(), where.function_name()}};
+  return Error{
+      code, level, std::move(description),
+      ErrorLocation{where.line(), where.column(), where.file_name(), where.function_name()}};
 }
 
 Error Error::Plain(std::string description, std::int32_t code, std::int32_t level) {

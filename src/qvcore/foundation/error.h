@@ -2,13 +2,13 @@
 // The error half of every std::expected<T, qv::Error> in the program: a code
 // (most errors use 14), a level, a description and where it was raised.
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <source_location>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/geometry.h"
 

@@ -200,8 +200,8 @@ bool FileUtils::CheckFileExists(const std::string& pathText,
 }
 
 std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,
-                                                           std::span<const std::uint8_t> bytes,
-                                                           std::string_view temporarySuffix) {
+                                                            std::span<const std::uint8_t> bytes,
+                                                            std::string_view temporarySuffix) {
   const auto resolved = FollowLinks(target);
   if (!resolved) return std::unexpected(resolved.error());
   const auto existing = ExistingFile(*resolved);

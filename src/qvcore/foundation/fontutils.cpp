@@ -240,8 +240,8 @@ int PixelsToPageUnits(int pixels) {
 
 FontHeightFunction SelectFontHeightFunction(bool pixelHeights) {
   auto& current = CurrentFontHeightFunction();
-  current = pixelHeights ? FontHeightFunction(PixelsToPageUnits)
-                         : FontHeightFunction(PointsToPageUnits);
+  current =
+      pixelHeights ? FontHeightFunction(PixelsToPageUnits) : FontHeightFunction(PointsToPageUnits);
   return current;
 }
 

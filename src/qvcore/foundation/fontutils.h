@@ -28,11 +28,11 @@ inline constexpr std::string_view kSecondaryMusicFontName = "QV3 Symbols2";
 // Where and how one symbol is drawn. Offsets, hot spots and extents are in percent of the
 // glyph's extent.
 struct SymbolGlyph {
-  std::int32_t glyphIndex = 0;                   // character code in the music font
-  geom::Point<std::int32_t> offset;              // placement offset, x then y
+  std::int32_t glyphIndex = 0;       // character code in the music font
+  geom::Point<std::int32_t> offset;  // placement offset, x then y
   std::optional<geom::Point<std::int32_t>> hotSpot;
   std::optional<geom::Rect<std::int32_t>> extent;
-  std::string fontName;                          // empty: primary music font; else secondary
+  std::string fontName;  // empty: primary music font; else secondary
 
   SymbolGlyph() = default;
   explicit SymbolGlyph(std::int32_t glyph) : glyphIndex(glyph) {}

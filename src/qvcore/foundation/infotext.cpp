@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <boost/property_tree/info_parser.hpp>
 #include <algorithm>
+#include <boost/property_tree/info_parser.hpp>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -36,7 +36,8 @@ std::string ReadOrdinaryFile(const fs::path& file, const std::string& source, st
   std::string chunk(kReadChunk, '\0');
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
     text.append(chunk, 0, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > InfoText::kLargestText) Fail("file too large: " + file.string(), source, line);
+    if (text.size() > InfoText::kLargestText)
+      Fail("file too large: " + file.string(), source, line);
   }
   if (in.bad()) Fail("cannot read " + file.string(), source, line);
   return text;
@@ -125,7 +126,8 @@ class IncludeExpander {
   void Append(std::string& expanded, const std::string& text, const std::string& source,
               std::size_t lineNumber) {
     total_ += text.size();
-    if (total_ > InfoText::kLargestText) Fail("settings with includes too large", source, lineNumber);
+    if (total_ > InfoText::kLargestText)
+      Fail("settings with includes too large", source, lineNumber);
     expanded += text;
   }
 

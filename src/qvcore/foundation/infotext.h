@@ -5,7 +5,6 @@
 // with '#' or a value starting with a backslash in forms its reader rejects).
 
 #include <boost/property_tree/ptree.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -16,14 +16,16 @@ constexpr std::array<char32_t, 32> kHighControls{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t CodePointOfByte(std::uint8_t byte) {
-  if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0) return kHighControls[byte - 0x80];
+  if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
+    return kHighControls[byte - 0x80];
   return byte;
 }
 
 std::optional<std::uint8_t> ByteOfCodePoint(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<std::uint8_t>(c);
   const auto* found = std::find(kHighControls.begin(), kHighControls.end(), c);
-  if (found != kHighControls.end() && c != 0) return static_cast<std::uint8_t>(0x80 + (found - kHighControls.begin()));
+  if (found != kHighControls.end() && c != 0)
+    return static_cast<std::uint8_t>(0x80 + (found - kHighControls.begin()));
   if (c >= 0x80 && c < 0xA0 && kHighControls[c - 0x80] == 0) return static_cast<std::uint8_t>(c);
   return std::nullopt;
 }
@@ -52,7 +54,8 @@ std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view text, std::size_t
   const auto lead = static_cast<std::uint8_t>(text[at]);
   const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<std::uint8_t>(text[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    c = (c << 6) | (static_cast<std::uint8_t>(text[at + i]) & 0x3F);
   return {c, length};
 }
 
@@ -62,11 +65,16 @@ bool IsValidUtf8(std::string_view bytes) {
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
     std::size_t length = 0;
     char32_t minimum = 0;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead < 0xE0) length = 2, minimum = 0x80;
-    else if (lead >= 0xE0 && lead < 0xF0) length = 3, minimum = 0x800;
-    else if (lead >= 0xF0 && lead < 0xF5) length = 4, minimum = 0x10000;
-    else return false;
+    if (lead < 0x80)
+      length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+      length = 2, minimum = 0x80;
+    else if (lead >= 0xE0 && lead < 0xF0)
+      length = 3, minimum = 0x800;
+    else if (lead >= 0xF0 && lead < 0xF5)
+      length = 4, minimum = 0x10000;
+    else
+      return false;
     if (bytes.size() - i < length) return false;
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {

@@ -107,8 +107,8 @@ Expected<std::span<std::uint8_t>> SharedFont::WriteOldFontRecord(
     PutWord(cursor, word++, static_cast<std::uint16_t>(value & 0xFFFF));
   for (const std::uint8_t value : ByteFields(font)) PutWord(cursor, word++, value);
   for (const char c : font.faceName)
-    PutWord(cursor, word++, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                                static_cast<std::int8_t>(c))));
+    PutWord(cursor, word++,
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(c))));
   return cursor.subspan(kOldFontRecordSize);
 }
 

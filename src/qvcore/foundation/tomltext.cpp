@@ -55,7 +55,7 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   const unsigned char lead = byte(0);
   if (lead < 0x80) return 1;
   struct Lead {
-    unsigned char first, last;   // lead bytes of this row
+    unsigned char first, last;  // lead bytes of this row
     std::size_t length;
     unsigned char secondLow, secondHigh;  // the byte after the lead
   };
@@ -64,8 +64,9 @@ std::size_t Utf8SequenceLength(std::string_view text) {
       {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
       {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
   };
-  const auto* row = std::ranges::find_if(
-      kLeads, [lead](const Lead& candidate) { return lead >= candidate.first && lead <= candidate.last; });
+  const auto* row = std::ranges::find_if(kLeads, [lead](const Lead& candidate) {
+    return lead >= candidate.first && lead <= candidate.last;
+  });
   if (row == std::end(kLeads) || text.size() < row->length) return 0;
   if (byte(1) < row->secondLow || byte(1) > row->secondHigh) return 0;
   for (std::size_t i = 2; i < row->length; ++i) {
@@ -130,9 +131,8 @@ std::string HeaderPath(const std::vector<std::string_view>& path) {
 
 // A table holding only block tables gets no header of its own; their headers name it.
 bool NeedsHeader(const toml::table& table) {
-  return table.empty() || !std::ranges::all_of(table, [](const auto& entry) {
-    return IsBlockTable(entry.second);
-  });
+  return table.empty() ||
+         !std::ranges::all_of(table, [](const auto& entry) { return IsBlockTable(entry.second); });
 }
 
 // Lines apart, no line break after the last; a blank line before each header, and each
@@ -210,9 +210,12 @@ class NestingScanner {
   void Step(char c) {
     if (c == '\n') ++line_;
     switch (mode_) {
-      case Mode::kKey: return StepKey(c);
-      case Mode::kHeader: return StepHeader(c);
-      case Mode::kValue: return StepValue(c);
+      case Mode::kKey:
+        return StepKey(c);
+      case Mode::kHeader:
+        return StepHeader(c);
+      case Mode::kValue:
+        return StepValue(c);
     }
   }
 

@@ -13,7 +13,6 @@ inline constexpr std::string_view kWhiteSpace = " \f\n\r\t\v";
 // The text without the given characters at either end; empty when it holds nothing else.
 [[nodiscard]] std::string Trim(std::string_view text, std::string_view characters = kWhiteSpace);
 // The text without the given characters at its end.
-[[nodiscard]] std::string TrimEnd(std::string_view text,
-                                  std::string_view characters = kWhiteSpace);
+[[nodiscard]] std::string TrimEnd(std::string_view text, std::string_view characters = kWhiteSpace);
 
 }  // namespace qv::io

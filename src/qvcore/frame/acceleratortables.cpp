@@ -60,30 +60,14 @@ constexpr std::array kTable133{
 };
 
 constexpr std::array kNoteEntryKeys{
-    Plain('N', 2312),
-    Plain('X', 32773),
-    Plain('I', 32774),
-    Plain('P', 32775),
-    Plain('L', 32776),
-    Plain('.', 32777),
-    Plain('A', 32778),
-    Plain('E', 32779),
-    Plain('F', 32780),
-    Plain('H', 32781),
-    Plain('1', 32782),
-    Plain('B', 32782),
-    Plain('2', 32784),
-    Plain('M', 32784),
-    Plain('3', 32786),
-    Plain('C', 32786),
-    Plain('4', 32788),
-    Plain('Q', 32788),
-    Plain('5', 32790),
-    Plain('S', 32790),
-    Plain('R', 32792),
-    Plain('O', 32793),
-    Plain(Key::Space, 32794),
-    With(CharKey('I'), kCtrl | kShift, 32804),
+    Plain('N', 2312),  Plain('X', 32773),        Plain('I', 32774),
+    Plain('P', 32775), Plain('L', 32776),        Plain('.', 32777),
+    Plain('A', 32778), Plain('E', 32779),        Plain('F', 32780),
+    Plain('H', 32781), Plain('1', 32782),        Plain('B', 32782),
+    Plain('2', 32784), Plain('M', 32784),        Plain('3', 32786),
+    Plain('C', 32786), Plain('4', 32788),        Plain('Q', 32788),
+    Plain('5', 32790), Plain('S', 32790),        Plain('R', 32792),
+    Plain('O', 32793), Plain(Key::Space, 32794), With(CharKey('I'), kCtrl | kShift, 32804),
 };
 
 template <std::size_t N, std::size_t M>

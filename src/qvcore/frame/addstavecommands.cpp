@@ -34,7 +34,7 @@ struct ClefRow {
   int command;
   int clefKind;
 };
-constexpr std::array kClefOfCommand{ClefRow{357, 0}, ClefRow{358, 1}, ClefRow{359, 2},
+constexpr std::array kClefOfCommand{ClefRow{357, 0}, ClefRow{358, 1},   ClefRow{359, 2},
                                     ClefRow{360, 3}, ClefRow{32816, 5}, ClefRow{32817, 6}};
 
 }  // namespace
@@ -65,10 +65,9 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
   }
   const data::AddStaveArgs* defaults = context.GetStaveDefaults();
   auto [stave, clef, keySig] = MakeStave(
-      &context, song, notifier, undoManager, clefKind,
-      defaults ? defaults->spaceAbove : 0, defaults ? defaults->spaceBelow : 0,
-      bl::StaveListUtils::MakeDefaultName(song->GetStaves()), true, true, 1, 0, true, true, false,
-      false);
+      &context, song, notifier, undoManager, clefKind, defaults ? defaults->spaceAbove : 0,
+      defaults ? defaults->spaceBelow : 0, bl::StaveListUtils::MakeDefaultName(song->GetStaves()),
+      true, true, 1, 0, true, true, false, false);
   bl::StaveListUtils::Add(song->GetStaves(), notifier, stave);
   // The clef goes into the list once; a second insert of the same clef would stand twice.
   bl::ListUtils::Add(song->GetKeySigList(), notifier, undoManager, clef, kReplaceEquivalent);
@@ -80,7 +79,8 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
 }
 
 int AddStaveCommands::EvDeleteStave() {
-  return DeleteStave(services_.context->GetStateFactory().GetEditState().markerPosition.stave.lock());
+  return DeleteStave(
+      services_.context->GetStateFactory().GetEditState().markerPosition.stave.lock());
 }
 
 int AddStaveCommands::DeleteStave(const std::shared_ptr<Stave>& stave) {

@@ -109,10 +109,10 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
     };
     const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
     const bool doubleDotted = context.GetDisplaySettings().allowDoubleDottedNotes == 1;
-    auto job = MakeAutoLayout(song, context.GetCrotchetDuration(), meter.numerator,
-                              meter.denominator, context.GetNoteDurationNames(), &args,
-                              doubleDotted, makeRest,
-                              MakeBeamCheck(&context, ShowingEachTextOnce(warn_)));
+    auto job =
+        MakeAutoLayout(song, context.GetCrotchetDuration(), meter.numerator, meter.denominator,
+                       context.GetNoteDurationNames(), &args, doubleDotted, makeRest,
+                       MakeBeamCheck(&context, ShowingEachTextOnce(warn_)));
     if (box) {
       dlg::IProcessDlg* lent = box.get();
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });

@@ -148,9 +148,9 @@ void ClipboardCommands::CMPaste() { PasteAtMarker(FilterList::Type::Paste); }
 
 void ClipboardCommands::CMPasteSpecial() {
   IQVContext& context = *services_.context;
-  if (!dialogs_ || !dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(),
-                                              FilterList::Type::PasteSpecial,
-                                              kPasteSpecialCaption)) {
+  if (!dialogs_ ||
+      !dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(),
+                                 FilterList::Type::PasteSpecial, kPasteSpecialCaption)) {
     return;
   }
   PasteAtMarker(FilterList::Type::PasteSpecial);
@@ -184,13 +184,13 @@ void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, in
   const Filter& filter = context.GetFilters()[set];
   IUndoManager* undo = context.GetUndoManager();
   const auto factory = [&context]() -> std::shared_ptr<ISong> {
-    return MakeSong(&context, context.GetNotifier(), context.GetUndoManager(),
-                    *context.GetConfig(), context.GetCrotchetDuration());
+    return MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), *context.GetConfig(),
+                    context.GetCrotchetDuration());
   };
   QV2FileReader reader(&context, std::string(constants::kProductName));
   if (undo) undo->Enable(false);
-  auto [complete, counts, loaded] = reader.LoadBytes(*bytes, factory, barOffset, tick, atBar,
-                                                     &filter);
+  auto [complete, counts, loaded] =
+      reader.LoadBytes(*bytes, factory, barOffset, tick, atBar, &filter);
   if (undo) undo->Enable(true);
   if (!complete) QV_LOG_WARN("the clipboard's score was read only in part");
   if (loaded) {

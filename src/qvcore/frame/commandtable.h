@@ -16,37 +16,37 @@ namespace qv {
 
 // Who carries out a command.
 enum class HandlerGroup : std::uint8_t {
-  FileCommands,      // the file handler
-  Routing,           // done in the routing layer itself
-  Help,              // help documents
-  SelectionEdits,    // hide, show, deselect, tuplets
+  FileCommands,    // the file handler
+  Routing,         // done in the routing layer itself
+  Help,            // help documents
+  SelectionEdits,  // hide, show, deselect, tuplets
   AutoLayout,
-  Clipboard,         // cut, copy, paste, MIDI filters
+  Clipboard,  // cut, copy, paste, MIDI filters
   AboutAndDebug,
-  SongTransforms,    // quantise, transpose, shift, compress
+  SongTransforms,  // quantise, transpose, shift, compress
   MetafileExport,
   MidiImport,
   Settings,          // page set-up, display, layout, composition info
   FileLocations,     // folders and statistics
   UndoAndSelection,  // undo, redo, select, clear, edit selected
   UserPreferences,
-  Transport,         // play, record, metronome, devices
+  Transport,  // play, record, metronome, devices
   NoteEntry,
-  Visibility,        // tools, palettes, bars
+  Visibility,  // tools, palettes, bars
   Printing,
   Tracks,
-  Navigation,        // pages, zoom, cursor
-  ModeToggles,       // snap, handles, spacing, divisions
+  Navigation,   // pages, zoom, cursor
+  ModeToggles,  // snap, handles, spacing, divisions
   AddStave,
-  NoEffect,          // reserved ids and commands that do nothing
-  Application,       // Exit: the application closes the main window
-  None,              // an enabler without a handler
+  NoEffect,     // reserved ids and commands that do nothing
+  Application,  // Exit: the application closes the main window
+  None,         // an enabler without a handler
 };
 
 // How a menu item is enabled, checked and named.
 enum class EnablerKind : std::uint8_t {
-  None,                // the toolkit's default
-  FileCommand,         // the file handler's rule
+  None,         // the toolkit's default
+  FileCommand,  // the file handler's rule
   AlwaysEnabled,
   Idle,
   HasSelection,
@@ -57,14 +57,14 @@ enum class EnablerKind : std::uint8_t {
   Pause,
   Record,
   AlwaysChecked,
-  ToolCheck,           // check mark: the current tool is the row's tool
-  PaletteCheck,        // check mark: the palette is visible
-  BarCheck,            // check mark: the bar is visible
-  ZoomInCheck,         // check mark: the zoom-in tool is current
+  ToolCheck,     // check mark: the current tool is the row's tool
+  PaletteCheck,  // check mark: the palette is visible
+  BarCheck,      // check mark: the bar is visible
+  ZoomInCheck,   // check mark: the zoom-in tool is current
   AutoRepeatCheck,
   BlackAndWhiteCheck,
-  DebugCommand,        // check mark: the display draws through the renderer
-  DebugUnchanged,      // leaves the item as it is
+  DebugCommand,    // check mark: the display draws through the renderer
+  DebugUnchanged,  // leaves the item as it is
 };
 
 // Where the frame finds the handler. Map entries come first and shadow table entries.
@@ -93,8 +93,8 @@ inline constexpr std::size_t kCommandCount = 289;
 // A row with the columns the menus and keys give it.
 struct CommandDescription {
   CommandRow row;
-  std::string menuText;         // "&Undo\tCtrl+Z"; empty without a menu-bar item
-  std::string contextMenuText;  // the pointer tool's menu; empty when it has none
+  std::string menuText;           // "&Undo\tCtrl+Z"; empty without a menu-bar item
+  std::string contextMenuText;    // the pointer tool's menu; empty when it has none
   std::vector<std::string> keys;  // table 1000, in table order
 };
 

@@ -53,7 +53,8 @@ struct Shown {
   [[nodiscard]] int Out(int shown) const { return oneBased ? shown - 1 : shown; }
 };
 
-void ReadMetronomeKeys(const IConfig& config, Shown channel, Shown patch, dlg::MetronomeArgs& args) {
+void ReadMetronomeKeys(const IConfig& config, Shown channel, Shown patch,
+                       dlg::MetronomeArgs& args) {
   args.countInBars = config.GetInt32("Metronome.CountIn", 0);
   args.downPitch = config.GetInt32("Metronome.DownPitch", 50);
   args.downVelocity = config.GetInt32("Metronome.DownVelocity", 120);
@@ -90,8 +91,8 @@ ControlFlags& Flags(IQVContext& context) {
 
 }  // namespace
 
-DeviceCommands::DeviceCommands(gsl::not_null<IQVContext*> context,
-                               gsl::not_null<IFrameHost*> host, IDeviceDialogs* dialogs)
+DeviceCommands::DeviceCommands(gsl::not_null<IQVContext*> context, gsl::not_null<IFrameHost*> host,
+                               IDeviceDialogs* dialogs)
     : context_(context), host_(host), dialogs_(dialogs) {}
 
 void DeviceCommands::Register(CommandRouter& router) {

@@ -14,10 +14,9 @@ DisplayUpdates::DisplayUpdates(gsl::not_null<IQVContext*> context,
                                gsl::not_null<INotifier*> notifier,
                                gsl::not_null<IWindowDispatcher*> dispatcher)
     : context_(context), dispatcher_(dispatcher) {
-  connection_ = notifier->Subscribe(
-      [this](ActionType action, const IPersistable* object) {
-        OnObjectNotification(action, object);
-      });
+  connection_ = notifier->Subscribe([this](ActionType action, const IPersistable* object) {
+    OnObjectNotification(action, object);
+  });
 }
 
 DisplayUpdates::~DisplayUpdates() = default;

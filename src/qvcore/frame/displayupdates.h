@@ -6,9 +6,8 @@
 // or for an object without an id.
 
 #include <atomic>
-#include <gsl/pointers>
-
 #include <boost/signals2/connection.hpp>
+#include <gsl/pointers>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/types.h"

@@ -7,8 +7,7 @@
 
 namespace qv {
 
-EditCommandServices EditCommands::WithBusy(EditCommandServices services,
-                                           IEditDialogs* dialogs) {
+EditCommandServices EditCommands::WithBusy(EditCommandServices services, IEditDialogs* dialogs) {
   if (dialogs && !services.showBusy) {
     services.showBusy = [dialogs](bool busy) { dialogs->ShowBusy(busy); };
   }
@@ -19,11 +18,11 @@ TransformCommands::WarningDialog EditCommands::TransposeWarning(
     const EditCommandServices& services) {
   IFrameHost* host = services.host;
   if (!host) return nullptr;
-  return [host](const std::string& caption, const std::string& text,
-                const IQVBaseWindow::WarningGetter& isOn,
-                const IQVBaseWindow::WarningSetter& setOn) {
-    return ShowWarningDialog(*host, caption, text, isOn, setOn);
-  };
+  return
+      [host](const std::string& caption, const std::string& text,
+             const IQVBaseWindow::WarningGetter& isOn, const IQVBaseWindow::WarningSetter& setOn) {
+        return ShowWarningDialog(*host, caption, text, isOn, setOn);
+      };
 }
 
 EditCommands::EditCommands(EditCommandServices services, WarningCallback warn,

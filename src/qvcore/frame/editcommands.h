@@ -21,8 +21,8 @@ class CommandRouter;
 // Every dialog of the editing commands but the object edits' (ObjectEditCommands::SetDialogs),
 // and the wait cursor.
 class IEditDialogs : public UndoCommands::IDialogs,
-                    public TrackCommands::IDialogs,
-                    public TransformCommands::IDialogs {
+                     public TrackCommands::IDialogs,
+                     public TransformCommands::IDialogs {
  public:
   virtual void ShowBusy(bool busy) = 0;
 };

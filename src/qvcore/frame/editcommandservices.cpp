@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "notifier/notifiertypes.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv::editcommand {

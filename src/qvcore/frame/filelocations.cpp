@@ -49,16 +49,21 @@ constexpr std::array<SupportFileRow, 6> kSupportFileRows{{
 
 // The object types counted, in the order listed.
 constexpr std::array kCountedTypes{
-    ObjectType::Stave,        ObjectType::Track,         ObjectType::Note,
-    ObjectType::KeySig,       ObjectType::Clef,          ObjectType::TimeSig,
-    ObjectType::Tempo,        ObjectType::Pad,           ObjectType::Space,
-    ObjectType::Tie,          ObjectType::Beam,          ObjectType::Slur,
-    ObjectType::Triplet,      ObjectType::Rest,          ObjectType::OrnamentSymbol,
-    ObjectType::Event,        ObjectType::PitchWheel,    ObjectType::ChannelPressure,
-    ObjectType::SysEx,        ObjectType::AfterTouch,    ObjectType::Text,
-    ObjectType::Lyric,        ObjectType::GuitarTab,     ObjectType::Region,
-    ObjectType::PedalRegion,  ObjectType::Crescendo,     ObjectType::Decrescendo,
-    ObjectType::LowOctave,    ObjectType::HighOctave,    ObjectType::RepeatRegion,
+    ObjectType::Stave,          ObjectType::Track,
+    ObjectType::Note,           ObjectType::KeySig,
+    ObjectType::Clef,           ObjectType::TimeSig,
+    ObjectType::Tempo,          ObjectType::Pad,
+    ObjectType::Space,          ObjectType::Tie,
+    ObjectType::Beam,           ObjectType::Slur,
+    ObjectType::Triplet,        ObjectType::Rest,
+    ObjectType::OrnamentSymbol, ObjectType::Event,
+    ObjectType::PitchWheel,     ObjectType::ChannelPressure,
+    ObjectType::SysEx,          ObjectType::AfterTouch,
+    ObjectType::Text,           ObjectType::Lyric,
+    ObjectType::GuitarTab,      ObjectType::Region,
+    ObjectType::PedalRegion,    ObjectType::Crescendo,
+    ObjectType::Decrescendo,    ObjectType::LowOctave,
+    ObjectType::HighOctave,     ObjectType::RepeatRegion,
     ObjectType::RepeatContinue,
 };
 
@@ -151,9 +156,11 @@ std::string FileLocations::PitchText(int midiPitch, bool asMidiNumber) {
   if (asMidiNumber) return fmt::format("{}", midiPitch);
   static constexpr std::array<std::string_view, 7> kLetters{"C", "D", "E", "F", "G", "A", "B"};
   const NotePitch pitch = PitchUtils::SpellPitchInKey(kNoSharpsOrFlats, midiPitch);
-  const bool plain = pitch.accidental == accidental::kNone || pitch.accidental == accidental::kFromKey;
+  const bool plain =
+      pitch.accidental == accidental::kNone || pitch.accidental == accidental::kFromKey;
   return fmt::format("{}{}{}", kLetters[static_cast<std::size_t>(((pitch.step % 7) + 7) % 7)],
-                     plain ? std::string_view() : AccidentalName(pitch.accidental), pitch.step / 7 - 1);
+                     plain ? std::string_view() : AccidentalName(pitch.accidental),
+                     pitch.step / 7 - 1);
 }
 
 dlg::ListBoxArgs FileLocations::StatisticsLines() {

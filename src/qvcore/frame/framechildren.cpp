@@ -35,9 +35,9 @@ constexpr std::array kPalettes{
 };
 
 constexpr std::array kTools{
-    ToolRow{364, "Pointer", 1}, ToolRow{583, "Note", 2},    ToolRow{314, "&Beam", 10},
-    ToolRow{315, "T&ie", 4},    ToolRow{355, "S&lur", 6},   ToolRow{333, "T&uplet", 8},
-    ToolRow{660, "Lyric", 13},  ToolRow{365, "Text", 14},   ToolRow{512, "Zoom &In", kZoomInToolId},
+    ToolRow{364, "Pointer", 1}, ToolRow{583, "Note", 2},  ToolRow{314, "&Beam", 10},
+    ToolRow{315, "T&ie", 4},    ToolRow{355, "S&lur", 6}, ToolRow{333, "T&uplet", 8},
+    ToolRow{660, "Lyric", 13},  ToolRow{365, "Text", 14}, ToolRow{512, "Zoom &In", kZoomInToolId},
 };
 
 template <typename Rows>

@@ -18,8 +18,8 @@
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/io/filehandler.h"
-#include "qvcore/model/patchtranslator.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/patchtranslator.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -68,14 +68,15 @@ FrameCommands::FrameCommands(const FrameServices& services)
       player_(services.context, services.host),
       devices_(services.context, services.host, services.deviceDialogs),
       modes_(services.context),
-      editCommands_({services.context, services.notifier, services.messageBox, &displayUpdates_,
-                     services.owner, nullptr, services.host},
-                    [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
-                           const IQVBaseWindow::WarningGetter& isOn,
-                           const IQVBaseWindow::WarningSetter& setOn) {
-                      return warnings_.ShowWarning(text, choice, isOn, setOn);
-                    },
-                    services.editDialogs),
+      editCommands_(
+          {services.context, services.notifier, services.messageBox, &displayUpdates_,
+           services.owner, nullptr, services.host},
+          [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+                 const IQVBaseWindow::WarningGetter& isOn,
+                 const IQVBaseWindow::WarningSetter& setOn) {
+            return warnings_.ShowWarning(text, choice, isOn, setOn);
+          },
+          services.editDialogs),
       playMessages_(services.context, services.notifier, services.dispatcher,
                     [host = services.host] { return host->GetPlayWindowModel(); }) {
   SetupEventHandlers();
@@ -185,11 +186,9 @@ void FrameCommands::SetupRoutingCommands() {
   router_.SetHandler("CMViewHelp", [this](int) { help_.CMViewHelp(); });
   router_.SetHandler("CMWhatsNew", [this](int) { help_.CMWhatsNew(); });
   router_.SetHandler("CMSoftwareLicences", [this](int) { help_.CMSoftwareLicences(); });
-  router_.SetHandler("CMAbout", [this](int) {
-    host_->ShowAbout(MakeAboutArgs(OperatingSystemText()));
-  });
-  router_.SetHandler("RunDebugCommand",
-                     [this](int) { DebugCommands::RunDebugCommand(*context_); });
+  router_.SetHandler("CMAbout",
+                     [this](int) { host_->ShowAbout(MakeAboutArgs(OperatingSystemText())); });
+  router_.SetHandler("RunDebugCommand", [this](int) { DebugCommands::RunDebugCommand(*context_); });
   router_.SetGroupHandler(HandlerGroup::Application, [this](int) { host_->Close(); });
 }
 
@@ -232,8 +231,8 @@ void FrameCommands::SetupEnablers() {
                                                    model && model->IsRecording());
   });
   const auto check = [this](int id, CommandState& state) { visibility_.CECheck(id, state); };
-  for (const K kind : {K::ToolCheck, K::PaletteCheck, K::BarCheck, K::ZoomInCheck,
-                       K::AutoRepeatCheck}) {
+  for (const K kind :
+       {K::ToolCheck, K::PaletteCheck, K::BarCheck, K::ZoomInCheck, K::AutoRepeatCheck}) {
     router_.SetEnabler(kind, check);
   }
   router_.SetEnabler(K::DebugCommand, [this](int, CommandState& state) {

@@ -47,7 +47,7 @@ struct FrameServices {
   FrameVisibility::ToolIdQuery currentToolId;
   HelpDocuments::Opener openDocument = platform::OpenWithDesktop;
   IDeviceDialogs* deviceDialogs = nullptr;  // the metronome and MIDI devices dialogs
-  IEditDialogs* editDialogs = nullptr;  // the editing commands' dialogs (not owned)
+  IEditDialogs* editDialogs = nullptr;      // the editing commands' dialogs (not owned)
 };
 
 class FrameCommands {

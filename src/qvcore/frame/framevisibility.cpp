@@ -15,7 +15,9 @@ namespace qv {
 FrameVisibility::FrameVisibility(gsl::not_null<IQVContext*> context,
                                  gsl::not_null<INotifier*> notifier,
                                  gsl::not_null<IFrameHost*> host, ToolIdQuery currentToolId)
-    : context_(context), notifier_(notifier), host_(host),
+    : context_(context),
+      notifier_(notifier),
+      host_(host),
       currentToolId_(std::move(currentToolId)) {}
 
 void FrameVisibility::ToggleBar(FrameBar bar) {

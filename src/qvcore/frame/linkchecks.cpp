@@ -61,7 +61,8 @@ LinkCheck MakeCheck(gsl::not_null<IQVContext*> context, WarningCallback warn,
     const WarningRow& row = rows[static_cast<std::size_t>(code)];
     const std::string text(row.text);
     if (row.key.empty()) {
-      (void)warn(text, IQVBaseWindow::CanDisableWarning::No, [] { return true; }, [](bool) {});
+      (void)warn(
+          text, IQVBaseWindow::CanDisableWarning::No, [] { return true; }, [](bool) {});
       return false;
     }
     const std::string key(row.key);
@@ -84,10 +85,9 @@ LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn
 
 WarningCallback ShowingEachTextOnce(WarningCallback warn) {
   auto answers = std::make_shared<std::map<std::string, bool>>();
-  return [warn = std::move(warn), answers](const std::string& text,
-                                           IQVBaseWindow::CanDisableWarning choice,
-                                           const IQVBaseWindow::WarningGetter& isOn,
-                                           const IQVBaseWindow::WarningSetter& setOn) {
+  return [warn = std::move(warn), answers](
+             const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+             const IQVBaseWindow::WarningGetter& isOn, const IQVBaseWindow::WarningSetter& setOn) {
     if (const auto shown = answers->find(text); shown != answers->end()) return shown->second;
     const bool answer = warn && warn(text, choice, isOn, setOn);
     answers->emplace(text, answer);

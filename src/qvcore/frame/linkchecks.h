@@ -37,10 +37,9 @@ enum class BeamWarning : int {
 };
 
 // The frame's ShowWarning.
-using WarningCallback =
-    std::function<bool(const std::string& text, IQVBaseWindow::CanDisableWarning choice,
-                       const IQVBaseWindow::WarningGetter& isOn,
-                       const IQVBaseWindow::WarningSetter& setOn)>;
+using WarningCallback = std::function<bool(
+    const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+    const IQVBaseWindow::WarningGetter& isOn, const IQVBaseWindow::WarningSetter& setOn)>;
 // Answers whether the link may be made; the model passes the code as an int.
 using LinkCheck = std::function<bool(int code)>;
 

@@ -145,10 +145,8 @@ constexpr std::array kPlayerMenu{
 };
 
 constexpr std::array kHelpMenu{
-    MenuItem{914, "&View Help\tF1"},
-    kSep,
-    MenuItem{915, "&About..."},
-    MenuItem{32805, "What's New"},
+    MenuItem{914, "&View Help\tF1"},      kSep,
+    MenuItem{915, "&About..."},           MenuItem{32805, "What's New"},
     MenuItem{32826, "Software Licences"},
 };
 
@@ -160,12 +158,9 @@ constexpr std::array kMainMenu{
 };
 
 constexpr std::array kDebugMenu{
-    MenuItem{5006, "Use &New Graphics"},
-    MenuItem{32827, "Toggle &Status Display"},
-    MenuItem{32828, "S&how Object Extents"},
-    MenuItem{32829, "Filter Object Extents"},
-    MenuItem{32830, "Filter Objects"},
-    kSep,
+    MenuItem{5006, "Use &New Graphics"},     MenuItem{32827, "Toggle &Status Display"},
+    MenuItem{32828, "S&how Object Extents"}, MenuItem{32829, "Filter Object Extents"},
+    MenuItem{32830, "Filter Objects"},       kSep,
     MenuItem{32831, "Debug Note"},
 };
 

@@ -15,8 +15,8 @@
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
-#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/ipagesize.h"
@@ -135,8 +135,8 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
   if (!svgBytes) return std::unexpected(svgBytes.error());
   picture.svg = std::move(*svgBytes);
 
-  auto image = gdi::Surface::MakeImage(PixelsFor(size, kPngDpi), kPngDpi,
-                                       gdi::Surface::Kind::Metafile);
+  auto image =
+      gdi::Surface::MakeImage(PixelsFor(size, kPngDpi), kPngDpi, gdi::Surface::Kind::Metafile);
   if (!image) return std::unexpected(image.error());
   draw(**image);
   const ScratchFile pngFile;
@@ -173,7 +173,8 @@ void MetafileExport::CMWriteMetaFile() {
   } else {
     clipboard_->Empty();
     DoWMF();
-    if (!clipboard_->Close()) ShowError("Writing Meta File To Clipboard", "Error closing clipboard");
+    if (!clipboard_->Close())
+      ShowError("Writing Meta File To Clipboard", "Error closing clipboard");
   }
   BringScreenBack();
 }

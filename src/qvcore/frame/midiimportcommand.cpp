@@ -36,7 +36,8 @@ std::int32_t MidiImportCommand::ReadFixStaves(const IConfig& config) {
   return bits;
 }
 
-dlg::MidiFilePreferencesArgs MidiImportCommand::ArgsOf(std::int32_t fixStaves, bool patchesFromText) {
+dlg::MidiFilePreferencesArgs MidiImportCommand::ArgsOf(std::int32_t fixStaves,
+                                                       bool patchesFromText) {
   using Args = dlg::MidiFilePreferencesArgs;
   Args args;
   args.createMultipleStaves = (fixStaves & kMultipleStaves) != 0;

@@ -93,12 +93,18 @@ constexpr int kPagePlacement = 0;       // the dialog's "Page" button
 // Double Flat).
 int AccidentalIndex(int code) {
   switch (code) {
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 3;
-    case 5: return 5;
-    case 6: return 4;
-    default: return 0;
+    case 2:
+      return 2;
+    case 3:
+      return 1;
+    case 4:
+      return 3;
+    case 5:
+      return 5;
+    case 6:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -107,7 +113,8 @@ int AlignmentChoice(int alignment) { return alignment == 0 || alignment == 1 ? a
 template <typename List, typename Object>
 dlg::ComboData NameList(const List& items, const std::shared_ptr<Object>& own) {
   dlg::ComboData list;
-  for (const auto& item : items) list.Add(item->GetName(), own && item->GetName() == own->GetName());
+  for (const auto& item : items)
+    list.Add(item->GetName(), own && item->GetName() == own->GetName());
   return list;
 }
 
@@ -132,7 +139,9 @@ std::pair<int, int> PlacementOf(int onPages) {
   if (onPages <= kAllPages && onPages >= kLastPlacementCode) return {1 - onPages, 1};
   return {kPagePlacement, onPages};
 }
-int OnPagesOf(int placement, int page) { return placement == kPagePlacement ? page : 1 - placement; }
+int OnPagesOf(int placement, int page) {
+  return placement == kPagePlacement ? page : 1 - placement;
+}
 
 }  // namespace
 
@@ -155,9 +164,9 @@ Expected<Tick> ObjectEditCommands::PositionTick(const std::string& text) const {
   if (!position) return std::unexpected(position.error());
   const auto song = services_.context->GetSong();
   const auto meter = bl::TimeSigUtils::DefaultMeter(services_.context);
-  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(
-      song->GetGlobalsList(), *position, song->GetCrotchetDuration(), meter.numerator,
-      meter.denominator);
+  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                                song->GetCrotchetDuration(),
+                                                                meter.numerator, meter.denominator);
   if (!tick) return std::unexpected(PositionOutOfRange(text));
   return *tick;
 }
@@ -165,17 +174,19 @@ Expected<Tick> ObjectEditCommands::PositionTick(const std::string& text) const {
 std::string ObjectEditCommands::PositionText(Tick tick) const {
   const auto song = services_.context->GetSong();
   const auto meter = bl::TimeSigUtils::DefaultMeter(services_.context);
-  return FormatBarBeatTick(
-      "{}", bl::TimeSigUtils::BarBeatTickForTick(song->GetGlobalsList(), tick,
-                                                 song->GetCrotchetDuration(), meter.numerator,
-                                                 meter.denominator, BarBeatTick::kOneBased));
+  return FormatBarBeatTick("{}", bl::TimeSigUtils::BarBeatTickForTick(
+                                     song->GetGlobalsList(), tick, song->GetCrotchetDuration(),
+                                     meter.numerator, meter.denominator, BarBeatTick::kOneBased));
 }
 
 Expected<double> ObjectEditCommands::OffsetInUnits(const std::string& text) const {
-  const std::string trimmed(text.begin() + static_cast<std::ptrdiff_t>(std::min(text.find_first_not_of(' '), text.size())), text.end());
+  const std::string trimmed(text.begin() + static_cast<std::ptrdiff_t>(
+                                               std::min(text.find_first_not_of(' '), text.size())),
+                            text.end());
   double value = 0.0;
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  if (error != std::errc() || trimmed.empty() || std::string_view(end).find_first_not_of(' ') != std::string_view::npos) {
+  if (error != std::errc() || trimmed.empty() ||
+      std::string_view(end).find_first_not_of(' ') != std::string_view::npos) {
     return std::unexpected(Error::Plain(fmt::format("\"{}\" is not an offset.", text)));
   }
   return value * services_.context->GetActiveUnitsToQvUnits();
@@ -211,7 +222,8 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   args.xAdjust = note.GetXAdjust() / context.GetActiveUnitsToQvUnits();
   args.velocity = note.GetVelocity();
   args.octave = 0;
-  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note.GetTick(), note.GetStave().get());
+  const auto keySig =
+      bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note.GetTick(), note.GetStave().get());
   const KeySigDetails key = keySig ? keySig->GetKeySigDetails() : KeySigDetails{};
   args.midiPitch = PitchUtils::MidiPitchForNotePitch(key, {note.GetPitch(), note.GetAccidental()});
   args.accidentalIndex = AccidentalIndex(note.GetAccidental());
@@ -233,7 +245,8 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   }
   if (!durationFound) args.durations.Add(std::to_string(note.GetDuration()), true);
   const std::vector<std::string> patches = context.GetPatchList();
-  for (std::size_t i = 0; i < patches.size(); ++i) args.patches.Add(patches[i], i == note.GetPatch());
+  for (std::size_t i = 0; i < patches.size(); ++i)
+    args.patches.Add(patches[i], i == note.GetPatch());
   args.patches.Add(std::string(constants::kUsePatchFromLayer), note.GetPatch() == kPatchFromTrack);
   args.tracks = NameList(song->GetTracks(), note.GetTrack());
   args.staves = NameList(song->GetStaves(), note.GetStave());
@@ -249,7 +262,8 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   for (int channel = 1; channel <= kChannels; ++channel) {
     args.channels.Add(std::to_string(channel), note.GetChannel() == channel);
   }
-  args.channels.Add(std::string(constants::kUseChannelFromLayer), note.GetChannel() == BaseNoteImpl::kChannelFromTrack);
+  args.channels.Add(std::string(constants::kUseChannelFromLayer),
+                    note.GetChannel() == BaseNoteImpl::kChannelFromTrack);
   const int octave = step / kStepsPerOctave - 1;
   for (int n = 1; n <= kOctaves; ++n) args.octaves.Add(std::to_string(n), n == octave);
   return args;
@@ -258,9 +272,11 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
 bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  if (!song || !note || !dialogs_ || editcommand::IsPlaying(context) || !note->GetStave()) return false;
+  if (!song || !note || !dialogs_ || editcommand::IsPlaying(context) || !note->GetStave())
+    return false;
   dlg::EditNoteArgs args = MakeNoteArgs(*note);
-  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note->GetTick(), note->GetStave().get());
+  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note->GetTick(),
+                                                     note->GetStave().get());
   const int keyType = keySig ? keySig->GetKeySigDetails().keySigType : KeySigDetails{}.keySigType;
   const Links& links = note->GetLinks();
   const bool linked = links.tieLeft || links.tieRight || links.slurLeft || links.slurRight ||
@@ -300,7 +316,8 @@ bool ObjectEditCommands::EditAccidental(const std::shared_ptr<Note>& note) {
                          note->GetShowAccidental(), context.GetActiveUnitName()};
   if (!dialogs_->RunAccidental(args)) return false;
   StartOperation(ResourceStrings::GetString(kEditAccidentalName));
-  note->SetAccidentalOffset(static_cast<int>(std::trunc(args.offset * context.GetActiveUnitsToQvUnits())));
+  note->SetAccidentalOffset(
+      static_cast<int>(std::trunc(args.offset * context.GetActiveUnitsToQvUnits())));
   note->SetShowAccidental(args.showAccidental);
   Announce(static_cast<int>(ActionType::Changed), *note);
   return true;
@@ -314,8 +331,9 @@ bool ObjectEditCommands::EditClef(const std::shared_ptr<Clef>& clef) {
   dlg::ClefArgs args{static_cast<std::uint32_t>(clef->GetScalePercent())};
   if (!dialogs_->RunClef(args)) return false;
   song->StartNewOperation("Edit Clef", kUndoableOperation);
-  clef->SetScalePercent(std::clamp(static_cast<int>(std::min<std::uint32_t>(args.displaySize, kHighestClefPercent)),
-                                   kLowestClefPercent, kHighestClefPercent));
+  clef->SetScalePercent(
+      std::clamp(static_cast<int>(std::min<std::uint32_t>(args.displaySize, kHighestClefPercent)),
+                 kLowestClefPercent, kHighestClefPercent));
   return true;
 }
 
@@ -475,9 +493,13 @@ bool ObjectEditCommands::EditText(const std::shared_ptr<Text>& text) {
   if (!song || !text || !dialogs_ || editcommand::IsPlaying(context)) return false;
   LogFont font = text->GetFont().GetLogFont();
   const auto [placement, page] = PlacementOf(text->GetOnPages());
-  dlg::TextArgs args{NameList(song->GetTracks(), text->GetTrack()), text->GetText(),
-                     OffsetText(text->GetWhere().x), OffsetText(text->GetWhere().y),
-                     placement, page, AlignmentChoice(text->GetAlignment())};
+  dlg::TextArgs args{NameList(song->GetTracks(), text->GetTrack()),
+                     text->GetText(),
+                     OffsetText(text->GetWhere().x),
+                     OffsetText(text->GetWhere().y),
+                     placement,
+                     page,
+                     AlignmentChoice(text->GetAlignment())};
   if (!dialogs_->RunText(args, font)) return false;
   if (args.text.empty()) {
     StartOperation("Delete Text");
@@ -492,7 +514,8 @@ bool ObjectEditCommands::EditText(const std::shared_ptr<Text>& text) {
   StartOperation(ResourceStrings::GetString(kEditTextName));
   text->SetTrack(bl::TrackListUtils::FindByName(song->GetTracks(), Selected(args.tracks)));
   text->SetText(args.text);
-  text->SetWhere({static_cast<int>(std::trunc(*horizontal)), static_cast<int>(std::trunc(*vertical))});
+  text->SetWhere(
+      {static_cast<int>(std::trunc(*horizontal)), static_cast<int>(std::trunc(*vertical))});
   text->SetOnPages(OnPagesOf(args.placement, args.page));
   text->SetAlignment(AlignmentChoice(args.alignment));
   text->SetFont(font);
@@ -552,11 +575,13 @@ bool ObjectEditCommands::EditStaveTitles(const std::shared_ptr<Stave>& stave) {
   const auto* font = dynamic_cast<const Font*>(&context.GetFont());
   const int position = context.GetTitlePosition();
   dlg::StaveTitleArgs args{stave->GetName(), position >= 0 && position <= 2 ? position : 3,
-                           font ? font->GetDescription() : LogFont{}, context.GetRepeatStaveTitles(),
+                           font ? font->GetDescription() : LogFont{},
+                           context.GetRepeatStaveTitles(),
                            context.GetShortStaveTitleLength().value_or(0)};
   if (!dialogs_->RunStaveTitles(args, stave)) return false;
   stave->SetName(args.title);
-  if (args.titlePosition >= 0 && args.titlePosition <= 3) context.SetTitlePosition(args.titlePosition);
+  if (args.titlePosition >= 0 && args.titlePosition <= 3)
+    context.SetTitlePosition(args.titlePosition);
   context.SetShortStaveTitleLength(args.shortTitleLength);
   context.SetRepeatStaveTitles(args.displayOnAllPages);
   Font chosen(args.font);

@@ -14,8 +14,7 @@ constexpr int kStepRecordMode = 1;
 
 }  // namespace
 
-PlayerCommands::PlayerCommands(gsl::not_null<IQVContext*> context,
-                               gsl::not_null<IFrameHost*> host)
+PlayerCommands::PlayerCommands(gsl::not_null<IQVContext*> context, gsl::not_null<IFrameHost*> host)
     : context_(context), host_(host) {}
 
 void PlayerCommands::Register(CommandRouter& router) {

@@ -21,8 +21,8 @@ PlayMessages::PlayMessages(gsl::not_null<IQVContext*> context, gsl::not_null<INo
     : context_(context), notifier_(notifier), dispatcher_(dispatcher), model_(std::move(model)) {
   // Timer thread: only post. Every player event moves the position; count-in over also
   // starts the input.
-  playerConnection_ = notifier_->Subscribe(
-      EventType::PlayPosition, [this](EventType kind, int first, int second) {
+  playerConnection_ =
+      notifier_->Subscribe(EventType::PlayPosition, [this](EventType kind, int first, int second) {
         dispatcher_->Post([this, alive = std::weak_ptr<bool>(alive_), kind, first, second] {
           if (alive.expired()) return;
           WMPlayerEvent(first, second);
@@ -35,7 +35,9 @@ std::string PlayMessages::TickText(std::uint64_t wParam) {
   return fmt::format("{}", static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam)));
 }
 
-void PlayMessages::EvPlayTick(std::uint64_t wParam) { notifier_->Notify("Play.Tick", TickText(wParam)); }
+void PlayMessages::EvPlayTick(std::uint64_t wParam) {
+  notifier_->Notify("Play.Tick", TickText(wParam));
+}
 
 void PlayMessages::EvPlayFinish(std::uint64_t wParam) {
   IPlayWindowModel* model = model_ ? model_() : nullptr;

@@ -7,11 +7,11 @@
 //
 //   RemoteMessageParser parser(&dispatcher);
 //   context.StartServer(port, [&parser](std::string text) { parser.MessageParser(text); });
-//   connection = parser.Connect([&](const RemoteMessage& m) { RemoteMessageParser::Deliver(m, commands, notifier); });
+//   connection = parser.Connect([&](const RemoteMessage& m) { RemoteMessageParser::Deliver(m,
+//   commands, notifier); });
 
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <gsl/pointers>

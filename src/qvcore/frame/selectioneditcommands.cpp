@@ -66,8 +66,7 @@ void SelectionEditCommands::CMSlurSelected() {
 
 void SelectionEditCommands::CMBeamSelected() {
   if (const auto song = services_.context->GetSong()) {
-    ConnectorEdits::BeamSelectedNotes(*song, kNotFlipped,
-                                      MakeBeamCheck(services_.context, warn_));
+    ConnectorEdits::BeamSelectedNotes(*song, kNotFlipped, MakeBeamCheck(services_.context, warn_));
   }
 }
 
@@ -81,11 +80,12 @@ void SelectionEditCommands::CMTupletiseSelected() {
   const Tick noteLength = TupletNoteLength(selection);
   if (noteLength == 0) return;
   const auto stave = context.GetStateFactory().GetEditState().toolPosition.stave.lock();
-  const ConnectorOwner owner{&context, song, services_.notifier.get(), context.GetUndoManager(),
-                             Song::CurrentTrack(*song), stave};
+  const ConnectorOwner owner{
+      &context, song, services_.notifier.get(), context.GetUndoManager(), Song::CurrentTrack(*song),
+      stave};
   const CurveShape shape{latest->GetOrientation(), kTupletGap, kTupletGap, kTupletMiddleOffset};
-  auto tuplet = std::make_shared<Triplet>(owner, latest, earliest, ObjectAttributes{}, shape,
-                                          kTupletNumber);
+  auto tuplet =
+      std::make_shared<Triplet>(owner, latest, earliest, ObjectAttributes{}, shape, kTupletNumber);
   tuplet->SetNumberToShow(TupletCalculator::GetNumberOfNotes(noteLength, earliest, latest));
   IQVBaseWindow* frame = context.GetFrameWindow();
   const auto edited = frame ? frame->EditObject(tuplet) : std::nullopt;

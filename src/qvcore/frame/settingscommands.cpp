@@ -85,7 +85,8 @@ dlg::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySetti
                                                               const ISong& song) const {
   dlg::DisplayPreferencesArgs args;
   for (const ClampedSetting& setting : kClampedSettings) args.*setting.arg = display.*setting.field;
-  for (const SwitchSetting& setting : kSwitchSettings) args.*setting.arg = display.*setting.field != 0;
+  for (const SwitchSetting& setting : kSwitchSettings)
+    args.*setting.arg = display.*setting.field != 0;
   args.useOldFonts = display.useOldFonts;
   args.tabMatrix = display.showTabBodies;
   const std::int32_t events = display.midiEvents;
@@ -98,7 +99,8 @@ dlg::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySetti
   args.numberFromBar = settings.numberFromBar;
   args.barNumberType = settings.barNumberType;
   args.barNumberInterval = settings.barNumberType == kEveryNthBar ? settings.barNumberInterval : 2;
-  args.customBarNumbers = settings.barNumberType == kCustomBarNumbers ? settings.customBarNumbers : "";
+  args.customBarNumbers =
+      settings.barNumberType == kCustomBarNumbers ? settings.customBarNumbers : "";
   return args;
 }
 
@@ -117,19 +119,23 @@ void SettingsCommands::StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args,
   } else if (settings.barNumberType == kCustomBarNumbers) {
     settings.customBarNumbers = args.customBarNumbers;
   }
-  display.midiEvents = !args.showMidiEvents                      ? kNoMidiEvents
-                       : args.midiEventsChoice == kAllEventsChoice ? kAllMidiEvents
-                                                                   : std::clamp(args.singleMidiEvent, 1, 127);
-  for (const SwitchSetting& setting : kSwitchSettings) display.*setting.field = args.*setting.arg ? 1 : 0;
+  display.midiEvents = !args.showMidiEvents ? kNoMidiEvents
+                       : args.midiEventsChoice == kAllEventsChoice
+                           ? kAllMidiEvents
+                           : std::clamp(args.singleMidiEvent, 1, 127);
+  for (const SwitchSetting& setting : kSwitchSettings)
+    display.*setting.field = args.*setting.arg ? 1 : 0;
   display.useOldFonts = args.useOldFonts;
   display.showTabBodies = args.tabMatrix;
 }
 
 void SettingsCommands::WriteDisplayKeys(const DisplaySettings& display) {
   IConfig& config = *context_->GetConfig();
-  for (const ClampedSetting& setting : kClampedSettings) config.SetInt32(setting.key, display.*setting.field);
+  for (const ClampedSetting& setting : kClampedSettings)
+    config.SetInt32(setting.key, display.*setting.field);
   config.SetInt32("Display.MidiEvents", display.midiEvents);
-  for (const SwitchSetting& setting : kSwitchSettings) config.SetInt32(setting.key, display.*setting.field);
+  for (const SwitchSetting& setting : kSwitchSettings)
+    config.SetInt32(setting.key, display.*setting.field);
   config.SetBool("Display.UseOldFonts", display.useOldFonts);
   config.SetTribool("Display.ShowTabBodies", display.showTabBodies);
 }
@@ -192,13 +198,17 @@ dlg::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
 void SettingsCommands::CMLayout() {
   dlg::LayoutArgs args = MakeLayoutArgs();
   if (!dialogs_->RunLayout(args)) return;
-  const bool chosen = args.divisionFactorIndex >= 0 &&
-                      static_cast<std::size_t>(args.divisionFactorIndex) < args.divisionFactors.size();
-  const std::string factorText = chosen ? args.divisionFactors[static_cast<std::size_t>(args.divisionFactorIndex)] : "";
+  const bool chosen =
+      args.divisionFactorIndex >= 0 &&
+      static_cast<std::size_t>(args.divisionFactorIndex) < args.divisionFactors.size();
+  const std::string factorText =
+      chosen ? args.divisionFactors[static_cast<std::size_t>(args.divisionFactorIndex)] : "";
   const auto factor = ParseDivisionFactor(factorText);
   if (!factor) return Refuse(fmt::format("Invalid division factor \"{}\"", factorText));
-  if (args.widthFactor <= 0) return Refuse(fmt::format("Invalid width factor {}", args.widthFactor));
-  if (args.staveSizeStep < 0) return Refuse(fmt::format("Invalid stave size {}", args.staveSizeStep));
+  if (args.widthFactor <= 0)
+    return Refuse(fmt::format("Invalid width factor {}", args.widthFactor));
+  if (args.staveSizeStep < 0)
+    return Refuse(fmt::format("Invalid stave size {}", args.staveSizeStep));
   if (args.ticksPerDivision <= 0) {
     return Refuse(fmt::format("Invalid ticks per division {}", args.ticksPerDivision));
   }
@@ -221,7 +231,7 @@ void SettingsCommands::CMPageSetup() {
   IPageSize& pageSize = context_->GetPageSize();
   const geom::Size<int> paper = pageSize.GetPaperSize();
   const geom::Rect<int> margins = pageSize.GetMargins();
-  dlg::PageSetupArgs args{2 * paper.width, 2 * paper.height, 2 * margins.left,
+  dlg::PageSetupArgs args{2 * paper.width, 2 * paper.height,  2 * margins.left,
                           2 * margins.top, 2 * margins.right, 2 * margins.bottom};
   if (!dialogs_->RunPageSetup(args)) return;
   if (args.paperWidth <= 0 || args.paperHeight <= 0 ||
@@ -231,7 +241,8 @@ void SettingsCommands::CMPageSetup() {
     return Refuse("Invalid page size or margins");
   }
   pageSize.SetPaperSize({args.paperWidth / 2, args.paperHeight / 2});
-  pageSize.SetMargins({args.marginLeft / 2, args.marginTop / 2, args.marginRight / 2, args.marginBottom / 2});
+  pageSize.SetMargins(
+      {args.marginLeft / 2, args.marginTop / 2, args.marginRight / 2, args.marginBottom / 2});
   Refresh(true);
 }
 
@@ -240,9 +251,9 @@ void SettingsCommands::CMPageSetup() {
 void SettingsCommands::CMCompositionInfo() {
   const auto song = context_->GetSong();
   if (!song) return;
-  dlg::InformationArgs args{context_->GetSongTitle(),   context_->GetComposer(),
-                            context_->GetUserString1(), context_->GetUserString2(),
-                            context_->GetUserString3(), context_->GetCopyright(),
+  dlg::InformationArgs args{context_->GetSongTitle(),           context_->GetComposer(),
+                            context_->GetUserString1(),         context_->GetUserString2(),
+                            context_->GetUserString3(),         context_->GetCopyright(),
                             song->GetSettings().startPageNumber};
   if (!dialogs_->RunInformation(args)) return;
   context_->SetSongTitle(args.songTitle);

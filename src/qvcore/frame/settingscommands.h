@@ -44,7 +44,8 @@ class SettingsCommands {
  private:
   [[nodiscard]] dlg::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
                                                             const ISong& song) const;
-  void StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args, DisplaySettings& display, ISong& song);
+  void StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args, DisplaySettings& display,
+                        ISong& song);
   void WriteDisplayKeys(const DisplaySettings& display);
   [[nodiscard]] dlg::LayoutArgs MakeLayoutArgs() const;
   void Refresh(bool erase);

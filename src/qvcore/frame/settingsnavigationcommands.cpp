@@ -23,7 +23,8 @@ struct Named {
 
 template <typename Owner, std::size_t N>
 void SetAll(CommandRouter& router, Owner& owner, const Named<Owner> (&handlers)[N]) {
-  for (const Named<Owner>& handler : handlers) router.SetHandler(handler.name, Call(owner, handler.member));
+  for (const Named<Owner>& handler : handlers)
+    router.SetHandler(handler.name, Call(owner, handler.member));
 }
 
 constexpr const char* kProductName = "Quavermint Solo";
@@ -110,7 +111,8 @@ void SettingsNavigationCommands::RegisterSettings(CommandRouter& router) {
   };
   SetAll(router, fileLocations_, kLocations);
   router.SetHandler("CMMidiImport", Call(midiImport_, &MidiImportCommand::CMMidiImport));
-  router.SetHandler("CMUserPreferences", Call(preferences_, &UserPreferencesCommand::CMUserPreferences));
+  router.SetHandler("CMUserPreferences",
+                    Call(preferences_, &UserPreferencesCommand::CMUserPreferences));
 }
 
 }  // namespace qv

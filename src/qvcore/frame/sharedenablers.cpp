@@ -27,8 +27,8 @@ std::string NamedText(std::string_view verb, const std::string& name, std::strin
 
 }  // namespace
 
-SharedEnablers::SharedEnablers(gsl::not_null<IQVContext*> context,
-                               gsl::not_null<IFrameHost*> host, Flag operationRunning)
+SharedEnablers::SharedEnablers(gsl::not_null<IQVContext*> context, gsl::not_null<IFrameHost*> host,
+                               Flag operationRunning)
     : context_(context), host_(host), operationRunning_(std::move(operationRunning)) {}
 
 const IPlayWindowModel* SharedEnablers::PlayModel() const { return host_->GetPlayWindowModel(); }
@@ -52,9 +52,7 @@ bool SharedEnablers::CanPaste() const { return IsIdle() && host_->ClipboardHolds
 
 void SharedEnablers::CEIdle(CommandState& state) const { state.enabled = IsIdle(); }
 
-void SharedEnablers::CEHasSelection(CommandState& state) const {
-  state.enabled = HasSelection();
-}
+void SharedEnablers::CEHasSelection(CommandState& state) const { state.enabled = HasSelection(); }
 
 void SharedEnablers::CECanPaste(CommandState& state) const { state.enabled = CanPaste(); }
 
@@ -82,8 +80,7 @@ void SharedEnablers::CEPlay(CommandState& state) const {
 // Pause and Resume are both Ctrl+U, the key that runs this command.
 void SharedEnablers::CEPause(CommandState& state) const {
   const IPlayWindowModel* model = PlayModel();
-  state.enabled =
-      model && context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
+  state.enabled = model && context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
   if (!state.enabled) return;
   state.text = model->IsPaused() ? "&Resume\tCtrl+U" : "&Pause\tCtrl+U";
 }

@@ -80,10 +80,10 @@ void StaveCommands::ApplyClef(int clefType, const std::shared_ptr<Stave>& stave)
   OrderedObjectList& keySigs = song_->GetKeySigList();
   auto onStave = bl::StaveListUtils::ObjectsOnStave(keySigs, stave);
   if (onStave.begin() == onStave.end()) {
-    bl::ListUtils::Add(keySigs, notifier_, undoManager_,
-                       MakeClef(context_, song_, notifier_, undoManager_, stave, 0, clefType,
-                                kStaveClefScale),
-                       kAddMode);
+    bl::ListUtils::Add(
+        keySigs, notifier_, undoManager_,
+        MakeClef(context_, song_, notifier_, undoManager_, stave, 0, clefType, kStaveClefScale),
+        kAddMode);
     return;
   }
   const auto clef = std::dynamic_pointer_cast<Clef>((*onStave.begin()).second);

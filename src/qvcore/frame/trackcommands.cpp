@@ -53,9 +53,9 @@ void TrackCommands::CMAddTrack() {
   if (!song || editcommand::IsPlaying(context)) return;
   song->StartNewOperation(ResourceStrings::GetString(kAddTrackName), kUndoableOperation);
   const std::string name = bl::TrackListUtils::MakeDefaultName(song->GetTracks(), "", 0);
-  const auto track = MakeTrack(&context, song, services_.notifier.get(), context.GetUndoManager(),
-                               name, 0, 0, "", kNewTrackColour, 0, kNewTrackVelocity,
-                               ObjectAttributes{}, 0);
+  const auto track =
+      MakeTrack(&context, song, services_.notifier.get(), context.GetUndoManager(), name, 0, 0, "",
+                kNewTrackColour, 0, kNewTrackVelocity, ObjectAttributes{}, 0);
   bl::TrackListUtils::Add(song->GetTracks(), services_.notifier.get(), context.GetUndoManager(),
                           track);
   services_.notifier->Notify(kTrackListChanged);
@@ -105,7 +105,8 @@ void TrackCommands::ReassignTrack(const std::shared_ptr<Track>& track) {
   if (!song || !track || !track->IsEditable() || !dialogs_) return;
   if (editcommand::IsPlaying(context)) return;
   dlg::ChooseTrackArgs args;
-  for (const auto& each : song->GetTracks()) args.tracks.Add(each->GetName(), args.tracks.strings.empty());
+  for (const auto& each : song->GetTracks())
+    args.tracks.Add(each->GetName(), args.tracks.strings.empty());
   if (!dialogs_->RunChooseTrack(args)) return;
   const auto& names = args.tracks.strings;
   const int chosen = args.tracks.selection;

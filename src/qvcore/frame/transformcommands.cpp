@@ -21,8 +21,8 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/song.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/song.h"
 #include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
@@ -81,7 +81,8 @@ void TransformCommands::CMQuantise() {
   dlg::QuantiseArgs args;
   const NoteDurationNames* durations = context.GetNoteDurationNames();
   if (durations) {
-    for (const auto& entry : durations->GetEntries()) args.quantiseValue.items.push_back(entry.name);
+    for (const auto& entry : durations->GetEntries())
+      args.quantiseValue.items.push_back(entry.name);
   }
   if (!dialogs_->RunQuantise(args)) return;
   const Tick grid = durations ? durations->DurationOfName(args.quantiseValue.selection) : 0;
@@ -131,9 +132,8 @@ int TransformCommands::CurrentKeyIndex() const {
     if (note && (!first || note->GetTick() < first->GetTick())) first = note;
   }
   const Tick tick = first ? first->GetTick() : std::numeric_limits<Tick>::max();
-  const auto stave =
-      first ? first->GetStave()
-            : context.GetStateFactory().GetEditState().markerPosition.stave.lock();
+  const auto stave = first ? first->GetStave()
+                           : context.GetStateFactory().GetEditState().markerPosition.stave.lock();
   if (!stave) return kCMajor;
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick, stave.get());
   return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;

@@ -41,10 +41,9 @@ class TransformCommands {
 
   // The warning dialog with its "Don't show me this message again" box: caption, text, the
   // getter and setter of the switch; true to go on.
-  using WarningDialog =
-      std::function<bool(const std::string& caption, const std::string& text,
-                         const IQVBaseWindow::WarningGetter& isOn,
-                         const IQVBaseWindow::WarningSetter& setOn)>;
+  using WarningDialog = std::function<bool(const std::string& caption, const std::string& text,
+                                           const IQVBaseWindow::WarningGetter& isOn,
+                                           const IQVBaseWindow::WarningSetter& setOn)>;
 
   TransformCommands(EditCommandServices services, IDialogs* dialogs, WarningDialog warning);
 

@@ -4,19 +4,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <gsl/util>
 #include <limits>
 #include <set>
 #include <utility>
-
-#include <gsl/util>
 
 #include "notifier/inotifier.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/editselecteddlgargs.h"
-#include "qvcore/dlg/selectargs.h"
 #include "qvcore/dlg/makeeditselectedargs.h"
+#include "qvcore/dlg/selectargs.h"
 #include "qvcore/dlg/selectedlyricsargs.h"
 #include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/edits/lyricedits.h"
@@ -29,17 +28,17 @@
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
-#include "qvcore/model/isong.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/model/songselector.h"
-#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
@@ -225,8 +224,14 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   const ControlFlags* flags = context.GetControlFlags();
-  SelectCriteria criteria{0, std::numeric_limits<Tick>::max(), PitchLimits::Lowest(),
-                          PitchLimits::Highest(), nullptr, nullptr, 0, kAnyPatch};
+  SelectCriteria criteria{0,
+                          std::numeric_limits<Tick>::max(),
+                          PitchLimits::Lowest(),
+                          PitchLimits::Highest(),
+                          nullptr,
+                          nullptr,
+                          0,
+                          kAnyPatch};
   const auto tickOf = [&](const std::string& text) -> std::optional<Tick> {
     const auto position = ParsePosition(text, BarBeatTick::kOneBased);
     if (!position) {
@@ -274,8 +279,8 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
       // Octaves count from middle C in octave 4 (stored pitch 35).
       const std::int32_t step = (octave + 1) * kStepsPerOctave + index;
       if (!useMidi) return step;
-      return PitchUtils::MidiPitchForNotePitch(kKeyWithoutAccidentals,
-                                               NotePitch{step, AccidentalOfChoice(accidentalChoice)});
+      return PitchUtils::MidiPitchForNotePitch(
+          kKeyWithoutAccidentals, NotePitch{step, AccidentalOfChoice(accidentalChoice)});
     };
     const auto low = bound(args.lowOctave, args.lowPitch, 0, "C", args.settings.lowAccidental);
     if (!low) return std::nullopt;
@@ -300,7 +305,8 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   } else if (!IsAll(args.patch.selection)) {
     const auto patches = context.GetPatchList();
     const auto found = std::ranges::find(patches, args.patch.selection);
-    if (found != patches.end()) criteria.extra2 = static_cast<std::int32_t>(found - patches.begin());
+    if (found != patches.end())
+      criteria.extra2 = static_cast<std::int32_t>(found - patches.begin());
   }
   return criteria;
 }
@@ -404,8 +410,8 @@ void UndoCommands::ApplyEditSelected(const dlg::EditSelectedDlgArgs& args) {
   Expected<void> edited;
   {
     BatchEdit batch(&context, services_.showBusy, true);
-    edited = SelectionEdits::EditSelected(
-        *song, edit, context.GetDisplaySettings().allowDoubleDottedNotes == 1);
+    edited = SelectionEdits::EditSelected(*song, edit,
+                                          context.GetDisplaySettings().allowDoubleDottedNotes == 1);
   }
   if (!edited) return editcommand::ShowMessage(services_, edited.error().description);
   editcommand::RebuildAndRepaint(context);

@@ -35,13 +35,15 @@ constexpr int kNoUndoLimit = -1;
 constexpr float kHeadWidthPerLineGap = 1.3F;
 
 std::string Lower(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 }  // namespace
 
-UserPreferencesCommand::UserPreferencesCommand(Services services) : services_(std::move(services)) {}
+UserPreferencesCommand::UserPreferencesCommand(Services services)
+    : services_(std::move(services)) {}
 
 std::string UserPreferencesCommand::RefusalOf(const data::PreferencesArgs& args) {
   if (args.mruCount < 0 || args.mruCount > kMostRecentFiles) {
@@ -71,7 +73,8 @@ data::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& langua
   args.useSavedLoc = config.GetBool("Preferences.OpenFilesAtLastLocation", true);
   args.printBlack = config.GetInt32("Print.AllColorsToBlack", 0) != 0;
   args.mruCount = static_cast<int>(context.GetNumFilesToDisplay());
-  if (const IUndoManager* undo = context.GetUndoManager()) args.maxUndoListSize = undo->GetUndo().GetUndoLimit();
+  if (const IUndoManager* undo = context.GetUndoManager())
+    args.maxUndoListSize = undo->GetUndo().GetUndoLimit();
   if (flags != nullptr) {
     args.patchTypeIndex = flags->oneBasedPatches ? 0 : kOneBasedChoice;
     args.trackPlayer = flags->showPlayPosition;
@@ -106,11 +109,13 @@ void UserPreferencesCommand::CMUserPreferences() {
   context.SetNumFilesToDisplay(static_cast<std::size_t>(args.mruCount));
   config.SetInt32("Preferences.FileListSize", args.mruCount);
   if (services_.refreshRecentFiles) services_.refreshRecentFiles();
-  if (IUndoManager* undo = context.GetUndoManager()) undo->GetUndo().SetUndoLimit(args.maxUndoListSize);
+  if (IUndoManager* undo = context.GetUndoManager())
+    undo->GetUndo().SetUndoLimit(args.maxUndoListSize);
   config.SetBool("Print.AllColorsToBlack", args.printBlack);
   StoreFlags(args);
   context.GetDisplayList().SetNeedsRebuild(true);
-  context.SetHeadWidth(static_cast<int>(static_cast<float>(context.GetLineGap()) * kHeadWidthPerLineGap));
+  context.SetHeadWidth(
+      static_cast<int>(static_cast<float>(context.GetLineGap()) * kHeadWidthPerLineGap));
   if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(false);
   services_.notifier->Notify("Config.ImportantChange", "");
 }

@@ -27,11 +27,8 @@ class UserPreferencesCommand {
     std::string_view name;
   };
   // By the dialog's unit index.
-  static constexpr std::array<Unit, 5> kUnits{{{50.0, "mm"},
-                                               {500.0, "cm"},
-                                               {1270.0, "inches"},
-                                               {211.6667, "picas"},
-                                               {17.63889, "points"}}};
+  static constexpr std::array<Unit, 5> kUnits{
+      {{50.0, "mm"}, {500.0, "cm"}, {1270.0, "inches"}, {211.6667, "picas"}, {17.63889, "points"}}};
 
   struct Services {
     gsl::not_null<IQVContext*> context;

@@ -76,7 +76,8 @@ void ViewNavigation::GotoBar(int bar) {
   const Tick tick = bl::TimeSigUtils::TickForBar(
       song->GetGlobalsList(), bar - 1, context_->GetCrotchetDuration(),
       flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
-  std::shared_ptr<Stave> stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  std::shared_ptr<Stave> stave =
+      context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
   if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
   view_->SetMarkerPosBP(tick, kMiddleC, stave);
 }

@@ -37,7 +37,8 @@ int ReportFileError(IQVContext* context, const std::array<std::string, 3>& parts
   }
   QV_LOG_ERROR("{}", text);
   if (!context || !ShowErrors(context)) return 1;
-  return context->GetResourceStrings().MessageBoxText(context->GetFrameWindow(), text, kTextCaption, kOkCancel);
+  return context->GetResourceStrings().MessageBoxText(context->GetFrameWindow(), text, kTextCaption,
+                                                      kOkCancel);
 }
 
 }  // namespace qv

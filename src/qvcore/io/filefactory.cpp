@@ -80,13 +80,9 @@ std::string LowerAscii(std::string text) {
 
 int FileTypeFromExtension(const std::filesystem::path& path) {
   // ".midi" and the RIFF-wrapped ".rmi" are MIDI files too; the reader unwraps RIFF "RMID".
-  static const std::map<std::string, int> kKinds{{".mid", kMidiFile},
-                                                 {".midi", kMidiFile},
-                                                 {".rmi", kMidiFile},
-                                                 {".qv", kQvFile},
-                                                 {".qvw", kQvwFile},
-                                                 {".qvo", kQvoFile},
-                                                 {".qvjson", kJsonFile}};
+  static const std::map<std::string, int> kKinds{
+      {".mid", kMidiFile}, {".midi", kMidiFile}, {".rmi", kMidiFile},   {".qv", kQvFile},
+      {".qvw", kQvwFile},  {".qvo", kQvoFile},   {".qvjson", kJsonFile}};
   const auto found = kKinds.find(LowerAscii(path.extension().string()));
   return found != kKinds.end() ? found->second : kQvFile;
 }

@@ -11,6 +11,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
@@ -21,7 +22,6 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
-#include "qvcore/edits/songmerge.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
 

@@ -1,10 +1,10 @@
 #include "qvcore/io/foldermanager.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string_view>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/foundation/fileutils.h"
@@ -23,7 +23,7 @@ constexpr int kMinorVersion = 0;
 constexpr std::string_view kConfigFileName = "Quavermint.toml";
 constexpr std::size_t kMinimumConfigPathLength = 5;
 constexpr std::array<std::string_view, 4> kBuildFolders{"Debug", "Release", "RelWithDebInfo",
-                                                         "MinSizeRel"};
+                                                        "MinSizeRel"};
 
 const FileFilterList& ConfigFileFilters() {
   static const FileFilterList filters{{"Config Files (*.TOML)", "*.toml"}};
@@ -58,8 +58,7 @@ bool IsNonEmptyFolder(const fs::path& folder) {
 }  // namespace
 
 FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
-                             gsl::not_null<IUserInteraction*> user,
-                             fs::path applicationFileName)
+                             gsl::not_null<IUserInteraction*> user, fs::path applicationFileName)
     : platform_(platform), user_(user), applicationFileName_(std::move(applicationFileName)) {}
 
 fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
@@ -84,9 +83,10 @@ fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
 fs::path FolderManager::AskForConfigFile(const fs::path& unwritable) {
   user_->ShowMessage("Unable to write to configuration file " + unwritable.string());
   const fs::path dataRoot = CreateDataRootFolder();
-  const fs::path proposed = dataRoot.empty() ? fs::path{kConfigFileName} : dataRoot / kConfigFileName;
-  if (auto chosen = user_->SaveFileDialog("Select configuration file", proposed,
-                                          ConfigFileFilters()))
+  const fs::path proposed =
+      dataRoot.empty() ? fs::path{kConfigFileName} : dataRoot / kConfigFileName;
+  if (auto chosen =
+          user_->SaveFileDialog("Select configuration file", proposed, ConfigFileFilters()))
     return *chosen;
   const fs::path temporary = FileUtils::MakeTempFilePath();
   FileUtils::CreateEmptyFile(temporary);
@@ -121,7 +121,8 @@ fs::path FolderManager::GetSupportFolder(const IConfig* config) const {
   // An installed program: bin/quavermint beside share/quavermint.
   const fs::path installed = executableFolder.parent_path() / "share" / "quavermint";
   if (fs::exists(installed / "support")) return installed;
-  const fs::path above = fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
+  const fs::path above =
+      fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
   if (fs::exists(above / "support")) return above;
   return above.parent_path();
 }

@@ -4,12 +4,11 @@
 // folder and the prototype score.
 
 #include <filesystem>
+#include <gsl/pointers>
 #include <optional>
 
-#include <gsl/pointers>
-
-#include "qvcore/io/platformservices.h"
 #include "qvcore/io/iuserinteraction.h"
+#include "qvcore/io/platformservices.h"
 
 namespace qv {
 class IConfig;
@@ -56,7 +55,9 @@ class FolderManager {
                                                       const std::filesystem::path& startPath,
                                                       const FileFilterList& filters);
 
-  [[nodiscard]] std::filesystem::path GetApplicationFileName() const { return applicationFileName_; }
+  [[nodiscard]] std::filesystem::path GetApplicationFileName() const {
+    return applicationFileName_;
+  }
   [[nodiscard]] std::filesystem::path GetDataRootFolder() const { return dataRootFolder_; }
   [[nodiscard]] std::filesystem::path GetSupportFilesFolder() const { return supportFolder_; }
   // Where a support file was found, for the rest of this run.
@@ -66,7 +67,9 @@ class FolderManager {
   [[nodiscard]] std::filesystem::path GetExamplesFolder() const { return examplesFolder_; }
   [[nodiscard]] std::filesystem::path GetTemplateFolder() const { return templateFolder_; }
   [[nodiscard]] std::filesystem::path GetHelpFolder() const { return helpFolder_; }
-  [[nodiscard]] std::filesystem::path GetDefaultTemplateFile() const { return defaultTemplateFile_; }
+  [[nodiscard]] std::filesystem::path GetDefaultTemplateFile() const {
+    return defaultTemplateFile_;
+  }
 
  private:
   std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable);

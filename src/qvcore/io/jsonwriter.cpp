@@ -1,10 +1,9 @@
 #include "qvcore/io/jsonwriter.h"
 
+#include <nlohmann/json.hpp>
 #include <span>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"

@@ -36,15 +36,17 @@ bool SysExPasses(const Filter& filter, const EventData&) {
 
 template <typename T>
 std::shared_ptr<EventImpl> Make(IQVContext* context, const std::shared_ptr<ISong>& song,
-                                const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                Tick tick, std::uint8_t status, const MidiEventRecord& record) {
-  return std::make_shared<T>(context, song, context->GetNotifier(), context->GetUndoManager(), track,
-                             stave, tick, record.channel, status, record.data);
+                                const std::shared_ptr<Track>& track,
+                                const std::shared_ptr<Stave>& stave, Tick tick, std::uint8_t status,
+                                const MidiEventRecord& record) {
+  return std::make_shared<T>(context, song, context->GetNotifier(), context->GetUndoManager(),
+                             track, stave, tick, record.channel, status, record.data);
 }
 
 constexpr std::array<MidiEventKind, 4> kKinds{{
     {Code(ObjectType::Event), 0xB0, 2, "ControlChange", ControllerPasses, Make<Event>},
-    {Code(ObjectType::ChannelPressure), 0xD0, 1, "ChannelPressure", ChannelPressurePasses, Make<ChannelPressure>},
+    {Code(ObjectType::ChannelPressure), 0xD0, 1, "ChannelPressure", ChannelPressurePasses,
+     Make<ChannelPressure>},
     {Code(ObjectType::PitchWheel), 0xE0, 2, "PitchWheel", PitchWheelPasses, Make<PitchWheel>},
     {Code(ObjectType::SysEx), 0xF0, 0, "SysExe", SysExPasses, Make<SysEx>},
 }};
@@ -63,8 +65,8 @@ const MidiEventKind* FindMidiEventKind(std::uint16_t code) {
   return found != kKinds.end() ? &*found : nullptr;
 }
 
-MidiEventRecord MidiEventRecord::Parse(const MidiEventKind& kind, std::span<const std::uint8_t> body,
-                                       int revision) {
+MidiEventRecord MidiEventRecord::Parse(const MidiEventKind& kind,
+                                       std::span<const std::uint8_t> body, int revision) {
   FieldReader fields(body);
   MidiEventRecord record;
   record.time = fields.Time(revision);
@@ -74,11 +76,13 @@ MidiEventRecord MidiEventRecord::Parse(const MidiEventKind& kind, std::span<cons
     record.sysExLength = fields.Word();
     return record;
   }
-  for (std::size_t index = 0; index < kind.dataBytes; ++index) record.data.push_back(LowByte(fields.Word()));
+  for (std::size_t index = 0; index < kind.dataBytes; ++index)
+    record.data.push_back(LowByte(fields.Word()));
   return record;
 }
 
-std::vector<std::uint8_t> MidiEventRecord::Build(const MidiEventKind& kind, std::uint32_t storedTime) const {
+std::vector<std::uint8_t> MidiEventRecord::Build(const MidiEventKind& kind,
+                                                 std::uint32_t storedTime) const {
   RecordBuffer block(qvw::kRecordSize);
   block.Set16(0, kind.code);
   block.Set32(kTimeAt, storedTime);

@@ -45,10 +45,10 @@ struct MidiEventRecord {
 };
 
 struct MidiEventKind {
-  std::uint16_t code;        // the record's type word and the object's type
-  std::uint8_t status;       // the MIDI status the object is made with
-  std::size_t dataBytes;     // data words in the block; 0 for system exclusive
-  const char* countName;     // the reader's count key
+  std::uint16_t code;     // the record's type word and the object's type
+  std::uint8_t status;    // the MIDI status the object is made with
+  std::size_t dataBytes;  // data words in the block; 0 for system exclusive
+  const char* countName;  // the reader's count key
   // Whether a load or save filter keeps an event of this kind with these data bytes.
   bool (*passes)(const Filter& filter, const EventData& data);
   // The event object, made with the file constructor of the kind.

@@ -65,7 +65,8 @@ Expected<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& p
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::unexpected(Error::Make("cannot read the file", MidiFileBlock::kFileError));
+  if (in.bad())
+    return std::unexpected(Error::Make("cannot read the file", MidiFileBlock::kFileError));
   return bytes;
 }
 
@@ -187,12 +188,14 @@ void MidiFileBlock::Abandon() {
 }
 
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t, 4> bytes) {
-  return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
+  return (static_cast<std::uint32_t>(bytes[0]) << 24) |
+         (static_cast<std::uint32_t>(bytes[1]) << 16) |
          (static_cast<std::uint32_t>(bytes[2]) << 8) | bytes[3];
 }
 
 void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void AppendBigEndian16(std::vector<std::uint8_t>& out, std::uint16_t value) {

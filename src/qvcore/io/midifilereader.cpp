@@ -1,14 +1,14 @@
 #include "qvcore/io/midifilereader.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <unordered_set>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -90,9 +90,11 @@ std::string Lower(std::string text) {
 }
 
 bool IsPlayable(int objectType) {
-  static constexpr std::array kPlayable{ObjectType::Note, ObjectType::Event, ObjectType::ChannelPressure,
-                                        ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
-  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) != kPlayable.end();
+  static constexpr std::array kPlayable{
+      ObjectType::Note,       ObjectType::Event,      ObjectType::ChannelPressure,
+      ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
+  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) !=
+         kPlayable.end();
 }
 
 // Ticks per crotchet of a time-code division, taken at 120 beats per minute: frames per second
@@ -148,7 +150,8 @@ std::pair<std::int32_t, bool> MidiFileReader::KeySigFromMeta(std::int8_t sf, std
   return {static_cast<std::int32_t>(shifted % 15) + 1, mi == 1};
 }
 
-int MidiFileReader::Error(int direction, const std::string& path, const std::string& message) const {
+int MidiFileReader::Error(int direction, const std::string& path,
+                          const std::string& message) const {
   return ReportFileError(context_, {path, direction == 0 ? "loading" : "saving", message});
 }
 
@@ -169,9 +172,11 @@ void MidiFileReader::ReadOptions() {
     PitchLimits::Set(10, 180);
     return;
   }
-  PitchLimits::Set(config->GetInt32("Limits.LowestPitch", 10), config->GetInt32("Limits.HighestPitch", 180));
+  PitchLimits::Set(config->GetInt32("Limits.LowestPitch", 10),
+                   config->GetInt32("Limits.HighestPitch", 180));
   options_.createStavePerTrack = config->GetBool("MidiFile.CreateStavePerTrack", true);
-  options_.changeClefIfBassInTrackName = config->GetBool("MidiFile.ChangeClefIfBassInTrackName", true);
+  options_.changeClefIfBassInTrackName =
+      config->GetBool("MidiFile.ChangeClefIfBassInTrackName", true);
   options_.changeClefIfMoreLowNotesThanHigh =
       config->GetBool("MidiFile.ChangeClefIfMoreLowNotesThanHigh", false);
   options_.deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
@@ -188,7 +193,8 @@ MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& pat
       path.string(), [&](MidiFileBlock& file) { return file.Open(path); }, factory, tick, filter);
 }
 
-MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes,
+                                                 const std::string& name,
                                                  const SongFactory& factory, Tick tick,
                                                  const Filter* filter) {
   return OpenAndLoad(
@@ -203,8 +209,9 @@ MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, cons
   try {
     MidiFileBlock file;
     if (auto opened = open(file); !opened) {
-      Error(0, name, fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                                 opened.error().description));
+      Error(0, name,
+            fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                        opened.error().description));
       return {nullptr, counts_, false};
     }
     return Load(file, name, factory, tick, filter);
@@ -253,8 +260,8 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
     Drop(fmt::format("{} bytes after the last chunk ignored", file.GetTrailingByteCount()));
   }
   if (chunkCount < file.GetTrackCount()) {
-    Drop(fmt::format("{} of {} declared track chunks are missing", file.GetTrackCount() - chunkCount,
-                     file.GetTrackCount()));
+    Drop(fmt::format("{} of {} declared track chunks are missing",
+                     file.GetTrackCount() - chunkCount, file.GetTrackCount()));
   }
   ReadPrograms(file, chunkCount, static_cast<std::int64_t>(std::trunc(tick / beatFactor_)));
   std::size_t read = 0;
@@ -269,8 +276,9 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
     }
   }
   if (read == 0 && (chunkCount > 0 || file.GetTrackCount() > 0)) {
-    Error(0, name, fmt::format("{}: no track chunk could be read",
-                               ResourceStrings::GetString(kTextTrackUnreadable)));
+    Error(0, name,
+          fmt::format("{}: no track chunk could be read",
+                      ResourceStrings::GetString(kTextTrackUnreadable)));
     song_.reset();
     return {nullptr, counts_, false};
   }
@@ -284,7 +292,8 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   SettleStartVolumes();
   ReportLeftOutNotes();
   if (afterLoad_) afterLoad_(*song_);
-  if (!report_.empty()) QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
+  if (!report_.empty())
+    QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
   auto song = std::move(song_);
   return {song, counts_, true};
 }
@@ -294,8 +303,9 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
   INotifier* notifier = context_->GetNotifier();
   IUndoManager* undo = context_->GetUndoManager();
   for (int slot = 0; slot < slotCount; ++slot) {
-    auto track = MakeTrack(context_, song_, notifier, undo, fmt::format("track_{}_{}", chunkIndex, slot),
-                           kUnsetChannel, 0, "", kTrackColour, 0, 127, ObjectAttributes{}, 0);
+    auto track =
+        MakeTrack(context_, song_, notifier, undo, fmt::format("track_{}_{}", chunkIndex, slot),
+                  kUnsetChannel, 0, "", kTrackColour, 0, 127, ObjectAttributes{}, 0);
     song_->AddToList(track, 2);
     set.tracks.push_back(track);
   }
@@ -304,24 +314,27 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
   const int below = defaults ? defaults->spaceBelow : 4;
   const int staves = options_.createStavePerTrack ? slotCount : 1;
   for (int n = 0; n < staves; ++n) {
-    const std::string name = options_.createStavePerTrack ? fmt::format("stave_{}_{}", chunkIndex, n) : "stave 0";
+    const std::string name =
+        options_.createStavePerTrack ? fmt::format("stave_{}_{}", chunkIndex, n) : "stave 0";
     // Numbered after the song's staves so that the new one goes last.
-    auto [stave, clef, keySig] = MakeStave(context_, song_, notifier, undo, 0, above, below, name, true,
-                                           false, 1, static_cast<std::int32_t>(song_->GetStaves().size()),
-                                           true, true, false, false);
+    auto [stave, clef, keySig] =
+        MakeStave(context_, song_, notifier, undo, 0, above, below, name, true, false, 1,
+                  static_cast<std::int32_t>(song_->GetStaves().size()), true, true, false, false);
     // A new stave has nothing that its clef or key signature could replace.
     // A later chunk's stave starts in the keys of the first stave (the conductor's), so that its
     // notes are spelt in the key they will be shown in.
     AppendStave(*song_, stave);
     song_->AddToList(clef, 0);
     for (const auto& key : conductorKeys_) {
-      if (key->GetTick() == 0) keySig = std::make_shared<KeySig>(context_, song_, notifier, undo, stave, 0, key->GetKeySigDetails(), 0);
+      if (key->GetTick() == 0)
+        keySig = std::make_shared<KeySig>(context_, song_, notifier, undo, stave, 0,
+                                          key->GetKeySigDetails(), 0);
     }
     song_->AddToList(keySig, 0);
     for (const auto& key : conductorKeys_) {
       if (key->GetTick() == 0) continue;
-      song_->AddToList(std::make_shared<KeySig>(context_, song_, notifier, undo, stave, key->GetTick(),
-                                                key->GetKeySigDetails(), 0),
+      song_->AddToList(std::make_shared<KeySig>(context_, song_, notifier, undo, stave,
+                                                key->GetTick(), key->GetKeySigDetails(), 0),
                        0);
     }
     set.staves.push_back(stave);
@@ -336,12 +349,13 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
   return set;
 }
 
-bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag,
-                               Tick tick) {
+bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount,
+                               int splitFlag, Tick tick) {
   MidiTrackBlock block;
   if (auto selected = block.Select(file, index); !selected) {
-    Error(0, path_, fmt::format("{}: {}", ResourceStrings::GetString(kTextTrackUnreadable),
-                                selected.error().description));
+    Error(0, path_,
+          fmt::format("{}: {}", ResourceStrings::GetString(kTextTrackUnreadable),
+                      selected.error().description));
     return false;
   }
   Chunk chunk;
@@ -371,7 +385,8 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
     if (!*event) break;
     ReadEvent(chunk, **event);
   }
-  if (block.IsTruncated()) Drop(fmt::format("track chunk {} is cut short by the end of the file", index));
+  if (block.IsTruncated())
+    Drop(fmt::format("track chunk {} is cut short by the end of the file", index));
   if (const std::size_t open = chunk.builder->GetPendingCount(); open > 0) {
     QV_LOG_INFO("{} unterminated notes found Pending MyList", open);
     Drop(fmt::format("{} notes without an end in track chunk {}", open, index));
@@ -390,8 +405,8 @@ void MidiFileReader::ReadEvent(Chunk& chunk, const MidiEvent& event) {
   chunk.totalTime += event.delta;
   ++chunk.eventNumber;
   const double exact = static_cast<double>(chunk.totalTime) * beatFactor_;
-  const auto tick = static_cast<Tick>(std::clamp(std::round(exact), 0.0,
-                                                 static_cast<double>(std::numeric_limits<Tick>::max())));
+  const auto tick = static_cast<Tick>(
+      std::clamp(std::round(exact), 0.0, static_cast<double>(std::numeric_limits<Tick>::max())));
   switch (event.kind) {
     case MidiEvent::kMeta:
       ReadMeta(chunk, event, tick);
@@ -399,18 +414,19 @@ void MidiFileReader::ReadEvent(Chunk& chunk, const MidiEvent& event) {
     case MidiEvent::kSysEx: {
       QV_LOG_INFO("Sysex event 0x{:X} length {}{}", event.status, event.data.size(), " ignored ");
       if (!Has(filter_, FilterBit::SystemExclusive)) break;
-      auto sysex = std::make_shared<SysEx>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-                                           chunk.set.tracks[0], chunk.set.staves[0], tick,
-                                           static_cast<std::uint8_t>(event.status & 0x0F),
-                                           static_cast<std::uint8_t>(event.status & 0xF0),
-                                           EventData(event.data.begin(), event.data.end()));
+      auto sysex = std::make_shared<SysEx>(
+          context_, song_, context_->GetNotifier(), context_->GetUndoManager(), chunk.set.tracks[0],
+          chunk.set.staves[0], tick, static_cast<std::uint8_t>(event.status & 0x0F),
+          static_cast<std::uint8_t>(event.status & 0xF0),
+          EventData(event.data.begin(), event.data.end()));
       song_->AddToList(sysex);
       ++chunk.playable[0];
       Count("SysEx");
       break;
     }
     case MidiEvent::kChannel:
-      QV_LOG_TRACE("midi event: time {} status 0x{:X} length {} used", exact, event.status, event.data.size());
+      QV_LOG_TRACE("midi event: time {} status 0x{:X} length {} used", exact, event.status,
+                   event.data.size());
       ReadMidiEvent(chunk, event, tick);
       break;
     default:
@@ -423,7 +439,8 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
   const auto& data = event.data;
   auto malformed = [&](std::size_t needed) {
     if (data.size() >= needed) return false;
-    Drop(fmt::format("meta event 0x{:X} with {} data bytes (needs {}) ignored", event.status, data.size(), needed));
+    Drop(fmt::format("meta event 0x{:X} with {} data bytes (needs {}) ignored", event.status,
+                     data.size(), needed));
     return true;
   };
   INotifier* notifier = context_->GetNotifier();
@@ -438,8 +455,10 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       QV_LOG_DEBUG("meta event 0x{:X} length {} ignored", event.status, data.size());
       break;
     case 0x01: {
-      if (!Has(filter_, FilterBit::TextEvents) && !Has(filter_, FilterBit::AlternateTextEvents)) break;
-      if (chunk.eventNumber < 4 && (!filter_ || (TrackChoice(filter_) && filter_->Test(FilterBit::TrackName)))) {
+      if (!Has(filter_, FilterBit::TextEvents) && !Has(filter_, FilterBit::AlternateTextEvents))
+        break;
+      if (chunk.eventNumber < 4 &&
+          (!filter_ || (TrackChoice(filter_) && filter_->Test(FilterBit::TrackName)))) {
         NameTracksFromText(chunk, MetaText(data));
       }
       QV_LOG_DEBUG("Text = {} ignored", MetaText(data));
@@ -452,17 +471,20 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       break;
     }
     case 0x03:
-      if (TrackChoice(filter_) && Has(filter_, FilterBit::TrackName)) ReadTrackName(chunk, MetaText(data));
+      if (TrackChoice(filter_) && Has(filter_, FilterBit::TrackName))
+        ReadTrackName(chunk, MetaText(data));
       break;
     case 0x04:
       if (TrackChoice(filter_) && Has(filter_, FilterBit::InstrumentName)) {
-        for (const auto& track : chunk.set.tracks) track->SetInstrumentName(KeepPrintable(MetaText(data)));
+        for (const auto& track : chunk.set.tracks)
+          track->SetInstrumentName(KeepPrintable(MetaText(data)));
       }
       break;
     case 0x05:
     case 0x06:
     case 0x07: {
-      static constexpr std::array<FilterBit, 3> kBits{FilterBit::Lyrics, FilterBit::Markers, FilterBit::CuePoints};
+      static constexpr std::array<FilterBit, 3> kBits{FilterBit::Lyrics, FilterBit::Markers,
+                                                      FilterBit::CuePoints};
       static constexpr std::array<const char*, 3> kNames{"Lyric", "Marker", "Cue Point"};
       const std::size_t kind = event.status - 0x05;
       std::string text = MetaText(data);
@@ -471,21 +493,23 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       const std::array<int, 3> pitches{options_.defaultLyricPitch, options_.defaultMarkerPitch,
                                        options_.defaultCuePointPitch};
       bl::ListUtils::Add(song_->GetNoteList(),
-                         std::make_shared<Lyric>(context_, song_, notifier, undo, chunk.set.tracks[0],
-                                                 chunk.set.staves[0], tick, pitches[kind], 0,
-                                                 std::move(text), importFont_, 0),
+                         std::make_shared<Lyric>(context_, song_, notifier, undo,
+                                                 chunk.set.tracks[0], chunk.set.staves[0], tick,
+                                                 pitches[kind], 0, std::move(text), importFont_, 0),
                          0);
       Count("Text");
       break;
     }
     case 0x51: {
       if (!StaveChoice(filter_) || !Has(filter_, FilterBit::Tempo) || malformed(3)) break;
-      const std::uint32_t micros = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
+      const std::uint32_t micros =
+          (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
       if (micros == 0) {
         Drop("tempo of 0 microseconds per crotchet ignored");
         break;
       }
-      auto tempo = Tempo::FromMicrosPerCrotchet(context_, song_, notifier, undo, tick, static_cast<std::int32_t>(micros));
+      auto tempo = Tempo::FromMicrosPerCrotchet(context_, song_, notifier, undo, tick,
+                                                static_cast<std::int32_t>(micros));
       bl::ListUtils::Add(song_->GetGlobalsList(), tempo, 0);
       Count("Tempo");
       break;
@@ -495,9 +519,11 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       const int numerator = LowByte(data[0]);
       const int denominator = PowerOfTwo(data[1]);
       QV_LOG_INFO("Time Signature - numerator {} denominator {} handled ", numerator, denominator);
-      auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator, false);
+      auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator,
+                                               denominator, false);
       bl::ListUtils::Add(song_->GetGlobalsList(), timeSig, 0);
-      if (const auto added = song_->GetGlobalsList().FindObject(timeSig.get()); added != song_->GetGlobalsList().end()) {
+      if (const auto added = song_->GetGlobalsList().FindObject(timeSig.get());
+          added != song_->GetGlobalsList().end()) {
         timeSigs_.insert(*added);
       }
       Count("Time");
@@ -508,22 +534,26 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       ReadKeySignature(chunk, event, tick);
       break;
     default:
-      Error(0, path_, fmt::format("({}) unknown meta event 0x{:X}", chunk.eventNumber, event.status));
+      Error(0, path_,
+            fmt::format("({}) unknown meta event 0x{:X}", chunk.eventNumber, event.status));
       break;
   }
 }
 
 void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick tick) {
-  const auto [keyIndex, minor] = KeySigFromMeta(static_cast<std::int8_t>(event.data[0]), event.data[1]);
-  QV_LOG_INFO("Key Signature - {}{} handled ", event.data[1] != 0 ? "Minor - number flats " : "Major - number sharps ",
+  const auto [keyIndex, minor] =
+      KeySigFromMeta(static_cast<std::int8_t>(event.data[0]), event.data[1]);
+  QV_LOG_INFO("Key Signature - {}{} handled ",
+              event.data[1] != 0 ? "Minor - number flats " : "Major - number sharps ",
               event.data[0]);
   const KeySigDetails details{keyIndex, minor ? 1 : 0};
   StaveList targets = chunk.index == 0 ? song_->GetStaves() : StaveList{chunk.set.staves[0]};
   for (const auto& stave : targets) {
-    song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-                                              stave, tick, details, 0),
+    song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(),
+                                              context_->GetUndoManager(), stave, tick, details, 0),
                      2);
-    if (const auto keys = chunk.keys.find(stave.get()); keys != chunk.keys.end()) keys->second[tick] = keyIndex;
+    if (const auto keys = chunk.keys.find(stave.get()); keys != chunk.keys.end())
+      keys->second[tick] = keyIndex;
   }
   Count("Key");
 }
@@ -572,7 +602,8 @@ void MidiFileReader::ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick ti
     case 0x80:
     case 0x90:
     case 0xA0:
-      if (Destination(filter_) && Has(filter_, FilterBit::NoteOnOff)) ReadNoteEvent(chunk, event, tick, slot);
+      if (Destination(filter_) && Has(filter_, FilterBit::NoteOnOff))
+        ReadNoteEvent(chunk, event, tick, slot);
       break;
     case 0xB0:
       if (!ControllerPasses(filter_, data[0])) break;
@@ -610,11 +641,14 @@ void MidiFileReader::AddEventObject(Chunk& chunk, const MidiEvent& event, Tick t
   IUndoManager* undo = context_->GetUndoManager();
   std::shared_ptr<MusicObjectImpl> object;
   if (kind == 0xD0) {
-    object = std::make_shared<ChannelPressure>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+    object = std::make_shared<ChannelPressure>(context_, song_, notifier, undo, track, stave, tick,
+                                               channel, kind, data);
   } else if (kind == 0xE0) {
-    object = std::make_shared<PitchWheel>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+    object = std::make_shared<PitchWheel>(context_, song_, notifier, undo, track, stave, tick,
+                                          channel, kind, data);
   } else {
-    object = std::make_shared<Event>(context_, song_, notifier, undo, track, stave, tick, channel, kind, data);
+    object = std::make_shared<Event>(context_, song_, notifier, undo, track, stave, tick, channel,
+                                     kind, data);
   }
   song_->AddToList(object);
   ++chunk.playable[slot];
@@ -638,14 +672,16 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   // A note-on of velocity 0 only ever ends a note: one without a sounding note is not a start.
   const std::uint8_t noteKind = kind == 0x90 && event.data[1] == 0 ? NoteEvent::kNoteOff : kind;
   const bool starts = noteKind == NoteEvent::kNoteOn;
-  const std::uint8_t program = ProgramAt(channel, {chunk.totalTime, static_cast<std::size_t>(chunk.index), chunk.eventNumber});
+  const std::uint8_t program = ProgramAt(
+      channel, {chunk.totalTime, static_cast<std::size_t>(chunk.index), chunk.eventNumber});
   // A track takes the channel and program of its first note.
   if (starts && !chunk.noteSeen[slot] && PitchLimits::Contains(spelling.step)) {
     chunk.noteSeen[slot] = true;
     track->SetChannel(channel);
     track->SetPatch(program);
   }
-  const NoteEvent note{tick, pitch, spelling.step, event.data[1], program, channel, noteKind, slot, spelling.accidental};
+  const NoteEvent note{tick,    pitch,    spelling.step, event.data[1],      program,
+                       channel, noteKind, slot,          spelling.accidental};
   std::int64_t made = 0;
   const auto result = chunk.builder->AddEvent(note, &made, NoteBuildMode{});
   if (result.code == NoteBuilderResult::kPitchOutOfRange && starts) ++leftOut_[pitch];
@@ -659,7 +695,8 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   }
 }
 
-void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start) {
+void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount,
+                                  std::int64_t start) {
   if (!Destination(filter_) || !Has(filter_, FilterBit::Patch)) return;
   for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
     MidiTrackBlock block;
@@ -686,7 +723,8 @@ std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition&
 void MidiFileReader::SettleStartVolumes() {
   // The channels with a start volume that no track has taken yet.
   std::array<bool, kChannels> pending{};
-  for (int channel = 0; channel < kChannels; ++channel) pending[channel] = startVolumes_[channel].has_value();
+  for (int channel = 0; channel < kChannels; ++channel)
+    pending[channel] = startVolumes_[channel].has_value();
   for (const auto& track : song_->GetTracks()) {
     const int channel = track->GetChannel();
     if (channel < 0 || channel >= kChannels || !startVolumes_[channel]) continue;
@@ -702,9 +740,9 @@ void MidiFileReader::SettleStartVolumes() {
     if (channel < 0 || channel >= kChannels || !pending[channel]) continue;
     pending[channel] = false;
     const auto byte = static_cast<std::uint8_t>(channel);
-    volumes.push_back(std::make_shared<Event>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-                                              note->GetTrack(), note->GetStave(), 0, byte, std::uint8_t{0xB0},
-                                              EventData{7, *startVolumes_[channel]}));
+    volumes.push_back(std::make_shared<Event>(
+        context_, song_, context_->GetNotifier(), context_->GetUndoManager(), note->GetTrack(),
+        note->GetStave(), 0, byte, std::uint8_t{0xB0}, EventData{7, *startVolumes_[channel]}));
   }
   for (const auto& volume : volumes) song_->AddToList(volume);
 }
@@ -718,15 +756,18 @@ void MidiFileReader::ReportLeftOutNotes() {
     keys.push_back(notes > 1 ? fmt::format("{} ({} notes)", key, notes) : fmt::format("{}", key));
   }
   // Said even when the report is full of other lines.
-  std::string line = fmt::format("{} notes outside the pitch limits left out, keys {}", count, fmt::join(keys, ", "));
+  std::string line = fmt::format("{} notes outside the pitch limits left out, keys {}", count,
+                                 fmt::join(keys, ", "));
   QV_LOG_WARN("MIDI read {}: {}", path_, line);
   report_.push_back(std::move(line));
 }
 
 void MidiFileReader::FinishType0Tracks(Chunk& chunk) {
   auto& set = chunk.set;
-  const auto used = std::count_if(chunk.playable.begin(), chunk.playable.end(), [](int n) { return n > 0; });
-  for (int slot = 0; slot < kChannels; ++slot) set.tracks[slot]->SetColour(used > 1 ? static_cast<std::uint32_t>(slot) : 0);
+  const auto used =
+      std::count_if(chunk.playable.begin(), chunk.playable.end(), [](int n) { return n > 0; });
+  for (int slot = 0; slot < kChannels; ++slot)
+    set.tracks[slot]->SetColour(used > 1 ? static_cast<std::uint32_t>(slot) : 0);
   int unnamed = 0;
   for (int slot = 0; slot < kChannels; ++slot) {
     if (!set.tracks[slot]->GetName().empty()) continue;
@@ -754,7 +795,8 @@ std::vector<std::shared_ptr<KeySig>> MidiFileReader::FirstStaveKeys() const {
   if (staves.empty()) return keys;
   for (const auto& [key, object] : song_->GetKeySigList()) {
     auto keySig = std::dynamic_pointer_cast<KeySig>(object);
-    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() == staves.front()) {
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) &&
+        keySig->GetStave() == staves.front()) {
       keys.push_back(keySig);
     }
   }
@@ -770,7 +812,8 @@ void MidiFileReader::SpreadKeySignatures() {
   std::map<std::pair<const Stave*, Tick>, std::shared_ptr<IPersistable>> standing;
   for (const auto& [key, object] : song_->GetKeySigList()) {
     const auto* keySig = dynamic_cast<const KeySig*>(object.get());
-    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) && keySig->GetStave() != first) {
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) &&
+        keySig->GetStave() != first) {
       standing[{keySig->GetStave().get(), keySig->GetTick()}] = object;
     }
   }
@@ -781,8 +824,9 @@ void MidiFileReader::SpreadKeySignatures() {
         song_->DetachFromList(old->second, 1);
         standing.erase(old);
       }
-      song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-                                                stave, keySig->GetTick(), keySig->GetKeySigDetails(), 0),
+      song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(),
+                                                context_->GetUndoManager(), stave,
+                                                keySig->GetTick(), keySig->GetKeySigDetails(), 0),
                        0);
     }
   }
@@ -793,7 +837,8 @@ namespace {
 // Every object of the song's lists for which `remove` holds leaves the song.
 void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl&)>& remove) {
   std::vector<std::shared_ptr<IPersistable>> doomed;
-  for (OrderedObjectList* list : {&song.GetNoteList(), &song.GetExtrasList(), &song.GetKeySigList(), &song.GetGlobalsList()}) {
+  for (OrderedObjectList* list : {&song.GetNoteList(), &song.GetExtrasList(), &song.GetKeySigList(),
+                                  &song.GetGlobalsList()}) {
     for (const auto& [key, object] : *list) {
       const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
       if (music && remove(*music)) doomed.push_back(object);
@@ -812,10 +857,12 @@ void MidiFileReader::DeleteEmptyTracks() {
   std::unordered_set<const Track*> sounding;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (music && IsPlayable(music->GetObjectType()) && music->GetTrack()) sounding.insert(music->GetTrack().get());
+    if (music && IsPlayable(music->GetObjectType()) && music->GetTrack())
+      sounding.insert(music->GetTrack().get());
   }
   const TrackList empty = bl::TrackListUtils::Filter(
-      song_->GetTracks(), [&](const std::shared_ptr<Track>& track) { return !sounding.contains(track.get()); });
+      song_->GetTracks(),
+      [&](const std::shared_ptr<Track>& track) { return !sounding.contains(track.get()); });
   if (empty.empty()) return;
   std::unordered_set<const Track*> doomed;
   for (const auto& track : empty) doomed.insert(track.get());
@@ -839,7 +886,8 @@ void MidiFileReader::DeleteEmptyStaves() {
     if (object->GetStave()) used.insert(object->GetStave().get());
   }
   const StaveList empty = bl::StaveListUtils::Filter(
-      song_->GetStaves(), [&](const std::shared_ptr<Stave>& stave) { return !used.contains(stave.get()); });
+      song_->GetStaves(),
+      [&](const std::shared_ptr<Stave>& stave) { return !used.contains(stave.get()); });
   if (empty.empty()) return;
   std::unordered_set<const Stave*> doomed;
   for (const auto& stave : empty) doomed.insert(stave.get());
@@ -847,7 +895,8 @@ void MidiFileReader::DeleteEmptyStaves() {
     const auto stave = object.GetStave();
     return stave && doomed.contains(stave.get());
   });
-  std::erase_if(song_->GetStaves(), [&](const std::shared_ptr<Stave>& stave) { return doomed.contains(stave.get()); });
+  std::erase_if(song_->GetStaves(),
+                [&](const std::shared_ptr<Stave>& stave) { return doomed.contains(stave.get()); });
 }
 
 // Staves without notes are passed over; the average starts from 0.
@@ -855,7 +904,9 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
   std::map<const Stave*, std::pair<std::int64_t, std::int64_t>> sums;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) || !music->GetStave()) continue;
+    if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) ||
+        !music->GetStave())
+      continue;
     auto& [sum, count] = sums[music->GetStave().get()];
     sum += music->GetPitch();
     ++count;
@@ -863,13 +914,15 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
   const auto& keyList = song_->GetKeySigList();
   for (const auto& stave : song_->GetStaves()) {
     const auto found = sums.find(stave.get());
-    if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC) continue;
+    if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC)
+      continue;
     const auto clefAt = bl::StaveListUtils::FindInitialClef(keyList.begin(), keyList.end(), stave);
     if (clefAt == keyList.end()) {
       QV_LOG_ERROR("did not find expected clef for stave {} at tick 0", stave->GetName());
       continue;
     }
-    if (auto clef = std::dynamic_pointer_cast<Clef>(clefAt->second); clef && clef->GetClefType() != kBassClef) {
+    if (auto clef = std::dynamic_pointer_cast<Clef>(clefAt->second);
+        clef && clef->GetClefType() != kBassClef) {
       clef->SetClefType(kBassClef);
     }
   }

@@ -71,8 +71,8 @@ class MidiFileReader {
 
   // `tick` is where every track of the file starts; bar and the flag are not used here.
   // A null filter lets everything through. Counts add up over the reader's life.
-  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
-                  Tick tick, bool flag, const Filter* filter);
+  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
+                  bool flag, const Filter* filter);
   // The same from the bytes of a file (fuzzing, clipboard).
   Result LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
                    const SongFactory& factory, Tick tick, const Filter* filter);
@@ -83,7 +83,8 @@ class MidiFileReader {
   void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
 
   // {key index 1..15, minor} of a key-signature meta event.
-  [[nodiscard]] static std::pair<std::int32_t, bool> KeySigFromMeta(std::int8_t sf, std::uint8_t mi);
+  [[nodiscard]] static std::pair<std::int32_t, bool> KeySigFromMeta(std::int8_t sf,
+                                                                    std::uint8_t mi);
   // Reports the failure (logged; shown when Debug.ShowError is on); the button pressed or 1.
   int Error(int direction, const std::string& path, const std::string& message) const;
 

@@ -1,10 +1,10 @@
 #include "qvcore/io/midifilewriter.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -40,12 +40,16 @@ constexpr std::uint8_t kUnsetChannel = 255;
 bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
 bool TrackChoice(const Filter* filter) { return !filter || filter->ChoosesTrack(); }
 bool StaveChoice(const Filter* filter) { return !filter || filter->ChoosesStave(); }
-bool Placed(const Filter* filter, FilterBit bit) { return (!filter || filter->PassesPlacement()) && Has(filter, bit); }
+bool Placed(const Filter* filter, FilterBit bit) {
+  return (!filter || filter->PassesPlacement()) && Has(filter, bit);
+}
 bool ControllerPasses(const Filter* filter, int controller) {
   return !filter || filter->PassesController(controller);
 }
 
-Tick PlayTime(const MusicObjectImpl& object) { return object.GetTick() + object.GetPlayTickOffset(); }
+Tick PlayTime(const MusicObjectImpl& object) {
+  return object.GetTick() + object.GetPlayTickOffset();
+}
 Tick EventTime(const MusicObjectImpl& object) { return std::max<Tick>(PlayTime(object), 0); }
 
 std::uint8_t ChannelOf(std::uint8_t channel, const Track& track) {
@@ -53,7 +57,8 @@ std::uint8_t ChannelOf(std::uint8_t channel, const Track& track) {
   return static_cast<std::uint8_t>(std::clamp(chosen, 0, 15));
 }
 
-std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated, std::size_t limit = std::string::npos) {
+std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated,
+                                    std::size_t limit = std::string::npos) {
   std::string narrow = io::Utf8ToNarrow(text);
   if (narrow.size() > limit) narrow.resize(limit);
   std::vector<std::uint8_t> bytes(narrow.begin(), narrow.end());
@@ -62,9 +67,11 @@ std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated, st
 }
 
 bool IsPlayable(int objectType) {
-  static constexpr std::array kPlayable{ObjectType::Note, ObjectType::Event, ObjectType::ChannelPressure,
-                                        ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
-  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) != kPlayable.end();
+  static constexpr std::array kPlayable{
+      ObjectType::Note,       ObjectType::Event,      ObjectType::ChannelPressure,
+      ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
+  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) !=
+         kPlayable.end();
 }
 
 int ConfigInt(IQVContext* context, const char* key, int fallback) {
@@ -76,7 +83,8 @@ int ConfigInt(IQVContext* context, const char* key, int fallback) {
   }
 }
 
-MidiWriteContext StartWrite(MidiFileBlock& file, const std::filesystem::path& path, const Filter* filter) {
+MidiWriteContext StartWrite(MidiFileBlock& file, const std::filesystem::path& path,
+                            const Filter* filter) {
   MidiWriteContext write;
   write.file = &file;
   write.path = path;
@@ -102,8 +110,10 @@ std::uint32_t MidiFileWriter::DeltaTo(Tick time, const MidiWriteContext& write) 
   return static_cast<std::uint32_t>(std::clamp(delta, 0.0, static_cast<double>(0x0FFFFFFF)));
 }
 
-void MidiFileWriter::WriteShort(Tick time, std::initializer_list<std::uint8_t> bytes, MidiWriteContext& write) {
-  Check(write.track.WriteShort(DeltaTo(time, write), std::span(bytes.begin(), bytes.size())), write);
+void MidiFileWriter::WriteShort(Tick time, std::initializer_list<std::uint8_t> bytes,
+                                MidiWriteContext& write) {
+  Check(write.track.WriteShort(DeltaTo(time, write), std::span(bytes.begin(), bytes.size())),
+        write);
   write.lastWrittenTime = std::max(write.lastWrittenTime, time);
 }
 
@@ -125,7 +135,8 @@ KeySigDetails MidiFileWriter::KeyAt(Tick tick, const Stave* stave) const {
 
 Bar MidiFileWriter::BarOf(Tick tick) const {
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, crotchet_, meter.numerator, meter.denominator);
+  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, crotchet_, meter.numerator,
+                                      meter.denominator);
 }
 
 Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
@@ -141,7 +152,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   }
   song_ = song;
   const auto& tracks = song->GetTracks();
-  const auto visible = std::count_if(tracks.begin(), tracks.end(), [](const auto& track) { return track->IsVisible(); });
+  const auto visible = std::count_if(tracks.begin(), tracks.end(),
+                                     [](const auto& track) { return track->IsVisible(); });
   crotchet_ = context_->GetCrotchetDuration();
   const auto division = static_cast<std::uint16_t>(crotchet_ & 0xFFFF);
   if (crotchet_ <= 0 || division == 0 || (division & 0x8000U) != 0 || visible >= 0xFFFF) {
@@ -152,7 +164,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   QV_LOG_INFO("MIDI write: context crotchet duration={}, beatFactor={}", crotchet_, beatFactor_);
 
   MidiFileBlock file;
-  if (auto created = file.Create(path, 1, static_cast<std::uint16_t>(visible + 1), division); !created) {
+  if (auto created = file.Create(path, 1, static_cast<std::uint16_t>(visible + 1), division);
+      !created) {
     return fail(fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile),
                             created.error().description));
   }
@@ -162,7 +175,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
     WriteMeta(0x02, 0, TextBytes(context_->GetCopyright(), true), conductor);
   }
   if (TrackChoice(filter) && Has(filter, FilterBit::TrackName)) {
-    WriteMeta(0x03, 0, TextBytes(context_->GetSongTitle() + " ; " + context_->GetComposer(), true), conductor);
+    WriteMeta(0x03, 0, TextBytes(context_->GetSongTitle() + " ; " + context_->GetComposer(), true),
+              conductor);
   }
   WriteConductorTrack(song->GetStaves().empty() ? nullptr : song->GetStaves().front(), conductor);
   WriteMeta(MidiTrackBlock::kEndOfTrack, conductor.lastWrittenTime, {}, conductor);
@@ -185,12 +199,14 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   return {};
 }
 
-void MidiFileWriter::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiWriteContext& write) {
+void MidiFileWriter::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave,
+                                         MidiWriteContext& write) {
   std::vector<const MusicObjectImpl*> globals;
   for (const auto& [key, object] : song_->GetGlobalsList()) {
     const auto* global = dynamic_cast<const MusicObjectImpl*>(object.get());
     const int type = global ? global->GetObjectType() : -1;
-    if (type == static_cast<int>(ObjectType::TimeSig) || type == static_cast<int>(ObjectType::Tempo)) {
+    if (type == static_cast<int>(ObjectType::TimeSig) ||
+        type == static_cast<int>(ObjectType::Tempo)) {
       globals.push_back(global);
     }
   }
@@ -230,9 +246,10 @@ void MidiFileWriter::WriteTimeSignature(const MusicObjectImpl& global, MidiWrite
   if (const auto* timeSig = dynamic_cast<const TimeSig*>(&global)) {
     if (!Has(write.filter, FilterBit::TimeSignatures)) return;
     const auto split = SplitTimeSignature(timeSig->GetNumerator(), timeSig->GetDenominator());
-    const std::array<std::uint8_t, 4> data{split.numerator, split.exponent,
-                                           LowByte(ConfigInt(context_, "MidiFile.WriteMidiTime1", 24)),
-                                           LowByte(ConfigInt(context_, "MidiFile.WriteMidiTime2", 8))};
+    const std::array<std::uint8_t, 4> data{
+        split.numerator, split.exponent,
+        LowByte(ConfigInt(context_, "MidiFile.WriteMidiTime1", 24)),
+        LowByte(ConfigInt(context_, "MidiFile.WriteMidiTime2", 8))};
     WriteMeta(0x58, EventTime(global), data, write);
   } else if (const auto* tempo = dynamic_cast<const Tempo*>(&global)) {
     if (!Has(write.filter, FilterBit::Tempo)) return;
@@ -241,7 +258,8 @@ void MidiFileWriter::WriteTimeSignature(const MusicObjectImpl& global, MidiWrite
       QV_LOG_WARN("tempo of {} beats per minute not written", tempo->GetTempo());
       return;
     }
-    const std::array<std::uint8_t, 3> data{static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
+    const std::array<std::uint8_t, 3> data{static_cast<std::uint8_t>(micros >> 16),
+                                           static_cast<std::uint8_t>(micros >> 8),
                                            static_cast<std::uint8_t>(micros)};
     WriteMeta(0x51, EventTime(global), data, write);
   }
@@ -261,7 +279,8 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
     return;
   }
   const Filter* filter = write.filter;
-  if (TrackChoice(filter) && Has(filter, FilterBit::TrackName)) WriteMeta(0x03, 0, TextBytes(track->GetName(), false, 255), write);
+  if (TrackChoice(filter) && Has(filter, FilterBit::TrackName))
+    WriteMeta(0x03, 0, TextBytes(track->GetName(), false, 255), write);
   if (TrackChoice(filter) && Has(filter, FilterBit::InstrumentName)) {
     WriteMeta(0x04, 0, TextBytes(track->GetInstrumentName(), false, 255), write);
   }
@@ -282,8 +301,10 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
     objects.push_back(music);
     playable = playable || IsPlayable(music->GetObjectType());
   }
-  if (ControllerPasses(filter, 7) && (playable || ConfigInt(context_, "Play.PlayEmptyTracks", 0) != 0)) {
-    WriteShort(0, {static_cast<std::uint8_t>(0xB0 | channel), 7, LowByte(track->GetVelocity())}, write);
+  if (ControllerPasses(filter, 7) &&
+      (playable || ConfigInt(context_, "Play.PlayEmptyTracks", 0) != 0)) {
+    WriteShort(0, {static_cast<std::uint8_t>(0xB0 | channel), 7, LowByte(track->GetVelocity())},
+               write);
   }
   if (Placed(filter, FilterBit::NoteOnOff)) {
     writtenNotes_.clear();
@@ -327,10 +348,12 @@ void MidiFileWriter::WriteControllerEvent(const MusicObjectImpl& object, MidiWri
   const Tick time = EventTime(object);
   switch (event->GetStatus() & 0xF0) {
     case 0xB0:
-      if (ControllerPasses(write.filter, first)) WriteShort(time, {static_cast<std::uint8_t>(0xB0 | channel), first, second}, write);
+      if (ControllerPasses(write.filter, first))
+        WriteShort(time, {static_cast<std::uint8_t>(0xB0 | channel), first, second}, write);
       break;
     case 0xD0:
-      if (Placed(write.filter, FilterBit::ChannelPressure)) WriteShort(time, {static_cast<std::uint8_t>(0xD0 | channel), first}, write);
+      if (Placed(write.filter, FilterBit::ChannelPressure))
+        WriteShort(time, {static_cast<std::uint8_t>(0xD0 | channel), first}, write);
       break;
     case 0xE0:
       if (Placed(write.filter, FilterBit::PitchBend)) {
@@ -363,17 +386,22 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
     write.lastPatch[channel] = patch;
   }
   // A note sounds once: as itself, or inside the tie chain of a note written before it.
-  if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) || writtenNotes_.contains(note.GetId())) return;
+  if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) ||
+      writtenNotes_.contains(note.GetId()))
+    return;
 
   const int step = std::clamp(note.GetPitch(), 0, 255);
   const Bar bar = BarOf(note.GetTick());
   int accidental = note.GetAccidental();
   if (accidental == 1 && accidentals_[step].bar != -1) {
-    if (accidentals_[step].bar != bar) accidentals_[step].bar = -1;
-    else if (accidentals_[step].tick < note.GetTick()) accidental = accidentals_[step].code;
+    if (accidentals_[step].bar != bar)
+      accidentals_[step].bar = -1;
+    else if (accidentals_[step].tick < note.GetTick())
+      accidental = accidentals_[step].code;
   }
   const auto stave = note.GetStave();
-  int key = track.GetPitchOffset() + PitchUtils::MidiPitchForNotePitch(KeyAt(time, stave.get()), NotePitch{step, accidental});
+  int key = track.GetPitchOffset() + PitchUtils::MidiPitchForNotePitch(KeyAt(time, stave.get()),
+                                                                       NotePitch{step, accidental});
   if (key < 0 || key > 127) {
     QV_LOG_WARN("Note pitch out of MIDI range: {}, clamping to 0-127", key);
     key = std::clamp(key, 0, 127);
@@ -384,30 +412,36 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
     QV_LOG_WARN("Note velocity out of MIDI range: {}, clamping to 0-127", velocity);
     velocity = 127;
   }
-  WriteShort(time, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(velocity)},
+  WriteShort(time,
+             {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
+              static_cast<std::uint8_t>(velocity)},
              write);
   const int staveNumber = stave ? stave->GetStaveNumber() : 0;
   if (Placed(write.filter, FilterBit::AfterTouch)) {
     for (const auto& point : note.GetAfterTouches()) {
-      write.pendingEnds.push_back({BaseEndNote::Kind::TempAfterTouch, PlayTime(note) + point.GetTick(), key, 0,
-                                   note.GetChannel(), static_cast<std::uint8_t>(point.GetPressure()), staveNumber});
+      write.pendingEnds.push_back({BaseEndNote::Kind::TempAfterTouch,
+                                   PlayTime(note) + point.GetTick(), key, 0, note.GetChannel(),
+                                   static_cast<std::uint8_t>(point.GetPressure()), staveNumber});
     }
   }
   Tick total = note.GetPlayDuration();
-  const Tick tolerance = context_->GetControlFlags() ? context_->GetControlFlags()->tieTolerance : 2;
+  const Tick tolerance =
+      context_->GetControlFlags() ? context_->GetControlFlags()->tieTolerance : 2;
   const Note* current = &note;
   for (std::size_t guard = 0; guard < 100000; ++guard) {
     const auto tie = current->GetTieRight();
     const auto next = tie ? std::dynamic_pointer_cast<Note>(tie->GetTieTo()) : nullptr;
-    if (!next || next.get() == current || writtenNotes_.contains(next->GetId()) || next->GetPitch() != current->GetPitch()) break;
+    if (!next || next.get() == current || writtenNotes_.contains(next->GetId()) ||
+        next->GetPitch() != current->GetPitch())
+      break;
     const Tick gap = PlayTime(*next) - (PlayTime(*current) + current->GetPlayDuration());
     if (std::abs(gap) > tolerance) break;
     total += next->GetPlayDuration();
     writtenNotes_.insert(next->GetId());
     current = next.get();
   }
-  write.pendingEnds.push_back({BaseEndNote::Kind::NoteEnd, PlayTime(note) + total, key, velocity, note.GetChannel(), 0,
-                               staveNumber});
+  write.pendingEnds.push_back({BaseEndNote::Kind::NoteEnd, PlayTime(note) + total, key, velocity,
+                               note.GetChannel(), 0, staveNumber});
   writtenNotes_.insert(note.GetId());
 }
 
@@ -423,10 +457,15 @@ void MidiFileWriter::WriteNoteEnds(Tick before, MidiWriteContext& write) {
     const auto channel = ChannelOf(end.channel, *write.currentTrack);
     const auto key = static_cast<std::uint8_t>(std::clamp(end.key, 0, 127));
     if (end.kind == BaseEndNote::Kind::NoteEnd) {
-      WriteShort(time, {static_cast<std::uint8_t>(0x80 | channel), key, static_cast<std::uint8_t>(std::clamp(end.velocity, 1, 127))},
+      WriteShort(time,
+                 {static_cast<std::uint8_t>(0x80 | channel), key,
+                  static_cast<std::uint8_t>(std::clamp(end.velocity, 1, 127))},
                  write);
     } else {
-      WriteShort(time, {static_cast<std::uint8_t>(0xA0 | channel), key, static_cast<std::uint8_t>(end.pressure & 0x7F)}, write);
+      WriteShort(time,
+                 {static_cast<std::uint8_t>(0xA0 | channel), key,
+                  static_cast<std::uint8_t>(end.pressure & 0x7F)},
+                 write);
     }
   }
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <unordered_set>
 
 #include "qvcore/foundation/types.h"
@@ -62,7 +62,8 @@ class MidiFileWriter {
   void WriteMidiNote(const Note& note, MidiWriteContext& write);
   void WriteNoteEnds(Tick before, MidiWriteContext& write);
   void WriteShort(Tick time, std::initializer_list<std::uint8_t> bytes, MidiWriteContext& write);
-  void WriteMeta(std::uint8_t type, Tick time, std::span<const std::uint8_t> data, MidiWriteContext& write);
+  void WriteMeta(std::uint8_t type, Tick time, std::span<const std::uint8_t> data,
+                 MidiWriteContext& write);
   void Check(Expected<void> result, MidiWriteContext& write);
   [[nodiscard]] std::uint32_t DeltaTo(Tick time, const MidiWriteContext& write) const;
   [[nodiscard]] KeySigDetails KeyAt(Tick tick, const Stave* stave) const;

@@ -45,14 +45,16 @@ struct Struck {
   std::pair<const Track*, std::int32_t> onTrack;
   Bar bar = 0;
   std::int32_t written = accidental::kNatural;  // the accidental that sounds it without the key
-  bool keySounds = false;                        // the key signature alone sounds it
+  bool keySounds = false;                       // the key signature alone sounds it
   bool ownAccidental = false;
 };
 
 class Settler {
  public:
   Settler(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs)
-      : context_(context), timeSigs_(timeSigs), keys_(KeysByStave(song)),
+      : context_(context),
+        timeSigs_(timeSigs),
+        keys_(KeysByStave(song)),
         meter_(bl::TimeSigUtils::DefaultMeter(&context)) {}
 
   void Add(Note& note, std::int32_t key) {
@@ -69,11 +71,14 @@ class Settler {
       QV_LOG_ERROR("imported key {} is {} semitones from its step {}", key, alteration, step);
       return;
     }
-    Struck item{&note, {stave.get(), step}, {track.get(), step},
-                bl::TimeSigUtils::BarForTick(timeSigs_, tick_, context_.GetCrotchetDuration(), meter_.numerator,
-                                             meter_.denominator)};
+    Struck item{&note,
+                {stave.get(), step},
+                {track.get(), step},
+                bl::TimeSigUtils::BarForTick(timeSigs_, tick_, context_.GetCrotchetDuration(),
+                                             meter_.numerator, meter_.denominator)};
     item.written = kByAlteration[static_cast<std::size_t>(alteration + 2)];
-    item.keySounds = PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{step, accidental::kFromKey}) == target;
+    item.keySounds = PitchUtils::MidiPitchForNotePitch(
+                         keyIndex, NotePitch{step, accidental::kFromKey}) == target;
     struck_.push_back(item);
   }
 
@@ -95,8 +100,8 @@ class Settler {
   // all of them, so their order at the tick cannot matter.
   void Flush() {
     for (auto& item : struck_) {
-      item.ownAccidental =
-          !item.keySounds || Reached(stave_, item.onStave, item) || Reached(track_, item.onTrack, item);
+      item.ownAccidental = !item.keySounds || Reached(stave_, item.onStave, item) ||
+                           Reached(track_, item.onTrack, item);
     }
     std::set<std::pair<const Stave*, std::int32_t>> staves;
     std::set<std::pair<const Track*, std::int32_t>> tracks;
@@ -145,13 +150,15 @@ std::int32_t KeyInForce(const StaveKeys& keys, const Stave* stave, Tick tick) {
 
 void SettleImportedAccidentals(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs,
                                std::vector<ImportedKey> keys) {
-  std::sort(keys.begin(), keys.end(), [](const ImportedKey& a, const ImportedKey& b) { return a.note < b.note; });
+  std::sort(keys.begin(), keys.end(),
+            [](const ImportedKey& a, const ImportedKey& b) { return a.note < b.note; });
   Settler settler(context, song, timeSigs);
   for (const auto& [order, object] : song.GetNoteList()) {
     auto* note = dynamic_cast<Note*>(object.get());
     if (!note) continue;
-    const auto found = std::lower_bound(keys.begin(), keys.end(), note,
-                                        [](const ImportedKey& entry, const Note* n) { return entry.note < n; });
+    const auto found =
+        std::lower_bound(keys.begin(), keys.end(), note,
+                         [](const ImportedKey& entry, const Note* n) { return entry.note < n; });
     if (found != keys.end() && found->note == note) settler.Add(*note, found->key);
   }
   settler.Finish();

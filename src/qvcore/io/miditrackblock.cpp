@@ -32,7 +32,8 @@ Expected<void> MidiTrackBlock::Select(const MidiFileBlock& file, std::uint16_t i
   if (inUse_) return std::unexpected(Error::Make("track block in use", MidiFileBlock::kInUse));
   const auto& chunks = file.GetChunks();
   if (index >= chunks.size()) {
-    return std::unexpected(Error::Make("no track chunk " + std::to_string(index), MidiFileBlock::kNoChunk));
+    return std::unexpected(
+        Error::Make("no track chunk " + std::to_string(index), MidiFileBlock::kNoChunk));
   }
   const auto& chunk = chunks[index];
   chunk_ = file.GetBytes().subspan(chunk.offset, chunk.length);
@@ -144,7 +145,8 @@ Expected<std::optional<MidiEvent>> MidiTrackBlock::ReadEvent() {
 
 Expected<void> MidiTrackBlock::BeginWrite(MidiFileBlock& file) {
   if (inUse_) return std::unexpected(Error::Make("track block in use", MidiFileBlock::kInUse));
-  if (!file.IsOpen()) return std::unexpected(Error::Make("file not open", MidiFileBlock::kFileError));
+  if (!file.IsOpen())
+    return std::unexpected(Error::Make("file not open", MidiFileBlock::kFileError));
   file_ = &file;
   auto& out = file.Contents();
   out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
@@ -166,14 +168,17 @@ Expected<void> MidiTrackBlock::Append(std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-Expected<void> MidiTrackBlock::WriteShort(std::uint32_t delta, std::span<const std::uint8_t> bytes) {
+Expected<void> MidiTrackBlock::WriteShort(std::uint32_t delta,
+                                          std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> event;
   AppendVarLen(event, delta);
   const bool leadsWithStatus = !bytes.empty() && (bytes[0] & 0x80U) != 0;
   if (firstEvent_ && !leadsWithStatus) event.push_back(runningStatus_);
   if (leadsWithStatus) {
-    if (!firstEvent_ && bytes[0] == runningStatus_) bytes = bytes.subspan(1);
-    else runningStatus_ = bytes[0];
+    if (!firstEvent_ && bytes[0] == runningStatus_)
+      bytes = bytes.subspan(1);
+    else
+      runningStatus_ = bytes[0];
   }
   firstEvent_ = false;
   event.insert(event.end(), bytes.begin(), bytes.end());
@@ -183,7 +188,8 @@ Expected<void> MidiTrackBlock::WriteShort(std::uint32_t delta, std::span<const s
 // Running status is not carried across a meta event, so the next short event has its status.
 Expected<void> MidiTrackBlock::WriteMeta(std::uint8_t type, std::uint32_t delta,
                                          std::span<const std::uint8_t> data) {
-  if (data.size() > 0x0FFFFFFFU) return std::unexpected(Error::Make("meta event too long", MidiFileBlock::kTooLarge));
+  if (data.size() > 0x0FFFFFFFU)
+    return std::unexpected(Error::Make("meta event too long", MidiFileBlock::kTooLarge));
   std::vector<std::uint8_t> event;
   AppendVarLen(event, delta);
   event.push_back(kMetaStatus);
@@ -196,7 +202,9 @@ Expected<void> MidiTrackBlock::WriteMeta(std::uint8_t type, std::uint32_t delta,
 
 Expected<void> MidiTrackBlock::WriteSysEx(std::uint8_t statusKind, std::uint32_t delta,
                                           std::span<const std::uint8_t> data) {
-  if (data.size() > 0x0FFFFFFFU) return std::unexpected(Error::Make("system-exclusive event too long", MidiFileBlock::kTooLarge));
+  if (data.size() > 0x0FFFFFFFU)
+    return std::unexpected(
+        Error::Make("system-exclusive event too long", MidiFileBlock::kTooLarge));
   std::vector<std::uint8_t> event;
   AppendVarLen(event, delta);
   event.push_back(statusKind == 0xF7 ? 0xF7 : 0xF0);
@@ -207,11 +215,13 @@ Expected<void> MidiTrackBlock::WriteSysEx(std::uint8_t statusKind, std::uint32_t
 }
 
 Expected<void> MidiTrackBlock::Finish() {
-  if (!file_ || !inUse_) return std::unexpected(Error::Make("track not begun", MidiFileBlock::kFileError));
+  if (!file_ || !inUse_)
+    return std::unexpected(Error::Make("track not begun", MidiFileBlock::kFileError));
   auto& out = file_->Contents();
   std::vector<std::uint8_t> length;
   AppendBigEndian32(length, static_cast<std::uint32_t>(chunkLength_));
-  std::copy(length.begin(), length.end(), out.begin() + static_cast<std::ptrdiff_t>(lengthPosition_));
+  std::copy(length.begin(), length.end(),
+            out.begin() + static_cast<std::ptrdiff_t>(lengthPosition_));
   return {};
 }
 

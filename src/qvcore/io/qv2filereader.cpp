@@ -104,15 +104,16 @@ constexpr std::array kBarLines{BarLineRow{qvw::kEndOfSong, &MakeBarLine<EndOfSon
                                BarLineRow{qvw::kDoubleBar, &MakeBarLine<DoubleBar>}};
 
 BarLineMaker BarLineMakerOf(std::uint16_t code) {
-  const auto* row = std::ranges::find_if(kBarLines, [code](const BarLineRow& entry) { return entry.code == code; });
+  const auto* row = std::ranges::find_if(
+      kBarLines, [code](const BarLineRow& entry) { return entry.code == code; });
   return row == kBarLines.end() ? nullptr : row->make;
 }
 
 // Where a note record of a revision keeps its fields (body offsets; -1 when not stored).
 struct NoteLayout {
-  int time = -1;  // u16 before kLongTimes, else i32
+  int time = -1;         // u16 before kLongTimes, else i32
   int playOffsets = -1;  // play tick offset, play duration offset, horizontal adjustment
-  int words = 0;  // pitch, duration, velocity, patch, channel, flags
+  int words = 0;         // pitch, duration, velocity, patch, channel, flags
   int stave = 12;
   int links = -1;
   bool sevenLinks = false;
@@ -208,7 +209,8 @@ HeadType HeadTypeFromWord(std::uint16_t word, int revision) {
 int OrientationFromWord(std::uint16_t word) { return word == 0 ? 1 : 0; }
 
 bool HasLengthWord(std::uint16_t code) {
-  return code == qvw::kText || code == qvw::kLyric || code == qvw::kGuitarTab || code == qvw::kSymbol;
+  return code == qvw::kText || code == qvw::kLyric || code == qvw::kGuitarTab ||
+         code == qvw::kSymbol;
 }
 
 Tick ClampTick(double ticks) {
@@ -260,9 +262,7 @@ void QV2FileReader::Report(const std::string& text) {
   reports_.push_back(line);
 }
 
-bool QV2FileReader::Keeps(FilterBit bit) const {
-  return filter_ == nullptr || filter_->Test(bit);
-}
+bool QV2FileReader::Keeps(FilterBit bit) const { return filter_ == nullptr || filter_->Test(bit); }
 
 bool QV2FileReader::KeepsPlacement() const {
   return filter_ == nullptr || filter_->PassesPlacement();
@@ -302,7 +302,8 @@ Tick QV2FileReader::ScaledTicks(std::int64_t time) const {
 
 Tick QV2FileReader::ObjectTick(std::int64_t time) const {
   // A song has no time before its start: a negative stored time is damage.
-  return ClampTick(static_cast<double>(std::max<Tick>(0, ScaledTicks(time))) + tickOffset_ + barTick_);
+  return ClampTick(static_cast<double>(std::max<Tick>(0, ScaledTicks(time))) + tickOffset_ +
+                   barTick_);
 }
 
 int QV2FileReader::HeaderRevision(std::span<const std::uint8_t> bytes) {
@@ -338,8 +339,8 @@ std::expected<std::vector<std::uint8_t>, std::string> QV2FileReader::ReadScoreBy
 }
 
 QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
-                                              const SongFactory& factory, Bar bar,
-                                              Tick tickOffset, bool atBar, const Filter* filter) {
+                                              const SongFactory& factory, Bar bar, Tick tickOffset,
+                                              bool atBar, const Filter* filter) {
   const auto bytes = ReadScoreBytes(path, qvw::kLargestFile);
   if (!bytes) {
     QV_LOG_ERROR("{} is not read: {}", path.string(), bytes.error());
@@ -349,8 +350,8 @@ QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
 }
 
 QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
-                                               const SongFactory& factory, Bar bar,
-                                               Tick tickOffset, bool atBar, const Filter* filter) {
+                                               const SongFactory& factory, Bar bar, Tick tickOffset,
+                                               bool atBar, const Filter* filter) {
   reports_.clear();
   counts_.clear();
   placeholders_.clear();
@@ -381,8 +382,8 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
     const auto* flags = context_->GetControlFlags();
     const int numerator = flags != nullptr ? flags->defaultNumerator : 4;
     const int denominator = flags != nullptr ? flags->defaultDenominator : 4;
-    barTick_ = bl::TimeSigUtils::TickForBar(song_->GetGlobalsList(), bar,
-                                            context_->GetCrotchetDuration(), numerator, denominator);
+    barTick_ = bl::TimeSigUtils::TickForBar(
+        song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(), numerator, denominator);
   }
   bool complete = true;
   try {
@@ -452,7 +453,9 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
                                  : qvw::LengthAt(qvw::kPropertyLengths, revision_);
   const Bytes block = Need(in.Take(length), "the property block");
   const auto has = [&](std::size_t offset) { return offset + 2 <= block.size(); };
-  const auto value = [&](std::size_t offset) { return static_cast<int>(GetSigned16(block, offset)); };
+  const auto value = [&](std::size_t offset) {
+    return static_cast<int>(GetSigned16(block, offset));
+  };
   const auto config = context_->GetConfig();
   SongDocument& document = song_->GetDocument();
   if (has(0)) document.lineGap = revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0);
@@ -486,7 +489,8 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   settings.barNumberInterval = value(36);
   settings.startPageNumber = value(38);
   if (block.size() > 40) {
-    settings.customBarNumbers = TextField(block.subspan(40, std::min<std::size_t>(256, block.size() - 40)));
+    settings.customBarNumbers =
+        TextField(block.subspan(40, std::min<std::size_t>(256, block.size() - 40)));
   }
 }
 
@@ -547,12 +551,14 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
     const bool visible = withFlags ? UnpackDisplayFlags(Get16(record, 90)).isVisible
                                    : !spacing || Get16(record, 90) == 1;
     auto [made, clef, keySig] = MakeStave(
-        context_, song_, context_->GetNotifier(), context_->GetUndoManager(), clefType <= 6 ? clefType : 0,
+        context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+        clefType <= 6 ? clefType : 0,
         spacing ? GetSigned16(record, 80) : (defaults != nullptr ? defaults->spaceAbove : 0),
         spacing ? GetSigned16(record, 82) : (defaults != nullptr ? defaults->spaceBelow : 0), name,
-        !spacing || Get16(record, 84) == 1, !spacing || Get16(record, 86) == 1, braceType <= 1 ? braceType : 0,
-        static_cast<std::int32_t>(number), visible, !spacing || Get16(record, 92) == 1,
-        hiding && Get16(record, 98) == 1, hiding && Get16(record, 100) == 1);
+        !spacing || Get16(record, 84) == 1, !spacing || Get16(record, 86) == 1,
+        braceType <= 1 ? braceType : 0, static_cast<std::int32_t>(number), visible,
+        !spacing || Get16(record, 92) == 1, hiding && Get16(record, 98) == 1,
+        hiding && Get16(record, 100) == 1);
     if (!made) return nullptr;
     if (withFlags) made->SetStoredFlags(UnpackDisplayFlags(Get16(record, 90)));
     song_->AddToList(made);
@@ -578,9 +584,9 @@ void QV2FileReader::ProcessStaveObject(std::uint16_t tag, Bytes record,
     const std::size_t signAt = withOffset ? fields + 2 : fields;
     const int count = KeyCountFromWords(GetSigned16(record, signAt), Get16(record, signAt + 2));
     const Tick playOffset = withOffset ? GetSigned16(record, fields) : 0;
-    song_->AddToList(std::make_shared<KeySig>(context_, song_, notifier, undo, stave, tick,
-                                              KeySigDetails{bl::KeySigUtils::SharpsToKeyIndex(count), 0},
-                                              playOffset),
+    song_->AddToList(std::make_shared<KeySig>(
+                         context_, song_, notifier, undo, stave, tick,
+                         KeySigDetails{bl::KeySigUtils::SharpsToKeyIndex(count), 0}, playOffset),
                      2);
     Count("Key");
     return;
@@ -630,14 +636,16 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     }
     // A meter of 0 has no bars, at any revision.
     if (numerator == 0 || denominator == 0) return;
-    auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator,
-                                             revision_ >= qvw::kCopyright && Get16(record, 6) == 1);
+    auto timeSig =
+        std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator,
+                                  revision_ >= qvw::kCopyright && Get16(record, 6) == 1);
     applyFlags(*timeSig, 8);
     song_->AddToList(timeSig);
     Count("Time");
   } else if (type == (fileCodes ? qvw::kTempo : qvw::kOldTempo)) {
     if (!placed || !Keeps(FilterBit::Tempo)) return;
-    auto tempo = std::make_shared<Tempo>(context_, song_, notifier, undo, tick, Get16(record, fields));
+    auto tempo =
+        std::make_shared<Tempo>(context_, song_, notifier, undo, tick, Get16(record, fields));
     applyFlags(*tempo, 6);
     song_->AddToList(tempo);
     Count("Tempo");
@@ -665,9 +673,12 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     const int staveNumber = revision_ >= qvw::kCustomSpaceStave ? GetSigned16(record, 10) : -1;
     const int appliesTo = revision_ >= qvw::kAppliesTo ? Get16(record, 12) & 0xFF : 0;
     song_->AddToList(std::make_shared<CustomSpace>(
-        context_, song_, notifier, undo, staveNumber >= 0 ? StaveAt(static_cast<std::size_t>(staveNumber)) : nullptr,
+        context_, song_, notifier, undo,
+        staveNumber >= 0 ? StaveAt(static_cast<std::size_t>(staveNumber)) : nullptr,
         std::max<Tick>(0, tick), static_cast<std::int32_t>(Get32(record, 4)), Get16(record, 8) == 1,
-        (appliesTo & 1) != 0 ? 1 : (appliesTo & 2) != 0 ? 2 : 0));
+        (appliesTo & 1) != 0   ? 1
+        : (appliesTo & 2) != 0 ? 2
+                               : 0));
   } else if (fileCodes && qvw::IsBarLineCode(type)) {
     auto barLine = BarLineMakerOf(type)(context_, song_, notifier, undo, tick);
     applyFlags(*barLine, 8);
@@ -689,8 +700,9 @@ void QV2FileReader::CreateDefaultStaves() {
     if (bl::StaveListUtils::FindByName(song_->GetStaves(), title)) continue;
     auto [stave, clef, keySig] =
         MakeStave(context_, song_, context_->GetNotifier(), context_->GetUndoManager(), clefType,
-                  defaults != nullptr ? defaults->spaceAbove : 0, defaults != nullptr ? defaults->spaceBelow : 0,
-                  title, true, true, 0, 0, true, true, false, false);
+                  defaults != nullptr ? defaults->spaceAbove : 0,
+                  defaults != nullptr ? defaults->spaceBelow : 0, title, true, true, 0, 0, true,
+                  true, false, false);
     if (!stave) break;
     song_->AddToList(stave);
     song_->AddToList(clef, 2);
@@ -714,7 +726,8 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
       const int count = KeyCountFromWords(sign, Need16(in, "an old key signature"));
       const KeySigDetails details{bl::KeySigUtils::SharpsToKeyIndex(count), 0};
       for (const auto& stave : song_->GetStaves()) {
-        song_->AddToList(std::make_shared<KeySig>(context_, song_, notifier, undo, stave, tick, details, 0), 2);
+        song_->AddToList(
+            std::make_shared<KeySig>(context_, song_, notifier, undo, stave, tick, details, 0), 2);
       }
       Count("Key");
     } else if (kind == 2) {
@@ -724,8 +737,8 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
         continue;
       }
       const auto row = qvw::kOldTimeSigs[code];
-      song_->AddToList(std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, row.numerator,
-                                                 row.denominator, false));
+      song_->AddToList(std::make_shared<TimeSig>(context_, song_, notifier, undo, tick,
+                                                 row.numerator, row.denominator, false));
       Count("Time");
     } else {
       // The length of an unknown old record is not known: nothing after it can be trusted.
@@ -770,12 +783,14 @@ std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
   const std::int16_t pitchOffset = revision_ >= qvw::kPitchOffset ? GetSigned16(record, 101) : 0;
   ObjectAttributes attributes;
   if (revision_ >= qvw::kTrackFlags) {
-    attributes = UnpackTrackFlags(Get16(record, revision_ >= qvw::kPitchOffset ? 103 : statusAt + 6));
+    attributes =
+        UnpackTrackFlags(Get16(record, revision_ >= qvw::kPitchOffset ? 103 : statusAt + 6));
   }
   const std::size_t instrumentAt = 82 - shift;
-  auto track = MakeTrack(context_, song_, context_->GetNotifier(), context_->GetUndoManager(), name,
-                         record[80 - shift], patch, TextField(record.subspan(instrumentAt, 9)), colour,
-                         record[statusAt], Get16(record, statusAt + 2), attributes, pitchOffset);
+  auto track =
+      MakeTrack(context_, song_, context_->GetNotifier(), context_->GetUndoManager(), name,
+                record[80 - shift], patch, TextField(record.subspan(instrumentAt, 9)), colour,
+                record[statusAt], Get16(record, statusAt + 2), attributes, pitchOffset);
   if (!track) {
     Report("Allocating Track.");
     return nullptr;
@@ -858,12 +873,13 @@ void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
   }
   int pitch = qvw::PitchFromStored(record.pitch, revision_);
   const bool bracket = code == qvw::kRepeatRegion || code == qvw::kRepeatContinue;
-  if (revision_ < qvw::kStaveRelativeRegion && !bracket) pitch = StaveRelativeRegionPitch(pitch, *stave, tick);
+  if (revision_ < qvw::kStaveRelativeRegion && !bracket)
+    pitch = StaveRelativeRegionPitch(pitch, *stave, tick);
   const bool editable = track->IsEditable();
   track->SetEditable(true);
-  auto region = MakeRegion(code, {context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track,
-                                  stave, tick, ObjectTick(record.secondTime), pitch,
-                                  qvw::NumberFromWord(code, record.number)});
+  auto region = MakeRegion(
+      code, {context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave,
+             tick, ObjectTick(record.secondTime), pitch, qvw::NumberFromWord(code, record.number)});
   song_->AddToList(region);
   Count("Ornament");
   track->SetEditable(editable);
@@ -880,8 +896,9 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   if (layout.time < 0) {
     fields.tick = ClampTick(static_cast<double>(codeTick) + tickOffset_);  // codeTick is 0..65535
   } else {
-    fields.tick = ObjectTick(revision_ < qvw::kLongTimes ? static_cast<std::int64_t>(Get16(body, 0))
-                                                         : static_cast<std::int32_t>(Get32(body, 0)));
+    fields.tick =
+        ObjectTick(revision_ < qvw::kLongTimes ? static_cast<std::int64_t>(Get16(body, 0))
+                                               : static_cast<std::int32_t>(Get32(body, 0)));
   }
   if (layout.playOffsets >= 0) {
     fields.playTickOffset = GetSigned16(body, layout.playOffsets);
@@ -904,7 +921,8 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   for (std::size_t index = 0; index < points; ++index) {
     const std::size_t at = index * qvw::kAfterTouchSize;
     const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
-    fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)), GetSigned16(pointBytes, at + 4));
+    fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)),
+                                     GetSigned16(pointBytes, at + 4));
   }
   const bool inRange = fields.pitch >= lowestPitch_ && fields.pitch <= highestPitch_;
   const bool made = inRange && stave && track && KeepsPlacement() && Keeps(FilterBit::NoteOnOff);
@@ -914,7 +932,8 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
                  fields.links, track);
   }
   if (layout.orientation >= 0) {
-    fields.orientation = static_cast<Orientation>(OrientationFromWord(Get16(body, layout.orientation)));
+    fields.orientation =
+        static_cast<Orientation>(OrientationFromWord(Get16(body, layout.orientation)));
     fields.isHeadFlipped = Get16(body, layout.orientation + 2) == 1;
   }
   if (layout.tuplet >= 0) fields.tripletFlag = Get16(body, layout.tuplet);
@@ -923,9 +942,11 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   if (layout.showAccidental >= 0) {
     const std::uint16_t word = Get16(body, layout.showAccidental);
     fields.showAccidental = layout.packedAccidentalOffset ? (word & 0xFF) != 0 : word != 0;
-    if (layout.packedAccidentalOffset) fields.accidentalOffset = static_cast<std::int8_t>(word >> 8);
+    if (layout.packedAccidentalOffset)
+      fields.accidentalOffset = static_cast<std::int8_t>(word >> 8);
   }
-  if (layout.accidentalOffset >= 0) fields.accidentalOffset = GetSigned16(body, layout.accidentalOffset);
+  if (layout.accidentalOffset >= 0)
+    fields.accidentalOffset = GetSigned16(body, layout.accidentalOffset);
   if (layout.articulation >= 0) {
     fields.accent = ArticulationFromFileCode(Get16(body, layout.articulation));
     const std::uint16_t head = Get16(body, layout.articulation + 2);
@@ -942,7 +963,8 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
   fields.track = track;
   fields.stave = stave;
   const Links links = fields.links;
-  auto note = MakeNote(context_, song_, context_->GetNotifier(), context_->GetUndoManager(), std::move(fields));
+  auto note = MakeNote(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                       std::move(fields));
   if (note) {
     ConnectLinks(links, note);
     song_->AddToList(note);
@@ -964,11 +986,13 @@ void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& tr
   const std::int32_t charCode = FontUtils::CheckSymbolCode(Get16(body, 8));
   const int xAdjust = revision_ >= qvw::kOrnamentAdjust ? GetSigned16(body, 10) : 0;
   Links links;
-  if (revision_ >= qvw::kUnbiasedPitch) ProcessLinks(body.subspan(std::min<std::size_t>(12, body.size())), true, links, track);
+  if (revision_ >= qvw::kUnbiasedPitch)
+    ProcessLinks(body.subspan(std::min<std::size_t>(12, body.size())), true, links, track);
   const bool editable = track->IsEditable();
   track->SetEditable(true);
-  auto ornament = std::make_shared<Ornament>(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-                                             track, stave, tick, pitch, charCode, xAdjust, links, qvw::kOrnament);
+  auto ornament = std::make_shared<Ornament>(context_, song_, context_->GetNotifier(),
+                                             context_->GetUndoManager(), track, stave, tick, pitch,
+                                             charCode, xAdjust, links, qvw::kOrnament);
   song_->AddToList(ornament);
   ConnectLinks(links, ornament);
   Count("Ornament");
@@ -977,8 +1001,9 @@ void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& tr
 
 void QV2FileReader::AddPlaceholder(int number, const std::shared_ptr<MusicObjectImpl>& connector,
                                    const std::shared_ptr<Track>& track, const char* duplicateText) {
-  const auto earlier = std::find_if(placeholders_.begin(), placeholders_.end(),
-                                    [&](const auto& entry) { return entry->GetLinkNumber() == number; });
+  const auto earlier =
+      std::find_if(placeholders_.begin(), placeholders_.end(),
+                   [&](const auto& entry) { return entry->GetLinkNumber() == number; });
   if (earlier != placeholders_.end()) {
     if ((*earlier)->GetConnector()->GetTrack() == track) {
       Report(duplicateText);
@@ -990,7 +1015,8 @@ void QV2FileReader::AddPlaceholder(int number, const std::shared_ptr<MusicObject
   placeholders_.push_back(std::make_shared<ConnectObject>(number, connector));
 }
 
-void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shared_ptr<Track>& track) {
+void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body,
+                                 const std::shared_ptr<Track>& track) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   const bool tie = code == qvw::kTie;
   CurveShape shape{OrientationFromWord(Get16(body, 2)), tie ? 2 : 15, tie ? 2 : 15, tie ? 4 : 20};
@@ -999,7 +1025,8 @@ void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shar
     shape.endGap = Get16(body, 6);
     shape.midOffset = Get16(body, 8);
   }
-  const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, {}};
+  const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                             track,    {}};
   std::shared_ptr<MusicObjectImpl> connector;
   const bool offsets = revision_ >= qvw::kUnbiasedPitch;
   const auto setOffsets = [&](auto& curve) {
@@ -1028,7 +1055,8 @@ void QV2FileReader::ProcessCurve(std::uint16_t code, Bytes body, const std::shar
 
 void QV2FileReader::ProcessBeam(Bytes body, const std::shared_ptr<Track>& track) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
-  const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, {}};
+  const ConnectorOwner owner{context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                             track,    {}};
   auto beam = std::make_shared<Beam>(owner, qvw::PitchFromStored(GetSigned16(body, 2), revision_),
                                      qvw::PitchFromStored(GetSigned16(body, 4), revision_),
                                      OrientationFromWord(Get16(body, 6)));
@@ -1047,13 +1075,16 @@ void QV2FileReader::ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind
   if (kind.code == io::kSysExCode && record.data.empty()) {
     QV_LOG_ERROR("found zero length sysex while reading file");
   }
-  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave) ? CurrentStave() : StaveRead(record.staveIndex);
+  const auto stave = filter_ != nullptr && Keeps(FilterBit::UseCurrentStave)
+                         ? CurrentStave()
+                         : StaveRead(record.staveIndex);
   if (!stave || !track) {
-    QV_LOG_WARN("MIDI event of type {} on stave {} without a stave or track read, left out", kind.code,
-                record.staveIndex);
+    QV_LOG_WARN("MIDI event of type {} on stave {} without a stave or track read, left out",
+                kind.code, record.staveIndex);
     return;
   }
-  song_->AddToList(kind.make(context_, song_, track, stave, ObjectTick(record.time), kind.status, record));
+  song_->AddToList(
+      kind.make(context_, song_, track, stave, ObjectTick(record.time), kind.status, record));
   Count(kind.countName);
 }
 
@@ -1061,18 +1092,21 @@ std::shared_ptr<ITie> QV2FileReader::ConnectCurveLink(std::uint16_t number, bool
                                                       const char* count, std::uint16_t code,
                                                       const std::shared_ptr<Track>& track) {
   counts_[count];
-  const auto found = std::find_if(placeholders_.begin(), placeholders_.end(),
-                                  [&](const auto& entry) { return entry->GetLinkNumber() == number; });
+  const auto found =
+      std::find_if(placeholders_.begin(), placeholders_.end(),
+                   [&](const auto& entry) { return entry->GetLinkNumber() == number; });
   if (found == placeholders_.end()) {
     Report("Note Tie Left Not Stored.");
     return nullptr;
   }
   auto& placeholder = **found;
   const auto& connector = placeholder.GetConnector();
-  const bool accepted = code == qvw::kTuplet ? std::dynamic_pointer_cast<Triplet>(connector) != nullptr
+  const bool accepted = code == qvw::kTuplet
+                            ? std::dynamic_pointer_cast<Triplet>(connector) != nullptr
                         : code == qvw::kSlur ? std::dynamic_pointer_cast<Slur>(connector) != nullptr
                                              : std::dynamic_pointer_cast<Tie>(connector) != nullptr;
-  if (!accepted || (rightSide ? placeholder.IsStartTaken() : placeholder.IsEndTaken())) return nullptr;
+  if (!accepted || (rightSide ? placeholder.IsStartTaken() : placeholder.IsEndTaken()))
+    return nullptr;
   connector->SetTrackLink(track);
   if (!placeholder.IsInSong()) {
     song_->AddToList(connector);
@@ -1104,8 +1138,9 @@ void QV2FileReader::ProcessLinks(Bytes words, bool sevenLinks, Links& links,
   const std::uint16_t beamNumber = word(sevenLinks ? 6 : 2);
   if (beamNumber == qvw::kNoLink) return;
   counts_["Beam"];
-  const auto found = std::find_if(placeholders_.begin(), placeholders_.end(),
-                                  [&](const auto& entry) { return entry->GetLinkNumber() == beamNumber; });
+  const auto found =
+      std::find_if(placeholders_.begin(), placeholders_.end(),
+                   [&](const auto& entry) { return entry->GetLinkNumber() == beamNumber; });
   if (found == placeholders_.end()) {
     QV_LOG_ERROR("missing beam id {} while loading file", beamNumber);
     return;
@@ -1123,7 +1158,8 @@ void QV2FileReader::ProcessLinks(Bytes words, bool sevenLinks, Links& links,
   (*found)->TakeStart();
 }
 
-void QV2FileReader::ConnectLinks(const Links& links, const std::shared_ptr<MusicObjectImpl>& object) {
+void QV2FileReader::ConnectLinks(const Links& links,
+                                 const std::shared_ptr<MusicObjectImpl>& object) {
   if (const auto& tie = links.tieLeft) {
     tie->SetTieTo(object);
     const auto from = tie->GetTieFrom();
@@ -1174,8 +1210,9 @@ bool QV2FileReader::FixTie(const ConnectObject& placeholder) {
   const auto to = curve->GetTieTo();
   if (!from || !to) {
     if (placeholder.IsInSong()) {
-      QV_LOG_ERROR("attempting to repair tie id {} that is not connected properly while loading file",
-                   curve->GetId());
+      QV_LOG_ERROR(
+          "attempting to repair tie id {} that is not connected properly while loading file",
+          curve->GetId());
     }
     return true;
   }

@@ -43,7 +43,7 @@ class Track;
 namespace io {
 class ByteCursor;
 struct MidiEventKind;
-}
+}  // namespace io
 
 class QV2FileReader {
  public:
@@ -98,7 +98,8 @@ class QV2FileReader {
   void ReadExtras(io::ByteCursor& in);
   void ReadTrackBlocks(io::ByteCursor& in);
   std::shared_ptr<Track> ProcessTrack(std::span<const std::uint8_t> record);
-  void ProcessMusicObject(io::ByteCursor& in, std::uint16_t code, const std::shared_ptr<Track>& track);
+  void ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
+                          const std::shared_ptr<Track>& track);
   void ProcessNote(io::ByteCursor& in, std::span<const std::uint8_t> body, Tick codeTick,
                    const std::shared_ptr<Track>& track);
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);

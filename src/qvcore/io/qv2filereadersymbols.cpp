@@ -56,7 +56,8 @@ void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& t
   }
   const auto definition = GuitarTabDefinition::ReadRecord(fields.Rest());
   if (!definition) {
-    QV_LOG_WARN("damaged guitar tab passed over while loading file: {}", definition.error().description);
+    QV_LOG_WARN("damaged guitar tab passed over while loading file: {}",
+                definition.error().description);
     return;
   }
   const Tick tick = ObjectTick(placed.time);
@@ -66,8 +67,8 @@ void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& t
   }
   song_->AddToList(std::make_shared<GuitarTab>(
       context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave, tick,
-      StaveRelativePitch(placed.pitch, tick, *stave), definition->GetName(), showName,
-      showMatrix, qvw::kGuitarTab));
+      StaveRelativePitch(placed.pitch, tick, *stave), definition->GetName(), showName, showMatrix,
+      qvw::kGuitarTab));
 }
 
 void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& track) {
@@ -82,7 +83,8 @@ void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& trac
   }
   const auto definition = SymbolDefinition::ReadRecord(fields.Rest(), revision_);
   if (!definition) {
-    QV_LOG_WARN("damaged symbol passed over while loading file: {}", definition.error().description);
+    QV_LOG_WARN("damaged symbol passed over while loading file: {}",
+                definition.error().description);
     return;
   }
   const Tick tick = ObjectTick(placed.time);
@@ -90,10 +92,10 @@ void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& trac
     context_->GetNotifier()->Notify(ObjectType::Symbol, ActionType::Added,
                                     definition->GetListingTitle());
   }
-  song_->AddToList(std::make_shared<Symbol>(
-      context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave, tick,
-      StaveRelativePitch(placed.pitch, tick, *stave), definition->GetListingTitle(),
-      qvw::kSymbol, xAdjust));
+  song_->AddToList(std::make_shared<Symbol>(context_, song_, context_->GetNotifier(),
+                                            context_->GetUndoManager(), track, stave, tick,
+                                            StaveRelativePitch(placed.pitch, tick, *stave),
+                                            definition->GetListingTitle(), qvw::kSymbol, xAdjust));
 }
 
 }  // namespace qv

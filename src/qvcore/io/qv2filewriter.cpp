@@ -8,15 +8,21 @@
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/events/customspace.h"
+#include "qvcore/events/endofsong.h"
+#include "qvcore/events/jumpimpl.h"
+#include "qvcore/events/numberedregion.h"
+#include "qvcore/events/pad.h"
+#include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/model/eventimpl.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/iselectlist.h"
-#include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
@@ -35,12 +41,6 @@
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
-#include "qvcore/events/customspace.h"
-#include "qvcore/events/endofsong.h"
-#include "qvcore/events/jumpimpl.h"
-#include "qvcore/events/numberedregion.h"
-#include "qvcore/events/pad.h"
-#include "qvcore/events/regionimpl.h"
 
 namespace qv {
 
@@ -182,17 +182,17 @@ void QV2FileWriter::WriteHeader(ByteWriter& out) const {
   RecordBuffer name(qvw::kNameFieldSize);
   name.SetText(0, qvw::kHeaderName, qvw::kNameFieldSize);
   const auto config = context_->GetConfig();
-  const bool debugMarker = config->GetBool("Debug.Velka", false) &&
-                           config->GetInt32("Debug.WriteFileVersion", 0) == 8;
+  const bool debugMarker =
+      config->GetBool("Debug.Velka", false) && config->GetInt32("Debug.WriteFileVersion", 0) == 8;
   if (debugMarker) name.Set8(qvw::kDebugMarkerOffset, 1);
   out.PutBytes(name.Bytes());
   out.Put8(static_cast<std::uint8_t>(revision_));
 }
 
 void QV2FileWriter::WriteTexts(ByteWriter& out) const {
-  for (const auto& text : {context_->GetSongTitle(), context_->GetComposer(),
-                           context_->GetUserString1(), context_->GetUserString2(),
-                           context_->GetUserString3(), context_->GetCopyright()}) {
+  for (const auto& text :
+       {context_->GetSongTitle(), context_->GetComposer(), context_->GetUserString1(),
+        context_->GetUserString2(), context_->GetUserString3(), context_->GetCopyright()}) {
     out.PutText(text, qvw::kTextFieldSize);
   }
 }
@@ -250,9 +250,7 @@ std::uint16_t QV2FileWriter::StaveIndex(const Stave* stave) const {
   return static_cast<std::uint16_t>(found - stavesWritten_.begin());
 }
 
-bool QV2FileWriter::Keeps(FilterBit bit) const {
-  return filter_ == nullptr || filter_->Test(bit);
-}
+bool QV2FileWriter::Keeps(FilterBit bit) const { return filter_ == nullptr || filter_->Test(bit); }
 
 bool QV2FileWriter::KeepsPlacement() const {
   return filter_ == nullptr || filter_->PassesPlacement();
@@ -523,8 +521,9 @@ void QV2FileWriter::SaveMidiEvent(ByteWriter& out, const EventImpl& event) const
   if (!sysEx && data.empty()) return;
   if (filter_ != nullptr && !kind->passes(*filter_, data)) return;
   if (data.size() > io::kMaxSysExBytes) {
-    QV_LOG_WARN("system exclusive of {} bytes at tick {} not saved: a score file holds at most {} bytes",
-                data.size(), event.GetTick(), io::kMaxSysExBytes);
+    QV_LOG_WARN(
+        "system exclusive of {} bytes at tick {} not saved: a score file holds at most {} bytes",
+        data.size(), event.GetTick(), io::kMaxSysExBytes);
     return;
   }
   if (sysEx && data.empty()) QV_LOG_ERROR("found zero length sysex while writing file");
@@ -564,7 +563,8 @@ void QV2FileWriter::SaveRegionObject(ByteWriter& out, const RegionImpl& region) 
   out.PutBytes(qvw::EncodeMarkRecord(record));
 }
 
-void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& connector) {
+void QV2FileWriter::SaveConnector(ByteWriter& out,
+                                  const std::shared_ptr<MusicObjectImpl>& connector) {
   if (!connector || !KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   if (connectorNumbers_.contains(connector->GetId())) return;
   const auto curve = std::dynamic_pointer_cast<ITie>(connector);
@@ -593,7 +593,8 @@ void QV2FileWriter::SaveConnector(ByteWriter& out, const std::shared_ptr<MusicOb
     record.Set16(6, static_cast<std::uint16_t>(beam->GetRightPitch()));
     record.Set16(8, OrientationWord(beam->GetOrientation()));
   } else if (curve) {
-    type = tuplet ? qvw::kTuplet : (std::dynamic_pointer_cast<ISlur>(connector) ? qvw::kSlur : qvw::kTie);
+    type = tuplet ? qvw::kTuplet
+                  : (std::dynamic_pointer_cast<ISlur>(connector) ? qvw::kSlur : qvw::kTie);
     const auto* shape = dynamic_cast<const TieImpl<ITie>*>(connector.get());
     const auto* slurShape = dynamic_cast<const TieImpl<ISlur>*>(connector.get());
     const auto* tupletShape = dynamic_cast<const TieImpl<ITuplet>*>(connector.get());

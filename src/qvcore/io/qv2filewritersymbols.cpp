@@ -58,8 +58,8 @@ void QV2FileWriter::SaveGuitarTab(io::ByteWriter& out, const std::shared_ptr<Gui
   const bool withSwitches = revision_ >= qvw::kTabShowFlags;
   const std::size_t definitionAt = withSwitches ? 16 : 12;
   const std::size_t size = (definitionAt + definitionRecord->size() + 1) / 2 * 2;
-  auto record = PlacedRecord(size, qvw::kGuitarTab, StoredTime(tab->GetTick()), tab->GetPitch(),
-                             *stave);
+  auto record =
+      PlacedRecord(size, qvw::kGuitarTab, StoredTime(tab->GetTick()), tab->GetPitch(), *stave);
   if (withSwitches) {
     record.Set16(12, tab->GetShowName() ? 1 : 0);
     record.Set16(14, tab->GetShowMatrix() ? 1 : 0);
@@ -83,8 +83,8 @@ void QV2FileWriter::SaveSymbol(io::ByteWriter& out, const std::shared_ptr<Symbol
   }
   constexpr std::size_t kDefinitionAt = 14;
   const std::size_t size = (20 + definition->GetRecordSize(revision_)) / 2 * 2;
-  auto record = PlacedRecord(size, qvw::kSymbol, StoredTime(symbol->GetTick()),
-                             symbol->GetPitch(), *stave);
+  auto record =
+      PlacedRecord(size, qvw::kSymbol, StoredTime(symbol->GetTick()), symbol->GetPitch(), *stave);
   record.Set16(12, static_cast<std::uint16_t>(symbol->GetXAdjust()));
   const auto written =
       definition->WriteRecord(record.Window(kDefinitionAt, size - kDefinitionAt), revision_);

@@ -34,21 +34,21 @@ inline constexpr std::uint16_t kOldDivision = 48;
 inline constexpr int kOldest = 24;
 inline constexpr int kExport = 74;
 inline constexpr int kSave = 77;
-inline constexpr int kDivisionWord = 25;       // division word, stave blocks, globals, patch
+inline constexpr int kDivisionWord = 25;  // division word, stave blocks, globals, patch
 inline constexpr int kNoTempoWord = 26;
 inline constexpr int kTimeSigBytes = 27;
-inline constexpr int kTimedRecords = 28;       // time field in object records, links
-inline constexpr int kLengthWords = 29;        // text, lyric, tab, symbol length words
+inline constexpr int kTimedRecords = 28;  // time field in object records, links
+inline constexpr int kLengthWords = 29;   // text, lyric, tab, symbol length words
 inline constexpr int kLongTimes = 30;
 inline constexpr int kLongNames = 31;
 inline constexpr int kTrackFlags = 32;
 inline constexpr int kOrnamentRecord = 33;
-inline constexpr int kTextFont = 35;           // texts and lyrics store their font record
-inline constexpr int kSixTexts = 36;           // 256-byte text fields
+inline constexpr int kTextFont = 35;  // texts and lyrics store their font record
+inline constexpr int kSixTexts = 36;  // 256-byte text fields
 inline constexpr int kProperties = 37;
 inline constexpr int kTitlePosition = 38;
 inline constexpr int kTrackColour = 40;
-inline constexpr int kTextPlace = 42;          // text position and page flag, lyric adjustment
+inline constexpr int kTextPlace = 42;  // text position and page flag, lyric adjustment
 inline constexpr int kUnscaledLineGap = 43;
 inline constexpr int kPageProperties = 44;
 inline constexpr int kSevenLinks = 45;
@@ -60,12 +60,12 @@ inline constexpr int kDirectDivisions = 52;
 inline constexpr int kPitchOffset = 53;
 inline constexpr int kTabFont = 57;
 inline constexpr int kConnectorShape = 59;
-inline constexpr int kUnbiasedPitch = 61;      // pitches no longer carry +65; clef scale
-inline constexpr int kTreatAsEndFlag = 61;     // end of song: treat as end stored
-inline constexpr int kTextAlignment = 62;      // texts and lyrics store their alignment code
+inline constexpr int kUnbiasedPitch = 61;   // pitches no longer carry +65; clef scale
+inline constexpr int kTreatAsEndFlag = 61;  // end of song: treat as end stored
+inline constexpr int kTextAlignment = 62;   // texts and lyrics store their alignment code
 inline constexpr int kCustomSpaceStave = 63;
 inline constexpr int kStaveHiding = 64;
-inline constexpr int kTabShowFlags = 64;       // guitar tabs store their two show switches
+inline constexpr int kTabShowFlags = 64;  // guitar tabs store their two show switches
 inline constexpr int kKeyPlayOffset = 65;
 inline constexpr int kSongSettings = 66;
 inline constexpr int kCopyright = 67;
@@ -143,7 +143,8 @@ inline constexpr std::array<RevisionLength, 4> kStaveRecordLengths{
 inline constexpr std::array<RevisionLength, 5> kTrackRecordLengths{
     {{0, 39}, {31, 99}, {32, 101}, {40, 103}, {53, 105}}};
 // The property block before it had a length word.
-inline constexpr std::array<RevisionLength, 4> kPropertyLengths{{{0, 0}, {37, 12}, {38, 16}, {44, 26}}};
+inline constexpr std::array<RevisionLength, 4> kPropertyLengths{
+    {{0, 0}, {37, 12}, {38, 16}, {44, 26}}};
 
 static_assert(LengthAt(kBodyLengths, 77) + 2 == kRecordSize);
 static_assert(LengthAt(kBodyLengths, 24) == 13 && LengthAt(kBodyLengths, 54) == 42);
@@ -170,6 +171,7 @@ struct OldTimeSig {
   int numerator;
   int denominator;
 };
-inline constexpr std::array<OldTimeSig, 6> kOldTimeSigs{{{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}}};
+inline constexpr std::array<OldTimeSig, 6> kOldTimeSigs{
+    {{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}}};
 
 }  // namespace qv::io::qvw

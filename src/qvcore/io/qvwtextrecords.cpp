@@ -112,9 +112,9 @@ void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track
     QV_LOG_INFO("lyric without a stave or track passed over while loading file");
     return;
   }
-  song_->AddToList(std::make_shared<Lyric>(context_, song_, context_->GetNotifier(),
-                                           context_->GetUndoManager(), track, stave, ObjectTick(time),
-                                           pitch, xAdjust, std::move(text), font, alignment));
+  song_->AddToList(std::make_shared<Lyric>(
+      context_, song_, context_->GetNotifier(), context_->GetUndoManager(), track, stave,
+      ObjectTick(time), pitch, xAdjust, std::move(text), font, alignment));
   Count("Lyric");
 }
 

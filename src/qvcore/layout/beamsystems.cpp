@@ -42,7 +42,8 @@ int KeepEachOnOneSystem(const std::vector<std::shared_ptr<Beam>>& beams, const L
 
 bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
   const auto notes = LiveNotesOf(beam);
-  const auto last = std::ranges::max_element(notes, {}, [](const auto& note) { return note->GetTick(); });
+  const auto last =
+      std::ranges::max_element(notes, {}, [](const auto& note) { return note->GetTick(); });
   if (last == notes.end()) return false;
   const auto system = layout.GetRulerFromTick((*last)->GetTick());
   if (!system) return false;

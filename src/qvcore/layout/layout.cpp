@@ -1,13 +1,13 @@
 #include "qvcore/layout/layout.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <source_location>
 #include <string_view>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
@@ -20,14 +20,14 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/notepitch.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
-#include "qvcore/model/notepitch.h"
-#include "qvcore/model/stave.h"
-#include "qvcore/model/stavelistutils.h"
 
 namespace qv {
 namespace {
@@ -122,9 +122,7 @@ int Layout::GetRulerTopFromTick(Tick tick) const {
   return ruler ? ruler->GetTop() : -1;
 }
 
-int Layout::GetCurrentRulerTop() const {
-  return count_ != 0 && current_ ? current_->GetTop() : -1;
-}
+int Layout::GetCurrentRulerTop() const { return count_ != 0 && current_ ? current_->GetTop() : -1; }
 
 Tick Layout::GetCurrentRulerEndTick() const {
   return count_ != 0 && current_ ? current_->GetEndTick() : kNoTick;
@@ -189,8 +187,7 @@ int Layout::GetDistanceFromPreviousStave(OutputDeviceType device,
 
 Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick tick, int pitch,
                                                 const std::shared_ptr<const Stave>& stave,
-                                                RuleMarkType /*type*/,
-                                                bool useClefAtTick) const {
+                                                RuleMarkType /*type*/, bool useClefAtTick) const {
   if (!stave) return std::unexpected(PositionError("null stave passed to {}"));
   if (count_ == 0) return std::unexpected(PositionError("rulers don't exist in {}"));
   const auto ruler = GetRulerFromTick(tick);
@@ -199,8 +196,8 @@ Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick ti
     return std::unexpected(PositionError("request not expected when stave is hidden {}"));
   }
   if (device == OutputDeviceType::Printer && !stave->IsPrintable()) {
-    return std::unexpected(PositionError(
-        "request not expected when printing and stave is not printable {}"));
+    return std::unexpected(
+        PositionError("request not expected when printing and stave is not printable {}"));
   }
   const auto x =
       ruler->GetXOfTick(tick, RuleMarkType::AnyLast, static_cast<Snap>(context_->GetSnap()));
@@ -232,16 +229,15 @@ Layout::StaveAndRuler Layout::FindStaveAndRulerAtY(OutputDeviceType device,
 // Without rulers there is no current top: nothing is found rather than reading -1 as a y.
 std::shared_ptr<Stave> Layout::FindStaveForY(const std::shared_ptr<Stave>& hint, int y) const {
   if (!current_ || count_ == 0) return nullptr;
-  const auto candidate =
-      hint && current_->ContainsStave(hint) ? hint : current_->GetFirstStave();
+  const auto candidate = hint && current_->ContainsStave(hint) ? hint : current_->GetFirstStave();
   if (!candidate) return nullptr;
   const int gap = LineGap();
   const int top = current_->GetTop() + candidate->GetScreenOffset();
   const auto previous = GetPreviousStaveInRuler(OutputDeviceType::Display, candidate);
   const auto next = GetNextStaveInRuler(OutputDeviceType::Display, candidate);
   const bool abovePrevious = previous && y < top - gap * previous->GetSpaceBelow();
-  const bool belowNext = next && y > top + stavegeometry::BandHeight(*candidate, gap) +
-                                         gap * next->GetSpaceAbove();
+  const bool belowNext =
+      next && y > top + stavegeometry::BandHeight(*candidate, gap) + gap * next->GetSpaceAbove();
   return abovePrevious || belowNext ? NearestStaveToY(y) : candidate;
 }
 

@@ -9,9 +9,8 @@
 // Errors are code 14, level 1; a ruler's errors are passed on unchanged. Plain int results use
 // -1 or 0 as each operation says, and such a sentinel is never used as a position.
 
-#include <gsl/pointers>
-
 #include <functional>
+#include <gsl/pointers>
 #include <memory>
 #include <optional>
 #include <span>
@@ -122,8 +121,7 @@ class Layout {
                                                         bool useClefAtTick) const;
   // The stave (and its ruler) under y, preferring the hint and the current ruler.
   [[nodiscard]] StaveAndRuler FindStaveAndRulerAtY(graphics::OutputDeviceType device,
-                                                   const std::shared_ptr<Stave>& hint,
-                                                   int y) const;
+                                                   const std::shared_ptr<Stave>& hint, int y) const;
   // The stave of the current ruler under y, judged for the screen.
   [[nodiscard]] std::shared_ptr<Stave> FindStaveForY(const std::shared_ptr<Stave>& hint,
                                                      int y) const;
@@ -131,14 +129,13 @@ class Layout {
   [[nodiscard]] std::shared_ptr<Stave> NearestStaveToY(int y) const;
   // The stave under y and its stave position (35 on the middle line); {empty, 0} when none.
   [[nodiscard]] StavePitch GetStavePositionFromY(graphics::OutputDeviceType device,
-                                                 const std::shared_ptr<Stave>& hint,
-                                                 int y) const;
+                                                 const std::shared_ptr<Stave>& hint, int y) const;
   // The inverse in the given ruler; 0 when the stave no longer exists.
   [[nodiscard]] int GetYFromStavePosition(const Ruler& ruler, const StavePitch& position) const;
   // The stave under y in the current ruler and the note pitch there under the clef kind at
   // the tick (or the default clef); {empty, 0} when none.
-  [[nodiscard]] StavePitch GetPitchFromY(const std::shared_ptr<Stave>& hint, int clefKind,
-                                         int y, Tick tick) const;
+  [[nodiscard]] StavePitch GetPitchFromY(const std::shared_ptr<Stave>& hint, int clefKind, int y,
+                                         Tick tick) const;
   [[nodiscard]] StavePitch GetPitchFromYDefaultClef(const std::shared_ptr<Stave>& hint,
                                                     int y) const;
   // The y of a note pitch on the stave in the current ruler; 0 without a current ruler or a
@@ -158,8 +155,7 @@ class Layout {
   [[nodiscard]] int LineGap() const;
   // The song's stave list itself (empty without a song): no copy per question.
   [[nodiscard]] const std::vector<std::shared_ptr<Stave>>& SongStaves() const;
-  [[nodiscard]] StavePitch PitchFromY(const std::shared_ptr<Stave>& stave, int y,
-                                      int midC) const;
+  [[nodiscard]] StavePitch PitchFromY(const std::shared_ptr<Stave>& stave, int y, int midC) const;
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<INotifier*> notifier_;

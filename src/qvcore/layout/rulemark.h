@@ -28,9 +28,8 @@ enum class RuleMarkType : std::int32_t {
 
 // Every real mark kind, for callers that accept any mark.
 inline constexpr std::array<RuleMarkType, 8> AllRuleMarkTypes{
-    RuleMarkType::Division, RuleMarkType::TimeSig, RuleMarkType::KeySig,
-    RuleMarkType::Bar,      RuleMarkType::Unused,  RuleMarkType::Pad,
-    RuleMarkType::Triplet,  RuleMarkType::Clef};
+    RuleMarkType::Division, RuleMarkType::TimeSig, RuleMarkType::KeySig,  RuleMarkType::Bar,
+    RuleMarkType::Unused,   RuleMarkType::Pad,     RuleMarkType::Triplet, RuleMarkType::Clef};
 
 // The snap mode of the tools (the context's snap setting).
 enum class Snap : std::int32_t { Off = 0, On = 1 };

@@ -47,16 +47,14 @@ std::int32_t NumberOr0(const std::shared_ptr<Stave>& stave) {
 
 }  // namespace
 
-std::shared_ptr<Ruler> Ruler::Make(gsl::not_null<IQVContext*> context, INotifier* notifier,
-                                   int top, int bottom, const std::shared_ptr<Stave>& firstStave,
+std::shared_ptr<Ruler> Ruler::Make(gsl::not_null<IQVContext*> context, INotifier* notifier, int top,
+                                   int bottom, const std::shared_ptr<Stave>& firstStave,
                                    const std::shared_ptr<Stave>& lastStave) {
-  return std::make_shared<Ruler>(Passkey{}, context, notifier, top, bottom, firstStave,
-                                 lastStave);
+  return std::make_shared<Ruler>(Passkey{}, context, notifier, top, bottom, firstStave, lastStave);
 }
 
-Ruler::Ruler(Passkey, gsl::not_null<IQVContext*> context, INotifier* notifier, int top,
-             int bottom, const std::shared_ptr<Stave>& firstStave,
-             const std::shared_ptr<Stave>& lastStave)
+Ruler::Ruler(Passkey, gsl::not_null<IQVContext*> context, INotifier* notifier, int top, int bottom,
+             const std::shared_ptr<Stave>& firstStave, const std::shared_ptr<Stave>& lastStave)
     : context_(context),
       notifier_(notifier),
       firstStave_(firstStave),
@@ -137,9 +135,8 @@ Expected<int> Ruler::GetXOfTick(Tick tick, RuleMarkType type, Snap /*snap*/) con
     return std::unexpected(Error::Make("lowRuleMark not valid"));
   }
   const auto lastAtOrBefore = std::prev(after);
-  const auto [low, high] = lastAtOrBefore->x <= atOrAfter->x
-                               ? std::pair{lastAtOrBefore, atOrAfter}
-                               : std::pair{atOrAfter, lastAtOrBefore};
+  const auto [low, high] = lastAtOrBefore->x <= atOrAfter->x ? std::pair{lastAtOrBefore, atOrAfter}
+                                                             : std::pair{atOrAfter, lastAtOrBefore};
   if (low == high) return low->x;
   if (low->tick == high->tick) return type == RuleMarkType::AnyFirst ? low->x : high->x;
   const double fraction =
@@ -272,8 +269,8 @@ Expected<ConfusedPitch> Ruler::GetPitchFromYPosOnStave(const std::shared_ptr<con
   if (!midC) return std::unexpected(midC.error());
   const int gap = LineGap();
   if (gap <= 0) return std::unexpected(Error::Make("line gap is not positive"));
-  const int middleC = top_ + stavegeometry::MiddleLine(*stave, gap) +
-                      stavegeometry::Round(gap * *midC * 0.5);
+  const int middleC =
+      top_ + stavegeometry::MiddleLine(*stave, gap) + stavegeometry::Round(gap * *midC * 0.5);
   const int step = stavegeometry::Round(2.0 * (middleC - y) / gap + stavegeometry::kMiddlePitch);
   return ConfusedPitch{std::max(step, kLowestReadPitch)};
 }

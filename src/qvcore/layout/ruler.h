@@ -6,8 +6,8 @@
 // Window thread only.
 
 #include <fmt/format.h>
-#include <gsl/pointers>
 
+#include <gsl/pointers>
 #include <memory>
 #include <span>
 #include <vector>
@@ -36,8 +36,8 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
  public:
   // Start and end tick are 0 until the ruler constructor sets them. The song is the first
   // stave's (the context's when there is none).
-  [[nodiscard]] static std::shared_ptr<Ruler> Make(gsl::not_null<IQVContext*> context, INotifier* notifier,
-                                                   int top, int bottom,
+  [[nodiscard]] static std::shared_ptr<Ruler> Make(gsl::not_null<IQVContext*> context,
+                                                   INotifier* notifier, int top, int bottom,
                                                    const std::shared_ptr<Stave>& firstStave,
                                                    const std::shared_ptr<Stave>& lastStave);
   Ruler(Passkey, gsl::not_null<IQVContext*> context, INotifier* notifier, int top, int bottom,
@@ -97,8 +97,7 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   [[nodiscard]] Expected<int> GetYOffsetFromPitchOnStave(const std::shared_ptr<const Stave>& stave,
                                                          int pitch, Tick tick) const;
   // -1 when the ruler does not hold the stave; the stave's default clef.
-  [[nodiscard]] int GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave,
-                                       int pitch) const;
+  [[nodiscard]] int GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave, int pitch) const;
   // -1 when the ruler does not hold the stave or the clef look-up fails.
   [[nodiscard]] int GetYOfPitchOnStaveAtTick(const std::shared_ptr<const Stave>& stave, int pitch,
                                              Tick tick) const;

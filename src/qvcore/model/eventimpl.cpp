@@ -34,8 +34,8 @@ EventImpl::EventImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* 
 
 EventImpl::EventImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                      IUndoManager* undoManager, int objectType, std::uint8_t status)
-    : EventImpl(context, std::move(song), notifier, undoManager, {}, {}, kNoTick,
-                kChannelFromTrack, status, {}, objectType) {}
+    : EventImpl(context, std::move(song), notifier, undoManager, {}, {}, kNoTick, kChannelFromTrack,
+                status, {}, objectType) {}
 
 std::string EventImpl::ByteToString(bool hex, std::uint8_t byte) {
   return hex ? fmt::format("0x{:02X}", byte) : fmt::format("{}", byte);

@@ -9,8 +9,7 @@
 
 namespace qv {
 
-KeySigFinder::KeySigFinder(gsl::not_null<IQVContext*> context,
-                           std::shared_ptr<IPersistable> object,
+KeySigFinder::KeySigFinder(gsl::not_null<IQVContext*> context, std::shared_ptr<IPersistable> object,
                            gsl::not_null<const OrderedObjectList*> keySigList, bool flag)
     : BaseFinder(context, keySigList, flag), object_(std::move(object)) {}
 

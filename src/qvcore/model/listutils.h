@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-
 #include <gsl/pointers>
+#include <memory>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/orderedobjectlist.h"

@@ -1,5 +1,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,21 +12,20 @@
 #include <ostream>
 #include <unordered_set>
 
-#include <fmt/format.h>
-
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/barbeattick.h"
 #include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/foundation/barbeattick.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/model/isong.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/selectcriteria.h"
@@ -32,16 +33,15 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
-#include "qvcore/model/largedeleteflag.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/pitchutils.h"
-#include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/keysig.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/islur.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/ituplet.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -62,18 +62,24 @@ enum class CurveKind { Tie, Slur, Tuplet };
 
 std::shared_ptr<ITie> LeftLink(const ITieable& object, CurveKind kind) {
   switch (kind) {
-    case CurveKind::Tie: return object.GetTieLeft();
-    case CurveKind::Slur: return object.GetSlurLeft();
-    case CurveKind::Tuplet: return object.GetTripletLeft();
+    case CurveKind::Tie:
+      return object.GetTieLeft();
+    case CurveKind::Slur:
+      return object.GetSlurLeft();
+    case CurveKind::Tuplet:
+      return object.GetTripletLeft();
   }
   return nullptr;
 }
 
 std::shared_ptr<ITie> RightLink(const ITieable& object, CurveKind kind) {
   switch (kind) {
-    case CurveKind::Tie: return object.GetTieRight();
-    case CurveKind::Slur: return object.GetSlurRight();
-    case CurveKind::Tuplet: return object.GetTripletRight();
+    case CurveKind::Tie:
+      return object.GetTieRight();
+    case CurveKind::Slur:
+      return object.GetSlurRight();
+    case CurveKind::Tuplet:
+      return object.GetTripletRight();
   }
   return nullptr;
 }
@@ -115,9 +121,12 @@ std::string FlagText(bool flag) { return flag ? "1" : "0"; }
 
 std::string GraceTypeText(int graceType) {
   switch (graceType) {
-    case MusicObjectImpl::kNormalNote: return "NormalNote";
-    case MusicObjectImpl::kGraceNote: return "GraceNote";
-    default: return {};
+    case MusicObjectImpl::kNormalNote:
+      return "NormalNote";
+    case MusicObjectImpl::kGraceNote:
+      return "GraceNote";
+    default:
+      return {};
   }
 }
 
@@ -202,11 +211,11 @@ std::int32_t StringToInt(std::string_view text) {
 
 MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
                                  INotifier* notifier, IUndoManager* undoManager,
-                                 std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-                                 Tick tick, int pitch, int objectType,
-                                 ObjectAttributes attributes, int tripletFlag, int graceType,
-                                 Tick playTickOffset, Tick playDurationTickOffset, int xAdjust,
-                                 Links links, bool isTailHidden)
+                                 std::weak_ptr<Track> track, std::weak_ptr<Stave> stave, Tick tick,
+                                 int pitch, int objectType, ObjectAttributes attributes,
+                                 int tripletFlag, int graceType, Tick playTickOffset,
+                                 Tick playDurationTickOffset, int xAdjust, Links links,
+                                 bool isTailHidden)
     : song_(std::move(song)),
       notifier_(notifier),
       undoManager_(undoManager),
@@ -360,8 +369,7 @@ Tick MusicObjectImpl::GetEndTick() const { return GetTick(); }
 std::optional<Tick> MusicObjectImpl::GetOptionalEndTick() const { return GetTick(); }
 void MusicObjectImpl::Quantise(const QuantiseSettings& /*settings*/, int /*passOn*/) {}
 void MusicObjectImpl::AudioQuantise(const SmartQuantiseSettings& /*settings*/, int /*crotchet*/) {}
-void MusicObjectImpl::VisualQuantise(const SmartQuantiseSettings& /*settings*/,
-                                     int /*crotchet*/) {}
+void MusicObjectImpl::VisualQuantise(const SmartQuantiseSettings& /*settings*/, int /*crotchet*/) {}
 void MusicObjectImpl::EditNote(const dlg::EditNoteArgs& /*args*/, int /*passOn*/) {}
 void MusicObjectImpl::EditSelectedPitch(const dlg::EditSelectedArgs& /*args*/) {}
 void MusicObjectImpl::TransposeKey(const DeltaKeySig& /*delta*/, bool /*transposeKeys*/,
@@ -574,9 +582,7 @@ void MusicObjectImpl::SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T
 void MusicObjectImpl::SetTieLeft(std::shared_ptr<ITie> tie) { SetLink(&Links::tieLeft, tie); }
 void MusicObjectImpl::SetTieRight(std::shared_ptr<ITie> tie) { SetLink(&Links::tieRight, tie); }
 void MusicObjectImpl::SetSlurLeft(std::shared_ptr<ITie> slur) { SetLink(&Links::slurLeft, slur); }
-void MusicObjectImpl::SetSlurRight(std::shared_ptr<ITie> slur) {
-  SetLink(&Links::slurRight, slur);
-}
+void MusicObjectImpl::SetSlurRight(std::shared_ptr<ITie> slur) { SetLink(&Links::slurRight, slur); }
 
 void MusicObjectImpl::SetTripletLeft(std::shared_ptr<ITie> tuplet) {
   if (IsLockedByTrack() || GetLinks().tupletLeft == tuplet) return;
@@ -612,8 +618,7 @@ bool MusicObjectImpl::IsPlaying() const {
 
 // Stores the new tick or pitch; an object in the song is filed again under its new key
 // without the move being recorded.
-void MusicObjectImpl::StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick,
-                                       int* pitch) {
+void MusicObjectImpl::StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch) {
   const std::shared_ptr<IPersistable> self = shared_from_this();
   const auto store = [&] {
     if (tick) tick_ = *tick;
@@ -678,14 +683,13 @@ std::optional<Tick> MusicObjectImpl::ShiftTarget(int bars, Tick ticks) const {
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const auto tickForBar = [&](std::int64_t bar) -> std::int64_t {
-    return bl::TimeSigUtils::TickForBar(globals, static_cast<Bar>(bar), crotchet,
-                                        meter.numerator, meter.denominator);
+    return bl::TimeSigUtils::TickForBar(globals, static_cast<Bar>(bar), crotchet, meter.numerator,
+                                        meter.denominator);
   };
   const Bar bar =
       bl::TimeSigUtils::BarForTick(globals, tick_, crotchet, meter.numerator, meter.denominator);
   const std::int64_t newBar = std::clamp<std::int64_t>(std::int64_t{bar} + bars, 0, kMaxBar);
-  const std::int64_t target =
-      std::int64_t{tick_} + ticks + (tickForBar(newBar) - tickForBar(bar));
+  const std::int64_t target = std::int64_t{tick_} + ticks + (tickForBar(newBar) - tickForBar(bar));
   return static_cast<Tick>(std::clamp<std::int64_t>(target, -kMaxTick, kMaxTick));
 }
 
@@ -751,8 +755,8 @@ namespace {
 // Applies `change` to the object and to each object reached along its ties in the direction;
 // a tie chain that loops back is walked once.
 template <typename Change>
-void WalkAlongTies(MusicObjectImpl& start, int direction, const Change& change,
-                   const auto& farEnd, const auto& announceOpposite) {
+void WalkAlongTies(MusicObjectImpl& start, int direction, const Change& change, const auto& farEnd,
+                   const auto& announceOpposite) {
   std::unordered_set<const MusicObjectImpl*> visited;
   std::shared_ptr<MusicObjectImpl> keepAlive;
   for (MusicObjectImpl* object = &start; object && visited.insert(object).second;) {
@@ -843,12 +847,11 @@ void MusicObjectImpl::SelectSpecial(const SelectCriteria& criteria) {
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const bool qualifies =
-      tick_ == kNoTick ||
-      ((!criteria.track || criteria.track == GetTrack()) &&
-       (!criteria.stave || criteria.stave == GetStave()) &&
-       (pitch == NotePitch::kNoPitch ||
-        (pitch >= criteria.pitchFrom && pitch <= criteria.pitchTo)) &&
-       tick_ >= criteria.tickFrom && tick_ <= criteria.tickTo);
+      tick_ == kNoTick || ((!criteria.track || criteria.track == GetTrack()) &&
+                           (!criteria.stave || criteria.stave == GetStave()) &&
+                           (pitch == NotePitch::kNoPitch ||
+                            (pitch >= criteria.pitchFrom && pitch <= criteria.pitchTo)) &&
+                           tick_ >= criteria.tickFrom && tick_ <= criteria.tickTo);
   if (qualifies) song->GetSelectList().Add(shared_from_this());
 }
 
@@ -890,8 +893,7 @@ bool MusicObjectImpl::CheckIfAllNotesSelected(bool withLinks) const {
   if (GetLinks() == Links{}) return true;
   const auto& selection = song->GetSelectList();
 
-  std::shared_ptr<ITieable> object =
-      std::const_pointer_cast<MusicObjectImpl>(shared_from_this());
+  std::shared_ptr<ITieable> object = std::const_pointer_cast<MusicObjectImpl>(shared_from_this());
   if (GetLinks().beam && !GetLinks().tieLeft && !GetLinks().tieRight) {
     if (auto first = GetLinks().beam->GetFirstNote()) object = first;
   }
@@ -1000,11 +1002,9 @@ bool MusicObjectImpl::BeamRefused(const ISong& song, const std::shared_ptr<ITiea
   bool chord = false;
   if (GetLinks().beam) {
     const auto first = GetLinks().beam->GetFirstNote();
-    chord = first && first->GetTick() == other->GetTick() &&
-            first->GetDuration() == otherDuration;
+    chord = first && first->GetTick() == other->GetTick() && first->GetDuration() == otherDuration;
   } else {
-    chord = tick_ == other->GetTick() && duration == otherDuration &&
-            otherDuration < 4 * crotchet;
+    chord = tick_ == other->GetTick() && duration == otherDuration && otherDuration < 4 * crotchet;
   }
   return !chord && refuse(linkcode::kBeamNotAChord);
 }
@@ -1040,8 +1040,7 @@ void MusicObjectImpl::MakeBeamWith(ISong& song, MusicObjectImpl& other, bool aut
   }
 }
 
-bool MusicObjectImpl::AddBeam(std::shared_ptr<ITieable> other, bool autoBeam,
-                              LinkWarningFn warn) {
+bool MusicObjectImpl::AddBeam(std::shared_ptr<ITieable> other, bool autoBeam, LinkWarningFn warn) {
   auto song = LockSong(kLockSongFailed);
   if (!song || IsPlaying() || !other) return false;
   if (BeamRefused(*song, other, warn)) return false;

@@ -75,11 +75,10 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   static constexpr int kDirectionRight = 1;
 
   MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                  IUndoManager* undoManager, std::weak_ptr<Track> track,
-                  std::weak_ptr<Stave> stave, Tick tick, int pitch, int objectType,
-                  ObjectAttributes attributes, int tripletFlag, int graceType,
-                  Tick playTickOffset, Tick playDurationTickOffset, int xAdjust, Links links,
-                  bool isTailHidden);
+                  IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
+                  Tick tick, int pitch, int objectType, ObjectAttributes attributes,
+                  int tripletFlag, int graceType, Tick playTickOffset, Tick playDurationTickOffset,
+                  int xAdjust, Links links, bool isTailHidden);
   MusicObjectImpl(const MusicObjectImpl& other);
   MusicObjectImpl& operator=(const MusicObjectImpl&) = delete;
   ~MusicObjectImpl() override;

@@ -161,16 +161,17 @@ std::int64_t CountOnTrack(const OrderedObjectList& list, const std::shared_ptr<T
 }
 
 std::int64_t CountOnStaveInVector(const TextList& objects, const std::shared_ptr<Stave>& stave) {
-  return std::ranges::count_if(objects, [&](const auto& object) { return OnStave(*object, stave); });
+  return std::ranges::count_if(objects,
+                               [&](const auto& object) { return OnStave(*object, stave); });
 }
 
 std::int64_t CountOnTrackInVector(const TextList& objects, const std::shared_ptr<Track>& track) {
-  return std::ranges::count_if(objects, [&](const auto& object) { return OnTrack(*object, track); });
+  return std::ranges::count_if(objects,
+                               [&](const auto& object) { return OnTrack(*object, track); });
 }
 
 std::int64_t CountOfType(const OrderedObjectList& list, int kind,
-                         const std::shared_ptr<Stave>& stave,
-                         const std::shared_ptr<Track>& track) {
+                         const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track) {
   return CountIf(list, [&](const MusicObjectImpl& object) -> std::int64_t {
     const std::int64_t count = CountOf(object, kind);
     return count != 0 && OnStave(object, stave) && OnTrack(object, track) ? count : 0;
@@ -187,8 +188,8 @@ void CollectInTickRange(const OrderedObjectList& list, const std::shared_ptr<Sta
       out);
 }
 
-void CollectFromTick(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave,
-                     Tick from, SelectedObjects& out) {
+void CollectFromTick(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave, Tick from,
+                     SelectedObjects& out) {
   AppendIf(
       list,
       [&](const MusicObjectImpl& object) {
@@ -203,8 +204,7 @@ void CollectNotesWithin(const OrderedObjectList& notelist, const std::shared_ptr
   AppendIf(
       notelist,
       [&](const MusicObjectImpl& object) {
-        return IsNoteOn(object, track, stave) && object.GetTick() >= from &&
-               object.GetTick() <= to;
+        return IsNoteOn(object, track, stave) && object.GetTick() >= from && object.GetTick() <= to;
       },
       out);
 }
@@ -283,8 +283,7 @@ OrderedObjectList::const_iterator EarliestExceptInitialClefs(const OrderedObject
   for (auto it = list.begin(); it != list.end(); ++it) {
     const auto* object = AsMusicObject(it->second);
     if (!object || (IsOfType(*object, ObjectType::Clef) && object->GetTick() < 1)) continue;
-    if (earliest == list.end() ||
-        object->GetTick() < AsMusicObject(earliest->second)->GetTick()) {
+    if (earliest == list.end() || object->GetTick() < AsMusicObject(earliest->second)->GetTick()) {
       earliest = it;
     }
   }
@@ -343,13 +342,12 @@ std::vector<DisplayObjects> CollectTracksDisplayObjects(
   for (std::size_t index = 0; index < tracks.size(); ++index) {
     if (tracks[index]) slots.try_emplace(tracks[index].get(), index);
   }
-  return CollectShownUpToPageEnd(
-      layout, pageRange, list, device, tracks.size(),
-      [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
-        const auto slot = slots.find(object.GetTrack().get());
-        if (slot == slots.end()) return std::nullopt;
-        return slot->second;
-      });
+  return CollectShownUpToPageEnd(layout, pageRange, list, device, tracks.size(),
+                                 [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
+                                   const auto slot = slots.find(object.GetTrack().get());
+                                   if (slot == slots.end()) return std::nullopt;
+                                   return slot->second;
+                                 });
 }
 
 void BeamEachSelected(const ISelectList& selection,

@@ -52,8 +52,8 @@ namespace bl::ObjectListUtils {
 void CollectInTickRange(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave,
                         Tick from, Tick to, SelectedObjects& out);
 // tick >= from.
-void CollectFromTick(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave,
-                     Tick from, SelectedObjects& out);
+void CollectFromTick(const OrderedObjectList& list, const std::shared_ptr<Stave>& stave, Tick from,
+                     SelectedObjects& out);
 // Notes on exactly this track and stave (empty matches only objects that have none);
 // from <= tick <= to.
 void CollectNotesWithin(const OrderedObjectList& notelist, const std::shared_ptr<Track>& track,
@@ -106,8 +106,8 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
     graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks);
 
 // Hands each beamable selected music object to the receiver's AddBeam, in selection order.
-void BeamEachSelected(const ISelectList& selection, const std::shared_ptr<MusicObjectImpl>& receiver,
-                      const LinkWarningFn& warn);
+void BeamEachSelected(const ISelectList& selection,
+                      const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn);
 
 }  // namespace bl::ObjectListUtils
 }  // namespace qv

@@ -132,7 +132,7 @@ class OrderedObjectList {
 
   [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
     return a.position->first != b.position->first ? a.position->first < b.position->first
-                                                   : a.sequence < b.sequence;
+                                                  : a.sequence < b.sequence;
   }
   // The first in list order of the slots in [first, last) that satisfy pred.
   template <typename Iterator, typename SlotOf, typename Pred>
@@ -165,7 +165,8 @@ OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Iterator first, Ite
 template <typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
   const auto [first, last] = byTick_.equal_range(tick);
-  return FirstOf(first, last, [](const TickEntry& entry) { return entry.second; }, pred);
+  return FirstOf(
+      first, last, [](const TickEntry& entry) { return entry.second; }, pred);
 }
 
 }  // namespace qv

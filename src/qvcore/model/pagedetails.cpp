@@ -1,8 +1,8 @@
 #include "qvcore/model/pagedetails.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
@@ -69,8 +69,8 @@ int PageDetails::StaveGroups(graphics::OutputDeviceType device) const {
   const IPageSize& pageSize = context_->GetPageSize();
   const geom::Rect<int> margins = pageSize.GetMargins();
   const int usableHeight = pageSize.GetPaperSize().height - margins.top - margins.bottom;
-  return bl::StaveListUtils::StaveExtents(song->GetStaves(), usableHeight,
-                                          context_->GetLineGap(), device)
+  return bl::StaveListUtils::StaveExtents(song->GetStaves(), usableHeight, context_->GetLineGap(),
+                                          device)
       .groups;
 }
 

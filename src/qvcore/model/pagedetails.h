@@ -5,10 +5,9 @@
 // each. Owned by the context; window thread only.
 
 #include <functional>
+#include <gsl/pointers>
 #include <string>
 #include <vector>
-
-#include <gsl/pointers>
 
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"

@@ -1,10 +1,10 @@
 #include "qvcore/model/parseposition.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-
-#include <fmt/format.h>
 
 namespace qv {
 namespace {
@@ -52,8 +52,11 @@ Expected<BarBeatTick> ParsePosition(std::string_view text, int oneBased) {
     fields[i] = *number;
     rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
   }
-  BarBeatTick position{.bar = fields[0], .beat = fields[1], .tick = fields[2],
-                       .relative = relative, .oneBased = BarBeatTick::kOneBased};
+  BarBeatTick position{.bar = fields[0],
+                       .beat = fields[1],
+                       .tick = fields[2],
+                       .relative = relative,
+                       .oneBased = BarBeatTick::kOneBased};
   if (!relative) {
     if (oneBased == BarBeatTick::kOneBased) {
       --position.bar;

@@ -10,19 +10,18 @@ namespace qv {
 
 namespace {
 // Marker kinds in chain order.
-constexpr std::array<std::int32_t, 4> kChainKinds{playmarkerkind::kPlayFrom,
-                                                  playmarkerkind::kPlayTo,
-                                                  playmarkerkind::kRecordFrom,
-                                                  playmarkerkind::kRecordTo};
+constexpr std::array<std::int32_t, 4> kChainKinds{
+    playmarkerkind::kPlayFrom, playmarkerkind::kPlayTo, playmarkerkind::kRecordFrom,
+    playmarkerkind::kRecordTo};
 }  // namespace
 
 PlayMarkerSet::PlayMarkerSet(IQVContext* context, const std::shared_ptr<ISong>& song,
                              INotifier* notifier, IUndoManager* undoManager)
     : context(context), notifier(notifier) {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    markers[slot] = std::make_shared<PlayMarker>(context, song, notifier, undoManager, kNoTick,
-                                                 kChainKinds[slot],
-                                                 static_cast<int>(ObjectType::PlayMarker));
+    markers[slot] =
+        std::make_shared<PlayMarker>(context, song, notifier, undoManager, kNoTick,
+                                     kChainKinds[slot], static_cast<int>(ObjectType::PlayMarker));
   }
   for (const auto& marker : markers) marker->SetId(NewObjectId());
 }

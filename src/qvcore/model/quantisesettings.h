@@ -7,7 +7,7 @@
 namespace qv {
 
 struct QuantiseSettings {
-  std::int32_t grid = 0;          // ticks; 0 or less leaves positions alone
+  std::int32_t grid = 0;  // ticks; 0 or less leaves positions alone
   bool quantisePositions = false;
   std::int32_t durationMode = 0;  // 0 keep, 1 note-duration table, 2 round to the grid
 };

@@ -3,8 +3,8 @@
 #include "notifier/inotifier.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectable.h"
-#include "qvcore/model/simpleselectlist.h"
 #include "qvcore/model/selectutils.h"
+#include "qvcore/model/simpleselectlist.h"
 
 namespace qv {
 
@@ -42,9 +42,7 @@ void SelectList::Remove(const ISelectable* object) {
   }
 }
 
-void SelectList::OnRemoved(const ISelectable* object) {
-  Announce(ActionType::Deselected, object);
-}
+void SelectList::OnRemoved(const ISelectable* object) { Announce(ActionType::Deselected, object); }
 
 void SelectList::Toggle(const std::shared_ptr<ISelectable>& object) {
   if (EraseAll(object.get())) {
@@ -64,11 +62,10 @@ void SelectList::DeselectAll() {
 }
 
 void SelectList::ClearObjects() {
-  bl::SelectUtils::ClearWithCallback(
-      objects_, *context_,
-      [this](const std::shared_ptr<ISelectable>& object) {
-        Announce(ActionType::Deselected, object.get());
-      });
+  bl::SelectUtils::ClearWithCallback(objects_, *context_,
+                                     [this](const std::shared_ptr<ISelectable>& object) {
+                                       Announce(ActionType::Deselected, object.get());
+                                     });
 }
 
 void SelectList::Announce(ActionType action, const ISelectable* object) const {

@@ -53,9 +53,8 @@ void SelectListBase::RemoveEach(const std::vector<const ISelectable*>& objects) 
 }
 
 bool SelectListBase::EraseAll(const ISelectable* object) {
-  return std::erase_if(objects_, [object](const auto& element) {
-           return element.get() == object;
-         }) > 0;
+  return std::erase_if(objects_,
+                       [object](const auto& element) { return element.get() == object; }) > 0;
 }
 
 }  // namespace qv

@@ -1,38 +1,38 @@
 #include "qvcore/model/song.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/edits/connectoredits.h"
+#include "qvcore/edits/lyricedits.h"
+#include "qvcore/edits/regionedits.h"
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/transposer.h"
+#include "qvcore/edits/tupletedits.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/playmarkerset.h"
-#include "qvcore/edits/connectoredits.h"
-#include "qvcore/edits/lyricedits.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/patchtranslator.h"
+#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/quantisesettings.h"
-#include "qvcore/edits/regionedits.h"
 #include "qvcore/model/selectcriteria.h"
-#include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/songutils.h"
-#include "qvcore/edits/transposer.h"
-#include "qvcore/edits/tupletedits.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/foundation/controlflags.h"
-#include "qvcore/layout/compressor.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
@@ -70,9 +70,8 @@ Song::~Song() {
   if (selection) selection->Reset();
 }
 
-std::shared_ptr<Song> MakeSong(IQVContext* context, INotifier* notifier,
-                               IUndoManager* undoManager, const IConfig& config,
-                               Tick crotchetDuration) {
+std::shared_ptr<Song> MakeSong(IQVContext* context, INotifier* notifier, IUndoManager* undoManager,
+                               const IConfig& config, Tick crotchetDuration) {
   auto song = std::make_shared<Song>(context, notifier, undoManager, config, crotchetDuration);
   song->selection = MakeSelectList(false, context, notifier, undoManager);
   song->playMarkers = std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
@@ -143,9 +142,8 @@ bool Song::Contains(const std::shared_ptr<IPersistable>& object) const {
     return bl::ListUtils::Contains(*list, *object);
   }
   if (Is(listType, ListType::Text)) {
-    return std::ranges::any_of(textlist, [&](const auto& text) {
-      return text->GetId() == object->GetId();
-    });
+    return std::ranges::any_of(textlist,
+                               [&](const auto& text) { return text->GetId() == object->GetId(); });
   }
   if (Is(listType, ListType::Staves)) {
     const auto stave = As<Stave>(object);
@@ -614,9 +612,9 @@ void Song::SelectSpecial(Tick tickFrom, Tick tickTo, int pitchFrom, int pitchTo,
 
 namespace {
 
-constexpr std::array kPlayableKinds{ObjectType::Note, ObjectType::Event,
-                                    ObjectType::ChannelPressure, ObjectType::PitchWheel,
-                                    ObjectType::AfterTouch, ObjectType::SysEx};
+constexpr std::array kPlayableKinds{
+    ObjectType::Note,       ObjectType::Event,      ObjectType::ChannelPressure,
+    ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
 
 bool IsKeySigListKind(int objectType) {
   return objectType == static_cast<int>(ObjectType::KeySig) ||

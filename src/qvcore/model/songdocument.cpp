@@ -30,7 +30,8 @@ void TakeSongDocument(IQVContext& context, ISong& song) {
   Take(document.titlePosition, [&](int position) { context.SetTitlePosition(position); });
   Take(document.currentPage, [&](int page) { context.SetCurrentPage(page); });
   Take(document.paperSize, [&](geom::Size<int> size) { context.GetPageSize().SetPaperSize(size); });
-  Take(document.margins, [&](geom::Rect<int> margins) { context.GetPageSize().SetMargins(margins); });
+  Take(document.margins,
+       [&](geom::Rect<int> margins) { context.GetPageSize().SetMargins(margins); });
   Take(document.currentFont, [&](const LogFont& font) { context.SetCurrentFont(font); });
   Take(document.guitarTabFont, [&](const LogFont& font) { context.SetGuitarTabFont(font); });
 }

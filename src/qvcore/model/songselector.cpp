@@ -32,8 +32,8 @@ void ForEachListedObject(const ISong& song, Step step) {
       if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element)) {
         step(object);
       } else {
-        QV_LOG_INFO("error casting object of {} to MusicObjectImpl in {}",
-                    element->GetTypeName(), name);
+        QV_LOG_INFO("error casting object of {} to MusicObjectImpl in {}", element->GetTypeName(),
+                    name);
       }
     }
   }
@@ -43,9 +43,8 @@ void ForEachListedObject(const ISong& song, Step step) {
 
 void SongSelector::SelectAll(ISong& song) {
   SelectedObjects objects;
-  ForEachListedObject(song, [&](const std::shared_ptr<MusicObjectImpl>& object) {
-    objects.push_back(object);
-  });
+  ForEachListedObject(
+      song, [&](const std::shared_ptr<MusicObjectImpl>& object) { objects.push_back(object); });
   for (const auto& text : song.GetTextList()) objects.push_back(text);
   song.GetSelectList().Swap(objects);
 }

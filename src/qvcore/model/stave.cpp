@@ -40,8 +40,8 @@ Stave::Stave(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier
              bool clefHidden, bool linesHidden)
     : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, kNoTick, -1,
                       static_cast<int>(ObjectType::Stave),
-                      ObjectAttributes{accidental::kFromKey, true, printable, true}, 0, 0, 0, 0,
-                      0, Links{}, false),
+                      ObjectAttributes{accidental::kFromKey, true, printable, true}, 0, 0, 0, 0, 0,
+                      Links{}, false),
       staveNumber(staveNumber),
       spaceAbove(spaceAbove),
       spaceBelow(spaceBelow),
@@ -152,8 +152,7 @@ void Stave::CopyFrom(const IPersistable& source) {
   name = other.name;
 }
 
-std::vector<std::shared_ptr<IDisplayable>> Stave::CreateDisplayObjects(
-    graphics::OutputDeviceType) {
+std::vector<std::shared_ptr<IDisplayable>> Stave::CreateDisplayObjects(graphics::OutputDeviceType) {
   return {};
 }
 

@@ -12,11 +12,10 @@ constexpr KeySigDetails kCMajor{8, 0};
 }  // namespace
 
 std::tuple<std::shared_ptr<Stave>, std::shared_ptr<Clef>, std::shared_ptr<KeySig>> MakeStave(
-    IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-    IUndoManager* undoManager, std::int32_t clefType, std::int32_t spaceAbove,
-    std::int32_t spaceBelow, const std::string& name, bool joinToLast, bool braceToLast,
-    std::int32_t braceType, std::int32_t staveNumber, bool visible, bool printable,
-    bool clefHidden, bool linesHidden) {
+    IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier, IUndoManager* undoManager,
+    std::int32_t clefType, std::int32_t spaceAbove, std::int32_t spaceBelow,
+    const std::string& name, bool joinToLast, bool braceToLast, std::int32_t braceType,
+    std::int32_t staveNumber, bool visible, bool printable, bool clefHidden, bool linesHidden) {
   auto stave = std::make_shared<Stave>(context, song, notifier, undoManager, clefType, spaceAbove,
                                        spaceBelow, name, joinToLast, braceToLast, braceType,
                                        staveNumber, visible, printable, clefHidden, linesHidden);

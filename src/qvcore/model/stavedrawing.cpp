@@ -5,6 +5,7 @@
 #include <any>
 #include <utility>
 
+#include "drawing/windowscanvas.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
@@ -20,7 +21,6 @@
 #include "qvcore/model/stavepainter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/view/ipagewindow.h"
-#include "drawing/windowscanvas.h"
 
 namespace qv {
 namespace {

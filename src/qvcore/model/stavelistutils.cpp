@@ -1,9 +1,9 @@
 #include "qvcore/model/stavelistutils.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -62,8 +62,8 @@ std::optional<Extents> WalkGroups(StaveRange staves, int usableHeight, int lineG
 
 std::uint64_t Add(StaveList& staves, INotifier* notifier, const std::shared_ptr<Stave>& stave) {
   if (stave->GetStaveNumber() == 0) {
-    const auto highest = std::ranges::max_element(
-        staves, {}, [](const auto& s) { return s->GetStaveNumber(); });
+    const auto highest =
+        std::ranges::max_element(staves, {}, [](const auto& s) { return s->GetStaveNumber(); });
     stave->SetStaveNumberRaw(highest == staves.end() ? 0 : (*highest)->GetStaveNumber() + 1);
   }
   return Insert(staves, notifier, stave);
@@ -76,9 +76,8 @@ std::uint64_t Insert(StaveList& staves, INotifier* notifier, const std::shared_p
     stave->SetId(newId);
   }
   staves.push_back(stave);
-  std::sort(staves.begin(), staves.end(), [](const auto& a, const auto& b) {
-    return a->GetStaveNumber() < b->GetStaveNumber();
-  });
+  std::sort(staves.begin(), staves.end(),
+            [](const auto& a, const auto& b) { return a->GetStaveNumber() < b->GetStaveNumber(); });
   Renumber(staves);
   notifier->Notify(kStaveListChangedSignal);
   notifier->Notify(ActionType::Added, static_cast<const IPersistable*>(stave.get()));
@@ -168,8 +167,7 @@ Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
 }
 
 std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>> LayoutStaves(
-    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device,
-    int page) {
+    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device, int page) {
   const Extents extents = StaveExtents(staves, usableHeight, lineGap, device);
   if (staves.empty() || extents.groups == 0) return {};
   const int target = (page - 1) % extents.groups;

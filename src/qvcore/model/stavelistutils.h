@@ -68,8 +68,7 @@ void SortByNumber(StaveList& staves, INotifier* notifier);
                                    graphics::OutputDeviceType device);
 // The first and last stave of the group that page `page` (from 1) shows; the groups repeat.
 [[nodiscard]] std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>> LayoutStaves(
-    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device,
-    int page);
+    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device, int page);
 // Places a dragged stave before the first stave of the system (rulerFirst..rulerLast) that
 // lies below the new offset, or at the end, and renumbers.
 bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,

@@ -1,8 +1,8 @@
 #include "qvcore/model/stavepainter.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 #include "common/log.h"
 #include "qvcore/model/stave.h"
@@ -75,19 +75,18 @@ void StavePainter::DrawBarLine(graphics::IRenderer& renderer, const IDisplayable
   const geom::Point<int> position = display.GetPosition();
   const geom::Rect<int> rect = display.GetRect();
   const int width = PenWidth(environment.barLineThickness);
-  renderer.FillRectangle(
-      {position.x - width / 2, rect.top, position.x + width / 2, rect.bottom}, kBlack);
+  renderer.FillRectangle({position.x - width / 2, rect.top, position.x + width / 2, rect.bottom},
+                         kBlack);
   if (environment.verticalLineFix) {
     renderer.DrawLine({position.x, rect.top}, {position.x, rect.bottom}, Pen(kBlack, 1.0F));
   }
 }
 
-void StavePainter::DrawBarNumber(graphics::IRenderer& renderer,
-                                 const IDisplayable& display) const {
+void StavePainter::DrawBarNumber(graphics::IRenderer& renderer, const IDisplayable& display) const {
   const int number = environment.startBarNumber + environment.barForTick(display.GetTick());
   if (number <= 0) return;
-  renderer.DrawText(fmt::format("{}", number), display.GetPosition(), environment.textFont,
-                    kBlack, graphics::TextAlign::BaselineCentre);
+  renderer.DrawText(fmt::format("{}", number), display.GetPosition(), environment.textFont, kBlack,
+                    graphics::TextAlign::BaselineCentre);
 }
 
 graphics::FontSpec StavePainter::MusicFont(std::string faceName, float size) const {
@@ -125,8 +124,7 @@ void StavePainter::DrawSquareBracket(graphics::IRenderer& renderer,
                         pen);
   }
   const int left = rect.right - 2 * g;
-  renderer.FillRectangle({left, rect.top + 2 * g, left + g * 28 / 50, rect.bottom - 2 * g},
-                         kBlack);
+  renderer.FillRectangle({left, rect.top + 2 * g, left + g * 28 / 50, rect.bottom - 2 * g}, kBlack);
 }
 
 void StavePainter::DrawCurlyBrace(graphics::IRenderer& renderer,
@@ -157,9 +155,10 @@ void StavePainter::DrawTitle(graphics::IRenderer& renderer, const IDisplayable& 
 void StavePainter::DrawShortTitle(graphics::IRenderer& renderer,
                                   const IDisplayable& display) const {
   const std::string& name = stave.GetName();
-  const std::size_t length = environment.shortTitleLength
-                                 ? static_cast<std::size_t>(std::max(0, *environment.shortTitleLength))
-                                 : name.size();
+  const std::size_t length =
+      environment.shortTitleLength
+          ? static_cast<std::size_t>(std::max(0, *environment.shortTitleLength))
+          : name.size();
   DrawTitleText(renderer, display, name.substr(0, length));
 }
 

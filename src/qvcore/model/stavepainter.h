@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "qvcore/display/rendererfont.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/display/irenderer.h"
+#include "qvcore/display/rendererfont.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {

@@ -17,8 +17,8 @@ class TimeBeatConverter {
  public:
   // The list (the song's globals) must outlive the converter. startTick is the tick the run
   // starts at; GetTick counts its times from there.
-  TimeBeatConverter(gsl::not_null<IQVContext*> context, gsl::not_null<const OrderedObjectList*> list,
-                    Tick startTick);
+  TimeBeatConverter(gsl::not_null<IQVContext*> context,
+                    gsl::not_null<const OrderedObjectList*> list, Tick startTick);
 
   // Milliseconds since the run's start to a tick, rounded half away from zero. A time outside
   // every segment logs "Time out of range" and gives 0.

@@ -149,7 +149,8 @@ std::int64_t TickForBarBeatTick64(const OrderedObjectList& globals, const BarBea
                                   Tick crotchet, int defaultNumerator, int defaultDenominator) {
   const std::int64_t start =
       TickForBar64(globals, position.bar, crotchet, defaultNumerator, defaultDenominator);
-  const Tick beatLength = BeatLengthForTick(globals, ClampTick(start), crotchet, defaultDenominator);
+  const Tick beatLength =
+      BeatLengthForTick(globals, ClampTick(start), crotchet, defaultDenominator);
   return start + std::int64_t{position.beat} * beatLength + position.tick;
 }
 

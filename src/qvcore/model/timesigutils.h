@@ -51,9 +51,8 @@ struct Meter {
 // Fields are taken as counted from 0; the beat length is the one at the start of the bar.
 // Beats and ticks past the bar's end are not folded back. Computed in 64 bits; a tick beyond
 // the tick range stops at its limit.
-[[nodiscard]] Tick TickForBarBeatTick(const OrderedObjectList& globals,
-                                      const BarBeatTick& position, Tick crotchet,
-                                      int defaultNumerator, int defaultDenominator);
+[[nodiscard]] Tick TickForBarBeatTick(const OrderedObjectList& globals, const BarBeatTick& position,
+                                      Tick crotchet, int defaultNumerator, int defaultDenominator);
 // The same for a typed position: empty when the tick lies beyond the tick range either way.
 [[nodiscard]] std::optional<Tick> CheckedTickForBarBeatTick(const OrderedObjectList& globals,
                                                             const BarBeatTick& position,

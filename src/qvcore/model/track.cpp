@@ -1,8 +1,8 @@
 #include "qvcore/model/track.h"
 
-#include <typeinfo>
-
 #include <fmt/format.h>
+
+#include <typeinfo>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
@@ -28,10 +28,9 @@ std::string BoolText(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 Track::Track(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-             IUndoManager* undoManager, std::string name, std::int32_t channel,
-             std::int32_t patch, std::string instrumentName, std::uint32_t colour,
-             std::uint8_t status, std::int32_t velocity, ObjectAttributes attributes,
-             std::int16_t pitchOffset)
+             IUndoManager* undoManager, std::string name, std::int32_t channel, std::int32_t patch,
+             std::string instrumentName, std::uint32_t colour, std::uint8_t status,
+             std::int32_t velocity, ObjectAttributes attributes, std::int16_t pitchOffset)
     : context(context),
       song(std::move(song)),
       notifier(notifier),
@@ -180,15 +179,11 @@ void Track::ForEachOwnObject(Step step) {
 }
 
 void Track::SelectAttached() {
-  ForEachOwnObject([](ISelectList& selection, const auto& object) {
-    selection.Add(object);
-  });
+  ForEachOwnObject([](ISelectList& selection, const auto& object) { selection.Add(object); });
 }
 
 void Track::DeselectNote() {
-  ForEachOwnObject([](ISelectList& selection, const auto& object) {
-    selection.Remove(object);
-  });
+  ForEachOwnObject([](ISelectList& selection, const auto& object) { selection.Remove(object); });
 }
 
 void Track::BuildUndoObject() {
@@ -233,9 +228,9 @@ std::shared_ptr<Track> MakeTrack(IQVContext* context, std::weak_ptr<ISong> song,
                                  std::string instrumentName, std::uint32_t colour,
                                  std::uint8_t status, std::int32_t velocity,
                                  ObjectAttributes attributes, std::int16_t pitchOffset) {
-  return std::make_shared<Track>(context, std::move(song), notifier, undoManager,
-                                 std::move(name), channel, patch, std::move(instrumentName),
-                                 colour, status, velocity, attributes, pitchOffset);
+  return std::make_shared<Track>(context, std::move(song), notifier, undoManager, std::move(name),
+                                 channel, patch, std::move(instrumentName), colour, status,
+                                 velocity, attributes, pitchOffset);
 }
 
 }  // namespace qv

@@ -10,9 +10,9 @@
 
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/model/iundoable.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectable.h"
+#include "qvcore/model/iundoable.h"
 #include "qvcore/model/objectattributes.h"
 
 namespace qv {

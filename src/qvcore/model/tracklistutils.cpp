@@ -1,9 +1,9 @@
 #include "qvcore/model/tracklistutils.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"

@@ -68,8 +68,7 @@ void InvertChanged(const UndoObject& entry, Inversion& inversion) {
     return;
   }
   ISong& song = inversion.song;
-  inversion.target.PushBack(
-      UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
+  inversion.target.PushBack(UndoObject::Of(UndoKind::Changed, entry.object, entry.object->Clone()));
   const auto keyBefore = entry.object->GetOrderKey();
   entry.object->RestoreUndoData(entry.snapshot);
   // A restored tick or pitch must be filed under its key again, or the list order breaks.
@@ -80,8 +79,8 @@ void InvertChanged(const UndoObject& entry, Inversion& inversion) {
   inversion.restored.push_back(dynamic_cast<const ISelectable*>(entry.object.get()));
 }
 
-constexpr std::array<InverseStep, 5> kInverseSteps = {
-    nullptr, InvertMarker, InvertAdded, InvertDeleted, InvertChanged};
+constexpr std::array<InverseStep, 5> kInverseSteps = {nullptr, InvertMarker, InvertAdded,
+                                                      InvertDeleted, InvertChanged};
 
 // Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'
 // arrives as M', ek'..e1', M. The last entry never starts a group.
@@ -181,9 +180,8 @@ std::unique_ptr<dlg::IProcessDlg> Undo::OpenProgressBox() const {
 void Undo::Dump() const {
   for (std::size_t i = 0; i < undoList_.Size(); ++i) {
     const UndoObject& entry = undoList_.At(i);
-    QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i,
-                  static_cast<int>(entry.kind), entry.name,
-                  entry.object ? entry.object->GetId() : 0);
+    QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i, static_cast<int>(entry.kind),
+                  entry.name, entry.object ? entry.object->GetId() : 0);
   }
 }
 

@@ -4,10 +4,9 @@
 // inverse. Trims the oldest groups once the undo list grows past twice its limit.
 
 #include <cstdint>
+#include <gsl/pointers>
 #include <memory>
 #include <string>
-
-#include <gsl/pointers>
 
 #include "qvcore/dlg/iprocessdlg.h"
 #include "qvcore/model/iundo.h"

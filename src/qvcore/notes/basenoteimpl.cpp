@@ -1,11 +1,10 @@
 #include "qvcore/notes/basenoteimpl.h"
 
-#include <charconv>
+#include <fmt/format.h>
 
+#include <charconv>
 #include <cstdint>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -63,8 +62,9 @@ BaseNoteImpl::BaseNoteImpl(IQVContext* context, std::weak_ptr<ISong> song, INoti
       status_(status),
       channel_(channel) {}
 
-Expected<std::optional<std::uint8_t>> BaseNoteImpl::ChannelFromSelectedText(
-    std::string_view text, std::uint8_t current, bool oneBased) {
+Expected<std::optional<std::uint8_t>> BaseNoteImpl::ChannelFromSelectedText(std::string_view text,
+                                                                            std::uint8_t current,
+                                                                            bool oneBased) {
   if (text == dlg::kMultipleValues) return std::nullopt;
   if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
   if (StartsWithSign(text)) {
@@ -193,8 +193,8 @@ Expected<std::optional<NotePitch>> BaseNoteImpl::ShiftedPitchInKey(
   }
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get());
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
-  const std::int64_t semitones =
-      std::int64_t{StringToInt(nameText)} + kSemitonesPerOctave * std::int64_t{StringToInt(octaveText)};
+  const std::int64_t semitones = std::int64_t{StringToInt(nameText)} +
+                                 kSemitonesPerOctave * std::int64_t{StringToInt(octaveText)};
   const NotePitch current{GetPitch(), kAccidentalAsKey};
   const std::int64_t midiPitch = PitchUtils::MidiPitchForNotePitch(keyIndex, current) + semitones;
   if (midiPitch < 0 || midiPitch > kHighestMidiPitch) return PitchOutOfRange(octaveText, nameText);

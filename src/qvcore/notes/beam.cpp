@@ -12,10 +12,10 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/model/restoreundoscopeexit.h"
 
 namespace qv {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/notes/ibeam.h"
 
 namespace qv::graphics {

@@ -63,17 +63,16 @@ std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
   const int gap = context.GetLineGap();
   const auto ruler = context.GetLayout().GetRulerFromTick(t1);
   const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
-  std::vector<std::shared_ptr<IDisplayable>> made{MakeDisplayObject(
-      {(left.x + right.x) / 2 + dx, (left.y + right.y) / 2},
-      {left.x - 2 * gap, top - gap, right.x + 2 * gap, bottom + gap}, self, Kind::Beam, ruler,
-      kNoTick)};
+  std::vector<std::shared_ptr<IDisplayable>> made{
+      MakeDisplayObject({(left.x + right.x) / 2 + dx, (left.y + right.y) / 2},
+                        {left.x - 2 * gap, top - gap, right.x + 2 * gap, bottom + gap}, self,
+                        Kind::Beam, ruler, kNoTick)};
   const ControlFlags* flags = context.GetControlFlags();
   if ((flags == nullptr || flags->selectBeamEnds) && !AtOneX(*e.first, *e.last)) {
     made.push_back(MakeDisplayObject({left.x + dx, left.y}, {left.x, left.y, left.x, left.y}, self,
                                      Kind::BeamLeft, ruler, kNoTick));
-    made.push_back(MakeDisplayObject({right.x + dx, right.y},
-                                     {right.x, right.y, right.x, right.y}, self, Kind::BeamRight,
-                                     ruler, kNoTick));
+    made.push_back(MakeDisplayObject({right.x + dx, right.y}, {right.x, right.y, right.x, right.y},
+                                     self, Kind::BeamRight, ruler, kNoTick));
   }
   return made;
 }
@@ -85,9 +84,9 @@ void Beam::StartDrag(DisplayObjectType kind) {
   if (!first || !last || AtOneX(*first, *last)) return;
   const auto song = LockSong("attempting to lock song");
   if (!song) return;
-  const int name = kind == Kind::Beam                                   ? kMoveBeamName
+  const int name = kind == Kind::Beam                                  ? kMoveBeamName
                    : kind == Kind::BeamLeft || kind == Kind::BeamRight ? kAdjustBeamName
-                                                                        : 0;
+                                                                       : 0;
   if (name != 0) song->StartNewOperation(ResourceStrings::GetString(name), kUndoableOperation);
 }
 
@@ -98,8 +97,8 @@ void Beam::Finish(const CursorPos& position) {
              dragKind_);
 }
 
-void Beam::FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down,
-                      geom::Point<int> up, DisplayObjectType kind) {
+void Beam::FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down, geom::Point<int> up,
+                      DisplayObjectType kind) {
   IQVContext& context = *GetContext();
   if (context.GetPlayerStatus() == kPlaying) return;
   const auto first = GetFirstNote();
@@ -108,8 +107,7 @@ void Beam::FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down,
   int extension = context.GetDisplaySettings().minBeamExtension;
   if (first->IsGraceNote()) extension /= 2;
   const int gap = context.GetLineGap();
-  const int steps =
-      gap <= 0 ? 0 : static_cast<int>(std::round((up.y - down.y) * 2.0 / gap));
+  const int steps = gap <= 0 ? 0 : static_cast<int>(std::round((up.y - down.y) * 2.0 / gap));
   if (kind == Kind::BeamLeft) {
     SetLeftPitch(leftPitch_ - steps);
   } else if (kind == Kind::BeamRight) {

@@ -45,9 +45,8 @@ class IConnectorFactory {
   virtual ~IConnectorFactory() = default;
 
   // A beam with no notes, tick and pitch -1; not added to the song.
-  [[nodiscard]] virtual std::shared_ptr<IBeam> MakeBeam(const ConnectorOwner& owner,
-                                                        int leftPitch, int rightPitch,
-                                                        int orientation) = 0;
+  [[nodiscard]] virtual std::shared_ptr<IBeam> MakeBeam(const ConnectorOwner& owner, int leftPitch,
+                                                        int rightPitch, int orientation) = 0;
   [[nodiscard]] virtual std::shared_ptr<ITie> MakeTie(const ConnectorOwner& owner,
                                                       std::shared_ptr<ITieable> start,
                                                       std::shared_ptr<ITieable> end,
@@ -56,9 +55,11 @@ class IConnectorFactory {
                                                         std::shared_ptr<ITieable> start,
                                                         std::shared_ptr<ITieable> end,
                                                         CurveShape shape) = 0;
-  [[nodiscard]] virtual std::shared_ptr<ITuplet> MakeTuplet(
-      const ConnectorOwner& owner, std::shared_ptr<ITieable> start, std::shared_ptr<ITieable> end,
-      ObjectAttributes attributes, CurveShape shape, int numberToShow) = 0;
+  [[nodiscard]] virtual std::shared_ptr<ITuplet> MakeTuplet(const ConnectorOwner& owner,
+                                                            std::shared_ptr<ITieable> start,
+                                                            std::shared_ptr<ITieable> end,
+                                                            ObjectAttributes attributes,
+                                                            CurveShape shape, int numberToShow) = 0;
 };
 
 class ConnectorFactory {

@@ -192,8 +192,8 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
       return {};
     }
     if (e) {
-      add({*x0 + (e->x - *x0) / 2, e->y + h}, CurveBox({*x0, e->y + h}, *e, h, g),
-          GetDisplayKind(), second);
+      add({*x0 + (e->x - *x0) / 2, e->y + h}, CurveBox({*x0, e->y + h}, *e, h, g), GetDisplayKind(),
+          second);
       handle(*e, endHandle, second);
     } else {
       QV_LOG_ERROR("curve end: {}", e.error());
@@ -233,7 +233,9 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
     return std::clamp(value, static_cast<double>(low), static_cast<double>(high));
   };
   auto away = [&](Point base, Point at) { return (up ? base.y - at.y : at.y - base.y) / L; };
-  auto out = [&](int y, double tenths) { return up ? y - Round(tenths * L) : y + Round(tenths * L); };
+  auto out = [&](int y, double tenths) {
+    return up ? y - Round(tenths * L) : y + Round(tenths * L);
+  };
   auto middleY = [&] {
     lm->y = s->y + (e->y - s->y) / 2;
     m->y = out(lm->y, midOffset_);
@@ -299,19 +301,18 @@ void TieImpl<Interface>::Finish(const CursorPos& position) {
   Tweak(graphics::OutputDeviceType::Display, position.pt, dragKind_, false);
 }
 
-#define QV_CURVE_GEOMETRY(Interface)                                                          \
-  template Expected<Point> TieImpl<Interface>::GetStartPos(graphics::OutputDeviceType) const; \
-  template Expected<Point> TieImpl<Interface>::GetEndPos(graphics::OutputDeviceType) const;   \
-  template Expected<Point> TieImpl<Interface>::GetLineMidpoint(graphics::OutputDeviceType)    \
-      const;                                                                                  \
-  template Expected<Point> TieImpl<Interface>::GetMidPos(graphics::OutputDeviceType) const;   \
-  template DisplayObjectType TieImpl<Interface>::GetDisplayKind() const;                      \
-  template DisplayObjectType TieImpl<Interface>::GetStartHandleKind() const;                  \
-  template DisplayObjectType TieImpl<Interface>::GetEndHandleKind() const;                    \
-  template std::vector<std::shared_ptr<IDisplayable>>                                         \
-  TieImpl<Interface>::CreateDisplayObjects(graphics::OutputDeviceType);                       \
-  template TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(                         \
-      graphics::OutputDeviceType, Point, DisplayObjectType, bool);                            \
+#define QV_CURVE_GEOMETRY(Interface)                                                              \
+  template Expected<Point> TieImpl<Interface>::GetStartPos(graphics::OutputDeviceType) const;     \
+  template Expected<Point> TieImpl<Interface>::GetEndPos(graphics::OutputDeviceType) const;       \
+  template Expected<Point> TieImpl<Interface>::GetLineMidpoint(graphics::OutputDeviceType) const; \
+  template Expected<Point> TieImpl<Interface>::GetMidPos(graphics::OutputDeviceType) const;       \
+  template DisplayObjectType TieImpl<Interface>::GetDisplayKind() const;                          \
+  template DisplayObjectType TieImpl<Interface>::GetStartHandleKind() const;                      \
+  template DisplayObjectType TieImpl<Interface>::GetEndHandleKind() const;                        \
+  template std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObjects(   \
+      graphics::OutputDeviceType);                                                                \
+  template TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(                             \
+      graphics::OutputDeviceType, Point, DisplayObjectType, bool);                                \
   template void TieImpl<Interface>::Finish(const CursorPos&);
 
 QV_CURVE_GEOMETRY(ITie)

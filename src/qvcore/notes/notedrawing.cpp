@@ -26,13 +26,13 @@ using Rect = geom::Rect<int>;
 using Point = geom::Point<int>;
 
 struct StemLengths {
-  int upTimes2;    // in half line gaps
+  int upTimes2;  // in half line gaps
   int downTimes2;
 };
 
 // By note value, HemiDemiSemiQuaver first; Invalid takes the first row.
-constexpr std::array<StemLengths, 8> kStemLengths{{
-    {10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
+constexpr std::array<StemLengths, 8> kStemLengths{
+    {{10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
 
 bool IsWhole(NoteType type) { return type == NoteType::Semibreve || type == NoteType::Breve; }
 
@@ -74,10 +74,10 @@ geom::Rect<int> Note::GetExtents() const {
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
   if (IsWhole(value.noteType)) rect = {-3 * g / 2, -2 * g, -3 * g / 2 + 4 * g, 2 * g};
   const AccidentalCode accidental = GetAccidental();
-  const int widen = accidental >= accidental::kFlat && accidental <= accidental::kNatural ? 2 * g
-                    : accidental == accidental::kDoubleFlat || accidental == accidental::kDoubleSharp
-                        ? 4 * g
-                        : 0;
+  const int widen =
+      accidental >= accidental::kFlat && accidental <= accidental::kNatural             ? 2 * g
+      : accidental == accidental::kDoubleFlat || accidental == accidental::kDoubleSharp ? 4 * g
+                                                                                        : 0;
   rect.left -= widen;
   rect.right += widen;
   if (value.dots == 2) rect.right += g;
@@ -174,10 +174,8 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     const int low = std::min(startY, endY);
     const int high = std::max(startY, endY);
     add({stemX, startY}, {stemX - g / 2, low, stemX + g / 2, high}, Kind::NoteStem);
-    if (static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver) &&
-        !IsTailHidden()) {
-      add({*x - HW / 2, *y + G / 2 + 1}, {stemX - g / 2, low, stemX + 2 * G, high},
-          Kind::NoteTail);
+    if (static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver) && !IsTailHidden()) {
+      add({*x - HW / 2, *y + G / 2 + 1}, {stemX - g / 2, low, stemX + 2 * G, high}, Kind::NoteTail);
     }
   }
   // Articulation: on the side away from the stem, or above the stem end.

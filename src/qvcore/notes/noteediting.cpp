@@ -1,18 +1,18 @@
 // The note's part of the Edit Note and Edit Selected dialogs. Every typed text is read before
 // anything is applied: a text that does not read changes nothing and is reported.
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "common/log.h"
+#include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "notifier/notifiertypes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
@@ -50,7 +50,8 @@ Expected<double> ReadDouble(const std::string& text) {
 
 Expected<Tick> ReadTick(const std::string& text) {
   const auto value = StoiText(text);
-  if (!value) return std::unexpected(Error::Make(fmt::format("unable to convert {} to Tick.", text)));
+  if (!value)
+    return std::unexpected(Error::Make(fmt::format("unable to convert {} to Tick.", text)));
   return *value;
 }
 

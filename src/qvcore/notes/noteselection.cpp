@@ -1,21 +1,21 @@
 // The note's answers to a double-click and to the selection commands.
-#include <unordered_set>
-
 #include <fmt/format.h>
 
+#include <unordered_set>
+
 #include "common/log.h"
-#include "qvcore/dlg/editselectedargs.h"
-#include "qvcore/model/selectionreadout.h"
-#include "qvcore/model/stave.h"
-#include "qvcore/model/timesigutils.h"
-#include "qvcore/model/track.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/selectionreadout.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
@@ -96,12 +96,12 @@ void Note::SelectSpecial(const SelectCriteria& criteria) {
   if (!song) return;
   const ControlFlags* flags = GetContext()->GetControlFlags();
   const int pitch = flags && flags->useMidiForNoteComparison ? GetMidiPitch() : GetPitch();
-  const bool matches =
-      (!criteria.track || criteria.track == GetTrack()) &&
-      (!criteria.stave || criteria.stave == GetStave()) &&
-      (criteria.extra1 == 0 || criteria.extra1 == duration_) && criteria.pitchFrom <= pitch &&
-      pitch <= criteria.pitchTo && criteria.tickFrom <= GetTick() && GetTick() <= criteria.tickTo &&
-      (criteria.extra2 == kAnyPatch || criteria.extra2 == patch_);
+  const bool matches = (!criteria.track || criteria.track == GetTrack()) &&
+                       (!criteria.stave || criteria.stave == GetStave()) &&
+                       (criteria.extra1 == 0 || criteria.extra1 == duration_) &&
+                       criteria.pitchFrom <= pitch && pitch <= criteria.pitchTo &&
+                       criteria.tickFrom <= GetTick() && GetTick() <= criteria.tickTo &&
+                       (criteria.extra2 == kAnyPatch || criteria.extra2 == patch_);
   if (matches) Select(*song, std::static_pointer_cast<ITieable>(shared_from_this()));
 }
 

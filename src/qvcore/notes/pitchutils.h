@@ -79,8 +79,7 @@ class PitchUtils {
   // The stave under y and the stave position there (35 on the middle line), whatever the type.
   [[nodiscard]] static StavePitch GetStaveAndPitchFromY(const Layout& layout,
                                                         graphics::OutputDeviceType device,
-                                                        const std::shared_ptr<Stave>& hint,
-                                                        int y);
+                                                        const std::shared_ptr<Stave>& hint, int y);
   // Type 2 reads a stave position, type 1 a pitch under the default clef, any other type a
   // pitch under the clef kind at the tick. The stave is empty when none is found or it is gone.
   [[nodiscard]] static std::pair<std::shared_ptr<Stave>, int> GetStaveAndPitchFromYForType(

@@ -56,9 +56,9 @@ class SoundingKeys::Walk {
     if (!track || continued_.contains(note->GetId())) return std::nullopt;
     const auto stave = note->GetStave();
     const auto& song = keys_.song_;
-    const Bar bar = bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), note->GetTick(),
-                                                 keys_.crotchet_, keys_.meter_.numerator,
-                                                 keys_.meter_.denominator);
+    const Bar bar =
+        bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), note->GetTick(), keys_.crotchet_,
+                                     keys_.meter_.numerator, keys_.meter_.denominator);
     const std::int32_t keyIndex = keys_.staveKeys_.At(stave.get(), note->GetTick());
     return Place{std::move(note), stave.get(), track.get(), bar, keyIndex};
   }

@@ -8,8 +8,8 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/model/track.h"
 #include "qvcore/model/restoreundoscopeexit.h"
+#include "qvcore/model/track.h"
 
 namespace qv {
 namespace {

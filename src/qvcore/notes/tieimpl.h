@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "qvcore/display/displayobjecttype.h"

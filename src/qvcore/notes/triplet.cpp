@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/edits/tupletedits.h"
 
 namespace qv {
 namespace {

@@ -133,8 +133,8 @@ void Beam(Cairo cr, bool flipped) {
 void Curve(Cairo cr, double x0, double x1, double y, double bulge) {
   cairo_move_to(cr, x0, y);
   cairo_curve_to(cr, x0 + (x1 - x0) * 0.25, y + bulge, x0 + (x1 - x0) * 0.75, y + bulge, x1, y);
-  cairo_curve_to(cr, x0 + (x1 - x0) * 0.75, y + bulge * 0.7, x0 + (x1 - x0) * 0.25,
-                 y + bulge * 0.7, x0, y);
+  cairo_curve_to(cr, x0 + (x1 - x0) * 0.75, y + bulge * 0.7, x0 + (x1 - x0) * 0.25, y + bulge * 0.7,
+                 x0, y);
   cairo_fill(cr);
 }
 
@@ -409,7 +409,8 @@ BarPicture DrawBarPicture(std::uint16_t bitmapId, int scale) {
     Draw(cr.get(), bitmapId);
   }
   cairo_surface_flush(surface.get());
-  BarPicture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  BarPicture picture{width, height,
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {

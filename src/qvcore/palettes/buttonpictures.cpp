@@ -61,75 +61,132 @@ constexpr int kGlyphEm = 0;
 
 constexpr auto kPairs = std::to_array<std::array<Picture, 2>>({
     // Note values, dots, head type, stem direction.
-    Pair(2106, 2107, Art::Note, 7), Pair(2110, 2111, Art::Note, 6), Pair(2112, 2113, Art::Note, 5),
-    Pair(2116, 2117, Art::Note, 4), Pair(2120, 2121, Art::Note, 3), Pair(3000, 3001, Art::Note, 2),
-    Pair(2114, 2115, Art::Note, 1), Pair(2118, 2119, Art::Note, 0), Pair(2123, 2124, Art::Dots, 1),
+    Pair(2106, 2107, Art::Note, 7),
+    Pair(2110, 2111, Art::Note, 6),
+    Pair(2112, 2113, Art::Note, 5),
+    Pair(2116, 2117, Art::Note, 4),
+    Pair(2120, 2121, Art::Note, 3),
+    Pair(3000, 3001, Art::Note, 2),
+    Pair(2114, 2115, Art::Note, 1),
+    Pair(2118, 2119, Art::Note, 0),
+    Pair(2123, 2124, Art::Dots, 1),
     Pair(2029, 2030, Art::DrumNote),
     // Accidentals and accents.
-    Pair(2241, 2242, Art::Glyph, 109, 30), Pair(2053, 2054, Art::Glyph, 110, 30),
-    Pair(2103, 2104, Art::Glyph, 111, 30), Pair(2000, 2001, Art::Glyph, 72, kAccentEm),
-    Pair(2002, 2003, Art::Glyph, 73, kAccentEm), Pair(2004, 2005, Art::Glyph, 74, kAccentEm),
-    Pair(2008, 2009, Art::Glyph, 69, kAccentEm), Pair(2006, 2007, Art::Glyph, 75, kAccentEm),
+    Pair(2241, 2242, Art::Glyph, 109, 30),
+    Pair(2053, 2054, Art::Glyph, 110, 30),
+    Pair(2103, 2104, Art::Glyph, 111, 30),
+    Pair(2000, 2001, Art::Glyph, 72, kAccentEm),
+    Pair(2002, 2003, Art::Glyph, 73, kAccentEm),
+    Pair(2004, 2005, Art::Glyph, 74, kAccentEm),
+    Pair(2008, 2009, Art::Glyph, 69, kAccentEm),
+    Pair(2006, 2007, Art::Glyph, 75, kAccentEm),
     // Rests.
-    Pair(2225, 2226, Art::RestOnLine, 115, 1), Pair(2227, 2228, Art::RestOnLine, 114, 0),
-    Pair(2229, 2230, Art::Glyph, 116, 30), Pair(2231, 2232, Art::Glyph, 117, 30),
-    Pair(2233, 2234, Art::Glyph, 118, 30), Pair(2235, 2236, Art::Glyph, 119, 30),
+    Pair(2225, 2226, Art::RestOnLine, 115, 1),
+    Pair(2227, 2228, Art::RestOnLine, 114, 0),
+    Pair(2229, 2230, Art::Glyph, 116, 30),
+    Pair(2231, 2232, Art::Glyph, 117, 30),
+    Pair(2233, 2234, Art::Glyph, 118, 30),
+    Pair(2235, 2236, Art::Glyph, 119, 30),
     Pair(2237, 2238, Art::Glyph, 120, 30),
     // Time signatures.
-    Pair(2271, 2272, Art::TimeSig, 2, 2), Pair(2273, 2274, Art::TimeSig, 2, 4),
-    Pair(2275, 2276, Art::TimeSig, 2, 8), Pair(2277, 2278, Art::TimeSig, 3, 2),
-    Pair(2279, 2280, Art::TimeSig, 3, 4), Pair(2281, 2282, Art::TimeSig, 3, 8),
-    Pair(2283, 2284, Art::TimeSig, 4, 2), Pair(2285, 2286, Art::TimeSig, 4, 4),
-    Pair(2287, 2288, Art::TimeSig, 4, 8), Pair(2296, 2299, Art::TimeSig, 0, 0),
-    Pair(2297, 2300, Art::Glyph, 47, 26), Pair(2298, 2301, Art::Glyph, 45, 26),
+    Pair(2271, 2272, Art::TimeSig, 2, 2),
+    Pair(2273, 2274, Art::TimeSig, 2, 4),
+    Pair(2275, 2276, Art::TimeSig, 2, 8),
+    Pair(2277, 2278, Art::TimeSig, 3, 2),
+    Pair(2279, 2280, Art::TimeSig, 3, 4),
+    Pair(2281, 2282, Art::TimeSig, 3, 8),
+    Pair(2283, 2284, Art::TimeSig, 4, 2),
+    Pair(2285, 2286, Art::TimeSig, 4, 4),
+    Pair(2287, 2288, Art::TimeSig, 4, 8),
+    Pair(2296, 2299, Art::TimeSig, 0, 0),
+    Pair(2297, 2300, Art::Glyph, 47, 26),
+    Pair(2298, 2301, Art::Glyph, 45, 26),
     // Clefs.
-    Pair(2267, 2268, Art::Glyph, 71), Pair(2015, 2016, Art::Glyph, 70),
-    Pair(2012, 2013, Art::Glyph, 67), Pair(2255, 2256, Art::Glyph, 68),
-    Pair(2318, 2320, Art::Glyph, 81), Pair(2319, 2321, Art::Glyph, 82),
+    Pair(2267, 2268, Art::Glyph, 71),
+    Pair(2015, 2016, Art::Glyph, 70),
+    Pair(2012, 2013, Art::Glyph, 67),
+    Pair(2255, 2256, Art::Glyph, 68),
+    Pair(2318, 2320, Art::Glyph, 81),
+    Pair(2319, 2321, Art::Glyph, 82),
     // Dynamics.
-    Pair(2039, 2040, Art::Glyph, 163), Pair(2037, 2038, Art::Glyph, 162),
-    Pair(2035, 2036, Art::Glyph, 161, 30), Pair(2041, 2042, Art::Glyph, 164),
-    Pair(2043, 2044, Art::Glyph, 165, 30), Pair(2045, 2046, Art::Glyph, 166),
-    Pair(2047, 2048, Art::Glyph, 167, 30), Pair(2049, 2050, Art::Glyph, 168),
-    Pair(2051, 2052, Art::Glyph, 169), Pair(2031, 2032, Art::Glyph, 170),
+    Pair(2039, 2040, Art::Glyph, 163),
+    Pair(2037, 2038, Art::Glyph, 162),
+    Pair(2035, 2036, Art::Glyph, 161, 30),
+    Pair(2041, 2042, Art::Glyph, 164),
+    Pair(2043, 2044, Art::Glyph, 165, 30),
+    Pair(2045, 2046, Art::Glyph, 166),
+    Pair(2047, 2048, Art::Glyph, 167, 30),
+    Pair(2049, 2050, Art::Glyph, 168),
+    Pair(2051, 2052, Art::Glyph, 169),
+    Pair(2031, 2032, Art::Glyph, 170),
     Pair(2033, 2034, Art::Glyph, 171),
     // Key signatures.
-    Pair(2082, 2083, Art::KeySig, -1), Pair(2064, 2065, Art::KeySig, -2),
-    Pair(2076, 2077, Art::KeySig, -3), Pair(2060, 2061, Art::KeySig, -4),
-    Pair(2072, 2073, Art::KeySig, -5), Pair(2084, 2085, Art::KeySig, -6),
-    Pair(2068, 2069, Art::KeySig, -7), Pair(2086, 2087, Art::KeySig, 1),
-    Pair(2074, 2075, Art::KeySig, 2), Pair(2062, 2063, Art::KeySig, 3),
-    Pair(2078, 2079, Art::KeySig, 4), Pair(2066, 2067, Art::KeySig, 5),
-    Pair(2080, 2081, Art::KeySig, 6), Pair(2070, 2071, Art::KeySig, 7),
+    Pair(2082, 2083, Art::KeySig, -1),
+    Pair(2064, 2065, Art::KeySig, -2),
+    Pair(2076, 2077, Art::KeySig, -3),
+    Pair(2060, 2061, Art::KeySig, -4),
+    Pair(2072, 2073, Art::KeySig, -5),
+    Pair(2084, 2085, Art::KeySig, -6),
+    Pair(2068, 2069, Art::KeySig, -7),
+    Pair(2086, 2087, Art::KeySig, 1),
+    Pair(2074, 2075, Art::KeySig, 2),
+    Pair(2062, 2063, Art::KeySig, 3),
+    Pair(2078, 2079, Art::KeySig, 4),
+    Pair(2066, 2067, Art::KeySig, 5),
+    Pair(2080, 2081, Art::KeySig, 6),
+    Pair(2070, 2071, Art::KeySig, 7),
     // MIDI events and tempo.
-    Pair(2097, 2098, Art::Glyph, 58, 40), Pair(2099, 2100, Art::Glyph, 59, 40),
-    Pair(2095, 2096, Art::Glyph, 60, 40), Pair(2101, 2102, Art::Glyph, 61, 40),
+    Pair(2097, 2098, Art::Glyph, 58, 40),
+    Pair(2099, 2100, Art::Glyph, 59, 40),
+    Pair(2095, 2096, Art::Glyph, 60, 40),
+    Pair(2101, 2102, Art::Glyph, 61, 40),
     Pair(2253, 2254, Art::Glyph, 62, 40),
     // Ornaments.
-    Pair(2151, 2152, Art::Glyph, 130, 30), Pair(2163, 2164, Art::Glyph, 131, 30),
-    Pair(2165, 2166, Art::Glyph, 132, 30), Pair(2167, 2168, Art::Glyph, 133, 30),
-    Pair(2169, 2170, Art::Glyph, 134, 30), Pair(2171, 2172, Art::Glyph, 135, 30),
-    Pair(2173, 2174, Art::Glyph, 136, 30), Pair(2175, 2176, Art::Glyph, 137, 30),
-    Pair(2177, 2178, Art::Glyph, 138, 30), Pair(2131, 2132, Art::Glyph, 139, 30),
-    Pair(2133, 2134, Art::Glyph, 140, 30), Pair(2135, 2136, Art::Glyph, 145, 30),
-    Pair(2137, 2138, Art::Glyph, 146, 30), Pair(2139, 2140, Art::Glyph, 147, 30),
-    Pair(2141, 2142, Art::Glyph, 148, 30), Pair(2322, 2323, Art::Glyph, 65, 30),
-    Pair(2143, 2144, Art::Glyph, 149, 30), Pair(2145, 2146, Art::Glyph, 150, 30),
-    Pair(2147, 2148, Art::Glyph, 151, 30), Pair(2149, 2150, Art::Glyph, 152, 30),
-    Pair(2153, 2154, Art::Glyph, 153, 30), Pair(2155, 2156, Art::Glyph, 154, 30),
-    Pair(2157, 2158, Art::Glyph, 155, 30), Pair(2159, 2160, Art::Glyph, 156, 30),
+    Pair(2151, 2152, Art::Glyph, 130, 30),
+    Pair(2163, 2164, Art::Glyph, 131, 30),
+    Pair(2165, 2166, Art::Glyph, 132, 30),
+    Pair(2167, 2168, Art::Glyph, 133, 30),
+    Pair(2169, 2170, Art::Glyph, 134, 30),
+    Pair(2171, 2172, Art::Glyph, 135, 30),
+    Pair(2173, 2174, Art::Glyph, 136, 30),
+    Pair(2175, 2176, Art::Glyph, 137, 30),
+    Pair(2177, 2178, Art::Glyph, 138, 30),
+    Pair(2131, 2132, Art::Glyph, 139, 30),
+    Pair(2133, 2134, Art::Glyph, 140, 30),
+    Pair(2135, 2136, Art::Glyph, 145, 30),
+    Pair(2137, 2138, Art::Glyph, 146, 30),
+    Pair(2139, 2140, Art::Glyph, 147, 30),
+    Pair(2141, 2142, Art::Glyph, 148, 30),
+    Pair(2322, 2323, Art::Glyph, 65, 30),
+    Pair(2143, 2144, Art::Glyph, 149, 30),
+    Pair(2145, 2146, Art::Glyph, 150, 30),
+    Pair(2147, 2148, Art::Glyph, 151, 30),
+    Pair(2149, 2150, Art::Glyph, 152, 30),
+    Pair(2153, 2154, Art::Glyph, 153, 30),
+    Pair(2155, 2156, Art::Glyph, 154, 30),
+    Pair(2157, 2158, Art::Glyph, 155, 30),
+    Pair(2159, 2160, Art::Glyph, 156, 30),
     Pair(2161, 2162, Art::Glyph, 160, 30),
     // Play marks.
-    Pair(2183, 2184, Art::Glyph, 36, 40), Pair(2181, 2182, Art::Glyph, 37, 40),
-    Pair(2193, 2194, Art::Glyph, 34, 40), Pair(2191, 2192, Art::Glyph, 35, 40),
+    Pair(2183, 2184, Art::Glyph, 36, 40),
+    Pair(2181, 2182, Art::Glyph, 37, 40),
+    Pair(2193, 2194, Art::Glyph, 34, 40),
+    Pair(2191, 2192, Art::Glyph, 35, 40),
     // Regions, bars and spacers.
-    Pair(2207, 2208, Art::Pedal), Pair(2209, 2210, Art::PedalUp),
-    Pair(2211, 2212, Art::DoubleBar), Pair(2213, 2214, Art::EndBar),
-    Pair(2215, 2216, Art::RepeatStart), Pair(2217, 2218, Art::RepeatEnd),
-    Pair(2219, 2220, Art::Hairpin, 1), Pair(2221, 2222, Art::Hairpin, 0),
-    Pair(2223, 2224, Art::Octave, 0), Pair(2197, 2198, Art::Octave, 1),
-    Pair(2199, 2200, Art::RepeatBracket, 1), Pair(2201, 2202, Art::RepeatBracket, 2),
-    Pair(2203, 2204, Art::Pad), Pair(2205, 2206, Art::Glyph, 40, 40),
+    Pair(2207, 2208, Art::Pedal),
+    Pair(2209, 2210, Art::PedalUp),
+    Pair(2211, 2212, Art::DoubleBar),
+    Pair(2213, 2214, Art::EndBar),
+    Pair(2215, 2216, Art::RepeatStart),
+    Pair(2217, 2218, Art::RepeatEnd),
+    Pair(2219, 2220, Art::Hairpin, 1),
+    Pair(2221, 2222, Art::Hairpin, 0),
+    Pair(2223, 2224, Art::Octave, 0),
+    Pair(2197, 2198, Art::Octave, 1),
+    Pair(2199, 2200, Art::RepeatBracket, 1),
+    Pair(2201, 2202, Art::RepeatBracket, 2),
+    Pair(2203, 2204, Art::Pad),
+    Pair(2205, 2206, Art::Glyph, 40, 40),
     Pair(2294, 2295, Art::MultiBarRest),
 });
 
@@ -210,9 +267,12 @@ class GlyphSet {
       cairo_text_extents_t e;
       cairo_glyph_extents(cr_, &glyph, 1, &e);
       const Ink one{placed.x * 100 + e.x_bearing, placed.y * 100 + e.y_bearing,
-                    placed.x * 100 + e.x_bearing + e.width, placed.y * 100 + e.y_bearing + e.height};
-      if (ink) ink->Add(one);
-      else ink = one;
+                    placed.x * 100 + e.x_bearing + e.width,
+                    placed.y * 100 + e.y_bearing + e.height};
+      if (ink)
+        ink->Add(one);
+      else
+        ink = one;
     }
     return ink;
   }
@@ -257,7 +317,8 @@ std::optional<Fitted> Fit(GlyphSet& set, const std::vector<PlacedGlyph>& glyphs,
 
 void DrawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double maxEm) {
   GlyphSet set(cr);
-  if (const auto fitted = Fit(set, glyphs, maxEm)) set.Draw(glyphs, fitted->em, fitted->x, fitted->y);
+  if (const auto fitted = Fit(set, glyphs, maxEm))
+    set.Draw(glyphs, fitted->em, fitted->x, fitted->y);
 }
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width = kLine) {
@@ -303,12 +364,15 @@ void DrawNote(cairo_t* cr, int noteType, bool stemDown, SymbolIndex drumHead = 0
   const double middle = (head->top + head->bottom) / 2;
   const double stemWidth = 5;
   const double x = stemDown ? head->left + stemWidth / 2 : head->right - stemWidth / 2;
-  const double end = stemDown ? std::max(middle + stem, all->bottom) : std::min(middle - stem, all->top);
-  const Ink stemInk{x - stemWidth / 2, std::min(middle, end), x + stemWidth / 2, std::max(middle, end)};
+  const double end =
+      stemDown ? std::max(middle + stem, all->bottom) : std::min(middle - stem, all->top);
+  const Ink stemInk{x - stemWidth / 2, std::min(middle, end), x + stemWidth / 2,
+                    std::max(middle, end)};
   const auto fitted = Fit(set, glyphs, 0, stemInk);
   if (!fitted) return;
   set.Draw(glyphs, fitted->em, fitted->x, fitted->y);
-  Line(cr, fitted->X(x), fitted->Y(middle), fitted->X(x), fitted->Y(end), std::max(kLine, fitted->em * 0.05));
+  Line(cr, fitted->X(x), fitted->Y(middle), fitted->X(x), fitted->Y(end),
+       std::max(kLine, fitted->em * 0.05));
 }
 
 // The semibreve and minim rests look alike but for the stave line they hang from or sit on.
@@ -340,7 +404,8 @@ void DrawKeySig(cairo_t* cr, int count) {
   constexpr double kTop = 5.5;
   // Grey lines, so that the accidentals stand out at a small size.
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
-  for (int line = 0; line < 5; ++line) Line(cr, 1, kTop + line * kGap + 0.5, 29, kTop + line * kGap + 0.5);
+  for (int line = 0; line < 5; ++line)
+    Line(cr, 1, kTop + line * kGap + 0.5, 29, kTop + line * kGap + 0.5);
   cairo_set_source_rgb(cr, 0, 0, 0);
   // Staff steps below the top line (half gaps) of each accidental.
   constexpr std::array<int, 7> kSharpSteps{0, 3, -1, 2, 5, 1, 4};
@@ -474,25 +539,57 @@ void DrawPedal(cairo_t* cr, bool up) {
 
 void Paint(cairo_t* cr, const Picture& picture) {
   switch (picture.art) {
-    case Art::Glyph: DrawGlyphs(cr, {{picture.a, 0, 0}}, picture.b); break;
-    case Art::Note: DrawNote(cr, picture.a, picture.b == 1); break;
-    case Art::DrumNote: DrawNote(cr, 4, false, 100); break;
-    case Art::Dots: DrawDots(cr, picture.a); break;
-    case Art::RestOnLine: DrawRestOnLine(cr, picture.a, picture.b == 1); break;
-    case Art::DoubleFlat: DrawGlyphs(cr, {{110, 0, 0}, {110, 0.17, 0}}, 30); break;
-    case Art::KeySig: DrawKeySig(cr, picture.a); break;
-    case Art::TimeSig: DrawTimeSig(cr, picture.a, picture.b); break;
+    case Art::Glyph:
+      DrawGlyphs(cr, {{picture.a, 0, 0}}, picture.b);
+      break;
+    case Art::Note:
+      DrawNote(cr, picture.a, picture.b == 1);
+      break;
+    case Art::DrumNote:
+      DrawNote(cr, 4, false, 100);
+      break;
+    case Art::Dots:
+      DrawDots(cr, picture.a);
+      break;
+    case Art::RestOnLine:
+      DrawRestOnLine(cr, picture.a, picture.b == 1);
+      break;
+    case Art::DoubleFlat:
+      DrawGlyphs(cr, {{110, 0, 0}, {110, 0.17, 0}}, 30);
+      break;
+    case Art::KeySig:
+      DrawKeySig(cr, picture.a);
+      break;
+    case Art::TimeSig:
+      DrawTimeSig(cr, picture.a, picture.b);
+      break;
     case Art::DoubleBar:
     case Art::EndBar:
     case Art::RepeatStart:
-    case Art::RepeatEnd: DrawBars(cr, picture.art); break;
-    case Art::Hairpin: DrawHairpin(cr, picture.a == 1); break;
-    case Art::Octave: DrawOctave(cr, picture.a == 1); break;
-    case Art::RepeatBracket: DrawRepeatBracket(cr, picture.a); break;
-    case Art::Pad: DrawPad(cr); break;
-    case Art::MultiBarRest: DrawMultiBarRest(cr); break;
-    case Art::Pedal: DrawPedal(cr, false); break;
-    case Art::PedalUp: DrawPedal(cr, true); break;
+    case Art::RepeatEnd:
+      DrawBars(cr, picture.art);
+      break;
+    case Art::Hairpin:
+      DrawHairpin(cr, picture.a == 1);
+      break;
+    case Art::Octave:
+      DrawOctave(cr, picture.a == 1);
+      break;
+    case Art::RepeatBracket:
+      DrawRepeatBracket(cr, picture.a);
+      break;
+    case Art::Pad:
+      DrawPad(cr);
+      break;
+    case Art::MultiBarRest:
+      DrawMultiBarRest(cr);
+      break;
+    case Art::Pedal:
+      DrawPedal(cr, false);
+      break;
+    case Art::PedalUp:
+      DrawPedal(cr, true);
+      break;
   }
 }
 
@@ -517,7 +614,8 @@ ButtonImage ButtonPictures::Render(std::uint16_t id, int scale) {
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   Paint(cr.get(), *picture);
   cairo_surface_flush(surface.get());
-  ButtonImage image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+  ButtonImage image{width, height,
+                    std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int row = 0; row < height; ++row) {

@@ -5,10 +5,10 @@
 // only.
 //
 //   IconBarController bar(context, notifier, [&](int command) { frame.PostCommand(command); },
-//                         [&](std::size_t button, int state) { buttons[button]->SetState(state); });
+//                         [&](std::size_t button, int state) { buttons[button]->SetState(state);
+//                         });
 
 #include <boost/signals2/connection.hpp>
-
 #include <cstddef>
 #include <functional>
 #include <gsl/pointers>

@@ -16,8 +16,8 @@ struct ToolButton {
   std::uint16_t bitmapId = 0;
   std::uint16_t pressedBitmapId = 0;    // 0: none
   std::uint16_t alternateBitmapId = 0;  // 0: none
-  int toolId = 0;           // 0: the button posts postedCommand
-  int alternateToolId = 0;  // 0: no inverted variant
+  int toolId = 0;                       // 0: the button posts postedCommand
+  int alternateToolId = 0;              // 0: no inverted variant
   int postedCommand = 0;
   int tooltipText = 0;  // string-table number
 };

@@ -93,8 +93,12 @@ void ListPaletteController::ReleaseButtons() {
 
 void ListPaletteController::OnChoose(const std::string& line) {
   switch (Spec().kind) {
-    case PaletteKind::GuitarTab: ChooseGuitarTab(line); break;
-    case PaletteKind::Symbol: ChooseSymbol(line); break;
+    case PaletteKind::GuitarTab:
+      ChooseGuitarTab(line);
+      break;
+    case PaletteKind::Symbol:
+      ChooseSymbol(line);
+      break;
     case PaletteKind::Track: {
       const std::string name = NameOfLine(line);
       const auto song = Context().GetSong();
@@ -126,9 +130,9 @@ void ListPaletteController::ChooseSymbol(const std::string& name) {
   IQVContext& context = Context();
   const auto definition = SymbolDefinition::FindByName(context.GetSymbolDefinitions(), name);
   context.SetCurrentSymbol(definition.get());
-  prototype_ = std::make_shared<Symbol>(&context, context.GetSong(), &Notifier(),
-                                        context.GetUndoManager(), name,
-                                        static_cast<int>(ObjectType::Symbol));
+  prototype_ =
+      std::make_shared<Symbol>(&context, context.GetSong(), &Notifier(), context.GetUndoManager(),
+                               name, static_cast<int>(ObjectType::Symbol));
   HandToTool(prototype_);
 }
 

@@ -110,7 +110,9 @@ void NotePaletteController::OnNoteType(const std::string& value) {
 
 void NotePaletteController::OnDot(const std::string& value) {
   const int dot = ValueOfText(DotText, 3, value, 0);
-  ShowSingle(NoteButtonKind::Dot, dot == 0 ? kButtonReleased : dot == 1 ? kButtonPressed : kButtonAlternate);
+  ShowSingle(NoteButtonKind::Dot, dot == 0   ? kButtonReleased
+                                  : dot == 1 ? kButtonPressed
+                                             : kButtonAlternate);
   UpdatePrototype();
 }
 
@@ -175,12 +177,11 @@ void NotePaletteController::UpdatePrototype() {
     return;
   }
   IQVContext& context = Context();
-  SetPrototype(MakePaletteNote(&context, context.GetSong(), &Notifier(), context.GetUndoManager(),
-                               properties->GetDuration(),
-                               static_cast<Orientation>(properties->orientation), false,
-                               static_cast<HeadType>(properties->headType),
-                               static_cast<Articulation>(properties->accent),
-                               properties->accidental));
+  SetPrototype(
+      MakePaletteNote(&context, context.GetSong(), &Notifier(), context.GetUndoManager(),
+                      properties->GetDuration(), static_cast<Orientation>(properties->orientation),
+                      false, static_cast<HeadType>(properties->headType),
+                      static_cast<Articulation>(properties->accent), properties->accidental));
 }
 
 }  // namespace qv

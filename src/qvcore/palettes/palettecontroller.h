@@ -9,7 +9,6 @@
 //   controller.OnCommand(event.GetId());
 
 #include <boost/signals2/connection.hpp>
-
 #include <cstddef>
 #include <functional>
 #include <gsl/pointers>

@@ -4,7 +4,6 @@
 // last published values at once. The subscriptions end with the relay. Window thread only.
 
 #include <boost/signals2/connection.hpp>
-
 #include <gsl/pointers>
 #include <vector>
 

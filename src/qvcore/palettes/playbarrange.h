@@ -15,11 +15,11 @@ struct ScrollRange {
 
 // What RefreshRange sets on the scroll bar.
 struct PlayBarSettings {
-  int divisor = 1;       // ticks per scroll unit
-  ScrollRange range;     // 0 .. extent / divisor
-  int lineSize = 1;      // max / 200, at least 1
-  int pageSize = 10;     // 10 line sizes
-  int position = 0;      // the thumb
+  int divisor = 1;    // ticks per scroll unit
+  ScrollRange range;  // 0 .. extent / divisor
+  int lineSize = 1;   // max / 200, at least 1
+  int pageSize = 10;  // 10 line sizes
+  int position = 0;   // the thumb
   bool operator==(const PlayBarSettings&) const = default;
 };
 

@@ -7,9 +7,9 @@
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/symbols/playmarker.h"
 #include "qvcore/view/tickforwarder.h"
 
@@ -51,15 +51,15 @@ void PlayWindowController::Subscribe() {
     }
   };
   connections_.emplace_back(notifier_->Subscribe(INotifier::ObjectFunction(refreshOnMarker)));
-  connections_.emplace_back(notifier_->Subscribe(
-      ObjectType::EndMark, ActionType::Changed,
-      INotifier::ObjectTickFunction([this](ObjectType, ActionType, Tick) {
-        view_->RefreshPositionControls();
-      })));
+  connections_.emplace_back(
+      notifier_->Subscribe(ObjectType::EndMark, ActionType::Changed,
+                           INotifier::ObjectTickFunction([this](ObjectType, ActionType, Tick) {
+                             view_->RefreshPositionControls();
+                           })));
   // The transport's state and the end of the play, each handled on the window thread. The
   // play position and the end of a count-in are the frame's player messages.
-  connections_.emplace_back(notifier_->Subscribe(
-      EventType::TransportStateChanged, [this](EventType kind, int, int) {
+  connections_.emplace_back(
+      notifier_->Subscribe(EventType::TransportStateChanged, [this](EventType kind, int, int) {
         OnWindowThread([this, kind] { OnTransportEvent(kind); });
       }));
   connections_.emplace_back(notifier_->Subscribe(
@@ -130,7 +130,8 @@ bool PlayWindowController::CanClose(Clock::duration limit) {
   model_->SetStopComplete(false);
   model_->StopAll();
   const auto deadline = Clock::now() + limit;
-  while (!model_->IsStopComplete() && Clock::now() < deadline) std::this_thread::sleep_for(kStopPoll);
+  while (!model_->IsStopComplete() && Clock::now() < deadline)
+    std::this_thread::sleep_for(kStopPoll);
   if (!model_->IsStopComplete()) QV_LOG_WARN("the transport did not report stopping in time");
   model_->CloseDevices();
   return true;

@@ -10,7 +10,6 @@
 // on another thread is posted there the same way.
 
 #include <boost/signals2/connection.hpp>
-
 #include <chrono>
 #include <functional>
 #include <gsl/pointers>

@@ -15,7 +15,11 @@ constexpr NoteButton Value(int id, double row, std::uint16_t bitmap, std::uint16
 
 constexpr NoteButton Accidental(int id, double row, std::uint16_t bitmap, std::uint16_t pressed,
                                 std::uint16_t alternate, int accidental, int alternateAccidental) {
-  return {{id, 1, row, bitmap, pressed, alternate}, K::Accidental, 8, 1, accidental,
+  return {{id, 1, row, bitmap, pressed, alternate},
+          K::Accidental,
+          8,
+          1,
+          accidental,
           alternateAccidental};
 }
 
@@ -47,25 +51,27 @@ constexpr std::array kNoteButtons{
 };
 
 constexpr std::array kRestButtons{
-    RestButton{{2800, 0, 0, 2225, 2226, 0}, 6},    RestButton{{2801, 0, 1, 2227, 2228, 0}, 5},
-    RestButton{{2802, 0, 2, 2229, 2230, 0}, 4},    RestButton{{2810, 0, 3, 2123, 2124, 2122}, 8},
-    RestButton{{2803, 1, 0, 2231, 2232, 0}, 3},    RestButton{{2804, 1, 1, 2233, 2234, 0}, 2},
-    RestButton{{2805, 1, 2, 2235, 2236, 0}, 1},    RestButton{{2806, 1, 3, 2237, 2238, 0}, 0},
+    RestButton{{2800, 0, 0, 2225, 2226, 0}, 6}, RestButton{{2801, 0, 1, 2227, 2228, 0}, 5},
+    RestButton{{2802, 0, 2, 2229, 2230, 0}, 4}, RestButton{{2810, 0, 3, 2123, 2124, 2122}, 8},
+    RestButton{{2803, 1, 0, 2231, 2232, 0}, 3}, RestButton{{2804, 1, 1, 2233, 2234, 0}, 2},
+    RestButton{{2805, 1, 2, 2235, 2236, 0}, 1}, RestButton{{2806, 1, 3, 2237, 2238, 0}, 0},
 };
 
 constexpr TimeSigButton Sig(int id, int column, int row, std::uint16_t bitmap,
                             std::uint16_t pressed, int numerator, int denominator,
                             bool alternate = false) {
   return {{id, static_cast<double>(column), static_cast<double>(row), bitmap, pressed, 0},
-          numerator, denominator, alternate};
+          numerator,
+          denominator,
+          alternate};
 }
 
 constexpr std::array kTimeSigButtons{
-    Sig(2300, 0, 0, 2271, 2272, 2, 2), Sig(2301, 1, 0, 2273, 2274, 2, 4),
-    Sig(2302, 2, 0, 2275, 2276, 2, 8), Sig(2303, 0, 1, 2277, 2278, 3, 2),
-    Sig(2304, 1, 1, 2279, 2280, 3, 4), Sig(2305, 2, 1, 2281, 2282, 3, 8),
-    Sig(2306, 0, 2, 2283, 2284, 4, 2), Sig(2307, 1, 2, 2285, 2286, 4, 4),
-    Sig(2308, 2, 2, 2287, 2288, 4, 8), Sig(2309, 0, 3, 2296, 2299, 0, 0),
+    Sig(2300, 0, 0, 2271, 2272, 2, 2),       Sig(2301, 1, 0, 2273, 2274, 2, 4),
+    Sig(2302, 2, 0, 2275, 2276, 2, 8),       Sig(2303, 0, 1, 2277, 2278, 3, 2),
+    Sig(2304, 1, 1, 2279, 2280, 3, 4),       Sig(2305, 2, 1, 2281, 2282, 3, 8),
+    Sig(2306, 0, 2, 2283, 2284, 4, 2),       Sig(2307, 1, 2, 2285, 2286, 4, 4),
+    Sig(2308, 2, 2, 2287, 2288, 4, 8),       Sig(2309, 0, 3, 2296, 2299, 0, 0),
     Sig(2310, 1, 3, 2297, 2300, 4, 4, true), Sig(2311, 2, 3, 2298, 2301, 2, 2, true),
 };
 

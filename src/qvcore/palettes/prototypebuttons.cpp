@@ -28,22 +28,22 @@ constexpr std::array kClefs{
 };
 
 constexpr std::array kDynamics{
-    Column(2902, 0, 2039, 2040, K::Ornament, 163), Column(2901, 1, 2037, 2038, K::Ornament, 162),
-    Column(2900, 2, 2035, 2036, K::Ornament, 161), Column(2903, 3, 2041, 2042, K::Ornament, 164),
-    Column(2904, 4, 2043, 2044, K::Ornament, 165), Column(2905, 5, 2045, 2046, K::Ornament, 166),
-    Column(2906, 6, 2047, 2048, K::Ornament, 167), Column(2907, 7, 2049, 2050, K::Ornament, 168),
-    Column(2908, 8, 2051, 2052, K::Ornament, 169), Column(2909, 9, 2031, 2032, K::Ornament, 170),
+    Column(2902, 0, 2039, 2040, K::Ornament, 163),  Column(2901, 1, 2037, 2038, K::Ornament, 162),
+    Column(2900, 2, 2035, 2036, K::Ornament, 161),  Column(2903, 3, 2041, 2042, K::Ornament, 164),
+    Column(2904, 4, 2043, 2044, K::Ornament, 165),  Column(2905, 5, 2045, 2046, K::Ornament, 166),
+    Column(2906, 6, 2047, 2048, K::Ornament, 167),  Column(2907, 7, 2049, 2050, K::Ornament, 168),
+    Column(2908, 8, 2051, 2052, K::Ornament, 169),  Column(2909, 9, 2031, 2032, K::Ornament, 170),
     Column(2910, 10, 2033, 2034, K::Ornament, 171),
 };
 
 constexpr std::array kKeySigs{
-    Cell(2200, 0, 0, 2082, 2083, K::KeySig, 7),  Cell(2207, 1, 0, 2086, 2087, K::KeySig, 9),
-    Cell(2201, 0, 1, 2064, 2065, K::KeySig, 6),  Cell(2208, 1, 1, 2074, 2075, K::KeySig, 10),
-    Cell(2202, 0, 2, 2076, 2077, K::KeySig, 5),  Cell(2209, 1, 2, 2062, 2063, K::KeySig, 11),
-    Cell(2203, 0, 3, 2060, 2061, K::KeySig, 4),  Cell(2210, 1, 3, 2078, 2079, K::KeySig, 12),
-    Cell(2204, 0, 4, 2072, 2073, K::KeySig, 3),  Cell(2211, 1, 4, 2066, 2067, K::KeySig, 13),
-    Cell(2205, 0, 5, 2084, 2085, K::KeySig, 2),  Cell(2212, 1, 5, 2080, 2081, K::KeySig, 14),
-    Cell(2206, 0, 6, 2068, 2069, K::KeySig, 1),  Cell(2213, 1, 6, 2070, 2071, K::KeySig, 15),
+    Cell(2200, 0, 0, 2082, 2083, K::KeySig, 7), Cell(2207, 1, 0, 2086, 2087, K::KeySig, 9),
+    Cell(2201, 0, 1, 2064, 2065, K::KeySig, 6), Cell(2208, 1, 1, 2074, 2075, K::KeySig, 10),
+    Cell(2202, 0, 2, 2076, 2077, K::KeySig, 5), Cell(2209, 1, 2, 2062, 2063, K::KeySig, 11),
+    Cell(2203, 0, 3, 2060, 2061, K::KeySig, 4), Cell(2210, 1, 3, 2078, 2079, K::KeySig, 12),
+    Cell(2204, 0, 4, 2072, 2073, K::KeySig, 3), Cell(2211, 1, 4, 2066, 2067, K::KeySig, 13),
+    Cell(2205, 0, 5, 2084, 2085, K::KeySig, 2), Cell(2212, 1, 5, 2080, 2081, K::KeySig, 14),
+    Cell(2206, 0, 6, 2068, 2069, K::KeySig, 1), Cell(2213, 1, 6, 2070, 2071, K::KeySig, 15),
 };
 
 constexpr std::array kMidiEvents{
@@ -100,14 +100,22 @@ constexpr std::array kRegions{
 
 std::span<const PrototypeButton> PrototypeButtons(PaletteKind palette) {
   switch (palette) {
-    case PaletteKind::Clef: return kClefs;
-    case PaletteKind::Dynamic: return kDynamics;
-    case PaletteKind::KeySignature: return kKeySigs;
-    case PaletteKind::MidiEvent: return kMidiEvents;
-    case PaletteKind::Ornament: return kOrnaments;
-    case PaletteKind::Player: return kPlayMarks;
-    case PaletteKind::Region: return kRegions;
-    default: return {};
+    case PaletteKind::Clef:
+      return kClefs;
+    case PaletteKind::Dynamic:
+      return kDynamics;
+    case PaletteKind::KeySignature:
+      return kKeySigs;
+    case PaletteKind::MidiEvent:
+      return kMidiEvents;
+    case PaletteKind::Ornament:
+      return kOrnaments;
+    case PaletteKind::Player:
+      return kPlayMarks;
+    case PaletteKind::Region:
+      return kRegions;
+    default:
+      return {};
   }
 }
 

@@ -73,8 +73,8 @@ std::shared_ptr<MusicObjectImpl> PrototypePaletteController::Build(const Prototy
   const auto status = static_cast<std::uint8_t>(row.value);
   switch (row.kind) {
     case PrototypeKind::Clef: {
-      const int scale = context->GetConfig()->GetInt32("Display.InLineClefSize",
-                                                       kDefaultInLineClefSize);
+      const int scale =
+          context->GetConfig()->GetInt32("Display.InLineClefSize", kDefaultInLineClefSize);
       return MakeClef(context, song, notifier, undo, nullptr, 0, row.value, scale);
     }
     case PrototypeKind::Ornament:

@@ -19,8 +19,8 @@ std::string ReadoutText(const IQVContext& context, Tick tick) {
   const auto song = context.GetSong();
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   return FormatPosition(bl::TimeSigUtils::BarBeatTickForTick(
-      song->GetGlobalsList(), tick, song->GetCrotchetDuration(), meter.numerator,
-      meter.denominator, BarBeatTick::kOneBased));
+      song->GetGlobalsList(), tick, song->GetCrotchetDuration(), meter.numerator, meter.denominator,
+      BarBeatTick::kOneBased));
 }
 
 Expected<Tick> ReadoutTick(const IQVContext& context, std::string_view text) {
@@ -31,9 +31,9 @@ Expected<Tick> ReadoutTick(const IQVContext& context, std::string_view text) {
   }
   const auto song = context.GetSong();
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
-  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(
-      song->GetGlobalsList(), *position, song->GetCrotchetDuration(), meter.numerator,
-      meter.denominator);
+  const auto tick = bl::TimeSigUtils::CheckedTickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                                song->GetCrotchetDuration(),
+                                                                meter.numerator, meter.denominator);
   if (!tick) return std::unexpected(PositionOutOfRange(text));
   return *tick;
 }

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kGrabDistance = 3;
 
-bool Near(int x, const RecordStrip::Marker& marker) { return std::abs(x - marker.x) <= kGrabDistance; }
+bool Near(int x, const RecordStrip::Marker& marker) {
+  return std::abs(x - marker.x) <= kGrabDistance;
+}
 
 }  // namespace
 

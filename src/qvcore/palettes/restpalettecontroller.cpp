@@ -33,9 +33,7 @@ std::vector<PropertyPaletteController::Topic> RestPaletteController::Topics() {
   };
 }
 
-std::size_t RestPaletteController::DotButton() const {
-  return *FindButton(kRestDotCommand);
-}
+std::size_t RestPaletteController::DotButton() const { return *FindButton(kRestDotCommand); }
 
 void RestPaletteController::OnCommand(int commandId) {
   MakeCurrent();
@@ -43,9 +41,12 @@ void RestPaletteController::OnCommand(int commandId) {
   if (properties == nullptr) return;
   if (commandId == kRestDotCommand) {
     const bool hasDoubleDot = Buttons()[DotButton()].alternateBitmapId != 0;
-    if (properties->dot == 0) properties->SetDot(1);
-    else if (properties->dot == 1) properties->SetDot(hasDoubleDot ? 2 : 0);
-    else if (properties->dot == 2) properties->SetDot(0);
+    if (properties->dot == 0)
+      properties->SetDot(1);
+    else if (properties->dot == 1)
+      properties->SetDot(hasDoubleDot ? 2 : 0);
+    else if (properties->dot == 2)
+      properties->SetDot(0);
     return;
   }
   if (const auto row = FindButton(commandId)) {
@@ -68,8 +69,9 @@ void RestPaletteController::OnNoteType(const std::string& value) {
 
 void RestPaletteController::OnDot(const std::string& value) {
   const int dot = ValueOfText(DotText, 3, value, 0);
-  SetButtonState(DotButton(),
-                 dot == 0 ? kButtonReleased : dot == 1 ? kButtonPressed : kButtonAlternate);
+  SetButtonState(DotButton(), dot == 0   ? kButtonReleased
+                              : dot == 1 ? kButtonPressed
+                                         : kButtonAlternate);
   UpdatePrototype();
 }
 

@@ -13,8 +13,8 @@ RulerLabels::RulerLabels(const IQVContext& context, RulerCounting counting)
 std::optional<std::string> RulerLabels::BeatLabel(Tick tick) const {
   const auto& globals = context_.GetSong()->GetGlobalsList();
   namespace T = bl::TimeSigUtils;
-  const Bar bar = T::BarForTick(globals, tick, counting_.crotchet, counting_.numerator,
-                                counting_.denominator);
+  const Bar bar =
+      T::BarForTick(globals, tick, counting_.crotchet, counting_.numerator, counting_.denominator);
   const Tick barStart =
       T::TickForBar(globals, bar, counting_.crotchet, counting_.numerator, counting_.denominator);
   const Tick beat = T::BeatLengthForTick(globals, tick, counting_.crotchet, counting_.denominator);
@@ -24,9 +24,9 @@ std::optional<std::string> RulerLabels::BeatLabel(Tick tick) const {
 }
 
 std::string RulerLabels::BarLabel(Tick tick) const {
-  const Bar bar = bl::TimeSigUtils::BarForTick(context_.GetSong()->GetGlobalsList(), tick,
-                                               counting_.crotchet, counting_.numerator,
-                                               counting_.denominator);
+  const Bar bar =
+      bl::TimeSigUtils::BarForTick(context_.GetSong()->GetGlobalsList(), tick, counting_.crotchet,
+                                   counting_.numerator, counting_.denominator);
   return fmt::format("{}", bar + 1);
 }
 

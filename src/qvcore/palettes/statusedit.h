@@ -4,7 +4,6 @@
 // without a view it stands alone, as the tools' tests use it. Window thread only.
 
 #include <boost/signals2/connection.hpp>
-
 #include <functional>
 #include <gsl/pointers>
 #include <string>

@@ -48,7 +48,8 @@ std::optional<std::string> StatusPitchText(const IQVContext& context,
   }
   const int step =
       PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), kThroughClef, location.pitch);
-  const int midi = PitchUtils::MidiPitchForNotePitch(key, NotePitch{step, NotePitch::kAccidentalNone});
+  const int midi =
+      PitchUtils::MidiPitchForNotePitch(key, NotePitch{step, NotePitch::kAccidentalNone});
   if (drum) {
     const auto drums = context.GetDrumList();
     if (midi >= 1 && midi <= 127 && static_cast<std::size_t>(midi) < drums.size()) {

@@ -20,8 +20,7 @@ class IQVContext;
 // The pitch text at the location, or nothing when it has no stave or the stave's clef cannot
 // be found (logged). drum: the drum display's names in place of pitches.
 [[nodiscard]] std::optional<std::string> StatusPitchText(const IQVContext& context,
-                                                         const CursorLocation& location,
-                                                         bool drum);
+                                                         const CursorLocation& location, bool drum);
 
 // The stave's name; empty without a stave.
 [[nodiscard]] std::string StatusStaveText(const CursorLocation& location);

@@ -26,8 +26,8 @@ TimeSigPaletteController::TimeSigPaletteController(gsl::not_null<IQVContext*> co
       rows_(TimeSigButtons()) {}
 
 std::vector<PropertyPaletteController::Topic> TimeSigPaletteController::Topics() {
-  return {{"CurrentToolProperties.TimeSig.TimeSig",
-           [this](const std::string& v) { OnTimeSig(v); }}};
+  return {
+      {"CurrentToolProperties.TimeSig.TimeSig", [this](const std::string& v) { OnTimeSig(v); }}};
 }
 
 void TimeSigPaletteController::OnCommand(int commandId) {

@@ -74,8 +74,8 @@ void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
   }
 }
 
-void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec,
-                                               IPalettePlacement& palette, geom::Size<int> area) {
+void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec, IPalettePlacement& palette,
+                                               geom::Size<int> area) {
   if (!config_->GetBool(Key(spec, ".Visible"), false)) {
     palette.HidePalette();
     return;
@@ -85,8 +85,8 @@ void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec,
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
   if (IsResizable(spec)) bottomRight = config_->GetPoint(Key(spec, ".BottomRight"), bottomRight);
-  palette.ShowAt(Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y},
-                           IsResizable(spec), area));
+  palette.ShowAt(
+      Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(spec), area));
 }
 
 void WorkWindowLayout::CascadePalettes(const std::function<int()>& captionHeight) {

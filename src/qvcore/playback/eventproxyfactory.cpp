@@ -59,8 +59,6 @@ Tick StartOf(const MusicObjectImpl& object) {
   return object.GetTick() + object.GetPlayTickOffset();
 }
 
-
-
 // The tracks that hold a playable object of the note list. The walk ends as soon as every
 // track of the song has been found.
 std::unordered_set<const Track*> TracksWithPlayables(const ISong& song) {

@@ -1,8 +1,9 @@
 #pragma once
 // Turns song objects and metronome clicks into timed MIDI messages for one start of the
 // player. It carries what the conversion needs from one object to the next: the last program
-// sent on each channel and the velocity sent for each track, the key in force on each stave, the accidentals
-// that hold to the end of their bar, and the notes already sounded as part of a tie chain.
+// sent on each channel and the velocity sent for each track, the key in force on each stave, the
+// accidentals that hold to the end of their bar, and the notes already sounded as part of a tie
+// chain.
 //
 // Window thread only, inside the player's start.
 

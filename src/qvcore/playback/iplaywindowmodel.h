@@ -4,6 +4,7 @@
 // as a from or to tick stand for the song's play-range marker.
 #include <cstdint>
 #include <memory>
+
 #include "qvcore/foundation/types.h"
 namespace qv {
 class INotifier;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
+#include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
@@ -18,15 +19,14 @@
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/model/timesigutils.h"
-#include "notifier/iwindowdispatcher.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/dispatchingmidieventplayer.h"
 #include "qvcore/playback/filemidieventplayer.h"
 #include "qvcore/playback/metronomeclicksource.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/player.h"
-#include "qvcore/playback/recording.h"
 #include "qvcore/playback/playtimer.h"
+#include "qvcore/playback/recording.h"
 #include "qvcore/playback/selectlistgetevents.h"
 #include "qvcore/playback/sharedmidiinhandle.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
@@ -132,9 +132,9 @@ void PlayWindowModel::SetContext(IQVContext* context, INotifier* notifier) {
   timerKind_ = config->GetBool("Play.UseOldTimer", false) ? PlayTimer::kPeriodicKind : 0;
   timerStartDelayMs_ = config->GetInt32("Play.TimerStartDelayMS", 0);
   timerResolutionMs_ = config->GetInt32("Play.TimerResolutionMS", 0);
-  timerIntervalMs_ = config->GetInt32(
-      "Play.TimerIntervalMS", timerKind_ == PlayTimer::kPeriodicKind ? kOldTimerInterval
-                                                                      : kQueueTimerInterval);
+  timerIntervalMs_ = config->GetInt32("Play.TimerIntervalMS", timerKind_ == PlayTimer::kPeriodicKind
+                                                                  ? kOldTimerInterval
+                                                                  : kQueueTimerInterval);
   timerCallBeginPeriod_ = config->GetBool("Play.TimerCallBeginPeriod", true);
   finishedConnection_ = notifier->Subscribe(EventType::Finished, [this](EventType kind, int, int) {
     if (kind == EventType::Finished) CloseDevices();
@@ -242,13 +242,14 @@ bool PlayWindowModel::PlayStave(Tick from, Tick to) {
 bool PlayWindowModel::PlayTrack(Tick from, Tick to) {
   const auto song = context_->GetSong();
   return Play(std::make_shared<TrackListGetEventsOnTrack>(&song->GetNoteList(),
-                                                         song->GetCurrentTrack().lock()),
+                                                          song->GetCurrentTrack().lock()),
               from, to);
 }
 
 bool PlayWindowModel::PlaySelection(Tick /*from*/, Tick to) {
   const auto song = context_->GetSong();
-  auto grabber = std::make_shared<SelectListGetEvents>(&song->GetNoteList(), &song->GetSelectList());
+  auto grabber =
+      std::make_shared<SelectListGetEvents>(&song->GetNoteList(), &song->GetSelectList());
   const Tick start = grabber->GetFirstTick();
   return Play(std::move(grabber), start, to);
 }
@@ -263,8 +264,7 @@ bool PlayWindowModel::Record() {
   }
   const auto* flags = context_->GetControlFlags();
   const bool needsOutput = flags->passThrough ||
-                           (flags->metronomeMode & kMetronomeWhileRecording) != 0 ||
-                           SongHasNotes();
+                           (flags->metronomeMode & kMetronomeWhileRecording) != 0 || SongHasNotes();
   if (needsOutput && system.OutputCount() == 0) {
     ShowError(kNoOutputText, kStyleError);
     return false;
@@ -359,8 +359,7 @@ bool PlayWindowModel::RecordFromEmpty() {
   return started;
 }
 
-std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick end,
-                                                               bool playing) {
+std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick end, bool playing) {
   const auto song = context_->GetSong();
   std::shared_ptr<play::SharedMidiOutHandle> playOutput;
   std::shared_ptr<play::SharedMidiOutHandle> metronomeOutput;
@@ -372,8 +371,8 @@ std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick 
     clicks = clickSource_.get();
   }
   auto player = bundle_.Get().player;
-  player->Start(context_, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()),
-                playOutput, metronomeOutput, static_cast<std::uint32_t>(timerIntervalMs_),
+  player->Start(context_, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()), playOutput,
+                metronomeOutput, static_cast<std::uint32_t>(timerIntervalMs_),
                 std::max(start, Tick{0}), std::max(end, Tick{0}),
                 FindFilter(context_->GetFilters(), FilterList::Type::Play), playing, true, clicks);
   return player;
@@ -395,10 +394,9 @@ bool PlayWindowModel::StepRecord() {
   if (bundle_.Get().player && eventPlayersReady_) return false;
   SetupEventPlayers();
   auto parts = bundle_.Get();
-  parts.timer = std::make_shared<PlayTimer>(timerKind_, timerCallBeginPeriod_,
-                                            static_cast<std::uint32_t>(timerStartDelayMs_),
-                                            static_cast<std::uint32_t>(timerIntervalMs_),
-                                            static_cast<std::uint32_t>(timerResolutionMs_));
+  parts.timer = std::make_shared<PlayTimer>(
+      timerKind_, timerCallBeginPeriod_, static_cast<std::uint32_t>(timerStartDelayMs_),
+      static_cast<std::uint32_t>(timerIntervalMs_), static_cast<std::uint32_t>(timerResolutionMs_));
   parts.player->Init(context_);
   bundle_.Set(std::move(parts));
   if (!OpenMidiIn() || !StartMidiInput()) {
@@ -662,10 +660,9 @@ void PlayWindowModel::SetupEventPlayers() {
 bool PlayWindowModel::StartTimer() {
   SetupEventPlayers();
   auto parts = bundle_.Get();
-  parts.timer = std::make_shared<PlayTimer>(timerKind_, timerCallBeginPeriod_,
-                                            static_cast<std::uint32_t>(timerStartDelayMs_),
-                                            static_cast<std::uint32_t>(timerIntervalMs_),
-                                            static_cast<std::uint32_t>(timerResolutionMs_));
+  parts.timer = std::make_shared<PlayTimer>(
+      timerKind_, timerCallBeginPeriod_, static_cast<std::uint32_t>(timerStartDelayMs_),
+      static_cast<std::uint32_t>(timerIntervalMs_), static_cast<std::uint32_t>(timerResolutionMs_));
   const auto timer = parts.timer;
   bundle_.Set(std::move(parts));
   timerRunning_ = timer->Start(&bundle_);

@@ -8,13 +8,14 @@
 // atomic; the play converter is shared, so a position report keeps its own copy while a release
 // on another thread lets go of it.
 #include <atomic>
+#include <boost/signals2/connection.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
-#include <boost/signals2/connection.hpp>
+
 #include "platform/midi/midiresult.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/playerbundle.h"
@@ -29,7 +30,8 @@ class SharedMidiOutHandle;
 class PlayWindowModel final : public IPlayWindowModel {
  public:
   // Shows a box: a string-table number or the text itself, a caption and a box style.
-  using MessageBox = std::function<void(std::variant<int, const std::string>, const std::string&, int)>;
+  using MessageBox =
+      std::function<void(std::variant<int, const std::string>, const std::string&, int)>;
   static constexpr int kStyleError = 16;
   static constexpr int kStyleInformation = 0;
   static constexpr int kNoOutputText = 432;

@@ -42,9 +42,9 @@ struct KindBit {
   FilterBit bit;
 };
 constexpr KindBit kKindBits[] = {
-    {kNoteOff, FilterBit::NoteOnOff},       {kNoteOn, FilterBit::NoteOnOff},
-    {kProgram, FilterBit::Patch},           {kPitchWheel, FilterBit::PitchBend},
-    {kKeyPressure, FilterBit::AfterTouch},  {kChannelPressure, FilterBit::ChannelPressure},
+    {kNoteOff, FilterBit::NoteOnOff},      {kNoteOn, FilterBit::NoteOnOff},
+    {kProgram, FilterBit::Patch},          {kPitchWheel, FilterBit::PitchBend},
+    {kKeyPressure, FilterBit::AfterTouch}, {kChannelPressure, FilterBit::ChannelPressure},
 };
 
 // The filter of that set; null when the context has none.
@@ -225,9 +225,9 @@ template <typename Object>
 void Recording::InsertEvent(const Bytes& bytes, Tick tick, std::vector<std::uint8_t> data) {
   auto* notifier = context_->GetNotifier();
   auto* undo = context_->GetUndoManager();
-  auto object = std::make_shared<Object>(context_, song_, notifier, undo, tracks_.front(),
-                                         staves_.front(), tick, bytes.Channel(), bytes.Kind(),
-                                         std::move(data));
+  auto object =
+      std::make_shared<Object>(context_, song_, notifier, undo, tracks_.front(), staves_.front(),
+                               tick, bytes.Channel(), bytes.Kind(), std::move(data));
   bl::ListUtils::Insert(song_->GetNoteList(), notifier, undo, object);
   recorded_ = true;
 }

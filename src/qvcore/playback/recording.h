@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
 namespace qv {

@@ -1,8 +1,8 @@
 #include "qvcore/playback/windowsmidieventplayer.h"
 
 #include "common/log.h"
-#include "platform/midi/imidisystem.h"
 #include "notifier/inotifier.h"
+#include "platform/midi/imidisystem.h"
 #include "qvcore/playback/sinkevents.h"
 
 namespace qv {

@@ -156,9 +156,9 @@ void Clef::Start() {
 
 void Clef::Finish(const CursorPos& position) {
   IQVContext& context = *GetContext();
-  const auto stave =
-      pendingMove.Accept(LockSong(kLockSongFailed),
-                         symboldrawing::IsPlaying(context) || GetTick() == 0, position, GetTypeName());
+  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
+                                        symboldrawing::IsPlaying(context) || GetTick() == 0,
+                                        position, GetTypeName());
   if (!stave) return;
   BuildUndoObject();
   SetTick(position.location.tick);

@@ -146,9 +146,8 @@ void GuitarTab::Start() {
 }
 
 void GuitarTab::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
-                                        symboldrawing::IsPlaying(*GetContext()), position,
-                                        "Guitar Chord");
+  const auto stave = pendingMove.Accept(
+      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, "Guitar Chord");
   if (!stave) return;
   SetTick(position.location.tick);
   SetPitch(position.location.pitch);

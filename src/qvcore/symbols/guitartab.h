@@ -24,8 +24,7 @@ class GuitarTab : public MusicObjectImpl {
   // The score reader's form, every value as passed.
   GuitarTab(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
             IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-            Tick tick, int pitch, std::string name, bool showName, bool showMatrix,
-            int objectType);
+            Tick tick, int pitch, std::string name, bool showName, bool showMatrix, int objectType);
   GuitarTab(const GuitarTab& other) = default;
 
   [[nodiscard]] int GetObjectClass() const override;

@@ -18,8 +18,8 @@ GuitarTabDefinition::Row RowOf(std::string_view line) {
 }
 
 Error Damaged(const char* what, std::size_t remaining) {
-  return Error::Make(
-      fmt::format("guitar tab record: the {} does not fit its {} remaining bytes", what, remaining));
+  return Error::Make(fmt::format("guitar tab record: the {} does not fit its {} remaining bytes",
+                                 what, remaining));
 }
 
 // The bytes after a signed length byte; a negative length is damage, counted after the length.
@@ -56,8 +56,8 @@ void GuitarTabDefinition::AddMarkRow(std::string_view line) {
     for (std::size_t column = 0; column < columns; ++column) {
       const auto character = static_cast<std::uint8_t>(line[column]);
       if (character == kPlainCell) continue;
-      marks_.push_back({static_cast<std::uint8_t>(rowCount_ << 4 | static_cast<int>(column)),
-                        character});
+      marks_.push_back(
+          {static_cast<std::uint8_t>(rowCount_ << 4 | static_cast<int>(column)), character});
     }
   }
   ++rowCount_;

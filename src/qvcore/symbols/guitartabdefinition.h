@@ -4,6 +4,8 @@
 // the tab file; score files carry a copy of each definition they use, in the record form
 // below. Names are compared exactly, case included.
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
@@ -89,8 +89,7 @@ class GuitarTabDefinition {
 [[nodiscard]] std::shared_ptr<GuitarTabDefinition> FindGuitarTabDefinition(
     const GuitarTabDefinition::List& list, std::string_view name);
 // Appends a copy when no definition has exactly this name; true when it did.
-bool AddGuitarTabDefinition(GuitarTabDefinition::List& list,
-                            const GuitarTabDefinition& definition);
+bool AddGuitarTabDefinition(GuitarTabDefinition::List& list, const GuitarTabDefinition& definition);
 
 }  // namespace qv
 

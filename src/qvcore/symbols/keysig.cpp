@@ -307,8 +307,8 @@ void KeySig::Start() {
 
 void KeySig::Finish(const CursorPos& position) {
   IQVContext& context = *GetContext();
-  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed), symboldrawing::IsPlaying(context),
-                                        position, GetTypeName());
+  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
+                                        symboldrawing::IsPlaying(context), position, GetTypeName());
   if (!stave) return;
   BuildUndoObject();
   SetTick(position.location.tick);

@@ -26,9 +26,9 @@ Lyric::Lyric(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier
              IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
              Tick tick, int pitch, int xAdjust, std::string text, const SharedFont& font,
              int alignment)
-    : LyricImpl(context, std::move(song), notifier, undoManager, std::move(track),
-                std::move(stave), tick, pitch, xAdjust, static_cast<int>(ObjectType::Lyric),
-                std::move(text), font, alignment) {}
+    : LyricImpl(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
+                tick, pitch, xAdjust, static_cast<int>(ObjectType::Lyric), std::move(text), font,
+                alignment) {}
 
 int Lyric::GetObjectClass() const { return static_cast<int>(ObjectClass::Lyric); }
 std::string Lyric::GetClassName() const { return "Lyric"; }

@@ -16,8 +16,7 @@ class Lyric : public LyricImpl {
  public:
   Lyric(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
         IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
-        Tick tick, int pitch, int xAdjust, std::string text, const SharedFont& font,
-        int alignment);
+        Tick tick, int pitch, int xAdjust, std::string text, const SharedFont& font, int alignment);
   Lyric(const Lyric& other) = default;
 
   [[nodiscard]] int GetObjectClass() const override;

@@ -1,13 +1,13 @@
 #include "qvcore/symbols/lyricimpl.h"
 
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/symbols/symboldrawing.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiobjectmakers.h"
-#include "drawing/gdiwrappers.h"
 
 namespace qv {
 
@@ -40,8 +40,8 @@ graphics::TextAlign AlignmentToRendererAlign(int value) {
 
 LyricImpl::LyricImpl(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                      IUndoManager* undoManager, std::weak_ptr<Track> track,
-                     std::weak_ptr<Stave> stave, Tick tick, int pitch, int xAdjust,
-                     int objectType, std::string text, const SharedFont& font, int alignment)
+                     std::weak_ptr<Stave> stave, Tick tick, int pitch, int xAdjust, int objectType,
+                     std::string text, const SharedFont& font, int alignment)
     : ILyric(context, std::move(song), notifier, undoManager, std::move(track), std::move(stave),
              tick, pitch, objectType, ObjectAttributes{}, 0, 0, 0, 0, xAdjust, Links{}, false),
       text_(std::move(text)),

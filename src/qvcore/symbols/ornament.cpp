@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/log.h"
+#include "drawing/gdiwrappers.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -11,7 +12,6 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/symbols/symbolnames.h"
-#include "drawing/gdiwrappers.h"
 
 namespace qv {
 
@@ -145,9 +145,8 @@ void Ornament::Start() {
 }
 
 void Ornament::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
-                                        symboldrawing::IsPlaying(*GetContext()), position,
-                                        GetTypeName());
+  const auto stave = pendingMove.Accept(
+      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, GetTypeName());
   if (!stave) return;
   SetTick(position.location.tick);
   SetPitch(position.location.pitch);

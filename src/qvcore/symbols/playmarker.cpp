@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "common/log.h"
+#include "drawing/gdiwrappers.h"
+#include "drawing/xorfeedback.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
@@ -17,8 +19,6 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/symbolnames.h"
-#include "drawing/gdiwrappers.h"
-#include "drawing/xorfeedback.h"
 
 namespace qv {
 
@@ -34,10 +34,9 @@ geom::Point<int> GlyphPoint(geom::Point<int> at, int gap) { return {at.x - gap, 
 }  // namespace
 
 PlayMarker::PlayMarker(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
-                       IUndoManager* undoManager, Tick tick, std::int32_t charCode,
-                       int objectType)
-    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1,
-                      objectType, ObjectAttributes{}, 0, 0, 0, 0, 0, Links{}, false),
+                       IUndoManager* undoManager, Tick tick, std::int32_t charCode, int objectType)
+    : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, tick, -1, objectType,
+                      ObjectAttributes{}, 0, 0, 0, 0, 0, Links{}, false),
       charCode(charCode) {}
 
 int PlayMarker::GetListType() const { return static_cast<int>(ListType::PlayMarkers); }
@@ -46,9 +45,7 @@ std::string PlayMarker::GetClassName() const { return "PlayMarker"; }
 std::string PlayMarker::GetTypeName() const { return "Play Marker"; }
 void PlayMarker::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int PlayMarker::GetDrawOrder() const { return 12; }
-std::shared_ptr<IUndoable> PlayMarker::Clone() const {
-  return std::make_shared<PlayMarker>(*this);
-}
+std::shared_ptr<IUndoable> PlayMarker::Clone() const { return std::make_shared<PlayMarker>(*this); }
 
 std::map<std::string, std::string> PlayMarker::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();

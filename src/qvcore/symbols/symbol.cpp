@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "common/log.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/gdiobjectmakers.h"
+#include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -18,9 +21,6 @@
 #include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
-#include "drawing/basedevicecontext.h"
-#include "drawing/gdiobjectmakers.h"
-#include "drawing/gdiwrappers.h"
 
 namespace qv {
 
@@ -153,8 +153,8 @@ void Symbol::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tic
   if (!definition) return;
   const int gap = GetContext()->GetLineGap();
   const auto colour = symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()).colour;
-  const graphics::FontSpec font{
-      definition->GetFont(), -static_cast<float>(FontHeight(definition->GetPointSize(), gap))};
+  const graphics::FontSpec font{definition->GetFont(),
+                                -static_cast<float>(FontHeight(definition->GetPointSize(), gap))};
   const auto point = TextPoint(definition->GetOffset(), GetXAdjust(), gap);
   renderer.DrawText(StringUtils::WideToUtf8(definition->GetSymbol()),
                     {at.x + point.x, at.y + point.y}, font, colour,
@@ -183,8 +183,8 @@ void Symbol::Start() {
 
 void Symbol::Finish(const CursorPos& position) {
   const auto song = LockSong(kLockSongFailed);
-  const auto dropStave = pendingMove.Accept(song, symboldrawing::IsPlaying(*GetContext()),
-                                            position, GetTypeName());
+  const auto dropStave =
+      pendingMove.Accept(song, symboldrawing::IsPlaying(*GetContext()), position, GetTypeName());
   if (!dropStave) return;
   const Tick tick = position.location.tick;
   SetTick(tick);

@@ -78,7 +78,8 @@ class Symbol : public MusicObjectImpl {
   // round(pointSize x lineGap x 127 / 540), halves away from zero.
   [[nodiscard]] static int FontHeight(int pointSize, int lineGap);
   // Where the text's baseline centre stands, relative to the position.
-  [[nodiscard]] static geom::Point<int> TextPoint(geom::Point<int> offset, int xAdjust, int lineGap);
+  [[nodiscard]] static geom::Point<int> TextPoint(geom::Point<int> offset, int xAdjust,
+                                                  int lineGap);
   // The extents of a text of that size drawn at TextPoint.
   [[nodiscard]] static geom::Rect<int> ExtentsOfText(geom::Size<int> text, geom::Point<int> offset,
                                                      int xAdjust, int lineGap);

@@ -20,7 +20,8 @@ std::size_t NumericFieldWidth(int revision) {
 Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* field) {
   if (const auto bytes = cursor.TakeCounted()) return std::string(bytes->begin(), bytes->end());
   const auto length = cursor.ReadByte();
-  if (!length) return std::unexpected(Error::Make(fmt::format("symbol record ends before its {}", field)));
+  if (!length)
+    return std::unexpected(Error::Make(fmt::format("symbol record ends before its {}", field)));
   return std::unexpected(
       Error::Make(fmt::format("symbol record's {} length {} does not fit its {} remaining bytes",
                               field, static_cast<std::int8_t>(*length), cursor.Remaining())));
@@ -29,7 +30,8 @@ Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* field) {
 // The signed first byte of a numeric field.
 Expected<std::int32_t> ReadNumeric(io::ByteCursor& cursor, std::size_t width, const char* field) {
   const auto bytes = cursor.Take(width);
-  if (!bytes) return std::unexpected(Error::Make(fmt::format("symbol record ends before its {}", field)));
+  if (!bytes)
+    return std::unexpected(Error::Make(fmt::format("symbol record ends before its {}", field)));
   return static_cast<std::int8_t>((*bytes)[0]);
 }
 
@@ -101,18 +103,19 @@ Expected<void> SymbolDefinition::WriteRecord(std::span<std::uint8_t> destination
   const std::string title = io::Utf8ToNarrow(listingTitle_);
   const std::string font = io::Utf8ToNarrow(font_);
   const std::string symbol = StringUtils::WideToUtf8(symbol_);
-  for (const auto& [field, text] : {std::pair{"listing title", &title}, std::pair{"font name", &font},
-                                    std::pair{"symbol text", &symbol}}) {
+  for (const auto& [field, text] :
+       {std::pair{"listing title", &title}, std::pair{"font name", &font},
+        std::pair{"symbol text", &symbol}}) {
     if (text->size() > kMaxRecordTextBytes) {
-      return std::unexpected(Error::Make(fmt::format(
-          "symbol {}: the {} has {} bytes, more than the {} a score file holds", listingTitle_,
-          field, text->size(), kMaxRecordTextBytes)));
+      return std::unexpected(Error::Make(
+          fmt::format("symbol {}: the {} has {} bytes, more than the {} a score file holds",
+                      listingTitle_, field, text->size(), kMaxRecordTextBytes)));
     }
   }
   const std::size_t size = GetRecordSize(revision);
   if (destination.size() < size) {
-    return std::unexpected(Error::Make(fmt::format(
-        "symbol {}: {} bytes of room for a record of {}", listingTitle_, destination.size(), size)));
+    return std::unexpected(Error::Make(fmt::format("symbol {}: {} bytes of room for a record of {}",
+                                                   listingTitle_, destination.size(), size)));
   }
   WarnIfCut(*this, "point size", pointSize_);
   WarnIfCut(*this, "x offset", offset_.x);
@@ -130,8 +133,8 @@ Expected<void> SymbolDefinition::WriteRecord(std::span<std::uint8_t> destination
 
 std::string SymbolDefinition::ToString() const {
   return fmt::format("listingTitle {} symbol {} font {} pointSize {} offset ({}, {})",
-                     listingTitle_, StringUtils::WideToUtf8(symbol_), font_, pointSize_,
-                     offset_.x, offset_.y);
+                     listingTitle_, StringUtils::WideToUtf8(symbol_), font_, pointSize_, offset_.x,
+                     offset_.y);
 }
 
 std::shared_ptr<SymbolDefinition> SymbolDefinition::FindByName(const List& list,

@@ -3,6 +3,8 @@
 // context holds the list read from the symbol map file; score files carry a copy of each
 // definition they use, in the record form below. A definition never changes once made.
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
@@ -49,8 +49,7 @@ class SymbolDefinition {
   // reads them. A text over 127 bytes, or a destination smaller than GetRecordSize, is
   // refused with an error and nothing is written. A number outside -128..127 keeps its low
   // byte only, with a warning.
-  [[nodiscard]] Expected<void> WriteRecord(std::span<std::uint8_t> destination,
-                                           int revision) const;
+  [[nodiscard]] Expected<void> WriteRecord(std::span<std::uint8_t> destination, int revision) const;
 
   // "listingTitle {} symbol {} font {} pointSize {} offset ({}, {})".
   [[nodiscard]] std::string ToString() const;

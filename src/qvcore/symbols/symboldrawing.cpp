@@ -4,6 +4,8 @@
 
 #include "common/debug.h"
 #include "common/log.h"
+#include "drawing/windowscanvas.h"
+#include "drawing/xorfeedback.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
@@ -17,8 +19,6 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/view/ipagewindow.h"
-#include "drawing/windowscanvas.h"
-#include "drawing/xorfeedback.h"
 
 namespace qv::symboldrawing {
 

@@ -29,15 +29,18 @@ Tempo::Tempo(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier
       tempo(tempo) {}
 
 std::shared_ptr<Tempo> Tempo::FromMicrosPerCrotchet(IQVContext* context, std::weak_ptr<ISong> song,
-                                                    INotifier* notifier, IUndoManager* undoManager, Tick tick,
-                                                    std::int32_t micros) {
-  const auto whole = static_cast<std::int32_t>(std::max(std::lround(kMicrosPerMinute / micros), 1L));
+                                                    INotifier* notifier, IUndoManager* undoManager,
+                                                    Tick tick, std::int32_t micros) {
+  const auto whole =
+      static_cast<std::int32_t>(std::max(std::lround(kMicrosPerMinute / micros), 1L));
   auto made = std::make_shared<Tempo>(context, std::move(song), notifier, undoManager, tick, whole);
   made->micros = micros;
   return made;
 }
 
-double Tempo::GetCrotchetsPerMinute() const { return micros > 0 ? kMicrosPerMinute / micros : tempo; }
+double Tempo::GetCrotchetsPerMinute() const {
+  return micros > 0 ? kMicrosPerMinute / micros : tempo;
+}
 
 std::int32_t Tempo::GetMicrosPerCrotchet() const {
   if (micros > 0) return micros;
@@ -144,9 +147,8 @@ void Tempo::Start() {
 }
 
 void Tempo::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
-                                        symboldrawing::IsPlaying(*GetContext()), position,
-                                        GetTypeName());
+  const auto stave = pendingMove.Accept(
+      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, GetTypeName());
   if (!stave) return;
   SetTick(position.location.tick);
   SetPitch(position.location.pitch);

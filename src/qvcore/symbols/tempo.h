@@ -1,8 +1,8 @@
 #pragma once
 // A tempo change: playback speed in crotchets per minute from its tick on, held in the
 // globals list and read by the tick-to-time conversion. A tempo read from a MIDI file also keeps
-// the file's exact microseconds per crotchet, which playback and MIDI export use. On the screen, while all MIDI events
-// are shown, it is a music-font mark above its system; it is never printed.
+// the file's exact microseconds per crotchet, which playback and MIDI export use. On the screen,
+// while all MIDI events are shown, it is a music-font mark above its system; it is never printed.
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +30,10 @@ class Tempo : public MusicObjectImpl {
   Tempo(const Tempo& other) = default;
   // A tempo of exactly `micros` microseconds per crotchet (above 0), shown as the nearest whole
   // crotchets per minute.
-  [[nodiscard]] static std::shared_ptr<Tempo> FromMicrosPerCrotchet(IQVContext* context, std::weak_ptr<ISong> song,
-                                                                    INotifier* notifier, IUndoManager* undoManager,
+  [[nodiscard]] static std::shared_ptr<Tempo> FromMicrosPerCrotchet(IQVContext* context,
+                                                                    std::weak_ptr<ISong> song,
+                                                                    INotifier* notifier,
+                                                                    IUndoManager* undoManager,
                                                                     Tick tick, std::int32_t micros);
 
   [[nodiscard]] int GetListType() const override;

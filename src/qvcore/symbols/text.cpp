@@ -1,10 +1,10 @@
 #include "qvcore/symbols/text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -133,8 +133,8 @@ std::vector<std::shared_ptr<IDisplayable>> Text::CreateDisplayObjects(
     graphics::OutputDeviceType /*device*/) {
   if (!IsOnPage(GetContext()->GetCurrentPage())) return {};
   if (where_.x < 0 || where_.y < 0) return {};
-  return {MakeDisplayObject(where_, symboldrawing::Offset(GetExtents(), where_),
-                            shared_from_this(), DisplayObjectType::Text, nullptr, -1)};
+  return {MakeDisplayObject(where_, symboldrawing::Offset(GetExtents(), where_), shared_from_this(),
+                            DisplayObjectType::Text, nullptr, -1)};
 }
 
 void Text::Draw(gdi::DeviceContext& dc, geom::Point<int> at,

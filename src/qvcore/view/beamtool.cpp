@@ -9,13 +9,15 @@ namespace qv {
 
 bool BeamTool::CanStartFrom(const MusicObjectImpl& object) const { return object.CanBeam(); }
 
-void BeamTool::Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) {
+void BeamTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
+                    const std::shared_ptr<MusicObjectImpl>& end) {
   if (!start->AddBeam(end, true, BeamWarnings()) || IsInverted() == 0) return;
   if (const auto beam = start->GetBeam()) beam->SetOrientation(Flipped(beam->GetOrientation()));
 }
 
 bool BeamTool::ApplyToSelection() {
-  if (const auto song = Song()) ConnectorEdits::BeamSelectedNotes(*song, IsInverted(), BeamWarnings());
+  if (const auto song = Song())
+    ConnectorEdits::BeamSelectedNotes(*song, IsInverted(), BeamWarnings());
   return true;
 }
 

@@ -17,9 +17,12 @@ class BeamTool : public LinkTool {
  protected:
   [[nodiscard]] Texts GetTexts() const override { return {285, 286, 287}; }
   [[nodiscard]] bool CanStartFrom(const MusicObjectImpl& object) const override;
-  [[nodiscard]] bool CanEndAt(const MusicObjectImpl& object) const override { return CanStartFrom(object); }
+  [[nodiscard]] bool CanEndAt(const MusicObjectImpl& object) const override {
+    return CanStartFrom(object);
+  }
   [[nodiscard]] bool KeepsGestureOrder() const override { return true; }
-  void Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) override;
+  void Join(const std::shared_ptr<MusicObjectImpl>& start,
+            const std::shared_ptr<MusicObjectImpl>& end) override;
 };
 
 }  // namespace qv

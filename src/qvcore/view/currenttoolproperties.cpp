@@ -20,14 +20,14 @@ namespace {
 constexpr int kInvalidNoteType = 8;
 
 constexpr std::array<std::string_view, 9> kNoteTypeTexts{
-    "HemiDemiSemiQuaver", "DemiSemiQuaver", "SemiQuaver", "Quaver", "Crotchet",
-    "Minim",              "Semibreve",      "Breve",      "Invalid"};
+    "HemiDemiSemiQuaver", "DemiSemiQuaver", "SemiQuaver", "Quaver", "Crotchet", "Minim",
+    "Semibreve",          "Breve",          "Invalid"};
 constexpr std::array<std::string_view, 3> kDotTexts{"None", "Single", "Double"};
 constexpr std::array<std::string_view, 2> kOrientationTexts{"Down", "Up"};
-constexpr std::array<std::string_view, 7> kAccentTexts{"Invalid",  "None",    "Staccato", "Staccatissimo",
-                                                       "Martelato", "Marcato", "Tenuto"};
-constexpr std::array<std::string_view, 7> kSharpOrFlatTexts{"None", "None", "Flat", "Sharp",
-                                                            "Natural", "DoubleFlat", "DoubleSharp"};
+constexpr std::array<std::string_view, 7> kAccentTexts{
+    "Invalid", "None", "Staccato", "Staccatissimo", "Martelato", "Marcato", "Tenuto"};
+constexpr std::array<std::string_view, 7> kSharpOrFlatTexts{
+    "None", "None", "Flat", "Sharp", "Natural", "DoubleFlat", "DoubleSharp"};
 constexpr std::array<std::string_view, 3> kHeadTypeTexts{"Invalid", "Normal", "Drum"};
 
 template <std::size_t N>
@@ -46,7 +46,8 @@ Expected<int> ParseInt(std::string_view part, const std::string& whole) {
   int value = 0;
   const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
   if (error == std::errc::result_out_of_range) {
-    return std::unexpected(Error::Make(fmt::format("time signature \"{}\": number out of range", whole)));
+    return std::unexpected(
+        Error::Make(fmt::format("time signature \"{}\": number out of range", whole)));
   }
   if (error != std::errc() || end == part.data()) {
     return std::unexpected(Error::Make(fmt::format("time signature \"{}\": not a number", whole)));
@@ -56,7 +57,8 @@ Expected<int> ParseInt(std::string_view part, const std::string& whole) {
 
 // Stores a choice and announces it as text; nothing when it is the stored one.
 template <typename Value, typename Text>
-void StoreAndAnnounce(INotifier& notifier, Value& stored, const Value& value, const char* topic, Text text) {
+void StoreAndAnnounce(INotifier& notifier, Value& stored, const Value& value, const char* topic,
+                      Text text) {
   if (value == stored) return;
   stored = value;
   notifier.Notify(topic, text(value));
@@ -81,17 +83,20 @@ std::string SharpOrFlatText(int value) {
 std::string HeadTypeText(int value) { return TextOf(kHeadTypeTexts, value); }
 
 std::string TimeSigText(const ToolTimeSig& timeSig) {
-  return fmt::format("{}/{};{}", timeSig.numerator, timeSig.denominator, timeSig.isAlternateDisplay ? 1 : 0);
+  return fmt::format("{}/{};{}", timeSig.numerator, timeSig.denominator,
+                     timeSig.isAlternateDisplay ? 1 : 0);
 }
 
 Expected<ToolTimeSig> ParseTimeSigText(const std::string& text) {
   const std::string_view all(text);
   const std::size_t slash = all.find('/');
   const std::string_view numeratorText = all.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : all.substr(slash + 1);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : all.substr(slash + 1);
   const std::string_view denominatorText = rest.substr(0, rest.find(';'));
   const std::size_t semicolon = all.find(';');
-  const std::string_view flag = semicolon == std::string_view::npos ? all : all.substr(semicolon + 1);
+  const std::string_view flag =
+      semicolon == std::string_view::npos ? all : all.substr(semicolon + 1);
   const auto numerator = ParseInt(numeratorText, text);
   if (!numerator) return std::unexpected(numerator.error());
   const auto denominator = ParseInt(denominatorText, text);
@@ -99,14 +104,15 @@ Expected<ToolTimeSig> ParseTimeSigText(const std::string& text) {
   return ToolTimeSig{*numerator, *denominator, flag == "true" || flag == "1"};
 }
 
-CurrentToolProperties::CurrentToolProperties(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier)
+CurrentToolProperties::CurrentToolProperties(gsl::not_null<IQVContext*> context,
+                                             gsl::not_null<INotifier*> notifier)
     : context_(context), notifier_(notifier) {
-  connections_.emplace_back(
-      notifier_->Subscribe("CurrentToolProperties.Dot", true, [this](std::string) { UpdateTicksPerDivision(); }));
-  connections_.emplace_back(notifier_->Subscribe("CurrentToolProperties.NoteType", true,
-                                                 [this](std::string) { UpdateTicksPerDivision(); }));
-  connections_.emplace_back(notifier_->Subscribe("Context.MusicTool", true,
-                                                 [this](std::string name) { RememberToolVariant(name); }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "CurrentToolProperties.Dot", true, [this](std::string) { UpdateTicksPerDivision(); }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "CurrentToolProperties.NoteType", true, [this](std::string) { UpdateTicksPerDivision(); }));
+  connections_.emplace_back(notifier_->Subscribe(
+      "Context.MusicTool", true, [this](std::string name) { RememberToolVariant(name); }));
 }
 
 void CurrentToolProperties::SetNoteType(int value) {
@@ -126,21 +132,26 @@ void CurrentToolProperties::SetAccent(int value) {
 }
 
 void CurrentToolProperties::SetOrientation(int value) {
-  StoreAndAnnounce(*notifier_, orientation, value, "CurrentToolProperties.Orientation", OrientationText);
+  StoreAndAnnounce(*notifier_, orientation, value, "CurrentToolProperties.Orientation",
+                   OrientationText);
 }
 
 void CurrentToolProperties::SetSharpOrFlat(int value) {
-  StoreAndAnnounce(*notifier_, accidental, value, "CurrentToolProperties.SharpOrFlat", SharpOrFlatText);
+  StoreAndAnnounce(*notifier_, accidental, value, "CurrentToolProperties.SharpOrFlat",
+                   SharpOrFlatText);
 }
 
 void CurrentToolProperties::SetTimeSig(const ToolTimeSig& value) {
-  StoreAndAnnounce(*notifier_, timeSig, value, "CurrentToolProperties.TimeSig.TimeSig", TimeSigText);
+  StoreAndAnnounce(*notifier_, timeSig, value, "CurrentToolProperties.TimeSig.TimeSig",
+                   TimeSigText);
 }
 
 void CurrentToolProperties::NextAccent() { SetAccent(NextIn(GetAccentValues(), accent)); }
 void CurrentToolProperties::NextDot() { SetDot(NextIn(GetDotValues(), dot)); }
 void CurrentToolProperties::NextHeadType() { SetHeadType(NextIn(GetHeadTypeValues(), headType)); }
-void CurrentToolProperties::ToggleSharpOrFlat() { SetSharpOrFlat(NextIn(GetSharpOrFlatValues(), accidental)); }
+void CurrentToolProperties::ToggleSharpOrFlat() {
+  SetSharpOrFlat(NextIn(GetSharpOrFlatValues(), accidental));
+}
 
 void CurrentToolProperties::NextNoteType() {
   const int next = NextIn(GetNoteTypeValues(), noteType);
@@ -157,10 +168,14 @@ Tick CurrentToolProperties::GetDuration() const {
 
 int CurrentToolProperties::GetValue(int toolId) const {
   switch (toolId) {
-    case 6: return slurToolId;
-    case 8: return tupletToolId;
-    case 10: return beamToolId;
-    default: return tieToolId;
+    case 6:
+      return slurToolId;
+    case 8:
+      return tupletToolId;
+    case 10:
+      return beamToolId;
+    default:
+      return tieToolId;
   }
 }
 

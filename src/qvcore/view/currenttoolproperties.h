@@ -5,11 +5,10 @@
 // is announced as a "CurrentToolProperties.*" topic with the new choice as text; nothing is
 // stored in the configuration. Its subscriptions end with it. Window thread only.
 
-#include <string>
-#include <vector>
-
 #include <boost/signals2/connection.hpp>
 #include <gsl/pointers>
+#include <string>
+#include <vector>
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"

@@ -12,8 +12,10 @@
 namespace qv {
 
 std::optional<geom::Point<int>> Dragger::DragWithPitch(gdi::DeviceContext& dc, IQVContext& context,
-                                                       const std::weak_ptr<ISong>& song, const CursorPos& position,
-                                                       int positioningType, const MusicObjectImpl& object) {
+                                                       const std::weak_ptr<ISong>& song,
+                                                       const CursorPos& position,
+                                                       int positioningType,
+                                                       const MusicObjectImpl& object) {
   const CursorLocation& location = position.location;
   if (!location.isValid) return std::nullopt;
   if (!song.lock()) {
@@ -23,9 +25,9 @@ std::optional<geom::Point<int>> Dragger::DragWithPitch(gdi::DeviceContext& dc, I
   const Layout& layout = context.GetLayout();
   const auto ruler = layout.GetRulerFromTick(location.tick);
   if (!ruler) return std::nullopt;
-  const int y = PitchUtils::GetYFromStaveAndPitchForType(layout, *ruler, positioningType,
-                                                         StavePitch(location.stave.lock(), location.pitch),
-                                                         context.GetLineGap());
+  const int y = PitchUtils::GetYFromStaveAndPitchForType(
+      layout, *ruler, positioningType, StavePitch(location.stave.lock(), location.pitch),
+      context.GetLineGap());
   const geom::Point<int> at{position.pt.x, y};
   QV_LOG_TRACE("pt ({}, {}) where ({}, {})", position.pt.x, position.pt.y, at.x, at.y);
   object.Draw(dc, at, nullptr, kNoTick);

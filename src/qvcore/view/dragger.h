@@ -24,8 +24,10 @@ class Dragger {
   // The point drawn at; nothing is drawn (and nothing answered) for an invalid position, a
   // song gone or a tick on no system.
   static std::optional<geom::Point<int>> DragWithPitch(gdi::DeviceContext& dc, IQVContext& context,
-                                                       const std::weak_ptr<ISong>& song, const CursorPos& position,
-                                                       int positioningType, const MusicObjectImpl& object);
+                                                       const std::weak_ptr<ISong>& song,
+                                                       const CursorPos& position,
+                                                       int positioningType,
+                                                       const MusicObjectImpl& object);
 };
 
 }  // namespace qv

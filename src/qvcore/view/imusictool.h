@@ -33,8 +33,8 @@ inline constexpr unsigned long long kMkControl = 0x8;
 // The main window's warning: text, whether it may be switched off, its is-enabled getter and
 // its enable setter; true means go on.
 using ShowWarningFunction =
-    std::function<bool(const std::string&, IQVBaseWindow::CanDisableWarning, const std::function<bool()>&,
-                       std::function<void(bool)>)>;
+    std::function<bool(const std::string&, IQVBaseWindow::CanDisableWarning,
+                       const std::function<bool()>&, std::function<void(bool)>)>;
 
 // The mouse cursor a tool shows over the page: the system's cross and arrow, or one of the
 // program's cursors by its resource number.

@@ -10,7 +10,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<RuleMarkType, 2> kMouseMoveMarks{RuleMarkType::Division, RuleMarkType::Triplet};
+constexpr std::array<RuleMarkType, 2> kMouseMoveMarks{RuleMarkType::Division,
+                                                      RuleMarkType::Triplet};
 
 }  // namespace
 
@@ -19,11 +20,14 @@ unsigned long long ToolKeys(bool shift, bool control, bool leftDown, bool rightD
          (rightDown ? kMkRightButton : 0);
 }
 
-bool RightClickReachesTool(const ControlFlags* flags) { return flags == nullptr || flags->rightButtonSetPointer; }
+bool RightClickReachesTool(const ControlFlags* flags) {
+  return flags == nullptr || flags->rightButtonSetPointer;
+}
 
 std::span<const RuleMarkType> MouseMoveMarks() { return kMouseMoveMarks; }
 
-SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped, bool layoutHasRulers) {
+SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped,
+                                bool layoutHasRulers) {
   SnapOutcome outcome;
   outcome.changed = AssignIfChanged(mousePos, snapped);
   outcome.publish = outcome.changed && layoutHasRulers && snapped.isValid;

@@ -30,7 +30,8 @@ struct SnapOutcome {
   bool changed = false;
   bool publish = false;
 };
-SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped, bool layoutHasRulers);
+SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped,
+                                bool layoutHasRulers);
 
 // "Context.ShowHandles": exactly "true" shows them; anything else hides them.
 [[nodiscard]] bool ShowsHandles(const std::string& value);

@@ -15,9 +15,13 @@ LinkTool::~LinkTool() = default;
 
 bool LinkTool::CanEndAt(const MusicObjectImpl& object) const { return object.IsAttachable(); }
 
-LinkWarningFn LinkTool::TieWarnings() const { return MakeTieWarningHandler(Context(), ShowWarning()); }
+LinkWarningFn LinkTool::TieWarnings() const {
+  return MakeTieWarningHandler(Context(), ShowWarning());
+}
 
-LinkWarningFn LinkTool::BeamWarnings() const { return MakeBeamWarningHandler(Context(), ShowWarning()); }
+LinkWarningFn LinkTool::BeamWarnings() const {
+  return MakeBeamWarningHandler(Context(), ShowWarning());
+}
 
 bool LinkTool::StartDrag(DC&, Point point, Keys) {
   const auto object = Hit() ? Hit()->GetObject() : nullptr;
@@ -34,7 +38,8 @@ bool LinkTool::StartDrag(DC&, Point point, Keys) {
 }
 
 void LinkTool::ToggleGuide(DC& dc, Point to) const {
-  graphics::win::DrawXorLine(dc, {guideStart_.x, guideStart_.y, to.x, to.y}, Context()->GetHighlightColour());
+  graphics::win::DrawXorLine(dc, {guideStart_.x, guideStart_.y, to.x, to.y},
+                             Context()->GetHighlightColour());
 }
 
 void LinkTool::EraseGuide(DC& dc) {
@@ -64,7 +69,8 @@ void LinkTool::LButtonUpHandle(DC& dc, Point point, Keys) {
     ShowRefusal(texts.cannotEnd);
     return;
   }
-  if (texts.undoName != 0) song->StartNewOperation(ResourceStrings::GetString(texts.undoName), kUndoableOperation);
+  if (texts.undoName != 0)
+    song->StartNewOperation(ResourceStrings::GetString(texts.undoName), kUndoableOperation);
   end_ = object;
   auto start = start_;
   auto end = end_;

@@ -30,7 +30,7 @@ class LinkTool : public PointerTool {
   struct Texts {
     int cannotStart;  // string-table texts of the refusals
     int cannotEnd;
-    int undoName;     // 0: the join names its own undo step
+    int undoName;  // 0: the join names its own undo step
   };
   [[nodiscard]] virtual Texts GetTexts() const = 0;
   [[nodiscard]] virtual bool CanStartFrom(const MusicObjectImpl& object) const = 0;
@@ -40,7 +40,8 @@ class LinkTool : public PointerTool {
   [[nodiscard]] LinkWarningFn BeamWarnings() const;
   // Start and end are swapped by tick first, unless the gesture's order counts.
   [[nodiscard]] virtual bool KeepsGestureOrder() const { return false; }
-  virtual void Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) = 0;
+  virtual void Join(const std::shared_ptr<MusicObjectImpl>& start,
+                    const std::shared_ptr<MusicObjectImpl>& end) = 0;
   // The orientation flipped: 0 becomes 1, any other value 0.
   [[nodiscard]] static int Flipped(int orientation) { return orientation == 0 ? 1 : 0; }
 

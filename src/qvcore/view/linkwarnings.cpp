@@ -25,10 +25,14 @@ constexpr std::array<WarningRow, 8> kTieWarnings{{
     {1, "Right note already tied.", ""},
     {2, "All objects must be on the same track.", ""},
     {3, "All objects must be on the same stave.", ""},
-    {4, "Notes have different pitches. The second note will play as a tied note and its pitch ignored. Tie anyway?",
+    {4,
+     "Notes have different pitches. The second note will play as a tied note and its pitch "
+     "ignored. Tie anyway?",
      "Warnings.TieDifferentPitchNotes"},
-    {5, "Notes have same positon on scale, but different pitch. The second note will play as a tied note and its "
-        "pitch ignored. Tie anyway?",
+    {5,
+     "Notes have same positon on scale, but different pitch. The second note will play as a tied "
+     "note and its "
+     "pitch ignored. Tie anyway?",
      "Warnings.TieDifferentSharpOrFlatNotes"},
     {6, "Notes are not consecutive. Tie anyway?", "Warnings.TieUnconsecutiveNotes"},
     {7, "A note cannot be tied to itself.", ""},
@@ -44,12 +48,14 @@ constexpr std::array<WarningRow, 6> kBeamWarnings{{
 }};
 
 template <std::size_t N>
-bool Warn(const std::array<WarningRow, N>& rows, int code, IQVContext* context, const ShowWarningFunction& show) {
+bool Warn(const std::array<WarningRow, N>& rows, int code, IQVContext* context,
+          const ShowWarningFunction& show) {
   const auto* row = std::ranges::find(rows, code, &WarningRow::code);
   if (row == rows.end() || !show) return false;
   const std::string text(row->text);
   if (row->key.empty()) {
-    show(text, Choice::No, [] { return true; }, [](bool) {});
+    show(
+        text, Choice::No, [] { return true; }, [](bool) {});
     return false;
   }
   const std::string key(row->key);
@@ -62,11 +68,13 @@ bool Warn(const std::array<WarningRow, N>& rows, int code, IQVContext* context, 
 }  // namespace
 
 LinkWarningFn MakeTieWarningHandler(IQVContext* context, const ShowWarningFunction& showWarning) {
-  return [context, showWarning](int code) { return Warn(kTieWarnings, code, context, showWarning); };
+  return
+      [context, showWarning](int code) { return Warn(kTieWarnings, code, context, showWarning); };
 }
 
 LinkWarningFn MakeBeamWarningHandler(IQVContext* context, const ShowWarningFunction& showWarning) {
-  return [context, showWarning](int code) { return Warn(kBeamWarnings, code, context, showWarning); };
+  return
+      [context, showWarning](int code) { return Warn(kBeamWarnings, code, context, showWarning); };
 }
 
 }  // namespace qv

@@ -12,8 +12,10 @@ namespace qv {
 class IQVContext;
 
 // Ties, slurs and tuplets.
-[[nodiscard]] LinkWarningFn MakeTieWarningHandler(IQVContext* context, const ShowWarningFunction& showWarning);
+[[nodiscard]] LinkWarningFn MakeTieWarningHandler(IQVContext* context,
+                                                  const ShowWarningFunction& showWarning);
 // Beams: every code refuses.
-[[nodiscard]] LinkWarningFn MakeBeamWarningHandler(IQVContext* context, const ShowWarningFunction& showWarning);
+[[nodiscard]] LinkWarningFn MakeBeamWarningHandler(IQVContext* context,
+                                                   const ShowWarningFunction& showWarning);
 
 }  // namespace qv

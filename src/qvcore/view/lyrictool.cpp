@@ -57,9 +57,9 @@ std::shared_ptr<LyricImpl> LyricTool::BuildNewObject() {
   if (!stave || !marker.isValid) return nullptr;
   QV_LOG_DEBUG("BuildNewObject {} staveAndPitch {}", stave->GetName(), marker.pitch);
   buffer_.clear();
-  return std::make_shared<Lyric>(Context(), song, Notifier(), Context()->GetUndoManager(), song->GetCurrentTrack(),
-                                 stave, marker.tick, marker.pitch, 0, std::string(),
-                                 SharedFont(Context()->GetDefaultFont()), 0);
+  return std::make_shared<Lyric>(Context(), song, Notifier(), Context()->GetUndoManager(),
+                                 song->GetCurrentTrack(), stave, marker.tick, marker.pitch, 0,
+                                 std::string(), SharedFont(Context()->GetDefaultFont()), 0);
 }
 
 void LyricTool::Preview() {

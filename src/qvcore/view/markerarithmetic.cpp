@@ -24,10 +24,13 @@ Tick NextDivisionTick(Tick tick, Tick width) {
 }
 
 geom::Point<int> ClampToPaper(geom::Point<int> point, geom::Size<int> paper) {
-  return {std::clamp(point.x, 0, std::max(paper.width, 0)), std::clamp(point.y, 0, std::max(paper.height, 0))};
+  return {std::clamp(point.x, 0, std::max(paper.width, 0)),
+          std::clamp(point.y, 0, std::max(paper.height, 0))};
 }
 
-bool TickBeforeEnd(Tick tick, Tick endOfSong) { return endOfSong == -1 || (endOfSong > 0 && endOfSong > tick); }
+bool TickBeforeEnd(Tick tick, Tick endOfSong) {
+  return endOfSong == -1 || (endOfSong > 0 && endOfSong > tick);
+}
 
 FollowStep DecideFollow(int at, int nearEnd, int farEnd, FollowStep last) {
   if (at > farEnd - kFollowEdge && last != FollowStep::Back) return FollowStep::Forward;
@@ -35,7 +38,8 @@ FollowStep DecideFollow(int at, int nearEnd, int farEnd, FollowStep last) {
   return FollowStep::None;
 }
 
-bool TrackerMoveIsDrawn(const PlayTrackerState& tracker, const geom::Rect<int>& line, int minInterval) {
+bool TrackerMoveIsDrawn(const PlayTrackerState& tracker, const geom::Rect<int>& line,
+                        int minInterval) {
   if (!tracker.valid || tracker.line.top != line.top) return true;
   return std::abs(tracker.line.left - line.left) >= minInterval;
 }

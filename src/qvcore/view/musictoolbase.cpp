@@ -89,27 +89,35 @@ int LedgerLineCount(int y, int topLine, int bottomLine, int gap) {
 
 DisplayObjectType DragKindOf(const MusicObjectImpl& object) {
   if (const auto* event = dynamic_cast<const EventImpl*>(&object)) return event->GetDisplayKind();
-  if (const auto* region = dynamic_cast<const RegionImpl*>(&object)) return region->GetRegionDisplayType();
-  const auto objectClass = static_cast<ObjectClass>(static_cast<const IPersistable&>(object).GetObjectClass());
+  if (const auto* region = dynamic_cast<const RegionImpl*>(&object))
+    return region->GetRegionDisplayType();
+  const auto objectClass =
+      static_cast<ObjectClass>(static_cast<const IPersistable&>(object).GetObjectClass());
   for (const auto& row : kDragKinds) {
     if (row.objectClass == objectClass) return row.kind;
   }
   return DisplayObjectType::HiddenObject;
 }
 
-MusicToolBase::MusicToolBase(IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning)
+MusicToolBase::MusicToolBase(IQVContext* context, INotifier* notifier,
+                             const ShowWarningFunction& showWarning)
     : context_(context), notifier_(notifier), showWarning_(showWarning) {}
 
 MusicToolBase::~MusicToolBase() {
   notePreview_.reset();
-  if (context_ != nullptr && context_->GetPlayNoteWhenDragging()) context_->SetPlayNoteWhenDragging(false);
+  if (context_ != nullptr && context_->GetPlayNoteWhenDragging())
+    context_->SetPlayNoteWhenDragging(false);
 }
 
 std::shared_ptr<ISong> MusicToolBase::Song() const { return context_->GetSong(); }
 
-IToolWindow* MusicToolBase::Window() const { return dynamic_cast<IToolWindow*>(context_->GetPageWindow()); }
+IToolWindow* MusicToolBase::Window() const {
+  return dynamic_cast<IToolWindow*>(context_->GetPageWindow());
+}
 
-DisplayList* MusicToolBase::List() const { return dynamic_cast<DisplayList*>(&context_->GetDisplayList()); }
+DisplayList* MusicToolBase::List() const {
+  return dynamic_cast<DisplayList*>(&context_->GetDisplayList());
+}
 
 void MusicToolBase::InitSavedBackground() {
   if (dragObject_) zoomScale_ = context_->GetZoomScale();
@@ -130,8 +138,9 @@ void MusicToolBase::OnPageScroll(const std::string& value) {
 
 AdjustedPosition MusicToolBase::SnapPoint(DC& dc, Point point, const std::shared_ptr<Stave>& stave,
                                           const std::vector<RuleMarkType>& marks) const {
-  return context_->GetLayout().GetAdjustedPosition(graphics::win::GetOutputDeviceType(dc), context_->GetLineGap(),
-                                                   static_cast<Snap>(context_->GetSnap()), marks, stave, point);
+  return context_->GetLayout().GetAdjustedPosition(
+      graphics::win::GetOutputDeviceType(dc), context_->GetLineGap(),
+      static_cast<Snap>(context_->GetSnap()), marks, stave, point);
 }
 
 std::vector<RuleMarkType> MusicToolBase::SnapMarksOf(const MusicObjectImpl* object) {
@@ -188,16 +197,19 @@ LedgerLines MusicToolBase::LedgerLinesAt(const CursorPos& record) const {
 void MusicToolBase::ShowPreview(const CursorPos& record) {
   IToolWindow* window = Window();
   if (window == nullptr || !dragDisplay_) return;
-  const LedgerLines ledger = dragObject_ && dragObject_->IsNote() ? LedgerLinesAt(record) : LedgerLines{};
+  const LedgerLines ledger =
+      dragObject_ && dragObject_->IsNote() ? LedgerLinesAt(record) : LedgerLines{};
   const int gap = context_->GetLineGap();
   const gdi::ColorRef colour = context_->GetHighlightColour();
   // Ornaments (rests and dynamics among them) show themselves at the pitch under the mouse.
   const bool withPitch = dragObject_ && DragKindOf(*dragObject_) == DisplayObjectType::Ornament;
   window->SetUserCursor([display = dragDisplay_, object = dragObject_, context = context_, record,
-                         kind = dragPartKind_, ledger, gap, colour, withPitch](gdi::DeviceContext& dc) {
+                         kind = dragPartKind_, ledger, gap, colour,
+                         withPitch](gdi::DeviceContext& dc) {
     const graphics::win::BaseDeviceContext modes = PreviewModes(dc);
     if (withPitch) {
-      Dragger::DragWithPitch(dc, *context, context->GetSong(), record, object->GetPitchReference(), *object);
+      Dragger::DragWithPitch(dc, *context, context->GetSong(), record, object->GetPitchReference(),
+                             *object);
     } else {
       display->Drag(dc, false, record, kind);
     }
@@ -218,7 +230,8 @@ void MusicToolBase::ShowRefusal(int textNumber) const {
 }
 
 bool MusicToolBase::MayMakeNotePreview() const {
-  return context_->GetPlayNoteWhenDragging() && dragObject_ && dragObject_->IsNote() && !notePreview_;
+  return context_->GetPlayNoteWhenDragging() && dragObject_ && dragObject_->IsNote() &&
+         !notePreview_;
 }
 
 void MusicToolBase::MakeNotePreview() {
@@ -234,11 +247,13 @@ void MusicToolBase::PlayNoteAt(const CursorLocation& location) const {
     QV_LOG_ERROR("{}", clef.error());
     return;
   }
-  const auto key = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), location.tick, stave.get());
+  const auto key =
+      bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), location.tick, stave.get());
   const int keyIndex = key ? key->GetKeySigDetails().keySigType : kNoKey;
-  const int notePitch = PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), pitchreference::kDisplayPosition,
-                                                            location.pitch);
-  const int midiPitch = PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{notePitch, NotePitch::kAccidentalNone});
+  const int notePitch = PitchUtils::DisplayPitchToNotePitch(
+      (*clef)->GetClefType(), pitchreference::kDisplayPosition, location.pitch);
+  const int midiPitch =
+      PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{notePitch, NotePitch::kAccidentalNone});
   const auto track = song->GetCurrentTrack().lock();
   const auto channel = static_cast<std::uint16_t>(track ? track->GetChannel() : 0);
   const auto patch = static_cast<std::uint16_t>(track ? track->GetPatch() : 0);
@@ -247,8 +262,8 @@ void MusicToolBase::PlayNoteAt(const CursorLocation& location) const {
   // The note-off is sent from a worker that owns a share of the device, so the window thread
   // never waits for the note to end.
   std::thread([player = notePreview_, channel, patch, midiPitch, velocity, duration] {
-    NotePreview::PlayNote(&player->Device(), channel, patch, static_cast<std::uint16_t>(midiPitch), velocity,
-                          duration);
+    NotePreview::PlayNote(&player->Device(), channel, patch, static_cast<std::uint16_t>(midiPitch),
+                          velocity, duration);
   }).detach();
 }
 

@@ -58,9 +58,15 @@ class MusicToolBase : public IMusicTool, public std::enable_shared_from_this<Mus
   [[nodiscard]] ToolCursor GetCursor() const override { return cursor_; }
   // Remembers the zoom the preview was made for.
   void InitSavedBackground() override;
-  [[nodiscard]] std::shared_ptr<MusicObjectImpl> GetDragObject() const override { return dragObject_; }
-  [[nodiscard]] std::shared_ptr<IDisplayable> GetDragDisplayObject() const override { return dragDisplay_; }
-  [[nodiscard]] play::SharedMidiOutHandle* GetNotePreview() const override { return notePreview_.get(); }
+  [[nodiscard]] std::shared_ptr<MusicObjectImpl> GetDragObject() const override {
+    return dragObject_;
+  }
+  [[nodiscard]] std::shared_ptr<IDisplayable> GetDragDisplayObject() const override {
+    return dragDisplay_;
+  }
+  [[nodiscard]] play::SharedMidiOutHandle* GetNotePreview() const override {
+    return notePreview_.get();
+  }
   void SetNotePreview(std::shared_ptr<play::SharedMidiOutHandle> player) override;
   void ResetNotePreview() override { notePreview_.reset(); }
   // "start" hides the user cursor; other values do nothing.

@@ -22,7 +22,8 @@ namespace qv {
 namespace {
 
 template <typename Tool>
-std::shared_ptr<IMusicTool> Make(int, IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning) {
+std::shared_ptr<IMusicTool> Make(int, IQVContext* context, INotifier* notifier,
+                                 const ShowWarningFunction& showWarning) {
   return std::make_shared<Tool>(context, notifier, showWarning);
 }
 
@@ -47,11 +48,13 @@ constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
 
 constexpr bool RowsHoldTheirIds() {
   for (int i = 0; i < kMusicToolCount; ++i) {
-    if (kMusicTools[i].id != i || kMusicTools[i].hasClass != (kMusicTools[i].maker != nullptr)) return false;
+    if (kMusicTools[i].id != i || kMusicTools[i].hasClass != (kMusicTools[i].maker != nullptr))
+      return false;
   }
   return true;
 }
-static_assert(RowsHoldTheirIds(), "row i of the tool table has id i and a maker exactly when it has a class");
+static_assert(RowsHoldTheirIds(),
+              "row i of the tool table has id i and a maker exactly when it has a class");
 
 const MusicToolRow* RowOf(int id) {
   if (id < 0 || id >= kMusicToolCount) return nullptr;

@@ -20,7 +20,8 @@ inline constexpr MusicToolType kPointerTool = 1;
 inline constexpr MusicToolType kNoteTool = 2;
 inline constexpr int kMusicToolCount = 16;
 
-using MusicToolMaker = std::shared_ptr<IMusicTool> (*)(int id, IQVContext* context, INotifier* notifier,
+using MusicToolMaker = std::shared_ptr<IMusicTool> (*)(int id, IQVContext* context,
+                                                       INotifier* notifier,
                                                        const ShowWarningFunction& showWarning);
 
 struct MusicToolRow {
@@ -31,7 +32,8 @@ struct MusicToolRow {
 };
 
 // The tool of the table's class for ids 1 to 14; any other id gives an empty pointer.
-[[nodiscard]] std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context, INotifier* notifier,
+[[nodiscard]] std::shared_ptr<IMusicTool> MakeMusicTool(int id, IQVContext* context,
+                                                        INotifier* notifier,
                                                         const ShowWarningFunction& showWarning);
 // The table's name for 0 to 15; empty otherwise.
 [[nodiscard]] std::string MusicToolName(int id);

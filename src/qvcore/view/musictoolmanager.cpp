@@ -10,7 +10,8 @@
 
 namespace qv {
 
-MusicToolManager::MusicToolManager(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
+MusicToolManager::MusicToolManager(gsl::not_null<IQVContext*> context,
+                                   gsl::not_null<INotifier*> notifier,
                                    ShowWarningFunction showWarning)
     : context_(context), notifier_(notifier), showWarning_(std::move(showWarning)) {
   SelectTool(kPointerTool);
@@ -33,22 +34,28 @@ void MusicToolManager::SelectTool(int toolId) {
 }
 
 void MusicToolManager::SetupConnections() {
-  connections_.emplace_back(notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
-    if (currentTool_) currentTool_->OnPageScroll(value);
-  }));
-  connections_.emplace_back(notifier_->Subscribe(view::kPaintingStarts, INotifier::IdFunction([this] {
-    if (currentTool_) currentTool_->UpdateUserCursor(view::kPaintingStarts);
-  })));
-  connections_.emplace_back(notifier_->Subscribe(view::kPaintingFinished, INotifier::IdFunction([this] {
-    if (currentTool_) currentTool_->UpdateUserCursor(view::kPaintingFinished);
-  })));
   connections_.emplace_back(
-      notifier_->Subscribe(view::kMarkerPoint, true, INotifier::PointFunction([this](const geom::Point<int>& point) {
+      notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
+        if (currentTool_) currentTool_->OnPageScroll(value);
+      }));
+  connections_.emplace_back(
+      notifier_->Subscribe(view::kPaintingStarts, INotifier::IdFunction([this] {
+                             if (currentTool_)
+                               currentTool_->UpdateUserCursor(view::kPaintingStarts);
+                           })));
+  connections_.emplace_back(
+      notifier_->Subscribe(view::kPaintingFinished, INotifier::IdFunction([this] {
+                             if (currentTool_)
+                               currentTool_->UpdateUserCursor(view::kPaintingFinished);
+                           })));
+  connections_.emplace_back(notifier_->Subscribe(
+      view::kMarkerPoint, true, INotifier::PointFunction([this](const geom::Point<int>& point) {
         if (currentTool_) currentTool_->OnMarkerPosition(point);
       })));
-  connections_.emplace_back(notifier_->Subscribe("StatusEdit.Char", false, [this](std::string text) {
-    if (currentTool_) currentTool_->OnChar(std::move(text));
-  }));
+  connections_.emplace_back(
+      notifier_->Subscribe("StatusEdit.Char", false, [this](std::string text) {
+        if (currentTool_) currentTool_->OnChar(std::move(text));
+      }));
 }
 
 void MusicToolManager::Disconnect() {

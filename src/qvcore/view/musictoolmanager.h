@@ -5,11 +5,10 @@
 // Its subscriptions end with it, so no forwarder reaches a destroyed manager. Window thread
 // only.
 
-#include <memory>
-#include <vector>
-
 #include <boost/signals2/connection.hpp>
 #include <gsl/pointers>
+#include <memory>
+#include <vector>
 
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/imusictoolmanager.h"

@@ -25,7 +25,8 @@ bool TakesTrack(const MusicObjectImpl& object) {
 }
 
 bool UsesStave(const MusicObjectImpl& object) {
-  return static_cast<const IPersistable&>(object).GetObjectClass() != static_cast<int>(ObjectClass::CustomSpace);
+  return static_cast<const IPersistable&>(object).GetObjectClass() !=
+         static_cast<int>(ObjectClass::CustomSpace);
 }
 
 // Every placed object opens its editor, except a time signature that has both its numbers.
@@ -58,12 +59,13 @@ void NoteTool::PrepareNoteFromProperties() {
   const CurrentToolProperties* properties = Context()->GetCurrentToolProperties();
   const auto song = Song();
   if (properties == nullptr || !song) return;
-  const NoteChoices choices{properties->noteType, properties->dot,         properties->accidental,
+  const NoteChoices choices{properties->noteType,    properties->dot,    properties->accidental,
                             properties->orientation, properties->accent, properties->headType};
   if (GetDragObject() && (!ownPrototype_ || choices == choices_)) return;
   NoteFields fields;
   // No note value chosen yet (Invalid): a crotchet rather than a note without length.
-  fields.duration = properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
+  fields.duration =
+      properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
   fields.orientation = static_cast<Orientation>(properties->orientation);
   fields.accent = static_cast<Articulation>(properties->accent);
   fields.headType = static_cast<HeadType>(properties->headType);
@@ -81,14 +83,16 @@ bool NoteTool::MouseMove(DC& dc, Point point, Keys) {
   if (!GetDragObject() || window == nullptr) return false;
   if (ZoomChanged()) InitSavedBackground();
   PageWindowState& state = window->GetState();
-  const auto snapped = SnapPoint(dc, point, state.mousePos.stave.lock(), SnapMarksOf(GetDragObject().get()));
+  const auto snapped =
+      SnapPoint(dc, point, state.mousePos.stave.lock(), SnapMarksOf(GetDragObject().get()));
   AssignIfChanged(state.mousePos, snapped.location);
   if (point == shown_.mousePt && userCursorShown_) return true;
   HideUserCursor(dc);
   const CursorPos record{anchor_, point, snapped.point, snapped.location};
   if (GetDragObject()->IsNote() && Context()->GetPlayNoteWhenDragging()) {
     const CursorLocation& at = snapped.location;
-    const bool changed = at.tick != current_.tick || (at.stave.lock() && at.pitch != current_.pitch);
+    const bool changed =
+        at.tick != current_.tick || (at.stave.lock() && at.pitch != current_.pitch);
     if (changed) PlayNoteAt(at);
   }
   ShowUserCursor(record);

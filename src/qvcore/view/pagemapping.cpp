@@ -25,7 +25,8 @@ geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper, const ControlFlag
 }
 
 std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, geom::Size<int> paper,
-                                                      const ControlFlags* flags, const ScreenView& view) {
+                                                      const ControlFlags* flags,
+                                                      const ScreenView& view) {
   switch (dc.DeviceKind()) {
     case graphics::OutputDeviceType::Printer:
       graphics::win::SetupPrinterMapping(dc, paper);
@@ -34,13 +35,14 @@ std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, ge
       graphics::win::SetupMetafileMapping(dc, MetafileSizeMillimetres(paper, flags));
       return std::nullopt;
     default:
-      return graphics::win::SetupScreenMapping(dc, paper, view.zoom, view.clientRect, view.viewportOrigin);
+      return graphics::win::SetupScreenMapping(dc, paper, view.zoom, view.clientRect,
+                                               view.viewportOrigin);
   }
 }
 
 std::optional<double> FitScale(int clientPixels, int dpi, int paperUnits) {
-  const int pagePixels =
-      graphics::win::RoundHalfAway(static_cast<double>(dpi) * paperUnits / graphics::win::kPageUnitsPerInch);
+  const int pagePixels = graphics::win::RoundHalfAway(static_cast<double>(dpi) * paperUnits /
+                                                      graphics::win::kPageUnitsPerInch);
   if (clientPixels <= 0 || pagePixels <= 0) return std::nullopt;
   return static_cast<double>(clientPixels) / pagePixels;
 }
@@ -63,7 +65,8 @@ geom::Rect<int> ZoomInRect(const geom::Rect<int>& visible, int amount, int incre
   return ZoomOutRect(visible, -amount, increment);
 }
 
-std::optional<double> ZoomWindowScale(double current, geom::Size<int> client, geom::Size<int> rectPixels) {
+std::optional<double> ZoomWindowScale(double current, geom::Size<int> client,
+                                      geom::Size<int> rectPixels) {
   if (client.width <= 0 || client.height <= 0) return std::nullopt;
   if (rectPixels.width <= 0 && rectPixels.height <= 0) return std::nullopt;
   const double aspect = static_cast<double>(client.width) / client.height;
@@ -72,8 +75,8 @@ std::optional<double> ZoomWindowScale(double current, geom::Size<int> client, ge
 }
 
 geom::Rect<int> Normalised(const geom::Rect<int>& rect) {
-  return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-          std::max(rect.top, rect.bottom)};
+  return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+          std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
 }
 
 }  // namespace qv

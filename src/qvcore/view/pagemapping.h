@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "drawing/pagedrawing.h"
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/foundation/geometry.h"
-#include "drawing/pagedrawing.h"
 
 namespace qv {
 
@@ -22,12 +22,14 @@ struct ScreenView {
 
 // The metafile's size in millimetres: the paper's with "MetaFile.SizeMethod" bit 2, else the
 // configured size.
-[[nodiscard]] geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper, const ControlFlags* flags);
+[[nodiscard]] geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper,
+                                                      const ControlFlags* flags);
 
 // Maps the context for its kind of device. Returns the page's size in device pixels for a
 // display, empty for printers and metafiles.
 std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, geom::Size<int> paper,
-                                                      const ControlFlags* flags, const ScreenView& view);
+                                                      const ControlFlags* flags,
+                                                      const ScreenView& view);
 
 // The zoom at which one page extent fills the client extent at scale 1; empty when either is
 // 0 (no division by zero, no NaN scale).
@@ -35,7 +37,8 @@ std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, ge
 
 // The visible rectangle (page units) widened (out) or narrowed (in) by amount x increment / 8
 // of half a percent of its size per side, in integers.
-[[nodiscard]] geom::Rect<int> ZoomOutRect(const geom::Rect<int>& visible, int amount, int increment);
+[[nodiscard]] geom::Rect<int> ZoomOutRect(const geom::Rect<int>& visible, int amount,
+                                          int increment);
 [[nodiscard]] geom::Rect<int> ZoomInRect(const geom::Rect<int>& visible, int amount, int increment);
 
 // The scale that fits a rectangle of pixels into the client area, keeping the client's aspect;

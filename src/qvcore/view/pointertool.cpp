@@ -8,7 +8,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplayable.h"
-#include "qvcore/view/ipagewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
@@ -17,18 +16,37 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
 namespace {
 
 constexpr PopupMenuItem kMenu[] = {
-    {24322, "Cut"},        {24323, "Copy"},          {24324, "Paste"},     {213, "Paste Special"},
-    {24326, "Clear"},      {0, ""},                  {210, "Select All"},  {212, "Select..."},
-    {211, "Deselect All"}, {0, ""},                  {216, "Edit Selected"}, {0, ""},
-    {32824, "Beam"},       {32822, "Tie"},           {32823, "Slur"},      {32825, "Tuplet"},
-    {0, ""},               {310, "Quantise"},        {311, "Transpose"},   {316, "Shift"},
-    {317, "Compress/Expand"}, {356, "Auto Layout"},  {0, ""},              {332, "Play Selected"},
+    {24322, "Cut"},
+    {24323, "Copy"},
+    {24324, "Paste"},
+    {213, "Paste Special"},
+    {24326, "Clear"},
+    {0, ""},
+    {210, "Select All"},
+    {212, "Select..."},
+    {211, "Deselect All"},
+    {0, ""},
+    {216, "Edit Selected"},
+    {0, ""},
+    {32824, "Beam"},
+    {32822, "Tie"},
+    {32823, "Slur"},
+    {32825, "Tuplet"},
+    {0, ""},
+    {310, "Quantise"},
+    {311, "Transpose"},
+    {316, "Shift"},
+    {317, "Compress/Expand"},
+    {356, "Auto Layout"},
+    {0, ""},
+    {332, "Play Selected"},
 };
 
 constexpr PopupMenuItem kTupletItems[] = {{0, ""}, {220, "Hide"}, {221, "Show"}};
@@ -62,7 +80,9 @@ PointerTool::~PointerTool() {
   }
 }
 
-void PointerTool::PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) { SetDragObject(object); }
+void PointerTool::PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) {
+  SetDragObject(object);
+}
 
 void PointerTool::EndPress() {
   if (captured_) {
@@ -105,7 +125,8 @@ bool PointerTool::StartDrag(DC&, Point, Keys keys) {
   SetDragDisplay(hit_);
   dragStarted_ = true;
   ISelectList& selection = song->GetSelectList();
-  if (!selection.Contains(std::static_pointer_cast<ISelectable>(object)) && !HoldsShiftOrControl(keys)) {
+  if (!selection.Contains(std::static_pointer_cast<ISelectable>(object)) &&
+      !HoldsShiftOrControl(keys)) {
     selection.DeselectAll();
   }
   return true;
@@ -114,7 +135,8 @@ bool PointerTool::StartDrag(DC&, Point, Keys keys) {
 AdjustedPosition PointerTool::SnapForDrag(DC& dc, Point point) const {
   IToolWindow* window = Window();
   const auto stave = window != nullptr ? window->GetState().mousePos.stave.lock() : nullptr;
-  const auto snapped = SnapPoint(dc, point, stave, SnapMarksOf(hit_ ? GetDragObject().get() : nullptr));
+  const auto snapped =
+      SnapPoint(dc, point, stave, SnapMarksOf(hit_ ? GetDragObject().get() : nullptr));
   if (window != nullptr) AssignIfChanged(window->GetState().mousePos, snapped.location);
   return snapped;
 }
@@ -123,17 +145,22 @@ std::optional<int> PointerTool::DisplayPitchOf(const MusicObjectImpl& object) co
   const auto stave = object.GetStave();
   const auto song = Song();
   if (!stave || !song) return std::nullopt;
-  const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), object.GetTick(), stave.get());
+  const auto clef =
+      bl::KeySigUtils::ClefForTick(song->GetKeySigList(), object.GetTick(), stave.get());
   if (!clef) {
     QV_LOG_ERROR("{}", clef.error());
     return std::nullopt;
   }
-  return PitchUtils::NotePitchToDisplayPitch((*clef)->GetClefType(), object.GetPitchReference(), object.GetPitch());
+  return PitchUtils::NotePitchToDisplayPitch((*clef)->GetClefType(), object.GetPitchReference(),
+                                             object.GetPitch());
 }
 
-int PointerTool::PitchDelta(const MusicObjectImpl& object, const CursorLocation& location, bool checkPositioning) const {
+int PointerTool::PitchDelta(const MusicObjectImpl& object, const CursorLocation& location,
+                            bool checkPositioning) const {
   const int reference = object.GetPitchReference();
-  if (checkPositioning && (reference == pitchreference::kClefSymbol || reference == pitchreference::kEvent)) return 0;
+  if (checkPositioning &&
+      (reference == pitchreference::kClefSymbol || reference == pitchreference::kEvent))
+    return 0;
   const auto displayPitch = DisplayPitchOf(object);
   return displayPitch ? location.pitch - *displayPitch : 0;
 }
@@ -157,7 +184,8 @@ bool PointerTool::MouseMove(DC& dc, Point point, Keys keys) {
 }
 
 void PointerTool::DrawRubberBand(DC& dc, Point corner) const {
-  graphics::win::DrawXorRect(dc, {anchor_.x, anchor_.y, corner.x, corner.y}, Context()->GetHighlightColour());
+  graphics::win::DrawXorRect(dc, {anchor_.x, anchor_.y, corner.x, corner.y},
+                             Context()->GetHighlightColour());
 }
 
 bool PointerTool::MouseMoveHandle(DC& dc, const CursorPos& record, int pitchDelta, Keys) {
@@ -200,7 +228,8 @@ void PointerTool::HideUserCursor(DC& dc) {
   if (!GetDragObject() || !userCursorShown_) return;
   const auto song = Song();
   if (hit_ && song && song->GetSelectList().Size() >= 2) {
-    if (DisplayList* list = List()) list->DragSelectedObjects(dc, shown_.WithLocation(dragPosition_), pitchDelta_, hit_);
+    if (DisplayList* list = List())
+      list->DragSelectedObjects(dc, shown_.WithLocation(dragPosition_), pitchDelta_, hit_);
   } else {
     HidePreview();
   }
@@ -227,7 +256,8 @@ bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
     if (song) {
       ISelectList& selection = song->GetSelectList();
       if (!HoldsShiftOrControl(keys)) selection.DeselectAll();
-      if (const auto object = GetDragObject()) selection.Toggle(std::static_pointer_cast<ISelectable>(object));
+      if (const auto object = GetDragObject())
+        selection.Toggle(std::static_pointer_cast<ISelectable>(object));
     }
   } else {
     LButtonUpHandle(dc, point, keys);
@@ -247,7 +277,8 @@ void PointerTool::FinishRubberBand(DC& dc, Point, Keys keys, bool plainClick) {
   const auto song = Song();
   if (!plainClick && song) {
     if ((keys & kMkShift) == 0) song->GetSelectList().DeselectAll();
-    if (DisplayList* list = List()) list->SelectObjectsInRect({anchor_.x, anchor_.y, shown_.mousePt.x, shown_.mousePt.y});
+    if (DisplayList* list = List())
+      list->SelectObjectsInRect({anchor_.x, anchor_.y, shown_.mousePt.x, shown_.mousePt.y});
     ApplyToSelection();
   }
   if (page != nullptr) page->ShowWaitCursor(false);
@@ -301,7 +332,8 @@ bool PointerTool::RButtonDown(DC& dc, Point point, Keys) {
     list->RButtonDown(box, point);
     return true;
   }
-  if (IToolWindow* window = Window()) window->ShowPopupMenu(point, PointerMenuItems(AllTuplets(song->GetSelectList())));
+  if (IToolWindow* window = Window())
+    window->ShowPopupMenu(point, PointerMenuItems(AllTuplets(song->GetSelectList())));
   return true;
 }
 

@@ -51,13 +51,20 @@ bool Scroller::ScrollTo(int x, int y) {
 bool Scroller::Perform(Axis axis, Request request, int thumb) {
   const AxisState& state = Of(axis);
   switch (request) {
-    case Request::LineUp: return MoveTo(axis, state.position - state.line);
-    case Request::LineDown: return MoveTo(axis, state.position + state.line);
-    case Request::PageUp: return MoveTo(axis, state.position - std::max(state.page, 1));
-    case Request::PageDown: return MoveTo(axis, state.position + std::max(state.page, 1));
-    case Request::Top: return MoveTo(axis, 0);
-    case Request::Bottom: return MoveTo(axis, state.range);
-    case Request::Thumb: return MoveTo(axis, thumb);
+    case Request::LineUp:
+      return MoveTo(axis, state.position - state.line);
+    case Request::LineDown:
+      return MoveTo(axis, state.position + state.line);
+    case Request::PageUp:
+      return MoveTo(axis, state.position - std::max(state.page, 1));
+    case Request::PageDown:
+      return MoveTo(axis, state.position + std::max(state.page, 1));
+    case Request::Top:
+      return MoveTo(axis, 0);
+    case Request::Bottom:
+      return MoveTo(axis, state.range);
+    case Request::Thumb:
+      return MoveTo(axis, thumb);
   }
   return false;
 }

@@ -11,13 +11,16 @@ bool SlurTool::CanStartFrom(const MusicObjectImpl& object) const {
   return object.IsAttachable() && !(object.GetSlurLeft() && object.GetSlurRight());
 }
 
-void SlurTool::Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) {
+void SlurTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
+                    const std::shared_ptr<MusicObjectImpl>& end) {
   if (!start->AddSlur(end, TieWarnings()) || IsInverted() == 0) return;
-  if (const auto slur = start->GetSlurRight()) slur->SetOrientation(Flipped(slur->GetOrientation()));
+  if (const auto slur = start->GetSlurRight())
+    slur->SetOrientation(Flipped(slur->GetOrientation()));
 }
 
 bool SlurTool::ApplyToSelection() {
-  if (const auto song = Song()) ConnectorEdits::SlurSelectedNotes(*song, IsInverted(), TieWarnings());
+  if (const auto song = Song())
+    ConnectorEdits::SlurSelectedNotes(*song, IsInverted(), TieWarnings());
   return true;
 }
 

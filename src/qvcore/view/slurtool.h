@@ -17,7 +17,8 @@ class SlurTool : public LinkTool {
  protected:
   [[nodiscard]] Texts GetTexts() const override { return {259, 260, 387}; }
   [[nodiscard]] bool CanStartFrom(const MusicObjectImpl& object) const override;
-  void Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) override;
+  void Join(const std::shared_ptr<MusicObjectImpl>& start,
+            const std::shared_ptr<MusicObjectImpl>& end) override;
 };
 
 }  // namespace qv

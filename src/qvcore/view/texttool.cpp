@@ -31,8 +31,9 @@ std::shared_ptr<LyricImpl> TextTool::BuildNewObject() {
   buffer_.clear();
   const auto song = Song();
   if (!song) return nullptr;
-  return std::make_shared<Text>(Context(), song, Notifier(), Context()->GetUndoManager(), song->GetCurrentTrack(),
-                                anchor_, kOnPlacingPage, std::string(), SharedFont(Context()->GetDefaultFont()), 0);
+  return std::make_shared<Text>(Context(), song, Notifier(), Context()->GetUndoManager(),
+                                song->GetCurrentTrack(), anchor_, kOnPlacingPage, std::string(),
+                                SharedFont(Context()->GetDefaultFont()), 0);
 }
 
 void TextTool::AcceptString() {

@@ -8,7 +8,8 @@
 
 namespace qv {
 
-std::shared_ptr<TickForwarder> TickForwarder::Make(gsl::not_null<IWindowDispatcher*> dispatcher, Apply apply) {
+std::shared_ptr<TickForwarder> TickForwarder::Make(gsl::not_null<IWindowDispatcher*> dispatcher,
+                                                   Apply apply) {
   return std::shared_ptr<TickForwarder>(new TickForwarder(dispatcher, std::move(apply)));
 }
 

@@ -6,11 +6,10 @@
 
 #include <atomic>
 #include <functional>
+#include <gsl/pointers>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <gsl/pointers>
 
 #include "qvcore/foundation/types.h"
 
@@ -23,7 +22,8 @@ class TickForwarder : public std::enable_shared_from_this<TickForwarder> {
   // Window thread: the tick, and whether playing finished with it.
   using Apply = std::function<void(Tick tick, bool finished)>;
 
-  [[nodiscard]] static std::shared_ptr<TickForwarder> Make(gsl::not_null<IWindowDispatcher*> dispatcher, Apply apply);
+  [[nodiscard]] static std::shared_ptr<TickForwarder> Make(
+      gsl::not_null<IWindowDispatcher*> dispatcher, Apply apply);
 
   // Any thread. A value that is not a decimal tick is logged and changes nothing.
   void Deliver(const std::string& value, bool finished);

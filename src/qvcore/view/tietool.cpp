@@ -11,13 +11,15 @@ bool TieTool::CanStartFrom(const MusicObjectImpl& object) const {
   return object.IsAttachable() && !(object.GetTieLeft() && object.GetTieRight());
 }
 
-void TieTool::Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) {
+void TieTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
+                   const std::shared_ptr<MusicObjectImpl>& end) {
   if (!start->AddTie(end, TieWarnings()) || IsInverted() == 0) return;
   if (const auto tie = start->GetTieRight()) tie->SetOrientation(Flipped(tie->GetOrientation()));
 }
 
 bool TieTool::ApplyToSelection() {
-  if (const auto song = Song()) ConnectorEdits::TieSelectedNotes(*song, IsInverted(), TieWarnings());
+  if (const auto song = Song())
+    ConnectorEdits::TieSelectedNotes(*song, IsInverted(), TieWarnings());
   return true;
 }
 

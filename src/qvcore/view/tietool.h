@@ -17,7 +17,8 @@ class TieTool : public LinkTool {
  protected:
   [[nodiscard]] Texts GetTexts() const override { return {244, 245, 246}; }
   [[nodiscard]] bool CanStartFrom(const MusicObjectImpl& object) const override;
-  void Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) override;
+  void Join(const std::shared_ptr<MusicObjectImpl>& start,
+            const std::shared_ptr<MusicObjectImpl>& end) override;
 };
 
 }  // namespace qv

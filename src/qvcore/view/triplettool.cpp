@@ -32,11 +32,17 @@ void TripletTool::Tupletise(Tick noteLength, const std::shared_ptr<MusicObjectIm
                             const std::shared_ptr<MusicObjectImpl>& end, ISelectList& selection) {
   const auto song = Song();
   IToolWindow* window = Window();
-  const auto stave = window != nullptr ? window->GetState().mousePos.stave.lock() : start->GetStave();
-  const ConnectorOwner owner{Context(), song, Notifier(), Context()->GetUndoManager(), song->GetCurrentTrack(),
+  const auto stave =
+      window != nullptr ? window->GetState().mousePos.stave.lock() : start->GetStave();
+  const ConnectorOwner owner{Context(),
+                             song,
+                             Notifier(),
+                             Context()->GetUndoManager(),
+                             song->GetCurrentTrack(),
                              stave ? stave : start->GetStave()};
   const CurveShape shape{start->GetOrientation(), kGap, kGap, kMidOffset};
-  auto tuplet = std::make_shared<Triplet>(owner, start, end, ObjectAttributes{}, shape, kShownNumber);
+  auto tuplet =
+      std::make_shared<Triplet>(owner, start, end, ObjectAttributes{}, shape, kShownNumber);
   tuplet->SetNumberToShow(TupletCalculator::GetNumberOfNotes(noteLength, start, end));
   IQVBaseWindow* frame = Context()->GetFrameWindow();
   // No editor for tuplets yet counts as confirmed.
@@ -45,11 +51,13 @@ void TripletTool::Tupletise(Tick noteLength, const std::shared_ptr<MusicObjectIm
   TupletEdits::MakeTuplet(*song, *tuplet, selection, IsInverted(), TieWarnings());
 }
 
-void TripletTool::Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) {
+void TripletTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
+                       const std::shared_ptr<MusicObjectImpl>& end) {
   const Tick noteLength = start->GetDuration() != 0 ? start->GetDuration() : end->GetDuration();
   if (noteLength == 0) return;
-  SimpleSelectList pair(Context(), Context()->GetUndoManager(),
-                        {std::static_pointer_cast<ISelectable>(start), std::static_pointer_cast<ISelectable>(end)});
+  SimpleSelectList pair(
+      Context(), Context()->GetUndoManager(),
+      {std::static_pointer_cast<ISelectable>(start), std::static_pointer_cast<ISelectable>(end)});
   Tupletise(noteLength, start, end, pair);
 }
 

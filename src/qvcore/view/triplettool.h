@@ -22,7 +22,8 @@ class TripletTool : public LinkTool {
  protected:
   [[nodiscard]] Texts GetTexts() const override { return {272, 273, 0}; }
   [[nodiscard]] bool CanStartFrom(const MusicObjectImpl& object) const override;
-  void Join(const std::shared_ptr<MusicObjectImpl>& start, const std::shared_ptr<MusicObjectImpl>& end) override;
+  void Join(const std::shared_ptr<MusicObjectImpl>& start,
+            const std::shared_ptr<MusicObjectImpl>& end) override;
 
  private:
   // A tuplet of notes of the length from start to end, its editor confirmed, made over the

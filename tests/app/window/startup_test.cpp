@@ -1,6 +1,8 @@
 // The program started as a user starts it, in this process, on a fresh account in a temporary
 // home: every question it asks on the way is answered.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -11,9 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/qvapp.h"
 #include "gui/frame/qvframewindow.h"
@@ -49,9 +48,12 @@ fs::path ProgramPath() { return fs::path(QV_BUILD_DIR) / "src" / "app" / "quaver
 std::string StartProgramUntilPainted(const fs::path& log) {
   const std::string program = ProgramPath().string();
   const std::string logFile = log.string();
-  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--hidesplash"),
-                          const_cast<char*>("-l"), const_cast<char*>("info"),
-                          const_cast<char*>("--log-file"), const_cast<char*>(logFile.c_str()),
+  std::vector<char*> argv{const_cast<char*>(program.c_str()),
+                          const_cast<char*>("--hidesplash"),
+                          const_cast<char*>("-l"),
+                          const_cast<char*>("info"),
+                          const_cast<char*>("--log-file"),
+                          const_cast<char*>(logFile.c_str()),
                           nullptr};
   pid_t child = 0;
   if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};

@@ -1,5 +1,5 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,15 +12,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
-#include <thread>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/dlg/aboutdlg.h"
@@ -439,9 +437,9 @@ TEST(DialogScreenshots, EachDialogIsPhotographed) {
       wxMilliSleep(10);
     }
     const wxRect rect = dialog->GetScreenRect();
-    const std::string command = fmt::format(
-        "import -window root -crop {}x{}+{}+{} {} 2>/dev/null", rect.width, rect.height, rect.x,
-        rect.y, (folder / (std::string(maker.name) + ".png")).string());
+    const std::string command =
+        fmt::format("import -window root -crop {}x{}+{}+{} {} 2>/dev/null", rect.width, rect.height,
+                    rect.x, rect.y, (folder / (std::string(maker.name) + ".png")).string());
     EXPECT_EQ(std::system(command.c_str()), 0);
     dialog->Hide();
     dialog->Destroy();

@@ -1,13 +1,11 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <fmt/format.h>
 
 #include <functional>
 #include <memory>
@@ -88,12 +86,18 @@ struct Control {
 
 bool Is(Kind kind, wxWindow* window) {
   switch (kind) {
-    case Kind::Edit: return dynamic_cast<wxTextCtrl*>(window);
-    case Kind::List: return dynamic_cast<wxChoice*>(window);
-    case Kind::Radio: return dynamic_cast<wxRadioButton*>(window);
-    case Kind::Check: return dynamic_cast<wxCheckBox*>(window);
-    case Kind::Button: return dynamic_cast<wxButton*>(window);
-    case Kind::Label: return dynamic_cast<wxStaticText*>(window);
+    case Kind::Edit:
+      return dynamic_cast<wxTextCtrl*>(window);
+    case Kind::List:
+      return dynamic_cast<wxChoice*>(window);
+    case Kind::Radio:
+      return dynamic_cast<wxRadioButton*>(window);
+    case Kind::Check:
+      return dynamic_cast<wxCheckBox*>(window);
+    case Kind::Button:
+      return dynamic_cast<wxButton*>(window);
+    case Kind::Label:
+      return dynamic_cast<wxStaticText*>(window);
   }
   return false;
 }
@@ -113,41 +117,87 @@ std::function<std::unique_ptr<FormDialog>(Records&)> Maker(Args Records::*field)
 // Every dialog with the controls its resource has.
 const std::vector<DialogCase>& Cases() {
   static const std::vector<DialogCase> cases = {
-      {"Channel Pressure", Maker<ChannelPressureDlg>(&Records::pressure),
-       {{3853, Kind::Label, "Beat"}, {3851, Kind::Edit, ""}, {3850, Kind::Edit, ""},
-        {3854, Kind::Label, "Track"}, {3856, Kind::List, ""}}, {}},
-      {"MIDI Event", Maker<MidiEventDlg>(&Records::event),
-       {{3192, Kind::Label, "Beat"}, {3196, Kind::Edit, ""}, {3191, Kind::Edit, ""},
-        {3195, Kind::Label, "Track"}, {3193, Kind::List, ""}, {3190, Kind::List, ""}}, {}},
-      {"Pitch Wheel", Maker<PitchWheelDlg>(&Records::wheel),
-       {{3865, Kind::Label, "Beat"}, {3866, Kind::Edit, ""}, {3860, Kind::Edit, ""},
-        {3861, Kind::Edit, ""}, {3862, Kind::List, ""}}, {}},
+      {"Channel Pressure",
+       Maker<ChannelPressureDlg>(&Records::pressure),
+       {{3853, Kind::Label, "Beat"},
+        {3851, Kind::Edit, ""},
+        {3850, Kind::Edit, ""},
+        {3854, Kind::Label, "Track"},
+        {3856, Kind::List, ""}},
+       {}},
+      {"MIDI Event",
+       Maker<MidiEventDlg>(&Records::event),
+       {{3192, Kind::Label, "Beat"},
+        {3196, Kind::Edit, ""},
+        {3191, Kind::Edit, ""},
+        {3195, Kind::Label, "Track"},
+        {3193, Kind::List, ""},
+        {3190, Kind::List, ""}},
+       {}},
+      {"Pitch Wheel",
+       Maker<PitchWheelDlg>(&Records::wheel),
+       {{3865, Kind::Label, "Beat"},
+        {3866, Kind::Edit, ""},
+        {3860, Kind::Edit, ""},
+        {3861, Kind::Edit, ""},
+        {3862, Kind::List, ""}},
+       {}},
       {"System Exclusive",
        [](Records& r) { return std::make_unique<SysExDlg>(nullptr, r.sysEx, &r.context, "Song"); },
-       {{3216, Kind::Label, "Beat"}, {3217, Kind::Edit, ""}, {3210, Kind::Edit, ""},
-        {3219, Kind::List, ""}, {3213, Kind::Button, "Checksum"}, {3211, Kind::Button, "Save"},
-        {3212, Kind::Button, "Load"}}, {}},
-      {"Multi-bar Rest", Maker<MultiBarRestDlg>(&Records::rest),
-       {{103, Kind::Label, "Number to show"}, {3000, Kind::Edit, ""}}, {3000}},
-      {"Repeat Region", Maker<RegionDlg>(&Records::region),
-       {{3100, Kind::Radio, "None"}, {3101, Kind::Radio, "1"}, {3102, Kind::Radio, "2"},
-        {3103, Kind::Radio, "3"}, {3104, Kind::Radio, "4"}}, {}},
-      {"Edit Tempo", Maker<TempoDlg>(&Records::tempo),
-       {{3062, Kind::Label, "Beat"}, {3063, Kind::Edit, ""}, {3065, Kind::Label, "Tempo"},
-        {3066, Kind::Edit, ""}}, {3066}},
-      {"Time Signature", Maker<TimeSigDlg>(&Records::timeSig),
-       {{3580, Kind::Edit, ""}, {3581, Kind::Edit, ""}}, {3580, 3581}},
-      {"Tuplet", Maker<TupletDlg>(&Records::tuplet),
+       {{3216, Kind::Label, "Beat"},
+        {3217, Kind::Edit, ""},
+        {3210, Kind::Edit, ""},
+        {3219, Kind::List, ""},
+        {3213, Kind::Button, "Checksum"},
+        {3211, Kind::Button, "Save"},
+        {3212, Kind::Button, "Load"}},
+       {}},
+      {"Multi-bar Rest",
+       Maker<MultiBarRestDlg>(&Records::rest),
+       {{103, Kind::Label, "Number to show"}, {3000, Kind::Edit, ""}},
+       {3000}},
+      {"Repeat Region",
+       Maker<RegionDlg>(&Records::region),
+       {{3100, Kind::Radio, "None"},
+        {3101, Kind::Radio, "1"},
+        {3102, Kind::Radio, "2"},
+        {3103, Kind::Radio, "3"},
+        {3104, Kind::Radio, "4"}},
+       {}},
+      {"Edit Tempo",
+       Maker<TempoDlg>(&Records::tempo),
+       {{3062, Kind::Label, "Beat"},
+        {3063, Kind::Edit, ""},
+        {3065, Kind::Label, "Tempo"},
+        {3066, Kind::Edit, ""}},
+       {3066}},
+      {"Time Signature",
+       Maker<TimeSigDlg>(&Records::timeSig),
+       {{3580, Kind::Edit, ""}, {3581, Kind::Edit, ""}},
+       {3580, 3581}},
+      {"Tuplet",
+       Maker<TupletDlg>(&Records::tuplet),
        {{3390, Kind::Edit, ""}, {3391, Kind::Edit, ""}, {32821, Kind::Check, "Visible"}},
        {3390, 3391}},
-      {"Custom Space", Maker<CustomSpaceDlg>(&Records::space),
-       {{3055, Kind::Label, "Factor"}, {3056, Kind::Edit, ""}, {3051, Kind::Label, "Bar"},
-        {3052, Kind::Edit, ""}, {3057, Kind::Check, "Relative to global width"},
-        {1018, Kind::Radio, "To end of bar"}, {1019, Kind::Radio, "To end of line"},
-        {1020, Kind::Radio, "To end of score"}, {1009, Kind::List, ""}}, {3056, 3052}},
-      {"End of Song Marker", Maker<EndOfSongDlg>(&Records::endOfSong),
-       {{3002, Kind::Radio, "Ignore"}, {3001, Kind::Radio, "End of Part"},
-        {3000, Kind::Radio, "End of Song"}, {3003, Kind::Check, "Justify System"}}, {}},
+      {"Custom Space",
+       Maker<CustomSpaceDlg>(&Records::space),
+       {{3055, Kind::Label, "Factor"},
+        {3056, Kind::Edit, ""},
+        {3051, Kind::Label, "Bar"},
+        {3052, Kind::Edit, ""},
+        {3057, Kind::Check, "Relative to global width"},
+        {1018, Kind::Radio, "To end of bar"},
+        {1019, Kind::Radio, "To end of line"},
+        {1020, Kind::Radio, "To end of score"},
+        {1009, Kind::List, ""}},
+       {3056, 3052}},
+      {"End of Song Marker",
+       Maker<EndOfSongDlg>(&Records::endOfSong),
+       {{3002, Kind::Radio, "Ignore"},
+        {3001, Kind::Radio, "End of Part"},
+        {3000, Kind::Radio, "End of Song"},
+        {3003, Kind::Check, "Justify System"}},
+       {}},
   };
   return cases;
 }

@@ -14,12 +14,12 @@
 #include "gui/frame/framehost.h"
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/foundation/config.h"
-#include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/commandtable.h"
-#include "qvcore/frame/menubar.h"
-#include "qvcore/model/iselectlist.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
+#include "qvcore/frame/framecommands.h"
+#include "qvcore/frame/menubar.h"
 #include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/model/iselectlist.h"
 #include "qvcore/model/modelfixture.h"
 #include "support/fakepagewindow.h"
 
@@ -44,9 +44,15 @@ class CommandBindingTest : public ModelFixture {
   void Start() {
     binding.reset();
     commands.reset();
-    commands = std::make_unique<FrameCommands>(FrameServices{
-        &context, &notifier, &host, &messageBox, &dispatcher, nullptr, "/no/such/folder",
-        [] { return 1; }, {}});
+    commands = std::make_unique<FrameCommands>(FrameServices{&context,
+                                                             &notifier,
+                                                             &host,
+                                                             &messageBox,
+                                                             &dispatcher,
+                                                             nullptr,
+                                                             "/no/such/folder",
+                                                             [] { return 1; },
+                                                             {}});
     binding = std::make_unique<gui::CommandBinding>(frame, commands.get());
   }
   bool SendMenu(int wxId) {
@@ -187,9 +193,8 @@ TEST(CommandIdMapTest, EveryCommandTravelsAsAUsableToolkitIdAndBack) {
 }
 
 TEST_F(CommandBindingTest, AFailingHandlerNeverLeavesTheEvent) {
-  commands->GetRouter().SetHandler("CMCopyPage", [](int) -> void {
-    throw std::runtime_error("page too large");
-  });
+  commands->GetRouter().SetHandler("CMCopyPage",
+                                   [](int) -> void { throw std::runtime_error("page too large"); });
   EXPECT_NO_THROW(EXPECT_TRUE(SendMenu(218)));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Copy Page failed: page too large");
@@ -203,8 +208,8 @@ TEST_F(CommandBindingTest, DisplayUpdatesReachTheListThroughTheEventQueueInOrder
   notifier.Notify(ActionType::Deleted, object.get());
   EXPECT_TRUE(displayList.idCalls.empty());
   wxTheApp->ProcessPendingEvents();
-  EXPECT_EQ(displayList.idCalls,
-            (std::vector<std::string>{"add 4294967303", "refresh 4294967303", "remove 4294967303"}));
+  EXPECT_EQ(displayList.idCalls, (std::vector<std::string>{"add 4294967303", "refresh 4294967303",
+                                                           "remove 4294967303"}));
 
   displayList.idCalls.clear();
   commands->GetDisplayUpdates().SetSuppressed(true);

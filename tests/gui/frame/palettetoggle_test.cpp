@@ -1,13 +1,12 @@
 // A palette toggled from the real menu writes its key and the configuration file at once.
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <cstdlib>
 #include <fstream>
-
-#include <toml++/toml.h>
 
 #include "gui/frame/commandbinding.h"
 #include "gui/frame/framehost.h"
@@ -81,7 +80,9 @@ class PaletteToggleTest : public ::testing::Test {
   }
 
   std::optional<bool> StoredNotePalette() const {
-    return toml::parse_file(configFile_.string()).at_path("Layout.NotePalette.Visible").value<bool>();
+    return toml::parse_file(configFile_.string())
+        .at_path("Layout.NotePalette.Visible")
+        .value<bool>();
   }
 
   TemporaryHome home_;

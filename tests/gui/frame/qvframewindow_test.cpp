@@ -1,8 +1,8 @@
 #include "gui/frame/qvframewindow.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <cairo.h>
 
 #include <chrono>
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "support/modalanswers.h"
-#include "support/queuedispatcher.h"
 #include "notifier/notifier.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/qvcontext.h"
@@ -25,6 +23,8 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "support/modalanswers.h"
+#include "support/queuedispatcher.h"
 
 namespace qv {
 namespace {
@@ -106,9 +106,10 @@ void Settle() {
 class FrameWindowTest : public ::testing::Test {
  protected:
   void Start(const fs::path& file, const std::string& toml = "") {
-    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
-                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
-                                << toml;
+    std::ofstream{ConfigFile()}
+        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
+        << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
@@ -171,7 +172,8 @@ TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
     }
   };
   check(true);
-  for (wxWindow* bar : {frame->GetToolBarWindow(), frame->GetPlayerBarWindow(), frame->GetRulerWindow()}) {
+  for (wxWindow* bar :
+       {frame->GetToolBarWindow(), frame->GetPlayerBarWindow(), frame->GetRulerWindow()}) {
     bar->Hide();
   }
   frame->LayoutChildren();

@@ -24,9 +24,10 @@ namespace {
 class WorkWindowTest : public ::testing::Test, public PaletteFixture {
  protected:
   WorkWindowTest() {
-    static const bool fonts = gdi::FontSystem::Instance()
-                                  .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                                  .has_value();
+    static const bool fonts =
+        gdi::FontSystem::Instance()
+            .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
+            .has_value();
     EXPECT_TRUE(fonts);
     window->SetClientSize(800, 600);
     work->SetSize(0, 0, 800, 600);
@@ -53,7 +54,8 @@ class WorkWindowTest : public ::testing::Test, public PaletteFixture {
 
 TEST_F(WorkWindowTest, EmptyConfigurationHidesEveryPaletteAndStoredOnesAppearInPlace) {
   work->RestorePaletteLayout();
-  for (const auto& spec : PaletteSpecs()) EXPECT_FALSE(work->IsVisible(spec.kind)) << spec.configName;
+  for (const auto& spec : PaletteSpecs())
+    EXPECT_FALSE(work->IsVisible(spec.kind)) << spec.configName;
   config->SetBool("Layout.NotePalette.Visible", true);
   config->SetPoint("Layout.NotePalette", {120, 40});
   config->SetBool("Layout.TrackPalette.Visible", true);
@@ -92,7 +94,8 @@ TEST_F(WorkWindowTest, EveryButtonSelectsTheNoteToolAndMakesItsPaletteCurrent) {
     }
   }
   const PaletteWindow* notes = work->GetPalette(PaletteKind::Note);
-  EXPECT_EQ(static_cast<const ZeltBitButton*>(notes->GetChildren()[0])->GetState(), kButtonReleased);
+  EXPECT_EQ(static_cast<const ZeltBitButton*>(notes->GetChildren()[0])->GetState(),
+            kButtonReleased);
 }
 
 TEST_F(WorkWindowTest, DraggingStopsAtTheWorkWindowEdges) {

@@ -25,8 +25,8 @@ class ToolMouse : public PageWindowTest {
     PageWindowTest::SetUp();
     context.currentToolProperties = &properties;
     context.snap = static_cast<int>(Snap::On);
-    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90, 100,
-                      ObjectAttributes{}, 0);
+    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90,
+                      100, ObjectAttributes{}, 0);
     song->AddToList(track);
     song->SetCurrentTrack(track);
     song->ClearUndoHistory();
@@ -34,7 +34,8 @@ class ToolMouse : public PageWindowTest {
     Pump();
   }
   void Use(int toolId) {
-    context.currentTool = MakeMusicTool(toolId, &context, &notifier, [](auto&&...) { return true; });
+    context.currentTool =
+        MakeMusicTool(toolId, &context, &notifier, [](auto&&...) { return true; });
     context.currentTool->CreateCursor();
   }
   // The page as the paint shows it after an edit.

@@ -23,10 +23,13 @@ TEST_F(PageWindowTest, StaveLinesLieWhereTheLayoutPutsThem) {
     for (int line = 0; line < 5; ++line) {
       const int y = ToDevice({0, rect.top + kGap / 2 + line * kGap}).y;
       if (y < 1 || y + 1 >= store.height) continue;
-      SCOPED_TRACE(testing::Message() << "stave top " << rect.top << " line " << line << " row " << y);
+      SCOPED_TRACE(testing::Message()
+                   << "stave top " << rect.top << " line " << line << " row " << y);
       int dark = 0;
       for (int x = left; x < right; ++x) {
-        if (IsDark(StorePixel(x, y - 1)) || IsDark(StorePixel(x, y)) || IsDark(StorePixel(x, y + 1))) ++dark;
+        if (IsDark(StorePixel(x, y - 1)) || IsDark(StorePixel(x, y)) ||
+            IsDark(StorePixel(x, y + 1)))
+          ++dark;
       }
       EXPECT_GT(dark, (right - left) * 9 / 10);
       // Half a gap below the line there is paper, apart from notes and bar lines.

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "gui/view/pagewindow.h"
-#include "qvcore/context/statefactory.h"
 #include "platform/gdi/gdiconstants.h"
+#include "qvcore/context/statefactory.h"
 #include "support/queuedispatcher.h"
 #include "support/systempagessong.h"
 

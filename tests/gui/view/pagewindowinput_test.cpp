@@ -62,7 +62,8 @@ TEST_F(PageWindowInput, RightClicksReachTheToolOnlyWhenAllowed) {
 
 TEST_F(PageWindowInput, MovesAlwaysReachTheToolButRepublishOnlyNewPositions) {
   int published = 0;
-  auto connection = notifier.Subscribe(0, INotifier::CursorFunction([&](const CursorLocation&) { ++published; }));
+  auto connection =
+      notifier.Subscribe(0, INotifier::CursorFunction([&](const CursorLocation&) { ++published; }));
   const auto stave = Of(Kind::Stave).front()->GetRect();
   const auto at = ToDevice({(stave.left + stave.right) / 2, stave.top + kGap / 2});
   Send(wxEVT_MOTION, {at.x, at.y});

@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
-#include "platform/gdi/drawingfixture.h"
 
 namespace qv::gdi {
 namespace {

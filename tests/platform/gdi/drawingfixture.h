@@ -14,7 +14,8 @@
 namespace qv::gdi::testing {
 
 inline const std::filesystem::path& FontFolder() {
-  static const std::filesystem::path folder = std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
+  static const std::filesystem::path folder =
+      std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
   return folder;
 }
 
@@ -23,8 +24,9 @@ inline void RegisterProgramFonts() {
   ASSERT_TRUE(registered);
 }
 
-inline std::unique_ptr<Surface> WhiteImage(int width, int height, int dpi = 96,
-                                           graphics::OutputDeviceType kind = graphics::OutputDeviceType::Display) {
+inline std::unique_ptr<Surface> WhiteImage(
+    int width, int height, int dpi = 96,
+    graphics::OutputDeviceType kind = graphics::OutputDeviceType::Display) {
   auto made = Surface::MakeImage({width, height}, dpi, kind);
   EXPECT_TRUE(made.has_value());
   return made ? std::move(*made) : nullptr;

@@ -15,7 +15,8 @@ using testing::PixelAt;
 using testing::WhiteImage;
 
 XorShape Line(int x1, int y1, int x2, int y2) {
-  return {XorShape::Kind::Polyline, {{x1, y1}, {x2, y2}}, {PS_SOLID, 0, Rgb(0, 0, 0)}, {BS_NULL, 0}};
+  return {
+      XorShape::Kind::Polyline, {{x1, y1}, {x2, y2}}, {PS_SOLID, 0, Rgb(0, 0, 0)}, {BS_NULL, 0}};
 }
 
 TEST(XorOverlayTest, SameShapeTwiceLeavesTheOverlayAsItWas) {

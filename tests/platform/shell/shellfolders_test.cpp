@@ -54,7 +54,8 @@ TEST_F(MusicFolderTest, UserDirsEntryGivesTheFolderNoEntryMeansMusicAndAHomeEntr
   };
   const Case cases[] = {
       {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", "Music"},
-      {"# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Tunes\"\n",
+      {"# written by the "
+       "desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Tunes\"\n",
        "Tunes"},
       {"XDG_MUSIC_DIR=\"$HOME/\"\n", "-"},
       {"XDG_MUSIC_DIR=\"$HOME\"\n", "-"},

@@ -40,7 +40,8 @@ DialogResponder::DialogResponder(int gtkResponse, Prepare prepare, Ready ready, 
 
 DialogResponder::~DialogResponder() {
   if (source_) g_source_remove(source_);
-  if (dialog_) g_object_remove_weak_pointer(G_OBJECT(dialog_), reinterpret_cast<gpointer*>(&dialog_));
+  if (dialog_)
+    g_object_remove_weak_pointer(G_OBJECT(dialog_), reinterpret_cast<gpointer*>(&dialog_));
 }
 
 void DialogResponder::GiveUpAfter(gint64 microseconds, int response) {

@@ -3,12 +3,12 @@
 // can swallow an answer (the file chooser refuses one while it still loads its folder), so the
 // responder keeps answering until the dialog is really gone.
 
+#include <glib.h>
+#include <gtk/gtk.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <glib.h>
-#include <gtk/gtk.h>
 
 namespace qv::test {
 

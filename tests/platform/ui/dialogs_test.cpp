@@ -46,7 +46,8 @@ TEST(MessageBoxTest, ABoxWithoutOwnerOutlivesTheTopWindowThatGoes) {
   splash->Show();
   bool transient = true;
   test::DialogResponder responder{GTK_RESPONSE_OK, [&](GtkDialog* dialog) {
-                                    transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+                                    transient =
+                                        gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
                                     splash->Destroy();
                                   }};
   EXPECT_EQ(ui::ShowMessageBox(nullptr, "MIDI out device set", "Quavermint Solo", 0), 1);

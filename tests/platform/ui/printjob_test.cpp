@@ -34,8 +34,7 @@ class PrintableSong final : public ui::IPrintable {
   }
   bool HasPage(int page) override { return printout_.HasPage(page); }
   void PrintPage(int page, cairo_t* cairo, int width, int height, int dpi) override {
-    auto surface =
-        gdi::Surface::FromContext(cairo, {width, height}, dpi, Device::Printer).value();
+    auto surface = gdi::Surface::FromContext(cairo, {width, height}, dpi, Device::Printer).value();
     gdi::DeviceContext dc(*surface);
     printout_.PrintPage(page, dc);
     ++printed;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
+#include <toml++/toml.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,10 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include <toml++/toml.h>
-
-#include "platform/shell/shellfolders.h"
 #include "notifier/notifier.h"
+#include "platform/shell/shellfolders.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
 
@@ -97,19 +95,19 @@ TEST_F(StartUpTest, NewUserGetsConfigurationLogAndSupportFolderAndASecondRunKeep
   RunOnce();
   const fs::path dataRoot = home_ / ".config" / "harrowfen" / "QuavermintSolo4.0";
   ASSERT_TRUE(fs::is_directory(dataRoot));
-  EXPECT_EQ(Entries(dataRoot),
-            (std::set<std::string>{"Quavermint.toml", "Quavermint.log", "Quavermint.log_debug",
-                                   "support"}));
+  EXPECT_EQ(Entries(dataRoot), (std::set<std::string>{"Quavermint.toml", "Quavermint.log",
+                                                      "Quavermint.log_debug", "support"}));
   EXPECT_TRUE(fs::is_directory(dataRoot / "support"));
 
   const fs::path configFile = dataRoot / "Quavermint.toml";
   const toml::table written = toml::parse_file(configFile.string());
-  for (const char* key : {"Play.ShowPlayPosition", "Record.ShowNotes", "Preferences.ShowBarBeatTick",
-                          "Preferences.OneBasedPatches", "Preferences.OneBasedChannels",
-                          "PassThrough.On", "Play.AllMidiOutput", "Metronome.Mode",
-                          "PassThrough.Device", "Play.Device", "Record.Device", "Metronome.Device",
-                          "NotePlayer.Device", "Play.AutoRepeat", "Play.VerboseLevel",
-                          "Directories.LoadData", "Directories.SaveData", "Warnings.Transpose"}) {
+  for (const char* key :
+       {"Play.ShowPlayPosition", "Record.ShowNotes", "Preferences.ShowBarBeatTick",
+        "Preferences.OneBasedPatches", "Preferences.OneBasedChannels", "PassThrough.On",
+        "Play.AllMidiOutput", "Metronome.Mode", "PassThrough.Device", "Play.Device",
+        "Record.Device", "Metronome.Device", "NotePlayer.Device", "Play.AutoRepeat",
+        "Play.VerboseLevel", "Directories.LoadData", "Directories.SaveData",
+        "Warnings.Transpose"}) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(written.at_path(key).is_value());
   }
@@ -117,9 +115,8 @@ TEST_F(StartUpTest, NewUserGetsConfigurationLogAndSupportFolderAndASecondRunKeep
   const std::string firstConfig = ReadAll(configFile);
   RunOnce();
   EXPECT_EQ(ReadAll(configFile), firstConfig);
-  EXPECT_EQ(Entries(dataRoot),
-            (std::set<std::string>{"Quavermint.toml", "Quavermint.log", "Quavermint.log_debug",
-                                   "support"}));
+  EXPECT_EQ(Entries(dataRoot), (std::set<std::string>{"Quavermint.toml", "Quavermint.log",
+                                                      "Quavermint.log_debug", "support"}));
 }
 
 TEST_F(StartUpTest, ImportantChangeSavesAndAConfigFileIsNeverMigratedOntoItself) {
@@ -133,7 +130,8 @@ TEST_F(StartUpTest, ImportantChangeSavesAndAConfigFileIsNeverMigratedOntoItself)
   EXPECT_EQ(configuration.GetConfig()->GetInt32("Display.BarLineThickness", 0), 3);
   configuration.GetConfig()->SetInt32("Display.StaveLineThickness", 4);
   notifier.Notify("Config.ImportantChange", "");
-  EXPECT_EQ(toml::parse_file(configFile.string()).at_path("Display.StaveLineThickness").value_or(0), 4);
+  EXPECT_EQ(toml::parse_file(configFile.string()).at_path("Display.StaveLineThickness").value_or(0),
+            4);
 }
 
 // A file the user broke by hand must survive the failed start for the user to mend it.

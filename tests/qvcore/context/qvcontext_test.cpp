@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "supportfiles/supportfiles.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/fakeplatform.h"
@@ -37,6 +36,7 @@
 #include "support/norulers.h"
 #include "support/recordingnotifier.h"
 #include "support/tempfolder.h"
+#include "supportfiles/supportfiles.h"
 
 namespace qv {
 namespace {
@@ -537,8 +537,9 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
   WriteFile(shipped / "record.lst", "Quavermint Record Patch File\n\nMy Organ\nX\nPiano\n");
   WriteFile(shipped / "controls.lst", "Quavermint Control Changes File\nno blank line\n");
   WriteFile(shipped / "qv_tabs.lst", "Quavermint Guitar Tab File\n[C]\nC\n\xD5\n[D]\nD\n\xD5\n");
-  WriteFile(shipped / "symbols.json",
-            R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 12, "string": "C", "xOffset": 0, "yOffset": 0},
+  WriteFile(
+      shipped / "symbols.json",
+      R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 12, "string": "C", "xOffset": 0, "yOffset": 0},
                 {"name": "Fine", "font": "F", "pointSize": 12, "string": "Fine", "xOffset": 0, "yOffset": 0}]})");
   Start();
   folders.Setup(&Config());
@@ -546,8 +547,9 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
   ASSERT_FALSE(own.empty());
   WriteFile(own / "patch.lst", "Quavermint Patch File\n\n\nMy Organ\n");
   WriteFile(own / "qv_tabs.lst", "Quavermint Guitar Tab File\n[D]\nMy D\n\xD5\n[E]\nE\n\xD5\n");
-  WriteFile(own / "symbols.json",
-            R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 30, "string": "C", "xOffset": 0, "yOffset": 0}]})");
+  WriteFile(
+      own / "symbols.json",
+      R"({"quavermintSymbolMap": [{"name": "Coda", "font": "F", "pointSize": 30, "string": "C", "xOffset": 0, "yOffset": 0}]})");
 
   context.LoadSupportFiles();
 
@@ -556,7 +558,7 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
   EXPECT_EQ(patches[0], "Piano");
   EXPECT_EQ(patches[1], "My Organ");
   EXPECT_EQ(patches[2], "2");
-  EXPECT_EQ(context.GetDrumList(), io::NumberedNames(128));         // no file
+  EXPECT_EQ(context.GetDrumList(), io::NumberedNames(128));           // no file
   EXPECT_EQ(context.GetControlChangeList(), io::NumberedNames(128));  // a broken file
   const RecordPatchMap& map = context.GetRecordPatchMap();
   ASSERT_EQ(map.size(), 129u);

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -175,21 +175,29 @@ constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "midi-unit-test-cases/track-events/control-change/0x0B7D-OmniModeOff.mid",
     "midi-unit-test-cases/track-events/control-change/0x0B7E-MonoModeOn.mid",
     "midi-unit-test-cases/track-events/control-change/0x0B7F-PolyModeOn.mid",
-    "midi-unit-test-cases/track-events/program-change/001-acoustic-grand-piano-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/002-bright-acustic-grand-piano-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/003-electric-grand-piano-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/004-honky-tonk-piano-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/005-electric-piano-1-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/006-electric-piano-2-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "001-acoustic-grand-piano-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "002-bright-acustic-grand-piano-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "003-electric-grand-piano-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "004-honky-tonk-piano-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "005-electric-piano-1-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "006-electric-piano-2-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/007-harpsichord-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/008-clavinet-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/009-celesta-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/010-glockenspiel-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "010-glockenspiel-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/011-music-box-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/012-vibraphone-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/013-marimba-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/014-xylophone-single-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/015-tubular-bells-single-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "015-tubular-bells-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/016-dulcimer-single-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/017-drawbar-organ-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/018-percussive-organ-quarter-note-test.mid",
@@ -199,17 +207,24 @@ constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "midi-unit-test-cases/track-events/program-change/022-accordion-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/023-harmonica-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/024-tango-accordion-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/025-nylon-string-acoustic-guitar-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/026-steel-string-acoustic-guitar-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/027-jazz-electric-guitar-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/028-clean-electric-guitar-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/029-muted-electric-guitar-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "025-nylon-string-acoustic-guitar-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "026-steel-string-acoustic-guitar-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "027-jazz-electric-guitar-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "028-clean-electric-guitar-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "029-muted-electric-guitar-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/030-overdrive-guitar-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/031-distortion-guitar-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/032-guitar-harmonics-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/033-acoustic-bass-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/034-fingered-electric-bass-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/035-picked-electric-bass-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "034-fingered-electric-bass-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "035-picked-electric-bass-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/036-fretless-bass-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/037-slap-bass-1-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/038-slap-bass-2-quarter-note-test.mid",
@@ -223,8 +238,10 @@ constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "midi-unit-test-cases/track-events/program-change/046-pizzicato-strings-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/047-orchestral-harp-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/048-timpani-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/049-fast-string-ensemble-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/050-slow-string-ensemble-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "049-fast-string-ensemble-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "050-slow-string-ensemble-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/051-synth-strings-1-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/052-synth-strings-2-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/053-choir-aahs-quarter-note-test.mid",
@@ -258,13 +275,16 @@ constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "midi-unit-test-cases/track-events/program-change/080-ocarina-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/081-square-wave-lead-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/082-sawtooth-wave-lead-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/083-synth-calliope-lead-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "083-synth-calliope-lead-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/084-chiffer-lead-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/085-charang-lead-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/086-solo-voice-lead-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/087-fifths-saw-wave-lead-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "087-fifths-saw-wave-lead-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/088-bass-lead-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/089-new-age-fantasia-pad-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "089-new-age-fantasia-pad-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/090-warm-pad-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/091-polysynth-pad-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/092-space-voice-choir-quarter-note-test.mid",
@@ -278,7 +298,8 @@ constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "midi-unit-test-cases/track-events/program-change/101-brightness-fx-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/102-goblins-fx-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/103-echos-drops-fx-quarter-note-test.mid",
-    "midi-unit-test-cases/track-events/program-change/104-sci-fi-star-theme-fx-quarter-note-test.mid",
+    "midi-unit-test-cases/track-events/program-change/"
+    "104-sci-fi-star-theme-fx-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/105-sitar-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/106-banjo-quarter-note-test.mid",
     "midi-unit-test-cases/track-events/program-change/107-shamisen-quarter-note-test.mid",

@@ -2,12 +2,11 @@
 // grows with its objects, not with tracks times notes.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-
-#include <unistd.h>
 
 #include "platform/gdi/fontsystem.h"
 #include "support/generatedmidi.h"
@@ -26,7 +25,8 @@ TEST(ManyTracks, TwoThousandOneNoteTracksAreLaidOutAndDrawnQuickly) {
   const auto stem = fs::temp_directory_path() / ("many-tracks-" + std::to_string(::getpid()));
   const auto bytes = ManyTrackFile(kTracks);
   std::ofstream(stem.string() + ".mid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 
   PrintedScore score;
   ASSERT_EQ(score.Read(stem.string() + ".mid"), std::nullopt);

@@ -4,7 +4,9 @@
 // the import strikes the same keys on the same channels and ends every note it starts. The
 // reference is the test's own minimal reading of the original file, not the import.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +15,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <fmt/format.h>
-#include <unistd.h>
 
 #include "qvcore/io/midi/midiheard.h"
 #include "qvcore/io/midi/midireaderfixture.h"
@@ -33,8 +32,8 @@ std::vector<std::string> MidiFiles() {
   if (!fs::exists(MidiData())) return files;
   for (const auto& entry : fs::recursive_directory_iterator(MidiData())) {
     const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() &&
-        (extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar")) {
+    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
+                                    extension == ".rmi" || extension == ".kar")) {
       files.push_back(fs::relative(entry.path(), MidiData()).string());
     }
   }
@@ -93,7 +92,8 @@ class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInter
 };
 
 // Channel starts compared where the file gives a volume; without one the import's default stands.
-void ExpectSameStarts(const std::map<int, ChannelStart>& file, std::map<int, ChannelStart> heard, const char* where) {
+void ExpectSameStarts(const std::map<int, ChannelStart>& file, std::map<int, ChannelStart> heard,
+                      const char* where) {
   for (auto& [channel, start] : heard) {
     const auto given = file.find(channel);
     if (given != file.end() && given->second.volume < 0) start.volume = -1;
@@ -101,14 +101,16 @@ void ExpectSameStarts(const std::map<int, ChannelStart>& file, std::map<int, Cha
   EXPECT_EQ(heard, file) << where;
 }
 
-void ExpectSameNotes(const std::vector<FileNote>& file, const std::vector<FileNote>& heard, const char* where) {
+void ExpectSameNotes(const std::vector<FileNote>& file, const std::vector<FileNote>& heard,
+                     const char* where) {
   ASSERT_EQ(heard.size(), file.size()) << where;
   const auto differs = std::mismatch(heard.begin(), heard.end(), file.begin());
   EXPECT_TRUE(differs.first == heard.end())
       << where << ": first difference at note " << (differs.first - heard.begin()) << ": key "
-      << differs.first->key << " channel " << differs.first->channel << " at " << differs.first->onset << " for "
-      << differs.first->duration << ", in the file key " << differs.second->key << " channel "
-      << differs.second->channel << " at " << differs.second->onset << " for " << differs.second->duration;
+      << differs.first->key << " channel " << differs.first->channel << " at "
+      << differs.first->onset << " for " << differs.first->duration << ", in the file key "
+      << differs.second->key << " channel " << differs.second->channel << " at "
+      << differs.second->onset << " for " << differs.second->duration;
 }
 
 TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
@@ -117,8 +119,10 @@ TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
   if (file.notes.empty()) GTEST_SKIP() << "no notes";
   const auto song = Import(original);
   if (!song) GTEST_SKIP() << "the import refuses the file";
-  const fs::path first = fs::path(::testing::TempDir()) / fmt::format("roundtrip-{}-1.mid", ::getpid());
-  const fs::path second = fs::path(::testing::TempDir()) / fmt::format("roundtrip-{}-2.mid", ::getpid());
+  const fs::path first =
+      fs::path(::testing::TempDir()) / fmt::format("roundtrip-{}-1.mid", ::getpid());
+  const fs::path second =
+      fs::path(::testing::TempDir()) / fmt::format("roundtrip-{}-2.mid", ::getpid());
 
   const Playing played = Play(song);
   std::vector<std::pair<int, int>> struck;
@@ -144,11 +148,15 @@ TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MidiRoundTrip);
-INSTANTIATE_TEST_SUITE_P(Files, MidiRoundTrip, ::testing::ValuesIn(MidiFiles()), [](const auto& info) {
-  std::string name = info.param;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, MidiRoundTrip, ::testing::ValuesIn(MidiFiles()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace qv::test

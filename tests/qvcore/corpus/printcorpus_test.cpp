@@ -3,6 +3,7 @@
 // the page details count. Prints the files refused and the median and slowest times.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +16,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/notes/notedurationnames.h"
@@ -54,8 +53,8 @@ std::vector<fs::path> MidiFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() &&
-        (extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar")) {
+    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
+                                    extension == ".rmi" || extension == ".kar")) {
       files.push_back(entry.path());
     }
   }
@@ -105,7 +104,8 @@ class PrintCorpus : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
-  const fs::path pdf = fs::temp_directory_path() / ("corpus-" + std::to_string(::getpid()) + "-" + GetParam() + ".pdf");
+  const fs::path pdf = fs::temp_directory_path() /
+                       ("corpus-" + std::to_string(::getpid()) + "-" + GetParam() + ".pdf");
   std::vector<double> times;
   double slowest = 0;
   std::string slowestFile;
@@ -131,8 +131,9 @@ TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
   fs::remove(pdf);
   if (times.empty()) GTEST_SKIP() << "no file of " << GetParam() << " was accepted";
   std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-  std::cout << GetParam() << ": " << times.size() << " files printed; median " << times[times.size() / 2]
-            << " ms; slowest " << slowest << " ms: " << slowestFile << "\n";
+  std::cout << GetParam() << ": " << times.size() << " files printed; median "
+            << times[times.size() / 2] << " ms; slowest " << slowest << " ms: " << slowestFile
+            << "\n";
 }
 
 TEST(PrintedScoreTest, ReadsAtTheConfiguredCrotchet) {
@@ -147,8 +148,10 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintCorpus);
 INSTANTIATE_TEST_SUITE_P(Collections, PrintCorpus, ::testing::ValuesIn(Collections()),
                          [](const auto& info) {
                            std::string name = info.param;
-                           std::replace_if(name.begin(), name.end(),
-                                           [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
                            return name;
                          });
 

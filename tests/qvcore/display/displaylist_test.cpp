@@ -92,9 +92,7 @@ class DisplayListTest : public PageTest {
   void Show(const std::shared_ptr<ShownObject>& object) {
     list.AddObjects(object->CreateDisplayObjects(graphics::OutputDeviceType::Display));
   }
-  static ObjectId Id(const std::shared_ptr<MusicObjectImpl>& object) {
-    return object->GetId();
-  }
+  static ObjectId Id(const std::shared_ptr<MusicObjectImpl>& object) { return object->GetId(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& display : list.GetObjects()) {

@@ -32,9 +32,9 @@ class LyricPageTest : public NotePageTest {
 
   void AddText(const std::string& text, geom::Point<int> where, int onPages, const LogFont& font,
                int alignment) {
-    auto made = std::make_shared<Text>(&context, song, &notifier, &undoManager,
-                                       std::weak_ptr<Track>{}, where, onPages, text,
-                                       SharedFont(font), alignment);
+    auto made =
+        std::make_shared<Text>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                               where, onPages, text, SharedFont(font), alignment);
     song->AddToList(made);
     others.push_back(made);
   }
@@ -58,8 +58,8 @@ class LyricPageTest : public NotePageTest {
             alignment::kCentred);
     AddText("&c", {kRight, 200}, onpages::kAllPages, Face("Liberation Serif", -7, 400, 1),
             alignment::kRight);
-    AddText("Page &p of the &t", {middle, 1250}, onpages::kAllPages,
-            Face("Liberation Sans", -6), alignment::kCentred);
+    AddText("Page &p of the &t", {middle, 1250}, onpages::kAllPages, Face("Liberation Sans", -6),
+            alignment::kCentred);
     AddText("only on page 2", {kLeft, 1250}, 2, Face("Liberation Sans", -6), alignment::kLeft);
   }
 };
@@ -88,9 +88,9 @@ TEST_F(LyricPageTest, PangoMeasuresABundledFaceWithItsBaselineAndCentre) {
   EXPECT_EQ(TextMetrics::MeasureWithPango(font, ""), (TextMeasure{0, wide.height, wide.descent}));
 
   // A centred lyric stands half its width left of its anchor, its baseline at the anchor.
-  auto lyric = std::make_shared<Lyric>(&context, song, &notifier, &undoManager,
-                                       std::weak_ptr<Track>{}, upper, 0, 26, 0, "Gloria",
-                                       SharedFont(Face("Liberation Serif", -7)), alignment::kCentred);
+  auto lyric = std::make_shared<Lyric>(
+      &context, song, &notifier, &undoManager, std::weak_ptr<Track>{}, upper, 0, 26, 0, "Gloria",
+      SharedFont(Face("Liberation Serif", -7)), alignment::kCentred);
   const TextMeasure measured = TextMetrics::MeasureWithPango(
       Face("Liberation Serif", FontUtils::GetFontHeightFunction()(-7)), "Gloria");
   const auto extent = lyric->GetTextExtent();

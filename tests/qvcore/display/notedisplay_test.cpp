@@ -15,15 +15,15 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/iselectlist.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
-#include "qvcore/model/iselectlist.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/selectionreadout.h"
-#include "qvcore/notes/tie.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/tie.h"
 #include "support/handmadepage.h"
 #include "support/norulers.h"
 #include "support/recordingrenderer.h"
@@ -134,39 +134,50 @@ TEST_F(NoteDisplayTest, PartsOfANoteInOrderWithTheirRectangles) {
        {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
         {Kind::NoteStem, {297, 159}, {292, 159, 302, 200}},
         {Kind::NoteTail, {294, 166}, {292, 159, 317, 200}}}},
-      {"minim: a stem and no tail", S{.duration = 480},
+      {"minim: a stem and no tail",
+       S{.duration = 480},
        {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
         {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}}}},
-      {"semibreve: a wide head and no stem", S{.duration = 960},
+      {"semibreve: a wide head and no stem",
+       S{.duration = 960},
        {{Kind::Note, {300, 160}, {285, 154, 315, 166}}}},
-      {"flipped head moves right of an up stem", S{.flipped = true},
+      {"flipped head moves right of an up stem",
+       S{.flipped = true},
        {{Kind::Note, {312, 160}, {302, 154, 322, 166}},
         {Kind::NoteStem, {303, 159}, {298, 125, 308, 159}}}},
-      {"dot on a line goes into the space above", S{.duration = 360},
+      {"dot on a line goes into the space above",
+       S{.duration = 360},
        {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
         {Kind::NoteDot, {294, 160}, {306, 150, 316, 160}},
         {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}}}},
-      {"dot in a space stays at the head", S{.pitch = kMiddle + 1, .duration = 360},
+      {"dot in a space stays at the head",
+       S{.pitch = kMiddle + 1, .duration = 360},
        {{Kind::Note, {300, 155}, {290, 149, 310, 161}},
         {Kind::NoteDot, {294, 160}, {306, 150, 316, 160}},
         {Kind::NoteStem, {303, 156}, {298, 120, 308, 156}}}},
-      {"double flat: two flat columns", S{.duration = 960, .accidental = accidental::kDoubleFlat},
+      {"double flat: two flat columns",
+       S{.duration = 960, .accidental = accidental::kDoubleFlat},
        {{Kind::Note, {300, 160}, {285, 154, 315, 166}},
         {Kind::NoteAccident, {275, 160}, {270, 140, 280, 180}},
         {Kind::NoteAccident, {285, 160}, {280, 140, 290, 180}}}},
-      {"ledger lines above", S{.pitch = 48, .duration = 960},
+      {"ledger lines above",
+       S{.pitch = 48, .duration = 960},
        {{Kind::NoteLedgerLines, {300, 140}, {285, 123, 315, 140}},
         {Kind::Note, {300, 125}, {285, 119, 315, 131}}}},
-      {"ledger lines below", S{.pitch = 35, .duration = 960},
+      {"ledger lines below",
+       S{.pitch = 35, .duration = 960},
        {{Kind::NoteLedgerLines, {300, 180}, {285, 180, 315, 192}},
         {Kind::Note, {300, 190}, {285, 184, 315, 196}}}},
-      {"no ledger line on the top line", S{.pitch = 45, .duration = 960},
+      {"no ledger line on the top line",
+       S{.pitch = 45, .duration = 960},
        {{Kind::Note, {300, 140}, {285, 134, 315, 146}}}},
-      {"staccato on a line, stem up: one and a half gaps below", S{.accent = Articulation::Staccato},
+      {"staccato on a line, stem up: one and a half gaps below",
+       S{.accent = Articulation::Staccato},
        {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
         {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}},
         {Kind::NoteAccent, {294, 180}, {290, 165, 310, 185}}}},
-      {"accent above the stem end", S{.accent = Articulation::Martelato},
+      {"accent above the stem end",
+       S{.accent = Articulation::Martelato},
        {{Kind::Note, {300, 160}, {290, 154, 310, 166}},
         {Kind::NoteStem, {303, 161}, {298, 125, 308, 161}},
         {Kind::NoteAccent, {300, 125}, {296, 110, 316, 130}}}},
@@ -206,14 +217,14 @@ TEST_F(NoteDisplayTest, StemLengthsByValueAndOrientation) {
     Tick duration;
     int up;
     int down;
-  } rows[] = {{30, 45, -45}, {60, 40, -40}, {120, 35, -40}, {240, 35, -35},
+  } rows[] = {{30, 45, -45},  {60, 40, -40}, {120, 35, -40}, {240, 35, -35},
               {480, 35, -35}, {960, 0, 0},   {15, 50, -55}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.duration);
     EXPECT_EQ(AddNote({.duration = row.duration})->GetStemLength(false), row.up);
-    EXPECT_EQ(AddNote({.duration = row.duration, .orientation = Orientation::Down})
-                  ->GetStemLength(false),
-              row.down);
+    EXPECT_EQ(
+        AddNote({.duration = row.duration, .orientation = Orientation::Down})->GetStemLength(false),
+        row.down);
   }
 }
 
@@ -267,21 +278,39 @@ TEST_F(NoteDisplayTest, BeamDisplayObjectsAndTheirStemOffset) {
     std::vector<Kind> kinds;
     int dx;
   } rows[] = {
-      {"up with ends", Orientation::Up, 0, 480, true, {Kind::Beam, Kind::BeamLeft, Kind::BeamRight},
+      {"up with ends",
+       Orientation::Up,
+       0,
+       480,
+       true,
+       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight},
        10},
       {"ends switched off", Orientation::Up, 0, 480, false, {Kind::Beam}, 10},
       {"a chord has no ends", Orientation::Up, 0, 240, true, {Kind::Beam}, 10},
-      {"up grace: a quarter head", Orientation::Up, 1, 480, true,
-       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight}, 5},
-      {"down: left of the heads", Orientation::Down, 0, 480, true,
-       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight}, -10},
+      {"up grace: a quarter head",
+       Orientation::Up,
+       1,
+       480,
+       true,
+       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight},
+       5},
+      {"down: left of the heads",
+       Orientation::Down,
+       0,
+       480,
+       true,
+       {Kind::Beam, Kind::BeamLeft, Kind::BeamRight},
+       -10},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     flags.selectBeamEnds = row.ends;
     const auto beam = BeamOf(
         {.pitch = 38, .duration = 120, .orientation = row.orientation, .graceType = row.graceType},
-        {.pitch = 40, .duration = 120, .orientation = row.orientation, .graceType = row.graceType,
+        {.pitch = 40,
+         .duration = 120,
+         .orientation = row.orientation,
+         .graceType = row.graceType,
          .tick = row.secondTick});
     ASSERT_NE(beam, nullptr);
     const auto made = beam->CreateDisplayObjects(Device::Display);
@@ -297,15 +326,15 @@ TEST_F(NoteDisplayTest, BeamDisplayObjectsAndTheirStemOffset) {
   }
   // A beam whose last note is on the next page shows on neither.
   pages.SetPage(1, 0, 400);
-  const auto split = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
-                                                             .tick = 480});
+  const auto split =
+      BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120, .tick = 480});
   EXPECT_TRUE(split->CreateDisplayObjects(Device::Display).empty());
 }
 
 TEST_F(NoteDisplayTest, DraggingABeamMovesItsEndsAndKeepsItClearOfTheNotes) {
   display.minBeamExtension = 2;
-  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
-                                                            .tick = 960});
+  const auto beam =
+      BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120, .tick = 960});
   ASSERT_NE(beam, nullptr);
   const int left = beam->GetLeftPitch();
   const int right = beam->GetRightPitch();
@@ -412,8 +441,8 @@ TEST_F(NoteEditTest, EditNoteAppliesEveryFieldInOneUndoStep) {
 }
 
 TEST_F(NoteEditTest, DetachingOneOfTwoBeamedNotesDissolvesTheBeam) {
-  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
-                                                            .tick = 480});
+  const auto beam =
+      BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120, .tick = 480});
   ASSERT_NE(beam, nullptr);
   const auto first = std::dynamic_pointer_cast<Note>(beam->GetFirstNote());
   auto selected = SelectedArgs();
@@ -432,8 +461,8 @@ TEST_F(NoteEditTest, DetachingOneOfTwoBeamedNotesDissolvesTheBeam) {
 
 TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidentalInOneUndoStep) {
   const auto single = AddNote({.accidental = accidental::kSharp});
-  const auto beam = BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120,
-                                                            .tick = 480});
+  const auto beam =
+      BeamOf({.pitch = 38, .duration = 120}, {.pitch = 40, .duration = 120, .tick = 480});
   const auto beamed = std::dynamic_pointer_cast<Note>(beam->GetFirstNote());
   const struct {
     const char* name;
@@ -498,8 +527,7 @@ TEST_F(NoteEditTest, SelectingByCriteriaAndAttachedNotes) {
   for (const auto& tie : {a->GetTieRight(), b->GetTieRight()}) {
     EXPECT_TRUE(song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(tie)));
   }
-  EXPECT_TRUE(
-      song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(c->GetBeam())));
+  EXPECT_TRUE(song->GetSelectList().Contains(std::dynamic_pointer_cast<ISelectable>(c->GetBeam())));
 }
 
 TEST_F(NoteEditTest, TheReadoutHoldsOneValueWhereNotesAgree) {
@@ -584,15 +612,16 @@ TEST_F(CurveGeometryTest, DraggingReshapesWithinTheLimitsAndAPreviewStoresNothin
 
 TEST_F(CurveGeometryTest, ACurveOverASystemBreakMakesAHalfOnEachSystem) {
   using T = RuleMarkType;
-  layout.AddRuler(MakeRuler(400, 640, 1920, 3840, {{100, 1920, T::Bar}, {200, 1920, T::Division},
-                                                   {300, 2160, T::Division}}));
+  layout.AddRuler(
+      MakeRuler(400, 640, 1920, 3840,
+                {{100, 1920, T::Bar}, {200, 1920, T::Division}, {300, 2160, T::Division}}));
   pages.SetPage(1, 0, 3840);
   const auto tie = TieFrom(1680);  // the end note stands at x 200 of the second system
   const auto made = tie->CreateDisplayObjects(Device::Display);
   std::vector<Kind> kinds;
   for (const auto& object : made) kinds.push_back(object->GetDisplayType());
   ASSERT_EQ(kinds, (std::vector<Kind>{Kind::Tie, Kind::TieLeft, Kind::Tie, Kind::TieRight}));
-  EXPECT_EQ(made[0]->GetRect().right, 1200 + 10);  // the printable page's right edge
+  EXPECT_EQ(made[0]->GetRect().right, 1200 + 10);     // the printable page's right edge
   EXPECT_EQ(made[2]->GetRect().left, 200 - 20 - 10);  // x0: two gaps left of the first tick
   EXPECT_EQ(made[0]->GetRuler(), layout.GetRulerFromTick(1680));
   EXPECT_EQ(made[3]->GetRuler(), layout.GetRulerFromTick(1920));

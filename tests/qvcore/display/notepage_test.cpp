@@ -3,7 +3,6 @@
 // articulations, ledger lines, grace notes and chords; and a melody with a chord diagram, free
 // symbols and the play markers.
 
-#include "notepagefixture.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "notepagefixture.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -85,24 +85,27 @@ class BeamPageTest : public NotePageTest {
   void Group(const std::vector<Member>& members, bool lowerStave, int graceType = 0) {
     std::vector<std::shared_ptr<Note>> group;
     for (const auto& m : members) {
-      group.push_back(Add({.column = m.column, .pitch = m.pitch, .duration = m.duration,
+      group.push_back(Add({.column = m.column,
+                           .pitch = m.pitch,
+                           .duration = m.duration,
                            .orientation = lowerStave ? Orientation::Down : Orientation::Up,
-                           .graceType = graceType, .lowerStave = lowerStave}));
+                           .graceType = graceType,
+                           .lowerStave = lowerStave}));
     }
     Beam(group);
   }
 
   void BuildBeams() {
-    Group({{0, 38, 120}, {2, 40, 120}}, false);                 // 8-8
-    Group({{4, 39, 60}, {5, 41, 120}}, false);                  // 16-8
-    Group({{7, 41, 120}, {9, 39, 60}}, false);                  // 8-16
+    Group({{0, 38, 120}, {2, 40, 120}}, false);                  // 8-8
+    Group({{4, 39, 60}, {5, 41, 120}}, false);                   // 16-8
+    Group({{7, 41, 120}, {9, 39, 60}}, false);                   // 8-16
     Group({{10, 38, 120}, {12, 40, 60}, {13, 42, 120}}, false);  // 8-16-8, middle on the beat
     Group({{14, 42, 120}, {15, 40, 60}, {16, 38, 120}}, false);  // 8-16-8, middle off it
     Group({{0, 31, 60}, {1, 32, 60}}, true, 1);                  // grace semiquavers
     Group({{3, 27, 120}, {3, 29, 120}, {3, 31, 120}}, true);     // a chord of quavers
     Group({{5, 33, 120}, {7, 31, 120}}, true);                   // 8-8 down
     Group({{9, 34, 60}, {10, 33, 60}, {11, 31, 60}, {12, 30, 60}}, true);
-    Group({{13, 30, 60}, {14, 31, 60}, {15, 33, 120}}, true);    // 16-16-8
+    Group({{13, 30, 60}, {14, 31, 60}, {15, 33, 120}}, true);  // 16-16-8
   }
 };
 
@@ -143,17 +146,19 @@ class CurvePageTest : public BeamPageTest {
     std::vector<RuleMark> marks{{kLeft, kSystemTicks, RuleMarkType::Bar},
                                 {kLeft + 30, kSystemTicks, RuleMarkType::Clef}};
     for (int column = 0; column < kColumns; ++column) {
-      marks.push_back({kLeft + 200 + column * kStep, kSystemTicks + column * 60,
-                       RuleMarkType::Division});
+      marks.push_back(
+          {kLeft + 200 + column * kStep, kSystemTicks + column * 60, RuleMarkType::Division});
     }
     marks.push_back({kRight, 2 * kSystemTicks, RuleMarkType::Bar});
-    layout.AddRuler(MakeRuler(kSecondTop, kSecondTop + 2 * kBand, kSystemTicks, 2 * kSystemTicks,
-                              marks));
+    layout.AddRuler(
+        MakeRuler(kSecondTop, kSecondTop + 2 * kBand, kSystemTicks, 2 * kSystemTicks, marks));
     pages.SetPage(1, 0, 2 * kSystemTicks);
   }
 
   std::shared_ptr<Note> At(int column, int pitch, Tick duration, bool lowerStave = false) {
-    return Add({.column = column, .pitch = pitch, .duration = duration,
+    return Add({.column = column,
+                .pitch = pitch,
+                .duration = duration,
                 .orientation = lowerStave ? Orientation::Down : Orientation::Up,
                 .lowerStave = lowerStave});
   }
@@ -289,8 +294,8 @@ class SymbolPageTest : public NotePageTest {
     context.guitarTabFont.height = -8;
     context.guitarTabFont.charSet = gdi::SYMBOL_CHARSET;
     context.guitarTabFont.SetFaceName(DisplayGuitarTab::kGridFace);
-    auto chord = std::make_shared<GuitarTabDefinition>("C", "C major", "x  o o",
-                                                       "\xD5\xCD\xD1\xD1\xD1\xB8");
+    auto chord =
+        std::make_shared<GuitarTabDefinition>("C", "C major", "x  o o", "\xD5\xCD\xD1\xD1\xD1\xB8");
     for (const char* row : {"\xB3\xB3\xB3\xB3*\xB3", "\xB3\xB3*\xB3\xB3\xB3",
                             "\xB3*\xB3\xB3\xB3\xB3", "\xB3\xB3\xB3\xB3\xB3\xB3"}) {
       chord->AddMarkRow(row);
@@ -306,15 +311,15 @@ class SymbolPageTest : public NotePageTest {
     // E G C' G | F A C' A | G (crotchets, columns a quaver apart)
     const int melody[] = {37, 39, 42, 39, 38, 40, 42, 40, 39};
     for (int i = 0; i < 9; ++i) Add({.column = 2 * i, .pitch = melody[i], .duration = 240});
-    auto tab = std::make_shared<GuitarTab>(&context, song, &notifier, &undoManager,
-                                           std::weak_ptr<Track>{}, upper, 0, 45, "C", true, true,
-                                           17);
-    auto bow = std::make_shared<Symbol>(&context, song, &notifier, &undoManager,
-                                        std::weak_ptr<Track>{}, upper, 4 * kSlot, 47, "up bow",
-                                        70, 0);
-    auto coda = std::make_shared<Symbol>(&context, song, &notifier, &undoManager,
-                                         std::weak_ptr<Track>{}, upper, 16 * kSlot, 30,
-                                         "D.S. AL CODA", 70, 0);
+    auto tab =
+        std::make_shared<GuitarTab>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                                    upper, 0, 45, "C", true, true, 17);
+    auto bow =
+        std::make_shared<Symbol>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                                 upper, 4 * kSlot, 47, "up bow", 70, 0);
+    auto coda =
+        std::make_shared<Symbol>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                                 upper, 16 * kSlot, 30, "D.S. AL CODA", 70, 0);
     for (const auto& object : std::vector<std::shared_ptr<MusicObjectImpl>>{tab, bow, coda}) {
       song->AddToList(object);
       connectors.push_back(object);
@@ -345,7 +350,8 @@ TEST_F(SymbolPageTest, ChordDiagramSymbolsAndMarkersDrawOnTheScreenPage) {
   list.ShowObjects(dc);
   ASSERT_TRUE(surface->WritePng("screen_symbols_page_markers.png").has_value());
   EXPECT_GT(DifferingShare(*screen, *surface), 0.0005);
-  ASSERT_TRUE(Render(2400, {1800, 900}, {kLeft, 0})->WritePng("screen_symbols_detail.png").has_value());
+  ASSERT_TRUE(
+      Render(2400, {1800, 900}, {kLeft, 0})->WritePng("screen_symbols_detail.png").has_value());
   EXPECT_FALSE(undoManager.IsModified());
 }
 

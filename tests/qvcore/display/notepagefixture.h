@@ -36,7 +36,7 @@ constexpr int kGap = 40;
 constexpr int kTop = 100;
 constexpr int kBand = 12 * kGap;
 constexpr int kLeft = 200;
-constexpr int kStep = 170;   // page units between columns
+constexpr int kStep = 170;  // page units between columns
 constexpr int kColumns = 17;
 constexpr int kRight = kLeft + 200 + kColumns * kStep;
 
@@ -124,13 +124,23 @@ class NotePageTest : public PageTest {
                                     Articulation::Martelato, Articulation::Marcato,
                                     Articulation::Tenuto};
     for (int i = 0; i < 5; ++i) {
-      Add({.column = 5 + i, .pitch = 29, .orientation = i % 2 ? Orientation::Down : Orientation::Up,
-           .accent = accents[i], .lowerStave = true});
+      Add({.column = 5 + i,
+           .pitch = 29,
+           .orientation = i % 2 ? Orientation::Down : Orientation::Up,
+           .accent = accents[i],
+           .lowerStave = true});
     }
-    Add({.column = 10, .pitch = 37, .duration = 120, .orientation = Orientation::Down,
+    Add({.column = 10,
+         .pitch = 37,
+         .duration = 120,
+         .orientation = Orientation::Down,
          .lowerStave = true});  // two ledger lines above
     Add({.column = 11, .pitch = 20, .duration = 480, .lowerStave = true});  // below
-    Add({.column = 12, .pitch = 31, .duration = 120, .graceType = 1, .playOffset = -30,
+    Add({.column = 12,
+         .pitch = 31,
+         .duration = 120,
+         .graceType = 1,
+         .playOffset = -30,
          .lowerStave = true});
     Add({.column = 13, .pitch = 31, .duration = 120, .graceType = 1, .lowerStave = true});
     // A chord with a second: the upper head flipped right of the up stem.
@@ -138,7 +148,10 @@ class NotePageTest : public PageTest {
     Add({.column = 14, .pitch = 28, .flipped = true, .lowerStave = true});
     Add({.column = 14, .pitch = 31, .lowerStave = true});
     Add({.column = 15, .pitch = 29, .duration = 420, .lowerStave = true});  // double dotted
-    Add({.column = 16, .pitch = 30, .duration = 360, .orientation = Orientation::Down,
+    Add({.column = 16,
+         .pitch = 30,
+         .duration = 360,
+         .orientation = Orientation::Down,
          .lowerStave = true});
   }
 
@@ -169,8 +182,10 @@ class NotePageTest : public PageTest {
                           ->CreateDisplayObjects(Device::Display));
     }
     for (const auto& note : notes) list.AddObjects(note->CreateDisplayObjects(Device::Display));
-    for (const auto& beam : connectors) list.AddObjects(beam->CreateDisplayObjects(Device::Display));
-    for (const auto& object : others) list.AddObjects(object->CreateDisplayObjects(Device::Display));
+    for (const auto& beam : connectors)
+      list.AddObjects(beam->CreateDisplayObjects(Device::Display));
+    for (const auto& object : others)
+      list.AddObjects(object->CreateDisplayObjects(Device::Display));
     list.SetNeedsRebuild(false);
     auto surface = gdi::Surface::MakeImage(pixels, 96, Device::Display).value();
     gdi::DeviceContext dc(*surface);

@@ -113,8 +113,8 @@ class PageEditingTest : public PageTest {
     context.headWidth = 13;
     display.staveLineThickness = 1;
     AddFirstSystem();
-    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000,
-                      0x90, 100, ObjectAttributes{}, 0);
+    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90,
+                      100, ObjectAttributes{}, 0);
     song->AddToList(track);
   }
 
@@ -300,12 +300,27 @@ TEST_F(PageEditingTest, MovesKeepLinesAcrossStavesStopAtTheStartAndNameTheirStep
     std::vector<Place> after;
     const char* step;
   } rows[] = {
-      {"one note", 1, 720, 3, false,
-       {{720, 41, "Upper"}, {480, 40, "Upper"}, {960, 36, "Upper"}}, "Edit Note"},
-      {"two notes back past the start", 2, 0, -1, false,
-       {{0, 37, "Upper"}, {240, 39, "Upper"}, {960, 36, "Upper"}}, "Move Selected Objects"},
-      {"to the bass stave: same lines, no pitch offset", 2, 240, 4, true,
-       {{240, 26, "Lower"}, {480, 28, "Lower"}, {960, 36, "Upper"}}, "Move Selected Objects"},
+      {"one note",
+       1,
+       720,
+       3,
+       false,
+       {{720, 41, "Upper"}, {480, 40, "Upper"}, {960, 36, "Upper"}},
+       "Edit Note"},
+      {"two notes back past the start",
+       2,
+       0,
+       -1,
+       false,
+       {{0, 37, "Upper"}, {240, 39, "Upper"}, {960, 36, "Upper"}},
+       "Move Selected Objects"},
+      {"to the bass stave: same lines, no pitch offset",
+       2,
+       240,
+       4,
+       true,
+       {{240, 26, "Lower"}, {480, 28, "Lower"}, {960, 36, "Upper"}},
+       "Move Selected Objects"},
   };
   const auto first = AddNote(240, 38);
   const auto second = AddNote(480, 40);

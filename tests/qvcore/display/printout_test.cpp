@@ -4,9 +4,8 @@
 
 #include "qvcore/display/printout.h"
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,8 +33,8 @@ class PageText final : public MusicObjectImpl, public IPageText {
   PageText(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
            IUndoManager* undoManager, int page)
       : MusicObjectImpl(context, std::move(song), notifier, undoManager, {}, {}, kNoTick, -1,
-                        static_cast<int>(ObjectType::Text), ObjectAttributes{}, 0, kNormalNote,
-                        0, 0, 0, Links{}, false),
+                        static_cast<int>(ObjectType::Text), ObjectAttributes{}, 0, kNormalNote, 0,
+                        0, 0, Links{}, false),
         page_(page) {}
   int GetListType() const override { return static_cast<int>(ListType::Text); }
   int GetObjectClass() const override { return static_cast<int>(ObjectClass::Text); }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -22,8 +21,10 @@ EditNoteArgs NoteArgs() {
   args.position = "1:1:0";
   args.velocity = 64;
   args.midiPitch = 60;
-  for (int octave = -1; octave <= 9; ++octave) args.octaves.Add(fmt::format("{}", octave), octave == 4);
-  for (const char* letter : {"C", "D", "E", "F", "G", "A", "B"}) args.notes.Add(letter, *letter == 'C');
+  for (int octave = -1; octave <= 9; ++octave)
+    args.octaves.Add(fmt::format("{}", octave), octave == 4);
+  for (const char* letter : {"C", "D", "E", "F", "G", "A", "B"})
+    args.notes.Add(letter, *letter == 'C');
   for (int pitch = 0; pitch < 128; ++pitch) args.drums.Add(fmt::format("Drum {}", pitch));
   args.durations.Add("Crotchet", true);
   args.durations.Add("Quaver");
@@ -128,14 +129,16 @@ TEST(AddStaveFormTest, RefusesAnEmptyTitleAndAnotherStavesTitle) {
   data::AddStaveArgs args;
   args.staveTitle = "Violin";
   args.clefTypeIndex = 9;  // past the last clef: none checked
-  AddStaveForm form(args, [](const std::string& title) { return title == "Cello"; },
-                    [] { return std::string("Viola"); });
+  AddStaveForm form(
+      args, [](const std::string& title) { return title == "Cello"; },
+      [] { return std::string("Viola"); });
   form.Open();
   form.State().SetText(3697, "");
   std::optional<Refusal> refusal = form.Accept();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->boxes,
-            std::vector<std::string>{"You must enter a title for this stave. Staves cannot be unnamed."});
+  EXPECT_EQ(
+      refusal->boxes,
+      std::vector<std::string>{"You must enter a title for this stave. Staves cannot be unnamed."});
   EXPECT_TRUE(refusal->productCaption);
   form.State().SetText(3697, "Cello");
   refusal = form.Accept();
@@ -226,7 +229,8 @@ TEST(LyricFormTest, YPositionIsCheckedBeforeTheXOffset) {
   form.State().SetText(3152, "500.5");
   std::optional<Refusal> refusal = form.Accept();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"X Offset must be between values -500 and 500."});
+  EXPECT_EQ(refusal->boxes,
+            std::vector<std::string>{"X Offset must be between values -500 and 500."});
   form.State().SetText(3151, "101");
   refusal = form.Accept();
   ASSERT_TRUE(refusal);

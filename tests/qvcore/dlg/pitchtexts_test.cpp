@@ -1,7 +1,8 @@
+#include "qvcore/dlg/pitchtexts.h"
+
 #include <gtest/gtest.h>
 
 #include "qvcore/dlg/keypitchhelpers.h"
-#include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/notes/notedurationnames.h"
 
 namespace qv::dlg {

@@ -50,9 +50,9 @@ TEST(DoubleRangeValidatorTest, OrdersLimitsAndReadsPlainDecimalsOnly) {
     const char* text;
     bool valid;
   };
-  for (const Case& row : {Case{"-100", true}, Case{"100", true}, Case{".5", true},
-                          Case{"100.5", false}, Case{"", false}, Case{"5.", false},
-                          Case{"1.2.3", false}, Case{"+7", true}}) {
+  for (const Case& row :
+       {Case{"-100", true}, Case{"100", true}, Case{".5", true}, Case{"100.5", false},
+        Case{"", false}, Case{"5.", false}, Case{"1.2.3", false}, Case{"+7", true}}) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(offset.Check(row.text), row.valid);
   }
@@ -73,10 +73,10 @@ TEST(CompositeValidatorTest, AnyModeJoinsTheRefusalsWithOr) {
 }
 
 TEST(CompositeValidatorTest, AllModeShowsAnUnnamedPartsOwnBoxFirst) {
-  CompositeValidator both({std::make_shared<DoubleRangeValidator>(0.0, 1.0),
-                           std::make_shared<RangeValidator>(0, 5),
-                           std::make_shared<RangeValidator>(0, 6)},
-                          CompositeValidator::kAll);
+  CompositeValidator both(
+      {std::make_shared<DoubleRangeValidator>(0.0, 1.0), std::make_shared<RangeValidator>(0, 5),
+       std::make_shared<RangeValidator>(0, 6)},
+      CompositeValidator::kAll);
   EXPECT_FALSE(both.Check("9"));
   EXPECT_EQ(both.ErrorReport(),
             (Boxes{"value must be in range 0.000000 to 1.000000",

@@ -13,33 +13,35 @@
 
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/dlg/accidentargs.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/choosetrackargs.h"
 #include "qvcore/dlg/clefargs.h"
 #include "qvcore/dlg/compressargs.h"
-#include "qvcore/dlg/quantiseargs.h"
-#include "qvcore/dlg/regionargs.h"
-#include "qvcore/dlg/shiftargs.h"
-#include "qvcore/dlg/transposeargs.h"
-#include "qvcore/dlg/accidentargs.h"
 #include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/edittrackargs.h"
 #include "qvcore/dlg/keysigargs.h"
 #include "qvcore/dlg/lyricargs.h"
 #include "qvcore/dlg/markerargs.h"
 #include "qvcore/dlg/ornamentargs.h"
+#include "qvcore/dlg/quantiseargs.h"
+#include "qvcore/dlg/regionargs.h"
+#include "qvcore/dlg/selectargs.h"
+#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/dlg/shiftargs.h"
 #include "qvcore/dlg/stavetitleargs.h"
 #include "qvcore/dlg/tabargs.h"
 #include "qvcore/dlg/textargs.h"
-#include "qvcore/dlg/editselecteddlgargs.h"
-#include "qvcore/dlg/selectargs.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/dlg/transposeargs.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/fakeframehost.h"
+#include "qvcore/frame/fakeplaywindowmodel.h"
 #include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/pagedetails.h"
@@ -48,13 +50,11 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
-#include "qvcore/frame/fakeframehost.h"
-#include "qvcore/frame/fakeplaywindowmodel.h"
-#include "qvcore/frame/recordingmessagebox.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/norulers.h"
@@ -233,9 +233,17 @@ class EditCommandsTest : public ::testing::Test {
     tracks = {AddTrack("Piano"), AddTrack("Bass")};
     staves = {AddStave("Upper", 1), AddStave("Lower", 2)};
     undoManager.GetUndo().ClearUndo();
-    commands = std::make_unique<FrameCommands>(
-        FrameServices{&context, &notifier, &host, &messageBox, &dispatcher, nullptr,
-                      "/no/such/folder", [] { return 1; }, {}, nullptr, &dialogs});
+    commands = std::make_unique<FrameCommands>(FrameServices{&context,
+                                                             &notifier,
+                                                             &host,
+                                                             &messageBox,
+                                                             &dispatcher,
+                                                             nullptr,
+                                                             "/no/such/folder",
+                                                             [] { return 1; },
+                                                             {},
+                                                             nullptr,
+                                                             &dialogs});
     commands->GetEditCommands().GetObjectEdits().SetDialogs(&dialogs);
   }
   ~EditCommandsTest() override {
@@ -319,7 +327,8 @@ class EditCommandsTest : public ::testing::Test {
       for (const auto& [key, value] : properties) {
         const auto other = found->second.find(key);
         const std::string now = other == found->second.end() ? "<none>" : other->second;
-        if (now != value) differences += " " + object + "." + key + " " + now + " not " + value + ";";
+        if (now != value)
+          differences += " " + object + "." + key + " " + now + " not " + value + ";";
       }
     }
     for (const auto& [object, properties] : actual) {
@@ -340,8 +349,8 @@ class EditCommandsTest : public ::testing::Test {
   StateFactory stateFactory;
   ControlFlags flags{&context, config.get(), &bl::KeySigUtils::KeySigIndexFromName};
   DisplaySettings displaySettings;
-  NoteDurationNames durations{240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240},
-                                    {"Quaver", 120}}};
+  NoteDurationNames durations{
+      240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240}, {"Quaver", 120}}};
   data::AddStaveArgs staveDefaults;
   NoRulers rulers;
   std::shared_ptr<PageSize> pageSize = PageSize::Create();

@@ -68,10 +68,9 @@ TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesItsOperationOpen) {
   EXPECT_FALSE(Edits().EditStave(staves[0]));
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave");
-  EXPECT_EQ(notifier.topics.back(), (std::pair<std::string, std::string>{"StartNewOperation",
-                                                                        "Edit Stave"}));
+  EXPECT_EQ(notifier.topics.back(),
+            (std::pair<std::string, std::string>{"StartNewOperation", "Edit Stave"}));
 }
-
 
 std::size_t SelectedIndex(const dlg::ComboData& list, const std::string& text) {
   const auto found = std::ranges::find(list.strings, text);
@@ -134,9 +133,9 @@ TEST_F(ObjectEditCommandsTest, NoteRecordShowsEveryFieldAndTakesThemBack) {
 
 TEST_F(ObjectEditCommandsTest, BadTextsAreRefusedBeforeTheUndoStepOpens) {
   const auto note = AddNote(0);
-  const auto ornament = std::make_shared<Ornament>(&context, song, &notifier, &undoManager,
-                                                   tracks[0], staves[0], 0, 40, 220, 0, Links{},
-                                                   static_cast<int>(ObjectType::Ornament));
+  const auto ornament =
+      std::make_shared<Ornament>(&context, song, &notifier, &undoManager, tracks[0], staves[0], 0,
+                                 40, 220, 0, Links{}, static_cast<int>(ObjectType::Ornament));
   song->AddToList(ornament);
   const auto marker = std::make_shared<PlayMarker>(&context, song, &notifier, &undoManager, 0, 0,
                                                    static_cast<int>(ObjectType::PlayMarker));
@@ -147,23 +146,28 @@ TEST_F(ObjectEditCommandsTest, BadTextsAreRefusedBeforeTheUndoStepOpens) {
     std::function<bool()> edit;
   };
   const Case cases[] = {
-      {"note position", [&] {
+      {"note position",
+       [&] {
          dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "one:1:0"; };
          return Edits().EditNote(note);
        }},
-      {"note beat beyond 32 bits", [&] {
+      {"note beat beyond 32 bits",
+       [&] {
          dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "1:4294967297:0"; };
          return Edits().EditNote(note);
        }},
-      {"note aftertouch", [&] {
+      {"note aftertouch",
+       [&] {
          dialogs.editNote = [](dlg::EditNoteArgs& args) { args.afterTouch = "zz:40 "; };
          return Edits().EditNote(note);
        }},
-      {"ornament offset", [&] {
+      {"ornament offset",
+       [&] {
          dialogs.editOrnament = [](dlg::OrnamentArgs& args) { args.xOffset = "1.5mm"; };
          return Edits().EditOrnament(ornament);
        }},
-      {"marker position", [&] {
+      {"marker position",
+       [&] {
          dialogs.editMarker = [](dlg::MarkerArgs& args) { args.beat = "9999999:1:0"; };
          return Edits().EditPlayMarker(marker);
        }},
@@ -196,11 +200,12 @@ TEST_F(ObjectEditCommandsTest, WhilePlayingOnlyClefsAndMarkersAreEdited) {
 }
 
 TEST_F(ObjectEditCommandsTest, RestsAreCaptionedEditRestAndEveryOrnamentIsOneStep) {
-  for (const auto& [code, caption] : {std::pair{112, "Edit Rest"}, std::pair{220, "Edit Ornament"}}) {
+  for (const auto& [code, caption] :
+       {std::pair{112, "Edit Rest"}, std::pair{220, "Edit Ornament"}}) {
     SCOPED_TRACE(caption);
-    const auto ornament = std::make_shared<Ornament>(&context, song, &notifier, &undoManager,
-                                                     tracks[0], staves[0], 0, 40, code, 0, Links{},
-                                                     static_cast<int>(ObjectType::Ornament));
+    const auto ornament =
+        std::make_shared<Ornament>(&context, song, &notifier, &undoManager, tracks[0], staves[0], 0,
+                                   40, code, 0, Links{}, static_cast<int>(ObjectType::Ornament));
     song->AddToList(ornament);
     undoManager.GetUndo().ClearUndo();
     dialogs.editOrnament = [](dlg::OrnamentArgs& args) {
@@ -219,9 +224,9 @@ TEST_F(ObjectEditCommandsTest, RestsAreCaptionedEditRestAndEveryOrnamentIsOneSte
 TEST_F(ObjectEditCommandsTest, EmptyLyricOrTextIsDeletedAsOneStep) {
   const auto lyric = std::make_shared<Lyric>(&context, song, &notifier, &undoManager, tracks[0],
                                              staves[0], 0, 30, 0, "la", SharedFont(LogFont{}), 0);
-  const auto text = std::make_shared<Text>(&context, song, &notifier, &undoManager, tracks[0],
-                                           geom::Point<int>{100, 200}, -2, "Allegro",
-                                           SharedFont(LogFont{}), 1);
+  const auto text =
+      std::make_shared<Text>(&context, song, &notifier, &undoManager, tracks[0],
+                             geom::Point<int>{100, 200}, -2, "Allegro", SharedFont(LogFont{}), 1);
   song->AddToList(lyric);
   song->AddToList(text);
   undoManager.GetUndo().ClearUndo();

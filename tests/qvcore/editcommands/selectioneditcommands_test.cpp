@@ -77,19 +77,18 @@ TEST_F(SelectionEditCommandsTest, ChecksShowTheirTexts) {
       {"beam tracks", false, 1, "All objects must be on the same track.", false},
       {"unknown beam code", false, 6, "", false},
   };
-  const WarningCallback warn = [this](const std::string& text,
-                                      IQVBaseWindow::CanDisableWarning choice,
-                                      const IQVBaseWindow::WarningGetter& isOn,
-                                      const IQVBaseWindow::WarningSetter& setOn) {
-    return commands->GetWarnings().ShowWarning(text, choice, isOn, setOn);
-  };
+  const WarningCallback warn =
+      [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
+             const IQVBaseWindow::WarningGetter& isOn, const IQVBaseWindow::WarningSetter& setOn) {
+        return commands->GetWarnings().ShowWarning(text, choice, isOn, setOn);
+      };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     messageBox.shown.clear();
     const LinkCheck check = row.tie ? MakeTieCheck(&context, warn) : MakeBeamCheck(&context, warn);
     EXPECT_EQ(check(row.code), row.answer);
-    EXPECT_EQ(Shown(), row.text.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{row.text});
+    EXPECT_EQ(Shown(),
+              row.text.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.text});
   }
 }
 
@@ -109,8 +108,8 @@ TEST_F(SelectionEditCommandsTest, AutoLayoutsBeamCheckShowsEachRefusalOnce) {
 
 TEST_F(SelectionEditCommandsTest, SlurAndBeamAreOneStepEach) {
   const auto notes = std::vector{AddNote(0, 35, 120), AddNote(120, 36, 120), AddNote(240, 37, 120)};
-  for (const auto& [id, name] : {std::pair{kSlur, "Slur Selected Notes"},
-                                 std::pair{kBeam, "Beam Selected Notes"}}) {
+  for (const auto& [id, name] :
+       {std::pair{kSlur, "Slur Selected Notes"}, std::pair{kBeam, "Beam Selected Notes"}}) {
     SCOPED_TRACE(name);
     Select(notes[0], notes[1], notes[2]);
     const State before = Snapshot();

@@ -23,7 +23,9 @@ class StaveCommandsTest : public EditCommandsTest {
     }
     return clefs;
   }
-  AddStaveCommands& AddStaveCommandsOf() { return commands->GetEditCommands().GetAddStaveCommands(); }
+  AddStaveCommands& AddStaveCommandsOf() {
+    return commands->GetEditCommands().GetAddStaveCommands();
+  }
   StaveCommands Commands() { return StaveCommands(&context, song, &notifier, &undoManager); }
 };
 

@@ -72,12 +72,10 @@ TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
          };
        },
        240},
-      {"Shift", kShift,
-       [this] { dialogs.editShift = [](dlg::ShiftArgs& args) { args.bars = 1; }; }, 250 + 960},
+      {"Shift", kShift, [this] { dialogs.editShift = [](dlg::ShiftArgs& args) { args.bars = 1; }; },
+       250 + 960},
       {"Compress/Expand", kCompress,
-       [this] {
-         dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; };
-       },
+       [this] { dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; }; },
        -1},
   };
   for (const Case& row : cases) {

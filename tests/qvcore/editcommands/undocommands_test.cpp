@@ -74,8 +74,7 @@ TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenSteps7And9
   dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.addToExistingSelection = false; };
   Run(kSelect);
   // The fresh lists end in "[all]", shown.
-  EXPECT_EQ(dialogs.shownSelect.tracks.items,
-            (std::vector<std::string>{"Piano", "Bass", "[all]"}));
+  EXPECT_EQ(dialogs.shownSelect.tracks.items, (std::vector<std::string>{"Piano", "Bass", "[all]"}));
   EXPECT_EQ(dialogs.shownSelect.lowOctave.items.front(), "2");
   EXPECT_EQ(dialogs.shownSelect.lowPitch.selection, "[all]");
   EXPECT_EQ(dialogs.shownSelect.patch.items[2], "[Use Patch from Layer]");
@@ -111,8 +110,8 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   EXPECT_EQ(criteria->track, tracks[1]);
   EXPECT_EQ(criteria->extra1, 480);
   EXPECT_EQ(criteria->extra2, 1);
-  EXPECT_EQ(criteria->pitchFrom, 12);   // C of octave 0
-  EXPECT_EQ(criteria->pitchTo, 155);    // B of octave 11
+  EXPECT_EQ(criteria->pitchFrom, 12);  // C of octave 0
+  EXPECT_EQ(criteria->pitchTo, 155);   // B of octave 11
 }
 
 TEST_F(UndoCommandsTest, SelectRefusesATextItCannotReadAndChangesNothing) {
@@ -223,7 +222,7 @@ TEST_F(SelectionDialogCommandsTest, SelectRefusesABeatTooLargeForAnInt) {
 }
 
 TEST_F(SelectionDialogCommandsTest, EditSelectedMovesPitchesByARelativeOctave) {
-  const auto first = AddNote(0, 35);   // MIDI 60
+  const auto first = AddNote(0, 35);     // MIDI 60
   const auto second = AddNote(240, 37);  // MIDI 64
   Select(first, second);
   const State before = Snapshot();

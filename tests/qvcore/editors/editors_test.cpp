@@ -76,7 +76,8 @@ TEST_F(EditorsTest, FactoryKnowsItsElevenTypesAndNoOthers) {
 }
 
 TEST_F(EditorsTest, TimeSignaturePartsAreKeptWithinOneToThirtyTwo) {
-  auto timeSig = std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false);
+  auto timeSig =
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false);
   song->AddToList(timeSig);
   undoManager.GetUndo().ClearUndo();
   dlg::TimeSigArgs shown;
@@ -136,9 +137,9 @@ TEST_F(EditorsTest, ByteTextsFollowTheHexPreference) {
     int stored;
   };
   const Case cases[] = {
-      {"hex", true, "0x40", "7F", 127},        {"hex with prefix", true, "0x40", "0x7f", 127},
-      {"decimal", false, "64", "0x7F", 127},   {"octal", false, "64", "017", 15},
-      {"no number", false, "64", "loud", 0},   {"wider than a byte", true, "0x40", "1FF", 255},
+      {"hex", true, "0x40", "7F", 127},      {"hex with prefix", true, "0x40", "0x7f", 127},
+      {"decimal", false, "64", "0x7F", 127}, {"octal", false, "64", "017", 15},
+      {"no number", false, "64", "loud", 0}, {"wider than a byte", true, "0x40", "1FF", 255},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -175,7 +176,8 @@ TEST_F(EditorsTest, PitchWheelWithOneByteShowsAndStoresTwo) {
 }
 
 TEST_F(EditorsTest, ControllerChosenByNameTakesTheLowerNumberOfTwins) {
-  for (int i = 0; i < 128; ++i) context.controlChangeList.push_back("Controller " + std::to_string(i));
+  for (int i = 0; i < 128; ++i)
+    context.controlChangeList.push_back("Controller " + std::to_string(i));
   context.controlChangeList[7] = "Volume";
   context.controlChangeList[9] = "VOLUME";
   const auto event = AddEvent<Event>(0, {10, 3}, 0xB0);
@@ -262,7 +264,8 @@ TEST_F(EditorsTest, RegionsOpenWithTheirFixedChoiceAndRestsWarn) {
   EXPECT_EQ(shownNumber, 0);
   EXPECT_EQ(rest->GetNumberToShow(), 6);
   ASSERT_EQ(editorDialogs.warnings.size(), 1U);
-  EXPECT_TRUE(editorDialogs.warnings[0].starts_with("This object will only print if printing a single stave."));
+  EXPECT_TRUE(editorDialogs.warnings[0].starts_with(
+      "This object will only print if printing a single stave."));
   EXPECT_FALSE(config->GetBool("Warnings.PrintOnSingleStave", true));
   ExpectOneUndoStep(before, "Edit " + rest->GetTypeName());
   EXPECT_TRUE(Edit(rest));

@@ -12,7 +12,9 @@ namespace qv::test {
 
 class ScriptedEditorDialogs : public dlg::IEditorDialogs {
  public:
-  bool RunChannelPressure(dlg::ChannelPressureArgs& args) override { return Answer(args, pressure); }
+  bool RunChannelPressure(dlg::ChannelPressureArgs& args) override {
+    return Answer(args, pressure);
+  }
   bool RunMidiEvent(dlg::MidiEventArgs& args) override { return Answer(args, event); }
   bool RunPitchWheel(dlg::PitchWheelArgs& args) override { return Answer(args, wheel); }
   bool RunSysEx(dlg::SysExArgs& args) override { return Answer(args, sysEx); }

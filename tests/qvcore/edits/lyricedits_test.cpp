@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/model/selectedlyricseditdata.h"
+#include "qvcore/model/songeditsfixture.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/symbols/ilyric.h"
-#include "qvcore/model/songeditsfixture.h"
 
 namespace qv::test {
 namespace {
@@ -36,8 +36,8 @@ class FakeLyric final : public ILyric {
 class LyricEditsTest : public SongEditsTest {
  protected:
   std::shared_ptr<FakeLyric> AddLyric(Tick tick, int pitch, int stave = 0) {
-    auto lyric = std::make_shared<FakeLyric>(&context, song, &notifier, &undoManager,
-                                             staves[stave], tick, pitch);
+    auto lyric = std::make_shared<FakeLyric>(&context, song, &notifier, &undoManager, staves[stave],
+                                             tick, pitch);
     song->AddToList(lyric);
     return lyric;
   }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/symbols/timesig.h"
 #include "qvcore/model/songeditsfixture.h"
+#include "qvcore/symbols/timesig.h"
 
 namespace qv::test {
 namespace {
@@ -68,8 +68,8 @@ TEST_F(RegionEditsTest, InsertRegionMovesTheObjectAtTheCurrentPosition) {
 }
 
 TEST_F(RegionEditsTest, MeterOfZerosCountsAsCommonTime) {
-  song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 0, 0,
-                                            false));
+  song->AddToList(
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 0, 0, false));
   AddNotes();
   song->DeleteRegion({1, 0, 0}, staves[0]);
   EXPECT_FALSE(InNoteList(upper[1]));

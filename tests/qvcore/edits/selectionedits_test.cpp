@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/model/songeditsfixture.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
-#include "qvcore/model/songeditsfixture.h"
 
 namespace qv::test {
 namespace {
@@ -32,11 +32,10 @@ TEST_F(SelectionEditsTest, QuantiseRunsOnlyWhenItCanChangeSomething) {
     SCOPED_TRACE(row.name);
     note->quantiseCalls.clear();
     notifier.ClearRecords();
-    song->Quantise(row.settings.grid, row.settings.quantisePositions, row.settings.durationMode,
-                   7);
+    song->Quantise(row.settings.grid, row.settings.quantisePositions, row.settings.durationMode, 7);
     ASSERT_EQ(note->quantiseCalls.size(), row.runs ? 1U : 0U);
-    EXPECT_EQ(Operations(), row.runs ? std::vector<std::string>{"Quantise"}
-                                     : std::vector<std::string>{});
+    EXPECT_EQ(Operations(),
+              row.runs ? std::vector<std::string>{"Quantise"} : std::vector<std::string>{});
     if (row.runs) {
       EXPECT_EQ(note->quantiseCalls[0].grid, row.settings.grid);
       EXPECT_EQ(note->lastPassOn, 7);
@@ -195,7 +194,9 @@ class MovedTogetherTest : public SongEditsTest,
     return {std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false),
             std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 1680, 2, 4, false)};
   }
-  MovedObjects AddKeySigs() { return {AddKeySig(staves[0], 960, 9), AddKeySig(staves[0], 1920, 10)}; }
+  MovedObjects AddKeySigs() {
+    return {AddKeySig(staves[0], 960, 9), AddKeySig(staves[0], 1920, 10)};
+  }
 };
 
 const MovedLayout kMovedLayouts[] = {
@@ -205,18 +206,30 @@ const MovedLayout kMovedLayouts[] = {
 };
 
 const MovingEdit kMovingEdits[] = {
-    {"InsertOneBarAt960", [](Song& s) { s.InsertRegion({1, 0, 0}, nullptr); },
+    {"InsertOneBarAt960",
+     [](Song& s) {
+       s.InsertRegion({1, 0, 0}, nullptr);
+     },
      {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
-    {"DeleteOneBarAt960", [](Song& s) { s.DeleteRegion({1, 0, 0}, nullptr); },
+    {"DeleteOneBarAt960",
+     [](Song& s) {
+       s.DeleteRegion({1, 0, 0}, nullptr);
+     },
      {{{960, 1920, 2880}, {960}, {0, 960}}}},
-    {"ShiftOneBarLater", [](Song& s) { s.Shift(1, 0); },
+    {"ShiftOneBarLater",
+     [](Song& s) { s.Shift(1, 0); },
      {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
     // The key signature moved onto the opening one, which does not move, replaces it.
-    {"ShiftOneBarEarlier", [](Song& s) { s.Shift(-1, 0); },
+    {"ShiftOneBarEarlier",
+     [](Song& s) { s.Shift(-1, 0); },
      {{{0, 960, 1920, 2880}, {0, 960}, {0, 960}}}},
-    {"Quantise", [](Song& s) { s.Quantise(480, true, 0, 0); },
+    {"Quantise",
+     [](Song& s) { s.Quantise(480, true, 0, 0); },
      {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
-    {"TransposeWithKeys", [](Song& s) { s.Transpose({2, 1, true}, true, 0); },
+    {"TransposeWithKeys",
+     [](Song& s) {
+       s.Transpose({2, 1, true}, true, 0);
+     },
      {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
 };
 

@@ -1,18 +1,18 @@
 #include "qvcore/edits/songmerge.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/songfixture.h"
 #include "qvcore/symbols/ipagetext.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
-#include "qvcore/model/songfixture.h"
 
 namespace qv::test {
 namespace {
@@ -189,9 +189,9 @@ TEST_F(SongMergeTest, UndoOfAPasteTakesBackItsTextsAndRedoBringsThemAgain) {
 }
 
 TEST_F(SongMergeTest, UndoOfAPasteTakesBackATextThatShowsOnAPage) {
-  const auto text = std::make_shared<Text>(&context, source, &notifier, &undoManager,
-                                           std::weak_ptr<Track>{}, geom::Point<int>{100, 200}, 3,
-                                           "Fine", SharedFont{}, alignment::kLeft);
+  const auto text =
+      std::make_shared<Text>(&context, source, &notifier, &undoManager, std::weak_ptr<Track>{},
+                             geom::Point<int>{100, 200}, 3, "Fine", SharedFont{}, alignment::kLeft);
   source->GetTextList() = {text};
   song->StartNewOperation("Paste", kUndoableOperation);
   Merge(0, 5);

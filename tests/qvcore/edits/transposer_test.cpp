@@ -24,17 +24,47 @@ TEST(TransposerRuleTest, PitchesMoveByTypeKeyAndSpelling) {
   };
   using namespace accidental;
   const Row rows[] = {
-      {"C up two semitones in C major", {kC, kFromKey}, kCMajor, {2, 0, true}, false, 0,
+      {"C up two semitones in C major",
+       {kC, kFromKey},
+       kCMajor,
+       {2, 0, true},
+       false,
+       0,
        {kC + 1, kFromKey}},
-      {"with the key, C major to D major keeps code 1", {kC, kFromKey}, kCMajor, {2, 0, true},
-       true, 0, {kC + 1, kFromKey}},
-      {"with the key, written F sharp becomes G sharp", {kC + 3, kSharp}, kCMajor, {2, 0, true},
-       true, 0, {kC + 4, kSharp}},
-      {"with the key, F natural in D major becomes E flat in C major", {kC + 3, kNatural},
-       kDMajor, {-2, 0, true}, true, 0, {kC + 2, kFlat}},
-      {"with the key, seven semitones take the letter down three", {kC, kFromKey}, kCMajor,
-       {7, 0, true}, true, 0, {kC - 3, kFromKey}},
-      {"by scale steps keeps the accidental", {kC, kSharp}, kCMajor, {2, 0, true}, false, 1,
+      {"with the key, C major to D major keeps code 1",
+       {kC, kFromKey},
+       kCMajor,
+       {2, 0, true},
+       true,
+       0,
+       {kC + 1, kFromKey}},
+      {"with the key, written F sharp becomes G sharp",
+       {kC + 3, kSharp},
+       kCMajor,
+       {2, 0, true},
+       true,
+       0,
+       {kC + 4, kSharp}},
+      {"with the key, F natural in D major becomes E flat in C major",
+       {kC + 3, kNatural},
+       kDMajor,
+       {-2, 0, true},
+       true,
+       0,
+       {kC + 2, kFlat}},
+      {"with the key, seven semitones take the letter down three",
+       {kC, kFromKey},
+       kCMajor,
+       {7, 0, true},
+       true,
+       0,
+       {kC - 3, kFromKey}},
+      {"by scale steps keeps the accidental",
+       {kC, kSharp},
+       kCMajor,
+       {2, 0, true},
+       false,
+       1,
        {kC + 2, kSharp}},
   };
   for (const auto& row : rows) {
@@ -48,12 +78,12 @@ TEST(TransposerRuleTest, PitchesMoveByTypeKeyAndSpelling) {
 TEST(TransposerRuleTest, SignatureAccidentalsFollowTheOrderOfSharpsAndFlats) {
   using namespace accidental;
   EXPECT_EQ(Transposer::SignatureAccidental(kCMajor, 3), kFromKey);
-  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 3), kSharp);   // F sharp
-  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 0), kSharp);   // C sharp
+  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 3), kSharp);    // F sharp
+  EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 0), kSharp);    // C sharp
   EXPECT_EQ(Transposer::SignatureAccidental(kDMajor, 4), kFromKey);  // G
-  EXPECT_EQ(Transposer::SignatureAccidental(6, 6), kFlat);          // B flat in B flat major
-  EXPECT_EQ(Transposer::SignatureAccidental(6, 2), kFlat);          // E flat
-  EXPECT_EQ(Transposer::SignatureAccidental(6, 5), kFromKey);       // A
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 6), kFlat);           // B flat in B flat major
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 2), kFlat);           // E flat
+  EXPECT_EQ(Transposer::SignatureAccidental(6, 5), kFromKey);        // A
   EXPECT_EQ(Transposer::TonicLetter(1), 0);
   EXPECT_EQ(Transposer::TonicLetter(kDMajor), 1);
   EXPECT_EQ(Transposer::TonicLetter(15), 0);

@@ -10,8 +10,9 @@ namespace {
 class TupletEditsTest : public SongEditsTest {
  protected:
   std::shared_ptr<FakeTuplet> Prototype() {
-    return std::make_shared<FakeTuplet>(ConnectorOwner{&context, song, &notifier, &undoManager, {}, {}},
-                                        nullptr, nullptr, CurveShape{}, 22);
+    return std::make_shared<FakeTuplet>(
+        ConnectorOwner{&context, song, &notifier, &undoManager, {}, {}}, nullptr, nullptr,
+        CurveShape{}, 22);
   }
   static std::vector<Tick> Offsets(const std::vector<std::shared_ptr<EditNote>>& notes) {
     std::vector<Tick> offsets;
@@ -20,7 +21,8 @@ class TupletEditsTest : public SongEditsTest {
   }
   bool MakeTuplet(int flipMode = 0) {
     song->StartNewOperation("Add Tuplet", kUndoableOperation);
-    return song->MakeTuplet(*Prototype(), song->GetSelectList(), flipMode, [](int) { return true; });
+    return song->MakeTuplet(*Prototype(), song->GetSelectList(), flipMode,
+                            [](int) { return true; });
   }
 };
 

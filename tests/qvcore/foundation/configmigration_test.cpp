@@ -204,12 +204,13 @@ TEST_F(ConfigMigrationTest, UnreadableInfoFilesAreSkippedAndLeftAsTheyWere) {
   const Row rows[] = {
       {"unmatched brace", "A\n{\n"},
       {"unknown directive", "#x 1\n"},
-      {"nested 10,000 deep", "A 1\n" + [] {
-         std::string text;
-         for (int i = 0; i < 10000; ++i) text += "k\n{\n";
-         for (int i = 0; i < 10000; ++i) text += "}\n";
-         return text;
-       }()},
+      {"nested 10,000 deep", "A 1\n" +
+                                 [] {
+                                   std::string text;
+                                   for (int i = 0; i < 10000; ++i) text += "k\n{\n";
+                                   for (int i = 0; i < 10000; ++i) text += "}\n";
+                                   return text;
+                                 }()},
       {"include of a device", "A 1\n#include \"/dev/zero\"\n"},
       {"include of a folder", "A 1\n#include \"" + folder.string() + "\"\n"},
       {"include of a missing file", "A 1\n#include \"" + (folder / "missing").string() + "\"\n"},
@@ -264,7 +265,8 @@ TEST_F(ConfigMigrationTest, OddKeysAndValuesMigrateOnceAndBothFilesReadBack) {
   const auto rewritten = InfoText::Read(Info());
   for (const auto& [key, child] : original) {
     SCOPED_TRACE(key);
-    const auto found = rewritten.get_child_optional(boost::property_tree::ptree::path_type(key, '\0'));
+    const auto found =
+        rewritten.get_child_optional(boost::property_tree::ptree::path_type(key, '\0'));
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, child);
   }
@@ -317,16 +319,28 @@ TEST_F(ConfigMigrationTest, TheDeepestAcceptedNestingMigratesAndLoadsBack) {
 TEST(InfoTextTest, WrittenTreesReadBackEqual) {
   using boost::property_tree::ptree;
   const std::vector<std::pair<std::string, std::string>> leaves = {
-      {"#key", "v"},        {"key", "#v"},         {"k", "\\a\\b"},  {"quoted key", "\\x"},
-      {"", ""},             {"k", " padded "},     {"k", "a;b"},        {"k", "{"},
-      {"}", "v"},           {"k", "\"q\""},        {"k", "tab\there"}, {"k", "line\nbreak"},
-      {"k", std::string("nul\0byte", 8)},          {"\\", "\\"},   {"k", "\r\v\f"},
+      {"#key", "v"},
+      {"key", "#v"},
+      {"k", "\\a\\b"},
+      {"quoted key", "\\x"},
+      {"", ""},
+      {"k", " padded "},
+      {"k", "a;b"},
+      {"k", "{"},
+      {"}", "v"},
+      {"k", "\"q\""},
+      {"k", "tab\there"},
+      {"k", "line\nbreak"},
+      {"k", std::string("nul\0byte", 8)},
+      {"\\", "\\"},
+      {"k", "\r\v\f"},
   };
   for (const auto& [key, value] : leaves) {
     SCOPED_TRACE(key + " -> " + value);
     ptree tree;
     tree.add_child(ptree::path_type(key, '\0'), ptree(value));
-    tree.add_child(ptree::path_type("outer", '\0'), ptree()).add_child(ptree::path_type(key, '\0'), ptree(value));
+    tree.add_child(ptree::path_type("outer", '\0'), ptree())
+        .add_child(ptree::path_type(key, '\0'), ptree(value));
     std::ostringstream text;
     InfoText::Write(text, tree);
     SCOPED_TRACE(text.str());

@@ -129,7 +129,8 @@ TEST_F(FileUtilsTest, PathBelowAPlainFileCountsAsMissing) {
   const fs::path below = plain / "a.toml";
   EXPECT_TRUE(FileUtils::IsWritable(below));
   std::string reported;
-  EXPECT_FALSE(FileUtils::CheckFileExists(below.string(), [&](std::string text) { reported = text; }));
+  EXPECT_FALSE(
+      FileUtils::CheckFileExists(below.string(), [&](std::string text) { reported = text; }));
   EXPECT_EQ(reported, below.string());
 }
 

@@ -33,8 +33,8 @@ TEST(SymbolNamesTest, LooksNamesUpWithoutCase) {
     SymbolIndex expected;
   };
   const Row rows[] = {
-      {"TrebleClef", 71}, {"trebleclef", 71}, {"treble", 0},     {"", 0},
-      {"PLAYFROM", 36},   {"num0", 48},       {"orn15", 148},    {"dd_minimrest", 226},
+      {"TrebleClef", 71}, {"trebleclef", 71}, {"treble", 0},      {"", 0},
+      {"PLAYFROM", 36},   {"num0", 48},       {"orn15", 148},     {"dd_minimrest", 226},
       {"Region9", 219},   {"orn26", 0},       {"trebleclef ", 0}, {"D_CROTCHETREST", 121},
   };
   for (const auto& row : rows) {
@@ -45,8 +45,8 @@ TEST(SymbolNamesTest, LooksNamesUpWithoutCase) {
 
 TEST(SymbolNamesTest, CheckSymbolCodeKeepsOnlyValidIds) {
   const std::pair<int, int> rows[] = {
-      {47, 47}, {190, 190}, {34, 34}, {226, 226}, {41, 0},  {46, 0},
-      {63, 0},  {127, 0},   {227, 0}, {0, 0},     {33, 0},  {-71, 0},
+      {47, 47}, {190, 190}, {34, 34}, {226, 226}, {41, 0}, {46, 0},
+      {63, 0},  {127, 0},   {227, 0}, {0, 0},     {33, 0}, {-71, 0},
   };
   for (const auto& [code, expected] : rows) {
     SCOPED_TRACE(code);

@@ -40,9 +40,8 @@ TEST(SharedFontTest, WritesTheNinetyByteRecordWordByWord) {
     std::uint16_t expected;
   };
   const Row rows[] = {
-      {0, 0xFFF3}, {1, 70000 & 0xFFFF}, {4, 400}, {5, 1},   {11, 2},  {12, 0x22},
-      {13, 'A'},   {14, 'r'},           {17, 'l'}, {18, 0}, {19, 0},  {33, 0xFFE9},
-      {44, 0},
+      {0, 0xFFF3}, {1, 70000 & 0xFFFF}, {4, 400}, {5, 1},  {11, 2},      {12, 0x22}, {13, 'A'},
+      {14, 'r'},   {17, 'l'},           {18, 0},  {19, 0}, {33, 0xFFE9}, {44, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.word);

@@ -69,8 +69,8 @@ TEST(StringUtilsTest, ParseInt) {
     const char* text;
     int expected;
   };
-  const Row rows[] = {{"42abc", 42}, {"abc", -1}, {" -7", -7}, {"+5", 5}, {"", -1},
-                      {"+-5", -1},   {"-", -1},   {"2147483647", 2147483647}};
+  const Row rows[] = {{"42abc", 42}, {"abc", -1}, {" -7", -7}, {"+5", 5},
+                      {"", -1},      {"+-5", -1}, {"-", -1},   {"2147483647", 2147483647}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     auto value = ParseInt(row.text);

@@ -79,12 +79,12 @@ TEST(TomlTextTest, KeysAreQuotedOnlyWhenTheyMustBe) {
 TEST(TomlTextTest, StrayBytesReadAsLatin1) {
   const std::pair<std::string, std::string> rows[] = {
       {"plain", "plain"},
-      {"caf\xc3\xa9", "caf\xc3\xa9"},                   // UTF-8 stays
-      {"\xf0\x9f\x8e\xb5", "\xf0\x9f\x8e\xb5"},         // four bytes
-      {"caf\xe9", "caf\xc3\xa9"},                       // Latin-1 e acute
-      {"\xe2\x82", "\xc3\xa2\xc2\x82"},                 // cut short
-      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                 // overlong
-      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},     // surrogate
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                            // UTF-8 stays
+      {"\xf0\x9f\x8e\xb5", "\xf0\x9f\x8e\xb5"},                  // four bytes
+      {"caf\xe9", "caf\xc3\xa9"},                                // Latin-1 e acute
+      {"\xe2\x82", "\xc3\xa2\xc2\x82"},                          // cut short
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                          // overlong
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},              // surrogate
       {"\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xc2\x80\xc2\x80"},  // past U+10FFFF
   };
   for (const auto& [text, valid] : rows) {
@@ -105,8 +105,7 @@ TEST(TomlTextTest, KeysAndStringsThatAreNotUtf8AreWrittenAsLatin1) {
   EXPECT_EQ(back["\xc3\xb4"].value_or(std::string()), "\xc3\xa2\xc2\x82");
 }
 
-std::string Repeated(
-const std::string& piece, std::size_t count) {
+std::string Repeated(const std::string& piece, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += piece;
   return text;
@@ -123,7 +122,9 @@ TEST(TomlTextTest, NestingDeeperThanTheLimitIsAParseError) {
       {"header", [](std::size_t d) { return "[" + Repeated("a.", d - 1) + "a]\nv = 1\n"; }},
       {"dotted key", [](std::size_t d) { return Repeated("a.", d) + "v = 1\n"; }},
       {"inline tables",
-       [](std::size_t d) { return "v = " + Repeated("{ a = ", d - 1) + "{}" + Repeated(" }", d - 1); }},
+       [](std::size_t d) {
+         return "v = " + Repeated("{ a = ", d - 1) + "{}" + Repeated(" }", d - 1);
+       }},
       {"arrays", [](std::size_t d) { return "v = " + Repeated("[", d) + Repeated("]", d); }},
       {"dotted keys in inline tables",
        [](std::size_t d) { return "v = { " + Repeated("a.", d - 1) + "b = 1 }\n"; }},

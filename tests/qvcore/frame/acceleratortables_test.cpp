@@ -1,8 +1,7 @@
 #include "qvcore/frame/acceleratortables.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <string>

@@ -30,7 +30,7 @@ TEST_F(DisplayUpdatesTest, AddChangeDeleteReachTheListInOrderAfterTheOperation) 
   EXPECT_TRUE(displayList.addedIds.empty());
   EXPECT_EQ(dispatcher.RunPending(), 3U);
   EXPECT_EQ(displayList.idCalls, (std::vector<std::string>{"add 4886718345", "refresh 4886718345",
-                                                            "remove 4886718345"}));
+                                                           "remove 4886718345"}));
 }
 
 TEST_F(DisplayUpdatesTest, NothingIsPostedWhileSuppressedOrWithoutAnId) {

@@ -20,8 +20,8 @@ TEST(FrameCaptionTest, TheSeparatorFollowsTheReasonAndTheNameIsShortened) {
     SCOPED_TRACE(row.caption);
     EXPECT_EQ(FrameCaption("Quavermint Solo", row.file, row.reason), row.caption);
   }
-  const std::string longName = FrameCaption(
-      "Q", "/home/someone/Music/Quavermint/Examples/minuet.mid", "load");
+  const std::string longName =
+      FrameCaption("Q", "/home/someone/Music/Quavermint/Examples/minuet.mid", "load");
   EXPECT_LE(longName.size(), std::string("Q - ").size() + kCaptionFileNameLength);
   EXPECT_NE(longName.find("minuet.mid"), std::string::npos);
 }

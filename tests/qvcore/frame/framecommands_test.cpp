@@ -101,9 +101,8 @@ TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
 }
 
 TEST_F(FrameCommandsTest, AnEnablerThatFailsDisablesItsItem) {
-  commands.GetRouter().SetEnabler(EnablerKind::Idle, [](int, CommandState&) {
-    throw std::logic_error("broken");
-  });
+  commands.GetRouter().SetEnabler(EnablerKind::Idle,
+                                  [](int, CommandState&) { throw std::logic_error("broken"); });
   EXPECT_EQ(commands.Enable(220), (CommandState{false, std::nullopt, std::nullopt}));
 }
 

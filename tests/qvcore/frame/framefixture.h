@@ -24,13 +24,18 @@ class FrameFixture : public ModelFixture {
   }
 
   FrameServices Services() {
-    return {&context, &notifier, &host, &messageBox, &dispatcher, nullptr, "/no/such/folder",
-            [this] { return currentToolId; }, {}};
+    return {&context,
+            &notifier,
+            &host,
+            &messageBox,
+            &dispatcher,
+            nullptr,
+            "/no/such/folder",
+            [this] { return currentToolId; },
+            {}};
   }
   // Selects the object as the user would.
-  void Select(const std::shared_ptr<TestMusicObject>& object) {
-    song->GetSelectList().Add(object);
-  }
+  void Select(const std::shared_ptr<TestMusicObject>& object) { song->GetSelectList().Add(object); }
 
   std::shared_ptr<Config> config = std::make_shared<Config>(nullptr);
   FakeFrameHost host;

@@ -37,7 +37,11 @@ TEST(FrameLayoutTest, MonitorFitClipsAndMovesOnlyAsFarAsNeeded) {
     PixelRect placed;
   } const rows[] = {
       {"inside stays", {100, 50, 500, 450}, kFitWorkArea, {100, 50, 500, 450}, {100, 50, 500, 450}},
-      {"larger is cut", {-50, -20, 1400, 1100}, kFitWorkArea, {0, 0, 1280, 1000}, {0, 0, 1280, 1000}},
+      {"larger is cut",
+       {-50, -20, 1400, 1100},
+       kFitWorkArea,
+       {0, 0, 1280, 1000},
+       {0, 0, 1280, 1000}},
       {"outside is empty", {2000, 0, 2400, 300}, kFitWorkArea, {}, {0, 0, 0, 0}},
       {"centred", {0, 0, 400, 200}, kFitCentre, {0, 0, 400, 200}, {440, 400, 840, 600}},
       {"empty stays empty", {}, kFitWorkArea, {}, {}},

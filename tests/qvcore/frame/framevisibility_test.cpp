@@ -102,9 +102,9 @@ TEST_F(FrameVisibilityTest, CurrentPaletteIsAnnouncedOncePerChange) {
   visibility.SetCurrentPalette(&notes);
   visibility.SetCurrentPalette(nullptr);
   EXPECT_EQ(visibility.GetCurrentPalette(), nullptr);
-  EXPECT_EQ(notifier.topics, (std::vector<std::pair<std::string, std::string>>{
-                                 {"QVBaseWnd.CurrentPalette", "Notes"},
-                                 {"QVBaseWnd.CurrentPalette", ""}}));
+  EXPECT_EQ(notifier.topics,
+            (std::vector<std::pair<std::string, std::string>>{{"QVBaseWnd.CurrentPalette", "Notes"},
+                                                              {"QVBaseWnd.CurrentPalette", ""}}));
 }
 
 }  // namespace

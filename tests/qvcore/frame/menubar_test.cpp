@@ -1,11 +1,9 @@
 #include "qvcore/frame/menubar.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <fmt/format.h>
-
 #include <string>
 #include <vector>
 
@@ -69,7 +67,8 @@ const PopupCase kDocumentedBar[] = {
      "322 P&lay\tCtrl+L | 330 Play &Current Track | 331 Play Curr&ent Stave | "
      "332 Play &Selection | 326 Pause | 323 &Record\tCtrl+R | 324 S&tep Record\tCtrl+T | "
      "327 Re&wind | - | 329 Aut&o Repeat | - | 462 Reset &Devices"},
-    {"&Help", "914 &View Help\tF1 | - | 915 &About... | 32805 What's New | 32826 Software Licences"},
+    {"&Help",
+     "914 &View Help\tF1 | - | 915 &About... | 32805 What's New | 32826 Software Licences"},
 };
 
 TEST(MenuBarTest, PopupsHoldTheDocumentedItemsInOrder) {

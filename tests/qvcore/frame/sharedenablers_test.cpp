@@ -115,8 +115,8 @@ TEST_F(SharedEnablersTest, UndoRedoPlayPauseAndRecordFollowOnlyThePlayer) {
 // Each text an enabler gives names keys that run its own command.
 TEST_F(SharedEnablersTest, EnablerTextsNameTheKeysOfTheirCommand) {
   const std::pair<int, std::string_view> texts[] = {
-      {24321, "Undo\tCtrl+Z"},     {24329, "Redo\tCtrl+Y"},     {322, "&Play\tCtrl+L"},
-      {322, "&Stop\tCtrl+L"},      {326, "&Pause\tCtrl+U"},     {326, "&Resume\tCtrl+U"},
+      {24321, "Undo\tCtrl+Z"}, {24329, "Redo\tCtrl+Y"}, {322, "&Play\tCtrl+L"},
+      {322, "&Stop\tCtrl+L"},  {326, "&Pause\tCtrl+U"}, {326, "&Resume\tCtrl+U"},
   };
   for (const auto& [id, text] : texts) {
     SCOPED_TRACE(std::string(text));

@@ -81,9 +81,9 @@ TEST_F(HelpDocumentsTest, EachItemOpensItsDocumentFromTheFolder) {
   help.CMViewHelp();
   help.CMWhatsNew();
   help.CMSoftwareLicences();
-  EXPECT_EQ(opened, (std::vector<std::filesystem::path>{folder / "QuavermintSolo.pdf",
-                                                         folder / "readme.pdf",
-                                                         folder / "licence.pdf"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::filesystem::path>{folder / "QuavermintSolo.pdf",
+                                                folder / "readme.pdf", folder / "licence.pdf"}));
   EXPECT_TRUE(messageBox.shown.empty());
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/io/platformservices.h"
 #include "qvcore/io/iuserinteraction.h"
+#include "qvcore/io/platformservices.h"
 
 namespace qv::test {
 

@@ -64,8 +64,7 @@ TEST_F(FolderManagerTest, ReadOnlyCommandLineFileIsReportedThenAsked) {
 
 TEST_F(FolderManagerTest, ReadOnlyUserFileAsksForATomlFileThenFallsBackToTemp) {
   Touch(DataRoot() / "Quavermint.toml");
-  fs::permissions(DataRoot() / "Quavermint.toml", fs::perms::owner_write,
-                  fs::perm_options::remove);
+  fs::permissions(DataRoot() / "Quavermint.toml", fs::perms::owner_write, fs::perm_options::remove);
   const fs::path located = folders_.LocateConfigFile("");
   ASSERT_EQ(user_.questions.size(), 1u);
   EXPECT_EQ(user_.questions[0].title, "Select configuration file");

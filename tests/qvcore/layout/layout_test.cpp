@@ -62,7 +62,7 @@ TEST_F(LayoutTest, RulerLookUpsByTick) {
     Tick tick;
     std::shared_ptr<Ruler> ruler;
     int top;
-  } rows[] = {{0, first, 100}, {1919, first, 100}, {1920, second, 400},
+  } rows[] = {{0, first, 100},     {1919, first, 100},  {1920, second, 400},
               {3839, second, 400}, {3840, nullptr, -1}, {-1, nullptr, -1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.tick);
@@ -131,8 +131,7 @@ TEST_F(LayoutTest, CalcPositionPlacesAtTheLastMarkOfTheTick) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const auto point = layout.CalcPosition(OutputDeviceType::Display, row.tick, row.pitch,
-                                           row.onUpper ? upper : lower, T::Bar,
-                                           row.useClefAtTick);
+                                           row.onUpper ? upper : lower, T::Bar, row.useClefAtTick);
     ASSERT_TRUE(point) << point.error().description;
     EXPECT_EQ(*point, row.point);
   }
@@ -246,9 +245,9 @@ TEST_F(LayoutTest, YFromPitchOfAGoneStaveOrSongIsZero) {
   gone.reset();
   EXPECT_EQ(layout.GetYFromPitch(goneStave, kTrebleKind, 0), 0);
   EXPECT_EQ(layout.GetYFromPitchDefaultClef(goneStave), 0);
-  auto orphan = std::make_shared<Stave>(&context, std::weak_ptr<ISong>{}, &notifier, &undoManager,
-                                        0, 4, 4, "Orphan", false, false, 0, 0, true, true, false,
-                                        false);
+  auto orphan =
+      std::make_shared<Stave>(&context, std::weak_ptr<ISong>{}, &notifier, &undoManager, 0, 4, 4,
+                              "Orphan", false, false, 0, 0, true, true, false, false);
   EXPECT_EQ(layout.GetYFromPitch({orphan, 35}, kTrebleKind, 0), 0);
   EXPECT_EQ(layout.GetYFromPitchDefaultClef({orphan, 35}), 190);
 }
@@ -266,15 +265,29 @@ TEST_F(LayoutTest, AdjustedPositionSnapsToMarksAndStaveSteps) {
     int pitch;
     geom::Point<int> snapped;
   } rows[] = {
-      {"nearest division, on the middle line", Snap::On, &divisions, {260, 160}, 240, 35,
+      {"nearest division, on the middle line",
+       Snap::On,
+       &divisions,
+       {260, 160},
+       240,
+       35,
        {300, 160}},
-      {"no allowed mark: clamped to the right end", Snap::On, &triplets, {5000, 150}, 1680, 37,
+      {"no allowed mark: clamped to the right end",
+       Snap::On,
+       &triplets,
+       {5000, 150},
+       1680,
+       37,
        {1080, 150}},
       {"snap off: clamped to the left end", Snap::Off, &divisions, {5, 160}, 0, 35, {90, 160}},
-      {"snap off: x kept, tick interpolated", Snap::Off, &divisions, {250, 171}, 120, 33,
+      {"snap off: x kept, tick interpolated",
+       Snap::Off,
+       &divisions,
+       {250, 171},
+       120,
+       33,
        {250, 170}},
-      {"lower stave, its own middle line", Snap::On, &divisions, {700, 281}, 960, 35,
-       {700, 280}},
+      {"lower stave, its own middle line", Snap::On, &divisions, {700, 281}, 960, 35, {700, 280}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -286,9 +299,8 @@ TEST_F(LayoutTest, AdjustedPositionSnapsToMarksAndStaveSteps) {
     EXPECT_EQ(adjusted.point, row.snapped);
     EXPECT_EQ(adjusted.location.ruler, layout.GetCurrentRuler());
   }
-  const auto outside =
-      layout.GetAdjustedPosition(OutputDeviceType::Display, 10, Snap::On, divisions, upper,
-                                 {300, 5000});
+  const auto outside = layout.GetAdjustedPosition(OutputDeviceType::Display, 10, Snap::On,
+                                                  divisions, upper, {300, 5000});
   EXPECT_FALSE(outside.location.isValid);
   EXPECT_EQ(outside.point, (geom::Point<int>{300, 5000}));
 }

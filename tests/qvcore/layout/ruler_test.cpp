@@ -1,11 +1,10 @@
 #include "qvcore/layout/ruler.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
-#include "support/handmadepage.h"
 #include "qvcore/foundation/formatters.h"
+#include "support/handmadepage.h"
 
 namespace qv::test {
 namespace {
@@ -68,8 +67,8 @@ TEST_F(RulerTest, XOfTickTable) {
       {"a real kind at its tick", 960, T::Bar, "value", 620},
       {"the clef change", 960, T::Clef, "value", 640},
       {"a real kind missing at the tick", 480, T::Bar, "could not find ruleMark", 0},
-      {"a real kind between marks is not interpolated", 120, T::Division,
-       "could not find ruleMark", 0},
+      {"a real kind between marks is not interpolated", 120, T::Division, "could not find ruleMark",
+       0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -109,8 +108,7 @@ TEST_F(RulerTest, TickOfXTable) {
       {"half-way without snap interpolates", 250, Snap::Off, false, 120},
       {"quarter-way without snap", 225, Snap::Off, false, 60},
       {"on a mark", 300, Snap::Off, false, 240},
-      {"snapping to the end of the current ruler takes the left mark", 1050, Snap::On, false,
-       1680},
+      {"snapping to the end of the current ruler takes the left mark", 1050, Snap::On, false, 1680},
       {"the end of another ruler is not special; the end tick is lowered", 1050, Snap::On, true,
        1919},
       {"between marks at one tick", 610, Snap::Off, false, 960},
@@ -145,8 +143,8 @@ TEST_F(RulerTest, RuleMarkOfXTakesTheNearestAllowedMark) {
 }
 
 TEST_F(RulerTest, JustifyStretchesFromTheFirstMarkWithASinglePrecisionScale) {
-  auto ruler = MakeRuler(0, 100, 0, 960, {{100, 0, T::Bar}, {200, 240, T::Division},
-                                          {400, 480, T::Bar}});
+  auto ruler =
+      MakeRuler(0, 100, 0, 960, {{100, 0, T::Bar}, {200, 240, T::Division}, {400, 480, T::Bar}});
   ruler->Justify(700);
   EXPECT_EQ(Xs(*ruler), (std::vector<int>{100, 300, 700}));
 
@@ -181,9 +179,9 @@ TEST_F(RulerTest, PitchesMapToYUnderTheClefs) {
   EXPECT_EQ(ruler->GetYOfPitchOnStave(upper, 35), 190);  // middle C below the treble stave
   EXPECT_EQ(ruler->GetYOfPitchOnStave(upper, 45), 140);  // its top line
   EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(upper, 35, 0), 190);
-  EXPECT_EQ(ruler->GetYOfPitchOnStave(lower, 35), 310);   // the default clef is treble
-  EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(lower, 35, 0), 250);   // bass: above the stave
-  EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(lower, 29, 0), 280);   // bass middle line
+  EXPECT_EQ(ruler->GetYOfPitchOnStave(lower, 35), 310);              // the default clef is treble
+  EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(lower, 35, 0), 250);     // bass: above the stave
+  EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(lower, 29, 0), 280);     // bass middle line
   EXPECT_EQ(ruler->GetYOfPitchOnStaveAtTick(lower, 41, 1000), 280);  // treble from 960
   EXPECT_EQ(*ruler->GetYOffsetFromPitchOnStave(lower, 29, 0), 180);
 
@@ -201,9 +199,9 @@ TEST_F(RulerTest, PitchOffsetErrorsInOrder) {
   EXPECT_EQ(upperOnly->GetYOfPitchOnStave(lower, 35), -1);
   EXPECT_EQ(upperOnly->GetYOfPitchOnStaveAtTick(lower, 35, 0), -1);
 
-  auto orphan = std::make_shared<Stave>(&context, std::weak_ptr<ISong>{}, &notifier, &undoManager,
-                                        0, 4, 4, "Orphan", false, false, 0, 0, true, true, false,
-                                        false);
+  auto orphan =
+      std::make_shared<Stave>(&context, std::weak_ptr<ISong>{}, &notifier, &undoManager, 0, 4, 4,
+                              "Orphan", false, false, 0, 0, true, true, false, false);
   EXPECT_EQ(Outcome(upperOnly->GetYOffsetFromPitchOnStave(orphan, 35, 0)),
             "attempting to lock song");
 
@@ -225,12 +223,9 @@ TEST_F(RulerTest, PitchesReadBackFromYUnderTheInitialClef) {
     int y;
     int step;
   } rows[] = {
-      {"middle C under the treble stave", true, 190, 35},
-      {"top line", true, 140, 45},
-      {"rounded to the nearest step", true, 192, 35},
-      {"one step down", true, 195, 34},
-      {"far below is raised to 5", true, 1000, 5},
-      {"bass middle line", false, 280, 29},
+      {"middle C under the treble stave", true, 190, 35}, {"top line", true, 140, 45},
+      {"rounded to the nearest step", true, 192, 35},     {"one step down", true, 195, 34},
+      {"far below is raised to 5", true, 1000, 5},        {"bass middle line", false, 280, 29},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -258,10 +253,10 @@ TEST_F(RulerTest, StavesOfTheRulerAndTheNearestToY) {
   EXPECT_TRUE(ruler->ContainsStave(third));
   EXPECT_FALSE(ruler->ContainsStave(upper));
   EXPECT_FALSE(ruler->ContainsStave(nullptr));
-  EXPECT_EQ(ruler->GetStaveNearY(0), lower);      // the upper stave is not in the ruler
-  EXPECT_EQ(ruler->GetStaveNearY(280), lower);    // lower centre 100 + 180
-  EXPECT_EQ(ruler->GetStaveNearY(340), lower);    // a tie: the earlier stave
-  EXPECT_EQ(ruler->GetStaveNearY(341), third);    // third centre 400
+  EXPECT_EQ(ruler->GetStaveNearY(0), lower);    // the upper stave is not in the ruler
+  EXPECT_EQ(ruler->GetStaveNearY(280), lower);  // lower centre 100 + 180
+  EXPECT_EQ(ruler->GetStaveNearY(340), lower);  // a tie: the earlier stave
+  EXPECT_EQ(ruler->GetStaveNearY(341), third);  // third centre 400
   EXPECT_TRUE(ruler->ContainsY(100));
   EXPECT_TRUE(ruler->ContainsY(460));
   EXPECT_FALSE(ruler->ContainsY(461));

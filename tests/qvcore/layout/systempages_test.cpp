@@ -3,9 +3,8 @@
 // repeated passage, a double bar, a pad, a custom space and the end of the song. Page 1 and
 // page 2 on screen, and page 1 as the printer sees it.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>

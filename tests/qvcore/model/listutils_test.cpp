@@ -22,10 +22,8 @@ TEST(OrderKeyTest, TickThenPitchInUnsigned32BitArithmetic) {
     int pitch;
     OrderKey key;
   } rows[] = {
-      {"tick 1 pitch 0", 1, 0, 500},
-      {"tick 0 pitch 127", 0, 127, 427},
-      {"key signature pitch -1", 0, -1, 299},
-      {"largest ordered tick", 21474834, 127, 4294967227U},
+      {"tick 1 pitch 0", 1, 0, 500},          {"tick 0 pitch 127", 0, 127, 427},
+      {"key signature pitch -1", 0, -1, 299}, {"largest ordered tick", 21474834, 127, 4294967227U},
       {"wraps past 2^32", 21474836, 0, 204},
   };
   for (const auto& row : rows) {
@@ -59,8 +57,8 @@ TEST_F(ListUtilsTest, EqualKeysKeepInsertionOrderAfterLowerPitches) {
   auto second60 = Object(480, 60);
   auto earlier = Object(0, 127);
   InsertAll({first60, only64, second60, earlier});
-  EXPECT_EQ(Order(), (std::vector<const IPersistable*>{earlier.get(), first60.get(),
-                                                         second60.get(), only64.get()}));
+  EXPECT_EQ(Order(), (std::vector<const IPersistable*>{earlier.get(), first60.get(), second60.get(),
+                                                       only64.get()}));
 }
 
 TEST_F(ListUtilsTest, InsertGivesIdsAnnouncesAndRecordsAdditions) {
@@ -101,7 +99,7 @@ TEST_F(ListUtilsTest, ContainsIsIdentityNotOrderKey) {
 
   InsertAll({inList});  // the same object again
   EXPECT_EQ(list.size(), 1U);
-  InsertAll({twin});    // an equal-key twin is another object
+  InsertAll({twin});  // an equal-key twin is another object
   EXPECT_EQ(list.size(), 2U);
 }
 
@@ -136,8 +134,8 @@ TEST_F(ListUtilsTest, ReplaceModeCases) {
     int mode;
     std::size_t sizeAfter;
   } rows[] = {
-      {"equivalent with another pitch is found by the full search", 480, 7,
-       ObjectType::KeySig, kAddReplaceEquivalent, 1},
+      {"equivalent with another pitch is found by the full search", 480, 7, ObjectType::KeySig,
+       kAddReplaceEquivalent, 1},
       {"another tick is added", 481, -1, ObjectType::KeySig, kAddReplaceEquivalent, 2},
       {"another type is added", 480, -1, ObjectType::Clef, kAddReplaceEquivalent, 2},
       {"plain mode adds an equivalent", 480, -1, ObjectType::KeySig, 0, 2},

@@ -24,8 +24,7 @@ class ModelFixture : public ::testing::Test {
     context.song = song;
   }
 
-  std::shared_ptr<TestMusicObject> Object(Tick tick, int pitch,
-                                          ObjectType type = ObjectType::Note,
+  std::shared_ptr<TestMusicObject> Object(Tick tick, int pitch, ObjectType type = ObjectType::Note,
                                           std::shared_ptr<Stave> stave = nullptr) {
     return TestMusicObject::Make(&context, &notifier, &undoManager,
                                  {tick, pitch, type, std::move(stave), 1, song});

@@ -2,13 +2,13 @@
 // A song with two tracks and two staves, a test note class and fake connectors, for the tests
 // of the music-object base. The context answers only what the base asks of it.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "notifier/notifier.h"
 #include "qvcore/context/iqvcontext.h"
@@ -40,8 +40,9 @@ class TestNote : public MusicObjectImpl {
            IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
            Tick tick, int pitch, Tick duration, int accidental = 1)
       : MusicObjectImpl(context, std::move(song), notifier, undoManager, std::move(track),
-                        std::move(stave), tick, pitch, 15, ObjectAttributes{.accidental = accidental},
-                        0, kNormalNote, 0, 0, 0, Links{}, false),
+                        std::move(stave), tick, pitch, 15,
+                        ObjectAttributes{.accidental = accidental}, 0, kNormalNote, 0, 0, 0,
+                        Links{}, false),
         duration(duration) {}
 
   int GetObjectClass() const override { return 299; }
@@ -68,8 +69,8 @@ class FakeCurve : public Base {
   FakeCurve(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
             std::shared_ptr<ITieable> end, CurveShape shape, int objectType,
             ObjectAttributes attributes = {})
-      : Base(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track,
-             owner.stave, -1, -1, objectType, attributes, 0, 0, 0, 0, 0, Links{}, false),
+      : Base(owner.context, owner.song, owner.notifier, owner.undoManager, owner.track, owner.stave,
+             -1, -1, objectType, attributes, 0, 0, 0, 0, 0, Links{}, false),
         from(start),
         to(end),
         shape(shape) {}
@@ -150,8 +151,7 @@ class FakeConnectorFactory : public IConnectorFactory {
                                   std::shared_ptr<ITieable> end, CurveShape shape) override {
     return std::make_shared<FakeCurve<ISlur>>(owner, start, end, shape, 8);
   }
-  std::shared_ptr<ITuplet> MakeTuplet(const ConnectorOwner& owner,
-                                      std::shared_ptr<ITieable> start,
+  std::shared_ptr<ITuplet> MakeTuplet(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
                                       std::shared_ptr<ITieable> end, ObjectAttributes attributes,
                                       CurveShape shape, int) override {
     return std::make_shared<FakeTuplet>(owner, start, end, shape, 22, attributes);
@@ -193,9 +193,8 @@ class MusicObjectTest : public ::testing::Test {
   // A note on the first track and stave, entered into the song.
   std::shared_ptr<TestNote> AddNote(Tick tick, int pitch, Tick duration = 240, int track = 0,
                                     int stave = 0, int accidental = 1) {
-    auto note = std::make_shared<TestNote>(&context, song, &notifier, &undoManager,
-                                           tracks[track], staves[stave], tick, pitch, duration,
-                                           accidental);
+    auto note = std::make_shared<TestNote>(&context, song, &notifier, &undoManager, tracks[track],
+                                           staves[stave], tick, pitch, duration, accidental);
     song->AddToList(note);
     return note;
   }

@@ -1,12 +1,12 @@
 #include "qvcore/model/musicobjectimpl.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "qvcore/model/musicobjectfixture.h"
+#include <functional>
+
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/musicobjectfixture.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -143,8 +143,8 @@ TEST_F(MusicObjectTest, TypedPositionCountsFromOneAndMovesRelativeBars) {
 }
 
 TEST_F(MusicObjectTest, TypedBeatIsCountedInTheMeterOfTheTargetBar) {
-  song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 6, 8,
-                                            false));
+  song->AddToList(
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 6, 8, false));
   auto note = AddNote(0, 35);
   ASSERT_TRUE(note->SetTick("3", "2:0"));
   EXPECT_EQ(note->GetTick(), 960 + 6 * 120 + 120);
@@ -241,9 +241,17 @@ TEST(StringToIntTest, ReadsLeniently) {
   const struct {
     const char* text;
     std::int32_t value;
-  } rows[] = {{"42", 42},           {"+7", 7},         {"-12", -12},    {"+-3", -3},
-              {"12abc", 12},        {"abc", 0},        {"", 0},         {"2147483647", 2147483647},
-              {"2147483648", 0},    {"-2147483648", -2147483647 - 1}, {"-2147483649", 0},
+  } rows[] = {{"42", 42},
+              {"+7", 7},
+              {"-12", -12},
+              {"+-3", -3},
+              {"12abc", 12},
+              {"abc", 0},
+              {"", 0},
+              {"2147483647", 2147483647},
+              {"2147483648", 0},
+              {"-2147483648", -2147483647 - 1},
+              {"-2147483649", 0},
               {"99999999999999999999", 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/model/musicobjectfixture.h"
 
@@ -41,9 +41,15 @@ TEST_F(MusicObjectTest, AddTieRefusesWithItsCodesAndChangesNothing) {
          return std::pair{a, b};
        },
        linkcode::kAlreadyLinkedRight},
-      {"tracks differ", [&] { return std::pair{AddNote(0, 35), AddNote(240, 35, 240, 1)}; },
+      {"tracks differ",
+       [&] {
+         return std::pair{AddNote(0, 35), AddNote(240, 35, 240, 1)};
+       },
        linkcode::kTracksDiffer},
-      {"staves differ", [&] { return std::pair{AddNote(0, 35), AddNote(240, 35, 240, 0, 1)}; },
+      {"staves differ",
+       [&] {
+         return std::pair{AddNote(0, 35), AddNote(240, 35, 240, 0, 1)};
+       },
        linkcode::kStavesDiffer},
       {"to itself",
        [&] {
@@ -108,7 +114,7 @@ TEST_F(MusicObjectTest, AttachOperationsDoNothingWhilePlaying) {
   auto a = AddNote(0, 35), b = AddNote(240, 35);
   context.playerStatus = 0;
   Callback callback;
-    callback.answer = true;
+  callback.answer = true;
   EXPECT_FALSE(a->AddTie(b, callback.Fn()));
   EXPECT_FALSE(a->AddSlur(b, callback.Fn()));
   EXPECT_FALSE(a->AddBeam(b, true, callback.Fn()));
@@ -153,10 +159,15 @@ TEST_F(MusicObjectTest, AddBeamRefusesWithItsCodes) {
          return std::pair{a, b};
        },
        linkcode::kSameBeam},
-      {"tracks differ", [&] { return std::pair{AddNote(0, 35, 120), AddNote(120, 35, 120, 1)}; },
+      {"tracks differ",
+       [&] {
+         return std::pair{AddNote(0, 35, 120), AddNote(120, 35, 120, 1)};
+       },
        linkcode::kBeamTracksDiffer},
       {"staves differ",
-       [&] { return std::pair{AddNote(0, 35, 120), AddNote(120, 35, 120, 0, 1)}; },
+       [&] {
+         return std::pair{AddNote(0, 35, 120), AddNote(120, 35, 120, 0, 1)};
+       },
        linkcode::kBeamStavesDiffer},
       {"to itself",
        [&] {
@@ -165,7 +176,10 @@ TEST_F(MusicObjectTest, AddBeamRefusesWithItsCodes) {
        },
        linkcode::kBeamToItself},
       {"two crotchets at different ticks",
-       [&] { return std::pair{AddNote(0, 35), AddNote(240, 35)}; }, linkcode::kBeamNotAChord},
+       [&] {
+         return std::pair{AddNote(0, 35), AddNote(240, 35)};
+       },
+       linkcode::kBeamNotAChord},
       {"grace note with an ordinary note",
        [&] {
          auto a = AddNote(0, 35, 60), b = AddNote(60, 35, 120);

@@ -83,9 +83,9 @@ TEST_F(ObjectListUtilsTest, CountOfTypeSumsAfterTouchPointsAndSplitsOrnaments) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(olu::CountOfType(song->GetNoteList(), static_cast<int>(row.kind), row.stave,
-                               row.track),
-              row.count);
+    EXPECT_EQ(
+        olu::CountOfType(song->GetNoteList(), static_cast<int>(row.kind), row.stave, row.track),
+        row.count);
   }
   EXPECT_EQ(song->CountPlayableOnStave(staves[0]), 2 + 7);
   EXPECT_EQ(song->CountObjects(static_cast<int>(ObjectType::KeySig), nullptr, nullptr), 2);
@@ -94,9 +94,9 @@ TEST_F(ObjectListUtilsTest, CountOfTypeSumsAfterTouchPointsAndSplitsOrnaments) {
 
 TEST_F(ObjectListUtilsTest, EmptyStaveOrTrackCountsEveryMusicObject) {
   AddNote(0);
-  auto loose = std::make_shared<EditNote>(&context, song, &notifier, &undoManager,
-                                          std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 240, 35,
-                                          120);
+  auto loose =
+      std::make_shared<EditNote>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                                 std::weak_ptr<Stave>{}, 240, 35, 120);
   song->AddToList(loose);
   EXPECT_EQ(olu::CountOnStave(song->GetNoteList(), nullptr), 2);
   EXPECT_EQ(olu::CountOnStave(song->GetNoteList(), staves[0]), 1);
@@ -164,22 +164,23 @@ TEST_F(ObjectListUtilsTest, SoundingPitchesFollowKeyAndTrackOffset) {
 
 TEST_F(ObjectListUtilsTest, PageRangeIncludesBothEnds) {
   for (Tick tick : {959, 960, 1500, 1919, 1920}) AddNote(tick);
-  const auto objects = olu::CollectDisplayObjectsInRange(
-      song->GetNoteList(), OutputDeviceType::Display,
-      [] { return std::pair<Tick, Tick>{960, 1919}; });
+  const auto objects =
+      olu::CollectDisplayObjectsInRange(song->GetNoteList(), OutputDeviceType::Display, [] {
+        return std::pair<Tick, Tick>{960, 1919};
+      });
   EXPECT_EQ(DisplayedTicks(objects), (std::vector<int>{960, 1500, 1919}));
 }
 
 TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
   Layout layout(&context, &notifier);
   layout.AddRuler(Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]));
-  AddNote(0);            // an earlier page still goes through
+  AddNote(0);  // an earlier page still goes through
   AddNote(960);
   AddNote(1000, 35, 120, 0, 1);  // a stave outside the current ruler
   AddNote(1200, 35, 120, 1);     // another track
   AddNote(2000);                 // after the page
-  const auto loose = std::make_shared<EditNote>(&context, song, &notifier, &undoManager,
-                                                tracks[0], std::weak_ptr<Stave>{}, 1500, 35, 120);
+  const auto loose = std::make_shared<EditNote>(&context, song, &notifier, &undoManager, tracks[0],
+                                                std::weak_ptr<Stave>{}, 1500, 35, 120);
   song->AddToList(loose);
   const PageRangeFn page = [] { return std::pair<Tick, Tick>{960, 1919}; };
   const auto& notes = song->GetNoteList();
@@ -198,9 +199,9 @@ TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
                                                            OutputDeviceType::Printer, tracks[0])),
             (std::vector<int>{0, 960, 1500}));
   layout.Clear();
-  EXPECT_TRUE(olu::CollectTrackDisplayObjects(layout, page, notes, OutputDeviceType::Display,
-                                              tracks[0])
-                  .empty());
+  EXPECT_TRUE(
+      olu::CollectTrackDisplayObjects(layout, page, notes, OutputDeviceType::Display, tracks[0])
+          .empty());
 }
 
 TEST_F(ObjectListUtilsTest, TrackWalksPassRulerBoundObjectsBeforeThePagesFirstSystem) {

@@ -1,11 +1,11 @@
 #include "qvcore/model/pagedetails.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/pagesize.h"
@@ -52,8 +52,7 @@ class PageDetailsTest : public SongTest {
   }
 
   void LimitPagesTo(int limit) {
-    flags = std::make_unique<ControlFlags>(&context, &config,
-                                           [](const std::string&) { return 8; });
+    flags = std::make_unique<ControlFlags>(&context, &config, [](const std::string&) { return 8; });
     flags->doNotSaveConfig = true;
     flags->maxNumPages = limit;
     context.controlFlags = flags.get();
@@ -184,7 +183,8 @@ TEST_F(PageDetailsTest, TextFormsOfTheTableAndThePageSize) {
   std::string expected = record;
   for (int i = 1; i < 200; ++i) expected += ", " + record;
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(pageSize.ToString(), "paperSizeAsUnitMM (1000, 1400) MmrginsAsUnitMM (50, 100, 50, 100)");
+  EXPECT_EQ(pageSize.ToString(),
+            "paperSizeAsUnitMM (1000, 1400) MmrginsAsUnitMM (50, 100, 50, 100)");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "qvcore/model/playmarkerset.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/symbols/playmarker.h"
 #include "songfixture.h"
@@ -18,8 +18,8 @@ class PlayMarkerTest : public SongTest {
   PlayMarkerSet& Markers() { return song->GetPlayMarkers(); }
 
   Ticks MarkerTicks() {
-    return {Markers().GetPlayFromTick(), Markers().GetPlayToTick(),
-            Markers().GetRecordFromTick(), Markers().GetRecordToTick()};
+    return {Markers().GetPlayFromTick(), Markers().GetPlayToTick(), Markers().GetRecordFromTick(),
+            Markers().GetRecordToTick()};
   }
 
   std::shared_ptr<PlayMarker> MarkerOfKind(std::int32_t kind) {
@@ -46,7 +46,8 @@ TEST_F(PlayMarkerTest, PlacingAMarkerShowsItAndTheMarkersAfterItInTheChain) {
   };
   const std::vector<Row> rows{
       {"record to alone", [](auto& m) { m.SetRecordToTick(960); }, {-1, -1, -1, 960}},
-      {"play from shows all four, unplaced ones at -1", [](auto& m) { m.SetPlayFromTick(0); },
+      {"play from shows all four, unplaced ones at -1",
+       [](auto& m) { m.SetPlayFromTick(0); },
        {0, -1, -1, -1}},
       {"play to keeps a placed record to",
        [](auto& m) {
@@ -54,7 +55,8 @@ TEST_F(PlayMarkerTest, PlacingAMarkerShowsItAndTheMarkersAfterItInTheChain) {
          m.SetPlayToTick(480);
        },
        {-1, 480, -1, 960}},
-      {"moving a shown marker", [](auto& m) {
+      {"moving a shown marker",
+       [](auto& m) {
          m.SetRecordFromTick(240);
          m.SetRecordFromTick(720);
        },

@@ -26,17 +26,37 @@ TEST_F(SelectListTest, AnnouncementSequences) {
     Actions announced;
     std::size_t size;
   } rows[] = {
-      {"add twice announces once", [&] { selection.Add(a); selection.Add(a); },
-       {ActionType::Selected}, 1},
-      {"toggle twice", [&] { selection.Toggle(a); selection.Toggle(a); },
-       {ActionType::Selected, ActionType::Deselected}, 0},
+      {"add twice announces once",
+       [&] {
+         selection.Add(a);
+         selection.Add(a);
+       },
+       {ActionType::Selected},
+       1},
+      {"toggle twice",
+       [&] {
+         selection.Toggle(a);
+         selection.Toggle(a);
+       },
+       {ActionType::Selected, ActionType::Deselected},
+       0},
       {"removing an unselected object", [&] { selection.Remove(b.get()); }, {}, 0},
       {"deselect all when empty", [&] { selection.DeselectAll(); }, {}, 0},
       {"deselect all announces once",
-       [&] { selection.PushBack(a); selection.PushBack(b); selection.DeselectAll(); },
-       {ActionType::SelectionCleared}, 0},
-      {"swap", [&] { SelectedObjects other{a}; selection.Swap(other); },
-       {ActionType::SelectionReplaced}, 1},
+       [&] {
+         selection.PushBack(a);
+         selection.PushBack(b);
+         selection.DeselectAll();
+       },
+       {ActionType::SelectionCleared},
+       0},
+      {"swap",
+       [&] {
+         SelectedObjects other{a};
+         selection.Swap(other);
+       },
+       {ActionType::SelectionReplaced},
+       1},
       {"remove each announces the selected ones",
        [&] {
          selection.PushBack(a);
@@ -44,7 +64,8 @@ TEST_F(SelectListTest, AnnouncementSequences) {
          selection.PushBack(a);
          selection.RemoveEach({a.get(), c.get(), a.get()});
        },
-       {ActionType::Deselected}, 1},
+       {ActionType::Deselected},
+       1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,8 +1,8 @@
 #include "qvcore/model/song.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
@@ -70,8 +70,9 @@ TEST_F(SongListTest, RoutesEachObjectToTheListOfItsKind) {
        [&] { return song->GetGlobalsList().size(); }},
       {"tempo", std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 120),
        [&] { return song->GetGlobalsList().size(); }},
-      {"text", std::make_shared<TestText>(&context, song, &notifier, &undoManager,
-                                          std::weak_ptr<Track>{}, stave, 0, 35),
+      {"text",
+       std::make_shared<TestText>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                                  stave, 0, 35),
        [&] { return song->GetTextList().size(); }},
       {"stave", stave, [&] { return song->GetStaves().size(); }},
       {"track", MakeTestTrack("Piano"), [&] { return song->GetTracks().size(); }},
@@ -225,8 +226,8 @@ TEST_F(SongTest, StartNewOperationOpensAnUndoableGroupOrAFreshStart) {
   EXPECT_TRUE(undoManager.IsModified());
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Add Note");
   ASSERT_FALSE(notifier.topics.empty());
-  EXPECT_EQ(notifier.topics.back(), std::make_pair(std::string("StartNewOperation"),
-                                                   std::string("Add Note")));
+  EXPECT_EQ(notifier.topics.back(),
+            std::make_pair(std::string("StartNewOperation"), std::string("Add Note")));
 
   song->StartNewOperation("New", kFreshStart);
   EXPECT_FALSE(undoManager.IsModified());
@@ -389,7 +390,8 @@ TEST_F(SongTest, SettingsComeFromTheConfiguration) {
        with([](SongSettings& s) { s.showLeftBarLine = false; })},
       {"text where a number belongs", "[Defaults]\nStartBarNumber = \"ten\"\n", defaults},
       {"numbers and text",
-       "[Defaults]\nStartBarNumber = 0\nCustomBarNumbers = \"1,5\"\n[Display]\nGraceFontSize = 60\n",
+       "[Defaults]\nStartBarNumber = 0\nCustomBarNumbers = \"1,5\"\n[Display]\nGraceFontSize = "
+       "60\n",
        with([](SongSettings& s) {
          s.startBarNumber = 0;
          s.customBarNumbers = "1,5";

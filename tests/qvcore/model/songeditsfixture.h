@@ -3,12 +3,12 @@
 // notes that record what the whole-song edits ask of them, the fake connectors of the
 // music-object tests and helpers to select objects and read the undo history.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "musicobjectfixture.h"
 #include "qvcore/context/recordpatch.h"

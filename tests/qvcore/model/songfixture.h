@@ -2,11 +2,11 @@
 // A real song over a fake context, a recording notifier, the real configuration store and
 // undo manager, with helpers to make tracks, staves and simple notes.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/foundation/config.h"
 #include "qvcore/model/iselectlist.h"
@@ -35,9 +35,7 @@ class SimpleNote : public MusicObjectImpl {
   int GetObjectClass() const override { return 299; }
   std::string GetClassName() const override { return "Note"; }
   std::string GetTypeName() const override { return "Note"; }
-  std::shared_ptr<IUndoable> Clone() const override {
-    return std::make_shared<SimpleNote>(*this);
-  }
+  std::shared_ptr<IUndoable> Clone() const override { return std::make_shared<SimpleNote>(*this); }
   void BuildUndoObject() override { RecordUndoSnapshot(Clone()); }
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override {
     CopyFrom(dynamic_cast<const IPersistable&>(*snapshot));
@@ -78,8 +76,8 @@ class SongTest : public ::testing::Test {
   std::shared_ptr<SimpleNote> MakeNote(Tick tick, int pitch,
                                        const std::shared_ptr<Stave>& stave = nullptr,
                                        const std::shared_ptr<Track>& track = nullptr) {
-    return std::make_shared<SimpleNote>(&context, song, &notifier, &undoManager, track, stave,
-                                        tick, pitch);
+    return std::make_shared<SimpleNote>(&context, song, &notifier, &undoManager, track, stave, tick,
+                                        pitch);
   }
 
   FakeContext context;

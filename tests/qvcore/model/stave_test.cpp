@@ -208,9 +208,9 @@ TEST_F(StaveTest, MakeStaveComesWithItsOpeningClefAndKey) {
 }
 
 TEST_F(StaveTest, InitialClefAndObjectsOnStave) {
-  auto [piano, pianoClef, pianoKey] = MakeStave(&context, song, &notifier, &undoManager, 0, 4, 4,
-                                                "Piano", false, false, 0, 0, true, true, false,
-                                                false);
+  auto [piano, pianoClef, pianoKey] =
+      MakeStave(&context, song, &notifier, &undoManager, 0, 4, 4, "Piano", false, false, 0, 0, true,
+                true, false, false);
   auto [bass, bassClef, bassKey] = MakeStave(&context, song, &notifier, &undoManager, 1, 4, 4,
                                              "Bass", false, false, 0, 0, true, true, false, false);
   song->AddToList(piano);

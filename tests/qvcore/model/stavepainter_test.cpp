@@ -46,10 +46,9 @@ class StavePainterTest : public SongTest {
   }
 
   std::shared_ptr<Stave> AddStave(const std::string& name, bool braceToLast, int braceType = 1) {
-    auto stave = std::make_shared<Stave>(&context, song, &notifier, &undoManager, 0, 4, 4, name,
-                                         false, braceToLast, braceType,
-                                         static_cast<int>(song->GetStaves().size()), true, true,
-                                         false, false);
+    auto stave = std::make_shared<Stave>(
+        &context, song, &notifier, &undoManager, 0, 4, 4, name, false, braceToLast, braceType,
+        static_cast<int>(song->GetStaves().size()), true, true, false, false);
     song->AddToList(stave);
     return stave;
   }
@@ -97,8 +96,8 @@ TEST_F(StavePainterTest, BarNumbersCountFromTheStartBarNumber) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     environment.startBarNumber = row.startBarNumber;
-    const auto renderer = Draw(
-        *stave, FakeDisplay(DisplayObjectType::BarNumber, {300, 400}, {250, 360, 350, 400}, row.tick));
+    const auto renderer = Draw(*stave, FakeDisplay(DisplayObjectType::BarNumber, {300, 400},
+                                                   {250, 360, 350, 400}, row.tick));
     if (!row.text) {
       EXPECT_TRUE(renderer.records.empty());
       continue;
@@ -138,8 +137,8 @@ TEST_F(StavePainterTest, BarLinesOfAStaveWithHiddenLines) {
     SCOPED_TRACE(row.name);
     environment.showLeftBarLine = row.showLeft;
     environment.showRightBarLine = row.showRight;
-    const auto renderer = Draw(
-        *row.stave, FakeDisplay(DisplayObjectType::StaveBar, {400, 500}, {395, 460, 405, 540}, row.tick));
+    const auto renderer = Draw(*row.stave, FakeDisplay(DisplayObjectType::StaveBar, {400, 500},
+                                                       {395, 460, 405, 540}, row.tick));
     EXPECT_EQ(!renderer.records.empty(), row.drawn);
   }
 }

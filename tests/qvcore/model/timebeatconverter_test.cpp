@@ -1,10 +1,10 @@
 #include "qvcore/model/timebeatconverter.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/model/listutils.h"
 #include "qvcore/symbols/tempo.h"
@@ -21,8 +21,8 @@ class TimeBeatConverterTest : public ::testing::Test {
     Add(std::make_shared<Tempo>(&context, std::weak_ptr<ISong>{}, &notifier, nullptr, tick, tempo));
   }
   void AddTimeSig(Tick tick) {
-    Add(std::make_shared<TimeSig>(&context, std::weak_ptr<ISong>{}, &notifier, nullptr, tick, 3,
-                                  4, false));
+    Add(std::make_shared<TimeSig>(&context, std::weak_ptr<ISong>{}, &notifier, nullptr, tick, 3, 4,
+                                  false));
   }
   void Add(const std::shared_ptr<MusicObjectImpl>& object) {
     globals.insert({object->GetOrderKey(), object});
@@ -44,9 +44,9 @@ TEST_F(TimeBeatConverterTest, ConvertsUnderTheTempoChangesInForce) {
     std::vector<Change> tempi;
     Tick crotchet;
     Tick startTick;
-    Tick tick;      // GetTime(tick)
+    Tick tick;  // GetTime(tick)
     int expectedMs;
-    int timeMs;     // GetTick(timeMs)
+    int timeMs;  // GetTick(timeMs)
     Tick expectedTick;
   };
   const std::vector<Row> rows = {

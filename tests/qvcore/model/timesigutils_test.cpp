@@ -1,8 +1,8 @@
 #include "qvcore/model/timesigutils.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "qvcore/events/endofsong.h"
 #include "qvcore/model/songutils.h"
@@ -75,7 +75,12 @@ TEST_F(TimeAxisTest, TicksToBarsAndBack) {
       {"last tick of the first 4/4 bar", {}, 959, 0, 3, 239, 959},
       {"second bar", {}, 960, 1, 0, 0, 960},
       {"4/4 on the bar line after four 3/4 bars", {{0, 3, 4}, {2880, 4, 4}}, 2880, 4, 0, 0, 2880},
-      {"2/4 off the bar line acts from the next one", {{0, 3, 4}, {1000, 2, 4}}, 1200, 1, 2, 0,
+      {"2/4 off the bar line acts from the next one",
+       {{0, 3, 4}, {1000, 2, 4}},
+       1200,
+       1,
+       2,
+       0,
        1200},
       {"first 2/4 bar", {{0, 3, 4}, {1000, 2, 4}}, 1440, 2, 0, 0, 1440},
       {"3/8 off the bar line: beat taken at the tick, not the bar start",

@@ -100,8 +100,8 @@ TEST_F(TrackTest, SettersOfANonEditableTrackDoNothingButTheFlagSetters) {
   track->SetPrintable(false);
   EXPECT_FALSE(track->IsVisible());
   EXPECT_FALSE(track->IsPrintable());
-  EXPECT_EQ(notifier.Actions(), (std::vector<ActionType>{ActionType::Changed,
-                                                         ActionType::Changed}));
+  EXPECT_EQ(notifier.Actions(),
+            (std::vector<ActionType>{ActionType::Changed, ActionType::Changed}));
 }
 
 TEST_F(TrackTest, PropertiesOfANewTrack) {

@@ -30,18 +30,18 @@ TEST_F(UndoTest, OneChangeUndoneAndRedone) {
   object->SetValue(1);
   object->SetValue(2);  // a second change in the same operation records nothing
   object->SetValue(3);
-  Expect(3, 0);         // the addition before the first marker, then M, e
+  Expect(3, 0);  // the addition before the first marker, then M, e
   EXPECT_TRUE(Engine().CanUndo());
   EXPECT_EQ(Engine().GetUndoName(), "Edit");
 
   song->Undo();
   EXPECT_EQ(object->GetValue(), 0);
-  Expect(1, 3);         // M', e', M
+  Expect(1, 3);  // M', e', M
   EXPECT_EQ(Engine().GetRedoName(), "Edit");
 
   song->Redo();
   EXPECT_EQ(object->GetValue(), 3);
-  Expect(4, 0);         // M, e'', M'
+  Expect(4, 0);  // M, e'', M'
 
   song->Undo();
   EXPECT_EQ(object->GetValue(), 0);
@@ -111,8 +111,8 @@ TEST_F(UndoTest, RegisteringWhileDisabledRecordsNothing) {
 // Registers a script: 'M' opens a group (closing the open one with a copy of its marker),
 // 'e' records an added object.
 void RunScript(IUndo& engine, const std::string& script,
-         std::vector<std::shared_ptr<IUndoable>>& keep,
-         const std::function<std::shared_ptr<IUndoable>()>& make) {
+               std::vector<std::shared_ptr<IUndoable>>& keep,
+               const std::function<std::shared_ptr<IUndoable>()>& make) {
   int markers = 0;
   for (char step : script) {
     if (step == 'M') {
@@ -138,8 +138,8 @@ TEST_F(UndoTest, TrimmingStartsAboveTwiceTheLimitWithMoreThanTenMarkers) {
       {"ten markers are never trimmed", 5, tenMarkers + std::string(20, 'e'), 30, "op 9"},
       // 31 entries (the last two: the closing copy of op 9, then op 10) and 12 markers: the
       // 26 oldest go, then the three additions up to the closing copy.
-      {"oldest entries, then up to the next marker", 5,
-       tenMarkers + std::string(19, 'e') + "M", 2, "op 10"},
+      {"oldest entries, then up to the next marker", 5, tenMarkers + std::string(19, 'e') + "M", 2,
+       "op 10"},
       {"limit -1 never trims", -1, tenMarkers + std::string(19, 'e') + "M", 31, "op 10"},
   };
   for (const auto& row : rows) {

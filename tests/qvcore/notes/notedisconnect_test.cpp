@@ -44,8 +44,8 @@ TEST_F(NoteDisconnectTest, DeletingANoteTakesItsConnectorsAwayAndUndoBringsThemB
   EXPECT_FALSE(c->GetBeam()) << "a beam left with one note is dissolved";
   EXPECT_FALSE(d->GetSlurLeft());
   EXPECT_EQ(b->GetLinks(), Links{});
-  for (const auto& connector : std::vector<std::shared_ptr<MusicObjectImpl>>{
-           tieIn, tieOut, slur, tuplet, beam}) {
+  for (const auto& connector :
+       std::vector<std::shared_ptr<MusicObjectImpl>>{tieIn, tieOut, slur, tuplet, beam}) {
     EXPECT_FALSE(InSong(connector)) << connector->GetTypeName();
   }
   EXPECT_FALSE(tieIn->GetTieTo()) << "no tie is drawn to where the note was";
@@ -55,8 +55,8 @@ TEST_F(NoteDisconnectTest, DeletingANoteTakesItsConnectorsAwayAndUndoBringsThemB
   song->Undo();
   song->Undo();
   EXPECT_EQ(PropertiesOf(a, b, c, d, tieIn, tieOut, slur, tuplet, beam), before);
-  for (const auto& object : std::vector<std::shared_ptr<MusicObjectImpl>>{
-           b, tieIn, tieOut, slur, tuplet, beam}) {
+  for (const auto& object :
+       std::vector<std::shared_ptr<MusicObjectImpl>>{b, tieIn, tieOut, slur, tuplet, beam}) {
     EXPECT_TRUE(InSong(object)) << object->GetTypeName();
   }
   EXPECT_EQ(a->GetTieRight(), tieIn);

@@ -54,17 +54,15 @@ TEST_F(NotePositionTest, YDispatchersChooseTheLayoutQuestionByPositioningType) {
         layout, OutputDeviceType::Display, lower, 300, 0, row.type, kBassKind);
     EXPECT_EQ(stave, lower);
     EXPECT_EQ(pitch, row.pitch);
-    EXPECT_EQ(PitchUtils::GetYForType(layout, *ruler, row.type, {lower, 33}, 0, kBassKind),
-              row.y);
+    EXPECT_EQ(PitchUtils::GetYForType(layout, *ruler, row.type, {lower, 33}, 0, kBassKind), row.y);
   }
-  EXPECT_EQ(PitchUtils::GetStaveAndPitchFromY(layout, OutputDeviceType::Display, lower, 300)
-                .pitch,
+  EXPECT_EQ(PitchUtils::GetStaveAndPitchFromY(layout, OutputDeviceType::Display, lower, 300).pitch,
             31);
   EXPECT_EQ(PitchUtils::GetYFromStaveAndPitchForType(layout, *ruler, pr::kEvent, {lower, 33}, 25),
             125);
-  EXPECT_EQ(
-      PitchUtils::GetYFromStaveAndPitchForType(layout, *ruler, pr::kClefAtPosition, {lower, 33}, 25),
-      290);
+  EXPECT_EQ(PitchUtils::GetYFromStaveAndPitchForType(layout, *ruler, pr::kClefAtPosition,
+                                                     {lower, 33}, 25),
+            290);
   layout.Clear();
   EXPECT_EQ(PitchUtils::GetStaveAndPitchFromYForType(layout, OutputDeviceType::Display, lower, 300,
                                                      0, pr::kDisplayPosition, kBassKind)

@@ -4,8 +4,8 @@
 
 #include "linkfixture.h"
 #include "qvcore/edits/connectoredits.h"
-#include "qvcore/model/quantisesettings.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/slur.h"
 
 namespace qv::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "linkfixture.h"
-#include "qvcore/model/iundo.h"
 #include "qvcore/edits/tupletedits.h"
+#include "qvcore/model/iundo.h"
 #include "qvcore/notes/tupletcalculator.h"
 
 namespace qv::test {

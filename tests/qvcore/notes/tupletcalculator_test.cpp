@@ -1,9 +1,9 @@
 #include "qvcore/notes/tupletcalculator.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/model/musicobjectimpl.h"
 
@@ -20,9 +20,7 @@ class TimedObject : public MusicObjectImpl {
   int GetObjectClass() const override { return 299; }
   std::string GetClassName() const override { return "Note"; }
   std::string GetTypeName() const override { return "Note"; }
-  std::shared_ptr<IUndoable> Clone() const override {
-    return std::make_shared<TimedObject>(*this);
-  }
+  std::shared_ptr<IUndoable> Clone() const override { return std::make_shared<TimedObject>(*this); }
   Tick GetDuration() const override { return duration; }
   Tick duration;
 };

@@ -1,8 +1,7 @@
 #include "qvcore/palettes/buttonpictures.h"
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
@@ -36,9 +35,9 @@ std::set<std::uint16_t> PaletteBitmapIds() {
       if (id != 0) ids.insert(id);
     }
   };
-  for (auto kind : {PaletteKind::Clef, PaletteKind::Dynamic, PaletteKind::KeySignature,
-                    PaletteKind::MidiEvent, PaletteKind::Ornament, PaletteKind::Player,
-                    PaletteKind::Region}) {
+  for (auto kind :
+       {PaletteKind::Clef, PaletteKind::Dynamic, PaletteKind::KeySignature, PaletteKind::MidiEvent,
+        PaletteKind::Ornament, PaletteKind::Player, PaletteKind::Region}) {
     for (const auto& row : PrototypeButtons(kind)) add(row.button);
   }
   for (const auto& row : NoteButtons()) add(row.button);
@@ -93,7 +92,8 @@ TEST_F(ButtonPicturesTest, PicturesHaveInkInsideTheirBox) {
     cairo_set_source_surface(cr.get(), picture.get(), x, y);
     cairo_paint(cr.get());
     cairo_set_source_rgb(cr.get(), 0.2, 0.2, 0.2);
-    cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr.get(), 10);
     cairo_move_to(cr.get(), x + 14, y + 52);
     cairo_show_text(cr.get(), std::to_string(ids[i]).c_str());

@@ -47,10 +47,8 @@ TEST_F(ListPalettes, StaveLinesKeepTheSongOrder) {
 }
 
 TEST_F(ListPalettes, ChoosingAMissingChordStillBuildsItsPrototype) {
-  context.guitarTabDefinitions.push_back(
-      std::make_shared<GuitarTabDefinition>("G", "G", "", ""));
-  context.guitarTabDefinitions.push_back(
-      std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""));
+  context.guitarTabDefinitions.push_back(std::make_shared<GuitarTabDefinition>("G", "G", "", ""));
+  context.guitarTabDefinitions.push_back(std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""));
   auto& chords = Make<ListPaletteController>(PaletteKind::GuitarTab);
   EXPECT_EQ(chords.FillList(), (std::vector<std::string>{"Am", "G"}));
   chords.OnChoose("G");

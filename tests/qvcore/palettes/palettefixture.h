@@ -16,9 +16,9 @@
 #include "qvcore/palettes/palettetopicrelay.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolfactory.h"
-#include "support/nulltool.h"
 #include "support/fakecontext.h"
 #include "support/fakesong.h"
+#include "support/nulltool.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {
@@ -74,7 +74,8 @@ class PaletteFixture {
   // Makes the palette and lets the relay reach it; the fixture keeps it.
   template <typename Controller, typename... Args>
   Controller& Make(Args&&... args) {
-    auto made = std::make_unique<Controller>(std::forward<Args>(args)..., &context, &notifier, &frame);
+    auto made =
+        std::make_unique<Controller>(std::forward<Args>(args)..., &context, &notifier, &frame);
     Controller& result = *made;
     palettes.push_back(std::move(made));
     std::vector<PaletteController*> all;

@@ -60,8 +60,8 @@ TEST(PaletteTables, PlacesNamedByTheLayout) {
 }
 
 TEST(PaletteTables, OrdersArePermutations) {
-  for (auto order : {&PaletteSpec::constructionOrder, &PaletteSpec::saveOrder,
-                     &PaletteSpec::restoreOrder}) {
+  for (auto order :
+       {&PaletteSpec::constructionOrder, &PaletteSpec::saveOrder, &PaletteSpec::restoreOrder}) {
     std::set<int> seen;
     for (const auto& spec : PaletteSpecs()) seen.insert(spec.*order);
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));

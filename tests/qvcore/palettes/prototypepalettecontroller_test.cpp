@@ -74,17 +74,17 @@ TEST_F(PrototypePalettes, EachButtonBuildsItsObject) {
     int command;
     int objectType;
   } cases[] = {
-      {PaletteKind::KeySignature, 2213, 1},   {PaletteKind::MidiEvent, 3100, 6},
-      {PaletteKind::MidiEvent, 3101, 19},     {PaletteKind::MidiEvent, 3102, 18},
-      {PaletteKind::MidiEvent, 3103, 21},     {PaletteKind::MidiEvent, 3200, 5},
-      {PaletteKind::Player, 2702, 16},        {PaletteKind::Region, 3000, 41},
-      {PaletteKind::Region, 3001, 48},        {PaletteKind::Region, 3002, 34},
-      {PaletteKind::Region, 3003, 31},        {PaletteKind::Region, 3004, 32},
-      {PaletteKind::Region, 3005, 33},        {PaletteKind::Region, 3006, 42},
-      {PaletteKind::Region, 3007, 43},        {PaletteKind::Region, 3008, 44},
-      {PaletteKind::Region, 3009, 45},        {PaletteKind::Region, 3010, 46},
-      {PaletteKind::Region, 3011, 47},        {PaletteKind::Region, 3012, 50},
-      {PaletteKind::Region, 3013, 60},        {PaletteKind::Region, 3014, 72},
+      {PaletteKind::KeySignature, 2213, 1}, {PaletteKind::MidiEvent, 3100, 6},
+      {PaletteKind::MidiEvent, 3101, 19},   {PaletteKind::MidiEvent, 3102, 18},
+      {PaletteKind::MidiEvent, 3103, 21},   {PaletteKind::MidiEvent, 3200, 5},
+      {PaletteKind::Player, 2702, 16},      {PaletteKind::Region, 3000, 41},
+      {PaletteKind::Region, 3001, 48},      {PaletteKind::Region, 3002, 34},
+      {PaletteKind::Region, 3003, 31},      {PaletteKind::Region, 3004, 32},
+      {PaletteKind::Region, 3005, 33},      {PaletteKind::Region, 3006, 42},
+      {PaletteKind::Region, 3007, 43},      {PaletteKind::Region, 3008, 44},
+      {PaletteKind::Region, 3009, 45},      {PaletteKind::Region, 3010, 46},
+      {PaletteKind::Region, 3011, 47},      {PaletteKind::Region, 3012, 50},
+      {PaletteKind::Region, 3013, 60},      {PaletteKind::Region, 3014, 72},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -98,7 +98,8 @@ TEST_F(PrototypePalettes, EachButtonBuildsItsObject) {
 
 TEST_F(PrototypePalettes, KeyAndPlayMarkAndMultiBarRestValues) {
   Palette(PaletteKind::KeySignature).OnCommand(2206);
-  EXPECT_EQ(std::dynamic_pointer_cast<KeySig>(tool->prototypes.back())->GetKeySigDetails().keySigType, 1);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<KeySig>(tool->prototypes.back())->GetKeySigDetails().keySigType, 1);
   Palette(PaletteKind::Player).OnCommand(2701);
   EXPECT_EQ(std::dynamic_pointer_cast<PlayMarker>(tool->prototypes.back())->GetCharCode(), 37);
   Palette(PaletteKind::Region).OnCommand(3014);
@@ -124,8 +125,7 @@ TEST_F(PrototypePalettes, BodyClickAndDoubleClickGiveTheCurrentRoleBack) {
   clefs.OnCommand(2400);
   regions.OnBodyClick();
   regions.OnBodyClick();
-  EXPECT_EQ(Published("QVBaseWnd.CurrentPalette"),
-            (std::vector<std::string>{"Clefs", "Regions"}));
+  EXPECT_EQ(Published("QVBaseWnd.CurrentPalette"), (std::vector<std::string>{"Clefs", "Regions"}));
   regions.OnShowOrHide();
   regions.OnDoubleClick();
   EXPECT_EQ(frame.toggled, (std::vector<PaletteKind>{PaletteKind::Region}));

@@ -90,8 +90,7 @@ TEST_F(SmallSongTest, TheWholeSongBecomesTimedMessagesAfterTheTrackSetUp) {
       "0 play 0000c0", "0 play 6407b0", "0 play 0000c1", "0 play 5007b1",
       // The patch (65535: the track's) before the first notes, whose velocities the set-up sent;
       // note-ons last.
-      "0 play 0005c0", "0 play 0028c1", "0 play 603c90",
-      "0 play 604291", "250 play 004281",
+      "0 play 0005c0", "0 play 0028c1", "0 play 603c90", "0 play 604291", "250 play 004281",
       "500 play 604291",  // the sharp still holds
       "750 play 004281",
       // The tied note ends with its second note; note-offs go first at one instant.
@@ -132,17 +131,16 @@ TEST_F(EventBlockTest, MetronomeClicksWithACountInGoToTheMetronomeOutput) {
   MetronomeClickSource clicks(&context);
   clicks.Configure(*config, true);
   // Down clicks: key 50 (0x32) at 60 for 10 ticks; up clicks: key 60 (0x3c) at 40 for 5.
-  const Lines expected{"0 play 0000c1", "0 play 6407b1", "0 play 0005c1",
-                       "0 play 603c91", "0 metro 3c3290", "20 metro 003280", "500 metro 283c90",
-                       "510 metro 003c80", "1000 play 003c81", "1000 metro 283c90",
-                       "1010 metro 003c80", "1500 metro 283c90", "1510 metro 003c80",
-                       // The count-in bar ends and the first bar is clicked again, one bar later.
-                       "2000 metro 3c3290", "2000 metro 3c3290", "2020 metro 003280",
-                       "2020 metro 003280", "2500 metro 283c90", "2510 metro 003c80",
-                       "3000 metro 283c90", "3010 metro 003c80", "3500 metro 283c90",
-                       "3510 metro 003c80",
-                       // With no end given the clicks stop after the first bar's replay.
-                       "4000 metro 3c3290", "4020 metro 003280"};
+  const Lines expected{
+      "0 play 0000c1", "0 play 6407b1", "0 play 0005c1", "0 play 603c91", "0 metro 3c3290",
+      "20 metro 003280", "500 metro 283c90", "510 metro 003c80", "1000 play 003c81",
+      "1000 metro 283c90", "1010 metro 003c80", "1500 metro 283c90", "1510 metro 003c80",
+      // The count-in bar ends and the first bar is clicked again, one bar later.
+      "2000 metro 3c3290", "2000 metro 3c3290", "2020 metro 003280", "2020 metro 003280",
+      "2500 metro 283c90", "2510 metro 003c80", "3000 metro 283c90", "3010 metro 003c80",
+      "3500 metro 283c90", "3510 metro 003c80",
+      // With no end given the clicks stop after the first bar's replay.
+      "4000 metro 3c3290", "4020 metro 003280"};
   EXPECT_EQ(Block(0, 0, nullptr, &clicks), expected);
 }
 
@@ -154,9 +152,9 @@ TEST_F(EventBlockTest, AClickOnTheEndTickSoundsButTheSongStopsBeforeIt) {
   MetronomeClickSource clicks(&context);
   clicks.Configure(*config, false);
   const Lines block = Block(720, 960, nullptr, &clicks);
-  const Lines expected{"0 play 0000c1",   "0 play 6407b1",
-                       "0 play 603c91",   "0 metro 283c90",   "10 metro 003c80",
-                       "500 play 003c81", "500 metro 3c3290", "520 metro 003280"};
+  const Lines expected{"0 play 0000c1",    "0 play 6407b1",   "0 play 603c91",
+                       "0 metro 283c90",   "10 metro 003c80", "500 play 003c81",
+                       "500 metro 3c3290", "520 metro 003280"};
   EXPECT_EQ(block, expected);
 }
 
@@ -200,9 +198,8 @@ TEST_F(EventBlockTest, ANoteThatEndsWhereItStartsIsEndedRightAfterItsOwnNoteOn) 
   AddNote(piano, upper, {.tick = 0});
   AddNote(piano, upper, {.tick = 240, .duration = 0});
   const Lines block = Block(0, 0);
-  const Lines expected{"0 play 0000c0",   "0 play 6407b0",   "0 play 603c90",
-                       "0 play 003c80",   "0 play 603c90",   "500 play 003c80", "500 play 603c90",
-                       "500 play 003c80"};
+  const Lines expected{"0 play 0000c0", "0 play 6407b0",   "0 play 603c90",   "0 play 003c80",
+                       "0 play 603c90", "500 play 003c80", "500 play 603c90", "500 play 003c80"};
   EXPECT_EQ(block, expected);
   // Sent in this order, every note-on is ended and nothing sounds at the end.
   int sounding = 0;
@@ -222,9 +219,8 @@ TEST_F(EventBlockTest, ATrackVelocityIsTheVolumeOfItsOwnChannelOnly) {
   // A piano note kept on the drum channel does not turn the drums up to the piano's volume.
   AddNote(drums, upper, {.tick = 0});
   AddNote(piano, upper, {.tick = 240, .channel = 9});
-  const Lines expected{"0 play 0000c0",   "0 play 6407b0",   "0 play 0000c9",   "0 play 5007b9",
-                       "0 play 603c99",   "500 play 003c89", "500 play 603c99",
-                       "1000 play 003c89"};
+  const Lines expected{"0 play 0000c0", "0 play 6407b0",   "0 play 0000c9",   "0 play 5007b9",
+                       "0 play 603c99", "500 play 003c89", "500 play 603c99", "1000 play 003c89"};
   EXPECT_EQ(Block(0, 0), expected);
 }
 

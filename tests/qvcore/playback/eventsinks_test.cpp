@@ -5,8 +5,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/midi/fakemidisystem.h"
 #include "notifier/notifier.h"
+#include "platform/midi/fakemidisystem.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/filemidieventplayer.h"
 #include "qvcore/playback/windowsmidieventplayer.h"

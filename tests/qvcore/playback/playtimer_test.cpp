@@ -66,8 +66,8 @@ TEST_F(TickHandlerTest, PlaybackSendsDueEventsReportsPositionAndEndsAfterTheBloc
   AddNote(piano, upper, {.tick = 480, .duration = 1});  // 500 to 502 ms
   StartPlayer(240, true, false);
   const Lines expected{
-      "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 603c90",
-      "10: position 0 0", "20: position 0 0",
+      "1: short 0 0000c0", "1: short 0 6407b0", "1: short 0 603c90", "10: position 0 0",
+      "20: position 0 0",
       // Due exactly at the elapsed time: sent on that call; 2 ms later waits for the next.
       "25: short 500 003c80", "25: short 500 603c90", "26: short 502 003c80",
       "26: finished 240 0",  // after the 100 ms wait
@@ -93,13 +93,14 @@ TEST_F(TickHandlerTest, RecordingCountsInEndsRecordingAndNeverEndsAtTheBlockEnd)
   player->SetRecordStartTime(100);
   player->SetRecordEndTime(300);
   player->SetEndTime(400);
-  const Lines expected{"1: short 0 0000c0", "1: short 0 6407b0",
-                       "1: short 0 603c90", "1: short 50 003c80", "3: count-in",
-                       "4: count-in",       // until the model has started MIDI input
-                       "7: finished 12 0",  // past the record end
-                       "8: finished 12 0",  "9: finished 12 0",
-                       "9: finished 13 0",                         // and past the play end
-                       "10: position 0 0",  "10: finished 15 0"};  // recording stopped by the model
+  const Lines expected{
+      "1: short 0 0000c0",  "1: short 0 6407b0", "1: short 0 603c90",
+      "1: short 50 003c80", "3: count-in",
+      "4: count-in",       // until the model has started MIDI input
+      "7: finished 12 0",  // past the record end
+      "8: finished 12 0",   "9: finished 12 0",
+      "9: finished 13 0",                          // and past the play end
+      "10: position 0 0",   "10: finished 15 0"};  // recording stopped by the model
   EXPECT_EQ(Run(1, 10,
                 {{5, [&] { player->SetMidiInStarted(true); }},
                  {10, [&] { player->SetStopRecording(true); }}}),

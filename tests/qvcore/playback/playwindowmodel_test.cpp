@@ -29,15 +29,14 @@ class PlayWindowModelTest : public PlaybackFixture {
     context.stateFactory = &states;
     piano = AddTrack("Piano", 0, 0);
     upper = AddStave("Upper", 0);
-    statusConnection = notifier.Subscribe([this](PlayerStatus status) {
-      Add("status " + std::to_string(static_cast<int>(status)));
-    });
-    eventConnection = notifier.Subscribe(EventType::TransportStateChanged,
-                                         [this](EventType kind, int, int) {
-                                           if (kind == EventType::TransportStateChanged) {
-                                             Add("changed");
-                                           }
-                                         });
+    statusConnection = notifier.Subscribe(
+        [this](PlayerStatus status) { Add("status " + std::to_string(static_cast<int>(status))); });
+    eventConnection =
+        notifier.Subscribe(EventType::TransportStateChanged, [this](EventType kind, int, int) {
+          if (kind == EventType::TransportStateChanged) {
+            Add("changed");
+          }
+        });
     model->SetContext(&context, &notifier);
   }
 
@@ -65,8 +64,9 @@ class PlayWindowModelTest : public PlaybackFixture {
     return !model->IsPlaying();
   }
 
-  std::shared_ptr<midi::FakeMidiSystem> system = std::make_shared<midi::FakeMidiSystem>(
-      std::vector<midi::OutputCapabilities>{{"Synth", 2}}, std::vector<midi::InputCapabilities>{{"Keys"}});
+  std::shared_ptr<midi::FakeMidiSystem> system =
+      std::make_shared<midi::FakeMidiSystem>(std::vector<midi::OutputCapabilities>{{"Synth", 2}},
+                                             std::vector<midi::InputCapabilities>{{"Keys"}});
   StateFactory states;
   QueueDispatcher dispatcher;
   std::vector<std::string> boxes;
@@ -193,7 +193,8 @@ TEST_F(PlayWindowModelTest, RewindMovesToThePlayFromMarkerThenToZero) {
     notifier.topics.clear();
     model->Rewind();
     ASSERT_FALSE(notifier.topics.empty());
-    EXPECT_EQ(notifier.topics.back(), (std::pair<std::string, std::string>{"Play.Tick", c.published}));
+    EXPECT_EQ(notifier.topics.back(),
+              (std::pair<std::string, std::string>{"Play.Tick", c.published}));
     EXPECT_EQ(m.GetCurrentTick(), c.currentAfter);
     EXPECT_EQ(m.GetPlayFromTick(), c.playFromAfter);
   }

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -111,9 +111,9 @@ TEST_F(RecordingTest, ATakeIntoAnEmptySongAfterACountInBecomesNotesAndEvents) {
   model->StopAll();
   dispatcher.RunPending();
 
-  EXPECT_EQ(Objects(), (Lines{"note 0 +240 pitch 35 patch 65535", "event b0 120 40 7f",
-                              "note 240 +240 pitch 36 patch 40", "event e0 360 00 40",
-                              "event d0 480 21"}));
+  EXPECT_EQ(Objects(),
+            (Lines{"note 0 +240 pitch 35 patch 65535", "event b0 120 40 7f",
+                   "note 240 +240 pitch 36 patch 40", "event e0 360 00 40", "event d0 480 21"}));
   EXPECT_EQ(piano->GetVelocity(), 80);
   EXPECT_FALSE(model->IsRecording());
   EXPECT_FALSE(model->HasMidiIn());
@@ -137,7 +137,8 @@ TEST_F(RecordingTest, TheTakeIsOneUndoableStepAndKeepsTheEarlierHistory) {
   ASSERT_EQ(Objects().size(), 3U);
   EXPECT_TRUE(undo.IsModified());
   song->Undo();
-  EXPECT_EQ(Objects(), (Lines{"note 0 +9600 pitch 35 patch 65535"})) << "one step takes the whole take";
+  EXPECT_EQ(Objects(), (Lines{"note 0 +9600 pitch 35 patch 65535"}))
+      << "one step takes the whole take";
   song->Redo();
   EXPECT_EQ(Objects().size(), 3U);
 }

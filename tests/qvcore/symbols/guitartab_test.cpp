@@ -40,16 +40,15 @@ class GuitarTabTest : public SymbolFixture {
 
   void Define(const std::string& name, const std::string& title, const std::string& upper,
               const std::vector<std::string>& rows) {
-    auto definition = std::make_shared<GuitarTabDefinition>(name, title, upper,
-                                                            "\xD5\xCD\xD1\xD1\xD1\xB8");
+    auto definition =
+        std::make_shared<GuitarTabDefinition>(name, title, upper, "\xD5\xCD\xD1\xD1\xD1\xB8");
     for (const auto& row : rows) definition->AddMarkRow(row);
     context.guitarTabDefinitions.push_back(definition);
   }
 
   std::shared_ptr<GuitarTab> AddTab(const std::string& name, int pitch = 35) {
-    auto tab = std::make_shared<GuitarTab>(&context, song, &notifier, &undo,
-                                           std::weak_ptr<Track>{}, stave, 480, pitch, name, true,
-                                           true, 17);
+    auto tab = std::make_shared<GuitarTab>(&context, song, &notifier, &undo, std::weak_ptr<Track>{},
+                                           stave, 480, pitch, name, true, true, 17);
     song->AddToList(tab);
     return tab;
   }

@@ -61,9 +61,9 @@ TEST(GuitarTabDefinitionTest, RecordSizesAndRoundTrip) {
   definition.AddMarkRow(Grid("|o||||"));
   record = definition.WriteRecord();
   ASSERT_TRUE(record.has_value());
-  const std::vector<std::uint8_t> expected{1,    'C',  1,    'T',  6,    'x', '.', '.', '.', '.',
-                                           '.',  6,    0xD5, 0xD1, 0xD1, 0xD1, 0xD1, 0xB8, 1,  0x01,
-                                           'o',  1};
+  const std::vector<std::uint8_t> expected{1,    'C',  1,   'T',  6,    'x',  '.',  '.',
+                                           '.',  '.',  '.', 6,    0xD5, 0xD1, 0xD1, 0xD1,
+                                           0xD1, 0xB8, 1,   0x01, 'o',  1};
   EXPECT_EQ(*record, expected);
   const auto read = GuitarTabDefinition::ReadRecord(*record);
   ASSERT_TRUE(read.has_value()) << read.error().description;

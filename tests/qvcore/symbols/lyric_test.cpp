@@ -53,8 +53,9 @@ TEST_F(LyricTest, TextExtentDependsOnTheAlignment) {
                          Row{alignment::kLeft, 0, 5}}) {
     SCOPED_TRACE(AlignmentName(row.alignment));
     const auto extent = Make("abcde", row.alignment)->GetTextExtent();
-    EXPECT_EQ(extent, (geom::Rect<int>{row.left, FixedTextMetrics::kDescent - FixedTextMetrics::kHeight,
-                                       row.right, FixedTextMetrics::kDescent}));
+    EXPECT_EQ(extent,
+              (geom::Rect<int>{row.left, FixedTextMetrics::kDescent - FixedTextMetrics::kHeight,
+                               row.right, FixedTextMetrics::kDescent}));
   }
 }
 
@@ -92,7 +93,8 @@ TEST_F(LyricTest, DisplayObjectStandsAtTheTicksXWithTheExtentsAround) {
   ASSERT_EQ(objects.size(), 1U);
   const geom::Point<int> at{kFirstNoteX + 100, kMiddleLine + 20};
   EXPECT_EQ(objects.front()->GetPosition(), at);
-  EXPECT_EQ(objects.front()->GetRect(), (geom::Rect<int>{at.x - 12, at.y - 22, at.x + 13, at.y + 13}));
+  EXPECT_EQ(objects.front()->GetRect(),
+            (geom::Rect<int>{at.x - 12, at.y - 22, at.x + 13, at.y + 13}));
   EXPECT_EQ(objects.front()->GetDisplayType(), DisplayObjectType::Lyric);
 }
 

@@ -28,13 +28,13 @@ class PlayMarkerTest : public SymbolFixture {
     ruler = BuildPage();
     ruler->AddRuleMark({kBarX, kBarTick, RuleMarkType::Bar});
     dc.AttachOverlay(&overlay);
-    endTicks = notifier.Subscribe(ObjectType::EndMark, ActionType::Changed,
-                                  [this](ObjectType type, ActionType action, Tick tick) {
-                                    if (type == ObjectType::EndMark &&
-                                        action == ActionType::Changed) {
-                                      announcedEnds.push_back(tick);
-                                    }
-                                  });
+    endTicks =
+        notifier.Subscribe(ObjectType::EndMark, ActionType::Changed,
+                           [this](ObjectType type, ActionType action, Tick tick) {
+                             if (type == ObjectType::EndMark && action == ActionType::Changed) {
+                               announcedEnds.push_back(tick);
+                             }
+                           });
   }
   ~PlayMarkerTest() override { endTicks.disconnect(); }
 
@@ -87,7 +87,8 @@ TEST_F(PlayMarkerTest, SquareAndGlyphAtLineGapEight) {
   EXPECT_FLOAT_EQ(glyphs.front().font->size, 8 * 5.29F);
   EXPECT_EQ(glyphs.front().pen->colour.Argb(), symboldrawing::kOpaqueBlack);
 
-  for (const auto device : {graphics::OutputDeviceType::Printer, graphics::OutputDeviceType::Metafile}) {
+  for (const auto device :
+       {graphics::OutputDeviceType::Printer, graphics::OutputDeviceType::Metafile}) {
     RecordingRenderer printed(device);
     shown.front()->DrawObject(printed);
     EXPECT_TRUE(printed.records.empty());
@@ -105,14 +106,15 @@ TEST_F(PlayMarkerTest, StandsOnTheBarLineAtItsTickElseAtTheTicksX) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Markers().SetPlayToTick(row.tick);
-    const auto shown =
-        SongMarker(playmarkerkind::kPlayTo)->CreateDisplayObjects(graphics::OutputDeviceType::Display);
+    const auto shown = SongMarker(playmarkerkind::kPlayTo)
+                           ->CreateDisplayObjects(graphics::OutputDeviceType::Display);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown.front()->GetPosition().x, row.x);
   }
   Markers().SetPlayToTick(5000);  // no system holds it
-  EXPECT_TRUE(
-      SongMarker(playmarkerkind::kPlayTo)->CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
+  EXPECT_TRUE(SongMarker(playmarkerkind::kPlayTo)
+                  ->CreateDisplayObjects(graphics::OutputDeviceType::Display)
+                  .empty());
 }
 
 TEST_F(PlayMarkerTest, PlacingIsOneNamedUndoStepAndBesideTheSystemRemovesTheMarker) {
@@ -120,7 +122,8 @@ TEST_F(PlayMarkerTest, PlacingIsOneNamedUndoStepAndBesideTheSystemRemovesTheMark
     const char* name;
     int x;
     Tick expected;
-  } rows[] = {{"inside", 360, 480}, {"left of the system", 99, kNoTick}, {"right of it", 661, kNoTick}};
+  } rows[] = {
+      {"inside", 360, 480}, {"left of the system", 99, kNoTick}, {"right of it", 661, kNoTick}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Markers().SetPlayFromTick(1440);

@@ -30,11 +30,11 @@ TEST(SymbolDefinitionTest, TextFormAndRecordSize) {
 
 TEST(SymbolDefinitionTest, RecordBytesAtBothWidths) {
   const SymbolDefinition definition("Cod", "Serif", 12, u"%", {1, -2});
-  const std::vector<std::uint8_t> wide{3,   'C', 'o', 'd', 5, 'S', 'e', 'r', 'i', 'f', 12, 0,
-                                       0,   0,   1,   '%', 1, 0,   0,   0,   0xFE, 0, 0,  0};
+  const std::vector<std::uint8_t> wide{3, 'C', 'o', 'd', 5, 'S', 'e', 'r', 'i',  'f', 12, 0,
+                                       0, 0,   1,   '%', 1, 0,   0,   0,   0xFE, 0,   0,  0};
   EXPECT_EQ(Written(definition, 77), wide);
-  const std::vector<std::uint8_t> narrow{3,  'C', 'o', 'd', 5, 'S', 'e', 'r', 'i',
-                                         'f', 12, 0,  1,   '%', 1, 0, 0xFE, 0};
+  const std::vector<std::uint8_t> narrow{3,   'C', 'o', 'd', 5,   'S', 'e', 'r',  'i',
+                                         'f', 12,  0,   1,   '%', 1,   0,   0xFE, 0};
   EXPECT_EQ(Written(definition, 74), narrow);
 }
 
@@ -75,7 +75,8 @@ TEST(SymbolDefinitionTest, DamagedRecordsAreErrors) {
     const char* name;
     std::vector<std::uint8_t> bytes;
   };
-  std::vector<Row> rows{{"empty", {}}, {"title past the end", {10, 'a'}}, {"negative length", {0x80}}};
+  std::vector<Row> rows{
+      {"empty", {}}, {"title past the end", {10, 'a'}}, {"negative length", {0x80}}};
   for (std::size_t cut = 1; cut < good.size(); ++cut) {
     rows.push_back({"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + cut)});
   }

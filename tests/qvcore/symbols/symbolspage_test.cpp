@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "drawing/windowscanvas.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -17,7 +18,6 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
-#include "drawing/windowscanvas.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

@@ -33,8 +33,9 @@ class TextTest : public PageTest {
 
   std::shared_ptr<Text> Make(const std::string& text, geom::Point<int> where = {100, 200},
                              int onPages = onpages::kAllPages, bool filed = true) {
-    auto made = std::make_shared<Text>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
-                                       where, onPages, text, SharedFont{}, alignment::kLeft);
+    auto made =
+        std::make_shared<Text>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>{},
+                               where, onPages, text, SharedFont{}, alignment::kLeft);
     if (filed) {
       song->AddToList(made);
       song->NextOperation();
@@ -63,10 +64,11 @@ TEST_F(TextTest, ExpandFieldsReplacesEachCodeInTurn) {
     const char* text;
     const char* expanded;
   };
-  for (const Row& row : {Row{"&t by &C", "Gloria by Anon"}, Row{"&T &c", "Gloria Anon"},
-                         Row{"&1/&2/&3", "one/two/three"}, Row{"&f &F", "/music/gloria.qvw /music/gloria.qvw"},
-                         Row{"&y &Y", "(c) 2026 (c) 2026"}, Row{"Page &p of &P", "Page 2 of 2"},
-                         Row{"&&t", "&Gloria"}, Row{"&x & &", "&x & &"}, Row{"", ""}}) {
+  for (const Row& row :
+       {Row{"&t by &C", "Gloria by Anon"}, Row{"&T &c", "Gloria Anon"},
+        Row{"&1/&2/&3", "one/two/three"}, Row{"&f &F", "/music/gloria.qvw /music/gloria.qvw"},
+        Row{"&y &Y", "(c) 2026 (c) 2026"}, Row{"Page &p of &P", "Page 2 of 2"},
+        Row{"&&t", "&Gloria"}, Row{"&x & &", "&x & &"}, Row{"", ""}}) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(Make("")->ExpandFields(row.text), row.expanded);
   }
@@ -109,9 +111,8 @@ TEST_F(TextTest, OnPagesChoosesThePagesTheTextShowsOn) {
     int onPages;
     const char* shown;  // pages 1..6, 'x' where shown
   };
-  for (const Row& row : {Row{0, "xxxxxx"}, Row{-1, "x.x.x."}, Row{-2, ".x.x.x"},
-                         Row{-3, ".xxxxx"}, Row{4, "...x.."}, Row{-4, "......"},
-                         Row{-9, "......"}}) {
+  for (const Row& row : {Row{0, "xxxxxx"}, Row{-1, "x.x.x."}, Row{-2, ".x.x.x"}, Row{-3, ".xxxxx"},
+                         Row{4, "...x.."}, Row{-4, "......"}, Row{-9, "......"}}) {
     SCOPED_TRACE(row.onPages);
     auto text = Make("abc", {100, 200}, row.onPages);
     std::string shown;

@@ -1,12 +1,13 @@
 // The note and marker tools placing objects on the real song.
 
+#include "qvcore/view/notetool.h"
+
 #include <gtest/gtest.h>
 
 #include "qvcore/symbols/timesig.h"
+#include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/dragger.h"
 #include "qvcore/view/musictoolbase.h"
-#include "qvcore/view/notetool.h"
-#include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
 namespace {
@@ -97,7 +98,8 @@ TEST_F(NoteToolTest, ATimeSignatureWithoutItsNumbersAsksAndCancelPlacesNothing) 
     frame.answers = {row.answer};
     const std::size_t globals = song->GetGlobalsList().size();
     auto tool = Make(kNoteTool);
-    tool->PrepareNewObject(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, row.numerator, 4, false));
+    tool->PrepareNewObject(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0,
+                                                     row.numerator, 4, false));
     const auto at = PointAt(upper, BarTick(2), 35);
     ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
     EXPECT_EQ(tool->LButtonDown(*dc, at, 0), row.placed);
@@ -146,12 +148,15 @@ TEST_F(NoteToolTest, TheDraggerFollowsThePitchOrKeepsTypeFourUnderTheSystemTop) 
   };
   ASSERT_TRUE(at(35, pitchreference::kDisplayPosition).has_value());
   EXPECT_EQ(at(35, pitchreference::kDisplayPosition)->x, 777);
-  EXPECT_LT(at(37, pitchreference::kDisplayPosition)->y, at(35, pitchreference::kDisplayPosition)->y);
+  EXPECT_LT(at(37, pitchreference::kDisplayPosition)->y,
+            at(35, pitchreference::kDisplayPosition)->y);
   for (const int pitch : {30, 40}) {
-    EXPECT_EQ(at(pitch, pitchreference::kEvent), (geom::Point<int>{777, ruler->GetTop() + kGap})) << pitch;
+    EXPECT_EQ(at(pitch, pitchreference::kEvent), (geom::Point<int>{777, ruler->GetTop() + kGap}))
+        << pitch;
   }
   EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, CursorPos{}, 2, *note).has_value());
-  const CursorPos pastTheEnd{{}, {}, {777, 0}, CursorLocation(kSongEnd + 100000, nullptr, upper, 35)};
+  const CursorPos pastTheEnd{
+      {}, {}, {777, 0}, CursorLocation(kSongEnd + 100000, nullptr, upper, 35)};
   EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, pastTheEnd, 2, *note).has_value());
 }
 

@@ -1,10 +1,11 @@
 // The pointer tool selecting, moving the marker, dragging and opening menus on the real song.
 
+#include "qvcore/view/pointertool.h"
+
 #include <gtest/gtest.h>
 
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
-#include "qvcore/view/pointertool.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
@@ -21,7 +22,9 @@ class PointerToolTest : public ToolTest {
     song->ClearUndoHistory();
     tool = Make(kPointerTool);
   }
-  bool Selected(const std::shared_ptr<Note>& note) const { return song->GetSelectList().Contains(note.get()); }
+  bool Selected(const std::shared_ptr<Note>& note) const {
+    return song->GetSelectList().Contains(note.get());
+  }
   void Click(geom::Point<int> at, IMusicTool::Keys keys = 0) {
     tool->LButtonDown(*dc, at, keys | kMkLeftButton);
     tool->LButtonUp(*dc, at, keys);
@@ -33,10 +36,12 @@ class PointerToolTest : public ToolTest {
     tool->LButtonUp(*dc, to, keys);
   }
   // A rectangle around the notes' anchors from a to b (inclusive).
-  void RubberBand(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b, IMusicTool::Keys keys = 0) {
+  void RubberBand(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b,
+                  IMusicTool::Keys keys = 0) {
     const auto from = AnchorOf(a);
     const auto to = AnchorOf(b);
-    Drag({from.x - 60, std::min(from.y, to.y) - 200}, {to.x + 60, std::max(from.y, to.y) + 200}, keys);
+    Drag({from.x - 60, std::min(from.y, to.y) - 200}, {to.x + 60, std::max(from.y, to.y) + 200},
+         keys);
   }
 
   std::shared_ptr<Note> first, second, third;

@@ -22,7 +22,8 @@ class TextToolsTest : public ToolTest {
   template <typename Kind>
   std::vector<std::shared_ptr<Kind>> All() const {
     std::vector<std::shared_ptr<Kind>> found;
-    for (const auto* list : {&song->GetNoteList(), &song->GetExtrasList(), &song->GetGlobalsList()}) {
+    for (const auto* list :
+         {&song->GetNoteList(), &song->GetExtrasList(), &song->GetGlobalsList()}) {
       for (const auto& [key, object] : *list) {
         if (auto kind = std::dynamic_pointer_cast<Kind>(object)) found.push_back(kind);
       }
@@ -33,7 +34,8 @@ class TextToolsTest : public ToolTest {
     return found;
   }
   int Topics(const std::string& value) const {
-    return static_cast<int>(std::ranges::count(notifier.topics, std::pair<std::string, std::string>{"LyricTool.EditText", value}));
+    return static_cast<int>(std::ranges::count(
+        notifier.topics, std::pair<std::string, std::string>{"LyricTool.EditText", value}));
   }
 };
 

@@ -48,7 +48,8 @@ class RecordingToolWindow final : public IPageWindow, public IToolWindow {
   void HighlightHandle(const geom::Point<int>&) override {}
   void UnHighlightHandle(const geom::Point<int>&) override {}
   void ShowHandles(gdi::DeviceContext&) override {}
-  [[nodiscard]] geom::Size<int> GetTextExtent(gdi::DeviceContext&, const IFont&, const std::string& text) override {
+  [[nodiscard]] geom::Size<int> GetTextExtent(gdi::DeviceContext&, const IFont&,
+                                              const std::string& text) override {
     return {static_cast<int>(text.size()) * 60, 100};
   }
 
@@ -86,7 +87,9 @@ class RecordingToolWindow final : public IPageWindow, public IToolWindow {
     userCursor = std::move(drawing);
     ++userCursorChanges;
   }
-  void ShowPopupMenu(geom::Point<int>, const std::vector<PopupMenuItem>& items) override { popups.push_back(items); }
+  void ShowPopupMenu(geom::Point<int>, const std::vector<PopupMenuItem>& items) override {
+    popups.push_back(items);
+  }
 
   PageWindowState state;
   std::function<void(geom::Point<int>)> onMarkerShown;
@@ -154,8 +157,8 @@ class ToolTest : public SystemPages {
     context.currentToolProperties = &properties;
     context.config = sharedConfig;
     context.snap = static_cast<int>(Snap::On);
-    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90, 100,
-                      ObjectAttributes{}, 0);
+    track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90,
+                      100, ObjectAttributes{}, 0);
     song->AddToList(track);
     song->SetCurrentTrack(track);
     warn = [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,
@@ -183,15 +186,18 @@ class ToolTest : public SystemPages {
 
   // What the page window does on a mouse move: the snapped position becomes the mouse's.
   void MouseAt(geom::Point<int> point) {
-    const auto snapped = layout.GetAdjustedPosition(Device::Display, context.lineGap, Snap::On,
-                                                    std::array{RuleMarkType::Division, RuleMarkType::Triplet},
-                                                    window.state.mousePos.stave.lock(), point);
+    const auto snapped =
+        layout.GetAdjustedPosition(Device::Display, context.lineGap, Snap::On,
+                                   std::array{RuleMarkType::Division, RuleMarkType::Triplet},
+                                   window.state.mousePos.stave.lock(), point);
     AssignIfChanged(window.state.mousePos, snapped.location);
   }
   // The marker snaps as the page window snaps it, and steps right by a crotchet.
   void MarkerAsInTheWindow() {
     window.placeMarker = [this](geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
-      return layout.GetAdjustedPosition(Device::Display, context.lineGap, Snap::On, AllRuleMarkTypes, stave, point)
+      return layout
+          .GetAdjustedPosition(Device::Display, context.lineGap, Snap::On, AllRuleMarkTypes, stave,
+                               point)
           .location.WithStave(stave);
     };
     window.stepRight = [this] {
@@ -230,7 +236,8 @@ class ToolTest : public SystemPages {
   // The anchor of an object's main display object on the page.
   geom::Point<int> AnchorOf(const std::shared_ptr<MusicObjectImpl>& object) {
     for (const auto& display : list.GetObjects()) {
-      if (display->GetObject() == object && display->GetDisplayType() == Kind::Note) return display->GetPosition();
+      if (display->GetObject() == object && display->GetDisplayType() == Kind::Note)
+        return display->GetPosition();
     }
     ADD_FAILURE() << "not on the page";
     return {};
@@ -256,7 +263,8 @@ class ToolTest : public SystemPages {
   [[nodiscard]] bool NoUndo() const { return undoManager.GetUndo().IsUndoEmpty(); }
   [[nodiscard]] std::string UndoName() const { return undoManager.GetUndo().GetUndoName(); }
 
-  // One undo step (the history was empty before) named so; undo gives the state before, redo the state after.
+  // One undo step (the history was empty before) named so; undo gives the state before, redo the
+  // state after.
   void ExpectOneStep(const SongState& before, const std::string& name) {
     const SongState after = State();
     EXPECT_NE(after, before) << "nothing changed";

@@ -57,8 +57,9 @@ TEST_F(ToolProperties, SettersAnnounceOnlyChanges) {
 
 TEST_F(ToolProperties, CyclersWrapAndRecover) {
   for (int i = 0; i < 6; ++i) properties.ToggleSharpOrFlat();
-  EXPECT_EQ(Values("CurrentToolProperties.SharpOrFlat"),
-            (std::vector<std::string>{"Sharp", "DoubleSharp", "Flat", "DoubleFlat", "Natural", "None"}));
+  EXPECT_EQ(
+      Values("CurrentToolProperties.SharpOrFlat"),
+      (std::vector<std::string>{"Sharp", "DoubleSharp", "Flat", "DoubleFlat", "Natural", "None"}));
   properties.accidental = 7;
   properties.ToggleSharpOrFlat();
   EXPECT_EQ(properties.accidental, 1);
@@ -66,7 +67,8 @@ TEST_F(ToolProperties, CyclersWrapAndRecover) {
   properties.NextHeadType();
   properties.NextHeadType();
   properties.NextHeadType();
-  EXPECT_EQ(Values("CurrentToolProperties.HeadType"), (std::vector<std::string>{"Normal", "Drum", "Normal"}));
+  EXPECT_EQ(Values("CurrentToolProperties.HeadType"),
+            (std::vector<std::string>{"Normal", "Drum", "Normal"}));
   properties.noteType = 0;
   properties.NextNoteType();
   EXPECT_EQ(properties.noteType, 7);
@@ -103,8 +105,11 @@ TEST(TimeSigText, ParsesAndRefuses) {
   struct Case {
     const char* text;
     ToolTimeSig expected;
-  } good[] = {{"3/4;1", {3, 4, true}}, {"6/8;true", {6, 8, true}}, {"4/4", {4, 4, false}},
-              {"2/2;0", {2, 2, false}}, {"5/4;True", {5, 4, false}}};
+  } good[] = {{"3/4;1", {3, 4, true}},
+              {"6/8;true", {6, 8, true}},
+              {"4/4", {4, 4, false}},
+              {"2/2;0", {2, 2, false}},
+              {"5/4;True", {5, 4, false}}};
   for (const auto& c : good) {
     const auto parsed = ParseTimeSigText(c.text);
     ASSERT_TRUE(parsed.has_value()) << c.text;

@@ -23,7 +23,8 @@ TEST(InputRouting, RightClicksKeysAndHandles) {
   EXPECT_EQ(ToolKeys(true, false, true, false), kMkShift | kMkLeftButton);
   EXPECT_EQ(ToolKeys(false, true, false, true), kMkControl | kMkRightButton);
   EXPECT_TRUE(ShowsHandles("true"));
-  for (const char* other : {"True", "TRUE", "1", "", "false"}) EXPECT_FALSE(ShowsHandles(other)) << other;
+  for (const char* other : {"True", "TRUE", "1", "", "false"})
+    EXPECT_FALSE(ShowsHandles(other)) << other;
   ASSERT_EQ(MouseMoveMarks().size(), 2u);
 }
 

@@ -50,7 +50,8 @@ TEST(MarkerArithmetic, TrackerMovesAndTickTexts) {
   EXPECT_TRUE(TrackerMoveIsDrawn(tracker, {101, 1200, 101, 1600}, 60));
   EXPECT_EQ(ParseTickText("1920"), 1920);
   EXPECT_EQ(ParseTickText("-5"), -5);
-  for (const char* bad : {"", "12a", "a12", " 12", "99999999999"}) EXPECT_FALSE(ParseTickText(bad)) << bad;
+  for (const char* bad : {"", "12a", "a12", " 12", "99999999999"})
+    EXPECT_FALSE(ParseTickText(bad)) << bad;
 }
 
 }  // namespace

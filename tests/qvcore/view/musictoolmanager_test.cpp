@@ -14,13 +14,15 @@ namespace qv::test {
 namespace {
 
 int CountTopic(const RecordingNotifier& notifier, const std::string& topic) {
-  return static_cast<int>(std::ranges::count_if(notifier.topics, [&](const auto& t) { return t.first == topic; }));
+  return static_cast<int>(
+      std::ranges::count_if(notifier.topics, [&](const auto& t) { return t.first == topic; }));
 }
 
 TEST(MusicToolTable, NamesIdsAndLookups) {
-  const std::vector<std::string> names{"Invalid", "Pointer", "Note", "Marker", "Tie", "InvertedTie",
-                                       "Slur", "InvertedSlur", "Tuplet", "InvertedTuplet", "Beam",
-                                       "InvertedBeam", "ZoomIn", "Lyric", "Text", "Player"};
+  const std::vector<std::string> names{"Invalid", "Pointer",        "Note", "Marker",
+                                       "Tie",     "InvertedTie",    "Slur", "InvertedSlur",
+                                       "Tuplet",  "InvertedTuplet", "Beam", "InvertedBeam",
+                                       "ZoomIn",  "Lyric",          "Text", "Player"};
   for (int id = 0; id < kMusicToolCount; ++id) {
     EXPECT_EQ(MusicToolName(id), names[id]);
     EXPECT_EQ(MusicToolTypeFromName(names[id]), id);
@@ -28,14 +30,16 @@ TEST(MusicToolTable, NamesIdsAndLookups) {
   EXPECT_EQ(MusicToolName(16), "");
   EXPECT_EQ(MusicToolName(-1), "");
   EXPECT_EQ(MusicToolTypeFromName("Tuplet"), 8);
-  for (const char* text : {"tuplet", "Triplet", "", "Tuplet "}) EXPECT_EQ(MusicToolTypeFromName(text), 0) << text;
+  for (const char* text : {"tuplet", "Triplet", "", "Tuplet "})
+    EXPECT_EQ(MusicToolTypeFromName(text), 0) << text;
 }
 
 TEST(MusicToolTable, FactoryMakesEveryToolWithItsOwnId) {
   FakeContext context;
   RecordingNotifier notifier;
   const ShowWarningFunction warn = [](auto&&...) { return true; };
-  for (int id : {0, 15, -1, 16, 99}) EXPECT_EQ(MakeMusicTool(id, &context, &notifier, warn), nullptr) << id;
+  for (int id : {0, 15, -1, 16, 99})
+    EXPECT_EQ(MakeMusicTool(id, &context, &notifier, warn), nullptr) << id;
   for (int id = 1; id <= 14; ++id) {
     const auto tool = MakeMusicTool(id, &context, &notifier, warn);
     ASSERT_NE(tool, nullptr) << id;
@@ -54,7 +58,8 @@ TEST_F(ToolManager, StartsWithThePointerAnnounced) {
   ASSERT_NE(manager.GetCurrentTool(), nullptr);
   EXPECT_EQ(manager.GetCurrentTool()->GetToolId(), kPointerTool);
   ASSERT_EQ(notifier.topics.size(), 1u);
-  EXPECT_EQ(notifier.topics[0], (std::pair<std::string, std::string>{"Context.MusicTool", "Pointer"}));
+  EXPECT_EQ(notifier.topics[0],
+            (std::pair<std::string, std::string>{"Context.MusicTool", "Pointer"}));
 }
 
 TEST_F(ToolManager, AnnouncesOncePerChange) {

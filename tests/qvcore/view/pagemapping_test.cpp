@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
@@ -59,7 +58,8 @@ TEST_F(PageMapping, ScreenCentresTheNarrowPageAndFollowsTheScroll) {
   EXPECT_EQ(dc.LPtoDP({0, 0}), (geom::Point<int>{92, -30}));
   // Narrower than the page: it starts at the left edge.
   gdi::DeviceContext narrow(*surface);
-  const auto page = SetPageWorld(narrow, kLetter, &flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {-40, 0}});
+  const auto page =
+      SetPageWorld(narrow, kLetter, &flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {-40, 0}});
   ASSERT_TRUE(page.has_value());
   EXPECT_NEAR(page->width, 1632, 0.5);
   EXPECT_EQ(narrow.LPtoDP({0, 0}), (geom::Point<int>{-40, 0}));

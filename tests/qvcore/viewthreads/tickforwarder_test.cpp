@@ -30,7 +30,8 @@ TEST(TickForwarder, TicksFromAnotherThreadApplyOnlyWhenTheDispatcherRuns) {
   });
   // The window thread drains the queue while ticks arrive: each task reads the latest tick.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((applied.empty() || applied.back().tick != 4800) && std::chrono::steady_clock::now() < deadline) {
+  while ((applied.empty() || applied.back().tick != 4800) &&
+         std::chrono::steady_clock::now() < deadline) {
     dispatcher.RunPending();
     std::this_thread::yield();
   }

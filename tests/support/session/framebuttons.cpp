@@ -19,7 +19,8 @@ constexpr int kPaletteBorder = kPaletteBorders / 2;
 ScreenPoint ToolButtonCentre(const ScreenRect& page, int toolId) {
   const auto buttons = IconButtons();
   const auto button = std::ranges::find(buttons, toolId, &ToolButton::toolId);
-  if (button == buttons.end()) throw std::invalid_argument("no tool bar button for tool " + std::to_string(toolId));
+  if (button == buttons.end())
+    throw std::invalid_argument("no tool bar button for tool " + std::to_string(toolId));
   // The page window fills the work window, whose top left is known in the frame's client area.
   const frame::ChildRects rects = frame::LayoutChildren(page.width, page.height + 200, {});
   const int clientX = page.x - rects.work.left;

@@ -19,6 +19,7 @@ struct ScreenPoint {
 [[nodiscard]] ScreenPoint ToolButtonCentre(const ScreenRect& page, int toolId);
 
 // The centre of a palette's button, given the palette window's place on the screen.
-[[nodiscard]] ScreenPoint PaletteButtonCentre(const ScreenRect& palette, const PaletteButton& button);
+[[nodiscard]] ScreenPoint PaletteButtonCentre(const ScreenRect& palette,
+                                              const PaletteButton& button);
 
 }  // namespace qv::test

@@ -1,19 +1,18 @@
 #include "support/session/programsession.h"
 
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
-
-#include <fmt/core.h>
 
 extern char** environ;
 
@@ -64,7 +63,9 @@ std::string SafeName(std::string name) {
 
 }  // namespace
 
-fs::path ProgramSession::ProgramPath() { return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint"; }
+fs::path ProgramSession::ProgramPath() {
+  return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint";
+}
 
 ProgramSession::ProgramSession(std::string name) : name_(std::move(name)) {}
 
@@ -85,7 +86,8 @@ std::string ProgramSession::Where() {
   if (pid_ > 0) {
     if (Running()) {
       for (const auto& window : display_.WindowsOf(pid_)) {
-        where += fmt::format("window open: \"{}\"{}\n", window.title, window.dialog ? " (dialog)" : "");
+        where +=
+            fmt::format("window open: \"{}\"{}\n", window.title, window.dialog ? " (dialog)" : "");
       }
     } else if (exitCode_) {
       where += fmt::format("the program had ended with exit code {}\n", *exitCode_);
@@ -103,8 +105,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   if (fs::exists(LogPath())) fs::rename(LogPath(), fs::path(LogPath()) += ".before", ignored);
   logAtLastAnswer_ = 0;
   const std::string program = ProgramPath().string();
-  std::vector<std::string> args{program, "--hidesplash", "-l", std::string(logLevel), "--log-file",
-                                LogPath().string()};
+  std::vector<std::string> args{program,      "--hidesplash",    "-l", std::string(logLevel),
+                                "--log-file", LogPath().string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -120,8 +122,10 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   posix_spawn_file_actions_init(&files);
   const std::string out = (home_.path / "stdout.txt").string();
   const std::string err = (home_.path / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   // The program runs in its home, as from a desktop: files it offers in the working folder
   // (the print dialog's output.pdf) land there.
   const std::string folder = home_.path.string();
@@ -131,7 +135,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   posix_spawn_file_actions_destroy(&files);
   if (failed != 0) {
     pid_ = 0;
-    throw std::runtime_error(fmt::format("{} could not be started: {}", program, std::strerror(failed)));
+    throw std::runtime_error(
+        fmt::format("{} could not be started: {}", program, std::strerror(failed)));
   }
 }
 
@@ -155,13 +160,14 @@ std::optional<int> ProgramSession::WaitForExit(Seconds limit) {
 }
 
 std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLog(const std::regex& pattern,
-                                                                   Seconds limit, std::size_t from) {
+                                                                   Seconds limit,
+                                                                   std::size_t from) {
   const auto deadline = Clock::now() + limit;
   while (true) {
     const std::string text = Log();
     std::smatch match;
-    if (text.size() > from &&
-        std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from), text.cend(), match, pattern)) {
+    if (text.size() > from && std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from),
+                                                text.cend(), match, pattern)) {
       return LogMatch(match.begin(), match.end());
     }
     if (Clock::now() > deadline || !Running()) return std::nullopt;
@@ -169,9 +175,8 @@ std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLog(const std::re
   }
 }
 
-std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLogAnswering(const std::regex& pattern,
-                                                                            Seconds limit,
-                                                                            std::size_t from) {
+std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLogAnswering(
+    const std::regex& pattern, Seconds limit, std::size_t from) {
   const auto deadline = Clock::now() + limit;
   while (true) {
     if (auto found = WaitForLog(pattern, 0s, from)) return found;
@@ -257,8 +262,10 @@ void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
   // The program logs a message box's text just before showing it.
   AnsweredDialog answered{dialog.title, LastMessageText()};
   logAtLastAnswer_ = Log().size();
-  std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys << '\n';
-  if (AnswerUntilGone(dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
+  std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys
+            << '\n';
+  if (AnswerUntilGone(
+          dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
     answered_.push_back(std::move(answered));
   }
 }
@@ -289,7 +296,8 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialogAfterTyping(std::strin
   return answered_.back();
 }
 
-std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& path, Seconds limit) {
+std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& path,
+                                                               Seconds limit) {
   const auto dialog = WaitForDialog(limit);
   if (!dialog) return std::nullopt;
   logAtLastAnswer_ = Log().size();
@@ -337,8 +345,8 @@ fs::path ProgramSession::KeepForReport() {
   std::error_code ignored;
   fs::create_directories(folder, ignored);
   fs::copy_file(LogPath(), folder / "session.log", fs::copy_options::overwrite_existing, ignored);
-  fs::copy_file(home_.path / "stderr.txt", folder / "stderr.txt", fs::copy_options::overwrite_existing,
-                ignored);
+  fs::copy_file(home_.path / "stderr.txt", folder / "stderr.txt",
+                fs::copy_options::overwrite_existing, ignored);
   display_.Grab(display_.ScreenSize()).WritePng(folder / "screen.png");
   return folder;
 }

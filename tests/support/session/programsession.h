@@ -12,8 +12,8 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -82,8 +82,7 @@ class ProgramSession {
   // Types the text once into the control that has the keyboard in the dialog that comes up,
   // then answers the dialog with the keys.
   std::optional<AnsweredDialog> AnswerDialogAfterTyping(std::string_view text,
-                                                        std::string_view keys,
-                                                        Seconds limit = 20s);
+                                                        std::string_view keys, Seconds limit = 20s);
   // Answers a file chooser with a full path typed into its location field.
   std::optional<AnsweredDialog> AnswerFileDialog(const std::filesystem::path& path,
                                                  Seconds limit = 20s);

@@ -27,9 +27,10 @@ struct SurfaceDeleter {
 }  // namespace
 
 std::size_t Image::DarkPixels(int level) const {
-  return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [level](std::uint32_t p) {
-    return std::max({Channel(p, 0), Channel(p, 8), Channel(p, 16)}) <= level;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(pixels.begin(), pixels.end(), [level](std::uint32_t p) {
+        return std::max({Channel(p, 0), Channel(p, 8), Channel(p, 16)}) <= level;
+      }));
 }
 
 bool Image::WritePng(const std::filesystem::path& path) const {
@@ -40,7 +41,8 @@ bool Image::WritePng(const std::filesystem::path& path) const {
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {
-    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, &pixels[static_cast<std::size_t>(y) * width],
+    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride,
+                &pixels[static_cast<std::size_t>(y) * width],
                 static_cast<std::size_t>(width) * sizeof(std::uint32_t));
   }
   cairo_surface_mark_dirty(surface.get());
@@ -83,7 +85,9 @@ Image DifferenceImage(const Image& a, const Image& b, int channelTolerance) {
       shown.pixels[i] = 0xFF0000;
     } else {
       const std::uint32_t p = a.pixels[i];
-      const auto fade = [p](int shift) { return static_cast<std::uint32_t>(192 + Channel(p, shift) / 4) << shift; };
+      const auto fade = [p](int shift) {
+        return static_cast<std::uint32_t>(192 + Channel(p, shift) / 4) << shift;
+      };
       shown.pixels[i] = fade(16) | fade(8) | fade(0);
     }
   }

@@ -36,7 +36,8 @@ void PaintPaper(gdi::DeviceContext& dc, IQVContext& context) {
   dc.SelectObject(gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, context.GetMarginColour()}));
   dc.Rectangle({0, 0, paper.width, paper.height});
   dc.SelectObject(gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, context.GetPageColour()}));
-  dc.Rectangle({margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.Rectangle(
+      {margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
   dc.RestoreDC(saved);
 }
 
@@ -49,8 +50,10 @@ Image FromSurface(cairo_surface_t* surface, int width, int height) {
   image.height = height;
   image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) image.pixels[static_cast<std::size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x)
+      image.pixels[static_cast<std::size_t>(y) * width + x] = row[x] & 0xFFFFFF;
   }
   return image;
 }
@@ -59,7 +62,8 @@ Image FromSurface(cairo_surface_t* surface, int width, int height) {
 
 void UseProgramPage(IQVContext& context) {
   context.GetPageSize().SetPaperSize(kProgramPaper);
-  context.GetPageSize().SetMargins({kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
+  context.GetPageSize().SetMargins(
+      {kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
 }
 
 Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi) {

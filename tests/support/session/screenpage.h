@@ -17,6 +17,7 @@ namespace qv::test {
 void UseProgramPage(IQVContext& context);
 
 // Throws std::runtime_error when the file cannot be read.
-[[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi);
+[[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height,
+                                     int dpi);
 
 }  // namespace qv::test

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "qvcore/foundation/objectcodes.h"
-
 #include "support/printedscore.h"
 #include "support/session/screenpage.h"
 

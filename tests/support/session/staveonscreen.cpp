@@ -15,7 +15,8 @@ bool IsInk(std::uint32_t p) {
 
 bool Differs(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (const int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+        tolerance) {
       return true;
     }
   }
@@ -31,8 +32,10 @@ std::optional<std::array<int, 5>> FiveLines(const Image& page, int x) {
   for (std::size_t i = 0; i + 4 < dark.size(); ++i) {
     const int gap = dark[i + 1] - dark[i];
     bool even = gap > 2;
-    for (std::size_t j = i + 1; j < i + 4; ++j) even = even && std::abs(dark[j + 1] - dark[j] - gap) <= 1;
-    if (even) return std::array<int, 5>{dark[i], dark[i + 1], dark[i + 2], dark[i + 3], dark[i + 4]};
+    for (std::size_t j = i + 1; j < i + 4; ++j)
+      even = even && std::abs(dark[j + 1] - dark[j] - gap) <= 1;
+    if (even)
+      return std::array<int, 5>{dark[i], dark[i + 1], dark[i + 2], dark[i + 3], dark[i + 4]};
   }
   return std::nullopt;
 }
@@ -67,7 +70,8 @@ std::optional<StaveOnScreen> FindFirstStave(const Image& page) {
   return stave;
 }
 
-std::optional<ScreenRect> ChangedArea(const Image& before, const Image& after, int channelTolerance) {
+std::optional<ScreenRect> ChangedArea(const Image& before, const Image& after,
+                                      int channelTolerance) {
   if (before.width != after.width || before.height != after.height) return std::nullopt;
   int left = before.width;
   int top = before.height;

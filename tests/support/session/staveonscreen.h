@@ -12,7 +12,8 @@ namespace qv::test {
 
 struct StaveOnScreen {
   std::array<int, 5> lines{};  // y of the five lines, top first
-  std::vector<int> barLines;   // x of each line drawn from the top line to the bottom one, left first
+  std::vector<int>
+      barLines;  // x of each line drawn from the top line to the bottom one, left first
   [[nodiscard]] int Middle() const { return lines[2]; }
   [[nodiscard]] int Gap() const { return (lines[4] - lines[0]) / 4; }
 };
@@ -28,7 +29,7 @@ struct StaveOnScreen {
 
 // The middle of the columns that changed within half a line gap of row y: where a note head
 // put on that line stands.
-[[nodiscard]] std::optional<int> ChangedColumnsMiddle(const Image& before, const Image& after, int y,
-                                                      int halfGap, int channelTolerance);
+[[nodiscard]] std::optional<int> ChangedColumnsMiddle(const Image& before, const Image& after,
+                                                      int y, int halfGap, int channelTolerance);
 
 }  // namespace qv::test

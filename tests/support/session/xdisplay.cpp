@@ -30,7 +30,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::size_t start = 0;
   while (true) {
     const auto at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    parts.push_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
@@ -124,7 +125,8 @@ std::vector<TopWindow> XDisplay::WindowsOf(pid_t pid) {
   for (unsigned i = 0; i < count; ++i) {
     const Window window = children[i];
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, window, &attributes) || attributes.map_state != IsViewable) continue;
+    if (!XGetWindowAttributes(d, window, &attributes) || attributes.map_state != IsViewable)
+      continue;
     if (state_->Cardinal(window, state_->pidAtom) != pid) continue;
     TopWindow top;
     top.id = window;
@@ -233,9 +235,9 @@ void XDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps, int butto
 
 Image XDisplay::Grab(const ScreenRect& rect) {
   Image image;
-  XImage* grabbed = XGetImage(state_->display, state_->root, rect.x, rect.y,
-                              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
-                              AllPlanes, ZPixmap);
+  XImage* grabbed =
+      XGetImage(state_->display, state_->root, rect.x, rect.y, static_cast<unsigned>(rect.width),
+                static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
   if (grabbed == nullptr) return image;
   image.width = rect.width;
   image.height = rect.height;
@@ -252,7 +254,8 @@ Image XDisplay::Grab(const ScreenRect& rect) {
         return static_cast<std::uint32_t>(value & 0xFF);
       };
       image.pixels[static_cast<std::size_t>(y) * rect.width + x] =
-          channel(grabbed->red_mask) << 16 | channel(grabbed->green_mask) << 8 | channel(grabbed->blue_mask);
+          channel(grabbed->red_mask) << 16 | channel(grabbed->green_mask) << 8 |
+          channel(grabbed->blue_mask);
     }
   }
   XDestroyImage(grabbed);

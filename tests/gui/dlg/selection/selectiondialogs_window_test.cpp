@@ -1,7 +1,7 @@
 // The Select, Edit Selected Notes and Edit Selected Lyrics dialogs as real windows: every
 // control of their tables, and one round trip through the real controls each.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -9,8 +9,6 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <fmt/format.h>
 
 #include <functional>
 #include <memory>
@@ -37,8 +35,8 @@ struct Records {
   Records() {
     context.activeUnitName = "mm";
     context.crotchetDuration = 240;
-    const std::vector<std::string> octaves{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
-                                           "[all]"};
+    const std::vector<std::string> octaves{"2", "3", "4",  "5",  "6",    "7",
+                                           "8", "9", "10", "11", "[all]"};
     const std::vector<std::string> letters{"C", "D", "E", "F", "G", "A", "B", "[all]"};
     select.lowOctave = select.highOctave = {octaves, "[all]"};
     select.lowPitch = select.highPitch = {letters, "[all]"};
@@ -57,8 +55,8 @@ struct Records {
     readout.staveNames = {"Upper"};
     readout.channels = {"1"};
     readout.orientations = {0, 1};
-    editSelected = MakeEditSelectedArgs(readout, nullptr, std::vector<std::string>(128),
-                                        {"Piano"}, {"Melody"}, {"Upper"});
+    editSelected = MakeEditSelectedArgs(readout, nullptr, std::vector<std::string>(128), {"Piano"},
+                                        {"Melody"}, {"Upper"});
 
     lyrics.staves.Add("Upper", true);
     lyrics.tracks.Add("Melody", true);
@@ -81,15 +79,14 @@ struct DialogMaker {
 };
 
 const DialogMaker kDialogs[] = {
-    {"select", [](Records& r) { return std::make_unique<SelectDlg>(nullptr, r.select, &r.context); }},
+    {"select",
+     [](Records& r) { return std::make_unique<SelectDlg>(nullptr, r.select, &r.context); }},
     {"edit selected",
      [](Records& r) {
        return std::make_unique<EditSelectedDlg>(nullptr, r.editSelected, &r.context, 8);
      }},
     {"selected lyrics",
-     [](Records& r) {
-       return std::make_unique<SelectedLyricsDlg>(nullptr, r.lyrics, &r.context);
-     }},
+     [](Records& r) { return std::make_unique<SelectedLyricsDlg>(nullptr, r.lyrics, &r.context); }},
 };
 
 bool KindMatches(ControlKind kind, wxWindow* window) {

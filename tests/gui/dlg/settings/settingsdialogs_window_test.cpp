@@ -1,8 +1,8 @@
 // The settings, information, navigation and device dialogs built from their tables on real
 // controls: every control present with its kind and text, a round trip through each, the rules
 // that only the real controls show, and pictures of each (QV_DIALOG_PICTURES names a folder).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,8 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,11 +82,15 @@ struct Records {
     preferences.mruCount = 6;
     preferences.xScrollUnits = preferences.yScrollUnits = 20;
     information = {"Prelude", "J. S. Bach", "", "", "", "Public domain", 1};
-    configuration.lines = {"Music Folder", "/home/musician/Music", "",
-                           "Name List File", "/usr/share/quavermint/support/names.lst",
+    configuration.lines = {"Music Folder",
+                           "/home/musician/Music",
+                           "",
+                           "Name List File",
+                           "/usr/share/quavermint/support/names.lst",
                            "<file not found>"};
-    statistics.lines = {"Counts", "Notes\t412", "Rests\t12", "", "Lowest and Highest Pitches",
-                        "Piano\tC2 E5", "", "Selected\t0", "Undo List\t3"};
+    statistics.lines = {
+        "Counts", "Notes\t412",  "Rests\t12",   "", "Lowest and Highest Pitches", "Piano\tC2 E5",
+        "",       "Selected\t0", "Undo List\t3"};
     const std::vector<std::string> outputs{"Built-in synthesizer", "MIDI Mapper"};
     devices.playerDevice = Devices(outputs, 0);
     devices.passThroughDevice = Devices(outputs, 0);
@@ -113,7 +115,8 @@ struct Records {
   MidiDeviceArgs devices;
   MetronomeArgs metronome;
   DeviceChoices choices{};
-  std::vector<play::MidiDeviceInfo> outputs{{0, "Built-in synthesizer"}, {0xFFFFFFFF, "MIDI Mapper"}};
+  std::vector<play::MidiDeviceInfo> outputs{{0, "Built-in synthesizer"},
+                                            {0xFFFFFFFF, "MIDI Mapper"}};
 };
 
 std::unique_ptr<FormDialog> MakeMetronome(Records& r) {

@@ -1,5 +1,5 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -9,8 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -294,8 +292,8 @@ TEST(SongDialogWindowTest, PasteSpecialShowsATrackChoiceWithNeitherRadioChecked)
   Records records;
   Filter& filter = records.filters[FilterList::Type::Paste];
   filter.flags.reset(static_cast<std::size_t>(FilterBit::Tracks));
-  PasteSpecialDlg dialog(nullptr, records.controllers, &records.filters,
-                         FilterList::Type::Paste, "Paste");
+  PasteSpecialDlg dialog(nullptr, records.controllers, &records.filters, FilterList::Type::Paste,
+                         "Paste");
   dialog.Prepare();
   EXPECT_FALSE(Find<wxRadioButton>(dialog, PasteSpecialForm::kTracks).GetValue());
   EXPECT_FALSE(Find<wxRadioButton>(dialog, PasteSpecialForm::kUseCurrentTrack).GetValue());
@@ -308,8 +306,8 @@ TEST(SongDialogWindowTest, PasteSpecialShowsATrackChoiceWithNeitherRadioChecked)
 
 TEST(SongDialogWindowTest, PasteSpecialGrowsForTheAdvancedFormAndShrinksBack) {
   Records records;
-  PasteSpecialDlg dialog(nullptr, records.controllers, &records.filters,
-                         FilterList::Type::Default, "Set Filters");
+  PasteSpecialDlg dialog(nullptr, records.controllers, &records.filters, FilterList::Type::Default,
+                         "Set Filters");
   dialog.Prepare();
   EXPECT_EQ(dialog.GetTitle(), "Set Filters");
   const wxSize basic = dialog.GetSize();

@@ -3,8 +3,8 @@
 
 namespace {
 
-const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new qv::test::WxTestEnvironment("song_dialog_window_tests"));
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new qv::test::WxTestEnvironment("song_dialog_window_tests"));
 const auto* const kAssertions =
     ::testing::AddGlobalTestEnvironment(new qv::test::ToolkitAssertionsFailTests);
 

@@ -35,8 +35,8 @@
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/io/qv2filereader.h"
-#include "qvcore/model/isong.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -196,9 +196,10 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
 class ClipboardWindowTest : public ::testing::Test {
  protected:
   void Start(const fs::path& file, const std::string& toml = "") {
-    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
-                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
-                                << toml;
+    std::ofstream{ConfigFile()}
+        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
+        << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
@@ -295,8 +296,8 @@ TEST_F(ClipboardWindowTest, TheCopysBaseTickIsTheSelectionStartOrTheMarker) {
   struct Case {
     const char* name;
     int lowestSelectedBeat;
-    Tick marker;     // crotchets
-    Tick expected;   // crotchets
+    Tick marker;    // crotchets
+    Tick expected;  // crotchets
   };
   // The selection starts on the third crotchet.
   for (const Case& row : {Case{"selection start", 1, 1, 0}, Case{"marker", 0, 1, 1},
@@ -327,16 +328,16 @@ TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndMidiFiltersOnlyEditsTheSets
   RecordingDialogs dialogs;
   gui::ToolkitClipboard clipboard;
   auto& layer = Layer();
-  ClipboardCommands commands({context.get(), &notifier, &messageBox,
-                              &frame->GetCommandLayer()->GetCommands().GetDisplayUpdates(),
-                              nullptr, nullptr, nullptr},
-                             &dialogs, &clipboard, &layer.GetMetafileExport(),
-                             &frame->GetCommandLayer()
-                                  ->GetCommands()
-                                  .GetEditCommands()
-                                  .GetTransformCommands()
-                                  .GetRegionCommands(),
-                             nullptr);
+  ClipboardCommands commands(
+      {context.get(), &notifier, &messageBox,
+       &frame->GetCommandLayer()->GetCommands().GetDisplayUpdates(), nullptr, nullptr, nullptr},
+      &dialogs, &clipboard, &layer.GetMetafileExport(),
+      &frame->GetCommandLayer()
+           ->GetCommands()
+           .GetEditCommands()
+           .GetTransformCommands()
+           .GetRegionCommands(),
+      nullptr);
   SelectNotes(0, 2);
   commands.CMCopy();
   SetMarker(BarStart(3));
@@ -401,8 +402,7 @@ TEST_F(ClipboardWindowTest, ThePagePictureOnTheClipboardTakesTheConfiguredSize) 
     double height;
   };
   Start(midiFile);
-  for (const Case& row :
-       {Case{"the paper's", "", 210, 297}, Case{"given", "", 100, 50}}) {
+  for (const Case& row : {Case{"the paper's", "", 210, 297}, Case{"given", "", 100, 50}}) {
     SCOPED_TRACE(row.name);
     if (row.width == 100) {
       Config().SetInt32("MetaFile.SizeMethod", 0);
@@ -425,14 +425,15 @@ TEST_F(ClipboardWindowTest, AutoLayoutShowsItsStepsAndLeavesOneUndoStep) {
   RecordingDialogs dialogs;
   FrameCommands& frameCommands = frame->GetCommandLayer()->GetCommands();
   std::vector<bool> running;
-  AutoLayoutCommand command({context.get(), &notifier, &messageBox,
-                             &frameCommands.GetDisplayUpdates(), nullptr, nullptr, nullptr},
-                            &dialogs,
-                            [&](bool on) {
-                              running.push_back(on);
-                              frameCommands.SetOperationRunning(on);
-                            },
-                            nullptr);
+  AutoLayoutCommand command(
+      {context.get(), &notifier, &messageBox, &frameCommands.GetDisplayUpdates(), nullptr, nullptr,
+       nullptr},
+      &dialogs,
+      [&](bool on) {
+        running.push_back(on);
+        frameCommands.SetOperationRunning(on);
+      },
+      nullptr);
   SongSelector::SelectAll(Song());
   const std::string before = Undo().GetUndoName();
   const std::size_t notes = Notes(Song()).size();

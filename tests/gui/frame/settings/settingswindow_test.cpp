@@ -78,8 +78,9 @@ class SettingsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteTune(tune, 800);
-    std::ofstream{ConfigFile()} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
-                                << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+    std::ofstream{ConfigFile()}
+        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, tune,

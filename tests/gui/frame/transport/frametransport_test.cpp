@@ -1,5 +1,3 @@
-#include "gui/frame/frameremotecontrol.h"
-
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
@@ -12,9 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "gui/frame/frameremotecontrol.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
 #include "platform/midi/fakemidisystem.h"
+#include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/context/remote/loopbackclient.h"
 #include "qvcore/context/server.h"
@@ -26,7 +26,6 @@
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "support/generatedmidi.h"
-#include "platform/ui/windowdispatcher.h"
 
 namespace qv {
 namespace {
@@ -86,13 +85,15 @@ class FrameTransportTest : public ::testing::Test {
     {
       const auto bytes = test::QuaverFile(256);
       std::ofstream(file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     }
     std::ofstream{root / "Quavermint.toml"}
         << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {},
-                                   [this](std::string text) { parser.MessageParser(text); }};
+    const StartupServices services{
+        &notifier, nullptr, &messageBox,
+        &folders,  {},      [this](std::string text) { parser.MessageParser(text); }};
     context->Init(root / "Quavermint.toml", services, FreePort(), 0,
                   LoggingOptions{"off", "off", false, ""});
     frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
@@ -131,9 +132,9 @@ class FrameTransportTest : public ::testing::Test {
 
   fs::path root = fs::temp_directory_path() / FileUtils::RandomTempName();
   fs::path file = root / "quavers.mid";
-  std::shared_ptr<midi::FakeMidiSystem> midi = std::make_shared<midi::FakeMidiSystem>(
-      std::vector<midi::OutputCapabilities>{{"Synth", 2}},
-      std::vector<midi::InputCapabilities>{{"Keys"}});
+  std::shared_ptr<midi::FakeMidiSystem> midi =
+      std::make_shared<midi::FakeMidiSystem>(std::vector<midi::OutputCapabilities>{{"Synth", 2}},
+                                             std::vector<midi::InputCapabilities>{{"Keys"}});
   Notifier notifier;
   test::RecordingMessageBox messageBox;
   TempPlatform platform{root};

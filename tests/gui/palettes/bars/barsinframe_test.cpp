@@ -64,8 +64,9 @@ class BarsInFrameTest : public ::testing::Test {
   void Start() {
     const fs::path song = folder.path / "quavers.mid";
     const auto bytes = QuaverFile(64);
-    std::ofstream(song, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(song, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     const fs::path config = folder.path / "Quavermint.toml";
     std::ofstream{config} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
                           << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
@@ -120,7 +121,7 @@ class BarsInFrameTest : public ::testing::Test {
 TEST_F(BarsInFrameTest, TheToolBarFollowsToolsChosenFromTheMenu) {
   Start();
   const auto& buttons = frame->GetIconWindow().GetButtons();
-  EXPECT_EQ(buttons[4]->GetState(), 1);  // the pointer tool from the start
+  EXPECT_EQ(buttons[4]->GetState(), 1);                           // the pointer tool from the start
   ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(660));  // Tools > Lyric
   EXPECT_EQ(buttons[4]->GetState(), 0);
   EXPECT_EQ(buttons[10]->GetState(), 1);

@@ -14,8 +14,8 @@
 #include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/palettes/istatusedit.h"
-#include "support/nulltool.h"
 #include "support/fakecontext.h"
+#include "support/nulltool.h"
 
 namespace qv::test {
 namespace {
@@ -69,8 +69,8 @@ class StatusWindowTest : public ::testing::Test {
 
 TEST_F(StatusWindowTest, KeysInTheEditFieldReachTheToolAndKeepTheFocus) {
   std::vector<std::string> typed;
-  const auto connection =
-      notifier.Subscribe("StatusEdit.Char", false, [&](std::string text) { typed.push_back(text); });
+  const auto connection = notifier.Subscribe("StatusEdit.Char", false,
+                                             [&](std::string text) { typed.push_back(text); });
   notifier.Notify("LyricTool.EditText", "begin");
   Settle();
   auto* field = status->GetEditField();
@@ -111,7 +111,8 @@ TEST_F(StatusWindowTest, TheFourEditCommandsReachTheToolOnlyWhileTheFieldHasTheF
   auto* field = status->GetEditField();
   field->SetFocus();
   Settle();
-  for (const int command : {32795, 32796, 32797, 32798}) EXPECT_TRUE(field->TakeCommand(command)) << command;
+  for (const int command : {32795, 32796, 32797, 32798})
+    EXPECT_TRUE(field->TakeCommand(command)) << command;
   EXPECT_FALSE(field->TakeCommand(24329)) << "not one of the four";
   EXPECT_EQ(tool->calls, (std::vector<std::string>{"next", "previous", "accept", "cancel"}));
   notifier.Notify("LyricTool.EditText", "end");

@@ -33,7 +33,9 @@ class LoopbackClient {
   LoopbackClient& operator=(const LoopbackClient&) = delete;
 
   [[nodiscard]] bool Connected() const { return connected_; }
-  void Send(const std::string& text) const { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+  void Send(const std::string& text) const {
+    (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL);
+  }
   // Reads until count bytes came, the peer closed or the time limit passed.
   [[nodiscard]] std::string Receive(std::size_t count) const {
     std::string received;

@@ -1,8 +1,7 @@
 #include "qvcore/context/server.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,8 +23,8 @@ using test::TextInbox;
 class ServerTest : public ::testing::Test {
  protected:
   void Start(ServerOptions options = {}) {
-    server = std::make_unique<Server>(0, [this](std::string text) { inbox.Add(std::move(text)); },
-                                      options);
+    server = std::make_unique<Server>(
+        0, [this](std::string text) { inbox.Add(std::move(text)); }, options);
   }
   void TearDown() override {
     if (!server) return;

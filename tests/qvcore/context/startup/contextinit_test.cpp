@@ -45,8 +45,8 @@ class ContextInitTest : public ::testing::Test {
                                 << toml;
   }
   void Init(std::optional<int> port = std::nullopt) {
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders,
-                                   [this] { ++midiChoices; }, {}};
+    const StartupServices services{
+        &notifier, nullptr, &messageBox, &folders, [this] { ++midiChoices; }, {}};
     context->Init(ConfigFile(), services, port, 0, LoggingOptions{"off", "off", false, ""});
   }
   IConfig& Config() { return *context->GetConfig(); }
@@ -54,7 +54,8 @@ class ContextInitTest : public ::testing::Test {
     std::vector<std::tuple<std::string, Tick, int>> rows;
     for (const auto& [key, object] : context->GetSong()->GetGlobalsList()) {
       if (const auto* sig = dynamic_cast<const TimeSig*>(object.get())) {
-        rows.emplace_back("TimeSig", sig->GetTick(), sig->GetNumerator() * 10 + sig->GetDenominator());
+        rows.emplace_back("TimeSig", sig->GetTick(),
+                          sig->GetNumerator() * 10 + sig->GetDenominator());
       } else if (const auto* tempo = dynamic_cast<const Tempo*>(object.get())) {
         rows.emplace_back("Tempo", tempo->GetTick(), tempo->GetTempo());
       }
@@ -85,7 +86,7 @@ TEST_F(ContextInitTest, AFirstStartRunsEveryStepAndTheNextOnlyCopiesTheUserFolde
   EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240);
   // The configured metre and tempo, no hard-coded 2/8.
   EXPECT_EQ(Globals(), (std::vector<std::tuple<std::string, Tick, int>>{{"TimeSig", 0, 44},
-                                                                         {"Tempo", 0, 120}}));
+                                                                        {"Tempo", 0, 120}}));
   EXPECT_EQ(context->GetTicksPerDivision(), 240);
   EXPECT_EQ(context->GetPageSize().GetPaperSize(), (geom::Size<int>{10500, 14850}));
   EXPECT_EQ(context->GetLineGap(), 100);
@@ -127,8 +128,7 @@ TEST_F(ContextInitTest, SettingsReachTheContextWithinTheirLimits) {
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 480); }},
       {"crotchet 0 falls back before the song", "[Limits]\nCrotchetDuration = 0\n",
        [](ContextInitTest& t) { EXPECT_EQ(t.context->GetSong()->GetCrotchetDuration(), 240); }},
-      {"metre 3/4",
-       "[Defaults.TimeSig]\nNumerator = 3\nDenominator = 4\n",
+      {"metre 3/4", "[Defaults.TimeSig]\nNumerator = 3\nDenominator = 4\n",
        [](ContextInitTest& t) { EXPECT_EQ(std::get<2>(t.Globals().front()), 34); }},
       {"malformed version counts as changed", "[Configure]\nVersionNumberOfLastRun = \"4.0\"\n",
        [](ContextInitTest& t) { EXPECT_EQ(t.midiChoices, 1); }},

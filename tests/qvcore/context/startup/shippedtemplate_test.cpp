@@ -48,9 +48,10 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStaveAndOneTrack) {
     context.InsertNewStave(nullptr, 0, "Add Stave");
     for (const auto& stave : context.GetSong()->GetStaves()) stave->SetName("Melody");
     const auto song = context.GetSong();
-    bl::TrackListUtils::Add(song->GetTracks(), &notifier, context.GetUndoManager(),
-                            MakeTrack(&context, song, &notifier, context.GetUndoManager(), "Melody", 0, 0,
-                                      "", kNewTrackColour, 0, kNewTrackVelocity, ObjectAttributes{}, 0));
+    bl::TrackListUtils::Add(
+        song->GetTracks(), &notifier, context.GetUndoManager(),
+        MakeTrack(&context, song, &notifier, context.GetUndoManager(), "Melody", 0, 0, "",
+                  kNewTrackColour, 0, kNewTrackVelocity, ObjectAttributes{}, 0));
     const auto writer = io::MakeFileWriter(io::kQvwFile, &context, "Quavermint Solo");
     ASSERT_TRUE(writer->SaveFile(context.GetSong(), root.path / "qv.qvw", 0, 77, true, nullptr));
     written = test::ReadFileBytes(root.path / "qv.qvw");

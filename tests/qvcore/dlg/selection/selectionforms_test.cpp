@@ -1,8 +1,7 @@
 // The Select, Edit Selected Notes and Edit Selected Lyrics forms without a window: their
 // pitch controls kept in step, their enabling and their checks.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -114,8 +113,8 @@ TEST_F(SelectFormTest, BeatTextsAreCheckedWhileTypingAndOnOk) {
     const char* text;
     bool typed;
     bool accepted;
-  } cases[] = {{"", true, true},       {"3", true, true},      {"3:2", true, true},
-               {"3:2:120", true, true}, {"3:", true, false},   {"3:2:1:0", false, false},
+  } cases[] = {{"", true, true},        {"3", true, true},   {"3:2", true, true},
+               {"3:2:120", true, true}, {"3:", true, false}, {"3:2:1:0", false, false},
                {"x", false, false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
@@ -201,13 +200,20 @@ TEST_F(EditSelectedFormTest, TheRecordShowsWhatTheNotesShare) {
   const struct {
     Box box;
     const char* shown;
-  } cases[] = {{Box::Beat, "[multiple]"},    {Box::Velocity, "[multiple]"},
-               {Box::Duration, "Crotchet"},  {Box::Patch, "Piano"},
-               {Box::Track, "Melody"},       {Box::Stave, "[multiple]"},
-               {Box::Channel, "1"},          {Box::Octave, "4"},
-               {Box::Note, "C"},             {Box::Midi, "60"},
-               {Box::Drum, "60"},            {Box::Accent, "None"},
-               {Box::Horizontal, "0.00"},    {Box::PlayStart, "0"}};
+  } cases[] = {{Box::Beat, "[multiple]"},
+               {Box::Velocity, "[multiple]"},
+               {Box::Duration, "Crotchet"},
+               {Box::Patch, "Piano"},
+               {Box::Track, "Melody"},
+               {Box::Stave, "[multiple]"},
+               {Box::Channel, "1"},
+               {Box::Octave, "4"},
+               {Box::Note, "C"},
+               {Box::Midi, "60"},
+               {Box::Drum, "60"},
+               {Box::Accent, "None"},
+               {Box::Horizontal, "0.00"},
+               {Box::PlayStart, "0"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.shown);
     EXPECT_EQ(args.boxes[row.box].selection, row.shown);
@@ -297,15 +303,12 @@ TEST_F(EditSelectedFormTest, TypedTextsAreCheckedByTheirValidators) {
     int id;
     const char* text;
     bool accepted;
-  } cases[] = {{EditSelectedForm::kBeat, "+1:-2", true},
-               {EditSelectedForm::kBeat, "[multiple]", true},
-               {EditSelectedForm::kBeat, "1::", false},
-               {EditSelectedForm::kVelocity, "-20", true},
-               {EditSelectedForm::kVelocity, "200", false},
-               {EditSelectedForm::kOctave, "+11", false},
-               {EditSelectedForm::kMidi, "128", true},
-               {EditSelectedForm::kDuration, "3840", true},
-               {EditSelectedForm::kDuration, "3841", false}};
+  } cases[] = {
+      {EditSelectedForm::kBeat, "+1:-2", true},    {EditSelectedForm::kBeat, "[multiple]", true},
+      {EditSelectedForm::kBeat, "1::", false},     {EditSelectedForm::kVelocity, "-20", true},
+      {EditSelectedForm::kVelocity, "200", false}, {EditSelectedForm::kOctave, "+11", false},
+      {EditSelectedForm::kMidi, "128", true},      {EditSelectedForm::kDuration, "3840", true},
+      {EditSelectedForm::kDuration, "3841", false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(fmt::format("{} {}", row.id, row.text));
     form.State().SetText(row.id, row.text);

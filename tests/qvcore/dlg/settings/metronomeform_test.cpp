@@ -1,3 +1,5 @@
+#include "qvcore/dlg/metronomeform.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/metronomeform.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "support/fakecontext.h"
@@ -50,8 +51,7 @@ class FakeSounds final : public IMetronomeSounds {
 class MetronomeFormTest : public ::testing::Test {
  protected:
   MetronomeFormTest() {
-    flags = std::make_unique<ControlFlags>(&context, &config,
-                                           [](const std::string&) { return 8; });
+    flags = std::make_unique<ControlFlags>(&context, &config, [](const std::string&) { return 8; });
     flags->doNotSaveConfig = true;
     flags->allMidiOutput = false;
     context.controlFlags = flags.get();

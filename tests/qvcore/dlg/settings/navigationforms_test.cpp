@@ -17,9 +17,9 @@ TEST(GotoTextTest, ParseAndFormatFollowTheTypedLetter) {
     const char* asBar;
   };
   const Case cases[] = {
-      {"", {true, ""}, "p", "b"},          {"b34", {false, "34"}, "p34", "b34"},
-      {"B7", {false, "7"}, "p7", "b7"},    {"p12", {true, "12"}, "p12", "b12"},
-      {"12", {true, "12"}, "p12", "b12"},  {"x5", {true, "5"}, "p5", "b5"},
+      {"", {true, ""}, "p", "b"},         {"b34", {false, "34"}, "p34", "b34"},
+      {"B7", {false, "7"}, "p7", "b7"},   {"p12", {true, "12"}, "p12", "b12"},
+      {"12", {true, "12"}, "p12", "b12"}, {"x5", {true, "5"}, "p5", "b5"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.text);

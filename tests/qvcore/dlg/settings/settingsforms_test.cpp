@@ -127,7 +127,8 @@ DeviceBox Box(std::vector<std::string> names, int selection) {
 class MidiDevicesFormTest : public ::testing::Test {
  protected:
   MidiDevicesFormTest() {
-    const std::vector<std::string> outputs{"microsoft midi mapper", "Microsoft MIDI Mapper", "Synth"};
+    const std::vector<std::string> outputs{"microsoft midi mapper", "Microsoft MIDI Mapper",
+                                           "Synth"};
     args.playerDevice = Box(outputs, 0);
     args.passThroughDevice = Box(outputs, 0);
     args.metronomeDevice = Box(outputs, 2);
@@ -145,8 +146,8 @@ TEST_F(MidiDevicesFormTest, AllOutputOnThePlayerDisablesTheOthersAndClosesWithou
   args.metronomeOnPlay = true;
   MidiDevicesForm form(args, system, &box);
   form.Open();
-  for (const int id : {MidiDevicesForm::kPassThrough, MidiDevicesForm::kMetronome,
-                       MidiDevicesForm::kNotePlayer})
+  for (const int id :
+       {MidiDevicesForm::kPassThrough, MidiDevicesForm::kMetronome, MidiDevicesForm::kNotePlayer})
     EXPECT_FALSE(form.State().Get(id).enabled) << id;
   EXPECT_FALSE(form.Accept());
   EXPECT_TRUE(box.texts.empty());
@@ -187,8 +188,9 @@ TEST_F(MidiDevicesFormTest, DefaultWithoutAnInputSaysSoAndStillChoosesTheOutput)
   MidiDevicesForm form(args, system, &box);
   form.Open();
   form.OnControl(MidiDevicesForm::kDefault, ControlEvent::Clicked);
-  EXPECT_EQ(box.texts, std::vector<std::string>{
-                           "No MIDI input devices were found. You may need to reconfigure your system"});
+  EXPECT_EQ(box.texts,
+            std::vector<std::string>{
+                "No MIDI input devices were found. You may need to reconfigure your system"});
   for (const int id : {MidiDevicesForm::kPlayer, MidiDevicesForm::kPassThrough,
                        MidiDevicesForm::kMetronome, MidiDevicesForm::kNotePlayer})
     EXPECT_EQ(form.State().Selection(id), 0) << id;

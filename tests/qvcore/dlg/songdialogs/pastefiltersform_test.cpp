@@ -1,12 +1,11 @@
+#include "qvcore/dlg/pastefiltersform.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-
-#include "qvcore/dlg/pastefiltersform.h"
 
 namespace qv::dlg {
 namespace {
@@ -190,8 +189,7 @@ TEST_F(PasteSpecialFormTest, RestoreBringsBackTheControllersTheSetOpenedWith) {
   SelectController(8);
   EXPECT_FALSE(State().IsChecked(F::kOn));
   ASSERT_EQ(form->Accept(), std::nullopt);
-  EXPECT_EQ(filters.at(Type::PasteSpecial).controlChanges,
-            Filter::Controllers().set(7).set(10));
+  EXPECT_EQ(filters.at(Type::PasteSpecial).controlChanges, Filter::Controllers().set(7).set(10));
 }
 
 TEST_F(PasteSpecialFormTest, SetFiltersKeepsTheEditsOfEverySetUntilOk) {

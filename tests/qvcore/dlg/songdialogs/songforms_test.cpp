@@ -247,9 +247,9 @@ class TransposeFormTest : public ::testing::Test {
   void Click(int radio) {
     const bool spelling = radio == TransposeForm::kSharp || radio == TransposeForm::kFlat;
     const bool second = radio == TransposeForm::kFlat || radio == TransposeForm::kDiatonic;
-    state.CheckRadio(form.Table().RadioGroup(spelling ? TransposeForm::kSharp
-                                                      : TransposeForm::kChromatic),
-                     second ? 1 : 0);
+    state.CheckRadio(
+        form.Table().RadioGroup(spelling ? TransposeForm::kSharp : TransposeForm::kChromatic),
+        second ? 1 : 0);
     form.OnControl(radio, ControlEvent::Clicked);
   }
   [[nodiscard]] std::string Key() const { return state.Text(TransposeForm::kKeys); }

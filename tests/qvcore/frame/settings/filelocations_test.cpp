@@ -127,8 +127,8 @@ TEST(PitchTextTest, SpellsWithoutKeyAndOctaveFromMiddleC) {
     int pitch;
     const char* name;
   };
-  for (const Case& row : {Case{60, "C4"}, Case{61, "CSharp4"}, Case{59, "B3"}, Case{21, "A0"},
-                          Case{127, "G9"}}) {
+  for (const Case& row :
+       {Case{60, "C4"}, Case{61, "CSharp4"}, Case{59, "B3"}, Case{21, "A0"}, Case{127, "G9"}}) {
     SCOPED_TRACE(row.pitch);
     EXPECT_EQ(FileLocations::PitchText(row.pitch, false), row.name);
     EXPECT_EQ(FileLocations::PitchText(row.pitch, true), std::to_string(row.pitch));

@@ -64,11 +64,15 @@ TEST_F(MidiImportCommandTest, TheDialogOpensOnTheStoredBitsAndOkWritesTheReaders
       {"stored 0", "FixStaves = 0", {false, true, Args::kLeaveAlone}, "0 false false false"},
       {"stored 5", "FixStaves = 5", {true, true, Args::kByAveragePitch}, "5 true false true"},
       {"stored 1", "FixStaves = 1", {true, true, Args::kLeaveAlone}, "1 true false false"},
-      {"nothing stored: what the reader does", "", {true, true, Args::kByTrackName},
+      {"nothing stored: what the reader does",
+       "",
+       {true, true, Args::kByTrackName},
        "3 true true false"},
-      {"reader keys only", "CreateStavePerTrack = false\nChangeClefIfBassInTrackName = false\n"
-                           "ChangeClefIfMoreLowNotesThanHigh = true",
-       {false, true, Args::kByAveragePitch}, "4 false false true"},
+      {"reader keys only",
+       "CreateStavePerTrack = false\nChangeClefIfBassInTrackName = false\n"
+       "ChangeClefIfMoreLowNotesThanHigh = true",
+       {false, true, Args::kByAveragePitch},
+       "4 false false true"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

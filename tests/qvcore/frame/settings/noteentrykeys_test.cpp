@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "qvcore/frame/commandrouter.h"
-#include "settingsservices.h"
 #include "qvcore/view/currenttoolproperties.h"
+#include "settingsservices.h"
 #include "support/fakecontext.h"
 #include "support/recordingnotifier.h"
 
@@ -81,8 +81,8 @@ TEST_F(NoteEntryKeysTest, NoteValueKeysSetTheirValueWhateverIsCurrent) {
     int key;
     int noteType;
   };
-  for (const Case& row : {Case{kBreve, 7}, Case{kMinim, 5}, Case{kCrotchet, 4},
-                          Case{kQuaver, 3}, Case{kSemiQuaver, 2}, Case{kBreve, 7}}) {
+  for (const Case& row : {Case{kBreve, 7}, Case{kMinim, 5}, Case{kCrotchet, 4}, Case{kQuaver, 3},
+                          Case{kSemiQuaver, 2}, Case{kBreve, 7}}) {
     SCOPED_TRACE(row.noteType);
     Press(row.key);
     EXPECT_EQ(properties.noteType, row.noteType);

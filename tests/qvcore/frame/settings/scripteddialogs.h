@@ -54,7 +54,9 @@ class ScriptedDialogs final : public INavigationDialogs,
   bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override {
     return midiImport.Run(args);
   }
-  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override { return display.Run(args); }
+  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override {
+    return display.Run(args);
+  }
   bool RunLayout(dlg::LayoutArgs& args) override { return layout.Run(args); }
   bool RunPageSetup(dlg::PageSetupArgs& args) override { return pageSetup.Run(args); }
   bool RunInformation(dlg::InformationArgs& args) override { return information.Run(args); }

@@ -9,8 +9,8 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/model/songfixture.h"
 #include "qvcore/model/pagesize.h"
+#include "qvcore/model/songfixture.h"
 #include "qvcore/model/songsettings.h"
 #include "settingsservices.h"
 #include "support/fakepagewindow.h"
@@ -76,8 +76,9 @@ TEST_F(SettingsCommandsTest, MidiEventsOpenAsTheirChoiceAndStoreBack) {
     int number;
     int afterOk;
   };
-  for (const Case& row : {Case{-1, false, 0, 0, -1}, Case{0, true, 1, 0, 1}, Case{64, true, 1, 64, 64},
-                          Case{128, true, 0, 0, 128}, Case{500, true, 0, 0, 128}}) {
+  for (const Case& row :
+       {Case{-1, false, 0, 0, -1}, Case{0, true, 1, 0, 1}, Case{64, true, 1, 64, 64},
+        Case{128, true, 0, 0, 128}, Case{500, true, 0, 0, 128}}) {
     SCOPED_TRACE(row.stored);
     display.midiEvents = row.stored;
     dialogs.display.AcceptAsShown();
@@ -100,7 +101,8 @@ TEST_F(SettingsCommandsTest, BarNumbersKeepTheIntervalWithinRangeAndTheCustomTex
     int storedType;
     int storedInterval;
   };
-  for (const Case& row : {Case{3, 1, 3, 2}, Case{3, 5000, 3, 999}, Case{4, 12, 4, 999}, Case{9, 12, 0, 999}}) {
+  for (const Case& row :
+       {Case{3, 1, 3, 2}, Case{3, 5000, 3, 999}, Case{4, 12, 4, 999}, Case{9, 12, 0, 999}}) {
     SCOPED_TRACE(row.type);
     dialogs.display.script = [&row](dlg::DisplayPreferencesArgs& args) {
       args.barNumberType = row.type;
@@ -168,7 +170,11 @@ TEST_F(SettingsCommandsTest, LayoutRefusesBadNumbersBeforeAnySetterRuns) {
     std::function<void(dlg::LayoutArgs&)> edit;
   };
   const Case cases[] = {
-      {"unreadable factor", [](dlg::LayoutArgs& a) { a.divisionFactors[0] = "1/4"; a.divisionFactorIndex = 0; }},
+      {"unreadable factor",
+       [](dlg::LayoutArgs& a) {
+         a.divisionFactors[0] = "1/4";
+         a.divisionFactorIndex = 0;
+       }},
       {"no factor chosen", [](dlg::LayoutArgs& a) { a.divisionFactorIndex = -1; }},
       {"zero width", [](dlg::LayoutArgs& a) { a.widthFactor = 0; }},
       {"negative stave size", [](dlg::LayoutArgs& a) { a.staveSizeStep = -3; }},
@@ -200,7 +206,8 @@ TEST_F(SettingsCommandsTest, PageSetupShowsHundredthsAndKeepsTheExactPageUnits) 
   pageSize->SetMargins({1001, 1000, 999, 1000});
   dialogs.pageSetup.AcceptAsShown();
   Run(kPageSetup);
-  EXPECT_EQ(dialogs.pageSetup.shown.back(), (dlg::PageSetupArgs{21002, 29700, 2002, 2000, 1998, 2000}));
+  EXPECT_EQ(dialogs.pageSetup.shown.back(),
+            (dlg::PageSetupArgs{21002, 29700, 2002, 2000, 1998, 2000}));
   EXPECT_EQ(pageSize->GetPaperSize(), (geom::Size<int>{10501, 14850}));
   EXPECT_EQ(pageSize->GetMargins(), (geom::Rect<int>{1001, 1000, 999, 1000}));
   EXPECT_TRUE(displayList.needsRebuild);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fakepageview.h"
-#include "qvcore/frame/settingsnavigationcommands.h"
 #include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/frame/settingsnavigationcommands.h"
 #include "scripteddialogs.h"
 
 namespace qv::test {
@@ -19,8 +19,17 @@ struct SettingsFakes {
   int recentFileRefreshes = 0;
 
   SettingsNavigationServices Services(IQVContext& context, INotifier& notifier) {
-    return {&context, &notifier, &view, &messageBox, nullptr, &dialogs, &dialogs, &dialogs,
-            &dialogs, &dialogs, [this](int command) { postedToOrnaments.push_back(command); },
+    return {&context,
+            &notifier,
+            &view,
+            &messageBox,
+            nullptr,
+            &dialogs,
+            &dialogs,
+            &dialogs,
+            &dialogs,
+            &dialogs,
+            [this](int command) { postedToOrnaments.push_back(command); },
             [this] { ++recentFileRefreshes; }};
   }
 };

@@ -39,8 +39,9 @@ class UserPreferencesTest : public ModelFixture {
     Run();
   }
   [[nodiscard]] int ImportantChanges() const {
-    return static_cast<int>(std::ranges::count_if(
-        notifier.topics, [](const auto& topic) { return topic.first == "Config.ImportantChange"; }));
+    return static_cast<int>(std::ranges::count_if(notifier.topics, [](const auto& topic) {
+      return topic.first == "Config.ImportantChange";
+    }));
   }
 
   std::shared_ptr<Config> config = std::make_shared<Config>(nullptr);
@@ -74,7 +75,8 @@ TEST_F(UserPreferencesTest, UnitsAreStoredAsTheirDecimalFactor) {
     double factor;
     const char* name;
   };
-  for (const Case& row : {Case{2, 1270.0, "inches"}, Case{3, 211.6667, "picas"}, Case{0, 50.0, "mm"}}) {
+  for (const Case& row :
+       {Case{2, 1270.0, "inches"}, Case{3, 211.6667, "picas"}, Case{0, 50.0, "mm"}}) {
     SCOPED_TRACE(row.name);
     RunWith([&row](Args& args) { args.unitTypeIndex = row.index; });
     EXPECT_EQ(context.activeUnitsToQvUnits, row.factor);

@@ -12,8 +12,8 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
-#include "qvcore/symbols/ipagetext.h"
 #include "qvcore/model/songfixture.h"
+#include "qvcore/symbols/ipagetext.h"
 #include "settingsservices.h"
 #include "support/fakepagewindow.h"
 
@@ -110,9 +110,10 @@ TEST_F(ViewNavigationTest, NextAndPreviousPageStayWithinOneAndThePageLimit) {
     int from;
     int to;
   };
-  for (const Case& row : {Case{"next", kNextPage, 3, 4}, Case{"next at the limit", kNextPage, 199, 199},
-                          Case{"previous", kPreviousPage, 3, 2},
-                          Case{"previous at the first", kPreviousPage, 1, 1}}) {
+  for (const Case& row :
+       {Case{"next", kNextPage, 3, 4}, Case{"next at the limit", kNextPage, 199, 199},
+        Case{"previous", kPreviousPage, 3, 2},
+        Case{"previous at the first", kPreviousPage, 1, 1}}) {
     SCOPED_TRACE(row.name);
     ShowPage(row.from);
     Run(row.command);

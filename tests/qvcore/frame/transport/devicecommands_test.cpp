@@ -15,8 +15,8 @@ constexpr int kResetDevices = 462;
 class DeviceCommandsTest : public TransportFixture {
  protected:
   void AddTimeSig(int numerator, int denominator) {
-    auto timeSig = std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0,
-                                             numerator, denominator, false);
+    auto timeSig = std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, numerator,
+                                             denominator, false);
     song->GetGlobalsList().insert({timeSig->GetOrderKey(), timeSig});
   }
 };

@@ -46,8 +46,9 @@ TEST_F(ModeCommandsTest, SpacingStepsByTenWithinFiftyAndTwoHundred) {
     bool refreshed;
   };
   auto commands = MakeCommands();
-  for (const Row& row : {Row{190, kIncreaseSpacing, 200, true}, Row{200, kIncreaseSpacing, 200, false},
-                         Row{60, kDecreaseSpacing, 50, true}, Row{50, kDecreaseSpacing, 50, false}}) {
+  for (const Row& row :
+       {Row{190, kIncreaseSpacing, 200, true}, Row{200, kIncreaseSpacing, 200, false},
+        Row{60, kDecreaseSpacing, 50, true}, Row{50, kDecreaseSpacing, 50, false}}) {
     SCOPED_TRACE(row.before);
     context.widthFactor = row.before;
     displayList.needsRebuild = false;

@@ -18,7 +18,8 @@ namespace {
 class RemoteMessageParserTest : public TransportFixture {
  protected:
   RemoteMessageParserTest() {
-    connection = parser.Connect([this](const RemoteMessage& message) { received.push_back(message); });
+    connection =
+        parser.Connect([this](const RemoteMessage& message) { received.push_back(message); });
   }
   // What the texts post, once the window thread has run.
   std::vector<RemoteMessage> Parse(const std::string& text) {

@@ -1,7 +1,8 @@
 #include "qvcore/io/filefactory.h"
-#include "qvcore/io/jsonwriter.h"
 
 #include <gtest/gtest.h>
+
+#include "qvcore/io/jsonwriter.h"
 
 namespace qv::io {
 namespace {
@@ -25,7 +26,9 @@ TEST(FileFactoryTest, ThereIsAReaderForScoresAndMidiAndAWriterForEveryKind) {
     EXPECT_NE(writer, nullptr) << kind;
     EXPECT_EQ(std::dynamic_pointer_cast<JsonWriter>(writer), nullptr) << kind;
   }
-  EXPECT_NE(std::dynamic_pointer_cast<JsonWriter>(MakeFileWriter(kJsonFile, nullptr, "Quavermint Solo")), nullptr);
+  EXPECT_NE(
+      std::dynamic_pointer_cast<JsonWriter>(MakeFileWriter(kJsonFile, nullptr, "Quavermint Solo")),
+      nullptr);
 }
 
 }  // namespace

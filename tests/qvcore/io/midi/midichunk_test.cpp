@@ -89,13 +89,12 @@ TEST(MidiChunkTest, VariableLengthQuantitiesAsTheFormatHasThem) {
 
 TEST(MidiChunkTest, ReadsRunningStatusMetaAndSysExEvents) {
   Bytes file = Header(0, 1);
-  AddChunk(file, {0x00, 60, 100,                    // no status yet: read as 0x90
-                  0x10, 0xC3, 5,                    // program change, one data byte
-                  0x00, 7,                          // running status 0xC3
-                  0x00, 0xFF, 0x03, 0x02, 'A', 'b', // track name
-                  0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7,
-                  0x00, 0xFF, 0x2F, 0x00,
-                  0x00, 0x90, 1, 1});               // after End of Track: not read
+  AddChunk(file, {0x00, 60,   100,                    // no status yet: read as 0x90
+                  0x10, 0xC3, 5,                      // program change, one data byte
+                  0x00, 7,                            // running status 0xC3
+                  0x00, 0xFF, 0x03, 0x02, 'A',  'b',  // track name
+                  0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x00,
+                  0xFF, 0x2F, 0x00, 0x00, 0x90, 1,    1});  // after End of Track: not read
   const auto read = ReadAll(file);
   ASSERT_FALSE(read.error);
   ASSERT_EQ(read.events.size(), 6u);
@@ -120,15 +119,22 @@ TEST(MidiChunkTest, MalformedTracksEndWithAnErrorAfterWhatWasRead) {
     std::size_t eventsRead;
     std::int32_t code;
   } rows[] = {
-      {"running status after a meta event", {0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x00, 0x00, 61, 1}, 2,
+      {"running status after a meta event",
+       {0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x00, 0x00, 61, 1},
+       2,
        MidiFileBlock::kTruncated},
-      {"running status after sysex", {0x00, 0x90, 60, 1, 0x00, 0xF0, 0x01, 0xF7, 0x00, 61, 1}, 2,
+      {"running status after sysex",
+       {0x00, 0x90, 60, 1, 0x00, 0xF0, 0x01, 0xF7, 0x00, 61, 1},
+       2,
        MidiFileBlock::kTruncated},
       {"delta cut short", {0x00, 0x90, 60, 1, 0x81}, 1, MidiFileBlock::kTruncated},
       {"data bytes cut short", {0x00, 0x90, 60}, 0, MidiFileBlock::kTruncated},
       {"meta length beyond the chunk", {0x00, 0xFF, 0x05, 0x10, 'a'}, 0, MidiFileBlock::kTruncated},
       {"huge sysex length", {0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F}, 0, MidiFileBlock::kTruncated},
-      {"five-byte quantity", {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1}, 0, MidiFileBlock::kTooLarge},
+      {"five-byte quantity",
+       {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1},
+       0,
+       MidiFileBlock::kTooLarge},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -144,7 +150,7 @@ TEST(MidiChunkTest, MalformedTracksEndWithAnErrorAfterWhatWasRead) {
 TEST(MidiChunkTest, IllegalStatusBytesArePassedOverWithTheirData) {
   Bytes file = Header(0, 1);
   AddChunk(file, {0x00, 0x90, 60, 1, 0x00, 0xF8, 0x00, 62, 1,  // real time keeps running status
-                  0x00, 0xF2, 1, 2, 0x00, 0x90, 64, 1, 0x00, 0xF1, 9, 0x00, 0x80, 64, 0});
+                  0x00, 0xF2, 1,  2, 0x00, 0x90, 64,   1,  0x00, 0xF1, 9, 0x00, 0x80, 64, 0});
   const auto read = ReadAll(file);
   ASSERT_FALSE(read.error) << read.error->description;
   std::vector<int> keys;
@@ -195,7 +201,8 @@ TEST(MidiChunkTest, RiffWrapperIsOpenedToItsMidiFile) {
   AddChunk(midi, {0x00, 0x90, 60, 1});
   Bytes riff{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a'};
   const auto size = static_cast<std::uint32_t>(midi.size());
-  for (int shift = 0; shift < 32; shift += 8) riff.push_back(static_cast<std::uint8_t>(size >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    riff.push_back(static_cast<std::uint8_t>(size >> shift));
   riff.insert(riff.end(), midi.begin(), midi.end());
   EXPECT_EQ(ReadAll(riff).events.size(), 1u);
 }
@@ -212,10 +219,10 @@ TEST(MidiChunkTest, WritesRunningStatusAndPatchesLengths) {
   const Bytes on{0x90, 60, 100};
   const Bytes data{61, 90};
   const Bytes sysex{0x43, 0xF7};
-  ASSERT_TRUE(track.WriteShort(0, data));   // first event: running status byte emitted
-  ASSERT_TRUE(track.WriteShort(0, on));     // same status: dropped
+  ASSERT_TRUE(track.WriteShort(0, data));  // first event: running status byte emitted
+  ASSERT_TRUE(track.WriteShort(0, on));    // same status: dropped
   ASSERT_TRUE(track.WriteMeta(0x01, 0, Bytes{'x'}));
-  ASSERT_TRUE(track.WriteShort(0, on));     // after a meta event: status again
+  ASSERT_TRUE(track.WriteShort(0, on));  // after a meta event: status again
   ASSERT_TRUE(track.WriteSysEx(0xF0, 0x80, sysex));
   ASSERT_TRUE(track.WriteShort(0, on));
   ASSERT_TRUE(track.Finish());
@@ -225,8 +232,8 @@ TEST(MidiChunkTest, WritesRunningStatusAndPatchesLengths) {
   std::ifstream in(path, std::ios::binary);
   const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
   Bytes expected = Header(1, 1, 240);
-  AddChunk(expected, {0x00, 0x90, 61, 90, 0x00, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x00,
-                      0x90, 60, 100, 0x81, 0x00, 0xF0, 0x02, 0x43, 0xF7, 0x00, 0x90, 60, 100});
+  AddChunk(expected, {0x00, 0x90, 61,  90,   0x00, 60,   100,  0x00, 0xFF, 0x01, 0x01, 'x', 0x00,
+                      0x90, 60,   100, 0x81, 0x00, 0xF0, 0x02, 0x43, 0xF7, 0x00, 0x90, 60,  100});
   EXPECT_EQ(bytes, expected);
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left behind";

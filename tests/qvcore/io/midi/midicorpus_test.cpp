@@ -28,8 +28,8 @@ std::vector<fs::path> MidiFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" || extension == ".rmi" ||
-                                     extension == ".kar")) {
+    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
+                                    extension == ".rmi" || extension == ".kar")) {
       files.push_back(entry.path());
     }
   }
@@ -41,18 +41,20 @@ std::vector<fs::path> MidiFiles(const fs::path& folder) {
 // are later ended (note-off or velocity 0) in the same track chunk. Written apart from the reader.
 std::size_t CountEndedNotes(Bytes bytes) {
   if (bytes.size() > 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF")) {
-    const auto at = std::search(bytes.begin(), bytes.end(), std::begin("MThd"), std::begin("MThd") + 4);
+    const auto at =
+        std::search(bytes.begin(), bytes.end(), std::begin("MThd"), std::begin("MThd") + 4);
     bytes.erase(bytes.begin(), at);
   }
   auto u32 = [&](std::size_t at) {
-    return (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) | (std::size_t{bytes[at + 2]} << 8) |
-           bytes[at + 3];
+    return (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+           (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
   };
   if (bytes.size() < 14) return 0;
   std::size_t count = 0;
   std::size_t at = 8 + u32(4);
   while (at + 8 <= bytes.size()) {
-    const bool track = std::equal(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4, "MTrk");
+    const bool track = std::equal(bytes.begin() + static_cast<long>(at),
+                                  bytes.begin() + static_cast<long>(at) + 4, "MTrk");
     const std::size_t end = std::min(bytes.size(), at + 8 + u32(at + 4));
     std::size_t p = at + 8;
     std::map<int, int> open;
@@ -117,8 +119,8 @@ TEST_F(MidiCorpusTest, EveryLegalFileImportsWithItsNotes) {
     const auto notes = counts.contains("Note") ? counts.at("Note") : 0;
     EXPECT_TRUE(ok) << path;
     if (!ok || notes != expected) {
-      mismatches.push_back(fmt::format("{}: {} notes imported, {} in the file", fs::relative(path, TestData()).string(),
-                                       notes, expected));
+      mismatches.push_back(fmt::format("{}: {} notes imported, {} in the file",
+                                       fs::relative(path, TestData()).string(), notes, expected));
     }
   }
   for (const auto& line : mismatches) std::cout << "  exception: " << line << "\n";

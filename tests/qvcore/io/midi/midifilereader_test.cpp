@@ -46,8 +46,9 @@ class MidiFileReaderTest : public MidiReaderFixture {};
 
 TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes) {
   LoadConfig("[MidiFile]\nDeleteEmptyTracks = false\nDeleteEmptyStaves = false\n");
-  const Bytes events = Join({Meta(0x03, "Song ; Writer"), Bytes{0x00, 0x90, 60, 100, 0x00, 0x99, 36, 90, 0x78, 0x80,
-                                                               60, 0, 0x00, 0x89, 36, 0, 0x00, 0xC9, 5, 0x00, 0xC9, 7},
+  const Bytes events = Join({Meta(0x03, "Song ; Writer"),
+                             Bytes{0x00, 0x90, 60,   100, 0x00, 0x99, 36,   90, 0x78, 0x80, 60,
+                                   0,    0x00, 0x89, 36,  0,    0x00, 0xC9, 5,  0x00, 0xC9, 7},
                              Meta(0x2F, "")});
   const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
@@ -60,20 +61,24 @@ TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes
   EXPECT_EQ(song->GetTracks()[9]->GetChannel(), 9);
   EXPECT_EQ(song->GetTracks()[3]->GetChannel(), 3);  // unused slots take their own channel
   EXPECT_EQ(song->GetTracks()[9]->GetColour(), 9u);  // two slots sound: one colour each
-  EXPECT_EQ(song->GetTracks()[9]->GetPatch(), 0);    // its notes' program: the changes come after them
+  EXPECT_EQ(song->GetTracks()[9]->GetPatch(),
+            0);  // its notes' program: the changes come after them
   EXPECT_EQ(counts.at("Note"), 2u);
   EXPECT_EQ(counts.at("Track"), 16u);
   EXPECT_EQ(counts.at("Stave"), 16u);
 }
 
 TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
-  const Bytes conductor = Join({Meta(0x03, "Conductor"), Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
-                                Bytes{0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01}});
-  const Bytes three = {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0x90, 62, 100, 0x10, 0x80, 62, 0,
-                       0x00, 0x90, 64, 100, 0x10, 0x80, 64, 0};
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
+  const Bytes conductor =
+      Join({Meta(0x03, "Conductor"), Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
+            Bytes{0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01}});
+  const Bytes three = {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0,   0x00, 0x90, 62, 100,
+                       0x10, 0x80, 62, 0,   0x00, 0x90, 64, 100, 0x10, 0x80, 64, 0};
+  const auto [song, counts, ok] =
+      Load(MidiFileOf(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
   ASSERT_TRUE(ok);
-  ASSERT_EQ(song->GetTracks().size(), 1u) << "a track of three notes is kept, the silent conductor goes";
+  ASSERT_EQ(song->GetTracks().size(), 1u)
+      << "a track of three notes is kept, the silent conductor goes";
   ASSERT_EQ(song->GetStaves().size(), 1u);
   EXPECT_EQ(song->GetStaves()[0]->GetStaveNumber(), 0);
   EXPECT_EQ(song->GetTracks()[0]->GetName(), "Bass line");
@@ -97,7 +102,8 @@ TEST_F(MidiFileReaderTest, KeyIndexFromSharpsAndFlats) {
   } rows[] = {{-7, 1}, {0, 8}, {7, 15}, {-8, 1}, {-2, 6}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.sf);
-    EXPECT_EQ(MidiFileReader::KeySigFromMeta(static_cast<std::int8_t>(row.sf), 0).first, row.keyIndex);
+    EXPECT_EQ(MidiFileReader::KeySigFromMeta(static_cast<std::int8_t>(row.sf), 0).first,
+              row.keyIndex);
   }
   EXPECT_TRUE(MidiFileReader::KeySigFromMeta(0, 1).second);
 }
@@ -115,7 +121,8 @@ TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
 }
 
 TEST_F(MidiFileReaderTest, VolumeAtTheStartSetsTheTrackAndLaterMakesAnEvent) {
-  const Bytes events = {0x00, 0xB0, 7, 100, 0x01, 0xB0, 7, 90, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0};
+  const Bytes events = {0x00, 0xB0, 7,  100, 0x01, 0xB0, 7,  90,
+                        0x00, 0x90, 60, 1,   0x01, 0x80, 60, 0};
   const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(song->GetTracks()[0]->GetVelocity(), 100);
@@ -128,11 +135,11 @@ TEST_F(MidiFileReaderTest, VolumeAtTheStartSetsTheTrackAndLaterMakesAnEvent) {
 }
 
 TEST_F(MidiFileReaderTest, MalformedMetaEventsAreSkippedAndReported) {
-  const Bytes events = Join({Bytes{0x00, 0xFF, 0x51, 0x03, 0, 0, 0},       // tempo 0
-                             Bytes{0x00, 0xFF, 0x51, 0x01, 0x07},          // too short
-                             Bytes{0x00, 0xFF, 0x58, 0x01, 6},             // too short
-                             Bytes{0x00, 0xFF, 0x59, 0x00},                // too short
-                             Bytes{0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8},   // 6/8
+  const Bytes events = Join({Bytes{0x00, 0xFF, 0x51, 0x03, 0, 0, 0},      // tempo 0
+                             Bytes{0x00, 0xFF, 0x51, 0x01, 0x07},         // too short
+                             Bytes{0x00, 0xFF, 0x58, 0x01, 6},            // too short
+                             Bytes{0x00, 0xFF, 0x59, 0x00},               // too short
+                             Bytes{0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8},  // 6/8
                              Bytes{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}});
   const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
   ASSERT_TRUE(ok);
@@ -161,7 +168,8 @@ TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
     EXPECT_FALSE(song);
   }
   // A time-code division (25 frames of 40 ticks) is taken at 120 beats per minute: 500 a crotchet.
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
+  const auto [song, counts, ok] =
+      Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
   ASSERT_TRUE(ok);
   EXPECT_EQ(All<Note>(song->GetNoteList())[0]->GetDuration(), 240);
 }
@@ -180,8 +188,8 @@ TEST_F(MidiFileReaderTest, BassClefsByNameAndByAveragePitch) {
   EXPECT_EQ(clefs, (std::vector<int>{1, 0}));
 
   LoadConfig("");
-  const auto [named, namedCounts, namedOk] =
-      Load(MidiFileOf(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
+  const auto [named, namedCounts, namedOk] = Load(
+      MidiFileOf(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
   ASSERT_TRUE(namedOk);
   ASSERT_EQ(named->GetStaves().size(), 1u);
   EXPECT_EQ(All<Clef>(named->GetKeySigList())[0]->GetClefType(), 1);
@@ -191,8 +199,8 @@ TEST_F(MidiFileReaderTest, FilterKeepsOutWhatItExcludes) {
   Filter filter;
   filter.flags.reset(static_cast<std::size_t>(FilterBit::NoteOnOff));
   filter.flags.reset(static_cast<std::size_t>(FilterBit::Tempo));
-  const Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0,
-                        0x00, 0xE0, 0, 64};
+  const Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,
+                        1,    0x01, 0x80, 60,   0,    0x00, 0xE0, 0,    64};
   const auto [song, counts, ok] = Load(MidiFileOf(1, {events}), 0, &filter);
   ASSERT_TRUE(ok);
   EXPECT_FALSE(counts.contains("Note"));
@@ -219,8 +227,9 @@ TEST_F(MidiFileReaderTest, LyricMarkerAndCuePointTextsBecomeLyricsUnderTheFirstS
   const Row rows[] = {{"Hel", 0, 24}, {"Verse", 0, 19}, {"Cue", 120, 13}, {"lo", 120, 24}};
   for (std::size_t index = 0; index < 4; ++index) {
     SCOPED_TRACE(rows[index].text);
-    const auto found = std::find_if(lyrics.begin(), lyrics.end(),
-                                    [&](const auto& lyric) { return lyric->GetText() == rows[index].text; });
+    const auto found = std::find_if(lyrics.begin(), lyrics.end(), [&](const auto& lyric) {
+      return lyric->GetText() == rows[index].text;
+    });
     ASSERT_NE(found, lyrics.end());
     EXPECT_EQ((*found)->GetTick(), rows[index].tick);
     EXPECT_EQ((*found)->GetPitch(), rows[index].pitch);

@@ -37,8 +37,10 @@ std::vector<NoteRow> NoteRows(const ISong& song) {
   for (const auto& [key, object] : song.GetNoteList()) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note) continue;
-    const int channel = note->GetChannel() == 255 ? note->GetTrack()->GetChannel() : note->GetChannel();
-    rows.emplace_back(note->GetTick(), note->GetMidiPitch(), note->GetDuration(), note->GetVelocity(), channel);
+    const int channel =
+        note->GetChannel() == 255 ? note->GetTrack()->GetChannel() : note->GetChannel();
+    rows.emplace_back(note->GetTick(), note->GetMidiPitch(), note->GetDuration(),
+                      note->GetVelocity(), channel);
   }
   std::sort(rows.begin(), rows.end());
   return rows;
@@ -62,9 +64,10 @@ TEST_F(MidiFileWriterTest, ExportThenImportKeepsEveryNote) {
   // Two parts of a format-0 file on channels 0 and 9 with a key change, a sharp that holds for
   // its bar, and notes ending where the next start.
   const Bytes events = {0x00, 0xFF, 0x59, 0x02, 0x02, 0x00,  // D major
-                        0x00, 0x90, 66, 100, 0x00, 0x99, 36, 80, 0x81, 0x70, 0x80, 66, 0, 0x00, 0x90, 65, 90,
-                        0x00, 0x89, 36, 0,   0x60, 0x80, 65, 0, 0x00, 0x90, 61, 70, 0x83, 0x60, 0x90, 61, 0,
-                        0x00, 0x90, 127, 1,  0x01, 0x80, 127, 0};
+                        0x00, 0x90, 66,   100,  0x00, 0x99, 36,   80,   0x81, 0x70, 0x80,
+                        66,   0,    0x00, 0x90, 65,   90,   0x00, 0x89, 36,   0,    0x60,
+                        0x80, 65,   0,    0x00, 0x90, 61,   70,   0x83, 0x60, 0x90, 61,
+                        0,    0x00, 0x90, 127,  1,    0x01, 0x80, 127,  0};
   const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   const auto path = folder / "roundtrip.mid";
@@ -112,8 +115,9 @@ TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
   const fs::path data = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi";
   if (!fs::exists(data)) GTEST_SKIP() << "no MIDI test data";
   LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
-  for (const char* name : {"music21/test13.mid", "note-seq/melody.mid", "tonejs-midi/bach/bwv-846.mid",
-                           "pretty-midi/example.mid", "note-seq/english3.mid"}) {
+  for (const char* name :
+       {"music21/test13.mid", "note-seq/melody.mid", "tonejs-midi/bach/bwv-846.mid",
+        "pretty-midi/example.mid", "note-seq/english3.mid"}) {
     SCOPED_TRACE(name);
     if (!fs::exists(data / name)) continue;
     const auto [song, counts, ok] = reader.LoadFile(data / name, Factory(), 0, 0, false, nullptr);
@@ -125,8 +129,9 @@ TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
     ASSERT_EQ(after.size(), before.size());
     const auto differs = std::mismatch(after.begin(), after.end(), before.begin());
     EXPECT_TRUE(differs.first == after.end())
-        << "first difference at note " << (differs.first - after.begin()) << ": key " << std::get<1>(*differs.first)
-        << " for " << std::get<1>(*differs.second) << " at " << std::get<0>(*differs.second);
+        << "first difference at note " << (differs.first - after.begin()) << ": key "
+        << std::get<1>(*differs.first) << " for " << std::get<1>(*differs.second) << " at "
+        << std::get<0>(*differs.second);
   }
 }
 
@@ -140,7 +145,8 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
   } rows[] = {{1, {{0, 60, 0, 100, 480}}}, {3, {{0, 60, 0, 100, 240}, {243, 60, 0, 100, 240}}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.gap));
-    const Bytes events = {0x00, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0, row.gap, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0};
+    const Bytes events = {0x00,    0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0,
+                          row.gap, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0};
     auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
     ASSERT_TRUE(ok);
     std::vector<std::shared_ptr<Note>> notes;
@@ -158,9 +164,10 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
 TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
   // Format 1: a conductor with a key signature and a time signature at tick 0 and tempo 120, then
   // a track with a system-exclusive event and one note.
-  const Bytes conductor = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8,
-                           0x00, 0xFF, 0x59, 0x02, 0x01, 0x00};
-  const Bytes music = {0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0x93, 60, 100, 0x81, 0x70, 0x83, 60, 64};
+  const Bytes conductor = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04,
+                           3,    2,    24,   8,    0x00, 0xFF, 0x59, 0x02, 0x01, 0x00};
+  const Bytes music = {0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0x93,
+                       60,   100,  0x81, 0x70, 0x83, 60,   64};
   auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, music}));
   ASSERT_TRUE(ok);
   context.SetSongTitle("T");
@@ -169,24 +176,28 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
   const Bytes expected = MidiFileOf(
       1,
-      {{0x00, 0xFF, 0x02, 0x01, 0x00,                               // empty copyright: a zero byte
-        0x00, 0xFF, 0x03, 0x06, 'T', ' ', ';', ' ', 'C', 0x00,      // title ; composer
-        0x00, 0xFF, 0x59, 0x02, 0x01, 0x00,                         // key before time and tempo
-        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00},
-       {0x00, 0xFF, 0x03, 0x09, 't', 'r', 'a', 'c', 'k', '_', '1', '_', '0',  // the track's name
-        0x00, 0xFF, 0x04, 0x00,                                     // instrument
-        0x00, 0xC3, 0x00, 0x00, 0xB3, 7, 127,                       // program, volume
-        0x00, 0xF0, 0x04, 0x43, 0x10, 0x4C, 0xF7,                   // F7 appended
-        0x00, 0x93, 60, 100, 0x81, 0x70, 0x83, 60, 100,             // the channel has its program
+      {{0x00, 0xFF, 0x02, 0x01, 0x00,                                // empty copyright: a zero byte
+        0x00, 0xFF, 0x03, 0x06, 'T',  ' ',  ';',  ' ',  'C',  0x00,  // title ; composer
+        0x00, 0xFF, 0x59, 0x02, 0x01, 0x00,                          // key before time and tempo
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58,
+        0x04, 3,    2,    24,   8,    0x00, 0xFF, 0x2F, 0x00},
+       {0x00, 0xFF, 0x03, 0x09, 't',  'r',  'a',  'c', 'k', '_', '1', '_', '0',  // the track's name
+        0x00, 0xFF, 0x04, 0x00,                                                  // instrument
+        0x00, 0xC3, 0x00, 0x00, 0xB3, 7,    127,                                 // program, volume
+        0x00, 0xF0, 0x04, 0x43, 0x10, 0x4C, 0xF7,                                // F7 appended
+        0x00, 0x93, 60,   100,  0x81, 0x70, 0x83, 60,  100,  // the channel has its program
         0x00, 0xFF, 0x2F, 0x00}},
       240);
   const Bytes written = ReadBytes(path);
-  const auto differs = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
-  EXPECT_EQ(written, expected) << "first difference at offset " << (differs.first - written.begin());
+  const auto differs =
+      std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  EXPECT_EQ(written, expected) << "first difference at offset "
+                               << (differs.first - written.begin());
 }
 
 TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
-  const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0, 0x00, 0x90, 60, 1, 0x00, 0x90, 64, 1, 0x01, 0x80, 64, 0, 0x00, 0x80, 60, 0};
+  const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0, 0x00, 0x90, 60, 1,
+                      0x00, 0x90, 64, 1, 0x01, 0x80, 64, 0, 0x00, 0x80, 60, 0};
   auto [song, counts, ok] = Load(MidiFileOf(1, {note, note, note}));
   ASSERT_TRUE(ok);
   ASSERT_EQ(song->GetTracks().size(), 3u);
@@ -213,8 +224,8 @@ TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
 }
 
 TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
-  const Bytes events = {0x00, 0x90, 60, 100, 0x00, 0xFF, 0x05, 0x02, 'l', 'a',
-                        0x78, 0xFF, 0x05, 0x03, 'l', 'o', 'o', 0x78, 0x80, 60, 0};
+  const Bytes events = {0x00, 0x90, 60,   100, 0x00, 0xFF, 0x05, 0x02, 'l', 'a', 0x78,
+                        0xFF, 0x05, 0x03, 'l', 'o',  'o',  0x78, 0x80, 60,  0};
   const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
   ASSERT_TRUE(ok);
   const auto path = folder / "lyrics.mid";
@@ -228,7 +239,8 @@ TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   ASSERT_TRUE(againOk);
   std::vector<std::pair<Tick, std::string>> texts;
   for (const auto& [key, object] : again->GetNoteList()) {
-    if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object)) texts.emplace_back(lyric->GetTick(), lyric->GetText());
+    if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object))
+      texts.emplace_back(lyric->GetTick(), lyric->GetText());
   }
   EXPECT_EQ(texts, (std::vector<std::pair<Tick, std::string>>{{0, "la"}, {120, "loo"}}));
 

@@ -41,7 +41,8 @@ struct ChannelStart {
 
 // The player's messages for the whole song: the track set-up, then every playable object of
 // the note list in order, sorted by time as the player sends them.
-inline std::vector<EventProxy> PlayerBlock(IQVContext& context, const std::shared_ptr<ISong>& song) {
+inline std::vector<EventProxy> PlayerBlock(IQVContext& context,
+                                           const std::shared_ptr<ISong>& song) {
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
   EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
   auto block = factory.WriteTrackSetup(nullptr);
@@ -85,7 +86,8 @@ class MiniReader {
   Reading Read() {
     const std::vector<std::uint8_t> riff{'R', 'I', 'F', 'F'};
     const std::vector<std::uint8_t> header{'M', 'T', 'h', 'd'};
-    if (std::equal(riff.begin(), riff.end(), bytes_.begin(), bytes_.begin() + std::min<long>(4, Size()))) {
+    if (std::equal(riff.begin(), riff.end(), bytes_.begin(),
+                   bytes_.begin() + std::min<long>(4, Size()))) {
       const auto at = std::search(bytes_.begin(), bytes_.end(), header.begin(), header.end());
       bytes_.erase(bytes_.begin(), at);
     }
@@ -97,7 +99,8 @@ class MiniReader {
     std::size_t chunk = 0;
     for (long at = 8 + U32(4); at + 8 <= Size(); ++chunk) {
       const long end = std::min(Size(), at + 8 + U32(at + 4));
-      if (bytes_[at] == 'M' && bytes_[at + 1] == 'T' && bytes_[at + 2] == 'r' && bytes_[at + 3] == 'k') {
+      if (bytes_[at] == 'M' && bytes_[at + 1] == 'T' && bytes_[at + 2] == 'r' &&
+          bytes_[at + 3] == 'k') {
         ReadChunk(at + 8, end, chunk, events);
       }
       at = end;
@@ -131,7 +134,9 @@ class MiniReader {
     const int frames = -static_cast<std::int8_t>(division >> 8);
     return std::lround((frames == 29 ? 29.97 : frames) * (division & 0xFF) / 2.0);
   }
-  [[nodiscard]] long Scaled(long tick) const { return std::lround(static_cast<double>(tick) * scale_); }
+  [[nodiscard]] long Scaled(long tick) const {
+    return std::lround(static_cast<double>(tick) * scale_);
+  }
 
   // A variable-length number; -1 when it runs past the end.
   long Number(long& p, long end) const {
@@ -177,7 +182,8 @@ class MiniReader {
       const int kind = status & 0xF0;
       const long size = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
       if (p + size > end) return;
-      events.push_back({tick, chunk, order++, status, bytes_[p] & 0x7F, size == 2 ? bytes_[p + 1] & 0x7F : 0, 0});
+      events.push_back({tick, chunk, order++, status, bytes_[p] & 0x7F,
+                        size == 2 ? bytes_[p + 1] & 0x7F : 0, 0});
       p += size;
     }
   }
@@ -190,13 +196,15 @@ class MiniReader {
     };
     std::map<std::tuple<std::size_t, int, int>, std::vector<Open>> open;
     std::map<int, ChannelStart> now;
-    std::map<int, std::pair<std::size_t, ChannelStart>> first;  // by the merged order of the note-on
+    std::map<int, std::pair<std::size_t, ChannelStart>>
+        first;  // by the merged order of the note-on
     std::size_t merged = 0;
     for (const auto& event : events) {
       ++merged;
       if (event.status == 0xFF) {
         const long tick = Scaled(event.tick);
-        if (!reading.tempos.empty() && reading.tempos.back().first == tick) reading.tempos.pop_back();
+        if (!reading.tempos.empty() && reading.tempos.back().first == tick)
+          reading.tempos.pop_back();
         const long before = reading.tempos.empty() ? 500000 : reading.tempos.back().second;
         if (event.micros != before) reading.tempos.emplace_back(tick, event.micros);
         continue;
@@ -212,9 +220,11 @@ class MiniReader {
       } else if (!list.empty()) {
         const Open start = list.front();
         list.erase(list.begin());
-        reading.notes.push_back({Scaled(start.tick), Scaled(event.tick) - Scaled(start.tick), event.data1, channel});
+        reading.notes.push_back(
+            {Scaled(start.tick), Scaled(event.tick) - Scaled(start.tick), event.data1, channel});
         const auto known = first.find(channel);
-        if (known == first.end() || start.order < known->second.first) first[channel] = {start.order, start.start};
+        if (known == first.end() || start.order < known->second.first)
+          first[channel] = {start.order, start.start};
       }
     }
     std::sort(reading.notes.begin(), reading.notes.end());

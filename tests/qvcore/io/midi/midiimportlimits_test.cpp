@@ -54,7 +54,8 @@ std::vector<std::uint8_t> Named(std::vector<std::uint8_t> bytes) {
   std::uint32_t length = 0;
   for (std::size_t i = 0; i < 4; ++i) length = (length << 8) | bytes[kFirstTrack + 4 + i];
   length += static_cast<std::uint32_t>(name.size());
-  for (std::size_t i = 0; i < 4; ++i) bytes[kFirstTrack + 4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[kFirstTrack + 4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
   return bytes;
 }
 

@@ -2,12 +2,12 @@
 // A real song factory over a fake context, a recording notifier, the configuration store and a
 // disabled undo manager, as the file commands give the MIDI reader and writer.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/midifilereader.h"
@@ -22,7 +22,9 @@ namespace qv::test {
 class MidiReaderFixture : public ::testing::Test {
  protected:
   MidiReaderFixture()
-      : config(std::make_shared<Config>(nullptr)), undoManager(&context), reader(&context, "Quavermint Solo") {
+      : config(std::make_shared<Config>(nullptr)),
+        undoManager(&context),
+        reader(&context, "Quavermint Solo") {
     context.notifier = &notifier;
     context.undoManager = &undoManager;
     context.displayList = &displayList;
@@ -37,13 +39,15 @@ class MidiReaderFixture : public ::testing::Test {
 
   MidiFileReader::SongFactory Factory() {
     return [this] {
-      auto song = MakeSong(&context, &notifier, &undoManager, *config, context.GetCrotchetDuration());
+      auto song =
+          MakeSong(&context, &notifier, &undoManager, *config, context.GetCrotchetDuration());
       context.song = song;
       return std::static_pointer_cast<ISong>(song);
     };
   }
 
-  MidiFileReader::Result Load(std::vector<std::uint8_t> bytes, Tick tick = 0, const Filter* filter = nullptr) {
+  MidiFileReader::Result Load(std::vector<std::uint8_t> bytes, Tick tick = 0,
+                              const Filter* filter = nullptr) {
     return reader.LoadBytes(std::move(bytes), "test.mid", Factory(), tick, filter);
   }
 

@@ -46,7 +46,8 @@ Bytes Chunk(const std::vector<At>& events) {
 }
 
 // A note of a key and channel from one tick to another (ended by a note-on of velocity 0).
-std::vector<At> Sound(std::uint32_t from, std::uint32_t to, std::uint8_t key, std::uint8_t channel = 0) {
+std::vector<At> Sound(std::uint32_t from, std::uint32_t to, std::uint8_t key,
+                      std::uint8_t channel = 0) {
   return {{from, {static_cast<std::uint8_t>(0x90 | channel), key, 100}},
           {to, {static_cast<std::uint8_t>(0x90 | channel), key, 0}}};
 }
@@ -54,7 +55,8 @@ std::vector<At> Sound(std::uint32_t from, std::uint32_t to, std::uint8_t key, st
 std::vector<At> Merge(std::initializer_list<std::vector<At>> parts) {
   std::vector<At> events;
   for (const auto& part : parts) events.insert(events.end(), part.begin(), part.end());
-  std::stable_sort(events.begin(), events.end(), [](const At& a, const At& b) { return a.tick < b.tick; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const At& a, const At& b) { return a.tick < b.tick; });
   return events;
 }
 
@@ -90,7 +92,8 @@ class MidiSoundingTest : public MidiReaderFixture {
  protected:
   MidiSoundingTest() {
     folder = fs::path(::testing::TempDir()) /
-             ("qv_midi_sounding-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("qv_midi_sounding-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(folder);
   }
   ~MidiSoundingTest() override { fs::remove_all(folder); }
@@ -99,7 +102,8 @@ class MidiSoundingTest : public MidiReaderFixture {
   Heard Played(const std::shared_ptr<ISong>& song) {
     Heard heard;
     std::map<int, ChannelStart> now;
-    for (const auto& proxy : PlayerBlock(context, song)) Listen(heard, now, proxy.timeMs, proxy.bytes);
+    for (const auto& proxy : PlayerBlock(context, song))
+      Listen(heard, now, proxy.timeMs, proxy.bytes);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -113,7 +117,8 @@ class MidiSoundingTest : public MidiReaderFixture {
     EXPECT_TRUE(MidiFileBlock().OpenBytes(bytes));
     const Reading reading = MiniReader(bytes).Read();
     Heard heard{{}, reading.starts};
-    for (const auto& note : reading.notes) heard.notes.emplace_back(note.onset, note.key, note.channel);
+    for (const auto& note : reading.notes)
+      heard.notes.emplace_back(note.onset, note.key, note.channel);
     std::sort(heard.notes.begin(), heard.notes.end());
     return heard;
   }
@@ -146,16 +151,22 @@ TEST_F(MidiSoundingTest, EveryNoteSoundsAtTheKeyOfTheFile) {
        {Chunk(Merge({Sound(0, 1200, 66), Sound(1300, 1400, 66)}))},
        {66, 66}},
       {"the same ended by a note-off",
-       {Chunk({{0, {0x90, 66, 100}}, {1200, {0x80, 66, 0}}, {1300, {0x90, 66, 100}}, {1400, {0x80, 66, 0}}})},
+       {Chunk({{0, {0x90, 66, 100}},
+               {1200, {0x80, 66, 0}},
+               {1300, {0x90, 66, 100}},
+               {1400, {0x80, 66, 0}}})},
        {66, 66}},
       {"a floor tom and a hi-hat struck together, the tom first",
-       {Chunk(Merge({Sound(0, 60, 41, 9), Sound(0, 60, 42, 9), Sound(240, 300, 42, 9), Sound(480, 540, 41, 9)}))},
+       {Chunk(Merge({Sound(0, 60, 41, 9), Sound(0, 60, 42, 9), Sound(240, 300, 42, 9),
+                     Sound(480, 540, 41, 9)}))},
        {41, 42, 42, 41}},
       {"the hi-hat first",
-       {Chunk(Merge({Sound(0, 60, 42, 9), Sound(0, 60, 41, 9), Sound(240, 300, 42, 9), Sound(480, 540, 41, 9)}))},
+       {Chunk(Merge({Sound(0, 60, 42, 9), Sound(0, 60, 41, 9), Sound(240, 300, 42, 9),
+                     Sound(480, 540, 41, 9)}))},
        {41, 42, 42, 41}},
       {"sharp, natural and sharp again in one bar, then the natural in the next",
-       {Chunk(Merge({Sound(0, 200, 66), Sound(240, 440, 65), Sound(480, 680, 66), Sound(960, 1160, 65)}))},
+       {Chunk(Merge(
+           {Sound(0, 200, 66), Sound(240, 440, 65), Sound(480, 680, 66), Sound(960, 1160, 65)}))},
        {66, 65, 66, 65}},
       {"a track's own key signature, replaced by the conductor's C major",
        {Chunk({{0, {0xFF, 0x59, 0x02, 0x00, 0x00}}}),
@@ -173,8 +184,11 @@ TEST_F(MidiSoundingTest, EveryNoteSoundsAtTheKeyOfTheFile) {
 
 TEST_F(MidiSoundingTest, NotesKeepTheirOwnChannelWhereTheTrackHasAnother) {
   // One track of piano and drums, ended by a drum controller.
-  const Bytes track = Chunk(Merge({Sound(0, 120, 60, 0), Sound(0, 120, 36, 9), Sound(240, 360, 62, 0),
-                                   Sound(240, 360, 38, 9), {{480, {0xB9, 64, 0}}}}));
+  const Bytes track = Chunk(Merge({Sound(0, 120, 60, 0),
+                                   Sound(0, 120, 36, 9),
+                                   Sound(240, 360, 62, 0),
+                                   Sound(240, 360, 38, 9),
+                                   {{480, {0xB9, 64, 0}}}}));
   const auto [song, counts, ok] = Load(MidiFileOf(1, {track}));
   ASSERT_TRUE(ok);
   const std::vector<int> channels{9, 0, 9, 0};
@@ -188,9 +202,10 @@ TEST_F(MidiSoundingTest, NotesKeepTheirOwnChannelWhereTheTrackHasAnother) {
 TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
   // A track without notes sets up two channels; the next track plays on both, with a program
   // change of its own later on.
-  const Bytes setup = Chunk({{0, {0xC0, 5}}, {0, {0xC1, 33}}, {0, {0xB0, 7, 90}}, {0, {0xB1, 7, 70}}});
-  const Bytes both =
-      Chunk(Merge({Sound(0, 240, 60, 0), Sound(120, 360, 40, 1), {{480, {0xC0, 6}}}, Sound(480, 600, 62, 0)}));
+  const Bytes setup =
+      Chunk({{0, {0xC0, 5}}, {0, {0xC1, 33}}, {0, {0xB0, 7, 90}}, {0, {0xB1, 7, 70}}});
+  const Bytes both = Chunk(Merge(
+      {Sound(0, 240, 60, 0), Sound(120, 360, 40, 1), {{480, {0xC0, 6}}}, Sound(480, 600, 62, 0)}));
   const auto [song, counts, ok] = Load(MidiFileOf(1, {setup, both}));
   ASSERT_TRUE(ok);
   const std::map<int, ChannelStart> starts{{0, {5, 90}}, {1, {33, 70}}};
@@ -225,7 +240,8 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   }
   ASSERT_EQ(tempos.size(), 1u);
   EXPECT_EQ(tempos[0]->GetMicrosPerCrotchet(), 465172);
-  EXPECT_EQ(tempos[0]->GetTempo(), 129) << "shown and saved in a score file as the nearest whole tempo";
+  EXPECT_EQ(tempos[0]->GetTempo(), 129)
+      << "shown and saved in a score file as the nearest whole tempo";
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
   EXPECT_EQ(converter.GetTime(24000, false), 46517) << "100 crotchets";
   const auto path = folder / "tempo.mid";
@@ -233,7 +249,8 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
   const Bytes exported = ReadFileBytes(path);
   const Bytes tempoEvent{0xFF, 0x51, 0x03, 0x07, 0x19, 0x14};
-  EXPECT_NE(std::search(exported.begin(), exported.end(), tempoEvent.begin(), tempoEvent.end()), exported.end());
+  EXPECT_NE(std::search(exported.begin(), exported.end(), tempoEvent.begin(), tempoEvent.end()),
+            exported.end());
   // A tempo set by hand is whole again.
   tempos[0]->SetTempo(100);
   EXPECT_EQ(tempos[0]->GetMicrosPerCrotchet(), 600000);
@@ -242,11 +259,13 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
 TEST_F(MidiSoundingTest, NotesOutsideThePitchLimitsAreNamedInTheReport) {
   // Below the lowest pitch of the default limits: keys 5 and 12 (twice); 60 is kept.
   const auto [song, counts, ok] =
-      Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12), Sound(0, 100, 60)}))}));
+      Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12),
+                                       Sound(0, 100, 60)}))}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Note"), 1u);
   const auto& report = reader.GetImportReport();
-  EXPECT_NE(std::find(report.begin(), report.end(), "3 notes outside the pitch limits left out, keys 5, 12 (2 notes)"),
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      "3 notes outside the pitch limits left out, keys 5, 12 (2 notes)"),
             report.end());
 }
 

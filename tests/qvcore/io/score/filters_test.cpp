@@ -42,11 +42,13 @@ TEST_F(FilterTest, AWriterFilterWithoutTimeSignaturesKeepsTempi) {
 }
 
 TEST_F(FilterTest, MergeOffsetsMoveEveryTime) {
-  const auto shifted = std::get<2>(reader.LoadBytes(ScoreBytes(77), Factory(), 0, 960, false, nullptr));
+  const auto shifted =
+      std::get<2>(reader.LoadBytes(ScoreBytes(77), Factory(), 0, 960, false, nullptr));
   ASSERT_TRUE(shifted);
   EXPECT_EQ(FirstNoteTick(*shifted), 960);
   // Bar 2 of the new song starts at 2 × 960 under the default 4/4.
-  const auto atBar = std::get<2>(reader.LoadBytes(ScoreBytes(77), Factory(), 2, 960, true, nullptr));
+  const auto atBar =
+      std::get<2>(reader.LoadBytes(ScoreBytes(77), Factory(), 2, 960, true, nullptr));
   ASSERT_TRUE(atBar);
   EXPECT_EQ(FirstNoteTick(*atBar), 960 + 1920);
 }
@@ -54,8 +56,9 @@ TEST_F(FilterTest, MergeOffsetsMoveEveryTime) {
 TEST_F(FilterTest, MergingIntoNamedStavesAndTracksMakesNoNewOnes) {
   auto target = NewSong();
   BuildScoreSong(&context, target);
-  const auto [ok, counts, song] =
-      reader.LoadBytes(ScoreBytes(77), [&] { return std::static_pointer_cast<ISong>(target); }, 0, 0, false, nullptr);
+  const auto [ok, counts, song] = reader.LoadBytes(
+      ScoreBytes(77), [&] { return std::static_pointer_cast<ISong>(target); }, 0, 0, false,
+      nullptr);
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.count("Stave"), 0u);
   EXPECT_EQ(counts.count("Track"), 0u);
@@ -71,7 +74,8 @@ TEST_F(FilterTest, ASaveOfAnEmptySelectionKeepsOnlyTheTrackRecords) {
   const Bytes full = ScoreBytes(77);
   const std::size_t fontsEnd = ScoreLandmarks{}.fontLength + 2 + 180;
   ASSERT_EQ(bytes.size(), fontsEnd + 6 + 2 * (105 + 2));
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fontsEnd), full.begin()));
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fontsEnd),
+                         full.begin()));
   const auto [ok, counts, loaded] = Load(bytes);
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Track"), 2u);

@@ -1,12 +1,11 @@
 #include "qvcore/io/jsonwriter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
@@ -27,12 +26,14 @@ class JsonWriterTest : public QvwFixture {
     fs::remove_all(folder);
     fs::create_directories(folder);
     song = NewSong();
-    song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 4, 4, false));
+    song->AddToList(
+        std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 4, 4, false));
     song->AddToList(std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 120));
-    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 3, 4, "Piano", false, false,
-                                        0, 0, true, true, false, false);
+    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 3, 4, "Piano",
+                                        false, false, 0, 0, true, true, false, false);
     song->AddToList(stave);
-    track = MakeTrack(&context, song, &notifier, &undoManager, "Track 1", 0, 0, "", 0, 0, 100, ObjectAttributes{}, 0);
+    track = MakeTrack(&context, song, &notifier, &undoManager, "Track 1", 0, 0, "", 0, 0, 100,
+                      ObjectAttributes{}, 0);
     song->AddToList(track);
   }
   ~JsonWriterTest() override { fs::remove_all(folder); }

@@ -20,7 +20,9 @@ Bytes Curve(std::uint16_t type, std::uint16_t link) {
   return ByteBuilder().U16(type).U16(link).U16(0).U16(2).U16(2).U16(4).Zeros(48).bytes;
 }
 
-Bytes Beam9(std::uint16_t link) { return ByteBuilder().U16(9).U16(link).U16(37).U16(38).U16(0).Zeros(50).bytes; }
+Bytes Beam9(std::uint16_t link) {
+  return ByteBuilder().U16(9).U16(link).U16(37).U16(38).U16(0).Zeros(50).bytes;
+}
 
 Bytes NoteAt(std::uint32_t tick, const LinkWords& links) {
   ByteBuilder out;
@@ -56,7 +58,8 @@ class LinkTest : public QvwFixture {
   }
   bool Reported(const std::string& text) {
     const auto& reports = reader.GetReports();
-    return std::find(reports.begin(), reports.end(), "Error loading Load File " + text) != reports.end();
+    return std::find(reports.begin(), reports.end(), "Error loading Load File " + text) !=
+           reports.end();
   }
 };
 
@@ -83,7 +86,8 @@ TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
 }
 
 TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
-  const auto [ok, counts, song] = Load(LinkFile({Curve(7, 1), Curve(8, 2)}, {NoteAt(0, {kNone, kNone, kNone, 2, kNone, kNone, kNone})}));
+  const auto [ok, counts, song] = Load(LinkFile(
+      {Curve(7, 1), Curve(8, 2)}, {NoteAt(0, {kNone, kNone, kNone, 2, kNone, kNone, kNone})}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(song->GetExtrasList().size(), 1u);  // the slur
   EXPECT_EQ(counts.count("Ties"), 0u);
@@ -93,7 +97,8 @@ TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
 TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
   const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
   const auto [ok, counts, song] =
-      Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, beamed), NoteAt(240, beamed), NoteAt(360, beamed)}));
+      Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, beamed), NoteAt(240, beamed),
+                                 NoteAt(360, beamed)}));
   ASSERT_TRUE(ok);
   ASSERT_EQ(song->GetExtrasList().size(), 1u);
   const auto beam = std::dynamic_pointer_cast<Beam>(song->GetExtrasList().begin()->second);
@@ -105,17 +110,18 @@ TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
 
 TEST_F(LinkTest, ABeamNamedByOneNoteIsRemovedOnLoadingAndTheNoteDropsIt) {
   const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
-  const auto [ok, counts, song] = Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, kNoLinks)}));
+  const auto [ok, counts, song] =
+      Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, kNoLinks)}));
   ASSERT_TRUE(ok);
   EXPECT_TRUE(song->GetExtrasList().empty());
   for (const auto& note : Notes(*song)) EXPECT_EQ(note->GetBeam(), nullptr);
 }
 
 TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
-  const auto [ok, counts, song] =
-      Load(LinkFile({Curve(7, 1), Curve(7, 1), Curve(8, 2)},
-                    {NoteAt(0, {kNone, 9, kNone, kNone, kNone, kNone, kNone}),     // no such link
-                     NoteAt(240, {kNone, 2, kNone, kNone, kNone, kNone, kNone})}));  // a slur, named as a tie
+  const auto [ok, counts, song] = Load(LinkFile(
+      {Curve(7, 1), Curve(7, 1), Curve(8, 2)},
+      {NoteAt(0, {kNone, 9, kNone, kNone, kNone, kNone, kNone}),       // no such link
+       NoteAt(240, {kNone, 2, kNone, kNone, kNone, kNone, kNone})}));  // a slur, named as a tie
   ASSERT_TRUE(ok);
   EXPECT_TRUE(Reported("Duplicate Tie."));
   EXPECT_TRUE(Reported("Note Tie Left Not Stored."));
@@ -128,7 +134,8 @@ TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
 
 TEST_F(LinkTest, AConnectorMissingAnEndDoesNotStopTheLoad) {
   const auto [ok, counts, song] =
-      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}), NoteAt(240, kNoLinks)}));
+      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}),
+                                    NoteAt(240, kNoLinks)}));
   EXPECT_TRUE(ok);
   EXPECT_EQ(Notes(*song).size(), 2u);
 }

@@ -34,8 +34,8 @@ class MidiEventsTest : public QvwFixture {
   MidiEventsTest() {
     song = NewSong();
     score = BuildScoreSong(&context, song);
-    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "Third", false, false, 0, 2,
-                                        true, true, false, false);
+    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "Third",
+                                        false, false, 0, 2, true, true, false, false);
     third = stave;
     song->AddToList(stave);
     song->AddToList(clef, 2);
@@ -59,7 +59,9 @@ class MidiEventsTest : public QvwFixture {
     return events;
   }
 
-  Bytes Save(const Filter* filter = nullptr) { return writer.SaveBytes(song.get(), 0, 77, true, filter); }
+  Bytes Save(const Filter* filter = nullptr) {
+    return writer.SaveBytes(song.get(), 0, 77, true, filter);
+  }
 
   // The score's bytes with the third stave's block: what a save without events writes.
   Bytes SaveWithoutEvents() {
@@ -79,13 +81,22 @@ class MidiEventsTest : public QvwFixture {
 // The 60-byte block of a record as the layout gives it.
 Bytes Block(std::uint16_t type, std::uint32_t time, std::uint16_t stave, std::uint16_t channel,
             std::uint16_t first, std::uint16_t second) {
-  return ByteBuilder().U16(type).U32(time).U16(stave).U16(channel).U16(first).U16(second).Zeros(46).bytes;
+  return ByteBuilder()
+      .U16(type)
+      .U32(time)
+      .U16(stave)
+      .U16(channel)
+      .U16(first)
+      .U16(second)
+      .Zeros(46)
+      .bytes;
 }
 
 // Where `inserted` lies in `bytes`: the first byte that differs from `without`.
 std::size_t InsertedAt(const Bytes& bytes, const Bytes& without) {
-  return static_cast<std::size_t>(std::mismatch(bytes.begin(), bytes.end(), without.begin(), without.end()).first -
-                                  bytes.begin());
+  return static_cast<std::size_t>(
+      std::mismatch(bytes.begin(), bytes.end(), without.begin(), without.end()).first -
+      bytes.begin());
 }
 
 TEST_F(MidiEventsTest, ASysExOf300BytesIsItsBlockWithLength300AndTheDataAfterIt) {
@@ -200,12 +211,15 @@ TEST_F(MidiEventsTest, FiltersChooseTheKindsReadAndWritten) {
   };
   const Case cases[] = {
       {"every flag", [](Filter&) {}, {6, 18, 19, 21, 6}},
-      {"no pitch bend", [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::PitchBend)); },
+      {"no pitch bend",
+       [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::PitchBend)); },
        {6, 18, 21, 6}},
       {"no channel pressure",
-       [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::ChannelPressure)); }, {6, 19, 21, 6}},
+       [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::ChannelPressure)); },
+       {6, 19, 21, 6}},
       {"no system exclusive",
-       [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::SystemExclusive)); }, {6, 18, 19, 6}},
+       [](Filter& f) { f.flags.reset(static_cast<std::size_t>(FilterBit::SystemExclusive)); },
+       {6, 18, 19, 6}},
       {"controllers off", [](Filter& f) { f.overrideControlChange = false; }, {18, 19, 21}},
       {"controller 10 only",
        [](Filter& f) {
@@ -284,7 +298,8 @@ TEST(MidiEventRecordTest, Before30TheTimeIs16BitAndTheFieldsLieTwoBytesEarlier) 
   EXPECT_EQ(record.staveIndex, 1);
   EXPECT_EQ(record.channel, 4);
   EXPECT_EQ(record.data, (EventData{0x12, 0x40}));  // the low byte of each word
-  const Bytes current = ByteBuilder().U32(0xFFFFFFFF).U16(1).U16(4).U16(0x12).U16(0x40).Zeros(46).bytes;
+  const Bytes current =
+      ByteBuilder().U32(0xFFFFFFFF).U16(1).U16(4).U16(0x12).U16(0x40).Zeros(46).bytes;
   EXPECT_EQ(io::MidiEventRecord::Parse(*kind, current, 77).time, -1);
   EXPECT_EQ(io::FindMidiEventKind(20), nullptr);
 }

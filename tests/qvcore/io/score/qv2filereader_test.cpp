@@ -51,9 +51,9 @@ TEST_F(ReaderTest, ReadsTheScoreBackWithItsObjectsAndLinks) {
   EXPECT_EQ(context.currentFont.FaceName(), "Arial");
   EXPECT_EQ(context.currentFont.height, -20);
   EXPECT_EQ(song->GetSettings().barNumberInterval, 5);
-  const QV2FileReader::Counts expected{{"Stave", 2}, {"Clef", 2}, {"Key", 2}, {"Time", 1}, {"Tempo", 1},
-                        {"Track", 2}, {"Note", 5}, {"Ornament", 1}, {"Ties", 1}, {"Slurs", 1},
-                        {"Triplets", 1}, {"Beam", 1}};
+  const QV2FileReader::Counts expected{{"Stave", 2}, {"Clef", 2},  {"Key", 2},      {"Time", 1},
+                                       {"Tempo", 1}, {"Track", 2}, {"Note", 5},     {"Ornament", 1},
+                                       {"Ties", 1},  {"Slurs", 1}, {"Triplets", 1}, {"Beam", 1}};
   EXPECT_EQ(counts, expected);
 
   ASSERT_EQ(song->GetStaves().size(), 2u);
@@ -173,7 +173,14 @@ TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
 
 TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
   ByteBuilder file;
-  file.Text("QUAVER MINT", 20).U8(77).Zeros(6 * 256).U16(296).Zeros(296).U16(240).U16(90).Zeros(180);
+  file.Text("QUAVER MINT", 20)
+      .U8(77)
+      .Zeros(6 * 256)
+      .U16(296)
+      .Zeros(296)
+      .U16(240)
+      .U16(90)
+      .Zeros(180);
   file.U16(0xFFFF).U16(0xFFFF).U16(0xFFFF);
   const Bytes start = file.bytes;
   ByteBuilder track;
@@ -201,7 +208,14 @@ TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
   }
   // A stave block tag other than 1, 5 and 0xFFFF ends the block instead of looping.
   ByteBuilder unknownTag;
-  unknownTag.Text("quaver mint", 20).U8(77).Zeros(6 * 256).U16(296).Zeros(296).U16(240).U16(90).Zeros(180);
+  unknownTag.Text("quaver mint", 20)
+      .U8(77)
+      .Zeros(6 * 256)
+      .U16(296)
+      .Zeros(296)
+      .U16(240)
+      .U16(90)
+      .Zeros(180);
   unknownTag.U16(0xFFFE).Text("S", 80).Zeros(26).U16(7).U16(0xFFFF).U16(0xFFFF).U16(0xFFFF);
   const auto [ok, counts, song] = Load(unknownTag.bytes);
   EXPECT_TRUE(ok);

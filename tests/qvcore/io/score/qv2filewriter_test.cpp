@@ -59,11 +59,11 @@ TEST_F(WriterTest, TextsFitTheirFieldsWholeCharacterByWholeCharacter) {
     std::string text;
     std::string bytes;
   } cases[] = {
-      {"\xC3\x89tude", "\xC9tude"},                                   // Windows-1252 when it can
-      {"\xE2\x82\xAC", "\x80"},                                      // the euro sign too
-      {"a" + kanji, "a" + kanji},                                     // else UTF-8
-      {std::string(300, 'x'), std::string(255, 'x')},                 // cut to the field
-      {std::string(254, 'x') + kanji, std::string(254, 'x')},         // never inside a character
+      {"\xC3\x89tude", "\xC9tude"},                            // Windows-1252 when it can
+      {"\xE2\x82\xAC", "\x80"},                                // the euro sign too
+      {"a" + kanji, "a" + kanji},                              // else UTF-8
+      {std::string(300, 'x'), std::string(255, 'x')},          // cut to the field
+      {std::string(254, 'x') + kanji, std::string(254, 'x')},  // never inside a character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(io::FieldText(c.text, 255), c.bytes);
@@ -134,7 +134,9 @@ TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
   std::string text;
   in >> text;
   EXPECT_EQ(text, "previous");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(writer.SaveFile(song.get(), path, 0, 77, true, nullptr));
   EXPECT_EQ(std::filesystem::file_size(path), ScoreBytes(77).size());
   std::filesystem::remove_all(folder);

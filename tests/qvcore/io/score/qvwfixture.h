@@ -3,13 +3,13 @@
 // manager, with a score writer and reader; helpers that build a small song through the model
 // and byte files field by field.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/foundation/config.h"
@@ -17,8 +17,8 @@
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
-#include "qvcore/model/undomanager.h"
 #include "qvcore/model/songdocument.h"
+#include "qvcore/model/undomanager.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/recordingnotifier.h"

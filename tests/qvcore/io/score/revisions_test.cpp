@@ -7,13 +7,13 @@
 #include "qvcore/events/numberedregion.h"
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/io/qvwformat.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
-#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
@@ -43,13 +43,16 @@ TEST_P(RevisionTest, LoadsTheObjectsItHolds) {
   std::shared_ptr<TimeSig> timeSig;
   std::shared_ptr<Tempo> tempo;
   std::shared_ptr<KeySig> key;
-  for (const auto& [k, object] : song->GetNoteList()) note = std::dynamic_pointer_cast<Note>(object);
+  for (const auto& [k, object] : song->GetNoteList())
+    note = std::dynamic_pointer_cast<Note>(object);
   for (const auto& [k, object] : song->GetGlobalsList()) {
     if (auto t = std::dynamic_pointer_cast<TimeSig>(object)) timeSig = t;
     if (auto t = std::dynamic_pointer_cast<Tempo>(object)) tempo = t;
   }
   for (const auto& [k, object] : song->GetKeySigList()) {
-    if (auto k2 = std::dynamic_pointer_cast<KeySig>(object); k2 && k2->GetKeySigDetails().keySigType != 8) key = k2;
+    if (auto k2 = std::dynamic_pointer_cast<KeySig>(object);
+        k2 && k2->GetKeySigDetails().keySigType != 8)
+      key = k2;
   }
   ASSERT_TRUE(note);
   EXPECT_EQ(note->GetTick(), 480);
@@ -68,8 +71,8 @@ TEST_P(RevisionTest, LoadsTheObjectsItHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, RevisionTest,
-                         ::testing::Values(24, 25, 26, 28, 30, 31, 33, 36, 37, 38, 44, 47, 48, 51, 57, 61,
-                                           64, 65, 66, 67, 68, 70, 73, 75, 76, 77));
+                         ::testing::Values(24, 25, 26, 28, 30, 31, 33, 36, 37, 38, 44, 47, 48, 51,
+                                           57, 61, 64, 65, 66, 67, 68, 70, 73, 75, 76, 77));
 
 class RevisionTabTest : public QvwFixture {};
 
@@ -179,7 +182,10 @@ TEST_F(QvwFixture, OldEndOfSongRecordsTakeTheFlagsTheirRevisionStores) {
   };
   const Case cases[] = {
       {"60: defaults whatever is stored", 60, {0, 1, 1, 0}, {true, false, false, true}},
-      {"70: treat as end as stored, the rest defaults", 70, {0, 1, 1, 0}, {false, false, false, true}},
+      {"70: treat as end as stored, the rest defaults",
+       70,
+       {0, 1, 1, 0},
+       {false, false, false, true}},
       {"73: all four as stored", 73, {0, 1, 1, 0}, {false, true, true, false}},
       {"77: a stored 2 is false", 77, {2, 0, 0, 1}, {false, false, false, true}},
   };

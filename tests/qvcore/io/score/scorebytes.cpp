@@ -9,35 +9,56 @@ constexpr std::uint16_t kNone = 255;
 
 // Revision-dependent lengths, copied from the layout tables.
 std::size_t BodyLength(int r) {
-  return r <= 24 ? 13 : r <= 27 ? 14 : r <= 29 ? 22 : r <= 33 ? 24 : r <= 38 ? 28 : r <= 44 ? 30
-       : r <= 48 ? 38 : r <= 53 ? 40 : r == 54 ? 42 : r == 55 ? 46 : r <= 68 ? 54 : r <= 71 ? 56 : 58;
+  return r <= 24   ? 13
+         : r <= 27 ? 14
+         : r <= 29 ? 22
+         : r <= 33 ? 24
+         : r <= 38 ? 28
+         : r <= 44 ? 30
+         : r <= 48 ? 38
+         : r <= 53 ? 40
+         : r == 54 ? 42
+         : r == 55 ? 46
+         : r <= 68 ? 54
+         : r <= 71 ? 56
+                   : 58;
 }
 std::size_t GlobalsBlock(int r) {
   return r <= 29 ? 6 : r <= 45 ? 12 : r <= 49 ? 10 : r <= 62 ? 12 : r <= 72 ? 14 : 20;
 }
 std::size_t StaveRecord(int r) { return r <= 30 ? 28 : r <= 50 ? 88 : r <= 63 ? 102 : 106; }
-std::size_t TrackRecord(int r) { return r <= 30 ? 39 : r == 31 ? 99 : r <= 39 ? 101 : r <= 52 ? 103 : 105; }
-std::size_t PropertyBlock(int r) { return r < 37 ? 0 : r == 37 ? 12 : r <= 43 ? 16 : r <= 65 ? 26 : 296; }
+std::size_t TrackRecord(int r) {
+  return r <= 30 ? 39 : r == 31 ? 99 : r <= 39 ? 101 : r <= 52 ? 103 : 105;
+}
+std::size_t PropertyBlock(int r) {
+  return r < 37 ? 0 : r == 37 ? 12 : r <= 43 ? 16 : r <= 65 ? 26 : 296;
+}
 
 void StaveBlock(ByteBuilder& out, const std::string& name, std::uint16_t number, std::uint16_t clef,
                 std::int16_t keySign, std::int16_t keyCount) {
   out.U16(0xFFFE).Text(name, 80);
-  out.U16(2).U16(3).U16(0).U16(0).U16(0);  // space above, below, join, brace, brace type
+  out.U16(2).U16(3).U16(0).U16(0).U16(0);   // space above, below, join, brace, brace type
   out.U16(0).U16(1).U16(number).U16(clef);  // display flags, printable, number, clef at 0
   out.U16(0).U16(0).Zeros(4);               // clef hidden, lines hidden, reserved
   out.U16(5).U32(0).U16(clef).U16(100).U16(0);
-  out.U16(1).U32(0).U16(0).U16(static_cast<std::uint16_t>(keySign)).U16(static_cast<std::uint16_t>(keyCount));
+  out.U16(1)
+      .U32(0)
+      .U16(0)
+      .U16(static_cast<std::uint16_t>(keySign))
+      .U16(static_cast<std::uint16_t>(keyCount));
   out.U16(kEnd);
 }
 
-void Curve(ByteBuilder& out, std::uint16_t type, std::uint16_t link, std::uint16_t down, std::uint16_t start,
-           std::uint16_t end, std::uint16_t middle, std::uint16_t number, std::uint16_t hidden) {
+void Curve(ByteBuilder& out, std::uint16_t type, std::uint16_t link, std::uint16_t down,
+           std::uint16_t start, std::uint16_t end, std::uint16_t middle, std::uint16_t number,
+           std::uint16_t hidden) {
   out.U16(type).U16(link).U16(down).U16(start).U16(end).U16(middle).U16(0).U16(0);
   out.U16(number).U16(hidden).Zeros(40);
 }
 
-void TrackRecord(ByteBuilder& out, const std::string& name, std::uint16_t channel, const std::string& instrument,
-                 std::uint32_t colour, std::uint16_t velocity, std::uint16_t patch, std::int16_t pitchOffset) {
+void TrackRecord(ByteBuilder& out, const std::string& name, std::uint16_t channel,
+                 const std::string& instrument, std::uint32_t colour, std::uint16_t velocity,
+                 std::uint16_t patch, std::int16_t pitchOffset) {
   out.Text(name, 80).U16(channel).Text(instrument, 9).U32(colour).U16(0).U16(velocity).U16(patch);
   out.U16(static_cast<std::uint16_t>(pitchOffset)).U16(1 | 4 | 8);
 }
@@ -85,7 +106,7 @@ Bytes ScoreBytes(int revision) {
   out.U16(2).U32(0).U8(3).U8(4).U16(0).Zeros(10);
   out.U16(5).U32(0).U16(120).Zeros(12);
   out.U16(60).U32(480).U32(150).U16(1).U16(1).U16(2).Zeros(4);  // custom space on stave 1
-  out.U16(50).U32(960).U32(30).Zeros(10);                        // pad
+  out.U16(50).U32(960).U32(30).Zeros(10);                       // pad
   out.U16(31).U32(1920).U32(0).U16(0).U16(1).U16(0).U16(0).U16(1);
   out.U16(kEnd);
   Curve(out, 7, 1, 0, 2, 2, 4, 0, 0);
@@ -94,14 +115,17 @@ Bytes ScoreBytes(int revision) {
   out.U16(9).U16(4).U16(39).U16(40).U16(0).Zeros(50);
   out.U16(kEnd);
   TrackRecord(out, "Melody", 0, "Piano", 0x00112233, 100, 0, 0);
-  NoteRecord(out, {0, 37, 240, 96, 0, 0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 2});
+  NoteRecord(out,
+             {0, 37, 240, 96, 0, 0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 2});
   out.U32(0).U16(50).U32(120).U16(60);
   NoteRecord(out, {240, 37, 240, 96, 0, 0, {1, kNone, kNone, 2, kNone, kNone, kNone}, 0, 0, 0, 0});
   NoteRecord(out, {480, 39, 80, 96, 0, 0, {kNone, kNone, 2, kNone, kNone, 3, 4}, 0, 1, 1, 0});
   NoteRecord(out, {560, 40, 80, 96, 0, 0, {kNone, kNone, kNone, kNone, 3, kNone, 4}, 0, 1, 0, 0});
   out.U16(kEnd);
   TrackRecord(out, "Bass", 1, "Bass", 0, 90, 32, -12);
-  NoteRecord(out, {0, 28, 960, 80, 0x20, 1, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 0});
+  NoteRecord(
+      out,
+      {0, 28, 960, 80, 0x20, 1, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 0});
   out.U16(14).U32(960).U16(30).U16(1).U16(38).U16(5);
   for (int link = 0; link < 7; ++link) out.U16(kNone);
   out.Zeros(32);
@@ -122,7 +146,9 @@ Bytes OldFile(int r) {
   if (r >= 25) out.U16(240);
   if (r <= 25) out.U16(100);  // tempo word
   const bool shortTimes = r < 30;
-  const auto time = [&](ByteBuilder& b, std::uint32_t t) { shortTimes ? b.U16(static_cast<std::uint16_t>(t)) : b.U32(t); };
+  const auto time = [&](ByteBuilder& b, std::uint32_t t) {
+    shortTimes ? b.U16(static_cast<std::uint16_t>(t)) : b.U32(t);
+  };
   if (r == 24) {
     out.U16(1).U16(0).U16(1).U16(3);  // key signature at 0: three sharps
     out.U16(2).U16(0).U16(1);         // time signature at 0: old code 1, 3/4

@@ -18,9 +18,10 @@ namespace qv::test {
 
 namespace {
 
-std::shared_ptr<Note> AddNote(IQVContext* context, const ScoreSong& score, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch, Tick duration,
-                              std::uint16_t velocity, int accidental = 1) {
+std::shared_ptr<Note> AddNote(IQVContext* context, const ScoreSong& score,
+                              const std::shared_ptr<Track>& track,
+                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch,
+                              Tick duration, std::uint16_t velocity, int accidental = 1) {
   NoteFields fields;
   fields.attributes.accidental = accidental;
   fields.track = track;
@@ -29,7 +30,8 @@ std::shared_ptr<Note> AddNote(IQVContext* context, const ScoreSong& score, const
   fields.pitch = pitch;
   fields.duration = duration;
   fields.velocity = velocity;
-  auto note = MakeNote(context, score.song, context->GetNotifier(), context->GetUndoManager(), fields);
+  auto note =
+      MakeNote(context, score.song, context->GetNotifier(), context->GetUndoManager(), fields);
   score.song->AddToList(note);
   return note;
 }
@@ -70,29 +72,32 @@ ScoreSong BuildScoreSong(IQVContext* context, const std::shared_ptr<Song>& song)
   auto* undo = context->GetUndoManager();
   ScoreSong score;
   score.song = song;
-  auto [right, rightClef, rightKey] =
-      MakeStave(context, song, notifier, undo, 0, 2, 3, "Right", false, false, 0, 0, true, true, false, false);
-  auto [left, leftClef, leftKey] =
-      MakeStave(context, song, notifier, undo, 1, 2, 3, "Left", false, false, 0, 1, true, true, false, false);
+  auto [right, rightClef, rightKey] = MakeStave(context, song, notifier, undo, 0, 2, 3, "Right",
+                                                false, false, 0, 0, true, true, false, false);
+  auto [left, leftClef, leftKey] = MakeStave(context, song, notifier, undo, 1, 2, 3, "Left", false,
+                                             false, 0, 1, true, true, false, false);
   score.right = right;
   score.left = left;
   song->AddToList(right);
   song->AddToList(left);
   song->AddToList(rightClef, 2);
-  song->AddToList(std::make_shared<KeySig>(context, song, notifier, undo, right, 0,
-                                           KeySigDetails{bl::KeySigUtils::SharpsToKeyIndex(-3), 0}, 0),
-                  2);
+  song->AddToList(
+      std::make_shared<KeySig>(context, song, notifier, undo, right, 0,
+                               KeySigDetails{bl::KeySigUtils::SharpsToKeyIndex(-3), 0}, 0),
+      2);
   song->AddToList(leftClef, 2);
   song->AddToList(leftKey, 2);
   song->AddToList(std::make_shared<TimeSig>(context, song, notifier, undo, 0, 3, 4, false));
   song->AddToList(std::make_shared<Tempo>(context, song, notifier, undo, 0, 120));
   song->AddToList(std::make_shared<EndOfSong>(context, song, notifier, undo, 1920));
-  song->AddToList(std::make_shared<CustomSpace>(context, song, notifier, undo, left, 480, 150, true, 2));
+  song->AddToList(
+      std::make_shared<CustomSpace>(context, song, notifier, undo, left, 480, 150, true, 2));
   song->AddToList(std::make_shared<Pad>(context, song, notifier, undo, 960, 30));
 
-  score.melody = MakeTrack(context, song, notifier, undo, "Melody", 0, 0, "Piano", 0x00112233, 0, 100,
-                           ObjectAttributes{}, 0);
-  score.bass = MakeTrack(context, song, notifier, undo, "Bass", 1, 32, "Bass", 0, 0, 90, ObjectAttributes{}, -12);
+  score.melody = MakeTrack(context, song, notifier, undo, "Melody", 0, 0, "Piano", 0x00112233, 0,
+                           100, ObjectAttributes{}, 0);
+  score.bass = MakeTrack(context, song, notifier, undo, "Bass", 1, 32, "Bass", 0, 0, 90,
+                         ObjectAttributes{}, -12);
   song->AddToList(score.melody);
   song->AddToList(score.bass);
 
@@ -129,8 +134,8 @@ ScoreSong BuildScoreSong(IQVContext* context, const std::shared_ptr<Song>& song)
   n[3]->SetBeam(score.beam);
   song->AddToList(score.beam);
 
-  score.ornament = std::make_shared<Ornament>(context, song, notifier, undo, score.bass, left, 960, 30, 38, 5,
-                                              Links{}, 14);
+  score.ornament = std::make_shared<Ornament>(context, song, notifier, undo, score.bass, left, 960,
+                                              30, 38, 5, Links{}, 14);
   song->AddToList(score.ornament);
   return score;
 }

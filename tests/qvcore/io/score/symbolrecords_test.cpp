@@ -43,8 +43,8 @@ class SymbolRecordsTest : public QvwFixture {
     score = BuildScoreSong(&context, song);
   }
 
-  std::shared_ptr<GuitarTabDefinition> DefineTab(const std::string& name,
-                                                 const std::string& title, int marks) {
+  std::shared_ptr<GuitarTabDefinition> DefineTab(const std::string& name, const std::string& title,
+                                                 int marks) {
     auto definition =
         std::make_shared<GuitarTabDefinition>(name, title, "x    o", "\xD5\xCD\xD1\xD1\xD1\xB8");
     definition->AddMarkRow(marks > 0 ? "\xB3*\xB3\xB3\xB3\xB3" : "\xB3\xB3\xB3\xB3\xB3\xB3");

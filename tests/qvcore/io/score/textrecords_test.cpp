@@ -75,7 +75,7 @@ TEST_F(TextRecordsTest, TextAbcIsA134ByteRecord) {
   const Bytes record = Tail(file, 134);
   EXPECT_EQ(Word(record, 0), 11);
   EXPECT_EQ(Word(record, 2), 132);
-  EXPECT_EQ(Word(record, 8), 0xFFFF);  // the pitch of a text, -1
+  EXPECT_EQ(Word(record, 8), 0xFFFF);   // the pitch of a text, -1
   EXPECT_EQ(Word(record, 10), 0xFFF2);  // font height -14
   EXPECT_EQ(std::string(record.begin() + 36, record.begin() + 36 + 7 * 2),
             std::string("G\0e\0o\0r\0g\0i\0a\0", 14));
@@ -84,7 +84,8 @@ TEST_F(TextRecordsTest, TextAbcIsA134ByteRecord) {
   EXPECT_EQ(Word(record, 104), 0xFFFD);
   EXPECT_EQ(Word(record, 106), 2);  // right
   EXPECT_EQ(std::string(record.begin() + 108, record.begin() + 112), std::string("abc\0", 4));
-  EXPECT_TRUE(std::all_of(record.begin() + 112, record.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(record.begin() + 112, record.end(), [](std::uint8_t b) { return b == 0; }));
   EXPECT_EQ(record.size() - 112, 22u);
 }
 
@@ -101,7 +102,8 @@ TEST_F(TextRecordsTest, LyricLaIsA128ByteRecord) {
   EXPECT_EQ(Word(record, 102), 0xFFFD);  // xAdjust -3
   EXPECT_EQ(Word(record, 104), 6);       // centred
   EXPECT_EQ(std::string(record.begin() + 106, record.begin() + 109), std::string("la\0", 3));
-  EXPECT_TRUE(std::all_of(record.begin() + 109, record.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(record.begin() + 109, record.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(TextRecordsTest, SavedTextsAndLyricsReadBackEqual) {
@@ -186,9 +188,9 @@ TEST_F(TextRecordsTest, OlderRevisionsStoreFewerFields) {
     bool place;
     bool alignment;
   };
-  for (const Row& row : {Row{29, false, false, false}, Row{34, false, false, false},
-                         Row{40, true, false, false}, Row{60, true, true, false},
-                         Row{62, true, true, true}}) {
+  for (const Row& row :
+       {Row{29, false, false, false}, Row{34, false, false, false}, Row{40, true, false, false},
+        Row{60, true, true, false}, Row{62, true, true, true}}) {
     SCOPED_TRACE(row.revision);
     const auto time = [&](ByteBuilder& b, std::uint32_t t) {
       row.revision < 30 ? b.U16(static_cast<std::uint16_t>(t)) : b.U32(t);
@@ -196,7 +198,8 @@ TEST_F(TextRecordsTest, OlderRevisionsStoreFewerFields) {
     ByteBuilder text;
     time(text, 100);
     text.U16(0);
-    if (row.font) text.Append(std::vector<std::uint8_t>(90, 0)), text.bytes[text.bytes.size() - 64] = 'S';
+    if (row.font)
+      text.Append(std::vector<std::uint8_t>(90, 0)), text.bytes[text.bytes.size() - 64] = 'S';
     if (row.place) text.U16(300).U16(400).U16(0xFFFF);
     if (row.alignment) text.U16(6);
     text.Text("hello", 8);
@@ -219,9 +222,11 @@ TEST_F(TextRecordsTest, OlderRevisionsStoreFewerFields) {
     ASSERT_EQ(lyrics.size(), 1u);
     EXPECT_EQ(texts.front()->GetText(), "hello");
     EXPECT_EQ(texts.front()->GetFont().GetLogFont().FaceName(), row.font ? "S" : "Default");
-    EXPECT_EQ(texts.front()->GetWhere(), (row.place ? geom::Point<int>{300, 400} : geom::Point<int>{0, 0}));
+    EXPECT_EQ(texts.front()->GetWhere(),
+              (row.place ? geom::Point<int>{300, 400} : geom::Point<int>{0, 0}));
     EXPECT_EQ(texts.front()->GetOnPages(), row.place ? -1 : 0);
-    EXPECT_EQ(texts.front()->GetAlignment(), row.alignment ? alignment::kCentred : alignment::kLeft);
+    EXPECT_EQ(texts.front()->GetAlignment(),
+              row.alignment ? alignment::kCentred : alignment::kLeft);
     EXPECT_EQ(lyrics.front()->GetText(), "sing");
     EXPECT_EQ(lyrics.front()->GetTick(), 480);
     EXPECT_EQ(lyrics.front()->GetPitch(), 30);
@@ -252,16 +257,18 @@ TEST_F(TextRecordsTest, DamagedLengthsAndShortBodies) {
     std::size_t lyrics;
   };
   const std::vector<Row> rows{
-      {"length word 1 asks for more than the file holds", ByteBuilder().U16(11).U16(1).Zeros(40).bytes,
-       false, 0, 0},
+      {"length word 1 asks for more than the file holds",
+       ByteBuilder().U16(11).U16(1).Zeros(40).bytes, false, 0, 0},
       {"length beyond the end", ByteBuilder().U16(12).U16(500).Zeros(100).bytes, false, 0, 0},
-      {"a text body shorter than its fields is an empty text", ByteBuilder().U16(11).U16(8).U32(0).U16(0).bytes,
-       true, 1, 0},
-      {"a lyric body shorter than its fields is dropped", ByteBuilder().U16(12).U16(4).U16(0).bytes, true, 0, 0},
-      {"a text without a terminator ends with its body", ByteBuilder().U16(11).U16(112).Zeros(104).Text("abcdef", 6).bytes,
-       true, 1, 0},
-      {"a lyric on a stave number outside the table", ByteBuilder().U16(12).U16(110).U32(0).U16(30).U16(300).Zeros(94).Text("la", 6).bytes,
+      {"a text body shorter than its fields is an empty text",
+       ByteBuilder().U16(11).U16(8).U32(0).U16(0).bytes, true, 1, 0},
+      {"a lyric body shorter than its fields is dropped", ByteBuilder().U16(12).U16(4).U16(0).bytes,
        true, 0, 0},
+      {"a text without a terminator ends with its body",
+       ByteBuilder().U16(11).U16(112).Zeros(104).Text("abcdef", 6).bytes, true, 1, 0},
+      {"a lyric on a stave number outside the table",
+       ByteBuilder().U16(12).U16(110).U32(0).U16(30).U16(300).Zeros(94).Text("la", 6).bytes, true,
+       0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -288,7 +295,8 @@ TEST_F(TextRecordsTest, FiltersTakeTextsByTheirFlagOnSavingAndByTheLyricsFlagOnL
   std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts));
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_EQ(All<Lyric>(*loaded).size(), 1u);
-  std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr), &textsOnly);
+  std::tie(ok, counts, loaded) =
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr), &textsOnly);
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
 }

@@ -95,14 +95,15 @@ TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
   edit.SetView({.show = [&](bool show) { seen.push_back(show ? "show" : "hide"); },
                 .setText = [&](const std::string& text) { seen.push_back("text '" + text + "'"); },
                 .useAccelerators = [&](int table) { tables.push_back(table); }});
-  const auto connection =
-      notifier.Subscribe("StatusEdit.Char", false, [&](std::string text) { seen.push_back("char " + text); });
+  const auto connection = notifier.Subscribe(
+      "StatusEdit.Char", false, [&](std::string text) { seen.push_back("char " + text); });
   notifier.Notify("LyricTool.EditText", "begin");
   EXPECT_TRUE(edit.IsShown());
   edit.TypeText("l");
   edit.TypeText("la");
   EXPECT_EQ(edit.GetText(), "la");
-  for (const int command : {32795, 32796, 32797, 32798}) edit.PressKey(*StatusEditKeyOfCommand(command));
+  for (const int command : {32795, 32796, 32797, 32798})
+    edit.PressKey(*StatusEditKeyOfCommand(command));
   EXPECT_EQ(tool->calls, (Lines{"next", "previous", "accept", "cancel"}));
   EXPECT_EQ(edit.GetText(), "");
   notifier.Notify("LyricTool.EditText", "other");
@@ -149,16 +150,14 @@ TEST_F(BarsTest, RulerLabelsNumberBeatsAndBarsFromOne) {
   // A beat label needs 10 pixels after the previous label's end (the one at 44 is 8 past
   // it); bar labels always show.
   const auto width = [](const std::string&) { return 6; };
-  const std::vector<RulerMarkAt> marks{{0, 0, RuleMarkType::Bar},
-                                       {5, 0, RuleMarkType::Division},
-                                       {20, 120, RuleMarkType::Division},
-                                       {30, 240, RuleMarkType::Division},
-                                       {44, 480, RuleMarkType::Division},
-                                       {50, 720, RuleMarkType::Division},
-                                       {60, 960, RuleMarkType::Bar}};
+  const std::vector<RulerMarkAt> marks{
+      {0, 0, RuleMarkType::Bar},         {5, 0, RuleMarkType::Division},
+      {20, 120, RuleMarkType::Division}, {30, 240, RuleMarkType::Division},
+      {44, 480, RuleMarkType::Division}, {50, 720, RuleMarkType::Division},
+      {60, 960, RuleMarkType::Bar}};
   EXPECT_EQ(labels.Labels(marks, width),
-            (std::vector<RulerLabel>{{0, "1", true}, {30, "2", false}, {50, "4", false},
-                                     {60, "2", true}}));
+            (std::vector<RulerLabel>{
+                {0, "1", true}, {30, "2", false}, {50, "4", false}, {60, "2", true}}));
 }
 
 // --- Tool bar
@@ -185,10 +184,11 @@ class IconBarTest : public BarsTest {
     context.currentTool = std::make_shared<test::NullTool>(1);
   }
   IconBarController Make() {
-    return IconBarController(&context, &notifier, [this](int command) { posted.push_back(command); },
-                             [this](std::size_t button, int state) {
-                               looks.push_back(std::to_string(button) + "=" + std::to_string(state));
-                             });
+    return IconBarController(
+        &context, &notifier, [this](int command) { posted.push_back(command); },
+        [this](std::size_t button, int state) {
+          looks.push_back(std::to_string(button) + "=" + std::to_string(state));
+        });
   }
   CurrentToolProperties properties{&context, &notifier};
   std::vector<int> posted;
@@ -245,7 +245,8 @@ TEST(BarPicturesTest, EveryButtonHasAVisiblePictureAtBothScales) {
       if (id != 0) needed.push_back(id);
     }
   }
-  for (const std::uint16_t id : {2025, 2248, 2093, 2055, 2189, 2105, 2239, 2185, 2179, 2252, 2195}) {
+  for (const std::uint16_t id :
+       {2025, 2248, 2093, 2055, 2189, 2105, 2239, 2185, 2179, 2252, 2195}) {
     needed.push_back(id);
   }
   for (const auto id : needed) {
@@ -255,7 +256,8 @@ TEST(BarPicturesTest, EveryButtonHasAVisiblePictureAtBothScales) {
       const auto picture = DrawBarPicture(id, scale);
       ASSERT_EQ(picture.width, 30 * scale);
       ASSERT_EQ(picture.height, 20 * scale);
-      const auto inked = std::ranges::count_if(picture.pixels, [](std::uint32_t p) { return (p >> 24) > 128; });
+      const auto inked =
+          std::ranges::count_if(picture.pixels, [](std::uint32_t p) { return (p >> 24) > 128; });
       EXPECT_GT(inked, 12 * scale * scale);
     }
   }
@@ -267,7 +269,8 @@ TEST(BarPicturesTest, EveryButtonHasAVisiblePictureAtBothScales) {
 class RecordingPlayView final : public IPlayWindowView {
  public:
   void SetTransportStates(bool playing, bool paused, bool recording) override {
-    states.push_back(std::string(playing ? "P" : "-") + (paused ? "H" : "-") + (recording ? "R" : "-"));
+    states.push_back(std::string(playing ? "P" : "-") + (paused ? "H" : "-") +
+                     (recording ? "R" : "-"));
   }
   void RefreshPositionControls() override { ++refreshes; }
   void ShowPlayTick(Tick tick) override { ticks.push_back(tick); }
@@ -302,8 +305,8 @@ class PlayerBarTest : public BarsTest {
 TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) {
   AddNote(piano, upper, {.duration = 240 * 40});
   // As the frame's player messages do: every position report goes to the model.
-  const auto positions = notifier.Subscribe(
-      EventType::PlayPosition, [this](EventType kind, int first, int second) {
+  const auto positions =
+      notifier.Subscribe(EventType::PlayPosition, [this](EventType kind, int first, int second) {
         if (kind == EventType::PlayPosition) controller.GetModel().OnPlayPosition(first, second);
       });
   EXPECT_TRUE(controller.ButtonClicked(kPlayButton));
