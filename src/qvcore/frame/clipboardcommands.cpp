@@ -34,6 +34,7 @@ constexpr int kRevision = 77;
 constexpr std::uint32_t kWarningIcon = 0x30;
 constexpr const char* kPasteSpecialCaption = "Paste Special";
 constexpr const char* kSetFiltersCaption = "Set Filters";
+constexpr const char* kSaveAsSpecialCaption = "Save As Special";
 
 Tick NotBeforeStart(Tick tick) { return tick == kNoTick ? 0 : tick; }
 
@@ -62,6 +63,7 @@ void ClipboardCommands::Register(CommandRouter& router) {
   router.SetHandler("CMPasteSpecial", bind(&ClipboardCommands::CMPasteSpecial));
   router.SetHandler("CMReplicate", bind(&ClipboardCommands::CMReplicate));
   router.SetHandler("CMMidiFilters", bind(&ClipboardCommands::CMMidiFilters));
+  router.SetHandler("CMFileSaveAsSpecial", bind(&ClipboardCommands::CMFileSaveAsSpecial));
 }
 
 Tick ClipboardCommands::MarkerTick() const {
@@ -157,10 +159,17 @@ void ClipboardCommands::CMPasteSpecial() {
 }
 
 void ClipboardCommands::CMMidiFilters() {
+  EditFilterSet(FilterList::Type::Default, kSetFiltersCaption);
+}
+
+void ClipboardCommands::CMFileSaveAsSpecial() {
+  EditFilterSet(FilterList::Type::FileOut, kSaveAsSpecialCaption);
+}
+
+void ClipboardCommands::EditFilterSet(FilterList::Type set, const std::string& caption) {
   IQVContext& context = *services_.context;
   if (!dialogs_) return;
-  dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(),
-                            FilterList::Type::Default, kSetFiltersCaption);
+  dialogs_->RunPasteSpecial(context.GetControlChangeList(), context.GetFilters(), set, caption);
 }
 
 void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, int page,

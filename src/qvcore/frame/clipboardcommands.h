@@ -1,8 +1,9 @@
 #pragma once
-// Copy, cut, copy page, paste, paste special, replicate and the MIDI filter sets. The
-// clipboard carries the selection as the bytes of a score file in the program's own format
-// (ticks relative to the copy's base tick), so another running copy of the program can paste
-// it; nothing on the clipboard is ever taken for a path. Window thread only.
+// Copy, cut, copy page, paste, paste special, replicate and the filter sets (MIDI Filters, and
+// Save as Special, which edits the file-output set and saves nothing). The clipboard carries
+// the selection as the bytes of a score file in the program's own format (ticks relative to
+// the copy's base tick), so another running copy of the program can paste it; nothing on the
+// clipboard is ever taken for a path. Window thread only.
 
 #include <functional>
 #include <gsl/pointers>
@@ -53,6 +54,7 @@ class ClipboardCommands {
   void CMPasteSpecial();
   void CMReplicate();
   void CMMidiFilters();
+  void CMFileSaveAsSpecial();
 
   // The tick the copy's ticks are stored relative to: the selection's start when
   // "Modes.CopyUsingLowestSelectedBeat" is set (the default), else the marker's.
@@ -67,6 +69,7 @@ class ClipboardCommands {
 
  private:
   [[nodiscard]] Tick MarkerTick() const;
+  void EditFilterSet(FilterList::Type set, const std::string& caption);
   void PasteAtMarker(FilterList::Type set);
 
   EditCommandServices services_;

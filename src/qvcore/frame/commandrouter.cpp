@@ -22,22 +22,33 @@ bool CommandRouter::IsLeftOut(const CommandRow& row) const {
   return !debugMode_ && row.route == Route::DebugMap;
 }
 
+const CommandRouter::Handler* CommandRouter::OwnHandler(const CommandRow& row) const {
+  if (!row.handler.empty()) {
+    if (const auto named = named_.find(row.handler); named != named_.end()) return &named->second;
+  }
+  const auto group = groups_.find(row.group);
+  return group != groups_.end() ? &group->second : nullptr;
+}
+
 bool CommandRouter::Run(int id) const {
   const CommandRow* row = FindCommand(id);
   if (!row || row->group == HandlerGroup::None || IsLeftOut(*row)) return false;
   if (IsShadowedByDebugMap(*row) || row->group == HandlerGroup::NoEffect) return true;
   if (row->route == Route::DebugMap && row->handler.empty()) return true;
-  if (!row->handler.empty()) {
-    if (const auto named = named_.find(row->handler); named != named_.end()) {
-      named->second(id);
-      return true;
-    }
-  }
-  const auto group = groups_.find(row->group);
-  const Handler& handler = group != groups_.end() ? group->second : fallback_;
+  const Handler* own = OwnHandler(*row);
+  const Handler& handler = own != nullptr ? *own : fallback_;
   if (!handler) return false;
   handler(id);
   return true;
+}
+
+bool CommandRouter::LeavesToFallback(int id) const {
+  const CommandRow* row = FindCommand(id);
+  if (!row || row->group == HandlerGroup::None || row->group == HandlerGroup::NoEffect) {
+    return false;
+  }
+  if (row->route == Route::DebugMap && row->handler.empty()) return false;
+  return OwnHandler(*row) == nullptr;
 }
 
 std::optional<CommandState> CommandRouter::Enable(int id) const {

@@ -41,10 +41,14 @@ class CommandRouter {
   [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
   // Runs the command; false when nothing handles the id. Exceptions pass through.
   bool Run(int id) const;
+  // Whether Run would give the id to the fallback: no named or group handler takes it.
+  [[nodiscard]] bool LeavesToFallback(int id) const;
   // The menu item's state; empty when its enabler leaves the item to the toolkit.
   [[nodiscard]] std::optional<CommandState> Enable(int id) const;
 
  private:
+  // The named or group handler that runs the row; null when the row has none.
+  [[nodiscard]] const Handler* OwnHandler(const CommandRow& row) const;
   // A debug-map row without a debug level: neither run nor enabled.
   [[nodiscard]] bool IsLeftOut(const CommandRow& row) const;
   [[nodiscard]] bool IsShadowedByDebugMap(const CommandRow& row) const;

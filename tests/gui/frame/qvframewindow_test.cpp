@@ -12,12 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "gui/frame/framecommandlayer.h"
 #include "notifier/notifier.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/commandtable.h"
+#include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/framelayout.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/foldermanager.h"
@@ -153,6 +157,14 @@ TEST_F(FrameWindowTest, AFileNamedAtStartIsShownOnItsFirstPageWithUndoClear) {
   ASSERT_NE(store, nullptr);
   // Staves, bar lines and notes: far more dark pixels than an empty page's.
   EXPECT_GT(CountDark(*store), 1000);
+}
+
+TEST_F(FrameWindowTest, EveryCommandOfTheTableHasAHandlerOfItsOwn) {
+  Start({});
+  const CommandRouter& router = frame->GetCommandLayer()->GetCommands().GetRouter();
+  for (const CommandRow& row : CommandTable()) {
+    EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+  }
 }
 
 TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {

@@ -323,7 +323,7 @@ TEST_F(ClipboardWindowTest, CutUndoesAsClear) {
   EXPECT_EQ(Notes(Song()).size(), 8U);
 }
 
-TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndMidiFiltersOnlyEditsTheSets) {
+TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndTheFilterCommandsOnlyEditTheSets) {
   Start(midiFile);
   RecordingDialogs dialogs;
   gui::ToolkitClipboard clipboard;
@@ -343,8 +343,11 @@ TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndMidiFiltersOnlyEditsTheSets
   SetMarker(BarStart(3));
   commands.CMPasteSpecial();
   commands.CMMidiFilters();
-  EXPECT_EQ(dialogs.sets, (std::vector{FilterList::Type::PasteSpecial, FilterList::Type::Default}));
-  EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Paste Special", "Set Filters"}));
+  commands.CMFileSaveAsSpecial();
+  EXPECT_EQ(dialogs.sets, (std::vector{FilterList::Type::PasteSpecial, FilterList::Type::Default,
+                                       FilterList::Type::FileOut}));
+  EXPECT_EQ(dialogs.captions,
+            (std::vector<std::string>{"Paste Special", "Set Filters", "Save As Special"}));
   EXPECT_EQ(Notes(Song()).size(), 10U);
   EXPECT_EQ(Undo().GetUndoName(), "Paste");
 }
