@@ -1,9 +1,11 @@
 // Session: a score of more than a hundred pages walked with the keyboard alone: Page Down
 // scrolls and then turns to the next page's top, Page Up turns back, Ctrl+G goes to the page
 // typed (and to none for "p0"), Ctrl+End and Ctrl+Home go to the last and the first page.
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "session/sessiontest.h"
 #include "support/generatedmidi.h"
@@ -17,6 +19,24 @@ namespace fs = std::filesystem;
 constexpr int kChannelTolerance = 48;
 constexpr double kMostDifferingFraction = 0.002;
 constexpr int kMostPagePresses = 30;
+
+// Four tracks of quavers whose pitches do not repeat from page to page, so that no two pages
+// look alike; 480 ticks to the crotchet.
+std::vector<std::uint8_t> WanderingQuavers(int notesPerTrack) {
+  std::vector<std::vector<std::uint8_t>> tracks;
+  for (int track = 0; track < 4; ++track) {
+    std::vector<std::uint8_t> events;
+    for (int n = 0; n < notesPerTrack; ++n) {
+      const auto key = static_cast<std::uint8_t>(48 + (n * 37 + track * 11 + n / 7) % 30);
+      events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | track), key, 80});
+      AppendVarLen(events, 240);
+      events.insert(events.end(), {static_cast<std::uint8_t>(0x80 | track), key, 0});
+    }
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    tracks.push_back(std::move(events));
+  }
+  return MidiFileOf(1, tracks, 480);
+}
 
 class NavigationSession : public SessionTest {
  protected:
@@ -65,7 +85,7 @@ class NavigationSession : public SessionTest {
 TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
   const fs::path score = session.Home() / "long.mid";
   {
-    const auto bytes = QuaverFile(24000);
+    const auto bytes = WanderingQuavers(6000);
     std::ofstream(score, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
