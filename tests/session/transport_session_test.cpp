@@ -12,6 +12,8 @@ namespace qv::test {
 namespace {
 
 constexpr int kChannelTolerance = 48;
+// The tracker is a thin line; a wider change is something else (a menu not yet repainted).
+constexpr int kWidestTracker = 8;
 
 // Where the tracker stands on the page, in reading order: its system's top, then across.
 struct TrackerAt {
@@ -27,7 +29,7 @@ class TransportSession : public SessionTest {
   // The tracker is all the page shows beyond the still page.
   [[nodiscard]] std::optional<TrackerAt> Tracker() {
     const auto area = ChangedArea(still_, Grab(), kChannelTolerance);
-    if (!area) return std::nullopt;
+    if (!area || area->width > kWidestTracker) return std::nullopt;
     return TrackerAt{area->y, area->x};
   }
 
