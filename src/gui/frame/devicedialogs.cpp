@@ -1,5 +1,7 @@
 #include "gui/frame/devicedialogs.h"
 
+#include <wx/utils.h>
+
 #include "gui/dlg/metronomedlg.h"
 #include "gui/dlg/mididevicedlg.h"
 #include "qvcore/playback/mididevicemanager.h"
@@ -15,6 +17,14 @@ bool DeviceDialogs::RunMetronome(dlg::MetronomeArgs& args, int, dlg::DeviceChoic
 bool DeviceDialogs::RunMidiDevices(dlg::MidiDeviceArgs& args) {
   dlg::MidiDeviceDlg dialog(parent_, args, play::MidiDeviceManager::Global()->System());
   return dialog.Run() == kDialogOk;
+}
+
+void DeviceDialogs::ShowBusy(bool busy) {
+  if (busy) {
+    wxBeginBusyCursor();
+  } else {
+    wxEndBusyCursor();
+  }
 }
 
 }  // namespace qv::gui

@@ -21,6 +21,7 @@ class DeviceDialogs final : public IDeviceDialogs {
   bool RunMetronome(dlg::MetronomeArgs& args, int beatsPerBar, dlg::DeviceChoices& choices,
                     const std::vector<play::MidiDeviceInfo>& outputs) override;
   bool RunMidiDevices(dlg::MidiDeviceArgs& args) override;
+  void ShowBusy(bool busy) override;
 
  private:
   wxWindow* parent_;

@@ -184,6 +184,8 @@ void QVFrameWindow::AttachPalettes() {
   commands_->GetCommands().GetRouter().SetHandler("CMNextOrnament", [this](int) {
     workWindow_->SendCommand(PaletteKind::Ornament, kNextOrnamentCommand);
   });
+  commands_->GetCommands().GetModes().SetNotePaletteSender(
+      [this](int command) { return workWindow_->SendCommand(PaletteKind::Note, command); });
 }
 
 void QVFrameWindow::ConnectChildWindows() {

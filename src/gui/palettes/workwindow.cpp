@@ -90,8 +90,11 @@ PaletteWindow* WorkWindow::GetPalette(PaletteKind kind) const {
   return found == palettes_.end() ? nullptr : found->second;
 }
 
-void WorkWindow::SendCommand(PaletteKind kind, int command) {
-  if (PaletteWindow* palette = GetPalette(kind)) palette->Controller().OnCommand(command);
+bool WorkWindow::SendCommand(PaletteKind kind, int command) {
+  PaletteWindow* palette = GetPalette(kind);
+  if (palette == nullptr) return false;
+  palette->Controller().OnCommand(command);
+  return true;
 }
 
 bool WorkWindow::IsVisible(PaletteKind palette) const {

@@ -41,8 +41,8 @@ class WorkWindow final : public wxPanel, public gui::IPaletteWindows {
 
   [[nodiscard]] PaletteWindow* GetPalette(PaletteKind kind) const;
   // A command for a palette as if one of its buttons was clicked (the ornament palette's
-  // "next ornament").
-  void SendCommand(PaletteKind kind, int command);
+  // "next ornament", the note palette's orientation); false when there is no such palette.
+  bool SendCommand(PaletteKind kind, int command);
 
   // gui::IPaletteWindows
   [[nodiscard]] bool IsVisible(PaletteKind palette) const override;

@@ -159,8 +159,14 @@ void DeviceCommands::CMMetronome() {
 
 void DeviceCommands::CMMidiDevices() {
   ControlFlags& flags = Flags(*context_);
-  const auto outputs = OutputDevices();
-  const auto inputs = InputDevices();
+  std::vector<play::MidiDeviceInfo> outputs;
+  std::vector<play::MidiDeviceInfo> inputs;
+  {
+    // Not over the dialog: the user works in it.
+    const BusyCursor busy = Busy();
+    outputs = OutputDevices();
+    inputs = InputDevices();
+  }
   if (outputs.empty() && inputs.empty()) return ShowNoDevices(kNoDeviceText);
   dlg::MidiDeviceArgs args;
   args.allMidiOutput = flags.allMidiOutput;
@@ -185,7 +191,15 @@ void DeviceCommands::CMMidiDevices() {
 }
 
 void DeviceCommands::CMResetDevices() {
-  if (IPlayWindowModel* model = host_->GetPlayWindowModel()) model->ResetDevices();
+  IPlayWindowModel* model = host_->GetPlayWindowModel();
+  if (model == nullptr) return;
+  const BusyCursor busy = Busy();
+  model->ResetDevices();
+}
+
+BusyCursor DeviceCommands::Busy() const {
+  if (dialogs_ == nullptr) return BusyCursor(nullptr);
+  return BusyCursor([dialogs = dialogs_](bool busy) { dialogs->ShowBusy(busy); });
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <gsl/pointers>
 #include <vector>
 
+#include "qvcore/frame/busycursor.h"
 #include "qvcore/playback/mididevicelists.h"
 
 namespace qv {
@@ -39,6 +40,8 @@ class DeviceCommands {
 
  private:
   void ShowNoDevices(int textNumber) const;
+  // The wait cursor for the life of the result.
+  [[nodiscard]] BusyCursor Busy() const;
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IFrameHost*> host_;

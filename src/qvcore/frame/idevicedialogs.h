@@ -1,7 +1,7 @@
 #pragma once
 // The two dialogs the device commands open, as the window layer provides them; tests answer
 // them with a fake. Each runs modally and answers true for OK, the record then holding the
-// user's values. Window thread only.
+// user's values; ShowBusy shows the wait cursor while the devices are slow. Window thread only.
 
 #include <vector>
 
@@ -19,6 +19,7 @@ class IDeviceDialogs {
                             const std::vector<play::MidiDeviceInfo>& outputs) = 0;
   // "MIDI Devices".
   virtual bool RunMidiDevices(dlg::MidiDeviceArgs& args) = 0;
+  virtual void ShowBusy(bool busy) = 0;
 };
 
 }  // namespace qv

@@ -25,6 +25,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/view/currenttoolproperties.h"
 #include "support/generatedmidi.h"
 
 namespace qv {
@@ -36,6 +37,7 @@ constexpr int kPlay = 322;
 constexpr int kPause = 326;
 constexpr int kStepRecord = 324;
 constexpr int kRewind = 327;
+constexpr int kToggleOrientation = 32780;
 
 class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
  public:
@@ -206,6 +208,18 @@ TEST_F(FrameTransportTest, RemoteTextsRunOnTheWindowThreadAndBadOnesPostNothing)
   frame = nullptr;
   Settle();
   EXPECT_FALSE(context->IsListening());
+}
+
+TEST_F(FrameTransportTest, TheOrientationKeyFlipsTheNotePalettesStemDirection) {
+  // The program object makes them.
+  CurrentToolProperties properties(context.get(), &notifier);
+  context->SetCurrentToolProperties(&properties);
+  const int start = properties.orientation;
+  Run(kToggleOrientation);
+  EXPECT_NE(properties.orientation, start);
+  Run(kToggleOrientation);
+  EXPECT_EQ(properties.orientation, start);
+  context->SetCurrentToolProperties(nullptr);
 }
 
 }  // namespace

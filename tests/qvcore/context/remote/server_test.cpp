@@ -1,11 +1,17 @@
 #include "qvcore/context/server.h"
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,6 +25,31 @@ namespace {
 
 using test::LoopbackClient;
 using test::TextInbox;
+
+// An IPv4 address of this machine other than the loopback one, when it has one.
+std::optional<in_addr> OtherLocalAddress() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<in_addr> found;
+  for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+    if (ntohl(address.s_addr) >> 24U != 127U) found = address;
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
+bool Reachable(in_addr address, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_port = htons(static_cast<std::uint16_t>(port));
+  target.sin_addr = address;
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+  ::close(fd);
+  return connected;
+}
 
 class ServerTest : public ::testing::Test {
  protected:
@@ -56,6 +87,20 @@ TEST_F(ServerTest, ALongTextIsEchoedWholeAndArrivesInPieces) {
   ASSERT_GE(texts.size(), 2U);
   EXPECT_LE(texts.front().size(), 1024U);
   EXPECT_EQ(std::accumulate(texts.begin(), texts.end(), std::string()), text);
+}
+
+TEST_F(ServerTest, ListensOnTheLoopbackAddressUnlessAnotherIsNamed) {
+  const auto other = OtherLocalAddress();
+  if (!other) GTEST_SKIP() << "this machine has no address but the loopback one";
+  Start();
+  EXPECT_TRUE(LoopbackClient(server->Port()).Connected());
+  EXPECT_FALSE(Reachable(*other, server->Port()));
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &*other, text, sizeof text);
+  Server named(0, [](std::string) {}, {text, 8, std::chrono::minutes(1)});
+  EXPECT_TRUE(Reachable(*other, named.Port()));
+  named.Stop();
+  named.Join();
 }
 
 TEST_F(ServerTest, TwoClientsAreServedIndependently) {

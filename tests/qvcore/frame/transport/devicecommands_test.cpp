@@ -126,9 +126,20 @@ TEST_F(DeviceCommandsTest, WithoutDevicesABoxSaysSoAndNoDialogOpens) {
   EXPECT_FALSE(dialogs.devicesShown);
 }
 
-TEST_F(DeviceCommandsTest, ResetDevicesReachesTheTransport) {
+TEST_F(DeviceCommandsTest, ResetDevicesReachesTheTransportUnderTheWaitCursor) {
+  dialogs.onBusy = [this](bool busy) { playModel.calls.push_back(busy ? "wait" : "done"); };
   MakeCommands()->Run(kResetDevices);
-  EXPECT_EQ(playModel.calls, std::vector<std::string>{"ResetDevices"});
+  EXPECT_EQ(playModel.calls, (std::vector<std::string>{"wait", "ResetDevices", "done"}));
+}
+
+TEST_F(DeviceCommandsTest, TheWaitCursorIsGoneBeforeTheDevicesDialogOpens) {
+  std::vector<bool> busy;
+  dialogs.onBusy = [&busy](bool on) { busy.push_back(on); };
+  dialogs.editDevices = [&busy](dlg::MidiDeviceArgs&) {
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+  };
+  MakeCommands()->Run(kMidiDevices);
+  EXPECT_TRUE(dialogs.devicesShown);
 }
 
 }  // namespace

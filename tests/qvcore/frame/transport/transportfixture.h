@@ -3,6 +3,7 @@
 // the fixture's configuration, the string table's boxes, a scripted MIDI system as the
 // process's devices and dialogs that answer as told.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,7 @@ class FakeDeviceDialogs final : public IDeviceDialogs {
   std::optional<dlg::MetronomeArgs> metronomeShown;
   std::optional<dlg::MidiDeviceArgs> devicesShown;
   int beatsPerBar = 0;
+  std::function<void(bool)> onBusy;  // the wait cursor shown and taken away
 
   bool RunMetronome(dlg::MetronomeArgs& args, int beats, dlg::DeviceChoices& choices,
                     const std::vector<play::MidiDeviceInfo>&) override {
@@ -37,6 +39,9 @@ class FakeDeviceDialogs final : public IDeviceDialogs {
     devicesShown = args;
     if (editDevices) editDevices(args);
     return answer;
+  }
+  void ShowBusy(bool busy) override {
+    if (onBusy) onBusy(busy);
   }
 };
 

@@ -1,0 +1,57 @@
+// Session: a larger stave size typed into the Layout dialog (Settings > Layout) lays the page
+// out again at once: the stave lines stand wider apart and the page shows fewer bars.
+#include <thread>
+
+#include "session/sessiontest.h"
+#include "support/session/staveonscreen.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kChannelTolerance = 48;
+
+class LayoutSession : public SessionTest {
+ protected:
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+
+  // The page once it has stopped changing.
+  Image Settled() {
+    Image shown = Grab();
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(100ms);
+      Image again = Grab();
+      if (Compare(again, shown, 0).differing == 0) break;
+      shown = std::move(again);
+    }
+    return shown;
+  }
+
+  ScreenRect page_;
+};
+
+TEST_F(LayoutSession, ALargerStaveSizeLaysThePageOutAgain) {
+  const auto page = StartUntilPainted({});
+  ASSERT_TRUE(page) << session.Where();
+  page_ = *page;
+  const Image before = Settled();
+  const auto stave = FindFirstStave(before);
+  ASSERT_TRUE(stave) << "no stave on the empty song's page\n" << session.Where();
+
+  session.Step("stave size 4 in the Layout dialog (Settings > Layout)");
+  session.Menu("s", "l");
+  ASSERT_TRUE(session.AnswerDialogAfterTyping("4", "Return")) << session.Where();
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return Compare(Grab(), before, kChannelTolerance).differing > 1000; }, 10s))
+      << "the page was not laid out again\n"
+      << session.Where();
+  const auto larger = FindFirstStave(Settled());
+  ASSERT_TRUE(larger) << session.Where();
+  EXPECT_GT(larger->Gap(), stave->Gap()) << "the stave lines stand no wider apart";
+  EXPECT_LT(larger->barLines.size(), stave->barLines.size())
+      << "the wider staves hold as many bars";
+
+  ASSERT_TRUE(QuitByMenu()) << session.Where();
+}
+
+}  // namespace
+}  // namespace qv::test
