@@ -15,6 +15,7 @@
 #include "drawing/clientdevicecontext.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
+#include "gui/frame/commandidmap.h"
 #include "gui/view/toolcursors.h"
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
@@ -975,7 +976,7 @@ void PageWindow::ShowPopupMenu(geom::Point<int> at, const std::vector<PopupMenuI
     if (item.command == 0) {
       menu.AppendSeparator();
     } else {
-      menu.Append(item.command, wxString::FromUTF8(item.text));
+      menu.Append(gui::ToWxId(item.command), wxString::FromUTF8(item.text));
     }
   }
   const graphics::win::ClientDeviceContext client(this);
@@ -986,7 +987,7 @@ void PageWindow::ShowPopupMenu(geom::Point<int> at, const std::vector<PopupMenuI
   const auto device = client.GetDC()->LPtoDP(at);
   const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(device.x, device.y));
   IQVBaseWindow* frame = context_->GetFrameWindow();
-  if (chosen != wxID_NONE && frame != nullptr) frame->PostCommand(chosen);
+  if (chosen != wxID_NONE && frame != nullptr) frame->PostCommand(gui::FromWxId(chosen));
 }
 
 }  // namespace qv
