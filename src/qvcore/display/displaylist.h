@@ -91,12 +91,16 @@ class DisplayList final : public IDisplayList {
   // anchor point the pick box holds, searching from the end of the list (drawn last, on top);
   // extras and objects of locked tracks are never hit. The hit object reacts and is returned.
   std::shared_ptr<IDisplayable> LButtonDown(const geom::Rect<int>& pickBox, geom::Point<int> at);
+  // A double click that hits no anchor finds a stave anywhere on its lines or its title: the
+  // pick box meeting their rectangle opens Edit Stave or the stave's titles.
   std::shared_ptr<IDisplayable> LButtonDblClk(const geom::Rect<int>& pickBox, geom::Point<int> at);
   std::shared_ptr<IDisplayable> RButtonDblClk(const geom::Rect<int>& pickBox, geom::Point<int> at);
   // On one of several selected objects it asks the frame for "Edit Selected"; otherwise the
   // object's editor opens, or the object reacts itself when its type has none.
   std::shared_ptr<IDisplayable> RButtonDown(const geom::Rect<int>& pickBox, geom::Point<int> at);
   [[nodiscard]] std::shared_ptr<IDisplayable> FindTopmostAt(const geom::Rect<int>& pickBox) const;
+  // The topmost stave lines or title whose rectangle the pick box meets.
+  [[nodiscard]] std::shared_ptr<IDisplayable> FindStaveAreaAt(const geom::Rect<int>& pickBox) const;
   // The inverting outlines of the selected objects where the drag would put them; drawing
   // them again at the same position erases them.
   void DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& position, int deltaPitch,

@@ -64,6 +64,20 @@ int ClefKindOrNone(const ISong& song, Tick tick, const std::shared_ptr<Stave>& s
 
 Tick MovedTick(Tick tick, Tick offset) { return std::max<Tick>(tick + offset, 0); }
 
+// The parts of a stave a double click finds by their area: the lines and the titles.
+bool IsStaveArea(DisplayObjectType kind) {
+  return kind == DisplayObjectType::Stave || kind == DisplayObjectType::StaveTitle ||
+         kind == DisplayObjectType::StaveShortTitle;
+}
+
+bool Meets(const geom::Rect<int>& a, const geom::Rect<int>& b) {
+  const auto [aLeft, aRight] = std::minmax(a.left, a.right);
+  const auto [aTop, aBottom] = std::minmax(a.top, a.bottom);
+  const auto [bLeft, bRight] = std::minmax(b.left, b.right);
+  const auto [bTop, bBottom] = std::minmax(b.top, b.bottom);
+  return aLeft <= bRight && bLeft <= aRight && aTop <= bBottom && bTop <= aBottom;
+}
+
 }  // namespace
 
 // What every pass of one move shares.
@@ -86,6 +100,13 @@ std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& 
   return hit == objects_.rend() ? nullptr : *hit;
 }
 
+std::shared_ptr<IDisplayable> DisplayList::FindStaveAreaAt(const geom::Rect<int>& pickBox) const {
+  const auto hit = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& display) {
+    return display && IsStaveArea(display->GetDisplayType()) && Meets(display->GetRect(), pickBox);
+  });
+  return hit == objects_.rend() ? nullptr : *hit;
+}
+
 std::shared_ptr<IDisplayable> DisplayList::LButtonDown(const geom::Rect<int>& pickBox,
                                                        geom::Point<int> at) {
   auto hit = FindTopmostAt(pickBox);
@@ -98,6 +119,7 @@ std::shared_ptr<IDisplayable> DisplayList::LButtonDown(const geom::Rect<int>& pi
 std::shared_ptr<IDisplayable> DisplayList::LButtonDblClk(const geom::Rect<int>& pickBox,
                                                          geom::Point<int> at) {
   auto hit = FindTopmostAt(pickBox);
+  if (!hit) hit = FindStaveAreaAt(pickBox);
   if (!hit) return nullptr;
   hit->LButtonDblClk(at, hit->GetDisplayType());
   if (const auto object = hit->GetObject()) object->DoubleClick(hit->GetDisplayType());

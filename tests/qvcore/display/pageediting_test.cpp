@@ -54,8 +54,14 @@ class AnsweringBox final : public IMessageBox {
 
 class RecordingFrame final : public IQVBaseWindow {
  public:
-  bool EditStave(const std::shared_ptr<Stave>&) override { return false; }
-  bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
+  bool EditStave(const std::shared_ptr<Stave>& stave) override {
+    staveDialogs.push_back("Edit Stave " + stave->GetName());
+    return false;
+  }
+  bool EditStaveTitles(const std::shared_ptr<Stave>& stave) override {
+    staveDialogs.push_back("Stave Titles " + stave->GetName());
+    return false;
+  }
   std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) override {
     edited.push_back(object);
     return hasEditor ? std::optional<bool>(true) : std::nullopt;
@@ -70,6 +76,7 @@ class RecordingFrame final : public IQVBaseWindow {
   }
 
   std::vector<std::shared_ptr<MusicObjectImpl>> edited;
+  std::vector<std::string> staveDialogs;
   std::vector<int> commands;
   bool hasEditor = true;
 };
@@ -271,6 +278,58 @@ TEST_F(PageEditingTest, ADoubleClickFlipsOnceAndRightClicksEditTheObjectOrTheSel
   EXPECT_EQ(frame.edited, std::vector<std::shared_ptr<MusicObjectImpl>>{second});
   EXPECT_EQ(frame.commands.size(), 1u);
   EXPECT_EQ(tool.RightClick({5, 5}), nullptr);
+}
+
+TEST_F(PageEditingTest, ADoubleClickOnAStavesLinesOrTitleOpensItsDialogsWhereNoObjectIsHit) {
+  context.titlePosition = 0;  // above the stave
+  const auto note = AddNote(480, 35);
+  const Point head = AnchorOf(note);
+  // The page as the paint builds it: the systems' frames first, then the objects.
+  list.Flush();
+  list.AddObjects(layout.ComputeStavesInRuler(
+      Device::Display, layout.GetRulers().front(), true, [](const std::string& text) {
+        return geom::Size<int>{10 * static_cast<int>(text.size()), 20};
+      }));
+  for (const auto& object : shown) list.AddObjects(object->CreateDisplayObjects(Device::Display));
+  const auto rectOf = [&](const std::shared_ptr<Stave>& stave, Kind kind) {
+    for (const auto& display : list.GetObjects()) {
+      if (display->GetObject() == stave && display->GetDisplayType() == kind) {
+        return display->GetRect();
+      }
+    }
+    ADD_FAILURE() << "no display object of kind " << static_cast<int>(kind);
+    return geom::Rect<int>{};
+  };
+  const auto lines = rectOf(upper, Kind::Stave);
+  const auto title = rectOf(upper, Kind::StaveTitle);
+  const int farFromTheAnchor = (lines.left + lines.right) / 2 + 7;
+  const int middle = (lines.top + lines.bottom) / 2;
+  const int reach = FakePointerTool::kPickHalfSize;
+  const struct {
+    const char* name;
+    Point at;
+    std::vector<std::string> dialogs;
+  } rows[] = {
+      {"the middle line far from its anchor", {farFromTheAnchor, middle}, {"Edit Stave Upper"}},
+      {"the pick box reaching the lines' band",
+       {farFromTheAnchor, lines.top - reach},
+       {"Edit Stave Upper"}},
+      {"just beyond the pick box", {farFromTheAnchor, lines.top - reach - 1}, {}},
+      {"the lower stave's lines", {farFromTheAnchor, middle + 120}, {"Edit Stave Lower"}},
+      {"a note on the lines: the note, not the stave", head, {}},
+      {"the middle of the title",
+       {(title.left + title.right) / 2, (title.top + title.bottom) / 2},
+       {"Stave Titles Upper"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    frame.staveDialogs.clear();
+    EXPECT_EQ(tool.DoubleClick(row.at) != nullptr, !row.dialogs.empty() || row.at == head);
+    EXPECT_EQ(frame.staveDialogs, row.dialogs);
+  }
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave Title") << "the title's own step";
+  // A single press on the lines still finds nothing: it moves the marker or starts a rubber band.
+  EXPECT_EQ(tool.Press({farFromTheAnchor, middle}), nullptr);
 }
 
 TEST_F(PageEditingTest, ARubberBandTakesStrictInteriorsOnlyAndItsGroupMovesAsOneStep) {
