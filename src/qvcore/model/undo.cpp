@@ -82,8 +82,20 @@ void InvertChanged(const UndoObject& entry, Inversion& inversion) {
 constexpr std::array<InverseStep, 5> kInverseSteps = {nullptr, InvertMarker, InvertAdded,
                                                       InvertDeleted, InvertChanged};
 
+// Where the run of additions or deletions ending at `last` starts (after `start`); `last`
+// for any other entry. A run is inverted in its own order, so objects that stood under one
+// key come back in the order they stood in; the group is otherwise inverted from its end.
+std::size_t RunStart(const UndoEntryList& list, std::size_t start, std::size_t last) {
+  const UndoKind kind = list.At(last).kind;
+  if (kind != UndoKind::Added && kind != UndoKind::Deleted) return last;
+  std::size_t first = last;
+  while (first > start + 1 && list.At(first - 1).kind == kind) --first;
+  return first;
+}
+
 // Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'
-// arrives as M', ek'..e1', M. The last entry never starts a group.
+// arrives as M', ek'..e1', M, save that a run of additions or deletions keeps its order. The
+// last entry never starts a group.
 void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
   if (source.Size() < 2) {
     return;
@@ -95,8 +107,12 @@ void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
   }
   Inversion inversion{target, song, {}};
   for (std::size_t i = source.Size(); i-- > *start;) {
-    const UndoObject& entry = source.At(i);
-    kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
+    const std::size_t first = RunStart(source, *start, i);
+    for (std::size_t j = first; j <= i; ++j) {
+      const UndoObject& entry = source.At(j);
+      kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
+    }
+    i = first;
   }
   song.GetSelectList().RemoveEach(inversion.restored);
   source.EraseFrom(*start);

@@ -65,6 +65,32 @@ TEST_F(UndoTest, AddedAndDeletedObjectsLeaveAndReturn) {
   EXPECT_EQ(song->GetNoteList().size(), 1U);
 }
 
+TEST_F(UndoTest, ObjectsUnderOneKeyReturnInTheOrderTheyStoodIn) {
+  const auto order = [this] {
+    std::vector<IPersistable*> objects;
+    for (const auto& [key, object] : song->GetNoteList()) objects.push_back(object.get());
+    return objects;
+  };
+  song->StartNewOperation("Add", kUndoableOperation);
+  auto first = AddedObject(240);
+  auto second = AddedObject(240);
+  auto third = AddedObject(240);
+  const auto asAdded = order();
+  song->Undo();
+  song->Redo();
+  EXPECT_EQ(order(), asAdded) << "redone additions";
+
+  song->StartNewOperation("Delete", kUndoableOperation);
+  song->DetachFromList(second, 1);
+  song->DetachFromList(third, 1);
+  song->Undo();
+  EXPECT_EQ(order(), asAdded) << "undone deletions";
+  song->Redo();
+  EXPECT_EQ(order(), std::vector<IPersistable*>{first.get()});
+  song->Undo();
+  EXPECT_EQ(order(), asAdded) << "deletions undone again";
+}
+
 TEST_F(UndoTest, LoneMarkerUndoesAloneAndKeepsRedoDisabled) {
   auto object = AddedObject(0);
   song->StartNewOperation("Change", kUndoableOperation);
