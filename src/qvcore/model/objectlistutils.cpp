@@ -352,9 +352,12 @@ std::vector<DisplayObjects> CollectTracksDisplayObjects(
 
 void BeamEachSelected(const ISelectList& selection,
                       const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn) {
+  // The receiver is among the selected, and a note beamed to itself is refused with a warning.
   for (const auto& object : selection.GetObjects()) {
     auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    if (musicObject && musicObject->CanBeam()) receiver->AddBeam(musicObject, true, warn);
+    if (musicObject && musicObject != receiver && musicObject->CanBeam()) {
+      receiver->AddBeam(musicObject, true, warn);
+    }
   }
 }
 

@@ -105,7 +105,8 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
     const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
     graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks);
 
-// Hands each beamable selected music object to the receiver's AddBeam, in selection order.
+// Hands each beamable selected music object but the receiver itself to the receiver's AddBeam,
+// in selection order.
 void BeamEachSelected(const ISelectList& selection,
                       const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn);
 

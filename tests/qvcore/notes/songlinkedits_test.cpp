@@ -58,7 +58,12 @@ TEST_F(SongLinkEditsTest, BeamSelectedNotesPlacesOneBeamAndUndoRemovesIt) {
   const auto notes = song->GetSelectList().GetObjects();
   const auto first = std::dynamic_pointer_cast<Note>(notes.front());
   const auto before = PropertiesOf(first);
-  ConnectorEdits::BeamSelectedNotes(*song, 0, Accept);
+  std::vector<int> warnings;
+  ConnectorEdits::BeamSelectedNotes(*song, 0, [&warnings](int code) {
+    warnings.push_back(code);
+    return true;
+  });
+  EXPECT_TRUE(warnings.empty()) << "the first note is not beamed to itself";
   const auto beam = std::dynamic_pointer_cast<Beam>(first->GetBeam());
   ASSERT_TRUE(beam);
   EXPECT_EQ(beam->NoteCount(), 3);
