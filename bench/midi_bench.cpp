@@ -98,8 +98,16 @@ void BM_ImportManyTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportManyTracks)->Arg(2000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// All the heap in use, and its part in separately mapped blocks.
+std::pair<std::size_t, std::size_t> HeapInUse() {
+  const auto info = mallinfo2();
+  return {info.uordblks + info.hblkhd, info.hblkhd};
+}
+
 // The heap in use while the imported song lives, over its notes: what a note of a file costs.
-// Large blocks (the hash tables' bucket arrays) are mapped apart and counted apart.
+// Large blocks (the hash tables' bucket arrays) may be mapped apart from the heap, depending on
+// what ran before: both are counted, and the mapped part is shown on its own too.
+
 void BM_ImportMemory(benchmark::State& state) {
   Setup setup;
   const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
@@ -107,17 +115,16 @@ void BM_ImportMemory(benchmark::State& state) {
   double mappedBytesPerNote = 0;
   double blocksPerNote = 0;
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
-    const std::size_t mappedBefore = mallinfo2().hblkhd;
+    const auto [before, mappedBefore] = HeapInUse();
     const std::int64_t blocksBefore = liveBlocks.load();
     const auto [song, notes] = setup.Load(bytes);
     if (notes == 0) continue;
-    const auto perNote = [&](auto after, auto before) {
-      return (static_cast<double>(after) - static_cast<double>(before)) /
-             static_cast<double>(notes);
+    const auto perNote = [&](auto to, auto from) {
+      return (static_cast<double>(to) - static_cast<double>(from)) / static_cast<double>(notes);
     };
-    bytesPerNote = perNote(mallinfo2().uordblks, before);
-    mappedBytesPerNote = perNote(mallinfo2().hblkhd, mappedBefore);
+    const auto [after, mappedAfter] = HeapInUse();
+    bytesPerNote = perNote(after, before);
+    mappedBytesPerNote = perNote(mappedAfter, mappedBefore);
     blocksPerNote = perNote(liveBlocks.load(), blocksBefore);
   }
   state.counters["bytes_per_note"] = bytesPerNote;
