@@ -1,12 +1,14 @@
 // Standard MIDI file import: the largest file of the shared test set, generated files of 10^3
 // to 10^5 notes and of 2,000 to 65,535 one-note tracks. Every benchmark reports the notes as
 // items, so items per second shows the cost per note, which should stay flat as files grow.
-// BM_ImportMemory reports the heap an imported song holds per note.
+// BM_ImportMemory reports the heap an imported song holds per note, and the blocks it holds.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +23,29 @@
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"
+
+namespace {
+
+// Blocks from operator new not yet given back: the replaced operators count them.
+std::atomic<std::int64_t> liveBlocks{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size == 0 ? 1 : size)) {
+    liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    return block;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -73,18 +98,38 @@ void BM_ImportManyTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportManyTracks)->Arg(2000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// All the heap in use, and its part in separately mapped blocks.
+std::pair<std::size_t, std::size_t> HeapInUse() {
+  const auto info = mallinfo2();
+  return {info.uordblks + info.hblkhd, info.hblkhd};
+}
+
 // The heap in use while the imported song lives, over its notes: what a note of a file costs.
+// Large blocks (the hash tables' bucket arrays) may be mapped apart from the heap, depending on
+// what ran before: both are counted, and the mapped part is shown on its own too.
+
 void BM_ImportMemory(benchmark::State& state) {
   Setup setup;
   const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
-  double perNote = 0;
+  double bytesPerNote = 0;
+  double mappedBytesPerNote = 0;
+  double blocksPerNote = 0;
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
+    const auto [before, mappedBefore] = HeapInUse();
+    const std::int64_t blocksBefore = liveBlocks.load();
     const auto [song, notes] = setup.Load(bytes);
-    const std::size_t held = mallinfo2().uordblks - before;
-    perNote = notes > 0 ? static_cast<double>(held) / static_cast<double>(notes) : 0;
+    if (notes == 0) continue;
+    const auto perNote = [&](auto to, auto from) {
+      return (static_cast<double>(to) - static_cast<double>(from)) / static_cast<double>(notes);
+    };
+    const auto [after, mappedAfter] = HeapInUse();
+    bytesPerNote = perNote(after, before);
+    mappedBytesPerNote = perNote(mappedAfter, mappedBefore);
+    blocksPerNote = perNote(liveBlocks.load(), blocksBefore);
   }
-  state.counters["bytes_per_note"] = perNote;
+  state.counters["bytes_per_note"] = bytesPerNote;
+  state.counters["mapped_bytes_per_note"] = mappedBytesPerNote;
+  state.counters["blocks_per_note"] = blocksPerNote;
 }
 BENCHMARK(BM_ImportMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

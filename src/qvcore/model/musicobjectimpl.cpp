@@ -217,25 +217,23 @@ MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
                                  Tick playDurationTickOffset, int xAdjust, Links links,
                                  bool isTailHidden)
     : song_(std::move(song)),
-      notifier_(notifier),
-      undoManager_(undoManager),
-      accidental_(attributes.accidental),
-      isVisible_(attributes.isVisible),
-      isPrintable_(attributes.isPrintable),
-      isEditable_(attributes.isEditable),
-      context_(context),
+      track_(std::move(track)),
+      stave_(std::move(stave)),
+      services_(SharedObjectServices({context, notifier, undoManager})),
+      links_(links == Links{} ? nullptr : std::make_unique<Links>(std::move(links))),
       tick_(tick),
       playTickOffset_(playTickOffset),
       playDurationTickOffset_(playDurationTickOffset),
-      graceType_(graceType),
       xAdjust_(xAdjust),
       pitch_(pitch),
       objectType_(objectType),
-      track_(std::move(track)),
-      stave_(std::move(stave)),
+      accidental_(attributes.accidental),
       tripletFlag_(tripletFlag),
-      isTailHidden_(isTailHidden),
-      links_(links == Links{} ? nullptr : std::make_unique<Links>(std::move(links))) {}
+      graceType_(static_cast<std::int8_t>(graceType)),
+      isVisible_(attributes.isVisible),
+      isPrintable_(attributes.isPrintable),
+      isEditable_(attributes.isEditable),
+      isTailHidden_(isTailHidden) {}
 
 // The shared-from-this link starts empty in the copy: it belongs to the new shared pointer.
 MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
@@ -245,28 +243,26 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       IUndoable(other),
       ITieable(other),
       song_(other.song_),
-      notifier_(other.notifier_),
-      undoManager_(other.undoManager_),
+      track_(other.track_),
+      stave_(other.stave_),
+      services_(other.services_),
       id_(other.id_),
       lastOpCount_(other.lastOpCount_),
-      accidental_(other.accidental_),
-      isVisible_(other.isVisible_),
-      isPrintable_(other.isPrintable_),
-      isEditable_(other.isEditable_),
-      context_(other.context_),
+      links_(other.links_ ? std::make_unique<Links>(*other.links_) : nullptr),
       tick_(other.tick_),
       playTickOffset_(other.playTickOffset_),
       playDurationTickOffset_(other.playDurationTickOffset_),
-      graceType_(other.graceType_),
       xAdjust_(other.xAdjust_),
       pitch_(other.pitch_),
       objectType_(other.objectType_),
-      isObjectChanged_(other.isObjectChanged_),
-      track_(other.track_),
-      stave_(other.stave_),
+      accidental_(other.accidental_),
       tripletFlag_(other.tripletFlag_),
-      isTailHidden_(other.isTailHidden_),
-      links_(other.links_ ? std::make_unique<Links>(*other.links_) : nullptr) {}
+      graceType_(other.graceType_),
+      isVisible_(other.isVisible_),
+      isPrintable_(other.isPrintable_),
+      isEditable_(other.isEditable_),
+      isObjectChanged_(other.isObjectChanged_),
+      isTailHidden_(other.isTailHidden_) {}
 
 MusicObjectImpl::~MusicObjectImpl() {
   auto song = song_.lock();
@@ -289,7 +285,7 @@ std::uint64_t MusicObjectImpl::GetId() const { return id_; }
 void MusicObjectImpl::SetId(std::uint64_t id) { id_ = id; }
 std::int64_t MusicObjectImpl::GetLastOpCount() const { return lastOpCount_; }
 
-void MusicObjectImpl::AnnounceDeleted() const { notifier_->Notify(ActionType::Deleted, this); }
+void MusicObjectImpl::AnnounceDeleted() const { GetNotifier()->Notify(ActionType::Deleted, this); }
 
 std::map<std::string, std::string> MusicObjectImpl::GetProperties() const {
   const auto track = GetTrack();
@@ -359,7 +355,7 @@ void MusicObjectImpl::DoubleClick(DisplayObjectType /*kind*/) { LButtonDblClk();
 void MusicObjectImpl::FinishMove(const CursorPos& position, int /*pitch*/) { Finish(position); }
 
 geom::Rect<int> MusicObjectImpl::GetExtents() const {
-  const int gap = context_->GetLineGap();
+  const int gap = GetContext()->GetLineGap();
   return geom::Rect<int>{-gap, -gap, gap, gap};
 }
 
@@ -410,10 +406,8 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   isVisible_ = other.isVisible_;
   isPrintable_ = other.isPrintable_;
   isEditable_ = other.isEditable_;
-  context_ = other.context_;
+  services_ = other.services_;
   song_ = other.song_;
-  notifier_ = other.notifier_;
-  undoManager_ = other.undoManager_;
   track_ = other.track_;
   stave_ = other.stave_;
   tick_ = other.tick_;
@@ -443,7 +437,7 @@ int MusicObjectImpl::GetBeamCount() const { return 0; }
 bool MusicObjectImpl::IsTailHidden() const { return isTailHidden_; }
 std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return stave_.lock(); }
 std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return track_.lock(); }
-IQVContext* MusicObjectImpl::GetContext() const { return context_; }
+IQVContext* MusicObjectImpl::GetContext() const { return services_->context; }
 std::shared_ptr<ITie> MusicObjectImpl::GetTieLeft() const { return GetLinks().tieLeft; }
 std::shared_ptr<ITie> MusicObjectImpl::GetTieRight() const { return GetLinks().tieRight; }
 std::shared_ptr<ITie> MusicObjectImpl::GetSlurLeft() const { return GetLinks().slurLeft; }
@@ -461,7 +455,7 @@ Tick MusicObjectImpl::GetPlayDuration() const {
   return duration;
 }
 
-void MusicObjectImpl::AnnounceChanged() const { notifier_->Notify(ActionType::Changed, this); }
+void MusicObjectImpl::AnnounceChanged() const { GetNotifier()->Notify(ActionType::Changed, this); }
 
 std::vector<std::shared_ptr<IDisplayable>> MusicObjectImpl::CreateDisplayObjects(
     graphics::OutputDeviceType /*device*/) {
@@ -492,18 +486,20 @@ std::shared_ptr<ISong> MusicObjectImpl::LockSong(std::string_view failureText) c
 
 void MusicObjectImpl::RecordUndoSnapshot(const std::shared_ptr<IUndoable>& snapshot) {
   auto song = LockSong(kUnableToLockSong);
-  if (!song || !undoManager_->IsEnabled() || id_ == 0) return;
-  const int operation = undoManager_->GetOperation();
+  if (!song || !GetUndoManager()->IsEnabled() || id_ == 0) return;
+  const int operation = GetUndoManager()->GetOperation();
   if (ChangedInOperation(operation)) return;
   auto self = weak_from_this().lock();
   if (!self) return;
-  undoManager_->GetUndo().Register(self, snapshot, {});
+  GetUndoManager()->GetUndo().Register(self, snapshot, {});
   lastOpCount_ = operation;
 }
 
-void MusicObjectImpl::MarkRestored() { lastOpCount_ = undoManager_->GetOperation() - 1; }
+void MusicObjectImpl::MarkRestored() { lastOpCount_ = GetUndoManager()->GetOperation() - 1; }
 
-void MusicObjectImpl::SetGraceType(int graceType) { SetValue(graceType_, graceType); }
+void MusicObjectImpl::SetGraceType(int graceType) {
+  SetValue(graceType_, static_cast<std::int8_t>(graceType));
+}
 void MusicObjectImpl::SetPlayTickOffset(Tick offset) { SetValue(playTickOffset_, offset); }
 void MusicObjectImpl::SetPlayDurationTickOffset(Tick offset) {
   SetValue(playDurationTickOffset_, offset);
@@ -611,7 +607,7 @@ void MusicObjectImpl::JoinBeam(std::shared_ptr<IBeam> beam) {
 }
 
 bool MusicObjectImpl::IsPlaying() const {
-  return context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
+  return GetContext()->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
 }
 
 // --- Moving in time and pitch ---------------------------------------------------------------
@@ -662,7 +658,7 @@ void MusicObjectImpl::SetPitchAndAccidental(NotePitch pitch) {
 void MusicObjectImpl::Shift(const BarBeatTick& delta) {
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const BarBeatTick current = bl::TimeSigUtils::BarBeatTickForTick(
@@ -679,7 +675,7 @@ void MusicObjectImpl::Shift(int bars, Tick ticks) {
 std::optional<Tick> MusicObjectImpl::ShiftTarget(int bars, Tick ticks) const {
   auto song = LockSong(kLockSongFailed);
   if (!song) return std::nullopt;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const auto tickForBar = [&](std::int64_t bar) -> std::int64_t {
@@ -701,7 +697,7 @@ Expected<void> MusicObjectImpl::SetTick(std::string_view barText, std::string_vi
   if (!position) return std::unexpected(position.error());
   auto [beat, ticks] = *position;
 
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   const bool relative = StartsWithSign(barText) || StartsWithSign(beatText);
@@ -770,7 +766,7 @@ void WalkAlongTies(MusicObjectImpl& start, int direction, const Change& change, 
 }  // namespace
 
 void MusicObjectImpl::ShiftAlongTies(Tick ticks, int direction) {
-  if (context_->GetDragOnlySelectedNotes()) return;
+  if (GetContext()->GetDragOnlySelectedNotes()) return;
   WalkAlongTies(
       *this, direction, [ticks](MusicObjectImpl& o) { o.SetTick(o.GetTick() + ticks); },
       [](const MusicObjectImpl& o, int d) { return o.FarEndAlongTies(d); },
@@ -800,7 +796,7 @@ Expected<std::optional<Tick>> MusicObjectImpl::EditSelectedTick(
   if (args.position == kMultiple || tick_ < 0) return std::nullopt;
   auto position = ParsePosition(args.position, 1);
   if (!position) return std::unexpected(position.error());
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   const Tick crotchet = song->GetCrotchetDuration();
   const auto& globals = song->GetGlobalsList();
   std::optional<BarBeatTick> target = *position;
@@ -843,7 +839,7 @@ Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) 
 // --- Selection ------------------------------------------------------------------------------
 
 void MusicObjectImpl::SelectSpecial(const SelectCriteria& criteria) {
-  const int pitch = UsesMidiForNoteComparison(context_) ? GetMidiPitch() : pitch_;
+  const int pitch = UsesMidiForNoteComparison(GetContext()) ? GetMidiPitch() : pitch_;
   auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const bool qualifies =
@@ -1181,7 +1177,7 @@ int MusicObjectImpl::GetMidiPitch() const {
 }
 
 Expected<int> MusicObjectImpl::GetX() const {
-  const auto x = context_->GetLayout().GetXOfTick(
+  const auto x = GetContext()->GetLayout().GetXOfTick(
       tick_, static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
   if (!x) return x;
   return *x + xAdjust_;
@@ -1189,10 +1185,10 @@ Expected<int> MusicObjectImpl::GetX() const {
 
 // The stave's middle line at the tick, moved by the pitch's steps from it.
 Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType device) const {
-  const auto position = context_->GetLayout().CalcPosition(
+  const auto position = GetContext()->GetLayout().CalcPosition(
       device, tick_, NotePitch::kNoPitch, GetStave(), RuleMarkType::AnyLast, false);
   if (!position) return std::unexpected(position.error());
-  const int gap = context_->GetLineGap();
+  const int gap = GetContext()->GetLineGap();
   return position->y - RoundHalfAwayFromZero(gap * (pitch_ - NotePitch::kMiddleC) * 0.5);
 }
 
@@ -1208,7 +1204,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
   if (IsPlaying()) return;
   auto song = LockSong(kLockSongFailed);
   if (!song || !placingStave) return;
-  if (!context_->GetLayout().GetRulerFromTick(tick)) return;
+  if (!GetContext()->GetLayout().GetRulerFromTick(tick)) return;
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, placingStave.get());
   if (!clef) {
     QV_LOG_ERROR("{}", clef.error());
@@ -1216,7 +1212,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
   }
   SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
                                                displayPosition));
-  if (context_->GetUseTriplets() && context_->GetAdjustNoteLengths()) {
+  if (GetContext()->GetUseTriplets() && GetContext()->GetAdjustNoteLengths()) {
     SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
     SetTripletFlag(1);
   }

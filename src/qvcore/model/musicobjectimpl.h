@@ -24,6 +24,7 @@
 #include "qvcore/model/links.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/objectattributes.h"
+#include "qvcore/model/objectservices.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -281,8 +282,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] int GetTripletFlag() const { return tripletFlag_; }
   [[nodiscard]] const Links& GetLinks() const;
   [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return song_; }
-  [[nodiscard]] INotifier* GetNotifier() const { return notifier_; }
-  [[nodiscard]] IUndoManager* GetUndoManager() const { return undoManager_; }
+  [[nodiscard]] INotifier* GetNotifier() const { return services_->notifier; }
+  [[nodiscard]] IUndoManager* GetUndoManager() const { return services_->undoManager; }
   // The written duration as played: with the play-duration offset when there is one, else
   // two thirds (truncated) inside a tuplet, else the duration.
   [[nodiscard]] Tick GetPlayDuration() const;
@@ -342,30 +343,31 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   void AnnounceOppositeTie(int direction) const;
   [[nodiscard]] bool IsPlaying() const;
 
+  // Ordered by size, largest first, so that no gap is left between the fields and the
+  // derived classes' first fields fill the end.
   std::weak_ptr<ISong> song_;
-  INotifier* notifier_;
-  IUndoManager* undoManager_;
+  std::weak_ptr<Track> track_;
+  std::weak_ptr<Stave> stave_;
+  const ObjectServices* services_;
   std::uint64_t id_ = 0;
   std::int64_t lastOpCount_ = -1;
-  int accidental_;
-  bool isVisible_;
-  bool isPrintable_;
-  bool isEditable_;
-  IQVContext* context_;
+  // Made on the first link: most objects never have one, and seven links are large.
+  std::unique_ptr<Links> links_;
   Tick tick_;
   Tick playTickOffset_;
   Tick playDurationTickOffset_;
-  int graceType_;
   int xAdjust_;
   int pitch_;
   int objectType_;
-  bool isObjectChanged_ = false;
-  std::weak_ptr<Track> track_;
-  std::weak_ptr<Stave> stave_;
+  int accidental_;
   int tripletFlag_;
+  // 0 normal, 1 grace note.
+  std::int8_t graceType_;
+  bool isVisible_;
+  bool isPrintable_;
+  bool isEditable_;
+  bool isObjectChanged_ = false;
   bool isTailHidden_;
-  // Made on the first link: most objects never have one, and seven links are large.
-  std::unique_ptr<Links> links_;
 };
 
 }  // namespace qv

@@ -1,27 +1,24 @@
 #include "qvcore/model/orderedobjectlist.h"
 
+#include <algorithm>
+
 #include "qvcore/model/ipersistable.h"
+#include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 
 namespace qv {
 namespace {
 
 template <typename MultiMap, typename Key, typename Slot>
-void EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
+bool EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
   auto [first, last] = index.equal_range(key);
   for (auto it = first; it != last; ++it) {
     if (it->second == slot) {
       index.erase(it);
-      return;
+      return true;
     }
   }
-}
-
-std::optional<Tick> TickOf(const IPersistable& object) {
-  if (const auto* music = dynamic_cast<const MusicObjectImpl*>(&object)) {
-    return music->GetTick();
-  }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -49,13 +46,15 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
     return held->second.position;
   }
   music_.Drop();
-  const Slot& slot = slots_
-                         .emplace(object, Slot{map_.insert(element), nextSequence_++,
-                                               object->GetId(), TickOf(*object)})
-                         .first->second;
-  byId_.emplace(slot.id, &slot);
-  if (slot.tick) {
-    byTick_.emplace(*slot.tick, &slot);
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
+  const Slot& slot =
+      slots_
+          .emplace(object, Slot{map_.insert(element), nextSequence_++,
+                                music != nullptr ? music->GetTick() : 0, music != nullptr})
+          .first->second;
+  byId_.emplace(object->GetId(), &slot);
+  if (slot.isMusic && !InTickKeyWindow(slot)) {
+    byTick_.emplace(slot.tick, &slot);
   }
   return slot.position;
 }
@@ -79,10 +78,29 @@ void OrderedObjectList::clear() noexcept {
 }
 
 void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
-  EraseEntry(byId_, slot.id, &slot);
-  if (slot.tick) {
-    byTick_.erase(TickEntry{*slot.tick, &slot});
+  // Ids stay while an object is listed; should one have changed, its entry is looked for
+  // under every id.
+  if (!EraseEntry(byId_, slot.position->second->GetId(), &slot)) {
+    std::erase_if(byId_, [&](const auto& entry) { return entry.second == &slot; });
   }
+  if (slot.isMusic && !InTickKeyWindow(slot)) {
+    byTick_.erase(TickEntry{slot.tick, &slot});
+  }
+}
+
+std::optional<OrderedObjectList::KeyWindow> OrderedObjectList::TickKeyWindow(Tick tick) {
+  constexpr std::int32_t kLowestPitch = -100;
+  constexpr std::int32_t kHighestPitch = 199;
+  if (tick < 0) return std::nullopt;
+  const KeyWindow window{MakeOrderKey(tick, kLowestPitch), MakeOrderKey(tick, kHighestPitch)};
+  if (window.last < window.first) return std::nullopt;
+  return window;
+}
+
+bool OrderedObjectList::InTickKeyWindow(const Slot& slot) {
+  const auto window = TickKeyWindow(slot.tick);
+  const OrderKey key = slot.position->first;
+  return window && key >= window->first && key <= window->last;
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::FindObject(const IPersistable* object) const {

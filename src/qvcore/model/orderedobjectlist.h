@@ -114,13 +114,13 @@ class OrderedObjectList {
   struct Slot {
     Map::const_iterator position;
     std::uint64_t sequence = 0;  // insertion count: with the key, the element's list order
-    ObjectId id = kNoObjectId;
-    std::optional<Tick> tick;  // music objects only
+    Tick tick = 0;               // the tick of a music object
+    bool isMusic = false;
   };
   using Index = std::unordered_map<const IPersistable*, Slot>;
-  // Slots by tick, then address: removing one stays logarithmic however many objects stand
-  // at one tick (every connector stands at tick -1), and a tick costs nothing beyond its
-  // entries.
+  // Music objects whose key lies outside their tick's key window, by tick, then address:
+  // removing one stays logarithmic however many objects stand at one tick (every connector
+  // stands at tick -1). The others are found through the map itself.
   using TickEntry = std::pair<Tick, const Slot*>;
   struct TickOrder {
     using is_transparent = void;
@@ -129,6 +129,14 @@ class OrderedObjectList {
     bool operator()(Tick a, const TickEntry& b) const { return a < b.first; }
   };
   using TickIndex = std::set<TickEntry, TickOrder>;
+  // The keys MakeOrderKey gives at the tick for pitches -100 to 199, in which every music
+  // object filed under its own tick and pitch lies; none when they wrap past 2^32.
+  struct KeyWindow {
+    OrderKey first;
+    OrderKey last;
+  };
+  [[nodiscard]] static std::optional<KeyWindow> TickKeyWindow(Tick tick);
+  [[nodiscard]] static bool InTickKeyWindow(const Slot& slot);
 
   [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
     return a.position->first != b.position->first ? a.position->first < b.position->first
@@ -139,10 +147,15 @@ class OrderedObjectList {
   [[nodiscard]] const_iterator FirstOf(Iterator first, Iterator last, SlotOf slotOf,
                                        Pred pred) const;
   void RemoveFromIndexes(const Slot& slot);
+  // The slot of an element of the map.
+  [[nodiscard]] const Slot& SlotAt(const value_type& element) const {
+    return slots_.find(element.second.get())->second;
+  }
 
   Map map_;
   Index slots_;
-  // Slots are nodes of slots_, whose addresses stay put until the element is erased.
+  // Slots are nodes of slots_, whose addresses stay put until the element is erased. Filed
+  // under the id the object had when it entered the list.
   std::unordered_multimap<ObjectId, const Slot*> byId_;
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
@@ -165,8 +178,18 @@ OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Iterator first, Ite
 template <typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
   const auto [first, last] = byTick_.equal_range(tick);
-  return FirstOf(
+  const auto outside = FirstOf(
       first, last, [](const TickEntry& entry) { return entry.second; }, pred);
+  const auto window = TickKeyWindow(tick);
+  if (!window) return outside;
+  const auto end = map_.upper_bound(window->last);
+  for (auto it = map_.lower_bound(window->first); it != end; ++it) {
+    const Slot& slot = SlotAt(*it);
+    if (!slot.isMusic || slot.tick != tick || !pred(*it)) continue;
+    if (outside != map_.cend() && ComesBefore(SlotAt(*outside), slot)) return outside;
+    return it;
+  }
+  return outside;
 }
 
 }  // namespace qv

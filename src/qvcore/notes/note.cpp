@@ -52,12 +52,15 @@ Note::Note(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
       velocity_(fields.velocity),
       patch_(fields.patch),
       orientation_(fields.orientation),
-      isHeadFlipped_(fields.isHeadFlipped),
       headType_(fields.headType),
       accent_(fields.accent),
-      showAccidental_(fields.showAccidental),
-      afterTouches_(std::move(fields.afterTouches)),
-      accidentalOffset_(fields.accidentalOffset) {}
+      isHeadFlipped_(fields.isHeadFlipped),
+      showAccidental_(fields.showAccidental) {
+  if (fields.afterTouches.empty() && fields.accidentalOffset == 0) return;
+  Extras& extras = extras_.Edit();
+  extras.afterTouches = std::move(fields.afterTouches);
+  extras.accidentalOffset = fields.accidentalOffset;
+}
 
 int Note::GetObjectClass() const { return static_cast<int>(ObjectClass::Note); }
 std::string Note::GetClassName() const { return "Note"; }
@@ -73,8 +76,8 @@ std::map<std::string, std::string> Note::GetProperties() const {
   properties.try_emplace("headType", HeadTypeName(headType_));
   properties.try_emplace("accent", ArticulationName(accent_));
   properties.try_emplace("showAccidental", FlagText(showAccidental_));
-  properties.try_emplace("accidentalOffset", fmt::format("{}", accidentalOffset_));
-  for (const AfterTouch& point : afterTouches_) {
+  properties.try_emplace("accidentalOffset", fmt::format("{}", GetAccidentalOffset()));
+  for (const AfterTouch& point : GetAfterTouches()) {
     properties.try_emplace(fmt::format("{0}", point.GetTick()),
                            fmt::format("{}", point.GetPressure()));
   }
@@ -132,8 +135,13 @@ void Note::CopyFrom(const IPersistable& source) {
   headType_ = other.headType_;
   accent_ = other.accent_;
   showAccidental_ = other.showAccidental_;
-  if (&other != this) afterTouches_ = other.afterTouches_;
-  accidentalOffset_ = other.accidentalOffset_;
+  if (&other == this) return;
+  // Everything but this note's own last edit error.
+  auto lastEditError = extras_.Get().lastEditError;
+  extras_ = other.extras_;
+  if (!extras_.IsHeld() && !lastEditError) return;
+  extras_.Edit().lastEditError = std::move(lastEditError);
+  ReleaseDefaultExtras();
 }
 
 int Note::GetDrawnOrientation() const {
@@ -187,12 +195,20 @@ void Note::SetHeadFlipped(bool flipped) { SetField(isHeadFlipped_, flipped); }
 void Note::SetHeadType(HeadType headType) { SetField(headType_, headType); }
 void Note::SetAccent(Articulation accent) { SetField(accent_, accent); }
 void Note::SetShowAccidental(bool show) { SetField(showAccidental_, show); }
-void Note::SetAccidentalOffset(int offset) { SetField(accidentalOffset_, offset); }
+void Note::SetAccidentalOffset(int offset) {
+  if (IsLockedByTrack() || offset == GetAccidentalOffset()) return;
+  BuildUndoObject();
+  extras_.Edit().accidentalOffset = offset;
+  ReleaseDefaultExtras();
+  AnnounceChanged();
+}
 
 void Note::SetAfterTouch(const AfterTouchList& points) {
-  if (IsLockedByTrack() || SameAfterTouches(points, afterTouches_)) return;
+  if (IsLockedByTrack() || SameAfterTouches(points, GetAfterTouches())) return;
   BuildUndoObject();
-  if (&points != &afterTouches_) afterTouches_ = points;
+  AfterTouchList taken = points;
+  extras_.Edit().afterTouches = std::move(taken);
+  ReleaseDefaultExtras();
   AnnounceChanged();
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qvcore/foundation/heapvalue.h"
 #include "qvcore/notes/aftertouch.h"
 #include "qvcore/notes/basenoteimpl.h"
 #include "qvcore/notes/noteattributes.h"
@@ -137,7 +138,7 @@ class Note : public BaseNoteImpl {
   void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
   void EditSelected_(const dlg::EditSelectedArgs& args) override;
   [[nodiscard]] std::optional<Error> GetLastEditError() const {
-    return lastEditError_ ? std::optional<Error>(*lastEditError_) : std::nullopt;
+    return extras_.Get().lastEditError;
   }
   // Out of the beam; a beam left with fewer than two notes is dissolved.
   void LeaveBeam();
@@ -165,9 +166,11 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] HeadType GetHeadType() const { return headType_; }
   [[nodiscard]] Articulation GetAccent() const { return accent_; }
   [[nodiscard]] bool GetShowAccidental() const { return showAccidental_; }
-  [[nodiscard]] int GetAccidentalOffset() const { return accidentalOffset_; }
-  [[nodiscard]] const AfterTouchList& GetAfterTouches() const { return afterTouches_; }
-  [[nodiscard]] int GetAfterTouchCount() const { return static_cast<int>(afterTouches_.size()); }
+  [[nodiscard]] int GetAccidentalOffset() const { return extras_.Get().accidentalOffset; }
+  [[nodiscard]] const AfterTouchList& GetAfterTouches() const { return extras_.Get().afterTouches; }
+  [[nodiscard]] int GetAfterTouchCount() const {
+    return static_cast<int>(GetAfterTouches().size());
+  }
 
   // The setter pattern: nothing on a note of a locked track or for an unchanged value; else
   // one undo snapshot, store, announce changed.
@@ -258,18 +261,30 @@ class Note : public BaseNoteImpl {
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
 
+  // The fields most notes leave at their default, held apart.
+  struct Extras {
+    AfterTouchList afterTouches;
+    int accidentalOffset = 0;
+    std::optional<Error> lastEditError;
+
+    [[nodiscard]] bool IsDefault() const {
+      return afterTouches.empty() && accidentalOffset == 0 && !lastEditError;
+    }
+  };
+  void ReleaseDefaultExtras() {
+    extras_.ReleaseIf([](const Extras& extras) { return extras.IsDefault(); });
+  }
+
+  // Ordered by size, so that no gap is left between the fields.
   Tick duration_;
   std::uint16_t velocity_;
   std::uint16_t patch_;
   Orientation orientation_;
-  bool isHeadFlipped_;
   HeadType headType_;
   Articulation accent_;
+  bool isHeadFlipped_;
   bool showAccidental_;
-  AfterTouchList afterTouches_;
-  int accidentalOffset_;
-  // Held apart: most notes never have one, and an error is a large record.
-  std::shared_ptr<const Error> lastEditError_;
+  HeapValue<Extras> extras_;
 };
 
 namespace notedrawing {

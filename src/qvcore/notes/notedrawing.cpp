@@ -135,7 +135,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   if (accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp) {
     const ControlFlags* flags = context.GetControlFlags();
     const bool doubleSharpSymbol = flags == nullptr || flags->useDoubleSharpSymbol;
-    const int r = xh + accidentalOffset_ - G / 2 - hw;
+    const int r = xh + GetAccidentalOffset() - G / 2 - hw;
     if (accidental == accidental::kDoubleFlat ||
         (accidental == accidental::kDoubleSharp && !doubleSharpSymbol)) {
       add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);

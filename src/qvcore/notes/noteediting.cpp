@@ -153,10 +153,13 @@ Expected<void> Note::CheckEditNote(const dlg::EditNoteArgs& args) const {
 void Note::EditNote(const dlg::EditNoteArgs& args, int passOn) {
   if (const auto checked = CheckEditNote(args); !checked) {
     QV_LOG_ERROR("note not edited: {}", checked.error());
-    lastEditError_ = std::make_shared<const Error>(checked.error());
+    extras_.Edit().lastEditError = checked.error();
     return;
   }
-  lastEditError_.reset();
+  if (extras_.IsHeld()) {
+    extras_.Edit().lastEditError.reset();
+    ReleaseDefaultExtras();
+  }
   BaseNoteImpl::EditNote(args, passOn);
 }
 

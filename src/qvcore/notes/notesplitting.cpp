@@ -97,7 +97,7 @@ std::shared_ptr<Note> Note::MakePiece(Tick tick, Tick duration, Tick playTickOff
   fields.graceType = GetGraceType();
   fields.playTickOffset = playTickOffset;
   fields.playDurationTickOffset = playDurationTickOffset;
-  fields.accidentalOffset = accidentalOffset_;
+  fields.accidentalOffset = GetAccidentalOffset();
   return std::make_shared<Note>(GetContext(), GetSongLink(), GetNotifier(), GetUndoManager(),
                                 std::move(fields));
 }

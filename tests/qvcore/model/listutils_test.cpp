@@ -217,6 +217,62 @@ TEST_F(ListUtilsTest, FindByIdAndFindEquivalentFollowListOrder) {
   EXPECT_EQ(list.FindById(b->GetId()), list.end());
 }
 
+// Objects are found at their tick whether or not their key lies in the run of keys its notes
+// take: pitches far off, the connectors' tick -1, ticks whose keys wrap past 2^32.
+TEST_F(ListUtilsTest, FindFirstAtTickFindsEveryKindOfKeyInListOrder) {
+  struct Row {
+    const char* name;
+    Tick tick;
+    int pitch;
+  } rows[] = {
+      {"a note", 480, 60},
+      {"a pitch above the run", 480, 250},
+      {"a connector", -1, 0},
+      {"a pitch below the run", 480, -150},
+      {"keys wrap inside the run", 21474835, 0},
+      {"keys wrapped", 30000000, 64},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    list.clear();
+    auto object = Object(row.tick, row.pitch);
+    auto atNextTick = Object(row.tick + 1, row.pitch);
+    InsertAll({object, atNextTick});
+    const auto any = [](const auto&) { return true; };
+    ASSERT_NE(list.FindFirstAtTick(row.tick, any), list.end());
+    EXPECT_EQ(list.FindFirstAtTick(row.tick, any)->second, object);
+    list.erase(list.FindObject(object.get()));
+    EXPECT_EQ(list.FindFirstAtTick(row.tick, any), list.end());
+  }
+
+  list.clear();
+  auto inRun = Object(960, 60);
+  auto above = Object(960, 250);
+  auto below = Object(960, -150);
+  InsertAll({above, inRun});
+  const auto notNamed = [](const std::shared_ptr<TestMusicObject>& skipped) {
+    return [skipped](const auto& element) { return element.second != skipped; };
+  };
+  EXPECT_EQ(list.FindFirstAtTick(960, notNamed(nullptr))->second, inRun);
+  EXPECT_EQ(list.FindFirstAtTick(960, notNamed(inRun))->second, above);
+  InsertAll({below});
+  EXPECT_EQ(list.FindFirstAtTick(960, notNamed(nullptr))->second, below);
+}
+
+TEST_F(ListUtilsTest, AnObjectWhoseIdChangedWhileListedLeavesNoIdBehind) {
+  auto object = Object(0, 60);
+  InsertAll({object});
+  const ObjectId entered = object->GetId();
+  object->SetId(entered + 1000);
+  list.erase(list.FindObject(object.get()));
+  EXPECT_EQ(list.FindById(entered), list.end());
+
+  auto next = Object(0, 60);
+  next->SetId(entered);
+  InsertAll({next});
+  EXPECT_EQ(list.FindById(entered)->second, next);
+}
+
 TEST_F(ListUtilsTest, CopiedListKeepsOrderAndIndexes) {
   auto a = Object(0, 5);
   auto b = Object(0, 5);

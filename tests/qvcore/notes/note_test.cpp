@@ -172,6 +172,21 @@ TEST_F(NoteTest, UndoRestoresEveryFieldWithOneSnapshotPerOperation) {
   EXPECT_EQ(note->GetLastOpCount(), undo.GetOperation() - 1);
   song->Redo();
   EXPECT_EQ(note->GetChannel(), 9);
+  EXPECT_EQ(note->GetAccidentalOffset(), -12);
+  EXPECT_EQ(note->GetAfterTouchCount(), 1);
+}
+
+TEST_F(NoteTest, ACopyKeepsItsOwnAftertouchAndAccidentalOffset) {
+  const auto note = AddNote(0, 35, 240, 60);
+  note->SetAfterTouch({{5, 6}});
+  note->SetAccidentalOffset(3);
+  const auto copy = std::static_pointer_cast<Note>(note->Clone());
+  note->SetAfterTouch({});
+  note->SetAccidentalOffset(0);
+  EXPECT_EQ(copy->GetAfterTouchCount(), 1);
+  EXPECT_EQ(copy->GetAccidentalOffset(), 3);
+  EXPECT_EQ(note->GetAfterTouchCount(), 0);
+  EXPECT_EQ(note->GetAccidentalOffset(), 0);
 }
 
 TEST_F(NoteTest, SettersDoNothingOnALockedTrackOrOutsideASong) {
