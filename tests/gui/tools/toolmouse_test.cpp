@@ -120,11 +120,9 @@ TEST_F(ToolMouse, ClickInDragUpDoubleClickAndUndoTwice) {
   Settle();
   mouse.MouseDown();
   Settle();
-  // A step is a few pixels, inside the move tolerance: the hand goes sideways within the
-  // division, or the release would count as a click.
-  mouse.MouseMove(Screen(place) + wxPoint(8, 0));
-  Settle();
-  mouse.MouseMove(Screen(above) + wxPoint(8, 0));
+  // Straight up: a step is three or four pixels at this zoom, as far as the move tolerance.
+  ASSERT_LE(Screen(place).y - Screen(above).y, 4);
+  mouse.MouseMove(Screen(above));
   Settle();
   mouse.MouseUp();
   ASSERT_TRUE(Await([&] { return note->GetPitch() == 38 + 6; }));
