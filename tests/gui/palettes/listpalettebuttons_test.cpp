@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
+#include "gui/frame/framecommandlayer.h"
 #include "gui/palettes/listpalettewindow.h"
 #include "gui/palettes/workwindow.h"
 #include "qvcore/model/isong.h"
@@ -34,6 +35,7 @@ constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
 constexpr int kChosenTrack = 3230;  // Select Track's list
 constexpr int kTrackTitle = 3530;   // Edit Track's title
+constexpr int kUndo = 24321;
 
 class ListPaletteButtons : public RunningFrameTest {
  protected:
@@ -44,6 +46,11 @@ class ListPaletteButtons : public RunningFrameTest {
 
   ISong& Song() { return *context->GetSong(); }
   std::string UndoName() { return context->GetUndoManager()->GetUndo().GetUndoName(); }
+  // Edit > Undo.
+  void Undo() {
+    ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(kUndo));
+    Settle(2);
+  }
 
   ListPaletteWindow& Palette(PaletteKind kind) {
     frame->GetWorkWindow()->Show(kind, true);
@@ -100,8 +107,7 @@ TEST_F(ListPaletteButtons, StaveDeleteRemovesTheChosenStaveAsOneStep) {
   EXPECT_EQ(std::ranges::count(Song().GetStaves(), doomed), 0);
   EXPECT_EQ(std::ranges::count(Lines(staves), line), 0) << "the list follows the song";
   EXPECT_EQ(UndoName(), "Delete Stave");
-  Song().Undo();
-  Settle(2);
+  Undo();
   EXPECT_EQ(Song().GetStaves().size(), count);
   EXPECT_EQ(Lines(staves), before);
 }
@@ -128,7 +134,7 @@ TEST_F(ListPaletteButtons, TrackMergeMovesTheNotesToTheChosenTrackAsOneStep) {
   EXPECT_EQ(after.at(into), notes.at(into) + notes.at(merged->GetName()));
   EXPECT_EQ(std::ranges::count(Lines(tracks), TrackLine(*merged)), 0);
   EXPECT_EQ(UndoName(), "Merge Track");
-  Song().Undo();
+  Undo();
   EXPECT_EQ(NotesByTrack(), notes);
 }
 
@@ -143,7 +149,7 @@ TEST_F(ListPaletteButtons, TrackDeleteRemovesTheTrackAndItsNotesAsOneStep) {
   EXPECT_EQ(NotesByTrack().count(doomed->GetName()), 0u);
   EXPECT_EQ(std::ranges::count(Lines(tracks), TrackLine(*doomed)), 0);
   EXPECT_EQ(UndoName(), "Delete Track");
-  Song().Undo();
+  Undo();
   EXPECT_EQ(Song().GetTracks().size(), count);
   EXPECT_EQ(NotesByTrack(), notes);
 }
@@ -168,7 +174,7 @@ TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {
   EXPECT_EQ(edited->GetName(), "Bass");
   EXPECT_EQ(UndoName(), "Edit Track");
   EXPECT_TRUE(answers.messages.empty());
-  Song().Undo();
+  Undo();
   EXPECT_EQ(edited->GetName(), name);
 }
 
