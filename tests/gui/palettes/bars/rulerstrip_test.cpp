@@ -1,6 +1,7 @@
 // The ruler strip's pixels in the running main window: a line for every rule mark of the
 // current system at the x the page window draws it, beats numbered within the bar in black,
 // bars numbered in red, the marker line at the mouse's tick, and nothing anywhere else.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -16,6 +17,7 @@
 #include "gui/view/pagewindow.h"
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/display/idisplaylist.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/palettes/rulerlabels.h"
@@ -38,9 +40,14 @@ class RulerStrip : public RunningFrameTest {
  protected:
   void SetUp() override {
     // A crotchet of 240 ticks in 4/4; the marker in its own colour.
-    Start(MidiFile("quavers.mid", QuaverFile(64)),
+    Start(MidiFile("quavers.mid", QuaverFile(256)),
           "[Colors.RulerMarkerColor]\nred = 0\ngreen = 0\nblue = 255\n");
     ASSERT_EQ(context->GetCrotchetDuration(), 240);
+    // Quavers chosen: division marks every 120 ticks.
+    toolProperties->SetNoteType(3);
+    context->GetDisplayList().SetNeedsRebuild(true);
+    frame->GetPageWindow().Invalidate(true);
+    Settle();
     ruler = context->GetLayout().GetRulerFromTick(0);
     ASSERT_NE(ruler, nullptr);
     context->GetLayout().SetCurrentRuler(ruler);
@@ -95,12 +102,18 @@ class RulerStrip : public RunningFrameTest {
     return std::nullopt;
   }
 
-  // Label pixels of that colour within the columns around x.
-  static int InkAround(const wxImage& image, int x, int half, std::uint32_t colour) {
+  // Text pixels are smoothed: red ones are far redder than green, black ones dark.
+  static bool IsRed(std::uint32_t rgb) { return (rgb >> 16) > ((rgb >> 8) & 0xFF) + 80; }
+  static bool IsDark(std::uint32_t rgb) {
+    return (rgb >> 16) < 100 && ((rgb >> 8) & 0xFF) < 100 && (rgb & 0xFF) < 100;
+  }
+  // Label pixels that pass the test within the columns around x.
+  template <typename Test>
+  static int InkAround(const wxImage& image, int x, int half, Test test) {
     int count = 0;
     for (int column = std::max(0, x - half); column <= x + half && column < image.GetWidth();
          ++column) {
-      for (int y = kLabelTop; y < kLabelBottom; ++y) count += Rgb(image, column, y) == colour;
+      for (int y = kLabelTop; y < kLabelBottom; ++y) count += test(Rgb(image, column, y));
     }
     return count;
   }
@@ -133,17 +146,24 @@ TEST_F(RulerStrip, MarksLieWhereThePageDrawsThemAndNothingElseIsDrawn) {
 
 TEST_F(RulerStrip, BeatsAreNumberedInBlackAndBarsInRed) {
   const wxImage image = Painted();
-  const auto bar = MarkAt(960, RuleMarkType::Bar);
-  const auto third = MarkAt(960 + 480, RuleMarkType::Division);
-  const auto quaver = MarkAt(960 + 120, RuleMarkType::Division);
-  ASSERT_TRUE(bar && third && quaver) << "bar 2 with its divisions on the first system";
+  // A bar line with division marks a quaver and two crotchets after it.
+  std::optional<RuleMark> bar, third, quaver;
+  std::string marks;
+  for (const RuleMark& mark : ruler->GetMarks()) {
+    marks += fmt::format(" {}@{}", static_cast<int>(mark.type), mark.tick);
+    if (bar || mark.type != RuleMarkType::Bar) continue;
+    third = MarkAt(mark.tick + 480, RuleMarkType::Division);
+    quaver = MarkAt(mark.tick + 120, RuleMarkType::Division);
+    if (third && quaver) bar = mark;
+  }
+  ASSERT_TRUE(bar) << "marks (kind@tick):" << marks;
   const RulerLabels labels(*context, {240, 4, 4});
-  EXPECT_EQ(labels.BarLabel(bar->tick), "2");
+  EXPECT_EQ(labels.BarLabel(bar->tick), std::to_string(bar->tick / 960 + 1));
   EXPECT_EQ(labels.BeatLabel(third->tick), "3");
   EXPECT_EQ(labels.BeatLabel(quaver->tick), std::nullopt);
-  EXPECT_GT(InkAround(image, StripX(bar->x), 6, kRed), 8) << "the bar's number in red";
-  EXPECT_GT(InkAround(image, StripX(third->x), 6, kBlack), 8) << "beat 3 in black";
-  EXPECT_EQ(InkAround(image, StripX(quaver->x), 1, kBlack), 0) << "no number off the beat";
+  EXPECT_GT(InkAround(image, StripX(bar->x), 6, IsRed), 8) << "the bar's number in red";
+  EXPECT_GT(InkAround(image, StripX(third->x), 6, IsDark), 8) << "beat 3 in black";
+  EXPECT_EQ(InkAround(image, StripX(quaver->x), 1, IsDark), 0) << "no number off the beat";
   // Ink in the label rows only where a label is centred.
   std::vector<int> labelXs;
   for (const RuleMark& mark : ruler->GetMarks()) {
