@@ -90,8 +90,9 @@ TEST_F(PageRepaintTest, EachReadSongRepaintsThePageAndNewAndOpenGoToTheTop) {
 TEST_F(PageRepaintTest, NothingIsRepaintedWithoutASongOrAWindow) {
   RepaintPageWindow(nullptr, &page);
   EXPECT_TRUE(page.invalidations.empty());
-  RepaintPageWindow(context.GetSong().get(), nullptr);
-  RepaintPageWindow(context.GetSong().get(), &page);
+  const auto song = MakeNamedSong("Tune");
+  RepaintPageWindow(song.get(), nullptr);
+  RepaintPageWindow(song.get(), &page);
   EXPECT_EQ(page.invalidations, (std::vector<bool>{true, false}));
 }
 
