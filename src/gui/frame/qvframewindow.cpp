@@ -137,8 +137,7 @@ void QVFrameWindow::SetupWindow() {
       [field = statusWindow_->GetEditField()](int id) { return field->TakeCommand(id); });
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
       this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
-      [this] { pageWindow_->ScrollToTop(); }, [this] { pageWindow_->Invalidate(false); },
-      gui::ToWxId);
+      [this] { pageWindow_->ScrollToTop(); }, gui::ToWxId);
   fileHandler_ = std::make_unique<io::FileHandler>(
       context_, notifier_, fileWindow_.get(), [this] { SuppressDisplayUpdates(true); },
       [this] { SuppressDisplayUpdates(false); });

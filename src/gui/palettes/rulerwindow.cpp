@@ -103,6 +103,10 @@ void RulerWindow::OnSize(wxSizeEvent& event) {
 
 void RulerWindow::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
+  Paint(dc);
+}
+
+void RulerWindow::Paint(wxDC& dc) {
   dc.SetBackground(wxBrush(BarBackground()));
   dc.Clear();
   if (context_ == nullptr || context_->IsRedrawing() || !context_->GetSong()) return;

@@ -11,6 +11,8 @@
 
 #include "qvcore/foundation/cursorlocation.h"
 
+class wxDC;
+
 namespace qv {
 class INotifier;
 class IQVContext;
@@ -30,6 +32,8 @@ class RulerWindow final : public wxWindow {
   void SetContext(IQVContext* context, INotifier* notifier);
 
   void ShowMarker(const CursorLocation& location);
+  // Draws the whole strip as its paint shows it: background, marks, labels and the marker.
+  void Paint(wxDC& dc);
   // The marker's x in the strip; empty while none shows.
   [[nodiscard]] std::optional<int> GetMarkerX() const { return markerX_; }
 

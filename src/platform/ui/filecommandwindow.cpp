@@ -25,12 +25,10 @@ const std::map<int, io::IFileHandlerWindow::Answer>& Answers() {
 }  // namespace
 
 FileCommandWindow::FileCommandWindow(wxWindow* owner, wxMenu* fileMenu,
-                                     std::function<void()> scrollPageToTop,
-                                     std::function<void()> repaintPage, MenuId menuId)
+                                     std::function<void()> scrollPageToTop, MenuId menuId)
     : owner_(owner),
       fileMenu_(fileMenu),
       scrollPageToTop_(std::move(scrollPageToTop)),
-      repaintPage_(std::move(repaintPage)),
       menuId_(std::move(menuId)) {}
 
 unsigned FileCommandWindow::StyleWord(Buttons buttons, Icon icon) {
@@ -72,10 +70,6 @@ void FileCommandWindow::ShowRecentFiles(const std::vector<MenuItem>& items) {
 
 void FileCommandWindow::ScrollPageToTop() {
   if (scrollPageToTop_) scrollPageToTop_();
-}
-
-void FileCommandWindow::RepaintPage() {
-  if (repaintPage_) repaintPage_();
 }
 
 }  // namespace qv::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's side of the file commands: message boxes owned by the window, the
-// recent files at the end of its File menu, and the page window's scrolling and repainting.
+// recent files at the end of its File menu, and the page window's scrolling.
 
 #include <functional>
 #include <vector>
@@ -20,13 +20,12 @@ class FileCommandWindow final : public io::IFileHandlerWindow {
   // None of the pointers is owned; the menu may be null (no recent-file items then). menuId
   // turns the recent files' command ids into the menu's ids; empty keeps them.
   FileCommandWindow(wxWindow* owner, wxMenu* fileMenu, std::function<void()> scrollPageToTop,
-                    std::function<void()> repaintPage, MenuId menuId = {});
+                    MenuId menuId = {});
 
   Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     Icon icon) override;
   void ShowRecentFiles(const std::vector<MenuItem>& items) override;
   void ScrollPageToTop() override;
-  void RepaintPage() override;
 
   // The program's message-box style word for the buttons and icon.
   [[nodiscard]] static unsigned StyleWord(Buttons buttons, Icon icon);
@@ -37,7 +36,6 @@ class FileCommandWindow final : public io::IFileHandlerWindow {
   wxWindow* owner_;
   wxMenu* fileMenu_;
   std::function<void()> scrollPageToTop_;
-  std::function<void()> repaintPage_;
   MenuId menuId_;
   std::vector<int> shownIds_;
 };

@@ -24,6 +24,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
+#include "qvcore/view/repaintpagewindow.h"
 
 namespace qv::io {
 
@@ -202,7 +203,7 @@ void FileHandler::CMFileNew() {
       if (ok && song) {
         TakeSong(song);
         StartFreshHistory(*song);
-        window_->RepaintPage();
+        RepaintPageWindow(song.get(), context_->GetPageWindow());
       }
     }
   }
@@ -249,7 +250,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       StartFreshHistory(*song);
       context_->SetSongFileName(path);
       notifier_->Notify("File.Load", path.string());
-      window_->RepaintPage();
+      RepaintPageWindow(song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
       if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
     } else {
@@ -309,7 +310,7 @@ void FileHandler::CMMerge() {
     song->StartNewOperation("Merge Song", kUndoableOperation);
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
-    window_->RepaintPage();
+    RepaintPageWindow(song.get(), context_->GetPageWindow());
     if (!context_->GetDisableWarning()) ShowCounts(counts);
   }
   context_->GetDisplayList().SetNeedsRebuild(true);
@@ -500,7 +501,7 @@ void FileHandler::LoadTemplateFile() {
         TakeSong(song);
         StartFreshHistory(*song);
       }
-      window_->RepaintPage();
+      RepaintPageWindow(song.get(), context_->GetPageWindow());
     }
     notifier_->Notify("File.Load", path.string());
   } else {

@@ -1,6 +1,6 @@
 #pragma once
 // What the file commands need of the main window: its message boxes, the recent files at the
-// end of its File menu and the page window's scrolling and repainting.
+// end of its File menu and the page window's scrolling.
 
 #include <string>
 #include <utility>
@@ -23,7 +23,6 @@ class IFileHandlerWindow {
   // Replaces the recent-file items of the File menu: a separator, then the items in order.
   virtual void ShowRecentFiles(const std::vector<MenuItem>& items) = 0;
   virtual void ScrollPageToTop() = 0;
-  virtual void RepaintPage() = 0;
 };
 
 }  // namespace qv::io

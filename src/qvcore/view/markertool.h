@@ -1,5 +1,7 @@
 #pragma once
-// Shows the note tool's preview under the mouse, but its clicks place nothing.
+// Shows the preview of the object prepared for it under the mouse, as the note tool does, but
+// its clicks place nothing. It makes no object of its own: without a prepared one it shows
+// nothing.
 
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/view/notetool.h"
@@ -15,6 +17,7 @@ class MarkerTool final : public NoteTool {
   bool RButtonDown(DC& dc, Point, Keys) override { return Click(dc); }
 
  private:
+  void PrepareDefaultObject() override {}
   bool Click(DC& dc) {
     if (GetDragObject() && GetDragObject()->IsNote()) HideUserCursor(dc);
     return true;

@@ -1,6 +1,7 @@
 #include "qvcore/view/musictoolbase.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "common/log.h"
@@ -155,9 +156,13 @@ int MusicToolBase::PickDistance(DC& dc) const {
   return graphics::win::DPtoLPLength(dc, flags != nullptr ? flags->pickArea : 5);
 }
 
-int MusicToolBase::MoveTolerance(DC& dc) const {
+bool MusicToolBase::WithinMoveTolerance(DC& dc, Point press, Point point) const {
   const ControlFlags* flags = FlagsOf(*context_);
-  return graphics::win::DPtoLPLength(dc, flags != nullptr ? flags->mouseMoveTolerance : 3);
+  // Not moving at all is always within.
+  const int tolerance = std::max(1, flags != nullptr ? flags->mouseMoveTolerance : 3);
+  const Point from = dc.LPtoDP(press);
+  const Point to = dc.LPtoDP(point);
+  return std::abs(from.x - to.x) < tolerance && std::abs(from.y - to.y) < tolerance;
 }
 
 geom::Rect<int> MusicToolBase::HitRect(Point point, int distance) {

@@ -90,9 +90,12 @@ class MusicToolBase : public IMusicTool, public std::enable_shared_from_this<Mus
                                            const std::vector<RuleMarkType>& marks) const;
   // The marks the object snaps to; division marks only without an object.
   [[nodiscard]] static std::vector<RuleMarkType> SnapMarksOf(const MusicObjectImpl* object);
-  // The preferences in page units at the context's mapping.
+  // The pick area in page units at the context's mapping.
   [[nodiscard]] int PickDistance(DC& dc) const;
-  [[nodiscard]] int MoveTolerance(DC& dc) const;
+  // Whether the mouse is still near the press: fewer than "Preferences.MouseMoveTolerance"
+  // screen pixels from it in both x and y. A step of a note is about 4 pixels at 100%, so a
+  // move of the tolerance itself already counts as a drag.
+  [[nodiscard]] bool WithinMoveTolerance(DC& dc, Point press, Point point) const;
   [[nodiscard]] static geom::Rect<int> HitRect(Point point, int distance);
   [[nodiscard]] bool ZoomChanged() const;
 

@@ -78,7 +78,7 @@ void NoteTool::PrepareNoteFromProperties() {
 }
 
 bool NoteTool::MouseMove(DC& dc, Point point, Keys) {
-  PrepareNoteFromProperties();
+  PrepareDefaultObject();
   IToolWindow* window = Window();
   if (!GetDragObject() || window == nullptr) return false;
   if (ZoomChanged()) InitSavedBackground();

@@ -38,6 +38,9 @@ class NoteTool : public MusicToolBase {
 
  protected:
   void ShowUserCursor(const CursorPos& record);
+  // Called before each move: without a prepared object the note tool makes a note of the
+  // current tool properties.
+  virtual void PrepareDefaultObject() { PrepareNoteFromProperties(); }
 
  private:
   // The note choices of the current tool properties, to notice when they change.

@@ -53,10 +53,6 @@ constexpr PopupMenuItem kTupletItems[] = {{0, ""}, {220, "Hide"}, {221, "Show"}}
 
 bool HoldsShiftOrControl(IMusicTool::Keys keys) { return (keys & (kMkShift | kMkControl)) != 0; }
 
-bool Within(geom::Point<int> a, geom::Point<int> b, int tolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
-}
-
 bool AllTuplets(const ISelectList& selection) {
   if (selection.Empty()) return false;
   for (const auto& object : selection) {
@@ -170,7 +166,7 @@ bool PointerTool::MouseMove(DC& dc, Point point, Keys keys) {
   const auto snapped = SnapForDrag(dc, point);
   const CursorPos record{anchor_, point, snapped.point, snapped.location};
   if (dragStarted_) {
-    if (Within(anchor_, point, MoveTolerance(dc))) return true;
+    if (WithinMoveTolerance(dc, anchor_, point)) return true;
     const auto object = GetDragObject();
     MouseMoveHandle(dc, record, object ? PitchDelta(*object, snapped.location, true) : 0, keys);
     moved_ = true;
@@ -241,17 +237,17 @@ bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
     if (IToolWindow* window = Window()) window->ReleaseCapture();
     captured_ = false;
   }
-  const int tolerance = MoveTolerance(dc);
+  const bool nearPress = WithinMoveTolerance(dc, anchor_, point);
   const auto song = Song();
   if (!dragStarted_) {
-    const bool plainClick = !doubleClickSeen_ && Within(anchor_, point, tolerance);
+    const bool plainClick = !doubleClickSeen_ && nearPress;
     IToolWindow* window = Window();
     if (plainClick && window != nullptr) {
       window->SetMarkerAtPoint(point, window->GetState().mousePos.stave.lock());
     }
     doubleClickSeen_ = false;
     if (moved_) FinishRubberBand(dc, point, keys, plainClick);
-  } else if (!moved_ || Within(anchor_, point, tolerance)) {
+  } else if (!moved_ || nearPress) {
     if (userCursorShown_) HideUserCursor(dc);
     if (song) {
       ISelectList& selection = song->GetSelectList();

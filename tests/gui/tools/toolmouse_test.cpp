@@ -83,9 +83,9 @@ class ToolMouse : public PageWindowTest {
   // lies left of the anchor, the stem on it).
   bool HeadAt(geom::Point<int> page) {
     const auto device = ToDevice(page);
-    // A pixel above the head's centre: a head one step lower does not reach it.
+    // Two pixels above the head's centre: a head one step lower does not reach them.
     for (int dx = -15; dx <= -2; ++dx) {
-      if (IsDark(StorePixel(device.x + dx, device.y - 1))) return true;
+      if (IsDark(StorePixel(device.x + dx, device.y - 2))) return true;
     }
     return false;
   }
@@ -97,8 +97,12 @@ class ToolMouse : public PageWindowTest {
 
 TEST_F(ToolMouse, ClickInDragUpDoubleClickAndUndoTwice) {
   const Tick tick = BarTick(2);
-  Use(kNoteTool);
   const auto place = PagePoint(tick, 37);
+  // The program's stave spacing at 100%: its line gap is two and a half times this song's, so
+  // a step is three or four pixels.
+  window->ZoomWindow({place.x - 2646, place.y - 1852, place.x + 2646, place.y + 1852});
+  Repaint();
+  Use(kNoteTool);
   mouse.MouseMove(Screen({place.x + 20, place.y + 20}));
   Settle();
   mouse.MouseMove(Screen(place));
@@ -120,14 +124,15 @@ TEST_F(ToolMouse, ClickInDragUpDoubleClickAndUndoTwice) {
   Settle();
   mouse.MouseDown();
   Settle();
-  // A step is a few pixels, inside the move tolerance: the hand goes sideways within the
-  // division, or the release would count as a click.
-  mouse.MouseMove(Screen(place) + wxPoint(8, 0));
-  Settle();
-  mouse.MouseMove(Screen(above) + wxPoint(8, 0));
+  // Straight up by the step: as far as the move tolerance, or one pixel more.
+  ASSERT_GE(Screen(place).y - Screen(above).y, 3);
+  ASSERT_LE(Screen(place).y - Screen(above).y, 4);
+  mouse.MouseMove(Screen(above));
   Settle();
   mouse.MouseUp();
-  ASSERT_TRUE(Await([&] { return note->GetPitch() == 38 + 6; }));
+  ASSERT_TRUE(Await([&] { return note->GetPitch() == 38 + 6; }))
+      << "pitch " << note->GetPitch() << " after " << Screen(place).y - Screen(above).y
+      << " pixels up";
   EXPECT_EQ(note->GetTick(), tick);
   EXPECT_FALSE(window->HasCapture());
 

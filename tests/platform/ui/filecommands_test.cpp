@@ -64,7 +64,7 @@ class FileCommandsWindowTest : public ::testing::Test {
         platform(nullptr),
         user(&platform, nullptr),
         folders(&platform, &user, folder / "qv"),
-        window(nullptr, &fileMenu, {}, {}) {
+        window(nullptr, &fileMenu, {}) {
     fs::create_directories(folder);
     context.notifier = &notifier;
     context.undoManager = &undoManager;

@@ -109,9 +109,16 @@ TEST_F(NoteToolTest, ATimeSignatureWithoutItsNumbersAsksAndCancelPlacesNothing) 
   }
 }
 
-TEST_F(NoteToolTest, TheMarkerToolShowsThePreviewButPlacesNothing) {
+TEST_F(NoteToolTest, TheMarkerToolShowsOnlyWhatWasPreparedAndPlacesNothing) {
   auto tool = Make(3);
   const auto at = PointAt(upper, 480, 35);
+  // No note of its own from the tool properties.
+  EXPECT_FALSE(tool->MouseMove(*dc, at, 0));
+  EXPECT_FALSE(tool->IsUserCursorShown());
+  NoteFields fields;
+  fields.pitch = 41;
+  fields.duration = 240;
+  tool->PrepareNewObject(MakeNote(&context, song, &notifier, &undoManager, fields));
   ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
   EXPECT_TRUE(tool->IsUserCursorShown());
   EXPECT_TRUE(tool->LButtonDown(*dc, at, 0));

@@ -77,6 +77,26 @@ TEST_F(PointerToolTest, TheRubberBandSelectsInsideAndShiftAdds) {
   EXPECT_TRUE(NoUndo());
 }
 
+TEST_F(PointerToolTest, APressBecomesADragWhenTheMouseMovesTheTolerance) {
+  // Up from the head by fewer pixels than the default tolerance of three, and by three.
+  const struct {
+    const char* name;
+    int pixelsUp;
+    bool moved;
+    bool selected;
+  } rows[] = {{"two pixels: a click", 2, false, true}, {"three pixels: a drag", 3, true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    song->GetSelectList().DeselectAll();
+    const auto from = AnchorOf(first);
+    const auto pressed = dc->LPtoDP(from);
+    Drag(from, dc->DPtoLP({pressed.x, pressed.y - row.pixelsUp}));
+    EXPECT_EQ(first->GetPitch() > 41, row.moved);
+    EXPECT_EQ(Selected(first), row.selected);
+    if (first->GetPitch() != 41) song->Undo();
+  }
+}
+
 TEST_F(PointerToolTest, ClicksOnObjectsSelectAloneAndCtrlDeselects) {
   Click(AnchorOf(first));
   Click(AnchorOf(second), kMkShift);

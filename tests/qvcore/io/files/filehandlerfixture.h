@@ -82,7 +82,7 @@ class FakeFileWindow final : public io::IFileHandlerWindow {
   std::deque<Answer> answers;  // Cancel when empty
   std::vector<Box> boxes;
   std::vector<MenuItem> recentItems;
-  int repaints = 0;
+  int scrollsToTop = 0;
 
   Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     Icon icon) override {
@@ -94,8 +94,7 @@ class FakeFileWindow final : public io::IFileHandlerWindow {
     return answer;
   }
   void ShowRecentFiles(const std::vector<MenuItem>& items) override { recentItems = items; }
-  void ScrollPageToTop() override {}
-  void RepaintPage() override { ++repaints; }
+  void ScrollPageToTop() override { ++scrollsToTop; }
 };
 
 class FileHandlerFixture : public ::testing::Test {

@@ -1,0 +1,182 @@
+// The stave and track palettes' buttons in the running main window: Delete removes the chosen
+// stave, Merge and Delete act on the chosen track, Edit opens Edit Track; each edit is one
+// undo step that undo takes back whole.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "gui/dlg/formdialog.h"
+#include "gui/frame/framecommandlayer.h"
+#include "gui/palettes/listpalettewindow.h"
+#include "gui/palettes/workwindow.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/track.h"
+#include "qvcore/palettes/listpalettecontroller.h"
+#include "support/generatedmidi.h"
+#include "support/runningframe.h"
+#include "support/scripteddialogs.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kStaveDelete = 2421;
+constexpr int kTrackEdit = 2502;
+constexpr int kTrackMerge = 2503;
+constexpr int kTrackDelete = 2504;
+constexpr int kChosenTrack = 3230;  // Select Track's list
+constexpr int kTrackTitle = 3530;   // Edit Track's title
+constexpr int kUndo = 24321;
+
+class ListPaletteButtons : public RunningFrameTest {
+ protected:
+  void SetUp() override {
+    Start(MidiFile("quavers.mid", QuaverFile(64)));  // four tracks of quavers
+    ASSERT_GE(Song().GetTracks().size(), 3u);
+  }
+
+  ISong& Song() { return *context->GetSong(); }
+  std::string UndoName() { return context->GetUndoManager()->GetUndo().GetUndoName(); }
+  // Edit > Undo.
+  void Undo() {
+    ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(kUndo));
+    Settle(2);
+  }
+
+  ListPaletteWindow& Palette(PaletteKind kind) {
+    frame->GetWorkWindow()->Show(kind, true);
+    Settle(2);
+    return dynamic_cast<ListPaletteWindow&>(*frame->GetWorkWindow()->GetPalette(kind));
+  }
+  // Chooses the line as a click on it does.
+  void Choose(ListPaletteWindow& palette, const std::string& line) {
+    wxListBox* list = palette.List();
+    const int index = list->FindString(wxString::FromUTF8(line), true);
+    ASSERT_NE(index, wxNOT_FOUND) << line;
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    list->ProcessWindowEvent(chosen);
+  }
+  // Presses the palette's button of that id.
+  void Press(ListPaletteWindow& palette, int id) {
+    auto* button = dynamic_cast<wxButton*>(palette.FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    Settle(2);
+  }
+  std::vector<std::string> Lines(ListPaletteWindow& palette) {
+    std::vector<std::string> lines;
+    for (const wxString& line : palette.List()->GetStrings()) lines.push_back(line.utf8_string());
+    return lines;
+  }
+  // Notes on each track, by name.
+  std::map<std::string, int> NotesByTrack() {
+    std::map<std::string, int> counts;
+    for (const auto& [key, object] : Song().GetNoteList()) {
+      const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+      if (music && music->IsNote() && music->GetTrack()) ++counts[music->GetTrack()->GetName()];
+    }
+    return counts;
+  }
+  std::shared_ptr<Track> TrackAt(std::size_t i) { return Song().GetTracks().at(i); }
+};
+
+TEST_F(ListPaletteButtons, StaveDeleteRemovesTheChosenStaveAsOneStep) {
+  ListPaletteWindow& staves = Palette(PaletteKind::Stave);
+  const std::size_t count = Song().GetStaves().size();
+  ASSERT_GE(count, 2u);
+  const auto doomed = Song().GetStaves().back();
+  const std::string line = StaveLine(*doomed);
+  const auto before = Lines(staves);
+  Choose(staves, line);
+  Press(staves, kStaveDelete);
+  EXPECT_EQ(Song().GetStaves().size(), count - 1);
+  EXPECT_EQ(std::ranges::count(Song().GetStaves(), doomed), 0);
+  EXPECT_EQ(std::ranges::count(Lines(staves), line), 0) << "the list follows the song";
+  EXPECT_EQ(UndoName(), "Delete Stave");
+  Undo();
+  EXPECT_EQ(Song().GetStaves().size(), count);
+  EXPECT_EQ(Lines(staves), before);
+}
+
+TEST_F(ListPaletteButtons, TrackMergeMovesTheNotesToTheChosenTrackAsOneStep) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const auto merged = TrackAt(1);
+  const std::string into = TrackAt(0)->GetName();
+  const auto notes = NotesByTrack();
+  ASSERT_GT(notes.at(merged->GetName()), 0);
+  ScriptedDialogs answers([&](wxDialog& shown) {
+    auto& dialog = dynamic_cast<gui::FormDialog&>(shown);
+    auto* chosen = dynamic_cast<wxChoice*>(dialog.Control(kChosenTrack));
+    if (chosen == nullptr) return wxID_CANCEL;
+    chosen->SetStringSelection(wxString::FromUTF8(into));
+    return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+  });
+  Choose(tracks, TrackLine(*merged));
+  Press(tracks, kTrackMerge);
+  EXPECT_EQ(answers.dialogsRun, 1);
+  EXPECT_EQ(std::ranges::count(Song().GetTracks(), merged), 0);
+  const auto after = NotesByTrack();
+  EXPECT_EQ(after.count(merged->GetName()), 0u);
+  EXPECT_EQ(after.at(into), notes.at(into) + notes.at(merged->GetName()));
+  EXPECT_EQ(std::ranges::count(Lines(tracks), TrackLine(*merged)), 0);
+  EXPECT_EQ(UndoName(), "Merge Track");
+  Undo();
+  EXPECT_EQ(NotesByTrack(), notes);
+}
+
+TEST_F(ListPaletteButtons, TrackDeleteRemovesTheTrackAndItsNotesAsOneStep) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const auto doomed = TrackAt(2);
+  const auto notes = NotesByTrack();
+  const std::size_t count = Song().GetTracks().size();
+  Choose(tracks, TrackLine(*doomed));
+  Press(tracks, kTrackDelete);
+  EXPECT_EQ(Song().GetTracks().size(), count - 1);
+  EXPECT_EQ(NotesByTrack().count(doomed->GetName()), 0u);
+  EXPECT_EQ(std::ranges::count(Lines(tracks), TrackLine(*doomed)), 0);
+  EXPECT_EQ(UndoName(), "Delete Track");
+  Undo();
+  EXPECT_EQ(Song().GetTracks().size(), count);
+  EXPECT_EQ(NotesByTrack(), notes);
+}
+
+TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const auto edited = TrackAt(1);
+  const std::string name = edited->GetName();
+  std::string shownTitle;
+  ScriptedDialogs answers([&](wxDialog& shown) {
+    auto& dialog = dynamic_cast<gui::FormDialog&>(shown);
+    auto* title = dynamic_cast<wxTextCtrl*>(dialog.Control(kTrackTitle));
+    if (title == nullptr) return wxID_CANCEL;
+    shownTitle = title->GetValue().utf8_string();
+    title->ChangeValue("Bass");
+    return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+  });
+  Choose(tracks, TrackLine(*edited));
+  Press(tracks, kTrackEdit);
+  ASSERT_EQ(answers.dialogsRun, 1);
+  EXPECT_EQ(shownTitle, name);
+  EXPECT_EQ(edited->GetName(), "Bass");
+  EXPECT_EQ(UndoName(), "Edit Track");
+  EXPECT_TRUE(answers.messages.empty());
+  Undo();
+  EXPECT_EQ(edited->GetName(), name);
+}
+
+}  // namespace
+}  // namespace qv::test
