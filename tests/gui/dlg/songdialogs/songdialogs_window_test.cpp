@@ -39,8 +39,8 @@ using gui::FormDialog;
 struct Records {
   Records() {
     for (const char* name : {"Semibreve", "Minim", "Crotchet", "Quaver", "Semiquaver"}) {
-      quantise.quantiseValue.items.emplace_back(name);
-      autoLayout.resolutions.items.emplace_back(name);
+      quantise.quantiseValue.Add(name);
+      autoLayout.resolutions.Add(name);
     }
     for (const auto& set : FilterList::kSets) filters[set.type] = Filter{};
     for (int i = 0; i < 128; ++i) controllers.push_back(fmt::format("{} Controller", i));
@@ -131,7 +131,7 @@ const DialogCase kDialogs[] = {
        Tick(d, 3421, true);
      },
      [](const Records& r) {
-       EXPECT_EQ(r.quantise.quantiseValue.selection, "Crotchet");
+       EXPECT_EQ(r.quantise.quantiseValue.selectionText, "Crotchet");
        EXPECT_EQ(r.quantise.noteLengthMode, 1);
        EXPECT_TRUE(r.quantise.adjustNotePosition);
      }},
@@ -162,7 +162,7 @@ const DialogCase kDialogs[] = {
        EXPECT_EQ(r.transpose.octaves, 1);
        EXPECT_EQ(r.transpose.semitones, -2);
        EXPECT_EQ(r.transpose.accidentals, 1);
-       EXPECT_EQ(r.transpose.keySignature.selection, "B flat Major/G Minor");
+       EXPECT_EQ(r.transpose.keySignature.selectionText, "B flat Major/G Minor");
      }},
     {"pastefilters",
      [](Records& r) {
