@@ -224,6 +224,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   const ControlFlags* flags = context.GetControlFlags();
+  const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   SelectCriteria criteria{0,
                           std::numeric_limits<Tick>::max(),
                           PitchLimits::Lowest(),
@@ -238,9 +239,9 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
       error = fmt::format("\"{}\" is not a position (bar:beat:tick).", text);
       return std::nullopt;
     }
-    return bl::TimeSigUtils::TickForBarBeatTick(
-        song->GetGlobalsList(), *position, song->GetCrotchetDuration(),
-        flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
+    return bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                song->GetCrotchetDuration(), meter.numerator,
+                                                meter.denominator);
   };
   if (!args.settings.lowBeat.empty()) {
     const auto tick = tickOf(args.settings.lowBeat);

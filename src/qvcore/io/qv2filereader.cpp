@@ -19,7 +19,6 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/bytecursor.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -390,11 +389,10 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   }
   barTick_ = 0;
   if (atBar) {
-    const auto* flags = context_->GetControlFlags();
-    const int numerator = flags != nullptr ? flags->defaultNumerator : 4;
-    const int denominator = flags != nullptr ? flags->defaultDenominator : 4;
-    barTick_ = bl::TimeSigUtils::TickForBar(
-        song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(), numerator, denominator);
+    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+    barTick_ =
+        bl::TimeSigUtils::TickForBar(song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
+                                     meter.numerator, meter.denominator);
   }
   bool complete = true;
   try {
