@@ -28,6 +28,7 @@
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
 #include "qvcore/dlg/pastefiltersform.h"
+#include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
 
 namespace qv::dlg {
@@ -324,9 +325,10 @@ TEST(SongDialogWindowTest, PasteSpecialGrowsForTheAdvancedFormAndShrinksBack) {
   dialog.Destroy();
 }
 
-// Shows each dialog and grabs it from the screen into <build>/dialog-shots/<name>.png.
+// Shows each dialog and grabs it from the screen into dialog-shots/<name>.png among the test
+// pictures.
 TEST(SongDialogScreenshots, EachDialogIsPhotographed) {
-  const std::filesystem::path folder = std::filesystem::path(QV_BUILD_DIR) / "dialog-shots";
+  const std::filesystem::path folder = test::Pictures() / "dialog-shots";
   std::filesystem::create_directories(folder);
   for (const DialogCase& dialogCase : kDialogs) {
     for (const bool advanced : {false, true}) {
