@@ -22,16 +22,19 @@ Expected<std::vector<std::string>> PatchListFileReader::GetData(ShouldAddIndices
   }
   const auto header = std::ranges::find_if(lines, [](const auto& line) { return !line.empty(); });
   if (header == lines.end()) {
-    return std::unexpected(Error::Make("Invalid patch file; file appears to be empty"));
+    return std::unexpected(
+        Error::Make(ErrorKind::Truncated, "Invalid patch file; file appears to be empty"));
   }
   if (!EqualsIgnoringAsciiCase(*header, header_)) {
     return std::unexpected(
-        Error::Make(fmt::format("Invalid header line; expected {}; found {}", header_, *header)));
+        Error::Make(ErrorKind::Unsupported,
+                    fmt::format("Invalid header line; expected {}; found {}", header_, *header)));
   }
   const auto count = static_cast<std::size_t>(count_);
   if (header + 1 == lines.end()) return std::vector<std::string>(count);
   if (!header[1].empty()) {
     return std::unexpected(Error::Make(
+        ErrorKind::Malformed,
         fmt::format("Invalid line after header line; expected blank line; found {}", header[1])));
   }
   std::vector<std::string> names =

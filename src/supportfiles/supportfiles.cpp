@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/log.h"
+#include "qvcore/foundation/fileutils.h"
 #include "supportfiles/patchlistfilereader.h"
 #include "supportfiles/symbolfilereader.h"
 #include "supportfiles/tabfilereader.h"
@@ -22,7 +23,9 @@ Expected<std::vector<std::string>> ReadNameList(const std::filesystem::path& pat
                                                 const std::string& header,
                                                 PatchListFileReader::ShouldAddIndices indices) {
   std::ifstream input(path);
-  if (!input) return std::unexpected(Error::Make("Failed to open file: " + path.string()));
+  if (!input)
+    return std::unexpected(
+        Error::Make(FileUtils::OpenFailureKind(path), "Failed to open file: " + path.string()));
   return PatchListFileReader(input, count, header).GetData(indices);
 }
 
@@ -104,7 +107,9 @@ Expected<GuitarTabDefinition::List> LoadGuitarTabFile(const std::filesystem::pat
 
 Expected<SymbolDefinition::List> LoadSymbolFile(const std::filesystem::path& path) {
   std::ifstream input(path);
-  if (!input) return std::unexpected(Error::Make("Failed to open file: " + path.string()));
+  if (!input)
+    return std::unexpected(
+        Error::Make(FileUtils::OpenFailureKind(path), "Failed to open file: " + path.string()));
   return SymbolFileReader(input).ParseFile();
 }
 

@@ -125,9 +125,11 @@ Expected<SymbolDefinition::List> SymbolFileReader::ParseFile() const {
     const Json* entries = Member(document, kRootMember);
     return entries == nullptr ? SymbolDefinition::List{} : ReadEntries(*entries);
   } catch (const Mismatch& mismatch) {
-    return std::unexpected(Error::Make(mismatch.message));
+    return std::unexpected(Error::Make(ErrorKind::Malformed, mismatch.message));
+  } catch (const Json::out_of_range& error) {
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, error.what()));
   } catch (const std::exception& error) {
-    return std::unexpected(Error::Make(error.what()));
+    return std::unexpected(Error::Make(ErrorKind::Malformed, error.what()));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/foundation/fontutils.h"
+#include "support/picturefolder.h"
 
 namespace {
 
@@ -343,8 +344,7 @@ TEST_P(GlyphSheetTest, EverySymbolDrawsInkAtItsReferencePoint) {
     (*place)(sheet, stave, symbols[i]);
   }
 
-  const auto file =
-      std::filesystem::current_path() / ("glyphsheet_" + std::to_string(pixelsPerGap) + ".png");
+  const auto file = qv::test::Pictures() / ("glyphsheet_" + std::to_string(pixelsPerGap) + ".png");
   ASSERT_TRUE((*surface)->WritePng(file).has_value());
   EXPECT_GT(std::filesystem::file_size(file), 0u);
 

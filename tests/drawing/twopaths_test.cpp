@@ -14,6 +14,7 @@
 #include "drawing/rendererprimitives.h"
 #include "drawing/windowscanvas.h"
 #include "platform/gdi/drawingfixture.h"
+#include "support/picturefolder.h"
 
 namespace qv::graphics::win {
 namespace {
@@ -121,8 +122,8 @@ TEST(TwoPathsTest, DeviceContextAndRendererDrawTheSamePixels) {
     WindowsCanvas canvas(dc);
     DrawWithRenderer(canvas);
   });
-  ASSERT_TRUE(direct->WritePng("drawing_devicecontext.png").has_value());
-  ASSERT_TRUE(rendered->WritePng("drawing_renderer.png").has_value());
+  ASSERT_TRUE(direct->WritePng(test::Pictures() / "drawing_devicecontext.png").has_value());
+  ASSERT_TRUE(rendered->WritePng(test::Pictures() / "drawing_renderer.png").has_value());
 
   const int inked = gdi::testing::CountNonWhite(*direct);
   EXPECT_GT(inked, 10000);  // everything was drawn

@@ -36,6 +36,7 @@
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
+#include "support/picturefolder.h"
 
 namespace qv::test {
 
@@ -143,7 +144,7 @@ class SystemPages : public PageTest {
     dc.SetWindowExt({1270, 1270});
     dc.SetViewportExt({kPerInch, kPerInch});
     list.ShowObjects(dc);
-    ASSERT_TRUE(surface->WritePng(name).has_value());
+    ASSERT_TRUE(surface->WritePng(Pictures() / name).has_value());
   }
 
   std::vector<std::shared_ptr<IDisplayable>> Of(Kind kind) const {

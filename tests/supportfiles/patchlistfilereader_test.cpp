@@ -74,24 +74,21 @@ TEST(PatchListFileReaderTest, Failures) {
   struct Row {
     const char* name;
     std::string text;
-    std::string description;
+    ErrorKind kind;
   };
   const Row rows[] = {
-      {"empty file", "", "Invalid patch file; file appears to be empty"},
-      {"comments and blanks only", "\n# c\n  \n", "Invalid patch file; file appears to be empty"},
-      {"wrong header", "Quavermint Drum File\n\nA\n",
-       "Invalid header line; expected Quavermint Patch File; found Quavermint Drum File"},
+      {"empty file", "", ErrorKind::Truncated},
+      {"comments and blanks only", "\n# c\n  \n", ErrorKind::Truncated},
+      {"wrong header", "Quavermint Drum File\n\nA\n", ErrorKind::Unsupported},
       {"comment before header is no header", "Patches\nQuavermint Patch File\n",
-       "Invalid header line; expected Quavermint Patch File; found Patches"},
-      {"no blank after header", "Quavermint Patch File\nPiano\n",
-       "Invalid line after header line; expected blank line; found Piano"},
+       ErrorKind::Unsupported},
+      {"no blank after header", "Quavermint Patch File\nPiano\n", ErrorKind::Malformed},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const auto names = Read(row.text, Indices::Yes);
     ASSERT_FALSE(names.has_value());
-    EXPECT_EQ(names.error().code, 14);
-    EXPECT_EQ(names.error().description, row.description);
+    EXPECT_EQ(names.error().kind, row.kind);
   }
 }
 

@@ -130,48 +130,44 @@ TEST(SymbolFileReaderTest, FailuresDropTheWholeFile) {
   struct Row {
     const char* name;
     std::string text;
-    std::string description;  // empty: the parser's own message
+    ErrorKind kind;
   };
   const std::string good = Entry("good", kPlainFields) + ",";
   const Row rows[] = {
       {"offset true",
        R"({"quavermintSymbolMap": [)" + good +
            Entry("S", R"("pointSize": 1, "string": "a", "xOffset": true, "yOffset": 0)") + "]}",
-       "type must be number, but is boolean"},
+       ErrorKind::Malformed},
       {"font a number", R"({"quavermintSymbolMap": [)" + good + R"({"name": "S", "font": 5}]})",
-       "type must be string, but is number"},
+       ErrorKind::Malformed},
       {"name wrong before a missing key", R"({"quavermintSymbolMap": [{"name": [1]}]})",
-       "type must be string, but is array"},
+       ErrorKind::Malformed},
       {"string a boolean",
        R"({"quavermintSymbolMap": [)" +
            Entry("S", R"("pointSize": 1, "string": false, "xOffset": 0, "yOffset": 0)") + "]}",
-       "type must be string, but is boolean"},
+       ErrorKind::Malformed},
       {"point size a string",
        R"({"quavermintSymbolMap": [)" +
            Entry("S", R"("pointSize": "12", "string": "a", "xOffset": 0, "yOffset": 0)") + "]}",
-       "type must be number, but is string"},
-      {"root an array", "[1]", ""},
-      {"root a string", R"("text")", ""},
-      {"syntax error", R"({"quavermintSymbolMap": [)", ""},
-      {"empty", "", ""},
-      {"comments refused", "// c\n{}", ""},
-      {"invalid UTF-8", "{\"quavermintSymbolMap\": [{\"name\": \"\xE9\"}]}", ""},
-      {"unpaired escape", R"({"quavermintSymbolMap": [{"name": "\ud800"}]})", ""},
+       ErrorKind::Malformed},
+      {"root an array", "[1]", ErrorKind::Malformed},
+      {"root a string", R"("text")", ErrorKind::Malformed},
+      {"syntax error", R"({"quavermintSymbolMap": [)", ErrorKind::Malformed},
+      {"empty", "", ErrorKind::Malformed},
+      {"comments refused", "// c\n{}", ErrorKind::Malformed},
+      {"invalid UTF-8", "{\"quavermintSymbolMap\": [{\"name\": \"\xE9\"}]}", ErrorKind::Malformed},
+      {"unpaired escape", R"({"quavermintSymbolMap": [{"name": "\ud800"}]})", ErrorKind::Malformed},
       {"number too large",
        R"({"quavermintSymbolMap": [)" +
            Entry("S", R"("pointSize": 1e999, "string": "a", "xOffset": 0, "yOffset": 0)") + "]}",
-       ""},
+       ErrorKind::OutOfRange},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const auto list = Parse(row.text);
     ASSERT_FALSE(list.has_value());
-    EXPECT_EQ(list.error().code, 14);
-    EXPECT_EQ(list.error().level, 1);
+    EXPECT_EQ(list.error().kind, row.kind);
     EXPECT_FALSE(list.error().description.empty());
-    if (!row.description.empty()) {
-      EXPECT_EQ(list.error().description, row.description);
-    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "supportfiles/tabfilereader.h"
 
@@ -47,39 +48,31 @@ TEST_F(TabFileTest, Headers) {
   struct Row {
     const char* name;
     std::string text;
-    std::string error;  // empty: accepted
+    std::optional<ErrorKind> error;  // none: accepted
     std::size_t lines;
   };
   const Row rows[] = {
-      {"capitals", "\n  \nQUAVERMINT GUITAR TAB FILE\n[C]\n\n  C\n", "", 2},
-      {"carriage return", "Quavermint Guitar Tab File\r\n[C]\n",
-       "invalid guitar tab file; got Quavermint Guitar Tab File\r expected Quavermint Guitar Tab "
-       "File",
-       0},
-      {"trailing blank", "Quavermint Guitar Tab File \n",
-       "invalid guitar tab file; got Quavermint Guitar Tab File  expected Quavermint Guitar Tab "
-       "File",
-       0},
-      {"comment before header", "; tabs\nQuavermint Guitar Tab File\n",
-       "invalid guitar tab file; got ; tabs expected Quavermint Guitar Tab File", 0},
-      {"blank lines only", "\n \r\n\t\n", "", 0},
-      {"empty", "", "", 0},
+      {"capitals", "\n  \nQUAVERMINT GUITAR TAB FILE\n[C]\n\n  C\n", std::nullopt, 2},
+      {"carriage return", "Quavermint Guitar Tab File\r\n[C]\n", ErrorKind::Unsupported, 0},
+      {"trailing blank", "Quavermint Guitar Tab File \n", ErrorKind::Unsupported, 0},
+      {"comment before header", "; tabs\nQuavermint Guitar Tab File\n", ErrorKind::Unsupported, 0},
+      {"blank lines only", "\n \r\n\t\n", std::nullopt, 0},
+      {"empty", "", std::nullopt, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const auto lines = TabFileReader(Write(row.text)).ReadData();
-    if (row.error.empty()) {
+    if (!row.error) {
       ASSERT_TRUE(lines.has_value()) << lines.error().description;
       EXPECT_EQ(lines->size(), row.lines);
     } else {
       ASSERT_FALSE(lines.has_value());
-      EXPECT_EQ(lines.error().code, 14);
-      EXPECT_EQ(lines.error().description, row.error);
+      EXPECT_EQ(lines.error().kind, *row.error);
     }
   }
   const auto missing = TabFileReader(folder_ / "none.lst").ReadData();
   ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().description, "Failed to open file: " + (folder_ / "none.lst").string());
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
 }
 
 TEST(TabLinesTest, Cleaning) {

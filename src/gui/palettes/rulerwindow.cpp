@@ -10,9 +10,9 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/timesigutils.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
 
@@ -132,10 +132,9 @@ void RulerWindow::Paint(wxDC& dc) {
     }
     dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const auto* flags = context_->GetControlFlags();
+    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
     const RulerLabels labels(*context_,
-                             {context_->GetCrotchetDuration(), flags ? flags->defaultNumerator : 4,
-                              flags ? flags->defaultDenominator : 4});
+                             {context_->GetCrotchetDuration(), meter.numerator, meter.denominator});
     const auto width = [&dc](const std::string& text) {
       return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
     };

@@ -93,7 +93,8 @@ template <std::size_t N>
   std::bitset<N> bits;
   for (std::size_t i = 0; i < used.size(); ++i) {
     const char c = used[used.size() - 1 - i];
-    if (c != '0' && c != '1') return std::unexpected(Error::Make("invalid bitset char"));
+    if (c != '0' && c != '1')
+      return std::unexpected(Error::Make(ErrorKind::Malformed, "invalid bitset char"));
     bits.set(i, c == '1');
   }
   return bits;

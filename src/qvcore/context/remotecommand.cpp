@@ -26,7 +26,7 @@ RemoteCommand ParseJsonCommand(std::string_view text, const RemoteParseError& on
   try {
     document = nlohmann::json::parse(text, nullptr, true, false);
   } catch (const nlohmann::json::parse_error& error) {
-    if (onError) onError(error.what());
+    if (onError) onError(Error::Plain(ErrorKind::Malformed, error.what()));
     return {};
   }
   const auto command = document.is_object() ? document.find("command") : document.end();
@@ -56,15 +56,20 @@ RemoteCommand ParseRemoteCommand(const std::string& text,
   }
 }
 
-std::optional<std::int32_t> RemoteTickArgument(std::string_view argument) {
+Expected<std::int32_t> RemoteTickArgument(std::string_view argument) {
+  const auto noNumber = [argument] {
+    return std::unexpected(Error::Plain(ErrorKind::Malformed, std::string(argument)));
+  };
   const auto first = argument.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return std::nullopt;
+  if (first == std::string_view::npos) return noNumber();
   argument.remove_prefix(first);
   if (argument.starts_with('+') && !argument.substr(1).starts_with('-')) argument.remove_prefix(1);
   std::int32_t tick = 0;
   const auto [end, error] =
       std::from_chars(argument.data(), argument.data() + argument.size(), tick);
-  if (error != std::errc()) return std::nullopt;
+  if (error == std::errc::result_out_of_range)
+    return std::unexpected(Error::Plain(ErrorKind::OutOfRange, std::string(argument)));
+  if (error != std::errc()) return noNumber();
   return tick;
 }
 

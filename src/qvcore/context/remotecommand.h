@@ -7,9 +7,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "qvcore/foundation/error.h"
 
 namespace qv {
 
@@ -41,8 +42,9 @@ inline constexpr std::int32_t kPlayTickMessage = 1024 + 0x35;
 inline constexpr std::int32_t kRefreshCommandId = 662;
 inline constexpr std::int32_t kFlipTickDisplayCommandId = 32827;
 
-// Called with the JSON parser's message when a text is neither a plain command nor JSON.
-using RemoteParseError = std::function<void(std::string)>;
+// Called when a text is neither a plain command nor JSON: a malformed-text error whose
+// description is the JSON parser's message.
+using RemoteParseError = std::function<void(const Error&)>;
 
 // Trims " \f\n\r\t\v" at both ends and matches, case-sensitively: "refresh",
 // "fliptickdisplay", "setplaytick:" with at least one more character, or a JSON object whose
@@ -50,8 +52,9 @@ using RemoteParseError = std::function<void(std::string)>;
 [[nodiscard]] RemoteCommand ParseRemoteCommand(const std::string& text,
                                                const RemoteParseError& onError) noexcept;
 // The play position a command's argument holds: the decimal integer at its start, after blanks
-// and an optional sign, as std::stoi reads it; empty when there is none or it is outside int.
-[[nodiscard]] std::optional<std::int32_t> RemoteTickArgument(std::string_view argument);
+// and an optional sign, as std::stoi reads it; a malformed-text error when there is none, an
+// out-of-range one when it is outside int.
+[[nodiscard]] Expected<std::int32_t> RemoteTickArgument(std::string_view argument);
 // 662 for Refresh, 32827 for FlipTickDisplay, 662 for anything else.
 [[nodiscard]] std::int32_t RemoteCommandId(RemoteCommandCode code);
 // 273 for WindowCommand, 1077 for PlayTick, 273 for anything else.

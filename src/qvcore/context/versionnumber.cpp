@@ -13,25 +13,25 @@ std::string VersionNumber::ToString() const {
 }
 
 Expected<std::int32_t> ParseInteger(std::string_view text) {
-  const auto invalid = [text] {
-    return std::unexpected(Error::Make("Invalid integer: " + std::string(text)));
+  const auto invalid = [text](ErrorKind kind) {
+    return std::unexpected(Error::Make(kind, "Invalid integer: " + std::string(text)));
   };
   const bool negative = text.starts_with('-');
   const std::string_view digits = negative ? text.substr(1) : text;
-  if (digits.empty()) return invalid();
+  if (digits.empty()) return invalid(ErrorKind::Malformed);
   // Accumulated as a negative count, whose range holds the lowest value.
   std::int64_t value = 0;
   const std::int64_t lowest = negative ? std::numeric_limits<std::int32_t>::min()
                                        : -std::int64_t{std::numeric_limits<std::int32_t>::max()};
   bool outOfRange = false;
   for (const char c : digits) {
-    if (c < '0' || c > '9') return invalid();
+    if (c < '0' || c > '9') return invalid(ErrorKind::Malformed);
     if (!outOfRange) {
       value = value * 10 - (c - '0');
       outOfRange = value < lowest;
     }
   }
-  if (outOfRange) return invalid();
+  if (outOfRange) return invalid(ErrorKind::OutOfRange);
   return static_cast<std::int32_t>(negative ? value : -value);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/combodata.h"
 
 namespace qv {
 class IConfig;
@@ -28,7 +28,7 @@ struct AutoLayoutArgs {
   bool AutoFlip = true;
   bool AutoAccident = true;
   bool AutoBeam = true;
-  ComboBoxData resolutions;  // the names the dialog offers; not stored
+  ComboData resolutions;  // the names the dialog offers; not stored
 
   // Reads the thirteen keys; a missing key or a value of another kind keeps the field.
   void Load(const IConfig& config);

@@ -44,8 +44,8 @@ void AutoLayoutForm::Transfer(Direction direction) {
   TransferCheck(direction, 3006, args_.AutoFlip);
   TransferCheck(direction, 3007, args_.AutoAccident);
   TransferCheck(direction, 3008, args_.AutoBeam);
-  TransferComboBox(direction, 3012, args_.resolutions);
-  if (direction == Direction::Get) args_.Resolution = args_.resolutions.selection;
+  TransferComboByText(direction, 3012, args_.resolutions);
+  if (direction == Direction::Get) args_.Resolution = args_.resolutions.selectionText;
 }
 
 }  // namespace qv::dlg

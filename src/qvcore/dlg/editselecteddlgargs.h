@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/editselectedsettings.h"
 
 namespace qv::dlg {
@@ -31,7 +31,7 @@ struct EditSelectedDlgArgs {
   };
 
   EditSelectedSettings settings;
-  std::array<ComboBoxData, kBoxCount> boxes;
+  std::array<ComboData, kBoxCount> boxes;
 };
 
 }  // namespace qv::dlg

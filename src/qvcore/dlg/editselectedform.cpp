@@ -6,7 +6,7 @@
 #include <cctype>
 #include <memory>
 
-#include "qvcore/dlg/comboboxtransfer.h"
+#include "qvcore/dlg/combotexttransfer.h"
 #include "qvcore/dlg/compositevalidator.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/keypitchhelpers.h"
@@ -109,8 +109,8 @@ void EditSelectedForm::Transfer(Direction direction) {
   TransferOptional(direction, 3383, settings.isTriplet);
   TransferOptional(direction, 3386, settings.isGraceNote);
   for (const auto& [box, id] : kBoxes) {
-    if (direction == Direction::Set) SetComboBox(state_, id, args_.boxes[box]);
-    if (direction == Direction::Get) GetComboBox(state_, id, args_.boxes[box]);
+    if (direction == Direction::Set) SetComboByText(state_, id, args_.boxes[box]);
+    if (direction == Direction::Get) GetComboByText(state_, id, args_.boxes[box]);
   }
 }
 
@@ -123,14 +123,14 @@ void EditSelectedForm::Setup() {
 void EditSelectedForm::SetValidators() {
   SetValidator(kBeat,
                std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid beat value"));
-  SetValidator(kVelocity, NumberOrEntry(-127, 127, args_.boxes[Box::Velocity].items));
+  SetValidator(kVelocity, NumberOrEntry(-127, 127, args_.boxes[Box::Velocity].strings));
   SetValidator(kDuration,
                NumberOrEntry(-kDurationCrotchets * crotchet_, kDurationCrotchets * crotchet_,
-                             args_.boxes[Box::Duration].items));
-  SetValidator(kOctave, NumberOrEntry(-10, 10, args_.boxes[Box::Octave].items));
+                             args_.boxes[Box::Duration].strings));
+  SetValidator(kOctave, NumberOrEntry(-10, 10, args_.boxes[Box::Octave].strings));
   for (const auto& [box, id] :
        {std::pair{Box::Note, kNote}, {Box::Midi, kMidi}, {Box::Drum, kDrum}})
-    SetValidator(id, NumberOrEntry(-128, 128, args_.boxes[box].items));
+    SetValidator(id, NumberOrEntry(-128, 128, args_.boxes[box].strings));
 }
 
 void EditSelectedForm::OnControl(int id, ControlEvent event) {

@@ -180,19 +180,21 @@ void Form::TransferCombo(Direction direction, int id, ComboData& field) {
   }
 }
 
-void Form::TransferComboBox(Direction direction, int id, ComboBoxData& field) {
+void Form::TransferComboByText(Direction direction, int id, ComboData& field) {
   const ControlRow* row = table_.Find(id);
   const bool editable = row && row->kind == ControlKind::ComboEdit;
   ControlState& box = state_[id];
   if (direction == Direction::Set) {
-    box.items = field.items;
-    const auto found = std::find(box.items.begin(), box.items.end(), field.selection);
+    box.items = field.strings;
+    const auto found = std::find(box.items.begin(), box.items.end(), field.selectionText);
     box.selection = found == box.items.end() ? -1 : static_cast<int>(found - box.items.begin());
-    box.text = box.selection >= 0 || editable ? field.selection : std::string();
+    box.text = box.selection >= 0 || editable ? field.selectionText : std::string();
   }
   if (direction == Direction::Get) {
-    field.items = box.items;
-    field.selection = editable || box.selection >= 0 ? box.text : std::string();
+    field.strings = box.items;
+    field.itemData.resize(box.items.size());
+    field.selection = box.selection;
+    field.selectionText = editable || box.selection >= 0 ? box.text : std::string();
   }
 }
 

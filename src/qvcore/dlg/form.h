@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/comboboxdata.h"
 #include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/controltable.h"
 #include "qvcore/dlg/formstate.h"
@@ -92,7 +91,7 @@ class Form {
   void TransferCombo(Direction direction, int id, ComboData& field);
   // The items, and the text shown: an item's text selects that item; a drop-down with an
   // edit field also keeps any other text, a list shows nothing for it.
-  void TransferComboBox(Direction direction, int id, ComboBoxData& field);
+  void TransferComboByText(Direction direction, int id, ComboData& field);
 
   FormState state_;
 

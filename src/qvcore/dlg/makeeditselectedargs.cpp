@@ -35,15 +35,15 @@ const Value* CommonOf(const std::set<Value>& values) {
 }
 
 // The list shows the common text, or "[multiple]" added to it.
-ComboBoxData ListShowing(std::vector<std::string> items, const std::string* common) {
-  if (common) return {std::move(items), *common};
+ComboData ListShowing(std::vector<std::string> items, const std::string* common) {
+  if (common) return ComboData::WithText(std::move(items), *common);
   items.emplace_back(kMultipleValues);
-  return {std::move(items), kMultipleValues};
+  return ComboData::WithText(std::move(items), kMultipleValues);
 }
 
-ComboBoxData OneEntry(const std::string* common) {
+ComboData OneEntry(const std::string* common) {
   const std::string text = common ? *common : std::string(kMultipleValues);
-  return {{text}, text};
+  return ComboData::WithText({text}, text);
 }
 
 template <typename Value>
@@ -111,8 +111,8 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
 
   boxes[Box::Track] = ListShowing(tracks, CommonOf(readout.trackNames));
   boxes[Box::Stave] = ListShowing(staves, CommonOf(readout.staveNames));
-  args.settings.track = boxes[Box::Track].selection;
-  args.settings.stave = boxes[Box::Stave].selection;
+  args.settings.track = boxes[Box::Track].selectionText;
+  args.settings.stave = boxes[Box::Stave].selectionText;
 
   std::vector<std::string> channels = NumberTexts(1, kChannels);
   channels.emplace_back(kUseChannelFromLayer);

@@ -1,14 +1,14 @@
 #pragma once
 // The "Quantise" dialog's record.
 
-#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/combodata.h"
 
 namespace qv::dlg {
 
 struct QuantiseArgs {
   bool adjustNotePosition = false;
-  int noteLengthMode = 0;      // 0 "Leave alone", 1 "Round to nearest note", 2 "Use quantise value"
-  ComboBoxData quantiseValue;  // the note-duration names
+  int noteLengthMode = 0;   // 0 "Leave alone", 1 "Round to nearest note", 2 "Use quantise value"
+  ComboData quantiseValue;  // the note-duration names
 };
 
 }  // namespace qv::dlg

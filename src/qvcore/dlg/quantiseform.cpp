@@ -21,7 +21,7 @@ QuantiseForm::QuantiseForm(QuantiseArgs& args) : Form(kTable), args_(args) {}
 const DialogTable& QuantiseForm::Controls() { return kTable; }
 
 void QuantiseForm::Transfer(Direction direction) {
-  TransferComboBox(direction, 3420, args_.quantiseValue);
+  TransferComboByText(direction, 3420, args_.quantiseValue);
   TransferCheck(direction, 3421, args_.adjustNotePosition);
   TransferRadio(direction, 3425, args_.noteLengthMode);
 }

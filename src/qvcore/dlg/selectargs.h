@@ -2,7 +2,7 @@
 // The "Select" dialog's record: the remembered texts and choices, then its ten drop-down
 // lists in the order the dialog shows them.
 
-#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/selectfiltersettings.h"
 
 namespace qv::dlg {
@@ -11,16 +11,16 @@ inline constexpr const char* kAllValues = "[all]";
 
 struct SelectArgs {
   SelectFilterSettings settings;
-  ComboBoxData lowOctave;
-  ComboBoxData lowPitch;
-  ComboBoxData lowMidi;
-  ComboBoxData highOctave;
-  ComboBoxData highPitch;
-  ComboBoxData highMidi;
-  ComboBoxData duration;
-  ComboBoxData patch;
-  ComboBoxData tracks;
-  ComboBoxData staves;
+  ComboData lowOctave;
+  ComboData lowPitch;
+  ComboData lowMidi;
+  ComboData highOctave;
+  ComboData highPitch;
+  ComboData highMidi;
+  ComboData duration;
+  ComboData patch;
+  ComboData tracks;
+  ComboData staves;
 };
 
 }  // namespace qv::dlg

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "qvcore/dlg/comboboxtransfer.h"
+#include "qvcore/dlg/combotexttransfer.h"
 #include "qvcore/dlg/compositevalidator.h"
 #include "qvcore/dlg/keypitchhelpers.h"
 #include "qvcore/dlg/pitchtexts.h"
@@ -75,15 +75,15 @@ void SelectForm::Transfer(Direction direction) {
   TransferRadio(direction, kLowFlat, args_.settings.lowAccidental);
   TransferRadio(direction, kHighFlat, args_.settings.highAccidental);
   TransferCheck(direction, kAddToSelection, args_.settings.addToExistingSelection);
-  const std::pair<int, ComboBoxData*> boxes[] = {
+  const std::pair<int, ComboData*> boxes[] = {
       {kLowOctave, &args_.lowOctave}, {kLowPitch, &args_.lowPitch},
       {kLowMidi, &args_.lowMidi},     {kHighOctave, &args_.highOctave},
       {kHighPitch, &args_.highPitch}, {kHighMidi, &args_.highMidi},
       {kDuration, &args_.duration},   {kPatch, &args_.patch},
       {kTracks, &args_.tracks},       {kStaves, &args_.staves}};
   for (const auto& [id, box] : boxes) {
-    if (direction == Direction::Set) SetComboBox(state_, id, *box);
-    if (direction == Direction::Get) GetComboBox(state_, id, *box);
+    if (direction == Direction::Set) SetComboByText(state_, id, *box);
+    if (direction == Direction::Get) GetComboByText(state_, id, *box);
   }
 }
 
@@ -92,7 +92,7 @@ void SelectForm::Setup() {
     SetValidator(side.midi, std::make_shared<CompositeValidator>(
                                 std::vector<std::shared_ptr<Validator>>{
                                     std::make_shared<RangeValidator>(0, kHighestMidiText),
-                                    std::make_shared<StringLookupValidator>(args_.lowMidi.items)},
+                                    std::make_shared<StringLookupValidator>(args_.lowMidi.strings)},
                                 CompositeValidator::kAny));
   }
   SetValidator(kLowBeat,

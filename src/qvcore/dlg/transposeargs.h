@@ -1,7 +1,7 @@
 #pragma once
 // The "Transpose" dialog's record.
 
-#include "qvcore/dlg/comboboxdata.h"
+#include "qvcore/dlg/combodata.h"
 
 namespace qv::dlg {
 
@@ -9,7 +9,7 @@ struct TransposeArgs {
   int octaves = 0;
   int semitones = 0;
   int method = 0;  // 0 "Chromatic", 1 "Scalar/Diatonic"
-  ComboBoxData keySignature;
+  ComboData keySignature;
   bool transposeKeySignatures = false;
   int accidentals = 0;  // 0 "Sharp", 1 "Flat"
 };

@@ -63,8 +63,8 @@ void TransposeForm::Transfer(Direction direction) {
   TransferRadio(direction, kSharp, args_.accidentals);
   if (direction == Direction::Get) {
     const ControlState& keys = state_.Get(kKeys);
-    args_.keySignature.items = keys.items;
-    args_.keySignature.selection = keys.selection >= 0 ? keys.text : std::string();
+    args_.keySignature = ComboData::WithText(keys.items, keys.selection >= 0 ? keys.text : "");
+    args_.keySignature.selection = keys.selection;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The error half of every std::expected<T, qv::Error> in the program: a code
-// (most errors use 14), a level, a description and where it was raised.
+// The error half of every std::expected<T, qv::Error> in the program: a kind that callers and
+// tests act on, a code (most errors use 14), a level, a description for the user and where it
+// was raised.
 
 #include <fmt/format.h>
 
@@ -22,6 +23,18 @@ struct ErrorLocation {
   bool operator==(const ErrorLocation&) const = default;
 };
 
+// What went wrong, whatever the words of the description.
+enum class ErrorKind {
+  Other,        // no finer kind given
+  NotFound,     // a file, chunk or item that is not there
+  Io,           // a file that cannot be opened, read or written
+  Truncated,    // the bytes end inside a structure
+  Malformed,    // bytes or text that break the format's rules
+  Unsupported,  // not of a format or revision that is read
+  OutOfRange,   // a number or size beyond what the format or the program holds
+  WrongState,   // a call the object is not ready for (already open, not begun)
+};
+
 struct Error {
   static constexpr std::int32_t kDefaultCode = 14;
 
@@ -29,14 +42,18 @@ struct Error {
   std::int32_t level = 1;
   std::string description;
   std::optional<ErrorLocation> location;
+  ErrorKind kind = ErrorKind::Other;
 
   // An error raised here: the location is the caller's.
   [[nodiscard]] static Error Make(std::string description, std::int32_t code = kDefaultCode,
                                   std::int32_t level = 1,
                                   std::source_location where = std::source_location::current());
+  [[nodiscard]] static Error Make(ErrorKind kind, std::string description,
+                                  std::source_location where = std::source_location::current());
   // An error with no location: its text is the description alone.
   [[nodiscard]] static Error Plain(std::string description, std::int32_t code = kDefaultCode,
                                    std::int32_t level = 1);
+  [[nodiscard]] static Error Plain(ErrorKind kind, std::string description);
 
   // "Error(location='{function} file {file} line {line} col {column}', description='{}')",
   // or the description alone when there is no location.

@@ -192,6 +192,11 @@ std::string FileUtils::RandomTempName() {
   return name + ".qv";
 }
 
+ErrorKind FileUtils::OpenFailureKind(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error) || error ? ErrorKind::Io : ErrorKind::NotFound;
+}
+
 bool FileUtils::CheckFileExists(const std::string& pathText,
                                 const std::function<void(std::string)>& report) {
   if (ExistsOrThrow(fs::path{pathText})) return true;

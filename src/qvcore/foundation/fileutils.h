@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "qvcore/foundation/error.h"
+
 namespace qv {
 
 class FileUtils {
@@ -27,6 +29,9 @@ class FileUtils {
 
   // "hhhh-hhhh-hhhh-hhhh.qv" with lower-case hexadecimal digits.
   [[nodiscard]] static std::string RandomTempName();
+
+  // Why a file could not be opened: not found when nothing is at the path, else I/O.
+  [[nodiscard]] static ErrorKind OpenFailureKind(const std::filesystem::path& path);
 
   // True when something exists at the path; otherwise reports the text and answers false.
   static bool CheckFileExists(const std::string& pathText,

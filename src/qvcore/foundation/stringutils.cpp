@@ -81,7 +81,7 @@ Expected<int> ParseInt(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
   if (error == std::errc::invalid_argument) return -1;
   if (error == std::errc::result_out_of_range)
-    return std::unexpected(Error::Make("stoi argument out of range"));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "stoi argument out of range"));
   return value;
 }
 

@@ -78,7 +78,7 @@ void AutoLayoutCommand::CMAutoLayout() {
   const auto config = context.GetConfig();
   dlg::AutoLayoutArgs args;
   args.Load(*config);
-  args.resolutions = {DurationNames(context), args.Resolution};
+  args.resolutions = dlg::ComboData::WithText(DurationNames(context), args.Resolution);
   if (!dialogs_->RunAutoLayout(args)) return;
   args.Save(*config);
   Run(args);

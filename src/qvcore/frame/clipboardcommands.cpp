@@ -9,7 +9,6 @@
 #include "qvcore/dlg/replicateargs.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/constants.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -223,9 +222,7 @@ void ClipboardCommands::Replicate(int bars, int beats, int count) {
   song->StartNewOperation("Replicate", kUndoableOperation);
   {
     BatchEdit batch(&context, services_.showBusy);
-    const ControlFlags* flags = context.GetControlFlags();
-    const int numerator = flags ? flags->defaultNumerator : 4;
-    const int denominator = flags ? flags->defaultDenominator : 4;
+    const auto [numerator, denominator] = bl::TimeSigUtils::DefaultMeter(&context);
     const Tick crotchet = context.GetCrotchetDuration();
     for (int copy = 0; copy < count; ++copy) {
       Paste(FilterList::Type::Merge, 0, position, context.GetCurrentPage(), true);

@@ -230,7 +230,7 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   args.stemDown = note.GetOrientation() != static_cast<int>(Orientation::Up);
   args.headFlipped = note.IsHeadFlipped();
   args.drumHead = note.GetHeadType() == HeadType::Drum;
-  args.graceNote = note.GetGraceType() == 1;
+  args.graceNote = note.IsGraceNote();
   args.tripletNote = note.GetTripletFlag() != 0;
   args.hideTail = note.IsTailHidden();
   args.afterTouch = AfterTouchText(note.GetAfterTouches());

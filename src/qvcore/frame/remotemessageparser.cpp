@@ -15,8 +15,8 @@ RemoteMessageParser::RemoteMessageParser(gsl::not_null<IWindowDispatcher*> dispa
 
 void RemoteMessageParser::MessageParser(const std::string& text) {
   const std::string received = text;
-  const RemoteCommand command = ParseRemoteCommand(received, [&received](std::string message) {
-    QV_LOG_ERROR("error {} while parsing {}", message, received);
+  const RemoteCommand command = ParseRemoteCommand(received, [&received](const Error& error) {
+    QV_LOG_ERROR("error {} while parsing {}", error.description, received);
   });
   if (command.valid && command.hasCommandCode) {
     QV_LOG_DEBUG("calling  PostMessage(WM_COMMAND, CM_REFRESH)");

@@ -81,11 +81,10 @@ void TransformCommands::CMQuantise() {
   dlg::QuantiseArgs args;
   const NoteDurationNames* durations = context.GetNoteDurationNames();
   if (durations) {
-    for (const auto& entry : durations->GetEntries())
-      args.quantiseValue.items.push_back(entry.name);
+    for (const auto& entry : durations->GetEntries()) args.quantiseValue.Add(entry.name);
   }
   if (!dialogs_->RunQuantise(args)) return;
-  const Tick grid = durations ? durations->DurationOfName(args.quantiseValue.selection) : 0;
+  const Tick grid = durations ? durations->DurationOfName(args.quantiseValue.selectionText) : 0;
   {
     BatchEdit batch(&context, services_.showBusy);
     SelectionEdits::Quantise(*song,

@@ -62,9 +62,9 @@ constexpr int kDefaultClearCount = 100;
 constexpr std::int32_t kStepsPerOctave = 7;
 
 // The list's items with "[all]" after them, shown.
-dlg::ComboBoxData AllOf(std::vector<std::string> items) {
+dlg::ComboData AllOf(std::vector<std::string> items) {
   items.emplace_back(dlg::kAllValues);
-  return {std::move(items), dlg::kAllValues};
+  return dlg::ComboData::WithText(std::move(items), dlg::kAllValues);
 }
 
 bool IsAll(const std::string& text) { return text.empty() || text == dlg::kAllValues; }
@@ -198,8 +198,8 @@ dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
   // Only a track or stave with an empty name matches the empty selection text of a fresh list.
   const auto preselectEmpty = [](std::vector<std::string> names) {
     const bool hasEmpty = std::ranges::find(names, std::string()) != names.end();
-    dlg::ComboBoxData box = AllOf(std::move(names));
-    if (hasEmpty) box.selection.clear();
+    dlg::ComboData box = AllOf(std::move(names));
+    if (hasEmpty) box.selectionText.clear();
     return box;
   };
   args.tracks = preselectEmpty(song ? TrackNames(*song) : std::vector<std::string>{});
@@ -224,6 +224,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   const ControlFlags* flags = context.GetControlFlags();
+  const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   SelectCriteria criteria{0,
                           std::numeric_limits<Tick>::max(),
                           PitchLimits::Lowest(),
@@ -238,9 +239,9 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
       error = fmt::format("\"{}\" is not a position (bar:beat:tick).", text);
       return std::nullopt;
     }
-    return bl::TimeSigUtils::TickForBarBeatTick(
-        song->GetGlobalsList(), *position, song->GetCrotchetDuration(),
-        flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
+    return bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), *position,
+                                                song->GetCrotchetDuration(), meter.numerator,
+                                                meter.denominator);
   };
   if (!args.settings.lowBeat.empty()) {
     const auto tick = tickOf(args.settings.lowBeat);
@@ -252,28 +253,30 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
     if (!tick) return std::nullopt;
     criteria.tickTo = *tick;
   }
-  const bool lowGiven = !args.lowOctave.selection.empty() && !args.lowPitch.selection.empty();
-  const bool highGiven = !args.highOctave.selection.empty() && !args.highPitch.selection.empty();
+  const bool lowGiven =
+      !args.lowOctave.selectionText.empty() && !args.lowPitch.selectionText.empty();
+  const bool highGiven =
+      !args.highOctave.selectionText.empty() && !args.highPitch.selectionText.empty();
   if (lowGiven || highGiven) {
     const bool useMidi = flags && flags->useMidiForNoteComparison;
-    const auto bound = [&](const dlg::ComboBoxData& octaveBox, const dlg::ComboBoxData& pitchBox,
+    const auto bound = [&](const dlg::ComboData& octaveBox, const dlg::ComboData& pitchBox,
                            int allOctave, const char* allLetter,
                            int accidentalChoice) -> std::optional<std::int32_t> {
       int octave = allOctave;
-      if (octaveBox.selection != dlg::kAllValues) {
-        const auto parsed = ReadWholeNumber(octaveBox.selection);
+      if (octaveBox.selectionText != dlg::kAllValues) {
+        const auto parsed = ReadWholeNumber(octaveBox.selectionText);
         if (!parsed) {
-          error = fmt::format("\"{}\" is not an octave.", octaveBox.selection);
+          error = fmt::format("\"{}\" is not an octave.", octaveBox.selectionText);
           return std::nullopt;
         }
         octave = *parsed;
       }
-      const std::string letter = pitchBox.selection == dlg::kAllValues
+      const std::string letter = pitchBox.selectionText == dlg::kAllValues
                                      ? std::string(allLetter)
-                                     : pitchBox.selection.substr(0, 1);
+                                     : pitchBox.selectionText.substr(0, 1);
       const int index = constants::NoteLetterIndex(letter);
       if (index < 0) {
-        error = fmt::format("\"{}\" is not a pitch letter.", pitchBox.selection);
+        error = fmt::format("\"{}\" is not a pitch letter.", pitchBox.selectionText);
         return std::nullopt;
       }
       // Octaves count from middle C in octave 4 (stored pitch 35).
@@ -289,22 +292,23 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
     criteria.pitchFrom = *low;
     criteria.pitchTo = *high;
   }
-  if (!IsAll(args.tracks.selection)) {
-    criteria.track = bl::TrackListUtils::FindByName(song->GetTracks(), args.tracks.selection);
+  if (!IsAll(args.tracks.selectionText)) {
+    criteria.track = bl::TrackListUtils::FindByName(song->GetTracks(), args.tracks.selectionText);
   }
-  if (!IsAll(args.staves.selection)) {
-    criteria.stave = bl::StaveListUtils::FindByName(song->GetStaves(), args.staves.selection);
+  if (!IsAll(args.staves.selectionText)) {
+    criteria.stave = bl::StaveListUtils::FindByName(song->GetStaves(), args.staves.selectionText);
   }
-  if (!IsAll(args.duration.selection)) {
+  if (!IsAll(args.duration.selectionText)) {
     if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
-      criteria.extra1 = static_cast<std::int32_t>(table->DurationOfName(args.duration.selection));
+      criteria.extra1 =
+          static_cast<std::int32_t>(table->DurationOfName(args.duration.selectionText));
     }
   }
-  if (args.patch.selection == dlg::kUsePatchFromLayer) {
+  if (args.patch.selectionText == dlg::kUsePatchFromLayer) {
     criteria.extra2 = kPatchFromLayer;
-  } else if (!IsAll(args.patch.selection)) {
+  } else if (!IsAll(args.patch.selectionText)) {
     const auto patches = context.GetPatchList();
-    const auto found = std::ranges::find(patches, args.patch.selection);
+    const auto found = std::ranges::find(patches, args.patch.selectionText);
     if (found != patches.end())
       criteria.extra2 = static_cast<std::int32_t>(found - patches.begin());
   }
@@ -356,22 +360,24 @@ void UndoCommands::CMEditSelected() {
   if (!dialogs_->RunEditSelected(args, keyType)) return;
   using Box = dlg::EditSelectedDlgArgs::Box;
   EditSelectedSettings& settings = args.settings;
-  settings.trackHasChanged = args.boxes[Box::Track].selection != before.boxes[Box::Track].selection;
-  settings.staveHasChanged = args.boxes[Box::Stave].selection != before.boxes[Box::Stave].selection;
-  settings.track = args.boxes[Box::Track].selection;
-  settings.stave = args.boxes[Box::Stave].selection;
-  settings.patch = args.boxes[Box::Patch].selection;
-  settings.type = args.boxes[Box::Duration].selection;
-  settings.channel = args.boxes[Box::Channel].selection;
-  settings.beatValue = args.boxes[Box::Beat].selection;
-  settings.velocity = args.boxes[Box::Velocity].selection;
-  settings.octave = args.boxes[Box::Octave].selection;
-  settings.pitch = args.boxes[Box::Note].selection;
-  settings.midiPitch = args.boxes[Box::Midi].selection;
-  settings.accent = args.boxes[Box::Accent].selection;
-  settings.horizontalOffset = args.boxes[Box::Horizontal].selection;
-  settings.playStartOffset = args.boxes[Box::PlayStart].selection;
-  settings.durationOffset = args.boxes[Box::DurationOffset].selection;
+  settings.trackHasChanged =
+      args.boxes[Box::Track].selectionText != before.boxes[Box::Track].selectionText;
+  settings.staveHasChanged =
+      args.boxes[Box::Stave].selectionText != before.boxes[Box::Stave].selectionText;
+  settings.track = args.boxes[Box::Track].selectionText;
+  settings.stave = args.boxes[Box::Stave].selectionText;
+  settings.patch = args.boxes[Box::Patch].selectionText;
+  settings.type = args.boxes[Box::Duration].selectionText;
+  settings.channel = args.boxes[Box::Channel].selectionText;
+  settings.beatValue = args.boxes[Box::Beat].selectionText;
+  settings.velocity = args.boxes[Box::Velocity].selectionText;
+  settings.octave = args.boxes[Box::Octave].selectionText;
+  settings.pitch = args.boxes[Box::Note].selectionText;
+  settings.midiPitch = args.boxes[Box::Midi].selectionText;
+  settings.accent = args.boxes[Box::Accent].selectionText;
+  settings.horizontalOffset = args.boxes[Box::Horizontal].selectionText;
+  settings.playStartOffset = args.boxes[Box::PlayStart].selectionText;
+  settings.durationOffset = args.boxes[Box::DurationOffset].selectionText;
   if (settings.selectAttached) {
     for (const auto& object : SelectedObjects(selected)) {
       if (const auto note = std::dynamic_pointer_cast<Note>(object)) note->SelectAttachedNotes();

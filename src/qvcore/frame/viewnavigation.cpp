@@ -72,10 +72,10 @@ void ViewNavigation::GotoPage(int page) { context_->GetPageDetails().GotoPage(kS
 void ViewNavigation::GotoBar(int bar) {
   const auto song = context_->GetSong();
   if (!song) return;
-  const ControlFlags* flags = context_->GetControlFlags();
-  const Tick tick = bl::TimeSigUtils::TickForBar(
-      song->GetGlobalsList(), bar - 1, context_->GetCrotchetDuration(),
-      flags ? flags->defaultNumerator : 4, flags ? flags->defaultDenominator : 4);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const Tick tick =
+      bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar - 1, context_->GetCrotchetDuration(),
+                                   meter.numerator, meter.denominator);
   std::shared_ptr<Stave> stave =
       context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
   if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();

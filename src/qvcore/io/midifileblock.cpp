@@ -56,39 +56,38 @@ std::vector<std::uint8_t> UnwrapRiff(std::vector<std::uint8_t> bytes) {
 Expected<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return std::unexpected(Error::Make(error.message(), MidiFileBlock::kFileError));
+  if (error) return std::unexpected(Error::Make(FileUtils::OpenFailureKind(path), error.message()));
   if (size > kMaxFileSize) {
-    return std::unexpected(Error::Make("file too large", MidiFileBlock::kTooLarge));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "file too large"));
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(Error::Make("cannot open the file", MidiFileBlock::kFileError));
+  if (!in) return std::unexpected(Error::Make(ErrorKind::Io, "cannot open the file"));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad())
-    return std::unexpected(Error::Make("cannot read the file", MidiFileBlock::kFileError));
+  if (in.bad()) return std::unexpected(Error::Make(ErrorKind::Io, "cannot read the file"));
   return bytes;
 }
 
 }  // namespace
 
 Expected<void> MidiFileBlock::Open(const std::filesystem::path& path) {
-  if (open_) return std::unexpected(Error::Make("file block already open", kInUse));
+  if (open_) return std::unexpected(Error::Make(ErrorKind::WrongState, "file block already open"));
   auto bytes = ReadWholeFile(path);
   if (!bytes) return std::unexpected(bytes.error());
   return OpenBytes(std::move(*bytes));
 }
 
 Expected<void> MidiFileBlock::OpenBytes(std::vector<std::uint8_t> bytes) {
-  if (open_) return std::unexpected(Error::Make("file block already open", kInUse));
+  if (open_) return std::unexpected(Error::Make(ErrorKind::WrongState, "file block already open"));
   bytes_ = UnwrapRiff(std::move(bytes));
   if (!HasTag(bytes_, 0, "MThd")) {
     bytes_.clear();
-    return std::unexpected(Error::Make("not a MIDI file (no MThd header)", kNotMidi));
+    return std::unexpected(Error::Make(ErrorKind::Unsupported, "not a MIDI file (no MThd header)"));
   }
   if (bytes_.size() < kHeaderSize) {
     bytes_.clear();
-    return std::unexpected(Error::Make("the MIDI header is cut short", kTruncated));
+    return std::unexpected(Error::Make(ErrorKind::Truncated, "the MIDI header is cut short"));
   }
   headerLength_ = ReadBigEndian32At(bytes_, 4);
   format_ = ReadBigEndian16(bytes_, 8);
@@ -142,9 +141,9 @@ Expected<void> MidiFileBlock::IndexChunks() {
 
 Expected<void> MidiFileBlock::Create(const std::filesystem::path& path, std::uint16_t format,
                                      std::uint16_t trackCount, std::uint16_t division) {
-  if (open_) return std::unexpected(Error::Make("file block already open", kInUse));
+  if (open_) return std::unexpected(Error::Make(ErrorKind::WrongState, "file block already open"));
   if (path.empty() || path.filename().empty()) {
-    return std::unexpected(Error::Make("no file name to write", kFileError));
+    return std::unexpected(Error::Make(ErrorKind::Io, "no file name to write"));
   }
   bytes_.clear();
   chunks_.clear();
@@ -176,7 +175,7 @@ Expected<void> MidiFileBlock::Close() {
   }
   auto replaced = FileUtils::ReplaceFileWith(target_, bytes_, ".mid");
   bytes_.clear();
-  if (!replaced) return std::unexpected(Error::Make(replaced.error(), kFileError));
+  if (!replaced) return std::unexpected(Error::Make(ErrorKind::Io, replaced.error()));
   return {};
 }
 

@@ -17,14 +17,6 @@ namespace qv {
 
 class MidiFileBlock {
  public:
-  // Error codes of the file layer (tests match them).
-  static constexpr std::int32_t kNotMidi = 1;    // no "MThd" header
-  static constexpr std::int32_t kTruncated = 2;  // the bytes end inside a structure
-  static constexpr std::int32_t kFileError = 3;  // the file cannot be read or written
-  static constexpr std::int32_t kInUse = 4;      // the block is already open
-  static constexpr std::int32_t kNoChunk = 5;    // no track chunk with that index
-  static constexpr std::int32_t kTooLarge = 6;   // a chunk or event beyond 32-bit lengths
-
   // A track chunk found in the contents: its events start at `offset` in the file bytes.
   // `truncated` when the declared length ran past the end of the file (length is what remains).
   struct Chunk {

@@ -206,20 +206,26 @@ MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, cons
                                                    const SongFactory& factory, Tick tick,
                                                    const Filter* filter) {
   report_.clear();
+  loadError_.reset();
   try {
     MidiFileBlock file;
     if (auto opened = open(file); !opened) {
-      Error(0, name,
-            fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                        opened.error().description));
-      return {nullptr, counts_, false};
+      return Fail(opened.error().kind, name,
+                  fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
+                              opened.error().description));
     }
     return Load(file, name, factory, tick, filter);
   } catch (const std::bad_alloc&) {
     song_.reset();
-    Error(0, name, "There is not enough memory to load this file");
-    return {nullptr, counts_, false};
+    return Fail(ErrorKind::OutOfRange, name, "There is not enough memory to load this file");
   }
+}
+
+MidiFileReader::Result MidiFileReader::Fail(ErrorKind kind, const std::string& name,
+                                            const std::string& message) {
+  Error(0, name, message);
+  loadError_ = qv::Error::Plain(kind, message);
+  return {nullptr, counts_, false};
 }
 
 MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
@@ -234,17 +240,14 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   importedKeys_.clear();
   leftOut_.clear();
   song_ = factory ? factory() : nullptr;
-  if (!song_) {
-    Error(0, name, "no song to read into");
-    return {nullptr, counts_, false};
-  }
+  if (!song_) return Fail(ErrorKind::WrongState, name, "no song to read into");
   ReadOptions();
   // Lyrics, markers and cue points are set in the default text font.
   importFont_ = SharedFont(context_->GetDefaultFont());
   const std::uint32_t division = DivisionTicks(file.GetDivision());
   if (division == 0) {
-    Error(0, name, fmt::format("unusable division 0x{:04X}", file.GetDivision()));
-    return {nullptr, counts_, false};
+    return Fail(ErrorKind::Malformed, name,
+                fmt::format("unusable division 0x{:04X}", file.GetDivision()));
   }
   const Tick crotchet = context_->GetCrotchetDuration();
   QV_LOG_INFO("MIDI read: file division={}, context crotchet duration={}", division, crotchet);
@@ -276,11 +279,11 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
     }
   }
   if (read == 0 && (chunkCount > 0 || file.GetTrackCount() > 0)) {
-    Error(0, name,
-          fmt::format("{}: no track chunk could be read",
-                      ResourceStrings::GetString(kTextTrackUnreadable)));
     song_.reset();
-    return {nullptr, counts_, false};
+    // Declared chunks that are not there: the file ends before them.
+    return Fail(chunkCount == 0 ? ErrorKind::Truncated : ErrorKind::Malformed, name,
+                fmt::format("{}: no track chunk could be read",
+                            ResourceStrings::GetString(kTextTrackUnreadable)));
   }
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();

@@ -80,6 +80,8 @@ class MidiFileReader {
   // What the last load dropped (broken chunks, unterminated notes, malformed events); empty
   // when everything was read.
   [[nodiscard]] const std::vector<std::string>& GetImportReport() const { return report_; }
+  // Why the last load failed; empty after a load that gave a song.
+  [[nodiscard]] const std::optional<qv::Error>& GetLoadError() const { return loadError_; }
   void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
 
   // {key index 1..15, minor} of a key-signature meta event.
@@ -99,6 +101,8 @@ class MidiFileReader {
                      Tick tick, const Filter* filter);
   Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
               Tick tick, const Filter* filter);
+  // Reports the failure of the load and keeps it as the load error; no song.
+  Result Fail(ErrorKind kind, const std::string& name, const std::string& message);
   void ReadOptions();
   bool ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag, Tick tick);
   TrackSet BuildTrackSet(int chunkIndex, int slotCount);
@@ -148,6 +152,7 @@ class MidiFileReader {
   double beatFactor_ = 1.0;
   std::string path_;
   std::vector<std::string> report_;
+  std::optional<qv::Error> loadError_;
   std::vector<std::shared_ptr<KeySig>> conductorKeys_;
   // The time signatures of the globals list alone, so that finding a note's bar does not walk
   // every tempo change of the song.

@@ -19,7 +19,7 @@ constexpr std::uint8_t IllegalDataLength(std::uint8_t status) {
 }
 
 Error Truncated(const char* what) {
-  return Error::Make(std::string("track chunk ends inside ") + what, MidiFileBlock::kTruncated);
+  return Error::Make(ErrorKind::Truncated, std::string("track chunk ends inside ") + what);
 }
 
 }  // namespace
@@ -29,11 +29,11 @@ std::uint8_t DataLengthForStatus(std::uint8_t status) {
 }
 
 Expected<void> MidiTrackBlock::Select(const MidiFileBlock& file, std::uint16_t index) {
-  if (inUse_) return std::unexpected(Error::Make("track block in use", MidiFileBlock::kInUse));
+  if (inUse_) return std::unexpected(Error::Make(ErrorKind::WrongState, "track block in use"));
   const auto& chunks = file.GetChunks();
   if (index >= chunks.size()) {
     return std::unexpected(
-        Error::Make("no track chunk " + std::to_string(index), MidiFileBlock::kNoChunk));
+        Error::Make(ErrorKind::NotFound, "no track chunk " + std::to_string(index)));
   }
   const auto& chunk = chunks[index];
   chunk_ = file.GetBytes().subspan(chunk.offset, chunk.length);
@@ -61,7 +61,7 @@ Expected<std::uint32_t> MidiTrackBlock::TakeVarLen() {
     if ((byte & 0x80U) == 0) return value;
   }
   return std::unexpected(
-      Error::Make("variable-length number longer than four bytes", MidiFileBlock::kTooLarge));
+      Error::Make(ErrorKind::Malformed, "variable-length number longer than four bytes"));
 }
 
 Expected<std::span<const std::uint8_t>> MidiTrackBlock::TakeBytes(std::uint32_t count) {
@@ -131,7 +131,7 @@ Expected<std::optional<MidiEvent>> MidiTrackBlock::ReadEvent() {
       return MidiEvent{MidiEvent::kIllegal, *delta, b, *data};
     }
     if ((b & 0x80U) == 0 && runningStatus_ == 0) {
-      return std::unexpected(Error::Make("data byte without a status", MidiFileBlock::kTruncated));
+      return std::unexpected(Error::Make(ErrorKind::Malformed, "data byte without a status"));
     }
     return ReadChannelEvent(b, *delta);
   }();
@@ -144,9 +144,8 @@ Expected<std::optional<MidiEvent>> MidiTrackBlock::ReadEvent() {
 }
 
 Expected<void> MidiTrackBlock::BeginWrite(MidiFileBlock& file) {
-  if (inUse_) return std::unexpected(Error::Make("track block in use", MidiFileBlock::kInUse));
-  if (!file.IsOpen())
-    return std::unexpected(Error::Make("file not open", MidiFileBlock::kFileError));
+  if (inUse_) return std::unexpected(Error::Make(ErrorKind::WrongState, "track block in use"));
+  if (!file.IsOpen()) return std::unexpected(Error::Make(ErrorKind::WrongState, "file not open"));
   file_ = &file;
   auto& out = file.Contents();
   out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
@@ -159,9 +158,9 @@ Expected<void> MidiTrackBlock::BeginWrite(MidiFileBlock& file) {
 }
 
 Expected<void> MidiTrackBlock::Append(std::span<const std::uint8_t> bytes) {
-  if (!file_) return std::unexpected(Error::Make("track not begun", MidiFileBlock::kFileError));
+  if (!file_) return std::unexpected(Error::Make(ErrorKind::WrongState, "track not begun"));
   if (chunkLength_ + bytes.size() > kMaxChunkLength) {
-    return std::unexpected(Error::Make("track chunk over 4 GiB", MidiFileBlock::kTooLarge));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "track chunk over 4 GiB"));
   }
   file_->Contents().insert(file_->Contents().end(), bytes.begin(), bytes.end());
   chunkLength_ += bytes.size();
@@ -189,7 +188,7 @@ Expected<void> MidiTrackBlock::WriteShort(std::uint32_t delta,
 Expected<void> MidiTrackBlock::WriteMeta(std::uint8_t type, std::uint32_t delta,
                                          std::span<const std::uint8_t> data) {
   if (data.size() > 0x0FFFFFFFU)
-    return std::unexpected(Error::Make("meta event too long", MidiFileBlock::kTooLarge));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "meta event too long"));
   std::vector<std::uint8_t> event;
   AppendVarLen(event, delta);
   event.push_back(kMetaStatus);
@@ -203,8 +202,7 @@ Expected<void> MidiTrackBlock::WriteMeta(std::uint8_t type, std::uint32_t delta,
 Expected<void> MidiTrackBlock::WriteSysEx(std::uint8_t statusKind, std::uint32_t delta,
                                           std::span<const std::uint8_t> data) {
   if (data.size() > 0x0FFFFFFFU)
-    return std::unexpected(
-        Error::Make("system-exclusive event too long", MidiFileBlock::kTooLarge));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "system-exclusive event too long"));
   std::vector<std::uint8_t> event;
   AppendVarLen(event, delta);
   event.push_back(statusKind == 0xF7 ? 0xF7 : 0xF0);
@@ -216,7 +214,7 @@ Expected<void> MidiTrackBlock::WriteSysEx(std::uint8_t statusKind, std::uint32_t
 
 Expected<void> MidiTrackBlock::Finish() {
   if (!file_ || !inUse_)
-    return std::unexpected(Error::Make("track not begun", MidiFileBlock::kFileError));
+    return std::unexpected(Error::Make(ErrorKind::WrongState, "track not begun"));
   auto& out = file_->Contents();
   std::vector<std::uint8_t> length;
   AppendBigEndian32(length, static_cast<std::uint32_t>(chunkLength_));

@@ -19,7 +19,7 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/bytecursor.h"
-#include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
@@ -64,17 +64,18 @@ using io::GetSigned16;
 
 // The file ends inside a structure, or holds a value that cannot be read on.
 struct FileDamage {
+  ErrorKind kind;
   std::string text;
 };
 
 Bytes Need(std::optional<Bytes> bytes, const char* what) {
-  if (!bytes) throw FileDamage{fmt::format("file truncated inside {}", what)};
+  if (!bytes) throw FileDamage{ErrorKind::Truncated, fmt::format("file truncated inside {}", what)};
   return *bytes;
 }
 
 std::uint16_t Need16(io::ByteCursor& in, const char* what) {
   const auto word = in.Read16();
-  if (!word) throw FileDamage{fmt::format("file truncated inside {}", what)};
+  if (!word) throw FileDamage{ErrorKind::Truncated, fmt::format("file truncated inside {}", what)};
   return *word;
 }
 
@@ -317,14 +318,17 @@ int QV2FileReader::HeaderRevision(std::span<const std::uint8_t> bytes) {
   return ours ? bytes[qvw::kNameFieldSize] : 0;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> QV2FileReader::ReadScoreBytes(
-    const std::filesystem::path& path, std::size_t largest) {
+Expected<std::vector<std::uint8_t>> QV2FileReader::ReadScoreBytes(const std::filesystem::path& path,
+                                                                  std::size_t largest) {
+  const auto failure = [](ErrorKind kind, std::string text) {
+    return std::unexpected(Error::Plain(kind, std::move(text)));
+  };
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected("it cannot be opened");
+  if (!in) return failure(FileUtils::OpenFailureKind(path), "it cannot be opened");
   std::vector<std::uint8_t> bytes(qvw::kHeaderSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (HeaderRevision(std::span(bytes).first(static_cast<std::size_t>(in.gcount()))) < qvw::kOldest)
-    return std::unexpected("it is not a score file");
+    return failure(ErrorKind::Unsupported, "it is not a score file");
   constexpr std::size_t kChunk = 64 * 1024;
   while (in && bytes.size() <= largest) {
     const std::size_t had = bytes.size();
@@ -332,9 +336,9 @@ std::expected<std::vector<std::uint8_t>, std::string> QV2FileReader::ReadScoreBy
     in.read(reinterpret_cast<char*>(bytes.data() + had), kChunk);
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return std::unexpected("it cannot be read");
+  if (in.bad()) return failure(ErrorKind::Io, "it cannot be read");
   if (bytes.size() > largest)
-    return std::unexpected(fmt::format("it is larger than {} bytes", largest));
+    return failure(ErrorKind::OutOfRange, fmt::format("it is larger than {} bytes", largest));
   return bytes;
 }
 
@@ -344,6 +348,7 @@ QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
   const auto bytes = ReadScoreBytes(path, qvw::kLargestFile);
   if (!bytes) {
     QV_LOG_ERROR("{} is not read: {}", path.string(), bytes.error());
+    loadError_ = bytes.error();
     return {false, {}, nullptr};
   }
   return LoadBytes(*bytes, factory, bar, tickOffset, atBar, filter);
@@ -353,6 +358,7 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
                                                const SongFactory& factory, Bar bar, Tick tickOffset,
                                                bool atBar, const Filter* filter) {
   reports_.clear();
+  loadError_.reset();
   counts_.clear();
   placeholders_.clear();
   staveTable_.clear();
@@ -371,25 +377,29 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   QV_LOG_INFO("PreferDrumHead {}", config->GetBool("BugFix.PreferDrumHead", true));
   if (revision_ < qvw::kOldest) {
     QV_LOG_ERROR("attempting to load file with invalid revision {}", revision_);
+    loadError_ = Error::Plain(ErrorKind::Unsupported, fmt::format("revision {}", revision_));
     return {false, {}, nullptr};
   }
   io::ByteCursor in(bytes.subspan(qvw::kHeaderSize));
   scale_ = ScaleForDivision(context_->GetCrotchetDuration(), qvw::kOldDivision);
   song_ = factory();
-  if (!song_) return {false, {}, nullptr};
+  if (!song_) {
+    loadError_ = Error::Plain(ErrorKind::WrongState, "no song to read into");
+    return {false, {}, nullptr};
+  }
   barTick_ = 0;
   if (atBar) {
-    const auto* flags = context_->GetControlFlags();
-    const int numerator = flags != nullptr ? flags->defaultNumerator : 4;
-    const int denominator = flags != nullptr ? flags->defaultDenominator : 4;
-    barTick_ = bl::TimeSigUtils::TickForBar(
-        song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(), numerator, denominator);
+    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+    barTick_ =
+        bl::TimeSigUtils::TickForBar(song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
+                                     meter.numerator, meter.denominator);
   }
   bool complete = true;
   try {
     Read(in);
   } catch (const FileDamage& damage) {
     Report(damage.text);
+    loadError_ = Error::Plain(damage.kind, damage.text);
     complete = false;
   }
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
@@ -406,7 +416,7 @@ void QV2FileReader::Read(io::ByteCursor& in) {
   ReadTexts(in);
   if (revision_ >= qvw::kDivisionWord) {
     const std::uint16_t division = Need16(in, "the division word");
-    if (division == 0) throw FileDamage{"division 0"};
+    if (division == 0) throw FileDamage{ErrorKind::Malformed, "division 0"};
     scale_ = ScaleForDivision(context_->GetCrotchetDuration(), division);
   }
   if (revision_ < qvw::kNoTempoWord) {
@@ -709,7 +719,7 @@ void QV2FileReader::CreateDefaultStaves() {
   }
   defaultStave_ = bl::StaveListUtils::FindByName(song_->GetStaves(), titles[0].first);
   if (!defaultStave_ || !bl::StaveListUtils::FindByName(song_->GetStaves(), titles[1].first)) {
-    throw FileDamage{"Allocating Clefs."};
+    throw FileDamage{ErrorKind::Other, "Allocating Clefs."};
   }
   Count("Stave");
   Count("Stave");
@@ -742,7 +752,7 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
       Count("Time");
     } else {
       // The length of an unknown old record is not known: nothing after it can be trusted.
-      throw FileDamage{"Invalid Event."};
+      throw FileDamage{ErrorKind::Malformed, "Invalid Event."};
     }
   }
 }

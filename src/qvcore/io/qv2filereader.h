@@ -14,16 +14,17 @@
 // Window thread only.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/links.h"
 #include "qvcore/model/objectattributes.h"
@@ -65,11 +66,13 @@ class QV2FileReader {
   [[nodiscard]] static int HeaderRevision(std::span<const std::uint8_t> bytes);
   // The bytes of a score file, its header checked before anything more is read; an error
   // saying why for a file that is not a score or holds more than `largest` bytes.
-  [[nodiscard]] static std::expected<std::vector<std::uint8_t>, std::string> ReadScoreBytes(
+  [[nodiscard]] static Expected<std::vector<std::uint8_t>> ReadScoreBytes(
       const std::filesystem::path& path, std::size_t largest);
 
   // The reports of the last load ("Error loading Load File Duplicate Tie.", ...).
   [[nodiscard]] const std::vector<std::string>& GetReports() const { return reports_; }
+  // Why the last load failed or stopped early; empty after a load read to its end.
+  [[nodiscard]] const std::optional<Error>& GetLoadError() const { return loadError_; }
   [[nodiscard]] int GetRevision() const { return revision_; }
 
   // Ticks of the context per tick of the file.
@@ -151,6 +154,7 @@ class QV2FileReader {
   IQVContext* context_;
   std::string caption_;
   std::vector<std::string> reports_;
+  std::optional<Error> loadError_;
   Counts counts_;
   std::shared_ptr<ISong> song_;
   std::vector<std::shared_ptr<Stave>> staveTable_;

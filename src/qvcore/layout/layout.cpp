@@ -14,7 +14,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/idisplayable.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/barnumberlist.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -474,9 +473,7 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
       ruler->GetXOfTick(ruler->GetEndTick(), RuleMarkType::AnyLast, Snap::On);
   const StaveRange range = RangeOf(*ruler);
 
-  const ControlFlags* flags = context_->GetControlFlags();
-  const int numerator = flags ? flags->defaultNumerator : 4;
-  const int denominator = flags ? flags->defaultDenominator : 4;
+  const auto [numerator, denominator] = bl::TimeSigUtils::DefaultMeter(context_);
   const Tick crotchet = context_->GetCrotchetDuration();
   const OrderedObjectList& globals = song->GetGlobalsList();
   const auto barLength = [&](Tick t) {

@@ -30,16 +30,18 @@ Expected<std::int32_t> ReadStandard(std::string_view text, int base, std::string
   std::size_t end = pos;
   while (end < text.size() && IsDigitOfBase(text[end], base)) ++end;
   if (end == pos) {
-    return std::unexpected(
-        Error::Make(fmt::format("invalid {} argument", name), kInvalidNumberCode));
+    Error error = Error::Make(fmt::format("invalid {} argument", name), kInvalidNumberCode);
+    error.kind = ErrorKind::Malformed;
+    return std::unexpected(std::move(error));
   }
   std::int64_t value = 0;
   const auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value, base);
   if (negative) value = -value;
   if (ec == std::errc::result_out_of_range || value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max()) {
-    return std::unexpected(
-        Error::Make(fmt::format("{} argument out of range", name), kNumberOutOfRangeCode));
+    Error error = Error::Make(fmt::format("{} argument out of range", name), kNumberOutOfRangeCode);
+    error.kind = ErrorKind::OutOfRange;
+    return std::unexpected(std::move(error));
   }
   return static_cast<std::int32_t>(value);
 }

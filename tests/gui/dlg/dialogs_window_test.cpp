@@ -41,6 +41,7 @@
 #include "gui/dlg/warningdlg.h"
 #include "qvcore/dlg/editnoteform.h"
 #include "support/fakecontext.h"
+#include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
 
 namespace qv::dlg {
@@ -421,9 +422,10 @@ TEST(DialogWindowTest, ProgressTextArrivesFromAnotherThread) {
   box.Destroy();
 }
 
-// Shows each dialog and grabs it from the screen into <build>/dialog-shots/<name>.png.
+// Shows each dialog and grabs it from the screen into dialog-shots/<name>.png among the test
+// pictures.
 TEST(DialogScreenshots, EachDialogIsPhotographed) {
-  const std::filesystem::path folder = std::filesystem::path(QV_BUILD_DIR) / "dialog-shots";
+  const std::filesystem::path folder = test::Pictures() / "dialog-shots";
   std::filesystem::create_directories(folder);
   for (const DialogMaker& maker : kDialogs) {
     SCOPED_TRACE(maker.name);

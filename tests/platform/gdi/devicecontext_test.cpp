@@ -8,6 +8,7 @@
 #include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
+#include "support/tempfolder.h"
 
 namespace qv::gdi {
 namespace {
@@ -193,7 +194,8 @@ TEST_F(DeviceContextTest, DeviceCapsFollowTheSurface) {
 }
 
 TEST(SurfaceTest, FilesAndBadSizes) {
-  const auto folder = std::filesystem::current_path();
+  const test::TempFolder temporary;
+  const auto& folder = temporary.path;
   EXPECT_FALSE(Surface::MakeImage({0, 10}, 96).has_value());
   auto pdf = Surface::MakePdf(folder / "surface_test.pdf", {600, 800}, 300);
   ASSERT_TRUE(pdf.has_value());

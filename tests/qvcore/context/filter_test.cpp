@@ -39,7 +39,7 @@ TEST(FilterBitsTest, TextsReadAsTheStandardBitSetReadsThem) {
     const auto bits = ParseBitText<Filter::kFlagCount>(row.text);
     if (row.expected.empty()) {
       ASSERT_FALSE(bits);
-      EXPECT_EQ(bits.error().description, "invalid bitset char");
+      EXPECT_EQ(bits.error().kind, ErrorKind::Malformed);
     } else {
       ASSERT_TRUE(bits);
       EXPECT_EQ(bits->to_string(), row.expected);
@@ -98,7 +98,7 @@ TEST_F(FilterTest, AnUnreadableTextIsAnErrorOfItsField) {
   config.SetString("Filters.Record.ControlChanges", "2");
   const auto controllers = ReadFilter(config, "Record");
   ASSERT_FALSE(controllers);
-  EXPECT_EQ(controllers.error().description, "invalid bitset char");
+  EXPECT_EQ(controllers.error().kind, ErrorKind::Malformed);
   config.SetString("Filters.Play.Flags", "10a");
   EXPECT_FALSE(ReadFilter(config, "Play"));
 }
@@ -119,7 +119,7 @@ TEST_F(FilterTest, LoadingFillsTheEightSetsAndABrokenSetFallsBackToTheDefaults) 
   const auto errors = list.Load(config);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].type, FilterList::Type::Merge);
-  EXPECT_EQ(errors[0].error.description, "invalid bitset char");
+  EXPECT_EQ(errors[0].error.kind, ErrorKind::Malformed);
   EXPECT_EQ(list.at(FilterList::Type::Merge), Filter{});
   EXPECT_EQ(list.at(FilterList::Type::Play).flags.to_ulong(), 0b101u);
   EXPECT_EQ(list.size(), 8u);

@@ -2,42 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace qv {
 namespace {
 
-TEST(VersionNumberTest, TextsParseToFourIntegersOrNameTheFailingPart) {
+TEST(VersionNumberTest, TextsParseToFourIntegersOrSayWhyNot) {
   struct Case {
     const char* text;
     VersionNumber expected;
-    const char* error;  // null when the text parses
+    std::optional<ErrorKind> error;  // none when the text parses
   } const cases[] = {
-      {"4.0.192.0", {{4, 0, 192, 0}}, nullptr},
-      {"1.2.3.4.5", {{1, 2, 3, 4}}, nullptr},
-      {"1.2.3.4.x", {{1, 2, 3, 4}}, nullptr},
-      {"-1.0.0.0", {{-1, 0, 0, 0}}, nullptr},
-      {"-2147483648.2147483647.0.0", {{-2147483647 - 1, 2147483647, 0, 0}}, nullptr},
-      {"1.2.3", {}, "Invalid integer: "},
-      {"1.2.3.", {}, "Invalid integer: "},
-      {"", {}, "Invalid integer: "},
-      {"1.x.3.4", {}, "Invalid integer: x"},
-      {"1. 2.3.4", {}, "Invalid integer:  2"},
-      {"+1.2.3.4", {}, "Invalid integer: +1"},
-      {"1.-.3.4", {}, "Invalid integer: -"},
-      {"2147483648.0.0.0", {}, "Invalid integer: 2147483648"},
-      {"99999999999999999999.0.0.0", {}, "Invalid integer: 99999999999999999999"},
-      {"1.2.3.4 ", {}, "Invalid integer: 4 "},
+      {"4.0.192.0", {{4, 0, 192, 0}}, std::nullopt},
+      {"1.2.3.4.5", {{1, 2, 3, 4}}, std::nullopt},
+      {"1.2.3.4.x", {{1, 2, 3, 4}}, std::nullopt},
+      {"-1.0.0.0", {{-1, 0, 0, 0}}, std::nullopt},
+      {"-2147483648.2147483647.0.0", {{-2147483647 - 1, 2147483647, 0, 0}}, std::nullopt},
+      {"1.2.3", {}, ErrorKind::Malformed},
+      {"1.2.3.", {}, ErrorKind::Malformed},
+      {"", {}, ErrorKind::Malformed},
+      {"1.x.3.4", {}, ErrorKind::Malformed},
+      {"1. 2.3.4", {}, ErrorKind::Malformed},
+      {"+1.2.3.4", {}, ErrorKind::Malformed},
+      {"1.-.3.4", {}, ErrorKind::Malformed},
+      {"2147483648.0.0.0", {}, ErrorKind::OutOfRange},
+      {"99999999999999999999.0.0.0", {}, ErrorKind::OutOfRange},
+      {"1.2.3.4 ", {}, ErrorKind::Malformed},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
     const auto version = ParseVersionNumber(row.text);
-    if (row.error == nullptr) {
+    if (!row.error) {
       ASSERT_TRUE(version);
       EXPECT_EQ(*version, row.expected);
     } else {
       ASSERT_FALSE(version);
-      EXPECT_EQ(version.error().description, row.error);
+      EXPECT_EQ(version.error().kind, *row.error);
     }
   }
 }

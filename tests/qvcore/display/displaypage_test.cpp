@@ -32,6 +32,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
+#include "support/picturefolder.h"
 #include "support/recordingrenderer.h"
 
 namespace qv::test {
@@ -254,11 +255,11 @@ class DisplayPageFonts : public DisplayPageTest {
 TEST_F(DisplayPageFonts, ScreenPageShowsMarkersThatThePrinterLeavesOut) {
   BuildPage(Device::Display);
   auto screen = Render(Device::Display, kPagePerInch, kPagePixels);
-  ASSERT_TRUE(screen->WritePng("display_page.png").has_value());
+  ASSERT_TRUE(screen->WritePng(Pictures() / "display_page.png").has_value());
 
   BuildPage(Device::Printer);
   auto printer = Render(Device::Printer, kPagePerInch, kPagePixels);
-  ASSERT_TRUE(printer->WritePng("display_page_printer.png").has_value());
+  ASSERT_TRUE(printer->WritePng(Pictures() / "display_page_printer.png").has_value());
 
   // The play-from marker left of the first bar line, the controller marker above tick 240.
   const Rect playMarker = Around(Pixel({kLeft, kTop}), 15);
@@ -287,8 +288,8 @@ TEST_F(DisplayPageFonts, EventMarkersKeepTheirPixelSizeAtEveryZoom) {
     boxes.push_back({ink.box.left - wheel.x, ink.box.top - wheel.y, ink.box.right - wheel.x,
                      ink.box.bottom - wheel.y});
     ASSERT_TRUE(surface
-                    ->WritePng(perInch < kPagePerInch ? "display_markers_50.png"
-                                                      : "display_markers_200.png")
+                    ->WritePng(Pictures() / (perInch < kPagePerInch ? "display_markers_50.png"
+                                                                    : "display_markers_200.png"))
                     .has_value());
   }
   EXPECT_NEAR(boxes[0].right - boxes[0].left, boxes[1].right - boxes[1].left, 1);
@@ -299,7 +300,7 @@ TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersAndScaledClefsOnTheSurf
   flags.useNewGraphics = false;
   BuildPage(Device::Display);
   auto surface = Render(Device::Display, kPagePerInch, kPagePixels);
-  ASSERT_TRUE(surface->WritePng("display_page_dc.png").has_value());
+  ASSERT_TRUE(surface->WritePng(Pictures() / "display_page_dc.png").has_value());
   EXPECT_GT(InkIn(*surface, Around(Pixel({940 + kShift, kTop + kGap}), 10)).count, 10);
   // The half-size clef before the second bar line of the lower stave, in fonts of its own.
   EXPECT_GT(InkIn(*surface, Around(Pixel({1440 + kShift, kLowerMiddle}), 20)).count, 50);

@@ -9,6 +9,7 @@
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/textmetrics.h"
+#include "support/picturefolder.h"
 
 namespace qv::test {
 namespace {
@@ -68,10 +69,10 @@ TEST_F(LyricPageTest, LyricLineAndPageTextsDrawTheSameOnBothSurfaces) {
   BuildPage();
   flags.useNewGraphics = true;
   auto renderer = Render(600, {1700, 650});
-  ASSERT_TRUE(renderer->WritePng("lyric_page.png").has_value());
+  ASSERT_TRUE(renderer->WritePng(Pictures() / "lyric_page.png").has_value());
   flags.useNewGraphics = false;
   auto dc = Render(600, {1700, 650});
-  ASSERT_TRUE(dc->WritePng("lyric_page_dc.png").has_value());
+  ASSERT_TRUE(dc->WritePng(Pictures() / "lyric_page_dc.png").has_value());
   EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
   EXPECT_FALSE(undoManager.IsModified());
 }

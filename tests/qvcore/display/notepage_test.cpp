@@ -37,6 +37,7 @@
 #include "qvcore/symbols/symboldefinition.h"
 #include "support/handmadepage.h"
 #include "support/logcapture.h"
+#include "support/picturefolder.h"
 
 namespace qv::test {
 namespace {
@@ -44,15 +45,15 @@ namespace {
 TEST_F(NotePageTest, EveryNoteValueAndMarkingDrawsTheSameOnBothSurfaces) {
   BuildNotes();
   auto renderer = Render();
-  ASSERT_TRUE(renderer->WritePng("note_page.png").has_value());
+  ASSERT_TRUE(renderer->WritePng(Pictures() / "note_page.png").has_value());
   flags.useNewGraphics = false;
   auto dc = Render();
-  ASSERT_TRUE(dc->WritePng("note_page_dc.png").has_value());
+  ASSERT_TRUE(dc->WritePng(Pictures() / "note_page_dc.png").has_value());
   EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
   // The grace notes, the chord and the dotted notes close up.
   flags.useNewGraphics = true;
   ASSERT_TRUE(Render(2400, {1800, 900}, {kLeft + 200 + 10 * kStep, kTop + kBand + 2 * kGap})
-                  ->WritePng("note_page_detail.png")
+                  ->WritePng(Pictures() / "note_page_detail.png")
                   .has_value());
   EXPECT_EQ(context.lineGap, kGap);
   EXPECT_FALSE(undoManager.IsModified());
@@ -114,14 +115,14 @@ TEST_F(BeamPageTest, BeamedGroupsDrawTheSameOnBothSurfaces) {
   ASSERT_EQ(connectors.size(), 10U);
   for (const auto& beam : connectors) ASSERT_NE(beam, nullptr);
   auto renderer = Render();
-  ASSERT_TRUE(renderer->WritePng("beam_page.png").has_value());
+  ASSERT_TRUE(renderer->WritePng(Pictures() / "beam_page.png").has_value());
   flags.useNewGraphics = false;
   auto dc = Render();
-  ASSERT_TRUE(dc->WritePng("beam_page_dc.png").has_value());
+  ASSERT_TRUE(dc->WritePng(Pictures() / "beam_page_dc.png").has_value());
   EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
   flags.useNewGraphics = true;
   ASSERT_TRUE(Render(2400, {3400, 1200}, {kLeft + 150, kTop + 2 * kGap})
-                  ->WritePng("beam_page_detail.png")
+                  ->WritePng(Pictures() / "beam_page_detail.png")
                   .has_value());
   EXPECT_EQ(context.lineGap, kGap);
 }
@@ -210,14 +211,14 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawOnOneAndAcrossTwoSystems) {
   BuildCurves();
   const geom::Size<int> pixels{1700, 1060};
   auto renderer = Render(600, pixels);
-  ASSERT_TRUE(renderer->WritePng("curve_page.png").has_value());
+  ASSERT_TRUE(renderer->WritePng(Pictures() / "curve_page.png").has_value());
   flags.useNewGraphics = false;
   auto dc = Render(600, pixels);
-  ASSERT_TRUE(dc->WritePng("curve_page_dc.png").has_value());
+  ASSERT_TRUE(dc->WritePng(Pictures() / "curve_page_dc.png").has_value());
   EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
   flags.useNewGraphics = true;
   display.useSquareTriplets = 1;
-  ASSERT_TRUE(Render(600, pixels)->WritePng("curve_page_square.png").has_value());
+  ASSERT_TRUE(Render(600, pixels)->WritePng(Pictures() / "curve_page_square.png").has_value());
   EXPECT_FALSE(undoManager.IsModified());
 }
 
@@ -229,7 +230,7 @@ TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) 
   Keep(last->GetTieRight());
   LogCapture log;
   const auto page = Render(600, {1700, 1060});
-  ASSERT_TRUE(page->WritePng("curve_page_open_tie.png").has_value());
+  ASSERT_TRUE(page->WritePng(Pictures() / "curve_page_open_tie.png").has_value());
   EXPECT_FALSE(log.Contains("error|")) << log.Text();
 }
 
@@ -339,7 +340,7 @@ TEST_F(SymbolPageTest, ChordDiagramSymbolsAndMarkersDrawOnTheScreenPage) {
   BuildPage();
   ASSERT_EQ(markerObjects.size(), 2U);
   auto screen = Render(600, {1700, 620});
-  ASSERT_TRUE(screen->WritePng("screen_symbols_page.png").has_value());
+  ASSERT_TRUE(screen->WritePng(Pictures() / "screen_symbols_page.png").has_value());
   // The markers draw on the screen only: the same page with them added differs from it.
   list.AddObjects(markerObjects);
   auto surface = gdi::Surface::MakeImage({1700, 620}, 96, Device::Display).value();
@@ -348,10 +349,11 @@ TEST_F(SymbolPageTest, ChordDiagramSymbolsAndMarkersDrawOnTheScreenPage) {
   dc.SetWindowExt({1270, 1270});
   dc.SetViewportExt({600, 600});
   list.ShowObjects(dc);
-  ASSERT_TRUE(surface->WritePng("screen_symbols_page_markers.png").has_value());
+  ASSERT_TRUE(surface->WritePng(Pictures() / "screen_symbols_page_markers.png").has_value());
   EXPECT_GT(DifferingShare(*screen, *surface), 0.0005);
-  ASSERT_TRUE(
-      Render(2400, {1800, 900}, {kLeft, 0})->WritePng("screen_symbols_detail.png").has_value());
+  ASSERT_TRUE(Render(2400, {1800, 900}, {kLeft, 0})
+                  ->WritePng(Pictures() / "screen_symbols_detail.png")
+                  .has_value());
   EXPECT_FALSE(undoManager.IsModified());
 }
 

@@ -25,6 +25,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
 #include "support/handmadepage.h"
+#include "support/picturefolder.h"
 
 namespace qv::test {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(RegionPageTest, NineRegionsOnOneSystem) {
   notifier.ClearRecords();
   BuildPage(Device::Display);
   EXPECT_EQ(list.GetObjectCount(), 2U * kStaves * 5 + 2U * kStaves);  // whole and handle each
-  ASSERT_TRUE(Render(Device::Display)->WritePng("region_page_one.png").has_value());
+  ASSERT_TRUE(Render(Device::Display)->WritePng(Pictures() / "region_page_one.png").has_value());
   EXPECT_TRUE(notifier.Actions().empty());
 }
 
@@ -202,13 +203,15 @@ TEST_F(RegionPageTest, NineRegionsSplitAcrossTwoSystems) {
     EXPECT_EQ(parts[0]->GetRect().right, kRight + kGap);
     EXPECT_EQ(parts[1]->GetRuler(), systems[1]);
   }
-  ASSERT_TRUE(Render(Device::Display)->WritePng("region_page_split.png").has_value());
+  ASSERT_TRUE(Render(Device::Display)->WritePng(Pictures() / "region_page_split.png").has_value());
   // On paper with nine printable staves the multi-bar rest is left out; alone, it prints.
   BuildPage(Device::Printer);
-  ASSERT_TRUE(Render(Device::Printer)->WritePng("region_page_split_printer.png").has_value());
+  ASSERT_TRUE(
+      Render(Device::Printer)->WritePng(Pictures() / "region_page_split_printer.png").has_value());
   for (int index = 0; index + 1 < kStaves; ++index) staves[index]->SetPrintable(false);
   BuildPage(Device::Printer);
-  ASSERT_TRUE(Render(Device::Printer)->WritePng("region_page_rest_part.png").has_value());
+  ASSERT_TRUE(
+      Render(Device::Printer)->WritePng(Pictures() / "region_page_rest_part.png").has_value());
 }
 
 }  // namespace

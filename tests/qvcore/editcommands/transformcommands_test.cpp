@@ -66,9 +66,9 @@ TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
       {"Quantise", kQuantise,
        [this] {
          dialogs.editQuantise = [](dlg::QuantiseArgs& args) {
-           EXPECT_EQ(args.quantiseValue.items.size(), 4U);
+           EXPECT_EQ(args.quantiseValue.strings.size(), 4U);
            args.adjustNotePosition = true;
-           args.quantiseValue.selection = "Crotchet";
+           args.quantiseValue.selectionText = "Crotchet";
          };
        },
        240},

@@ -74,10 +74,11 @@ TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenSteps7And9
   dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.addToExistingSelection = false; };
   Run(kSelect);
   // The fresh lists end in "[all]", shown.
-  EXPECT_EQ(dialogs.shownSelect.tracks.items, (std::vector<std::string>{"Piano", "Bass", "[all]"}));
-  EXPECT_EQ(dialogs.shownSelect.lowOctave.items.front(), "2");
-  EXPECT_EQ(dialogs.shownSelect.lowPitch.selection, "[all]");
-  EXPECT_EQ(dialogs.shownSelect.patch.items[2], "[Use Patch from Layer]");
+  EXPECT_EQ(dialogs.shownSelect.tracks.strings,
+            (std::vector<std::string>{"Piano", "Bass", "[all]"}));
+  EXPECT_EQ(dialogs.shownSelect.lowOctave.strings.front(), "2");
+  EXPECT_EQ(dialogs.shownSelect.lowPitch.selectionText, "[all]");
+  EXPECT_EQ(dialogs.shownSelect.patch.strings[2], "[Use Patch from Layer]");
   EXPECT_EQ(dialogs.shownSelect.settings.lowAccidental, 2);
 
   std::string error;
@@ -100,9 +101,9 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   flags.useMidiForNoteComparison = true;
   dlg::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
   args.settings.lowBeat = "2:1:0";
-  args.tracks.selection = "Bass";
-  args.duration.selection = "Minim";
-  args.patch.selection = "Bright Acoustic Piano";
+  args.tracks.selectionText = "Bass";
+  args.duration.selectionText = "Minim";
+  args.patch.selectionText = "Bright Acoustic Piano";
   std::string error;
   const auto criteria = commands->GetEditCommands().GetUndoCommands().MakeCriteria(args, error);
   ASSERT_TRUE(criteria) << error;
@@ -116,7 +117,7 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
 
 TEST_F(UndoCommandsTest, SelectRefusesATextItCannotReadAndChangesNothing) {
   Select(AddNote(0));
-  dialogs.editSelect = [](dlg::SelectArgs& args) { args.lowOctave.selection = "x"; };
+  dialogs.editSelect = [](dlg::SelectArgs& args) { args.lowOctave.selectionText = "x"; };
   Run(kSelect);
   EXPECT_EQ(Shown(), std::vector<std::string>{"\"x\" is not an octave."});
   EXPECT_EQ(song->SelectionSize(), 1U);
@@ -128,13 +129,13 @@ TEST_F(UndoCommandsTest, EditSelectedShowsCommonValuesAndAppliesTheChangedOnes) 
   Select(first, second);
   const State before = Snapshot();
   dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-    args.boxes[dlg::EditSelectedDlgArgs::Velocity].selection = "100";
+    args.boxes[dlg::EditSelectedDlgArgs::Velocity].selectionText = "100";
   };
   Run(kEditSelected);
   using Box = dlg::EditSelectedDlgArgs::Box;
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Velocity].selection, "64");
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Track].selection, "Piano");
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Beat].selection, "[multiple]");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Velocity].selectionText, "64");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Track].selectionText, "Piano");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Beat].selectionText, "[multiple]");
   EXPECT_EQ(first->GetVelocity(), 100);
   EXPECT_EQ(second->GetVelocity(), 100);
   EXPECT_FALSE(context.GetEditSelectedSettings().trackHasChanged);
@@ -187,9 +188,9 @@ TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog
   const auto aboveRange = AddNote(480, 42);
   Select(belowRange);
   dialogs.editSelect = [](dlg::SelectArgs& args) {
-    args.lowOctave.selection = args.highOctave.selection = "4";
-    args.lowPitch.selection = "D";
-    args.highPitch.selection = "B";
+    args.lowOctave.selectionText = args.highOctave.selectionText = "4";
+    args.lowPitch.selectionText = "D";
+    args.highPitch.selectionText = "B";
   };
   Run(kSelect);
   EXPECT_FALSE(song->GetSelectList().Contains(belowRange));
@@ -202,7 +203,7 @@ TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog
   ASSERT_TRUE(criteria) << error;
   EXPECT_EQ(criteria->tickFrom, 0);
   EXPECT_EQ(criteria->tickTo, 2147483647);
-  args.patch.selection = "[Use Patch from Layer]";
+  args.patch.selectionText = "[Use Patch from Layer]";
   args.settings.lowBeat = "1";
   args.settings.highBeat = "3:2";
   criteria = Commands().MakeCriteria(args, error);
@@ -227,7 +228,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedMovesPitchesByARelativeOctave) {
   Select(first, second);
   const State before = Snapshot();
   dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-    args.boxes[dlg::EditSelectedDlgArgs::Octave].selection = "+2";
+    args.boxes[dlg::EditSelectedDlgArgs::Octave].selectionText = "+2";
   };
   Run(kEditSelected);
   EXPECT_EQ(first->GetMidiPitch(), 84);
@@ -241,13 +242,13 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedSetsAnAbsolutePitchWithItsAccide
   Select(first, second);
   using Box = dlg::EditSelectedDlgArgs::Box;
   dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-    args.boxes[Box::Octave].selection = "5";
-    args.boxes[Box::Note].selection = "D";
+    args.boxes[Box::Octave].selectionText = "5";
+    args.boxes[Box::Note].selectionText = "D";
     args.settings.accidentIndex = 1;  // Sharp
   };
   Run(kEditSelected);
   // The summary names the common values: octave and note differ, the track is shared.
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Octave].selection, "[multiple]");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Octave].selectionText, "[multiple]");
   for (const auto& note : {first, second}) {
     EXPECT_EQ(note->GetPitch(), 43);
     EXPECT_EQ(note->GetMidiPitch(), 75);
@@ -259,7 +260,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedShowsTheChannelOneBasedAndLeaves
   note->SetChannel(0);
   Select(note);
   Run(kEditSelected);
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[dlg::EditSelectedDlgArgs::Channel].selection, "1");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[dlg::EditSelectedDlgArgs::Channel].selectionText, "1");
   EXPECT_EQ(note->GetChannel(), 0);
 }
 
@@ -284,9 +285,9 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedRefusesABadTextBeforeAnyChange) 
     SCOPED_TRACE(row.name);
     messageBox.shown.clear();
     dialogs.editEditSelected = [&](dlg::EditSelectedDlgArgs& args) {
-      args.boxes[Box::Velocity].selection = "100";
-      args.boxes[Box::Note].selection = "C";
-      args.boxes[row.box].selection = row.text;
+      args.boxes[Box::Velocity].selectionText = "100";
+      args.boxes[Box::Note].selectionText = "C";
+      args.boxes[row.box].selectionText = row.text;
     };
     Run(kEditSelected);
     EXPECT_EQ(Shown().size(), 1U);

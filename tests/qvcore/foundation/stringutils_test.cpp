@@ -84,8 +84,7 @@ TEST(StringUtilsTest, ParseIntOutOfRangeIsAnErrorNotAnException) {
     SCOPED_TRACE(text);
     auto value = ParseInt(text);
     ASSERT_FALSE(value.has_value());
-    EXPECT_EQ(value.error().code, Error::kDefaultCode);
-    EXPECT_EQ(value.error().description, "stoi argument out of range");
+    EXPECT_EQ(value.error().kind, ErrorKind::OutOfRange);
   }
 }
 

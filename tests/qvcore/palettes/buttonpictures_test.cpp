@@ -11,6 +11,7 @@
 #include "platform/gdi/ownedhandles.h"
 #include "qvcore/palettes/propertybuttons.h"
 #include "qvcore/palettes/prototypebuttons.h"
+#include "support/picturefolder.h"
 
 namespace qv::test {
 namespace {
@@ -98,7 +99,8 @@ TEST_F(ButtonPicturesTest, PicturesHaveInkInsideTheirBox) {
     cairo_move_to(cr.get(), x + 14, y + 52);
     cairo_show_text(cr.get(), std::to_string(ids[i]).c_str());
   }
-  EXPECT_EQ(cairo_surface_write_to_png(sheet.get(), "button_pictures.png"), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_surface_write_to_png(sheet.get(), (Pictures() / "button_pictures.png").c_str()),
+            CAIRO_STATUS_SUCCESS);
 }
 
 }  // namespace

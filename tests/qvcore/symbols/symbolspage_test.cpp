@@ -1,12 +1,17 @@
-// One system of a score drawn through the real device context into symbols_page.png in the
-// build folder: stave lines from the stave painter, then a treble clef, A major, 4/4 in
+// One system of a score drawn through the real device context (into symbols_page.png where
+// QV_TEST_PICTURES says): stave lines from the stave painter, then a treble clef, A major, 4/4 in
 // numerals, a tempo mark, a forte, a crotchet rest where the rest filler puts it (on the
 // bottom line), and in the second bar a change to D major with its cancelling natural and
 // common time.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "drawing/windowscanvas.h"
 #include "platform/gdi/devicecontext.h"
@@ -18,6 +23,7 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/picturefolder.h"
 #include "symbolfixture.h"
 
 namespace qv::test {
@@ -29,6 +35,8 @@ constexpr int kPageGap = 40;
 constexpr int kTop = 200;
 constexpr int kLeft = 100;
 constexpr int kRight = 2050;
+constexpr int kWidth = 1100;
+constexpr int kHeight = 520;
 
 class SymbolsPageTest : public SymbolFixture {
  protected:
@@ -51,6 +59,80 @@ class SymbolsPageTest : public SymbolFixture {
     for (const auto& mark : marks) ruler->AddRuleMark(mark);
     ruler->SetEndTick(1920);
     layout.AddRuler(ruler);
+  }
+
+  using Point = geom::Point<int>;
+  using Rect = geom::Rect<int>;
+
+  // A mark of the system: how it draws, and the page position of its display object.
+  struct Mark {
+    const char* name;
+    std::function<void(graphics::win::WindowsCanvas&)> draw;
+    Point at;
+  };
+
+  // The pixels that differ between two pictures (outside the boxes given) and their bounds.
+  struct Ink {
+    int count = 0;
+    Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  };
+
+  // The page's mapping: 1270 units to 600 pixels.
+  static Point Pixel(Point at) { return {at.x * 600 / 1270, at.y * 600 / 1270}; }
+
+  static bool Near(const Rect& box, Point pixel, int margin) {
+    return pixel.x >= box.left - margin && pixel.x <= box.right + margin &&
+           pixel.y >= box.top - margin && pixel.y <= box.bottom + margin;
+  }
+
+  static Ink Difference(gdi::Surface& before, gdi::Surface& after,
+                        const std::vector<Rect>& outside = {}) {
+    const auto pixels = [](gdi::Surface& surface) {
+      cairo_surface_t* image = cairo_get_target(surface.Cairo());
+      cairo_surface_flush(image);
+      return std::pair{cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)};
+    };
+    const auto [first, stride] = pixels(before);
+    const auto [second, secondStride] = pixels(after);
+    Ink ink;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const auto at = [&](const unsigned char* data, int rowBytes) {
+          return *reinterpret_cast<const std::uint32_t*>(data + y * rowBytes + x * 4) & 0xffffffu;
+        };
+        if (at(first, stride) == at(second, secondStride)) continue;
+        if (std::ranges::any_of(outside, [&](const Rect& box) { return Near(box, {x, y}, 2); }))
+          continue;
+        ++ink.count;
+        ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y), std::max(ink.box.right, x),
+                   std::max(ink.box.bottom, y)};
+      }
+    }
+    return ink;
+  }
+
+  // The stave lines and the marks, drawn through the device context into a fresh picture.
+  std::unique_ptr<gdi::Surface> Picture(const std::vector<Mark>& marks) {
+    auto made = gdi::Surface::MakeImage({kWidth, kHeight}, 96);
+    EXPECT_TRUE(made.has_value());
+    if (!made) return nullptr;
+    auto surface = std::move(*made);
+    gdi::DeviceContext dc(*surface);
+    dc.SetMapMode(gdi::MM_ISOTROPIC);
+    dc.SetWindowExt({1270, 1270});
+    dc.SetViewportExt({600, 600});
+    dc.SetTextAlign(gdi::TA_BASELINE);
+    graphics::win::WindowsCanvas canvas(dc);
+    StavePainter::Environment environment;
+    environment.lineGap = kPageGap;
+    StavePainter painter(*stave, environment);
+    const int middle = kTop + 4 * kPageGap;
+    const DisplayObject staveLines({kLeft, middle},
+                                   {kLeft, middle - 2 * kPageGap, kRight, middle + 2 * kPageGap},
+                                   nullptr, DisplayObjectType::Stave, nullptr, -1);
+    painter.DrawStave(canvas, staveLines);
+    for (const auto& mark : marks) mark.draw(canvas);
+    return surface;
   }
 
   template <typename T>
@@ -79,57 +161,53 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
   auto forte = Add(std::make_shared<Ornament>(
       &context, song, &notifier, &undo, std::weak_ptr<Track>{}, stave, 0, 27, 167, 0, Links{}, 14));
 
-  auto made = gdi::Surface::MakeImage({1100, 520}, 96);
-  ASSERT_TRUE(made.has_value());
-  gdi::Surface& surface = **made;
-  gdi::DeviceContext dc(surface);
-  dc.SetMapMode(gdi::MM_ISOTROPIC);
-  dc.SetWindowExt({1270, 1270});
-  dc.SetViewportExt({600, 600});
-  dc.SetTextAlign(gdi::TA_BASELINE);
-  graphics::win::WindowsCanvas canvas(dc);
-
-  StavePainter::Environment environment;
-  environment.lineGap = kPageGap;
-  StavePainter painter(*stave, environment);
-  const int middle = kTop + 4 * kPageGap;
-  const DisplayObject staveLines({kLeft, middle},
-                                 {kLeft, middle - 2 * kPageGap, kRight, middle + 2 * kPageGap},
-                                 nullptr, DisplayObjectType::Stave, nullptr, -1);
-  painter.DrawStave(canvas, staveLines);
-
   auto only = [](const std::vector<std::shared_ptr<IDisplayable>>& objects) {
     EXPECT_EQ(objects.size(), 1U);
-    return objects.empty() ? geom::Point<int>{} : objects.front()->GetPosition();
+    return objects.empty() ? Point{} : objects.front()->GetPosition();
   };
-  clef->DrawScaled(canvas, only(clef->CreateDisplayObjects(Device::Display)));
+  std::vector<Mark> marks;
+  const auto clefAt = only(clef->CreateDisplayObjects(Device::Display));
+  marks.push_back({"clef", [&](auto& canvas) { clef->DrawScaled(canvas, clefAt); }, clefAt});
   for (const auto& keySig : {opening, change}) {
     const auto objects = keySig->CreateDisplayObjects(Device::Display);
     ASSERT_EQ(objects.size(), 1U);
-    canvas.GetCurrentObject() = objects.front();
-    keySig->Draw(canvas, objects.front()->GetPosition(), -1);
-    canvas.GetCurrentObject().reset();
+    const auto object = objects.front();
+    marks.push_back({"key signature",
+                     [keySig, object](auto& canvas) {
+                       canvas.GetCurrentObject() = object;
+                       keySig->Draw(canvas, object->GetPosition(), -1);
+                       canvas.GetCurrentObject().reset();
+                     },
+                     object->GetPosition()});
   }
   for (const auto& timeSig : {numerals, common}) {
-    timeSig->Draw(canvas, only(timeSig->CreateDisplayObjects(Device::Display)));
+    const auto at = only(timeSig->CreateDisplayObjects(Device::Display));
+    marks.push_back(
+        {"time signature", [timeSig, at](auto& canvas) { timeSig->Draw(canvas, at); }, at});
   }
-  tempo->Draw(canvas, only(tempo->CreateDisplayObjects(Device::Display)));
-  rest->Draw(canvas, only(rest->CreateDisplayObjects(Device::Display)));
-  forte->Draw(canvas, only(forte->CreateDisplayObjects(Device::Display)));
+  const auto tempoAt = only(tempo->CreateDisplayObjects(Device::Display));
+  marks.push_back({"tempo", [&](auto& canvas) { tempo->Draw(canvas, tempoAt); }, tempoAt});
+  for (const auto& [name, ornament] : {std::pair{"rest", rest}, std::pair{"forte", forte}}) {
+    const auto at = only(ornament->CreateDisplayObjects(Device::Display));
+    marks.push_back({name, [ornament, at](auto& canvas) { ornament->Draw(canvas, at); }, at});
+  }
 
-  ASSERT_TRUE(surface.WritePng("symbols_page.png").has_value());
-  int inked = 0;
-  cairo_surface_t* image = cairo_get_target(surface.Cairo());
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < 520; ++y) {
-    for (int x = 0; x < 1100; ++x) {
-      inked += (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xffffffu) !=
-               0xffffffu;
-    }
+  const auto staveAlone = Picture({});
+  const auto whole = Picture(marks);
+  ASSERT_TRUE(whole->WritePng(Pictures() / "symbols_page.png").has_value());
+  // Each mark alone inks its own place beside the stave lines; together they ink nothing else.
+  std::vector<Rect> inked;
+  for (const Mark& mark : marks) {
+    SCOPED_TRACE(mark.name);
+    const Ink ink = Difference(*staveAlone, *Picture({mark}));
+    EXPECT_GT(ink.count, 40);
+    const Point pixel = Pixel(mark.at);
+    EXPECT_TRUE(Near(ink.box, pixel, 60))
+        << "ink " << ink.box.left << "," << ink.box.top << "-" << ink.box.right << ","
+        << ink.box.bottom << " for " << pixel.x << "," << pixel.y;
+    inked.push_back(ink.box);
   }
-  EXPECT_GT(inked, 5000);
+  EXPECT_EQ(Difference(*staveAlone, *whole, inked).count, 0);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ struct Records {
     const std::vector<std::string> octaves{"2", "3", "4",  "5",  "6",    "7",
                                            "8", "9", "10", "11", "[all]"};
     const std::vector<std::string> letters{"C", "D", "E", "F", "G", "A", "B", "[all]"};
-    select.lowOctave = select.highOctave = {octaves, "[all]"};
-    select.lowPitch = select.highPitch = {letters, "[all]"};
-    select.lowMidi = select.highMidi = {{"[all]"}, "[all]"};
-    select.duration = {{"Crotchet", "[all]"}, "[all]"};
-    select.patch = {{"Piano", "[Use Patch from Layer]", "[all]"}, "[all]"};
-    select.tracks = {{"Melody", "[all]"}, "[all]"};
-    select.staves = {{"Upper", "[all]"}, "[all]"};
+    select.lowOctave = select.highOctave = ComboData::WithText(octaves, "[all]");
+    select.lowPitch = select.highPitch = ComboData::WithText(letters, "[all]");
+    select.lowMidi = select.highMidi = ComboData::WithText({"[all]"}, "[all]");
+    select.duration = ComboData::WithText({"Crotchet", "[all]"}, "[all]");
+    select.patch = ComboData::WithText({"Piano", "[Use Patch from Layer]", "[all]"}, "[all]");
+    select.tracks = ComboData::WithText({"Melody", "[all]"}, "[all]");
+    select.staves = ComboData::WithText({"Upper", "[all]"}, "[all]");
     select.settings.lowAccidental = select.settings.highAccidental = 2;
 
     SelectionReadout readout;
@@ -168,11 +168,11 @@ TEST(SelectionDialogsWindowTest, SelectRoundTripsThroughTheRealControls) {
   EXPECT_EQ(args.settings.lowBeat, "2:3");
   EXPECT_EQ(args.settings.lowAccidental, 1);
   EXPECT_TRUE(args.settings.addToExistingSelection);
-  EXPECT_EQ(args.lowOctave.selection, "4");
-  EXPECT_EQ(args.lowPitch.selection, "C");
-  EXPECT_EQ(args.lowMidi.selection, "61");
-  EXPECT_EQ(args.staves.selection, "Upper");
-  EXPECT_EQ(args.highOctave.selection, "[all]");
+  EXPECT_EQ(args.lowOctave.selectionText, "4");
+  EXPECT_EQ(args.lowPitch.selectionText, "C");
+  EXPECT_EQ(args.lowMidi.selectionText, "61");
+  EXPECT_EQ(args.staves.selectionText, "Upper");
+  EXPECT_EQ(args.highOctave.selectionText, "[all]");
 }
 
 TEST(SelectionDialogsWindowTest, EditSelectedRoundTripsThroughTheRealControls) {
@@ -192,10 +192,10 @@ TEST(SelectionDialogsWindowTest, EditSelectedRoundTripsThroughTheRealControls) {
   Find<wxCheckBox>(dialog, 3373).Set3StateValue(wxCHK_CHECKED);
   ASSERT_TRUE(dialog.Accept());
   const EditSelectedDlgArgs& args = records.editSelected;
-  EXPECT_EQ(args.boxes[Box::Octave].selection, "+2");
-  EXPECT_EQ(args.boxes[Box::Midi].selection, "+24");
-  EXPECT_EQ(args.boxes[Box::Velocity].selection, "90");
-  EXPECT_EQ(args.boxes[Box::Track].selection, "Melody");
+  EXPECT_EQ(args.boxes[Box::Octave].selectionText, "+2");
+  EXPECT_EQ(args.boxes[Box::Midi].selectionText, "+24");
+  EXPECT_EQ(args.boxes[Box::Velocity].selectionText, "90");
+  EXPECT_EQ(args.boxes[Box::Track].selectionText, "Melody");
   EXPECT_EQ(args.settings.isStemDown, true);
 }
 

@@ -28,6 +28,7 @@
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
 #include "qvcore/dlg/pastefiltersform.h"
+#include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
 
 namespace qv::dlg {
@@ -39,8 +40,8 @@ using gui::FormDialog;
 struct Records {
   Records() {
     for (const char* name : {"Semibreve", "Minim", "Crotchet", "Quaver", "Semiquaver"}) {
-      quantise.quantiseValue.items.emplace_back(name);
-      autoLayout.resolutions.items.emplace_back(name);
+      quantise.quantiseValue.Add(name);
+      autoLayout.resolutions.Add(name);
     }
     for (const auto& set : FilterList::kSets) filters[set.type] = Filter{};
     for (int i = 0; i < 128; ++i) controllers.push_back(fmt::format("{} Controller", i));
@@ -131,7 +132,7 @@ const DialogCase kDialogs[] = {
        Tick(d, 3421, true);
      },
      [](const Records& r) {
-       EXPECT_EQ(r.quantise.quantiseValue.selection, "Crotchet");
+       EXPECT_EQ(r.quantise.quantiseValue.selectionText, "Crotchet");
        EXPECT_EQ(r.quantise.noteLengthMode, 1);
        EXPECT_TRUE(r.quantise.adjustNotePosition);
      }},
@@ -162,7 +163,7 @@ const DialogCase kDialogs[] = {
        EXPECT_EQ(r.transpose.octaves, 1);
        EXPECT_EQ(r.transpose.semitones, -2);
        EXPECT_EQ(r.transpose.accidentals, 1);
-       EXPECT_EQ(r.transpose.keySignature.selection, "B flat Major/G Minor");
+       EXPECT_EQ(r.transpose.keySignature.selectionText, "B flat Major/G Minor");
      }},
     {"pastefilters",
      [](Records& r) {
@@ -324,9 +325,10 @@ TEST(SongDialogWindowTest, PasteSpecialGrowsForTheAdvancedFormAndShrinksBack) {
   dialog.Destroy();
 }
 
-// Shows each dialog and grabs it from the screen into <build>/dialog-shots/<name>.png.
+// Shows each dialog and grabs it from the screen into dialog-shots/<name>.png among the test
+// pictures.
 TEST(SongDialogScreenshots, EachDialogIsPhotographed) {
-  const std::filesystem::path folder = std::filesystem::path(QV_BUILD_DIR) / "dialog-shots";
+  const std::filesystem::path folder = test::Pictures() / "dialog-shots";
   std::filesystem::create_directories(folder);
   for (const DialogCase& dialogCase : kDialogs) {
     for (const bool advanced : {false, true}) {

@@ -179,7 +179,7 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
   void ShowCopyingBox(const std::string&) override {}
   void HideCopyingBox() override {}
   bool RunAutoLayout(dlg::AutoLayoutArgs& args) override {
-    resolutions = args.resolutions.items;
+    resolutions = args.resolutions.strings;
     args.AutoBeam = true;
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,18 +62,46 @@ TEST(ParseRemoteCommandTest, FollowsTheLanguageTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<std::string> errors;
-    const RemoteCommand command =
-        ParseRemoteCommand(row.text, [&errors](std::string message) { errors.push_back(message); });
+    std::vector<ErrorKind> errors;
+    const RemoteCommand command = ParseRemoteCommand(
+        row.text, [&errors](const Error& error) { errors.push_back(error.kind); });
     EXPECT_EQ(command, row.expected);
-    EXPECT_EQ(errors.size(), row.parseError ? 1U : 0U);
+    EXPECT_EQ(errors,
+              row.parseError ? std::vector{ErrorKind::Malformed} : std::vector<ErrorKind>{});
   }
 }
 
 TEST(ParseRemoteCommandTest, AThrowingErrorCallbackStaysInside) {
   const RemoteCommand command =
-      ParseRemoteCommand("nonsense", [](std::string) { throw std::runtime_error("boom"); });
+      ParseRemoteCommand("nonsense", [](const Error&) { throw std::runtime_error("boom"); });
   EXPECT_EQ(command, kInvalid);
+}
+
+TEST(ParseRemoteCommandTest, ATickArgumentIsANumberInRangeOrSaysWhichItIsNot) {
+  const struct {
+    const char* argument;
+    std::int32_t tick;
+    std::optional<ErrorKind> error;
+  } rows[] = {
+      {"960", 960, std::nullopt},
+      {" +7 bars", 7, std::nullopt},
+      {"-2147483648", -2147483647 - 1, std::nullopt},
+      {"", 0, ErrorKind::Malformed},
+      {"abc", 0, ErrorKind::Malformed},
+      {"+-3", 0, ErrorKind::Malformed},
+      {"2147483648", 0, ErrorKind::OutOfRange},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.argument);
+    const auto tick = RemoteTickArgument(row.argument);
+    if (row.error) {
+      ASSERT_FALSE(tick);
+      EXPECT_EQ(tick.error().kind, *row.error);
+    } else {
+      ASSERT_TRUE(tick);
+      EXPECT_EQ(*tick, row.tick);
+    }
+  }
 }
 
 TEST(ParseRemoteCommandTest, MapsCodesAndKindsToMessages) {

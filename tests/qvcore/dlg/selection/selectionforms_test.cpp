@@ -28,13 +28,13 @@ SelectArgs FreshSelectArgs() {
   SelectArgs args;
   const auto octaves = WithAll({"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
   const auto letters = WithAll({"C", "D", "E", "F", "G", "A", "B"});
-  args.lowOctave = args.highOctave = {octaves, "[all]"};
-  args.lowPitch = args.highPitch = {letters, "[all]"};
-  args.lowMidi = args.highMidi = {{"[all]"}, "[all]"};
-  args.duration = {WithAll({"Crotchet"}), "[all]"};
-  args.patch = {WithAll({"Piano", "[Use Patch from Layer]"}), "[all]"};
-  args.tracks = {WithAll({"Piano"}), "[all]"};
-  args.staves = {WithAll({"Upper"}), "[all]"};
+  args.lowOctave = args.highOctave = ComboData::WithText(octaves, "[all]");
+  args.lowPitch = args.highPitch = ComboData::WithText(letters, "[all]");
+  args.lowMidi = args.highMidi = ComboData::WithText({"[all]"}, "[all]");
+  args.duration = ComboData::WithText(WithAll({"Crotchet"}), "[all]");
+  args.patch = ComboData::WithText(WithAll({"Piano", "[Use Patch from Layer]"}), "[all]");
+  args.tracks = ComboData::WithText(WithAll({"Piano"}), "[all]");
+  args.staves = ComboData::WithText(WithAll({"Upper"}), "[all]");
   args.settings.lowAccidental = args.settings.highAccidental = 2;
   return args;
 }
@@ -136,11 +136,11 @@ TEST_F(SelectFormTest, OkWritesTheChoicesIntoTheRecord) {
   form.State().SetText(SelectForm::kHighBeat, "4");
   form.State().SetChecked(SelectForm::kAddToSelection, true);
   ASSERT_FALSE(form.Accept());
-  EXPECT_EQ(args.highOctave.selection, "5");
-  EXPECT_EQ(args.highPitch.selection, "E");
-  EXPECT_EQ(args.highMidi.selection, "76");
-  EXPECT_EQ(args.tracks.selection, "Piano");
-  EXPECT_EQ(args.lowOctave.selection, "[all]");
+  EXPECT_EQ(args.highOctave.selectionText, "5");
+  EXPECT_EQ(args.highPitch.selectionText, "E");
+  EXPECT_EQ(args.highMidi.selectionText, "76");
+  EXPECT_EQ(args.tracks.selectionText, "Piano");
+  EXPECT_EQ(args.lowOctave.selectionText, "[all]");
   EXPECT_EQ(args.settings.highBeat, "4");
   EXPECT_EQ(args.settings.highAccidental, 2);
   EXPECT_TRUE(args.settings.addToExistingSelection);
@@ -216,10 +216,10 @@ TEST_F(EditSelectedFormTest, TheRecordShowsWhatTheNotesShare) {
                {Box::PlayStart, "0"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.shown);
-    EXPECT_EQ(args.boxes[row.box].selection, row.shown);
+    EXPECT_EQ(args.boxes[row.box].selectionText, row.shown);
   }
-  EXPECT_EQ(args.boxes[Box::Stave].items.back(), "[multiple]");
-  EXPECT_EQ(args.boxes[Box::Channel].items.back(), "[Use Channel from Layer]");
+  EXPECT_EQ(args.boxes[Box::Stave].strings.back(), "[multiple]");
+  EXPECT_EQ(args.boxes[Box::Channel].strings.back(), "[Use Channel from Layer]");
   EXPECT_EQ(args.settings.track, "Melody");
   EXPECT_EQ(args.settings.stave, "[multiple]");
   EXPECT_EQ(args.settings.isStemDown, true);
@@ -240,7 +240,7 @@ TEST_F(EditSelectedFormTest, OkWithNothingChangedGivesBackWhatWasShown) {
   ASSERT_FALSE(form.Accept());
   for (std::size_t box = 0; box < Box::kBoxCount; ++box) {
     SCOPED_TRACE(box);
-    EXPECT_EQ(args.boxes[box].selection, before.boxes[box].selection);
+    EXPECT_EQ(args.boxes[box].selectionText, before.boxes[box].selectionText);
   }
   EXPECT_EQ(args.settings, before.settings);
 }
@@ -257,12 +257,12 @@ TEST_F(EditSelectedFormTest, ARelativeOctaveGivesARelativeMidiValueAndDisablesTh
   EXPECT_EQ(Text(EditSelectedForm::kDrum), "[multiple]");
   // OK keeps the typed octave as the list's choice.
   ASSERT_FALSE(form.Accept());
-  EXPECT_EQ(args.boxes[Box::Octave].selection, "+2");
-  EXPECT_EQ(args.boxes[Box::Octave].items.back(), "+2");
+  EXPECT_EQ(args.boxes[Box::Octave].selectionText, "+2");
+  EXPECT_EQ(args.boxes[Box::Octave].strings.back(), "+2");
 }
 
 TEST_F(EditSelectedFormTest, MultipleBesideARelativePartnerBecomesPlusZero) {
-  args.boxes[Box::Note] = {{"C", "[multiple]"}, "[multiple]"};
+  args.boxes[Box::Note] = ComboData::WithText({"C", "[multiple]"}, "[multiple]");
   form.Open();
   Leave(EditSelectedForm::kOctave, "-1");
   EXPECT_EQ(Text(EditSelectedForm::kMidi), "-12");

@@ -42,7 +42,7 @@ TEST(AutoLayoutOptionsTest, MissingKeysGiveTheDefaultsAndTheFormShowsThem) {
   AutoLayoutArgs args;
   args.Load(config);
   EXPECT_TRUE(SameOptions(args, AutoLayoutArgs{}));
-  args.resolutions.items = {"Crotchet", "Quaver"};
+  args.resolutions.strings = {"Crotchet", "Quaver"};
   AutoLayoutForm form(args);
   form.Open();
   const FormState& state = form.State();
@@ -58,8 +58,8 @@ TEST(AutoLayoutOptionsTest, MissingKeysGiveTheDefaultsAndTheFormShowsThem) {
 TEST(AutoLayoutOptionsTest, OkStoresEveryKeyAndTheyReadBack) {
   Config config{nullptr};
   AutoLayoutArgs args;
-  args.resolutions.items = {"Crotchet", "Quaver"};
-  args.resolutions.selection = "Quaver";
+  args.resolutions.strings = {"Crotchet", "Quaver"};
+  args.resolutions.selectionText = "Quaver";
   AutoLayoutForm form(args);
   form.Open();
   EXPECT_EQ(form.State().Selection(3012), 1);
@@ -86,8 +86,8 @@ TEST(AutoLayoutOptionsTest, OkStoresEveryKeyAndTheyReadBack) {
 TEST(AutoLayoutOptionsTest, NothingChosenStoresAnEmptyResolutionAndCancelStoresNothing) {
   Config config{nullptr};
   AutoLayoutArgs args;
-  args.resolutions.items = {"Crotchet"};
-  args.Resolution = args.resolutions.selection = "Minim";  // no longer a name
+  args.resolutions.strings = {"Crotchet"};
+  args.Resolution = args.resolutions.selectionText = "Minim";  // no longer a name
   AutoLayoutForm cancelled(args);
   cancelled.Open();
   EXPECT_EQ(cancelled.State().Selection(3012), -1);
@@ -199,7 +199,7 @@ TEST(NumberFieldsTest, AcceptedValuesReachTheRecords) {
 
 TEST(QuantiseFormTest, ChosenOrTypedGridAndNoteLengthsReachTheRecord) {
   QuantiseArgs args;
-  args.quantiseValue.items = {"Crotchet", "Quaver", "Semiquaver"};
+  args.quantiseValue.strings = {"Crotchet", "Quaver", "Semiquaver"};
   QuantiseForm form(args);
   form.Open();
   FormState& state = form.State();
@@ -209,7 +209,7 @@ TEST(QuantiseFormTest, ChosenOrTypedGridAndNoteLengthsReachTheRecord) {
   state.CheckRadio({3425, 3426, 3427}, 2);
   state.SetChecked(3421, true);
   ASSERT_EQ(form.Accept(), std::nullopt);
-  EXPECT_EQ(args.quantiseValue.selection, "Quaver");
+  EXPECT_EQ(args.quantiseValue.selectionText, "Quaver");
   EXPECT_EQ(args.noteLengthMode, 2);
   EXPECT_TRUE(args.adjustNotePosition);
 
@@ -219,7 +219,7 @@ TEST(QuantiseFormTest, ChosenOrTypedGridAndNoteLengthsReachTheRecord) {
   typed.State()[3420].selection = -1;
   typed.State().SetText(3420, "Minim");
   ASSERT_EQ(typed.Accept(), std::nullopt);
-  EXPECT_EQ(args.quantiseValue.selection, "Minim");
+  EXPECT_EQ(args.quantiseValue.selectionText, "Minim");
 }
 
 // ---- Transpose ----
@@ -346,7 +346,7 @@ TEST_F(TransposeFormTest, DiatonicCountsStepsAndDisablesTheKeysButKeepsTheChoice
   EXPECT_EQ(args.octaves, 1);
   EXPECT_EQ(args.semitones, 2);
   EXPECT_EQ(args.accidentals, 0);
-  EXPECT_EQ(args.keySignature.selection, kDMajor);
+  EXPECT_EQ(args.keySignature.selectionText, kDMajor);
 }
 
 TEST_F(TransposeFormTest, OkRefusesNumbersOutsideTheirRanges) {

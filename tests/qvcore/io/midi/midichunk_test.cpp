@@ -117,24 +117,21 @@ TEST(MidiChunkTest, MalformedTracksEndWithAnErrorAfterWhatWasRead) {
     const char* name;
     Bytes events;
     std::size_t eventsRead;
-    std::int32_t code;
+    ErrorKind kind;
   } rows[] = {
       {"running status after a meta event",
        {0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x00, 0x00, 61, 1},
        2,
-       MidiFileBlock::kTruncated},
+       ErrorKind::Malformed},
       {"running status after sysex",
        {0x00, 0x90, 60, 1, 0x00, 0xF0, 0x01, 0xF7, 0x00, 61, 1},
        2,
-       MidiFileBlock::kTruncated},
-      {"delta cut short", {0x00, 0x90, 60, 1, 0x81}, 1, MidiFileBlock::kTruncated},
-      {"data bytes cut short", {0x00, 0x90, 60}, 0, MidiFileBlock::kTruncated},
-      {"meta length beyond the chunk", {0x00, 0xFF, 0x05, 0x10, 'a'}, 0, MidiFileBlock::kTruncated},
-      {"huge sysex length", {0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F}, 0, MidiFileBlock::kTruncated},
-      {"five-byte quantity",
-       {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1},
-       0,
-       MidiFileBlock::kTooLarge},
+       ErrorKind::Malformed},
+      {"delta cut short", {0x00, 0x90, 60, 1, 0x81}, 1, ErrorKind::Truncated},
+      {"data bytes cut short", {0x00, 0x90, 60}, 0, ErrorKind::Truncated},
+      {"meta length beyond the chunk", {0x00, 0xFF, 0x05, 0x10, 'a'}, 0, ErrorKind::Truncated},
+      {"huge sysex length", {0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F}, 0, ErrorKind::Truncated},
+      {"five-byte quantity", {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1}, 0, ErrorKind::Malformed},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -143,7 +140,7 @@ TEST(MidiChunkTest, MalformedTracksEndWithAnErrorAfterWhatWasRead) {
     const auto read = ReadAll(file);
     EXPECT_EQ(read.events.size(), row.eventsRead);
     ASSERT_TRUE(read.error);
-    EXPECT_EQ(read.error->code, row.code);
+    EXPECT_EQ(read.error->kind, row.kind);
   }
 }
 
@@ -175,25 +172,29 @@ TEST(MidiChunkTest, ChunksAreFoundByLengthAndOtherKindsSkipped) {
   EXPECT_TRUE(block.GetChunks()[2].truncated);
   EXPECT_TRUE(ReadAll(file, 1).events.empty());
   EXPECT_EQ(ReadAll(file, 2).events.size(), 1u);
-  EXPECT_EQ(ReadAll(file, 3).error->code, MidiFileBlock::kNoChunk);
+  EXPECT_EQ(ReadAll(file, 3).error->kind, ErrorKind::NotFound);
 }
 
 TEST(MidiChunkTest, FilesThatAreNotMidiAreRefused) {
   const struct {
     const char* name;
     Bytes bytes;
-    std::int32_t code;
-  } rows[] = {{"empty", {}, MidiFileBlock::kNotMidi},
-              {"text", {'h', 'e', 'l', 'l', 'o'}, MidiFileBlock::kNotMidi},
-              {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}, MidiFileBlock::kTruncated}};
+    ErrorKind kind;
+  } rows[] = {{"empty", {}, ErrorKind::Unsupported},
+              {"text", {'h', 'e', 'l', 'l', 'o'}, ErrorKind::Unsupported},
+              {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}, ErrorKind::Truncated}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     MidiFileBlock block;
     const auto opened = block.OpenBytes(row.bytes);
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error().code, row.code);
+    EXPECT_EQ(opened.error().kind, row.kind);
     EXPECT_FALSE(block.IsOpen());
   }
+  const auto missing =
+      MidiFileBlock().Open(std::filesystem::path(::testing::TempDir()) / "no such file.mid");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
 }
 
 TEST(MidiChunkTest, RiffWrapperIsOpenedToItsMidiFile) {
@@ -247,7 +248,7 @@ TEST(MidiChunkTest, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
   ASSERT_TRUE(block.Create(folder / "x.mid", 1, 1, 240));
   const auto closed = block.Close();
   ASSERT_FALSE(closed);
-  EXPECT_EQ(closed.error().code, MidiFileBlock::kFileError);
+  EXPECT_EQ(closed.error().kind, ErrorKind::Io);
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 

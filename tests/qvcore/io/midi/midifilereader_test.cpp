@@ -158,14 +158,17 @@ TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
   const struct {
     const char* name;
     Bytes bytes;
-  } rows[] = {{"division 0", MidiFileOf(1, {note}, 0)},
-              {"declared chunk missing", missingChunk},
-              {"not MIDI", Bytes{'R', 'I', 'F', 'F'}}};
+    ErrorKind kind;
+  } rows[] = {{"division 0", MidiFileOf(1, {note}, 0), ErrorKind::Malformed},
+              {"declared chunk missing", missingChunk, ErrorKind::Truncated},
+              {"not MIDI", Bytes{'R', 'I', 'F', 'F'}, ErrorKind::Unsupported}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const auto [song, counts, ok] = Load(row.bytes);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(song);
+    ASSERT_TRUE(reader.GetLoadError());
+    EXPECT_EQ(reader.GetLoadError()->kind, row.kind);
   }
   // A time-code division (25 frames of 40 ticks) is taken at 120 beats per minute: 500 a crotchet.
   const auto [song, counts, ok] =

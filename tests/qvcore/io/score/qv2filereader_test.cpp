@@ -167,8 +167,9 @@ TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
   Bytes zeroDivision = ScoreBytes(77);
   zeroDivision[at.division] = zeroDivision[at.division + 1] = 0;
   Load(zeroDivision);
-  ASSERT_FALSE(reader.GetReports().empty());
-  EXPECT_EQ(reader.GetReports().back(), "Error loading Load File division 0");
+  EXPECT_FALSE(reader.GetReports().empty());
+  ASSERT_TRUE(reader.GetLoadError());
+  EXPECT_EQ(reader.GetLoadError()->kind, ErrorKind::Malformed);
 }
 
 TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
@@ -197,14 +198,12 @@ TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
     Bytes bytes = start;
     bytes.insert(bytes.end(), track.bytes.begin(), track.bytes.end());
     bytes.insert(bytes.end(), c.record.begin(), c.record.end());
+    // Without a record the track block has no end word.
     const auto [ok, counts, song] = Load(bytes);
-    if (c.record.empty()) {
-      EXPECT_FALSE(ok) << c.what;  // the track block has no end word
-      continue;
-    }
     EXPECT_FALSE(ok) << c.what;
-    ASSERT_FALSE(reader.GetReports().empty()) << c.what;
-    EXPECT_NE(reader.GetReports().back().find("truncated"), std::string::npos) << c.what;
+    EXPECT_FALSE(reader.GetReports().empty()) << c.what;
+    ASSERT_TRUE(reader.GetLoadError()) << c.what;
+    EXPECT_EQ(reader.GetLoadError()->kind, ErrorKind::Truncated) << c.what;
   }
   // A stave block tag other than 1, 5 and 0xFFFF ends the block instead of looping.
   ByteBuilder unknownTag;
@@ -307,14 +306,18 @@ TEST_F(ReaderTest, TheHeaderIsCheckedFirstAndReadingIsBounded) {
   for (const auto& path : {huge, folder / "endless.qvw"}) {
     const auto bytes = QV2FileReader::ReadScoreBytes(path, std::size_t{1} << 20);
     ASSERT_FALSE(bytes) << path;
-    EXPECT_EQ(bytes.error(), "it is not a score file");
+    EXPECT_EQ(bytes.error().kind, ErrorKind::Unsupported);
     EXPECT_FALSE(std::get<0>(reader.LoadFile(path, Factory(), 0, 0, false, nullptr)));
+    EXPECT_EQ(reader.GetLoadError(), bytes.error());
   }
   const auto tooLarge = QV2FileReader::ReadScoreBytes(large, score.size() - 1);
   ASSERT_FALSE(tooLarge);
-  EXPECT_NE(tooLarge.error().find("larger than"), std::string::npos) << tooLarge.error();
+  EXPECT_EQ(tooLarge.error().kind, ErrorKind::OutOfRange);
+  const auto missing = QV2FileReader::ReadScoreBytes(folder / "missing.qvw", score.size());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
   const auto whole = QV2FileReader::ReadScoreBytes(large, score.size());
-  ASSERT_TRUE(whole) << whole.error();
+  ASSERT_TRUE(whole) << whole.error().description;
   EXPECT_EQ(*whole, score);
   std::filesystem::remove_all(folder);
 }

@@ -1,4 +1,4 @@
-#include "qvcore/dlg/comboboxtransfer.h"
+#include "qvcore/dlg/combotexttransfer.h"
 
 #include <algorithm>
 
@@ -12,18 +12,20 @@ bool SelectItem(FormState& state, int id, const std::string& text) {
   return true;
 }
 
-void SetComboBox(FormState& state, int id, const ComboBoxData& box) {
+void SetComboByText(FormState& state, int id, const ComboData& box) {
   ControlState& control = state[id];
-  control.items = box.items;
+  control.items = box.strings;
   control.selection = -1;
   control.text.clear();
-  if (!SelectItem(state, id, box.selection)) state.SetText(id, box.selection);
+  if (!SelectItem(state, id, box.selectionText)) state.SetText(id, box.selectionText);
 }
 
-void GetComboBox(const FormState& state, int id, ComboBoxData& box) {
+void GetComboByText(const FormState& state, int id, ComboData& box) {
   const ControlState& control = state.Get(id);
-  box.items = control.items;
-  box.selection = control.text;
+  box.strings = control.items;
+  box.itemData.resize(box.strings.size());
+  box.selection = control.selection;
+  box.selectionText = control.text;
 }
 
 }  // namespace qv::dlg
