@@ -4,7 +4,9 @@
 //           program's own figure from its main();
 //   redraw  a full repaint of the page shown (F5), the page kept;
 //   refresh the page built again and repainted (Shift+F5);
-//   turn    the next page (Page Down), built and painted.
+//   turn    the next page (Page Down), built and painted;
+//   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
+//           from the start of the song each time.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
 // first-run question waits for an answer. Times of drawing are the program's own ("page area
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
@@ -40,6 +42,9 @@ const std::regex kPainted(R"(first page painted (\d+) ms after start)");
 // "[2026-12-14 10:23:45.620] [debug] [RenderInto] page area 954x546 drawn in 3.21 ms"
 const std::regex kDrawn(
     R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[debug\] \[RenderInto\] page area (\d+)x(\d+) drawn in ([\d.]+) ms( \(page built\))?)");
+// "[2026-12-14 10:23:45.620] [trace] [ShortMessage] note on 0x643c90 sent"
+const std::regex kNoteSent(
+    R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[trace\] \[\w+\] note on \w+ sent)");
 const std::regex kNotBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
 
 struct Figures {
@@ -143,6 +148,39 @@ void Report(std::string_view what, const KeyFigures& figures) {
              figures.keyToPaint.Text());
 }
 
+// Play from the start of the song `runs` times: the time from the key to the first note sent.
+// The first run opens the synthesizer.
+bool TimePlay(const fs::path& file, int runs) {
+  ProgramSession session("bench play " + file.filename().string());
+  PrepareHome(session.Home());
+  session.Start({file.string()}, "trace");
+  if (!session.WaitForLog(kPainted, 120s)) {
+    std::cerr << session.Where() << '\n';
+    return false;
+  }
+  Figures first;
+  Figures again;
+  for (int run = 0; run < runs; ++run) {
+    const std::size_t mark = session.LogMark();
+    const auto pressed = SystemClock::now();
+    session.Keys("ctrl+l");
+    const auto sent = session.WaitForLog(kNoteSent, 30s, mark);
+    if (!sent) {
+      std::cerr << "no note was sent\n" << session.Where() << '\n';
+      return false;
+    }
+    (run == 0 ? first : again).Add(MsBetween(pressed, RecordTime(*sent)));
+    session.Keys("ctrl+l");
+    // Player > Rewind, so the next play starts where the song does.
+    session.Menu("l", "w");
+    std::this_thread::sleep_for(300ms);
+  }
+  fmt::print("{}\n  Play to the first note sent: first {}; again {}\n", file.filename().string(),
+             first.Text(), again.Text());
+  std::cout.flush();
+  return true;
+}
+
 bool BenchOne(const std::optional<fs::path>& file, int runs) {
   const std::string name = file ? file->filename().string() : "empty song";
   ProgramSession session("bench " + name);
@@ -193,7 +231,7 @@ fs::path LargestTestFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Times the real program: start to first page, repaint, page turn"};
+  CLI::App app{"Times the real program: start to first page, repaint, page turn, play"};
   int runs = 5;
   std::vector<fs::path> files;
   app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
@@ -209,6 +247,7 @@ int main(int argc, char** argv) {
   try {
     bool ok = BenchOne(std::nullopt, runs);
     for (const auto& file : files) ok = BenchOne(file, runs) && ok;
+    for (const auto& file : files) ok = TimePlay(file, runs) && ok;
     return ok ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
