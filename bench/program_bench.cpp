@@ -103,6 +103,9 @@ bool TimeStart(ProgramSession& session, const std::vector<std::string>& argument
   return true;
 }
 
+// How long a key's paint is waited for.
+constexpr auto kKeyLimit = 10s;
+
 struct KeyFigures {
   Figures drawn;
   Figures keyToPaint;
@@ -119,7 +122,7 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
     const std::size_t mark = session.LogMark();
     const auto pressed = SystemClock::now();
     session.Display().Keys(key);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + kKeyLimit;
     while (std::chrono::steady_clock::now() < deadline) {
       if (const auto refused = session.WaitForLog(kNotBuilt, 0s, mark)) {
         figures.refused = (*refused)[1];
@@ -134,6 +137,8 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
       }
       std::this_thread::sleep_for(20ms);
     }
+    // A key that paints nothing (Page Down on the last page) is not pressed again.
+    if (figures.drawn.values.size() <= static_cast<std::size_t>(run)) return figures;
     std::this_thread::sleep_for(100ms);  // the paint's idle time passes before the next key
   }
   return figures;

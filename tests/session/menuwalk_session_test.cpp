@@ -1,11 +1,12 @@
 // Session: every menu of the real menu bar opened from the keyboard, and every item it offers
 // on the empty song run in turn, its dialogs closed with Escape: the program stays up and logs
-// no error, and the bar and palette toggles and the zoom commands change what the window
-// shows. File > Exit ends the walk.
+// no error, the bar toggles and the zoom commands change what the window shows, and each
+// palette toggle saves its palette's state. File > Exit ends the walk.
 #include <fmt/core.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -21,29 +22,12 @@ namespace {
 constexpr int kChannelTolerance = 48;
 
 constexpr int kExit = 24310;
-// Commands whose effect shows in the main window: bars, palettes shown or hidden (over
-// whatever palettes are up already), the page zoomed.
-const std::set<int> kShowChanges{
-    512,  // Zoom In
-    513,  // Zoom Out
-    520,  // Player (bar)
-    521,  // Ruler
-    522,  // Tool Bar
-    411,  // Notes
-    412,  // MIDI Events
-    413,  // Ornaments
-    414,  // Rests
-    415,  // Key Signatures
-    416,  // Time Signatures
-    417,  // Staves
-    418,  // Tracks
-    419,  // Guitar Chords
-    420,  // Dynamics
-    422,  // Regions
-    425,  // Play Marks
-    428,  // Symbols
-    429,  // Clefs
-};
+// Commands whose effect shows in the main window: the bars shown or hidden, the page zoomed.
+const std::set<int> kShowChanges{512, 513, 520, 521, 522};
+// Palette toggles: each writes whether its palette is shown to the settings at once (a palette
+// hidden under others changes nothing on the screen).
+const std::set<int> kPaletteToggles{411, 412, 413, 414, 415, 416, 417,
+                                    418, 419, 420, 422, 425, 428, 429};
 
 const std::regex kHighlighted(R"(menu item (\d+) highlighted)");
 const std::regex kErrorRecord(R"(\] \[error\] [^\n]*)");
@@ -172,6 +156,17 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
         60s);
   }
 
+  // The program's settings files, one after the other.
+  std::string Settings() {
+    std::string text;
+    const auto folder = session.Home() / ".config";
+    if (!std::filesystem::exists(folder)) return text;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) text += ReadFileBytes(entry.path());
+    }
+    return text;
+  }
+
   Image GrabMain() {
     const auto main = session.MainWindow();
     return main ? session.Display().Grab(main->rect) : Image{};
@@ -202,6 +197,7 @@ TEST_P(MenuWalk, EveryItemTheEmptySongOffersRunsAndTheProgramStaysUp) {
     if (item.id == kExit) continue;
     session.Step("run " + name);
     const Image before = GrabMain();
+    const std::string settingsBefore = Settings();
     const std::size_t mark = session.LogMark();
     if (!Choose(letter, item.id, popup.items.size())) {
       std::cerr << "[menu walk] " << name << " (" << item.id << "): disabled by then\n";
@@ -218,6 +214,10 @@ TEST_P(MenuWalk, EveryItemTheEmptySongOffersRunsAndTheProgramStaysUp) {
         return Compare(GrabMain(), before, kChannelTolerance).differing > 0;
       };
       EXPECT_TRUE(session.WaitUntil(changed, 10s)) << name << " changed nothing on the screen";
+    }
+    if (kPaletteToggles.contains(item.id)) {
+      EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
+          << name << " did not save whether its palette shows";
     }
     std::cerr << "[menu walk] " << name << " (" << item.id << "): run\n";
   }
