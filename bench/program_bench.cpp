@@ -45,6 +45,7 @@ const std::regex kDrawn(
 // "[2026-12-14 10:23:45.620] [trace] [ShortMessage] note on 0x643c90 sent"
 const std::regex kNoteSent(
     R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[trace\] \[\w+\] note on \w+ sent)");
+const std::regex kNothingToPlay("There is no data to play");
 const std::regex kNotBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
 
 struct Figures {
@@ -112,6 +113,18 @@ struct KeyFigures {
   std::optional<std::string> refused;  // the program's answer when the key's command is not built
 };
 
+// The first paint logged from the mark on that built its page, or that did not.
+std::optional<std::vector<std::string>> FirstPaint(const std::string& log, std::size_t mark,
+                                                   bool built) {
+  if (log.size() <= mark) return std::nullopt;
+  for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
+                                      kDrawn);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[11].matched == built) return std::vector<std::string>(it->begin(), it->end());
+  }
+  return std::nullopt;
+}
+
 // Presses the key `runs` times, each time waiting for the paint it causes.
 KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, int runs) {
   KeyFigures figures;
@@ -129,8 +142,8 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
         session.AnswerDialog("Return");
         return figures;
       }
-      const auto drawn = session.WaitForLog(kDrawn, 0s, mark);
-      if (drawn && (*drawn)[11].empty() != built) {
+      const auto drawn = FirstPaint(session.Log(), mark, built);
+      if (drawn) {
         figures.drawn.Add(std::stod((*drawn)[10]));
         figures.keyToPaint.Add(MsBetween(pressed, RecordTime(*drawn)));
         break;
@@ -171,6 +184,10 @@ bool TimePlay(const fs::path& file, int runs) {
     session.Keys("ctrl+l");
     const auto sent = session.WaitForLog(kNoteSent, 30s, mark);
     if (!sent) {
+      if (session.WaitForLog(kNothingToPlay, 0s, mark)) {
+        fmt::print("{}\n  Play: the song has no notes to play\n", file.filename().string());
+        return true;
+      }
       std::cerr << "no note was sent\n" << session.Where() << '\n';
       return false;
     }
