@@ -4,7 +4,7 @@
 //           program's own figure from its main();
 //   redraw  a full repaint of the page shown (F5), the page kept;
 //   refresh the page built again and repainted (Shift+F5);
-//   turn    the next page (Page Down), built and painted;
+//   turn    Page Down: down the page shown, then the next page built and painted;
 //   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
 //           from the start of the song each time.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
@@ -113,16 +113,42 @@ struct KeyFigures {
   std::optional<std::string> refused;  // the program's answer when the key's command is not built
 };
 
-// The first paint logged from the mark on that built its page, or that did not.
+// The first paint logged from the mark on that built its page, or that did not (either, when
+// `built` is empty).
 std::optional<std::vector<std::string>> FirstPaint(const std::string& log, std::size_t mark,
-                                                   bool built) {
+                                                   std::optional<bool> built) {
   if (log.size() <= mark) return std::nullopt;
   for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
                                       kDrawn);
        it != std::sregex_iterator(); ++it) {
-    if ((*it)[11].matched == built) return std::vector<std::string>(it->begin(), it->end());
+    if (!built || (*it)[11].matched == *built) {
+      return std::vector<std::string>(it->begin(), it->end());
+    }
   }
   return std::nullopt;
+}
+
+// Page Down `presses` times: it scrolls down the page shown, and on its last screen turns to
+// the next page (built and painted). The figures of the turns and of the scrolls apart.
+void TimePageDown(ProgramSession& session, int presses) {
+  Figures turns;
+  Figures scrolls;
+  const auto main = session.MainWindow();
+  if (!main) throw std::runtime_error("the main window is not shown");
+  session.Display().Focus(main->id);
+  for (int press = 0; press < presses; ++press) {
+    const std::size_t mark = session.LogMark();
+    const auto pressed = SystemClock::now();
+    session.Display().Keys("Next");
+    std::optional<std::vector<std::string>> drawn;
+    session.WaitUntil([&] { return (drawn = FirstPaint(session.Log(), mark, {})).has_value(); },
+                      kKeyLimit);
+    if (!drawn) break;  // the last page's last screen
+    (!(*drawn)[11].empty() ? turns : scrolls).Add(MsBetween(pressed, RecordTime(*drawn)));
+    std::this_thread::sleep_for(100ms);
+  }
+  fmt::print("  Page Down, key to paint: turning the page {}; scrolling down it {}\n", turns.Text(),
+             scrolls.Text());
 }
 
 // Presses the key `runs` times, each time waiting for the paint it causes.
@@ -225,7 +251,7 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
              start.fromMain.Text());
   Report("full repaint (F5)", TimeKey(session, "F5", false, runs * 4));
   Report("page built and repainted (Shift+F5)", TimeKey(session, "shift+F5", true, runs * 4));
-  Report("page turn (Page Down)", TimeKey(session, "Next", true, runs * 4));
+  TimePageDown(session, runs * 4);
   std::cout.flush();
   return true;
 }
