@@ -4,7 +4,9 @@
 //           program's own figure from its main();
 //   redraw  a full repaint of the page shown (F5), the page kept;
 //   refresh the page built again and repainted (Shift+F5);
-//   turn    the next page (Page Down), built and painted.
+//   turn    Page Down: down the page shown, then the next page built and painted;
+//   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
+//           from the start of the song each time.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
 // first-run question waits for an answer. Times of drawing are the program's own ("page area
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
@@ -40,6 +42,10 @@ const std::regex kPainted(R"(first page painted (\d+) ms after start)");
 // "[2026-12-14 10:23:45.620] [debug] [RenderInto] page area 954x546 drawn in 3.21 ms"
 const std::regex kDrawn(
     R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[debug\] \[RenderInto\] page area (\d+)x(\d+) drawn in ([\d.]+) ms( \(page built\))?)");
+// "[2026-12-14 10:23:45.620] [trace] [ShortMessage] note on 0x643c90 sent"
+const std::regex kNoteSent(
+    R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[trace\] \[\w+\] note on \w+ sent)");
+const std::regex kNothingToPlay("There is no data to play");
 const std::regex kNotBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
 
 struct Figures {
@@ -98,11 +104,52 @@ bool TimeStart(ProgramSession& session, const std::vector<std::string>& argument
   return true;
 }
 
+// How long a key's paint is waited for.
+constexpr auto kKeyLimit = 10s;
+
 struct KeyFigures {
   Figures drawn;
   Figures keyToPaint;
   std::optional<std::string> refused;  // the program's answer when the key's command is not built
 };
+
+// The first paint logged from the mark on that built its page, or that did not (either, when
+// `built` is empty).
+std::optional<std::vector<std::string>> FirstPaint(const std::string& log, std::size_t mark,
+                                                   std::optional<bool> built) {
+  if (log.size() <= mark) return std::nullopt;
+  for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
+                                      kDrawn);
+       it != std::sregex_iterator(); ++it) {
+    if (!built || (*it)[11].matched == *built) {
+      return std::vector<std::string>(it->begin(), it->end());
+    }
+  }
+  return std::nullopt;
+}
+
+// Page Down `presses` times: it scrolls down the page shown, and on its last screen turns to
+// the next page (built and painted). The figures of the turns and of the scrolls apart.
+void TimePageDown(ProgramSession& session, int presses) {
+  Figures turns;
+  Figures scrolls;
+  const auto main = session.MainWindow();
+  if (!main) throw std::runtime_error("the main window is not shown");
+  session.Display().Focus(main->id);
+  for (int press = 0; press < presses; ++press) {
+    const std::size_t mark = session.LogMark();
+    const auto pressed = SystemClock::now();
+    session.Display().Keys("Next");
+    std::optional<std::vector<std::string>> drawn;
+    session.WaitUntil([&] { return (drawn = FirstPaint(session.Log(), mark, {})).has_value(); },
+                      kKeyLimit);
+    if (!drawn) break;  // the last page's last screen
+    (!(*drawn)[11].empty() ? turns : scrolls).Add(MsBetween(pressed, RecordTime(*drawn)));
+    std::this_thread::sleep_for(100ms);
+  }
+  fmt::print("  Page Down, key to paint: turning the page {}; scrolling down it {}\n", turns.Text(),
+             scrolls.Text());
+}
 
 // Presses the key `runs` times, each time waiting for the paint it causes.
 KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, int runs) {
@@ -114,21 +161,23 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
     const std::size_t mark = session.LogMark();
     const auto pressed = SystemClock::now();
     session.Display().Keys(key);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + kKeyLimit;
     while (std::chrono::steady_clock::now() < deadline) {
       if (const auto refused = session.WaitForLog(kNotBuilt, 0s, mark)) {
         figures.refused = (*refused)[1];
         session.AnswerDialog("Return");
         return figures;
       }
-      const auto drawn = session.WaitForLog(kDrawn, 0s, mark);
-      if (drawn && (*drawn)[11].empty() != built) {
+      const auto drawn = FirstPaint(session.Log(), mark, built);
+      if (drawn) {
         figures.drawn.Add(std::stod((*drawn)[10]));
         figures.keyToPaint.Add(MsBetween(pressed, RecordTime(*drawn)));
         break;
       }
       std::this_thread::sleep_for(20ms);
     }
+    // A key that paints nothing (Page Down on the last page) is not pressed again.
+    if (figures.drawn.values.size() <= static_cast<std::size_t>(run)) return figures;
     std::this_thread::sleep_for(100ms);  // the paint's idle time passes before the next key
   }
   return figures;
@@ -141,6 +190,43 @@ void Report(std::string_view what, const KeyFigures& figures) {
   }
   fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(),
              figures.keyToPaint.Text());
+}
+
+// Play from the start of the song `runs` times: the time from the key to the first note sent.
+// The first run opens the synthesizer.
+bool TimePlay(const fs::path& file, int runs) {
+  ProgramSession session("bench play " + file.filename().string());
+  PrepareHome(session.Home());
+  session.Start({file.string()}, "trace");
+  if (!session.WaitForLog(kPainted, 120s)) {
+    std::cerr << session.Where() << '\n';
+    return false;
+  }
+  Figures first;
+  Figures again;
+  for (int run = 0; run < runs; ++run) {
+    const std::size_t mark = session.LogMark();
+    const auto pressed = SystemClock::now();
+    session.Keys("ctrl+l");
+    const auto sent = session.WaitForLog(kNoteSent, 30s, mark);
+    if (!sent) {
+      if (session.WaitForLog(kNothingToPlay, 0s, mark)) {
+        fmt::print("{}\n  Play: the song has no notes to play\n", file.filename().string());
+        return true;
+      }
+      std::cerr << "no note was sent\n" << session.Where() << '\n';
+      return false;
+    }
+    (run == 0 ? first : again).Add(MsBetween(pressed, RecordTime(*sent)));
+    session.Keys("ctrl+l");
+    // Player > Rewind, so the next play starts where the song does.
+    session.Menu("l", "w");
+    std::this_thread::sleep_for(300ms);
+  }
+  fmt::print("{}\n  Play to the first note sent: first {}; again {}\n", file.filename().string(),
+             first.Text(), again.Text());
+  std::cout.flush();
+  return true;
 }
 
 bool BenchOne(const std::optional<fs::path>& file, int runs) {
@@ -165,7 +251,7 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
              start.fromMain.Text());
   Report("full repaint (F5)", TimeKey(session, "F5", false, runs * 4));
   Report("page built and repainted (Shift+F5)", TimeKey(session, "shift+F5", true, runs * 4));
-  Report("page turn (Page Down)", TimeKey(session, "Next", true, runs * 4));
+  TimePageDown(session, runs * 4);
   std::cout.flush();
   return true;
 }
@@ -193,7 +279,7 @@ fs::path LargestTestFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Times the real program: start to first page, repaint, page turn"};
+  CLI::App app{"Times the real program: start to first page, repaint, page turn, play"};
   int runs = 5;
   std::vector<fs::path> files;
   app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
@@ -209,6 +295,7 @@ int main(int argc, char** argv) {
   try {
     bool ok = BenchOne(std::nullopt, runs);
     for (const auto& file : files) ok = BenchOne(file, runs) && ok;
+    for (const auto& file : files) ok = TimePlay(file, runs) && ok;
     return ok ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

@@ -34,9 +34,10 @@ class SessionTest : public ::testing::Test {
 
   // Starts the program and answers its questions until the first page is painted; the page
   // window's place on the screen.
-  std::optional<ScreenRect> StartUntilPainted(const std::vector<std::string>& arguments) {
+  std::optional<ScreenRect> StartUntilPainted(const std::vector<std::string>& arguments,
+                                              std::string_view logLevel = "info") {
     session.Step("start the program");
-    session.Start(arguments);
+    session.Start(arguments, logLevel);
     session.Step("answer the questions of the start until the first page is painted");
     const auto painted = session.WaitForLogAnswering(kFirstPagePainted, 60s);
     if (!painted) return std::nullopt;

@@ -3,12 +3,14 @@
 // Save As, and the program started again on the saved score: the page shows what the engine
 // draws for that file, and a second save gives the same bytes.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <thread>
 
 #include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/propertybuttons.h"
 #include "session/sessiontest.h"
 #include "support/session/framebuttons.h"
@@ -31,6 +33,8 @@ constexpr int kTieTool = 4;
 constexpr int kBeamTool = 10;
 constexpr int kLyricTool = 13;
 constexpr int kCrotchet = 4;
+// A palette's caption bar, RGB(77, 96, 130).
+constexpr std::uint32_t kPaletteCaption = 0x4D6082;
 
 class WritingSession : public SessionTest {
  protected:
@@ -156,17 +160,45 @@ class WritingSession : public SessionTest {
                                 kChannelTolerance);
   }
 
+  // The top of the palette that has come up since `before`, in the page window: its window
+  // down to the caption bar, found by the bar's colour once the bar is painted in full.
+  std::optional<ScreenRect> ShownPaletteTop(const Image& before) {
+    const Image shown = Grab();
+    int left = shown.width;
+    int top = shown.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
+      return std::nullopt;
+    }
+    const int border = kPaletteBorders / 2;
+    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
+                      kPaletteCaptionHeight + border};
+  }
+
   // The rest palette from the Palette menu, its button of a crotchet rest, a click on the
   // stave; the palette is hidden again before the page is looked at.
   void WriteRest(int x) {
     const std::string what = "a crotchet rest from the Rests palette";
     session.Step("write " + what);
     const Image before = Grab();
-    session.Menu("p", "r");
-    const auto withPalette = WaitForChange(before);
-    ASSERT_TRUE(withPalette) << "the Rests palette did not show\n" << session.Where();
-    const auto palette = ChangedArea(before, *withPalette, kChannelTolerance);
-    ASSERT_TRUE(palette);
+    ASSERT_TRUE(session.Menu("p", "r")) << "the Palette menu did not open and close\n"
+                                        << session.Where();
+    std::optional<ScreenRect> palette;
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return (palette = ShownPaletteTop(before)).has_value(); }, 10s))
+        << "the Rests palette did not show\n"
+        << session.Where();
+    const Image withPalette = Settled();
     const auto rests = RestButtons();
     const auto crotchet = std::ranges::find(rests, kCrotchet, &RestButton::noteType);
     ASSERT_NE(crotchet, rests.end());
@@ -176,9 +208,12 @@ class WritingSession : public SessionTest {
     ClickUntilCurrent(button, kNoteTool);
     ClickPage(x, stave_->Middle());
     ClickTool(kPointerTool);
-    session.Menu("p", "r");
-    ASSERT_TRUE(ComesToShow(before, *palette)) << "the Rests palette did not hide\n"
-                                               << session.Where();
+    const auto paletteArea = ChangedArea(before, withPalette, kChannelTolerance);
+    ASSERT_TRUE(paletteArea);
+    ASSERT_TRUE(session.Menu("p", "r")) << "the Palette menu did not open and close\n"
+                                        << session.Where();
+    ASSERT_TRUE(ComesToShow(before, *paletteArea)) << "the Rests palette did not hide\n"
+                                                   << session.Where();
     const Image after = Settled();
     ASSERT_GT(Compare(after, before, kChannelTolerance).differing, 20u) << "no rest was written\n"
                                                                         << session.Where();

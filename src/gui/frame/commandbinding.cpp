@@ -21,11 +21,13 @@ CommandBinding::CommandBinding(gsl::not_null<wxFrame*> frame,
   UseAcceleratorTable(kMainAccelerators);
   frame_->Bind(wxEVT_MENU, &CommandBinding::OnMenu, this);
   frame_->Bind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);
+  frame_->Bind(wxEVT_MENU_HIGHLIGHT, &CommandBinding::OnMenuHighlight, this);
 }
 
 CommandBinding::~CommandBinding() {
   frame_->Unbind(wxEVT_MENU, &CommandBinding::OnMenu, this);
   frame_->Unbind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);
+  frame_->Unbind(wxEVT_MENU_HIGHLIGHT, &CommandBinding::OnMenuHighlight, this);
 }
 
 void CommandBinding::UseAcceleratorTable(int number) {
@@ -44,8 +46,15 @@ void CommandBinding::PostCommand(int programId) {
 
 void CommandBinding::OnMenu(wxCommandEvent& event) {
   const int id = FromWxId(event.GetId());
-  if (id != kNoProgramId && takes_ && takes_(id)) return;
-  if (id == kNoProgramId || !commands_->Run(id)) event.Skip();
+  QV_LOG_DEBUG("command {} chosen", id);
+  const bool taken = id != kNoProgramId && ((takes_ && takes_(id)) || commands_->Run(id));
+  if (!taken) event.Skip();
+  QV_LOG_DEBUG("command {} done", id);
+}
+
+void CommandBinding::OnMenuHighlight(wxMenuEvent& event) {
+  QV_LOG_DEBUG("menu item {} highlighted", FromWxId(event.GetMenuId()));
+  event.Skip();
 }
 
 void CommandBinding::OnUpdateUI(wxUpdateUIEvent& event) {

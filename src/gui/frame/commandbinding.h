@@ -38,6 +38,7 @@ class CommandBinding {
 
  private:
   void OnMenu(wxCommandEvent& event);
+  void OnMenuHighlight(wxMenuEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);
 
   gsl::not_null<wxFrame*> frame_;

@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 #include "common/log.h"
@@ -62,6 +63,19 @@ constexpr std::array<ChannelHandler, 7> kChannelHandlers{
 
 constexpr std::uint8_t kSystemReset = 0xFF;
 
+// Where a machine has no sound card (sessions, benchmarks), the synthesizer can be heard in a
+// file named by this variable: raw 16-bit stereo samples at the synthesizer's rate, written
+// in real time.
+constexpr const char* kAudioFileVariable = "QV_SYNTH_AUDIO_FILE";
+
+void UseAudioFileWhenNamed(fluid_settings_t* settings) {
+  const char* file = std::getenv(kAudioFileVariable);
+  if (file == nullptr || *file == '\0') return;
+  fluid_settings_setstr(settings, "audio.driver", "file");
+  fluid_settings_setstr(settings, "audio.file.name", file);
+  fluid_settings_setstr(settings, "audio.file.type", "raw");
+}
+
 }  // namespace
 
 struct FluidSynthOutput::Handles {
@@ -95,6 +109,7 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::M
     return std::unexpected(MidiResult::NoMemory);
   }
   fluid_settings_setnum(handles->settings.get(), "synth.sample-rate", sampleRate);
+  if (withAudio && audioDriver.empty()) UseAudioFileWhenNamed(handles->settings.get());
   if (!audioDriver.empty() && fluid_settings_setstr(handles->settings.get(), "audio.driver",
                                                     audioDriver.c_str()) != FLUID_OK) {
     QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);

@@ -7,6 +7,17 @@
 
 namespace qv {
 
+namespace {
+
+// A note-on with a velocity: the start of a sounding note.
+bool StartsANote(std::uint32_t message) {
+  constexpr std::uint32_t kNoteOn = 0x90;
+  constexpr int kVelocityShift = 16;
+  return (message & 0xF0U) == kNoteOn && ((message >> kVelocityShift) & 0x7FU) != 0;
+}
+
+}  // namespace
+
 WindowsMidiEventPlayer::~WindowsMidiEventPlayer() {
   QV_DLOG_TRACE("WindowsMidiEventPlayer destructor");
 }
@@ -21,6 +32,7 @@ void WindowsMidiEventPlayer::ShortMessage(std::int32_t /*timeMs*/, midi::IMidiOu
                                           std::uint32_t message, const std::string& /*text*/) {
   if (device != nullptr) {
     device->SendShort(message);
+    if (StartsANote(message)) QV_LOG_TRACE("note on {:#x} sent", message);
   }
 }
 

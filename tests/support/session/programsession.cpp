@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr auto kPoll = 50ms;
 constexpr std::size_t kLogTailLines = 15;
+constexpr const char* kSynthAudioFile = "synthesizer.raw";
 
 // The environment of this process with the session's home and folders over it.
 std::vector<std::string> SessionEnvironment(const fs::path& home) {
@@ -40,6 +42,7 @@ std::vector<std::string> SessionEnvironment(const fs::path& home) {
   values["XDG_MUSIC_DIR"] = (home / "Music").string();
   values["GSETTINGS_BACKEND"] = "memory";
   values["NO_AT_BRIDGE"] = "1";  // no accessibility bus to wait for
+  values["QV_SYNTH_AUDIO_FILE"] = (home / kSynthAudioFile).string();
   std::vector<std::string> environment;
   for (const auto& [key, value] : values) environment.push_back(key + "=" + value);
   return environment;
@@ -111,7 +114,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  // The built-in synthesizer plays into ALSA's null device: a test machine has no sound card.
+  // A test machine has no sound card: the built-in synthesizer plays into a file (and the
+  // rest of ALSA into its null device).
   std::ofstream(home_.path / ".asoundrc") << "pcm.!default { type null }\n";
   auto environment = SessionEnvironment(home_.path);
   std::vector<char*> envp;
@@ -139,6 +143,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
         fmt::format("{} could not be started: {}", program, std::strerror(failed)));
   }
 }
+
+fs::path ProgramSession::SynthesizerAudioPath() const { return home_.path / kSynthAudioFile; }
 
 std::string ProgramSession::Log() const { return ReadFileBytes(LogPath()); }
 
@@ -214,8 +220,9 @@ std::optional<TopWindow> ProgramSession::OpenDialog() {
 
 std::optional<TopWindow> ProgramSession::WaitForDialog(Seconds limit) {
   const auto deadline = Clock::now() + limit;
-  while (Clock::now() < deadline && Running()) {
+  while (Running()) {
     if (auto dialog = OpenDialog()) return dialog;
+    if (Clock::now() >= deadline) break;
     std::this_thread::sleep_for(kPoll);
   }
   return std::nullopt;
@@ -333,11 +340,30 @@ void ProgramSession::Keys(std::string_view combo) {
   display_.Keys(combo);
 }
 
-void ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLetter) {
-  const std::size_t shown = display_.WindowsOf(pid_).size();
+std::optional<TopWindow> ProgramSession::OpenMenu(std::string_view menuLetter) {
+  const auto before = display_.WindowsOf(pid_);
   Keys("alt+" + std::string(menuLetter));
-  WaitUntil([this, shown] { return display_.WindowsOf(pid_).size() > shown; }, 2s);
+  // A busy machine may take seconds to show it: keys sent before it shows reach the page.
+  std::optional<TopWindow> menu;
+  WaitUntil(
+      [&] {
+        for (auto& window : display_.WindowsOf(pid_)) {
+          if (window.dialog || std::ranges::find(before, window.id, &TopWindow::id) != before.end())
+            continue;
+          menu = std::move(window);
+          return true;
+        }
+        return false;
+      },
+      10s);
+  return menu;
+}
+
+bool ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLetter) {
+  const auto menu = OpenMenu(menuLetter);
+  if (!menu) return false;
   display_.Keys(itemLetter);
+  return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, 10s);
 }
 
 fs::path ProgramSession::KeepForReport() {

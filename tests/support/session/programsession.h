@@ -56,6 +56,9 @@ class ProgramSession {
   [[nodiscard]] pid_t Pid() const { return pid_; }
   [[nodiscard]] const std::filesystem::path& Home() const { return home_.path; }
   [[nodiscard]] std::filesystem::path LogPath() const { return home_.path / "session.log"; }
+  // What the built-in synthesizer played: raw 16-bit stereo samples at 44.1 kHz, written in
+  // real time while its output is open.
+  [[nodiscard]] std::filesystem::path SynthesizerAudioPath() const;
 
   [[nodiscard]] std::string Log() const;
   // The log's length now: waits given it look only at what is written after.
@@ -75,7 +78,7 @@ class ProgramSession {
   // Waits until the main window's title holds the text.
   bool WaitForTitle(std::string_view text, Seconds limit = 20s);
 
-  // Waits for a dialog of the program (a window of the dialog type).
+  // Waits for a dialog of the program (a window of the dialog type); a limit of 0 looks once.
   std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
   // Answers the dialog that comes up with the keys, pressing them again until it is gone.
   std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
@@ -95,7 +98,10 @@ class ProgramSession {
   void Keys(std::string_view combo);
   // A menu command by its letters: Alt with the menu's letter, then the item's letter sent
   // to the menu once it shows (giving the main window the keyboard again may close it).
-  void Menu(std::string_view menuLetter, std::string_view itemLetter);
+  // True once the menu has closed again; false when it did not show or stayed open.
+  bool Menu(std::string_view menuLetter, std::string_view itemLetter);
+  // Alt with the menu's letter: the menu's window once it shows.
+  std::optional<TopWindow> OpenMenu(std::string_view menuLetter);
   [[nodiscard]] XDisplay& Display() { return display_; }
 
   // Waits for the program to end; its exit code, or nothing at the time limit.
