@@ -33,6 +33,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/isong.h"
@@ -662,7 +663,10 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
     if (usePitch) {
       const auto ruler = layout.GetCurrentRuler();
       const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
-      const int y = ruler ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, at) : -1;
+      // The marker's pitch is a stave position (35 on the middle line), whatever the clef.
+      const int y = ruler && ruler->ContainsStave(stave)
+                        ? layout.GetYFromStavePosition(*ruler, StavePitch(stave, pitch))
+                        : -1;
       if (!x || y < 0) {
         QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
         return std::nullopt;
@@ -689,9 +693,7 @@ std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
 void PageWindow::MoveMarkerLeft() {
   const auto width = MarkerDivisionWidth();
   if (!width) return;
-  const CursorLocation& marker = state_.markerPos;
-  SetMarkerPosBP(PreviousDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(),
-                 true);
+  StepMarkerTo(PreviousDivisionTick(state_.markerPos.tick, *width));
 }
 
 void PageWindow::MoveMarkerRight() {
@@ -699,8 +701,23 @@ void PageWindow::MoveMarkerRight() {
   if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
   const auto width = MarkerDivisionWidth();
   if (!width) return;
+  StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
+}
+
+// The stave and pitch are read under the drawn marker, so Up and Down before a step count.
+void PageWindow::StepMarkerTo(Tick tick) {
   const CursorLocation& marker = state_.markerPos;
-  SetMarkerPosBP(NextDivisionTick(marker.tick, *width), marker.pitch, marker.stave.lock(), true);
+  std::shared_ptr<Stave> stave = marker.stave.lock();
+  int pitch = marker.pitch;
+  if (state_.marker.shown) {
+    const StavePitch under = context_->GetLayout().GetStavePositionFromY(
+        graphics::OutputDeviceType::Display, stave, state_.marker.point.y);
+    if (const auto found = under.stave.lock()) {
+      stave = found;
+      pitch = under.pitch;
+    }
+  }
+  SetMarkerPosBP(tick, pitch, stave, true);
 }
 
 void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {

@@ -166,6 +166,7 @@ class PageWindow final : public wxWindow,
   // The division the marker steps by; empty without a valid marker on a system or without a
   // positive width.
   [[nodiscard]] std::optional<Tick> MarkerDivisionWidth() const;
+  void StepMarkerTo(Tick tick);
   // The marker up (negative) or down by half line gaps.
   void MoveMarkerByHalfGaps(int halfGaps);
 

@@ -161,6 +161,27 @@ TEST_F(PageWindowInput, MarkerStepsByDivisionsAndStopsAtTheEnd) {
   EXPECT_EQ(window->GetState().marker.point, (geom::Point<int>{0, 13970}));
 }
 
+// The marker's pitch is a stave position: a step keeps its line, and Up or Down before a step
+// choose the line it steps on.
+TEST_F(PageWindowInput, MarkerStepsKeepTheirLineAndFollowUpAndDown) {
+  window->SetMarkerPosBP(480, 35, upper, true);
+  const geom::Point<int> middleLine = window->GetState().marker.point;
+  window->SetMarkerAtPoint(middleLine, upper);
+  EXPECT_EQ(window->GetState().markerPos.pitch, 35);
+  window->MoveMarkerRight();
+  window->MoveMarkerRight();
+  EXPECT_EQ(window->GetState().markerPos.pitch, 35);
+  EXPECT_EQ(window->GetState().marker.point.y, middleLine.y);
+  window->OnUpArrow();
+  window->OnUpArrow();
+  EXPECT_EQ(window->GetState().markerPos.pitch, 35);
+  window->MoveMarkerLeft();
+  EXPECT_EQ(window->GetState().markerPos.pitch, 37);
+  EXPECT_LT(window->GetState().marker.point.y, middleLine.y);
+  // One marker drawn, none left behind.
+  EXPECT_EQ(window->GetOverlay().Shapes().size(), 2u);
+}
+
 TEST_F(PageWindowInput, ZoomingAnEmptyRectangleChangesNothing) {
   const double before = context.zoomScale;
   window->ZoomWindow({500, 500, 500, 500});
