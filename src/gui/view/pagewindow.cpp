@@ -40,6 +40,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/model/songutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/view/inputrouting.h"
 #include "qvcore/view/viewsignals.h"
@@ -653,7 +654,10 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
                                 bool usePitch) {
   if (!stave) return;
   const auto song = context_->GetSong();
-  if (!song || !TickBeforeEnd(tick, song->GetEndOfSongTick())) return;
+  // Only an end-of-song mark stops the marker: notes can be written past the last one.
+  if (!song || !TickBeforeEnd(tick, bl::SongUtils::EndOfSongTick(song->GetGlobalsList()))) {
+    return;
+  }
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
