@@ -5,10 +5,6 @@
 #include <wx/app.h>
 
 #include <chrono>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <thread>
 
 #include "gui/frame/qvframewindow.h"
 #include "gui/palettes/barbutton.h"
@@ -16,106 +12,25 @@
 #include "gui/palettes/playbar.h"
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/qvreadoutwindow.h"
-#include "notifier/notifier.h"
-#include "platform/midi/fakemidisystem.h"
 #include "qvcore/context/qvcontext.h"
-#include "qvcore/frame/recordingmessagebox.h"
-#include "qvcore/io/foldermanager.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/playback/mididevicemanager.h"
-#include "qvcore/view/currenttoolproperties.h"
-#include "qvcore/view/musictoolmanager.h"
 #include "qvcore/view/pagewindowstate.h"
 #include "support/generatedmidi.h"
-#include "support/queuedispatcher.h"
-#include "support/tempfolder.h"
+#include "support/runningframe.h"
 
 namespace qv::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
-
-class BarsInFrameTest : public ::testing::Test {
+class BarsInFrameTest : public RunningFrameTest {
  protected:
-  BarsInFrameTest() { play::MidiDeviceManager::InstallGlobal(system); }
-
-  void Start() {
-    const fs::path song = folder.path / "quavers.mid";
-    const auto bytes = QuaverFile(64);
-    std::ofstream(song, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    const fs::path config = folder.path / "Quavermint.toml";
-    std::ofstream{config} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
-                          << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
-    context->Init(config, services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
-    // As the application makes them before the main window.
-    toolProperties = std::make_unique<CurrentToolProperties>(context.get(), &notifier);
-    context->SetCurrentToolProperties(toolProperties.get());
-    toolManager = std::make_unique<MusicToolManager>(
-        context.get(), &notifier,
-        [](const std::string&, IQVBaseWindow::CanDisableWarning, const std::function<bool()>&,
-           std::function<void(bool)>) { return false; });
-    context->SetToolManager(toolManager.get());
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, song,
-                              Clock::now());
-    frame->SetupWindow();
-    frame->Show();
-    Settle();
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    Settle();
-    dispatcher.RunPending();
-  }
-  // Lets the toolkit lay out and paint and runs what other threads posted.
-  void Settle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-      dispatcher.RunPending();
-      wxTheApp->Yield(true);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  void Start() { RunningFrameTest::Start(MidiFile("quavers.mid", QuaverFile(64))); }
   void Click(wxWindow& window, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     window.ProcessWindowEvent(click);
   }
-
-  TempFolder folder;
-  std::shared_ptr<midi::FakeMidiSystem> system = std::make_shared<midi::FakeMidiSystem>(
-      std::vector<midi::OutputCapabilities>{{"Synth", 2}}, std::vector<midi::InputCapabilities>{});
-  Notifier notifier;
-  RecordingMessageBox messageBox;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
-  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  std::unique_ptr<CurrentToolProperties> toolProperties;
-  std::unique_ptr<MusicToolManager> toolManager;
-  QueueDispatcher dispatcher;
-  QVFrameWindow* frame = nullptr;
 };
 
 TEST_F(BarsInFrameTest, TheToolBarFollowsToolsChosenFromTheMenu) {
