@@ -122,6 +122,9 @@ class DisplayList final : public IDisplayList {
   void ApplyToObject(const std::shared_ptr<MusicObjectImpl>& object, const Action& action) const;
 
  private:
+  // The topmost display object that matches.
+  [[nodiscard]] std::shared_ptr<IDisplayable> FindTopmost(
+      const std::function<bool(const IDisplayable&)>& matches) const;
   [[nodiscard]] IPageWindow* PageWindow() const;
   [[nodiscard]] bool IsShown(std::uint64_t id) const;
   [[nodiscard]] bool IsSelected(const MusicObjectImpl& object) const;

@@ -1,6 +1,7 @@
 // The display list's part in editing on the page: hit tests and clicks, drag outlines of the
 // selection and the move of the selected objects as one undo step.
 #include <algorithm>
+#include <functional>
 #include <gsl/util>
 #include <optional>
 #include <string_view>
@@ -93,18 +94,21 @@ struct DisplayList::MovePlan {
   std::shared_ptr<Stave> targetStave;  // empty: every object keeps its own stave
 };
 
-std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& pickBox) const {
-  const auto hit = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& display) {
-    return display && display->HitTest(pickBox);
-  });
+std::shared_ptr<IDisplayable> DisplayList::FindTopmost(
+    const std::function<bool(const IDisplayable&)>& matches) const {
+  const auto hit = std::find_if(objects_.rbegin(), objects_.rend(),
+                                [&](const auto& display) { return display && matches(*display); });
   return hit == objects_.rend() ? nullptr : *hit;
 }
 
+std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& pickBox) const {
+  return FindTopmost([&](const IDisplayable& display) { return display.HitTest(pickBox); });
+}
+
 std::shared_ptr<IDisplayable> DisplayList::FindStaveAreaAt(const geom::Rect<int>& pickBox) const {
-  const auto hit = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& display) {
-    return display && IsStaveArea(display->GetDisplayType()) && Meets(display->GetRect(), pickBox);
+  return FindTopmost([&](const IDisplayable& display) {
+    return IsStaveArea(display.GetDisplayType()) && Meets(display.GetRect(), pickBox);
   });
-  return hit == objects_.rend() ? nullptr : *hit;
 }
 
 std::shared_ptr<IDisplayable> DisplayList::LButtonDown(const geom::Rect<int>& pickBox,

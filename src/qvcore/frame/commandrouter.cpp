@@ -33,8 +33,7 @@ const CommandRouter::Handler* CommandRouter::OwnHandler(const CommandRow& row) c
 bool CommandRouter::Run(int id) const {
   const CommandRow* row = FindCommand(id);
   if (!row || row->group == HandlerGroup::None || IsLeftOut(*row)) return false;
-  if (IsShadowedByDebugMap(*row) || row->group == HandlerGroup::NoEffect) return true;
-  if (row->route == Route::DebugMap && row->handler.empty()) return true;
+  if (IsShadowedByDebugMap(*row) || !NeedsAHandler(*row)) return true;
   const Handler* own = OwnHandler(*row);
   const Handler& handler = own != nullptr ? *own : fallback_;
   if (!handler) return false;
@@ -44,11 +43,13 @@ bool CommandRouter::Run(int id) const {
 
 bool CommandRouter::LeavesToFallback(int id) const {
   const CommandRow* row = FindCommand(id);
-  if (!row || row->group == HandlerGroup::None || row->group == HandlerGroup::NoEffect) {
-    return false;
-  }
-  if (row->route == Route::DebugMap && row->handler.empty()) return false;
-  return OwnHandler(*row) == nullptr;
+  return row && row->group != HandlerGroup::None && NeedsAHandler(*row) &&
+         OwnHandler(*row) == nullptr;
+}
+
+bool CommandRouter::NeedsAHandler(const CommandRow& row) {
+  return row.group != HandlerGroup::NoEffect &&
+         !(row.route == Route::DebugMap && row.handler.empty());
 }
 
 std::optional<CommandState> CommandRouter::Enable(int id) const {

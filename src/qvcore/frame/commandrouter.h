@@ -49,6 +49,9 @@ class CommandRouter {
  private:
   // The named or group handler that runs the row; null when the row has none.
   [[nodiscard]] const Handler* OwnHandler(const CommandRow& row) const;
+  // Whether running the row calls a handler: no-effect rows and debug-map rows without a
+  // handler name succeed doing nothing.
+  [[nodiscard]] static bool NeedsAHandler(const CommandRow& row);
   // A debug-map row without a debug level: neither run nor enabled.
   [[nodiscard]] bool IsLeftOut(const CommandRow& row) const;
   [[nodiscard]] bool IsShadowedByDebugMap(const CommandRow& row) const;
