@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,15 +27,18 @@ class JsonWriterTest : public QvwFixture {
     fs::remove_all(folder);
     fs::create_directories(folder);
     song = NewSong();
-    song->AddToList(
-        std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 4, 4, false));
-    song->AddToList(std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 120));
+    auto timeSig =
+        std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 4, 4, false);
+    auto tempo = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 120);
+    song->AddToList(timeSig);
+    song->AddToList(tempo);
     auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 3, 4, "Piano",
                                         false, false, 0, 0, true, true, false, false);
     song->AddToList(stave);
     track = MakeTrack(&context, song, &notifier, &undoManager, "Track 1", 0, 0, "", 0, 0, 100,
                       ObjectAttributes{}, 0);
     song->AddToList(track);
+    ids = {timeSig->GetId(), tempo->GetId(), stave->GetId(), track->GetId()};
   }
   ~JsonWriterTest() override { fs::remove_all(folder); }
 
@@ -46,6 +50,8 @@ class JsonWriterTest : public QvwFixture {
   fs::path folder;
   std::shared_ptr<Song> song;
   std::shared_ptr<Track> track;
+  // Ids come from a counter shared by every test of the process.
+  std::array<std::uint64_t, 4> ids{};
   JsonWriter json{&context, "Quavermint Solo"};
 };
 
@@ -55,21 +61,27 @@ TEST_F(JsonWriterTest, ANewSongIsOneLineOfSortedKeysAndStringValues) {
   const std::string expected =
       R"({"context":{"configFileName":""},"data":{"Song":{"music":[)"
       R"({"Time Signature":{"accidental":"None","denominator":"4","graceType":"NormalNote")"
-      R"(,"id":"5","isAlternateDisplay":"0","isEditable":"1","isObjectChanged":"0")"
+      R"(,"id":")" +
+      std::to_string(ids[0]) +
+      R"(","isAlternateDisplay":"0","isEditable":"1","isObjectChanged":"0")"
       R"(,"isPrintable":"1","isTailHidden":"0","isVisible":"1")"
       R"(,"links":"tieLeft <unknown> tieRight <unknown> slurLeft <unknown> slurRight <unknown)"
       R"(> tripletLeft <unknown> tripletRight <unknown> beam <unknown>","numerator":"4")"
       R"(,"objectType":"Time Signature","pitch":"-1","playDurationTickOffset":"0")"
       R"(,"playTickOffset":"0","stave":"<unknown>","tick":"0","track":"<unknown>")"
       R"(,"tripletFlag":"0","xAdjust":"0"}},)"
-      R"({"Tempo":{"accidental":"None","graceType":"NormalNote","id":"6","isEditable":"1")"
+      R"({"Tempo":{"accidental":"None","graceType":"NormalNote","id":")" +
+      std::to_string(ids[1]) +
+      R"(","isEditable":"1")"
       R"(,"isObjectChanged":"0","isPrintable":"1","isTailHidden":"0","isVisible":"1")"
       R"(,"links":"tieLeft <unknown> tieRight <unknown> slurLeft <unknown> slurRight <unknown)"
       R"(> tripletLeft <unknown> tripletRight <unknown> beam <unknown>","objectType":"Tempo")"
       R"(,"pitch":"-1","playDurationTickOffset":"0","playTickOffset":"0","stave":"<unknown>")"
       R"(,"tempo":"120","tick":"0","track":"<unknown>","tripletFlag":"0","xAdjust":"0"}},)"
       R"({"Stave":{"accidental":"None","braceToLast":"0","braceType":"Curly")"
-      R"(,"clefHidden":"0","graceType":"NormalNote","id":"7","isEditable":"1")"
+      R"(,"clefHidden":"0","graceType":"NormalNote","id":")" +
+      std::to_string(ids[2]) +
+      R"(","isEditable":"1")"
       R"(,"isObjectChanged":"0","isPrintable":"1","isTailHidden":"0","isVisible":"1")"
       R"(,"joinToLast":"0","linesHidden":"0")"
       R"(,"links":"tieLeft <unknown> tieRight <unknown> slurLeft <unknown> slurRight <unknown)"
@@ -78,7 +90,9 @@ TEST_F(JsonWriterTest, ANewSongIsOneLineOfSortedKeysAndStringValues) {
       R"(,"playTickOffset":"0","saveFlag":"0","screenOffset":"0","spaceAbove":"3")"
       R"(,"spaceBelow":"4","stave":"<unknown>","staveNumber":"0","tick":"-1")"
       R"(,"track":"<unknown>","tripletFlag":"0","visible":"1","xAdjust":"0"}},)"
-      R"({"Track":{"accidental":"None","channel":"0","colour":"0","id":"8")"
+      R"({"Track":{"accidental":"None","channel":"0","colour":"0","id":")" +
+      std::to_string(ids[3]) +
+      R"(")"
       R"(,"instrumentName":"","isEditable":"true","isExtendedMidi":"0","isPrintable":"true")"
       R"(,"isVisible":"true","lastOpCount":"18446744073709551615","name":"Track 1")"
       R"(,"patch":"0","pitchOffset":"0","saveFlag":"false","status":"0","useFlag":"0")"
