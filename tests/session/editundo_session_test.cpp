@@ -54,6 +54,11 @@ class EditingSession : public SessionTest {
             [&] { return Compare(Grab(), before, kChannelTolerance).differing > 20; }, 5s)) {
       return std::nullopt;
     }
+    return Settled();
+  }
+
+  // The page once it has stopped changing.
+  Image Settled() {
     Image shown = Grab();
     for (int i = 0; i < 20; ++i) {
       std::this_thread::sleep_for(100ms);
@@ -152,14 +157,33 @@ class EditingSession : public SessionTest {
     const ListPaletteChildren children = StaveChildren({area->width - 2, area->height - 2});
     const int left = page_.x + area->x + 1;
     const int top = page_.y + area->y + 1;
-    // Rows of about 19 pixels: the second one's middle.
-    session.Display().Click(left + children.list.left + 40, top + children.list.top + 28);
-    std::this_thread::sleep_for(300ms);
+    // Rows of about 19 pixels: the second one's middle. A click can be lost on a busy machine
+    // while the palette has only just been shown, so it is repeated until the row is chosen.
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+      session.Display().Click(left + children.list.left + 40, top + children.list.top + 28);
+      chosen = session.WaitUntil(
+          [&] { return Compare(Grab(), *withPalette, kChannelTolerance).differing > 20; }, 5s);
+    }
+    ASSERT_TRUE(chosen) << "the stave list did not choose its second row\n" << session.Where();
+    const Image withRowChosen = Settled();
     const auto& remove = children.textButtons.at(1);
+    // The page outside the palette changes only when the stave has gone. Not clicked twice:
+    // a second click would delete a second stave.
     session.Display().Click(left + (remove.left + remove.right) / 2,
                             top + (remove.top + remove.bottom) / 2);
-    ASSERT_TRUE(WaitForChange(*withPalette)) << "no stave was deleted\n" << session.Where();
+    const bool deleted =
+        session.WaitUntil([&] { return DifferingOutside(Grab(), withRowChosen, *area) > 20; }, 20s);
+    ASSERT_TRUE(deleted) << "no stave was deleted\n" << session.Where();
     session.Menu("p", "s");
+  }
+
+  // The pixels that differ between two pictures of the page outside the area.
+  static std::size_t DifferingOutside(const Image& a, const Image& b, const ScreenRect& area) {
+    const std::size_t all = Compare(a, b, kChannelTolerance).differing;
+    const std::size_t inside =
+        Compare(Cropped(a, area), Cropped(b, area), kChannelTolerance).differing;
+    return all - std::min(all, inside);
   }
 
   ScreenRect page_;
