@@ -21,6 +21,7 @@
 #include "qvcore/display/pen.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
@@ -173,10 +174,7 @@ void DisplayBeam::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, c
 
 void DisplayBeam::Paint(Painter& painter, graphics::OutputDeviceType device) const {
   if (beam_ == nullptr || GetDisplayType() != DisplayObjectType::Beam) return;
-  if (!beam_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(beam_->GetSongLink())) return;
   if (beam_->IsEmpty()) {
     QV_LOG_WARN("attempting to display beam with no attachments");
     return;
@@ -344,10 +342,7 @@ void DisplayBeam::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
     QV_LOG_ERROR("attempting cast from MusicObjectImpl to Beam");
     return;
   }
-  if (!beam_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(beam_->GetSongLink())) return;
   beam_->SetDragKind(kind);
   const Beam::NoteList& notes = beam_->GetNotes();
   if (notes.empty()) return;

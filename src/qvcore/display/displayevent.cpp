@@ -7,6 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
 #include "qvcore/model/eventimpl.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -52,10 +53,7 @@ void DisplayEvent::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) 
 void DisplayEvent::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
                         const Tick&) const {
   if (event_ == nullptr) return;
-  if (!event_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(event_->GetSongLink())) return;
   IQVContext& context = *event_->GetContext();
   auto fonts = symboldrawing::MusicFonts(context, context.GetLineGap());
   const float size = std::round(static_cast<float>(context.GetLineGap()) *

@@ -13,6 +13,7 @@
 #include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -90,10 +91,7 @@ void DisplayGuitarTab::DrawGrid(const GuitarTabDefinition& definition, geom::Poi
 
 std::shared_ptr<GuitarTabDefinition> DisplayGuitarTab::DefinitionToDraw() const {
   if (model_ == nullptr) return nullptr;
-  if (!model_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return nullptr;
-  }
+  if (!LockSongOrLog(model_->GetSongLink())) return nullptr;
   if (!model_->GetContext()->GetConfig()->GetBool("Tabs.ShowTabs", true)) return nullptr;
   auto definition = model_->FindDefinition();
   if (!definition) {
@@ -171,10 +169,7 @@ void DisplayGuitarTab::Draw(graphics::IRenderer& renderer, const geom::Point<int
 void DisplayGuitarTab::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                             DisplayObjectType) {
   if (model_ == nullptr || !position.location.isValid) return;
-  if (!model_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(model_->GetSongLink())) return;
   symboldrawing::DrawDragOutline(dc, *model_->GetContext(),
                                  symboldrawing::Offset(model_->GetExtents(), position.pt));
 }

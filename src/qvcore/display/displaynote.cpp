@@ -18,6 +18,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 
@@ -135,10 +136,7 @@ DisplayNote::DisplayNote(const geom::Point<int>& position, const geom::Rect<int>
 
 DisplayNote::Strokes DisplayNote::PartStrokes() const {
   if (note_ == nullptr) return {};
-  if (!note_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return {};
-  }
+  if (!LockSongOrLog(note_->GetSongLink())) return {};
   const Note& note = *note_;
   IQVContext& context = *note.GetContext();
   const auto [lg, hw] = GapsOf(note);
@@ -310,10 +308,7 @@ void DisplayNote::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, c
 
 void DisplayNote::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position, DisplayObjectType) {
   if (note_ == nullptr || !position.location.isValid) return;
-  if (!note_->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(note_->GetSongLink())) return;
   const Note& note = *note_;
   const IQVContext& context = *note.GetContext();
   const int lg = context.GetLineGap();

@@ -19,6 +19,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
@@ -111,11 +112,8 @@ void DisplayObject::Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& pos
 void DisplayObject::FastDrag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                              DisplayObjectType) {
   if (!object_) return;
-  const auto song = object_->GetSongLink().lock();
-  if (!song) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  const auto song = LockSongOrLog(object_->GetSongLink());
+  if (!song) return;
   IQVContext& context = *object_->GetContext();
   const bool snapping = context.GetSnap() == 1;
   const bool mouseMoved = position.mousePt.x != position.mouseDownPt.x;

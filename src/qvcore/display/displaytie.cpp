@@ -19,6 +19,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/symboldrawing.h"
 
@@ -45,10 +46,7 @@ DisplayTie::DisplayTie(const geom::Point<int>& position, const geom::Rect<int>& 
 std::optional<CurveView> DisplayTie::View(graphics::OutputDeviceType device) const {
   const auto object = GetObject();
   if (!object) return std::nullopt;
-  if (!object->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return std::nullopt;
-  }
+  if (!LockSongOrLog(object->GetSongLink())) return std::nullopt;
   return WithCurve(object.get(), [&](auto& curve) -> std::optional<CurveView> {
     return CurveView{curve.GetTieFrom(),      curve.GetTieTo(),       curve.GetStartPos(device),
                      curve.GetEndPos(device), curve.GetCurveHeight(), curve.GetCurveThickness(),

@@ -4,6 +4,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/model/songlock.h"
 
 namespace qv {
 
@@ -42,10 +43,7 @@ std::shared_ptr<IUndoable> ChannelPressure::Clone() const {
 std::shared_ptr<ChannelPressure> ChannelPressure::Clone(const std::shared_ptr<Track>& track,
                                                         const std::shared_ptr<Stave>& stave,
                                                         Tick tick) const {
-  if (!GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return nullptr;
-  }
+  if (!LockSongOrLog(GetSongLink())) return nullptr;
   return std::make_shared<ChannelPressure>(GetContext(), GetSongLink(), GetNotifier(),
                                            GetUndoManager(), track, stave, tick, GetChannel(),
                                            GetStatus(), GetData());

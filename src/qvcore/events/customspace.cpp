@@ -19,6 +19,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
 
@@ -92,7 +93,6 @@ void CustomSpace::SetAppliesTo(int value) { Store(appliesTo, value); }
 namespace {
 
 constexpr SymbolIndex kCustomSpaceSymbol = 40;
-constexpr const char* kLockSong = "attempting to lock song";
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void CustomSpace::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
 }
 
 void CustomSpace::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) const {
-  if (!LockSong(kLockSong) ||
+  if (!LockSong(kLockSongFailed) ||
       renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) {
     return;
   }
@@ -143,7 +143,7 @@ void CustomSpace::LButtonDblClk() {
 void CustomSpace::EditObject(int /*command*/) { LButtonDblClk(); }
 
 void CustomSpace::Start() {
-  if (LockSong(kLockSong)) pendingMove.Begin();
+  if (LockSong(kLockSongFailed)) pendingMove.Begin();
 }
 
 void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
@@ -163,7 +163,7 @@ void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 }
 
 void CustomSpace::Finish(const CursorPos& position) {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid) {
     pendingMove.Cancel();
     return;

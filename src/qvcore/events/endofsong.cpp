@@ -9,6 +9,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -60,7 +61,7 @@ void EndOfSong::CopyFrom(const IPersistable& source) {
 
 std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  if (!LockSong("attempting to lock song")) return {};
+  if (!LockSong(kLockSongFailed)) return {};
   const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick() - 1);
   if (!ruler) {
     QV_LOG_ERROR("failed GetRulerFromTick(GetTick() - 1)");
@@ -87,7 +88,7 @@ dlg::EndOfSongArgs EndOfSong::DialogArgs() const {
 }
 
 void EndOfSong::ApplyDialogArgs(const dlg::EndOfSongArgs& args) {
-  const auto song = LockSong("attempting to lock song");
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   song->StartNewOperation(fmt::format("Edit {}", GetTypeName()), kUndoableOperation);
   SetIgnore(false);
@@ -101,7 +102,7 @@ void EndOfSong::ApplyDialogArgs(const dlg::EndOfSongArgs& args) {
 }
 
 void EndOfSong::LButtonDblClk() {
-  if (!LockSong("attempting to lock song")) return;
+  if (!LockSong(kLockSongFailed)) return;
   IQVBaseWindow* frame = GetContext()->GetFrameWindow();
   if (frame == nullptr) return;
   dlg::EndOfSongArgs args = DialogArgs();

@@ -19,6 +19,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 using Kind = DisplayObjectType;
 constexpr graphics::Colour kBlack = 0xff000000;
-constexpr const char* kLockSong = "attempting to lock song";
 
 // A bar centred offsetTimes × (gap / offsetDivisor) from x, gap / widthDivisor wide.
 struct BarStroke {
@@ -68,7 +68,7 @@ DisplayObjectType JumpImpl::GetJumpExtraDisplayType() const { return Kind::JumpE
 int JumpImpl::GetListType() const { return static_cast<int>(ListType::Globals); }
 
 void JumpImpl::BuildUndoObject() {
-  if (LockSong(kLockSong)) RecordUndoSnapshot(Clone());
+  if (LockSong(kLockSongFailed)) RecordUndoSnapshot(Clone());
 }
 
 void JumpImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
@@ -77,7 +77,7 @@ void JumpImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 
 std::vector<std::shared_ptr<IDisplayable>> JumpImpl::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  if (!LockSong(kLockSong)) return {};
+  if (!LockSong(kLockSongFailed)) return {};
   const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
   if (!ruler) return {};
   const int gap = GetContext()->GetLineGap();
@@ -150,14 +150,14 @@ void JumpImpl::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
 
 void JumpImpl::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
   const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
-  if (current == nullptr || !*current || !LockSong(kLockSong)) return;
+  if (current == nullptr || !*current || !LockSong(kLockSongFailed)) return;
   const ControlFlags* flags = GetContext()->GetControlFlags();
   DrawBars(renderer, **current, GetContext()->GetLineGap(),
            flags == nullptr || flags->verticalLineFix);
 }
 
 void JumpImpl::Start() {
-  if (LockSong(kLockSong)) pendingMove.Begin();
+  if (LockSong(kLockSongFailed)) pendingMove.Begin();
 }
 
 void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
@@ -179,7 +179,7 @@ void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 }
 
 void JumpImpl::Finish(const CursorPos& position) {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid) {
     pendingMove.Cancel();
     return;

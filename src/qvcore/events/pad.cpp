@@ -18,6 +18,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -72,7 +73,6 @@ namespace {
 
 constexpr SymbolIndex kArrowLeft = 38;
 constexpr SymbolIndex kArrowRight = 39;
-constexpr const char* kLockSong = "attempting to lock song";
 
 }  // namespace
 
@@ -105,7 +105,7 @@ void Pad::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
 
 void Pad::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) const {
   const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
-  if (current == nullptr || !*current || !LockSong(kLockSong) ||
+  if (current == nullptr || !*current || !LockSong(kLockSongFailed) ||
       renderer.GetOutputDeviceType() != graphics::OutputDeviceType::Display) {
     return;
   }
@@ -118,7 +118,7 @@ void Pad::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick) 
                              symboldrawing::SymbolPen(nullptr, renderer.GetOutputDeviceType()));
 }
 
-void Pad::Start() { dragging_ = LockSong(kLockSong) != nullptr; }
+void Pad::Start() { dragging_ = LockSong(kLockSongFailed) != nullptr; }
 
 void Pad::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                DisplayObjectType kind) const {
@@ -145,7 +145,7 @@ void Pad::Finish(const CursorPos& position) {
   const bool started = std::exchange(dragging_, false);
   // The kind of this drag only: a later move of the pad with other objects moves it.
   const DisplayObjectType kind = std::exchange(dragKind_, DisplayObjectType::Pad);
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song || symboldrawing::IsPlaying(*GetContext())) return;
   if (kind != DisplayObjectType::PadEnd) {
     if (!position.location.isValid || position.location.tick == GetTick()) return;

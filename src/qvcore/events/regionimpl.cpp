@@ -20,6 +20,7 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -27,8 +28,6 @@
 namespace qv {
 namespace {
 
-constexpr const char* kLockSong = "attempting to lock song";
-constexpr const char* kUnableToLockSong = "unable to lock song.";
 // Where regions snap: AnyLast, divisions and pads.
 constexpr int kAnyLast = 1;
 constexpr int kDivision = 10;
@@ -119,7 +118,7 @@ void RegionImpl::SetTickRaw(Tick tick) {
 }
 
 void RegionImpl::BuildUndoObject() {
-  if (LockSong(kLockSong)) RecordUndoSnapshot(Clone());
+  if (LockSong(kLockSongFailed)) RecordUndoSnapshot(Clone());
 }
 
 void RegionImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
@@ -227,7 +226,7 @@ void RegionImpl::DrawPiece(graphics::IRenderer& renderer, const IDisplayable& di
 
 std::optional<RegionPiece> RegionImpl::PieceOf(const IDisplayable& display) const {
   const geom::Rect<int> rect = display.GetRect();
-  if (rect.right == rect.left || !LockSong(kLockSong)) return std::nullopt;
+  if (rect.right == rect.left || !LockSong(kLockSongFailed)) return std::nullopt;
   const DisplayObjectType kind = display.GetDisplayType();
   return RegionPiece{
       rect.left,          rect.right,      display.GetPosition().y, GetContext()->GetLineGap(),
@@ -255,7 +254,7 @@ void RegionImpl::DrawSymbolAt(graphics::IRenderer& renderer, SymbolIndex symbol,
 
 void RegionImpl::Start() {
   dragKind_ = GetRegionDisplayType();
-  dragging_ = LockSong(kLockSong) != nullptr;
+  dragging_ = LockSong(kLockSongFailed) != nullptr;
 }
 
 std::optional<geom::Rect<int>> RegionImpl::DragOutline(const Ruler& system,
@@ -292,7 +291,7 @@ std::optional<geom::Rect<int>> RegionImpl::DragOutline(const Ruler& system,
 void RegionImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                       DisplayObjectType kind) const {
   dragKind_ = kind;
-  if (!position.location.isValid || !LockSong(kLockSong)) return;
+  if (!position.location.isValid || !LockSong(kLockSongFailed)) return;
   const auto system = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
   if (!system) return;
   if (const auto outline = DragOutline(*system, position, kind)) {
@@ -303,7 +302,7 @@ void RegionImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 void RegionImpl::Finish(const CursorPos& position) {
   const bool started = std::exchange(dragging_, false);
   const DisplayObjectType kind = std::exchange(dragKind_, GetRegionDisplayType());
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song || symboldrawing::IsPlaying(*GetContext()) || !position.location.isValid) return;
   const auto& location = position.location;
   const bool stretching = IsStretchKind(kind);

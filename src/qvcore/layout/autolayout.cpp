@@ -12,6 +12,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
@@ -21,7 +22,6 @@
 namespace qv {
 namespace {
 
-constexpr const char* kLockFailed = "attempting to lock song";
 constexpr int kMiddleC = 35;
 
 }  // namespace
@@ -129,7 +129,7 @@ void AutoLayout::Emit(const std::string& text) {
 
 std::shared_ptr<ISong> AutoLayout::LockSong(const char* where) const {
   auto song = song_.lock();
-  if (!song) QV_LOG_ERROR("{} (AutoLayout::{})", kLockFailed, where);
+  if (!song) QV_LOG_ERROR("{} (AutoLayout::{})", kLockSongFailed, where);
   return song;
 }
 

@@ -6,6 +6,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
@@ -36,7 +37,7 @@ bool Compressor::ScalesPitch() const { return pitchFactor_ != 1.0; }
 bool Compressor::Execute() {
   const auto song = song_.lock();
   if (!song) {
-    QV_LOG_ERROR("attempting to lock song (Compressor::Execute)");
+    QV_LOG_ERROR("{} (Compressor::Execute)", kLockSongFailed);
     return true;
   }
   if (!ScalesTime() && !ScalesPitch()) return true;

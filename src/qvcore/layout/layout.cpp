@@ -20,6 +20,7 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
@@ -297,10 +298,7 @@ StavePitch Layout::GetPitchFromYDefaultClef(const std::shared_ptr<Stave>& hint, 
 int Layout::GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) const {
   const auto stave = pitch.stave.lock();
   if (!current_ || count_ == 0 || !stave) return 0;
-  if (!stave->GetSongLink().lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return 0;
-  }
+  if (!LockSongOrLog(stave->GetSongLink())) return 0;
   const int gap = LineGap();
   return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
          stavegeometry::PitchBelowMiddleLine(gap, stave->MidCOffset(clefKind, tick), pitch.pitch);

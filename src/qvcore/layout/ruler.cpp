@@ -10,6 +10,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
@@ -19,7 +20,6 @@ namespace qv {
 namespace {
 
 constexpr int kLowestReadPitch = 5;
-constexpr const char* kLockSongFailed = "attempting to lock song";
 
 using MarkIt = std::vector<RuleMark>::const_iterator;
 
@@ -230,7 +230,7 @@ bool Ruler::IsYInStaveBand(graphics::OutputDeviceType device,
 
 Expected<int> Ruler::MiddleCOffsetAt(const Stave& stave, Tick tick) const {
   const auto song = stave.GetSongLink().lock();
-  if (!song) return std::unexpected(Error::Make(kLockSongFailed));
+  if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, &stave);
   if (!clef) return std::unexpected(clef.error());
   return stave.MidCOffset((*clef)->GetClefType(), tick);

@@ -10,12 +10,11 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
+#include "qvcore/model/songlock.h"
 
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
 constexpr int kEventDrawOrder = 70;
 constexpr int kHighestController = 127;
 

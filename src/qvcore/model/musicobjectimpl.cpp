@@ -29,6 +29,7 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/selectcriteria.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
@@ -46,8 +47,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
 constexpr std::string_view kMultiple = "[multiple]";
 constexpr std::string_view kUnknown = "<unknown>";
 

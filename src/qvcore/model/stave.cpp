@@ -11,6 +11,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
@@ -95,7 +96,7 @@ std::map<std::string, std::string> Stave::GetProperties() const {
 }
 
 void Stave::BuildUndoObject() {
-  const auto song = LockSong("unable to lock song.");
+  const auto song = LockSong(kUnableToLockSong);
   if (!song) return;
   IUndoManager* undoManager = GetUndoManager();
   if (!undoManager->IsEnabled() || GetId() == 0 ||
@@ -108,7 +109,7 @@ void Stave::BuildUndoObject() {
 }
 
 void Stave::Start() {
-  if (const auto song = LockSong("attempting to lock song")) {
+  if (const auto song = LockSong(kLockSongFailed)) {
     song->StartNewOperation("Move Stave", kUndoableOperation);
   }
 }
@@ -117,7 +118,7 @@ geom::Rect<int> Stave::GetExtents() const { return {}; }
 bool Stave::AffectsLayout() const { return true; }
 
 void Stave::SelectAttached() {
-  if (const auto song = LockSong("attempting to lock song")) {
+  if (const auto song = LockSong(kLockSongFailed)) {
     song->SelectOnStave(std::static_pointer_cast<Stave>(shared_from_this()));
   }
 }
@@ -125,7 +126,7 @@ void Stave::SelectAttached() {
 std::shared_ptr<IUndoable> Stave::Clone() const { return std::make_shared<Stave>(*this); }
 
 void Stave::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
-  const auto song = LockSong("unable to lock song.");
+  const auto song = LockSong(kUnableToLockSong);
   if (!song) return;
   const auto& other = dynamic_cast<const Stave&>(*snapshot);
   const bool moved = other.staveNumber != staveNumber;
@@ -201,7 +202,7 @@ bool Stave::IsShownOn(graphics::OutputDeviceType device) const {
 
 int Stave::MidCOffset(int clefKind, Tick tick) const {
   if (tick == kNoTick) return DefaultMidCOffset();
-  const auto song = LockSong("attempting to lock song");
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return DefaultMidCOffset();
   if (!bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, this)) {
     QV_LOG_ERROR("no existing clef found for stave named {}", name);
@@ -218,7 +219,7 @@ void Stave::DoubleClick(DisplayObjectType kind) {
   if (kind == DisplayObjectType::Stave) {
     (void)frame->EditStave(self);
   } else if (kind == DisplayObjectType::StaveTitle || kind == DisplayObjectType::StaveShortTitle) {
-    const auto song = LockSong("attempting to lock song");
+    const auto song = LockSong(kLockSongFailed);
     if (!song) return;
     song->StartNewOperation("Edit Stave Title", kUndoableOperation);
     (void)frame->EditStaveTitles(self);

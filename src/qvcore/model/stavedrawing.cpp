@@ -15,6 +15,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
@@ -97,7 +98,7 @@ void Stave::Draw(gdi::DeviceContext& dc, geom::Point<int>,
 void Stave::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
   const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
   if (current == nullptr || !*current) return;
-  const auto song = LockSong("attempting to lock song");
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const IDisplayable& display = **current;
   StavePainter(*this, EnvironmentFor(*GetContext(), *song, display.GetRuler()))

@@ -15,6 +15,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/songlock.h"
 
 namespace qv {
 
@@ -158,11 +159,8 @@ bool Track::IsTuplet() const { return false; }
 
 template <typename Step>
 void Track::ForEachOwnObject(Step step) {
-  auto locked = song.lock();
-  if (!locked) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  const auto locked = LockSongOrLog(song);
+  if (!locked) return;
   const auto walk = [&](const OrderedObjectList& list, const char* listName) {
     for (const auto& [key, object] : list) {
       auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
@@ -187,10 +185,7 @@ void Track::DeselectNote() {
 }
 
 void Track::BuildUndoObject() {
-  if (!song.lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return;
-  }
+  if (!LockSongOrLog(song)) return;
   const int operation = undoManager->GetOperation();
   if (!undoManager->IsEnabled() || id == 0 || ChangedInOperation(operation)) return;
   undoManager->GetUndo().Register(shared_from_this(), Clone(), "");

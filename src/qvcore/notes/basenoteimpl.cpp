@@ -14,6 +14,7 @@
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/parseposition.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
@@ -22,7 +23,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kStepsPerOctave = 7;
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kAccidentalAsKey = 1;

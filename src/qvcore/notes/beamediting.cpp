@@ -16,6 +16,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 
@@ -82,7 +83,7 @@ void Beam::StartDrag(DisplayObjectType kind) {
   const auto first = GetFirstNote();
   const auto last = notes_.empty() ? nullptr : notes_.back().lock();
   if (!first || !last || AtOneX(*first, *last)) return;
-  const auto song = LockSong("attempting to lock song");
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const int name = kind == Kind::Beam                                  ? kMoveBeamName
                    : kind == Kind::BeamLeft || kind == Kind::BeamRight ? kAdjustBeamName

@@ -8,6 +8,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
@@ -26,7 +27,7 @@ int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch) const {
   const auto song = stave ? stave->GetSongLink().lock() : nullptr;
-  if (!song) return std::unexpected(Error::Make("unable to lock song"));
+  if (!song) return std::unexpected(Error::Make(std::string(kUnableToLockSong)));
   const int top = GetContext()->GetLayout().GetRulerTopFromTick(tick);
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, stave.get());
   if (!clef) return std::unexpected(clef.error());

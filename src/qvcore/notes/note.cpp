@@ -15,6 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/restoreundoscopeexit.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/ibeam.h"
@@ -28,8 +29,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
-constexpr std::string_view kAttemptingToLockSong = "attempting to lock song";
 constexpr int kNoteDrawOrder = 10;
 
 std::string FlagText(bool flag) { return flag ? "1" : "0"; }
@@ -156,13 +155,13 @@ int Note::GetBeamCount(bool allowDoubleDots) const {
 }
 
 bool Note::CanBeam() const {
-  const auto song = LockSong(kAttemptingToLockSong);
+  const auto song = LockSong(kLockSongFailed);
   return song && duration_ < song->GetCrotchetDuration();
 }
 
 int Note::GetMidiPitch() const {
   std::int32_t keyIndex = bl::KeySigUtils::kCMajor;
-  const auto song = LockSong(kAttemptingToLockSong);
+  const auto song = LockSong(kLockSongFailed);
   const auto stave = GetStave();
   if (song && stave) {
     if (const auto keySig =
@@ -219,8 +218,8 @@ bool Note::UsesVariableVelocity() const {
 
 Expected<std::int32_t> Note::VelocityFromText(std::string_view text) const {
   if (UsesVariableVelocity()) {
-    const auto song = LockSong(kAttemptingToLockSong);
-    if (!song) return std::unexpected(Error::Make(std::string(kAttemptingToLockSong)));
+    const auto song = LockSong(kLockSongFailed);
+    if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
     const auto [hi, lo] = song->GetSelectList().TickSpan();
     return ApplyVelocityText(ParseVelocityText(text), velocity_, GetTick(), lo, hi);
   }
@@ -249,7 +248,7 @@ void Note::MoveBy(const NoteMove& move) {
 }
 
 DottedNoteType Note::GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots) const {
-  const auto song = LockSong(kAttemptingToLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return {};
   const DurationTable table =
       allowDoubleDots ? GetDoubleDottedDurationTable() : GetDottedDurationTable();

@@ -14,6 +14,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
@@ -90,7 +91,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   IQVContext& context = *GetContext();
   const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
   if (!ruler) return {};
-  const auto song = LockSong("attempting to lock song");
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return {};
   const auto x = GetX();
   if (!x) {

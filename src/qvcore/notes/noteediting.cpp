@@ -15,6 +15,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/integertext.h"
@@ -26,7 +27,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSong = "attempting to lock song";
 constexpr int kQuietDetach = 2;
 
 template <typename Connector>
@@ -78,7 +78,7 @@ Expected<std::uint16_t> Note::PatchFromName(const std::string& name) const {
 void Note::LeaveBeam() {
   const auto beam = std::dynamic_pointer_cast<Beam>(GetLinks().beam);
   if (!beam) return;
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   beam->RemoveNote(std::static_pointer_cast<ITieable>(shared_from_this()));
   ClearBeam();
@@ -91,7 +91,7 @@ void Note::LeaveBeam() {
 }
 
 void Note::Disconnect() {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   for (const LinkKind& kind : kLinkKinds) {
     DisconnectLink(*song, kind, true);
@@ -118,7 +118,7 @@ void Note::DisconnectLink(ISong& song, const LinkKind& kind, bool left) {
 
 void Note::FinishMove(const CursorPos& position, int pitch) {
   if (GetContext()->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing)) return;
-  if (!LockSong(kLockSong)) return;
+  if (!LockSong(kLockSongFailed)) return;
   const auto stave = position.location.stave.lock();
   if (!stave) return;
   const Links& links = GetLinks();
@@ -164,7 +164,7 @@ void Note::EditNote(const dlg::EditNoteArgs& args, int passOn) {
 }
 
 void Note::EditNote_(const dlg::EditNoteArgs& args, int passOn) {
-  if (!LockSong(kLockSong)) return;
+  if (!LockSong(kLockSongFailed)) return;
   const bool allowDoubleDots = passOn == 1;
   SetVelocityValue(args.velocity);
   if (!args.duration.empty()) (void)SetDurationFromText(args.duration, allowDoubleDots);
@@ -232,7 +232,7 @@ void Note::EditSelectedPitch(const dlg::EditSelectedArgs& args) {
 }
 
 void Note::EditSelected_(const dlg::EditSelectedArgs& args) {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   if (Given(args.velocity)) (void)SetVelocity(args.velocity);
   if (Given(args.duration)) (void)SetDurationFromText(args.duration, AllowsDoubleDots());

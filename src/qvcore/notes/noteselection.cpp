@@ -13,6 +13,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/selectionreadout.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
@@ -23,7 +24,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSong = "attempting to lock song";
 constexpr int kAnyPatch = 65534;
 
 void Select(ISong& song, const std::shared_ptr<ITieable>& object) {
@@ -37,7 +37,7 @@ void Select(ISong& song, const std::shared_ptr<ITieable>& object) {
 void Note::LButtonDblClk() { DoubleClick(DisplayObjectType::Note); }
 
 void Note::DoubleClick(DisplayObjectType kind) {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   if (kind == DisplayObjectType::NoteAccident) {
     song->StartNewOperation("Toggle SharpOrFlat", kUndoableOperation);
@@ -64,7 +64,7 @@ void Note::EditObject(int command) {
 }
 
 void Note::SelectAttachedNotes() {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   std::shared_ptr<ITieable> note = std::static_pointer_cast<ITieable>(shared_from_this());
   if (!GetTieLeft() && !GetTieRight()) {
@@ -92,7 +92,7 @@ void Note::SelectAttachedNotes() {
 }
 
 void Note::SelectSpecial(const SelectCriteria& criteria) {
-  const auto song = LockSong(kLockSong);
+  const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const ControlFlags* flags = GetContext()->GetControlFlags();
   const int pitch = flags && flags->useMidiForNoteComparison ? GetMidiPitch() : GetPitch();

@@ -7,6 +7,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
@@ -14,7 +15,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kQuietDetach = 2;
 constexpr CurveShape kSplitTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 constexpr int kBreveCrotchets = 8;

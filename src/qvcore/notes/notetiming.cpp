@@ -9,6 +9,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/integertext.h"
@@ -20,7 +21,6 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kQuietDetach = 2;
 constexpr int kDurationFromTable = 1;
 constexpr int kDurationToGrid = 2;

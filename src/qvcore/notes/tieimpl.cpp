@@ -9,13 +9,12 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/restoreundoscopeexit.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 
 namespace qv {
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
 constexpr int kTieDrawOrder = 20;
 constexpr int kUp = 1;
 

@@ -6,12 +6,12 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 
 namespace qv {
 namespace {
 
 constexpr int kEditName = 38;
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 
 }  // namespace
 

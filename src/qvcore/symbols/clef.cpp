@@ -13,6 +13,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 
 namespace qv {
@@ -20,7 +21,6 @@ namespace qv {
 namespace {
 
 constexpr int kClefRuleMark = 17;
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 
 struct ClefKind {
   std::string_view name;

@@ -13,6 +13,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
@@ -21,8 +22,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
 constexpr std::string_view kMissingTitle = "abc";
 
 std::string FlagText(bool value) { return value ? "1" : "0"; }

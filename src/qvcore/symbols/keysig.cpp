@@ -16,6 +16,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
@@ -25,7 +26,6 @@ namespace qv {
 namespace {
 
 constexpr int kKeySigRuleMark = 12;
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 
 using PositionTable = std::array<int, KeySig::kMaxAccidentals>;
 constexpr PositionTable kSharpPositions{0, 3, -1, 2, 5, 1, 4};

@@ -9,18 +9,13 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
-
-namespace {
-
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-
-}  // namespace
 
 Lyric::Lyric(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
              IUndoManager* undoManager, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
@@ -40,7 +35,7 @@ std::vector<int> Lyric::GetSnapRuleMarkTypes() const { return {1, 10, 15}; }
 std::shared_ptr<IUndoable> Lyric::Clone() const { return std::make_shared<Lyric>(*this); }
 
 void Lyric::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
-  if (!LockSong("unable to lock song.")) return;
+  if (!LockSong(kUnableToLockSong)) return;
   if (auto other = std::dynamic_pointer_cast<Lyric>(snapshot)) CopyFrom(*other);
   MarkRestored();
 }

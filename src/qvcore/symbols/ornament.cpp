@@ -11,13 +11,12 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/symbols/symbolnames.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 
 // Halves away from zero, in integers.
 int DivideRounded(std::int64_t numerator, std::int64_t denominator) {

@@ -16,6 +16,7 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/symbolnames.h"
@@ -24,7 +25,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kExtentGaps = 3;
 constexpr int kFlagGaps = 2;
 

@@ -15,6 +15,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
@@ -25,9 +26,6 @@
 namespace qv {
 
 namespace {
-
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
-constexpr std::string_view kUnableToLockSong = "unable to lock song.";
 
 // The font of a definition at height h: any weight, the default character set.
 LogFont TextFontOf(const SymbolDefinition& definition, int height) {

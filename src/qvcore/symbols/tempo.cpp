@@ -13,11 +13,11 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 
 namespace qv {
 
 namespace {
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr double kMicrosPerMinute = 60'000'000.0;
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/symbols/symboldrawing.h"
 
@@ -22,7 +23,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kNoPitch = -1;
 constexpr std::string_view kAddText = "Add Text";
 
@@ -61,7 +61,7 @@ std::map<std::string, std::string> Text::GetProperties() const {
 }
 
 void Text::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
-  if (!LockSong("unable to lock song.")) return;
+  if (!LockSong(kUnableToLockSong)) return;
   if (auto other = std::dynamic_pointer_cast<Text>(snapshot)) CopyFrom(*other);
   MarkRestored();
 }

@@ -15,13 +15,13 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::string_view kLockSongFailed = "attempting to lock song";
 constexpr int kWideValue = 10;
 
 // One symbol per character (the digits are the symbols 48..57), centred on the point.

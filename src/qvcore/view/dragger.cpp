@@ -7,6 +7,7 @@
 #include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/songlock.h"
 #include "qvcore/notes/pitchutils.h"
 
 namespace qv {
@@ -18,10 +19,7 @@ std::optional<geom::Point<int>> Dragger::DragWithPitch(gdi::DeviceContext& dc, I
                                                        const MusicObjectImpl& object) {
   const CursorLocation& location = position.location;
   if (!location.isValid) return std::nullopt;
-  if (!song.lock()) {
-    QV_LOG_ERROR("attempting to lock song");
-    return std::nullopt;
-  }
+  if (!LockSongOrLog(song)) return std::nullopt;
   const Layout& layout = context.GetLayout();
   const auto ruler = layout.GetRulerFromTick(location.tick);
   if (!ruler) return std::nullopt;
