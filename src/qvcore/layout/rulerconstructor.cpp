@@ -57,6 +57,7 @@ class SystemWalk {
         song_(context.GetSong()),
         singleStave_(std::move(singleShownStave)),
         flags_(context.GetControlFlags()),
+        meter_(bl::TimeSigUtils::DefaultMeter(&context)),
         gap_(context.GetLineGap()),
         crotchet_(context.GetCrotchetDuration()),
         widthFactor_(context.GetWidthFactor()),
@@ -72,15 +73,13 @@ class SystemWalk {
  private:
   [[nodiscard]] const OrderedObjectList& Globals() const { return song_->GetGlobalsList(); }
   [[nodiscard]] const OrderedObjectList& Keys() const { return song_->GetKeySigList(); }
-  [[nodiscard]] int DefaultNumerator() const { return flags_ ? flags_->defaultNumerator : 4; }
-  [[nodiscard]] int DefaultDenominator() const { return flags_ ? flags_->defaultDenominator : 4; }
   [[nodiscard]] Tick BarLength(Tick t) const {
-    return bl::TimeSigUtils::BarLengthForTick(Globals(), t, crotchet_, DefaultNumerator(),
-                                              DefaultDenominator());
+    return bl::TimeSigUtils::BarLengthForTick(Globals(), t, crotchet_, meter_.numerator,
+                                              meter_.denominator);
   }
   [[nodiscard]] Tick BeatLength(Tick t) const {
     return std::min(
-        bl::TimeSigUtils::BeatLengthForTick(Globals(), t, crotchet_, DefaultDenominator()),
+        bl::TimeSigUtils::BeatLengthForTick(Globals(), t, crotchet_, meter_.denominator),
         std::max<Tick>(crotchet_, 1));
   }
   [[nodiscard]] bool CountsAsSpace(const MusicObjectImpl& object) const {
@@ -132,6 +131,7 @@ class SystemWalk {
   std::shared_ptr<ISong> song_;
   std::shared_ptr<Stave> singleStave_;
   const ControlFlags* flags_;
+  const bl::TimeSigUtils::Meter meter_;
   int gap_;
   Tick crotchet_;
   int widthFactor_;

@@ -26,8 +26,6 @@
 namespace qv {
 namespace {
 
-constexpr int kDefaultMeter = 4;
-
 graphics::FontSpec TextFont(const IQVContext& context) {
   const LogFont font = PageDescriptionOf(TitleFontOf(context.GetFont(), context.GetDefaultFont()));
   graphics::FontSpec spec;
@@ -70,9 +68,10 @@ StavePainter::Environment EnvironmentFor(IQVContext& context, const ISong& song,
   environment.showRightBarLine = settings.showRightBarLine;
   environment.startBarNumber = settings.startBarNumber;
   const Tick crotchet = song.GetCrotchetDuration();
-  environment.barForTick = [&song, crotchet](Tick tick) {
-    return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, crotchet, kDefaultMeter,
-                                        kDefaultMeter);
+  const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
+  environment.barForTick = [&song, crotchet, meter](Tick tick) {
+    return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, crotchet, meter.numerator,
+                                        meter.denominator);
   };
   environment.rulerTicks = [](const Ruler* system) {
     return system ? std::pair<Tick, Tick>{system->GetStartTick(), system->GetEndTick()}

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displayobject.h"
+#include "qvcore/display/font.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/keysigutils.h"
 #include "songfixture.h"
 #include "support/recordingrenderer.h"
 
@@ -109,6 +113,36 @@ TEST_F(StavePainterTest, BarNumbersCountFromTheStartBarNumber) {
     EXPECT_EQ(text.points.front(), (Point{300, 400}));
     EXPECT_EQ(text.align, graphics::TextAlign::BaselineCentre);
     EXPECT_EQ(text.font, environment.textFont);
+  }
+}
+
+// A stave drawn through the song numbers its bars by the configured meter where the song has
+// no time signature.
+TEST_F(StavePainterTest, TheSongsStaveNumbersBarsByTheDefaultMeter) {
+  ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
+  DisplaySettings display;
+  const Font font{LogFont{}};
+  context.controlFlags = &flags;
+  context.displaySettings = &display;
+  context.font = &font;
+  auto stave = AddStave("Piano", false);
+  const std::shared_ptr<IDisplayable> barNumber = std::make_shared<FakeDisplay>(
+      DisplayObjectType::BarNumber, Point{300, 400}, geom::Rect<int>{250, 360, 350, 400}, 1440);
+  struct Row {
+    int numerator;
+    int denominator;
+    const char* text;  // of tick 1440, a crotchet being 240 ticks, counted from 1
+  };
+  for (const Row& row : {Row{4, 4, "2"}, Row{3, 4, "3"}, Row{2, 4, "4"}, Row{6, 8, "3"}}) {
+    SCOPED_TRACE(row.text);
+    flags.defaultNumerator = row.numerator;
+    flags.defaultDenominator = row.denominator;
+    RecordingRenderer renderer;
+    renderer.currentObject = barNumber;
+    stave->Draw(renderer, {}, kNoTick);
+    const auto texts = renderer.Of(Call::Text);
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts.front().text, row.text);
   }
 }
 
