@@ -42,14 +42,30 @@
 namespace qv::test {
 namespace {
 
-TEST_F(NotePageTest, EveryNoteValueAndMarkingDrawsTheSameOnBothSurfaces) {
+// Each note alone inks its head, its stem and nothing outside its box; together they ink
+// nothing else. Both drawing paths are held to that, and to each other.
+TEST_F(NotePageTest, EveryNoteValueAndMarkingDrawsInItsPlaceOnBothSurfaces) {
   BuildNotes();
-  auto renderer = Render();
-  ASSERT_TRUE(renderer->WritePng(Pictures() / "note_page.png").has_value());
-  flags.useNewGraphics = false;
-  auto dc = Render();
-  ASSERT_TRUE(dc->WritePng(Pictures() / "note_page_dc.png").has_value());
-  EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
+  Places together;
+  for (const Spec& spec : specs) {
+    const auto within = NotePlaces(spec).within;
+    together.within.insert(together.within.end(), within.begin(), within.end());
+  }
+  std::vector<std::unique_ptr<gdi::Surface>> pages;
+  for (const bool newGraphics : {true, false}) {
+    SCOPED_TRACE(newGraphics ? "renderer" : "device context");
+    flags.useNewGraphics = newGraphics;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      SCOPED_TRACE(testing::Message()
+                   << "column " << specs[i].column << ", pitch " << specs[i].pitch);
+      ExpectInkOnlyAt({}, notes[i], NotePlaces(specs[i]));
+    }
+    pages.push_back(Render());
+    ExpectInkOnlyAt(*RenderOnly({}), *pages.back(), together);
+  }
+  ASSERT_TRUE(pages[0]->WritePng(Pictures() / "note_page.png").has_value());
+  ASSERT_TRUE(pages[1]->WritePng(Pictures() / "note_page_dc.png").has_value());
+  EXPECT_LT(DifferingShare(*pages[0], *pages[1]), 0.005);
   // The grace notes, the chord and the dotted notes close up.
   flags.useNewGraphics = true;
   ASSERT_TRUE(Render(2400, {1800, 900}, {kLeft + 200 + 10 * kStep, kTop + kBand + 2 * kGap})

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "qvcore/notes/triplet.h"
 #include "support/handmadepage.h"
 #include "support/norulers.h"
+#include "support/pictureink.h"
 
 namespace qv::test {
 
@@ -100,6 +102,7 @@ class NotePageTest : public PageTest {
     song->AddToList(note);
     note->SetPitchAndAccidental({spec.pitch, spec.accidental});
     notes.push_back(note);
+    specs.push_back(spec);
     return note;
   }
 
@@ -170,9 +173,26 @@ class NotePageTest : public PageTest {
     return objects;
   }
 
+  using Objects = std::vector<std::shared_ptr<MusicObjectImpl>>;
+
+  // The notes, then the connectors, then the others.
+  Objects Everything() const {
+    Objects objects(notes.begin(), notes.end());
+    objects.insert(objects.end(), connectors.begin(), connectors.end());
+    objects.insert(objects.end(), others.begin(), others.end());
+    return objects;
+  }
+
   // The page from `origin` on, `perInch` pixels an inch.
   std::unique_ptr<gdi::Surface> Render(int perInch = 600, geom::Size<int> pixels = {1700, 620},
                                        geom::Point<int> origin = {0, 0}) {
+    return RenderOnly(Everything(), perInch, pixels, origin);
+  }
+
+  // The staves and their clefs with only `objects` drawn on them.
+  std::unique_ptr<gdi::Surface> RenderOnly(const Objects& objects, int perInch = 600,
+                                           geom::Size<int> pixels = {1700, 620},
+                                           geom::Point<int> origin = {0, 0}) {
     list.Flush();
     list.AddObjects(StaveObjects());
     const auto& keySigs = song->GetKeySigList();
@@ -181,10 +201,7 @@ class NotePageTest : public PageTest {
                           .value()
                           ->CreateDisplayObjects(Device::Display));
     }
-    for (const auto& note : notes) list.AddObjects(note->CreateDisplayObjects(Device::Display));
-    for (const auto& beam : connectors)
-      list.AddObjects(beam->CreateDisplayObjects(Device::Display));
-    for (const auto& object : others)
+    for (const auto& object : objects)
       list.AddObjects(object->CreateDisplayObjects(Device::Display));
     list.SetNeedsRebuild(false);
     auto surface = gdi::Surface::MakeImage(pixels, 96, Device::Display).value();
@@ -195,6 +212,75 @@ class NotePageTest : public PageTest {
     dc.SetWindowOrg(origin);
     list.ShowObjects(dc);
     return surface;
+  }
+
+  // Where the hand-made systems put things, in page units: a column's x on the system whose
+  // first column is `first`, and a pitch's y on a stave of the system at `systemTop` (treble
+  // middle line 41, bass 29).
+  static int ColumnX(int column, int first = 0) { return kLeft + 200 + (column - first) * kStep; }
+  static int PitchY(int pitch, bool lowerStave, int systemTop = kTop) {
+    const int middle = systemTop + 6 * kGap + (lowerStave ? kBand : 0);
+    return middle - (pitch - (lowerStave ? 29 : 41)) * kGap / 2;
+  }
+  // A page box in pixels at 600 an inch.
+  static geom::Rect<int> Pixels(const geom::Rect<int>& page) {
+    const auto pixel = [](int units) { return units * 600 / 1270; };
+    return {pixel(page.left), pixel(page.top), pixel(page.right), pixel(page.bottom)};
+  }
+
+  // Where a drawing must put ink (at least `least` pixels in each box) and the boxes it must
+  // stay within, in page units.
+  struct Places {
+    std::vector<geom::Rect<int>> inked;
+    std::vector<geom::Rect<int>> within;
+    int least = 5;
+  };
+
+  // What `object` adds to the page drawn with `beside` inks its places and nothing else.
+  void ExpectInkOnlyAt(const Objects& beside, const std::shared_ptr<MusicObjectImpl>& object,
+                       const Places& places, geom::Size<int> pixels = {1700, 620}) {
+    Objects with = beside;
+    with.push_back(object);
+    ExpectInkOnlyAt(*RenderOnly(beside, 600, pixels), *RenderOnly(with, 600, pixels), places);
+  }
+  static void ExpectInkOnlyAt(const gdi::Surface& before, const gdi::Surface& after,
+                              const Places& places) {
+    for (const auto& place : places.inked) {
+      const geom::Rect<int> box = Pixels(place);
+      const Ink inside = Difference(before, after, [&box](int x, int y) {
+        return Near(box, {x, y}, 0);
+      });
+      EXPECT_GE(inside.count, places.least) << "too little ink in " << box.left << "," << box.top
+                                            << "-" << box.right << "," << box.bottom;
+    }
+    std::vector<geom::Rect<int>> boxes;
+    for (const auto& place : places.within) boxes.push_back(Pixels(place));
+    const Ink outside = Difference(before, after, [&boxes](int x, int y) {
+      return std::ranges::none_of(boxes, [x, y](const auto& box) { return Near(box, {x, y}, 1); });
+    });
+    EXPECT_EQ(outside.count, 0) << "ink at " << outside.box.left << "," << outside.box.top << "-"
+                                << outside.box.right << "," << outside.box.bottom;
+  }
+
+  // Where a note drawn alone inks, worked out from how it was made: its head at its column and
+  // pitch (right of the stem when flipped), the far end of its stem, and a box that holds its
+  // accidental, dots, flag, ledger lines and articulation.
+  static Places NotePlaces(const Spec& spec) {
+    constexpr int kHead = 50;  // the context's head width
+    const int column = ColumnX(spec.column);
+    const int x = column + (spec.flipped ? kHead : 0);
+    const int y = PitchY(spec.pitch, spec.lowerStave);
+    const bool up = spec.orientation == Orientation::Up;
+    Places places;
+    places.inked.push_back({x - 20, y - 12, x + 20, y + 12});
+    if (spec.graceType == 0 && spec.duration < 960) {
+      const int stem = up ? column + kHead / 2 : column - kHead / 2;
+      const int end = up ? y - 3 * kGap : y + 3 * kGap;
+      places.inked.push_back({stem - 10, end - kGap / 2, stem + 10, end + kGap / 2});
+    }
+    places.within.push_back({column - 3 * kGap, up ? y - 6 * kGap : y - 5 * kGap / 2,
+                             x + 5 * kGap / 2, up ? y + 2 * kGap : y + 6 * kGap});
+    return places;
   }
 
   void SetUp() override { gdi::testing::RegisterProgramFonts(); }
@@ -209,6 +295,7 @@ class NotePageTest : public PageTest {
   DisplayList list;
   std::shared_ptr<Ruler> ruler;
   std::vector<std::shared_ptr<Note>> notes;
+  std::vector<Spec> specs;  // how each note was made
   std::vector<std::shared_ptr<MusicObjectImpl>> connectors;
   std::vector<std::shared_ptr<MusicObjectImpl>> others;  // drawn after the notes
 };
