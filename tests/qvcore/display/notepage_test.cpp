@@ -110,7 +110,43 @@ class BeamPageTest : public NotePageTest {
                            .lowerStave = lowerStave}));
     }
     Beam(group);
+    groups.push_back(
+        {Objects(group.begin(), group.end()), GroupPlaces(members, lowerStave, graceType)});
   }
+
+  // Where a beam inks: at the stem ends from its first to its last column, and between the
+  // first two stems, where only the beam is; within a box from the heads to past the stem ends
+  // (up on the treble stave, down on the bass stave; grace stems are shorter).
+  static Places GroupPlaces(const std::vector<Member>& members, bool lowerStave, int graceType) {
+    constexpr int kHalfHead = 25;
+    int top = INT32_MAX;
+    int bottom = INT32_MIN;
+    for (const auto& m : members) {
+      top = std::min(top, PitchY(m.pitch, lowerStave));
+      bottom = std::max(bottom, PitchY(m.pitch, lowerStave));
+    }
+    const int stem = graceType != 0 ? 2 * kGap : 7 * kGap / 2;
+    const int first = ColumnX(members.front().column);
+    const int last = ColumnX(members.back().column);
+    const int side = lowerStave ? -kHalfHead : kHalfHead;
+    const int beamTop = lowerStave ? bottom + stem - kGap / 2 : top - stem - 3 * kGap / 2;
+    const int beamBottom = lowerStave ? bottom + stem + 3 * kGap / 2 : top - stem + kGap / 2;
+    const int between = (first + ColumnX(members[1].column)) / 2 + side;
+    Places places;
+    places.inked = {{first + side - 10, beamTop, last + side + 10, beamBottom},
+                    {between - 20, beamTop, between + 20, beamBottom}};
+    places.within = {{first - 3 * kGap / 2, lowerStave ? top - kGap : top - 6 * kGap,
+                      last + 3 * kGap / 2, lowerStave ? bottom + 6 * kGap : bottom + kGap}};
+    places.least = 30;
+    return places;
+  }
+
+  // The notes of each beamed group and where its beam inks.
+  struct Made {
+    Objects notes;
+    Places places;
+  };
+  std::vector<Made> groups;
 
   void BuildBeams() {
     Group({{0, 38, 120}, {2, 40, 120}}, false);                  // 8-8
@@ -126,16 +162,32 @@ class BeamPageTest : public NotePageTest {
   }
 };
 
-TEST_F(BeamPageTest, BeamedGroupsDrawTheSameOnBothSurfaces) {
+// Each beam inks its own place beside its notes and nothing else; together the beams ink
+// nothing else, on both drawing paths.
+TEST_F(BeamPageTest, BeamedGroupsDrawInTheirPlaceOnBothSurfaces) {
   BuildBeams();
   ASSERT_EQ(connectors.size(), 10U);
   for (const auto& beam : connectors) ASSERT_NE(beam, nullptr);
-  auto renderer = Render();
-  ASSERT_TRUE(renderer->WritePng(Pictures() / "beam_page.png").has_value());
-  flags.useNewGraphics = false;
-  auto dc = Render();
-  ASSERT_TRUE(dc->WritePng(Pictures() / "beam_page_dc.png").has_value());
-  EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
+  Places together;
+  for (const Made& group : groups) {
+    together.within.insert(together.within.end(), group.places.within.begin(),
+                           group.places.within.end());
+  }
+  const Objects allNotes(notes.begin(), notes.end());
+  std::vector<std::unique_ptr<gdi::Surface>> pages;
+  for (const bool newGraphics : {true, false}) {
+    SCOPED_TRACE(newGraphics ? "renderer" : "device context");
+    flags.useNewGraphics = newGraphics;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "group " << i);
+      ExpectInkOnlyAt(groups[i].notes, connectors[i], groups[i].places);
+    }
+    pages.push_back(Render());
+    ExpectInkOnlyAt(*RenderOnly(allNotes), *pages.back(), together);
+  }
+  ASSERT_TRUE(pages[0]->WritePng(Pictures() / "beam_page.png").has_value());
+  ASSERT_TRUE(pages[1]->WritePng(Pictures() / "beam_page_dc.png").has_value());
+  EXPECT_LT(DifferingShare(*pages[0], *pages[1]), 0.005);
   flags.useNewGraphics = true;
   ASSERT_TRUE(Render(2400, {3400, 1200}, {kLeft + 150, kTop + 2 * kGap})
                   ->WritePng(Pictures() / "beam_page_detail.png")
@@ -184,17 +236,46 @@ class CurvePageTest : public BeamPageTest {
     connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(connector));
   }
 
+  // Where a curve inks beside the notes of one system from `fromX` to `toX` whose heads lie
+  // between `top` and `bottom`: across its middle, within `reach` below the heads (stems up)
+  // or above them (stems down).
+  static Places Beside(int fromX, int toX, int top, int bottom, bool below, int reach,
+                       int least = 5) {
+    const geom::Rect<int> within{fromX - kGap, below ? top - kGap : top - reach, toX + kGap,
+                                 below ? bottom + reach : bottom + kGap};
+    const int middle = (fromX + toX) / 2;
+    return {{{middle - kGap, within.top, middle + kGap, within.bottom}}, {within}, least};
+  }
+  // The two halves of a curve across the system break.
+  static Places Across(const Places& first, const Places& second) {
+    Places both = first;
+    both.inked.insert(both.inked.end(), second.inked.begin(), second.inked.end());
+    both.within.insert(both.within.end(), second.within.begin(), second.within.end());
+    return both;
+  }
+  void Keep(const std::shared_ptr<ITie>& connector, const Places& places) {
+    Keep(connector);
+    curves.push_back({connectors.back(), places});
+  }
+
   void BuildCurves() {
+    constexpr int kCurve = 9 * kGap / 2;
+    constexpr int kTuplet = 9 * kGap;
+    const auto y = [](int pitch, bool lowerStave = false) { return PitchY(pitch, lowerStave); };
+    const auto y2 = [](int pitch, bool lowerStave = false) {
+      return PitchY(pitch, lowerStave, kSecondTop);
+    };
+    const auto x2 = [](int column) { return ColumnX(column, kColumns); };
     // First system, treble: a tie, a slur over three notes, a beamed triplet.
     const auto tied = At(0, 39, 120);
     const auto tiedTo = At(2, 39, 120);
     ASSERT_TRUE(tied->AddTie(tiedTo, {}));
-    Keep(tied->GetTieRight());
+    Keep(tied->GetTieRight(), Beside(ColumnX(0), ColumnX(2), y(39), y(39), true, kCurve));
     const auto phrase = At(4, 38, 120);
     At(6, 40, 120);
     const auto phraseEnd = At(8, 42, 120);
     ASSERT_TRUE(phrase->AddSlur(phraseEnd, {}));
-    Keep(phrase->GetSlurRight());
+    Keep(phrase->GetSlurRight(), Beside(ColumnX(4), ColumnX(8), y(42), y(38), true, kCurve));
     const auto a = At(10, 40, 120);
     const auto b = At(11, 41, 120);
     const auto c = At(12, 42, 120);
@@ -202,36 +283,67 @@ class CurvePageTest : public BeamPageTest {
     ASSERT_TRUE(b->AddBeam(c, true, {}));
     connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(a->GetBeam()));
     ASSERT_TRUE(a->AddTuplet(c, 3, true, {}));
-    Keep(a->GetTripletRight());
+    Keep(a->GetTripletRight(), Beside(ColumnX(10), ColumnX(12), y(42), y(40), false, kTuplet, 20));
     // Across the break: a tie on the treble stave, a slur on the bass stave.
     const auto last = At(16, 38, 60);
     const auto next = At(kColumns, 38, 120);
     ASSERT_TRUE(last->AddTie(next, {}));
-    Keep(last->GetTieRight());
+    Keep(last->GetTieRight(), Across(Beside(ColumnX(16), kRight, y(38), y(38), true, kCurve),
+                                     Beside(kLeft, x2(kColumns), y2(38), y2(38), true, kCurve)));
     const auto low = At(14, 28, 120, true);
     const auto lowEnd = At(kColumns + 2, 31, 120, true);
     ASSERT_TRUE(low->AddSlur(lowEnd, {}));
-    Keep(low->GetSlurRight());
+    Keep(low->GetSlurRight(),
+         Across(Beside(ColumnX(14), kRight, y(28, true), y(28, true), false, kCurve),
+                Beside(kLeft, x2(kColumns + 2), y2(31, true), y2(31, true), false, kCurve)));
     // Second system, bass: a triplet of crotchets with stems down.
     const auto d = At(kColumns + 6, 30, 240, true);
     At(kColumns + 8, 29, 240, true);
     const auto f = At(kColumns + 10, 27, 240, true);
     ASSERT_TRUE(d->AddTuplet(f, 3, true, {}));
-    Keep(d->GetTripletRight());
+    Keep(d->GetTripletRight(), Beside(x2(kColumns + 6), x2(kColumns + 10), y2(30, true),
+                                      y2(27, true), true, kTuplet, 20));
   }
 
+  // The ties, slurs and tuplets of BuildCurves and where each inks.
+  struct Curve {
+    std::shared_ptr<MusicObjectImpl> object;
+    Places places;
+  };
+  std::vector<Curve> curves;
   PageSize pageSize;
 };
 
-TEST_F(CurvePageTest, TiesSlursAndTupletsDrawOnOneAndAcrossTwoSystems) {
+// Each tie, slur and tuplet inks its own place beside its notes, on one system or on both
+// sides of the break, and nothing else; on both drawing paths.
+TEST_F(CurvePageTest, TiesSlursAndTupletsDrawInTheirPlaceOnOneAndAcrossTwoSystems) {
   BuildCurves();
+  ASSERT_EQ(curves.size(), 6U);
   const geom::Size<int> pixels{1700, 1060};
-  auto renderer = Render(600, pixels);
-  ASSERT_TRUE(renderer->WritePng(Pictures() / "curve_page.png").has_value());
-  flags.useNewGraphics = false;
-  auto dc = Render(600, pixels);
-  ASSERT_TRUE(dc->WritePng(Pictures() / "curve_page_dc.png").has_value());
-  EXPECT_LT(DifferingShare(*renderer, *dc), 0.005);
+  Objects beside(notes.begin(), notes.end());
+  Places together;
+  for (const auto& connector : connectors) {
+    if (std::ranges::none_of(curves, [&](const Curve& c) { return c.object == connector; }))
+      beside.push_back(connector);
+  }
+  for (const Curve& curve : curves) {
+    together.within.insert(together.within.end(), curve.places.within.begin(),
+                           curve.places.within.end());
+  }
+  std::vector<std::unique_ptr<gdi::Surface>> pages;
+  for (const bool newGraphics : {true, false}) {
+    SCOPED_TRACE(newGraphics ? "renderer" : "device context");
+    flags.useNewGraphics = newGraphics;
+    for (const Curve& curve : curves) {
+      SCOPED_TRACE(curve.object->GetClassName());
+      ExpectInkOnlyAt(beside, curve.object, curve.places, pixels);
+    }
+    pages.push_back(Render(600, pixels));
+    ExpectInkOnlyAt(*RenderOnly(beside, 600, pixels), *pages.back(), together);
+  }
+  ASSERT_TRUE(pages[0]->WritePng(Pictures() / "curve_page.png").has_value());
+  ASSERT_TRUE(pages[1]->WritePng(Pictures() / "curve_page_dc.png").has_value());
+  EXPECT_LT(DifferingShare(*pages[0], *pages[1]), 0.005);
   flags.useNewGraphics = true;
   display.useSquareTriplets = 1;
   ASSERT_TRUE(Render(600, pixels)->WritePng(Pictures() / "curve_page_square.png").has_value());
