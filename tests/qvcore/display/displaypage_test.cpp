@@ -4,9 +4,12 @@
 // cancelling natural, 4/4 in numerals and common time, a tempo mark, rests and dynamics, play
 // markers and the four kinds of event marker. No page window: pages draw headless.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -33,6 +36,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
 #include "support/picturefolder.h"
+#include "support/pictureink.h"
 #include "support/recordingrenderer.h"
 
 namespace qv::test {
@@ -52,34 +56,6 @@ constexpr int kLeft = 480;  // room for the titles and the brace
 constexpr int kShift = kLeft - 200;
 constexpr int kRight = 2600 + kShift;
 constexpr int kBarTwo = 1480 + kShift;
-
-// The pixels whose colour is not white.
-struct Ink {
-  int count = 0;
-  Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-};
-
-Ink InkIn(gdi::Surface& surface, Rect area) {
-  cairo_surface_t* image = cairo_get_target(surface.Cairo());
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  area.right = std::min(area.right, cairo_image_surface_get_width(image));
-  area.bottom = std::min(area.bottom, cairo_image_surface_get_height(image));
-  Ink ink;
-  for (int y = std::max(area.top, 0); y < area.bottom; ++y) {
-    for (int x = std::max(area.left, 0); x < area.right; ++x) {
-      if ((*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xffffffu) ==
-          0xffffffu) {
-        continue;
-      }
-      ++ink.count;
-      ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y), std::max(ink.box.right, x),
-                 std::max(ink.box.bottom, y)};
-    }
-  }
-  return ink;
-}
 
 class DisplayPageTest : public PageTest {
  protected:
@@ -309,14 +285,56 @@ TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersAndScaledClefsOnTheSurf
   EXPECT_TRUE(notifier.Actions().empty());
 }
 
+// A PDF or SVG file drawn back to pixels at 96 to the inch by poppler's pdftoppm or librsvg's
+// rsvg-convert, onto a white image of the page's size.
+std::unique_ptr<gdi::Surface> Rasterised(const std::filesystem::path& file) {
+  const std::string png = file.string() + ".png";
+  const std::string command =
+      file.extension() == ".pdf"
+          ? "pdftoppm -r 96 -png -singlefile '" + file.string() + "' '" + file.string() + "'"
+          : "rsvg-convert -o '" + png + "' '" + file.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  auto page = gdi::Surface::MakeImage(kPagePixels, 96, Device::Printer).value();
+  cairo_surface_t* read = cairo_image_surface_create_from_png(png.c_str());
+  EXPECT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS) << png;
+  if (cairo_surface_status(read) == CAIRO_STATUS_SUCCESS) {
+    cairo_set_source_surface(page->Cairo(), read, 0, 0);
+    cairo_paint(page->Cairo());
+  }
+  cairo_surface_destroy(read);
+  return page;
+}
+
+// Which 8-pixel cells of a picture hold ink (a pixel clearly darker than white).
+std::vector<bool> InkedCells(const gdi::Surface& surface) {
+  constexpr int kCell = 8;
+  const PixelReader pixels(surface);
+  const int columns = pixels.Width() / kCell;
+  std::vector<bool> cells(static_cast<std::size_t>(columns * (pixels.Height() / kCell)));
+  for (int y = 0; y < pixels.Height() / kCell * kCell; ++y) {
+    for (int x = 0; x < columns * kCell; ++x) {
+      const std::uint32_t rgb = pixels(x, y);
+      if (((rgb >> 16) & 0xFF) < 0xC0 || ((rgb >> 8) & 0xFF) < 0xC0 || (rgb & 0xFF) < 0xC0) {
+        cells[static_cast<std::size_t>(y / kCell * columns + x / kCell)] = true;
+      }
+    }
+  }
+  return cells;
+}
+
+// The files hold the page the printer draws: every stave line across the system, and ink in
+// the same places as the page drawn straight to pixels, no more and no less.
 TEST_F(DisplayPageFonts, ThePrintedPageGoesToPdfAndSvgFilesToo) {
   BuildPage(Device::Printer);
+  const auto printed = Render(Device::Printer, kPagePerInch, kPagePixels);
+  const auto expected = InkedCells(*printed);
+  const auto inkedCount = std::ranges::count(expected, true);
   for (const char* name : {"display_page.pdf", "display_page.svg"}) {
     SCOPED_TRACE(name);
-    std::filesystem::remove(name);
+    const auto file = Pictures() / name;
     auto made = std::string_view(name).ends_with(".pdf")
-                    ? gdi::Surface::MakePdf(name, kPagePixels, 96)
-                    : gdi::Surface::MakeSvg(name, kPagePixels, 96);
+                    ? gdi::Surface::MakePdf(file, kPagePixels, 96)
+                    : gdi::Surface::MakeSvg(file, kPagePixels, 96);
     ASSERT_TRUE(made.has_value());
     {
       gdi::DeviceContext dc(**made);
@@ -326,7 +344,22 @@ TEST_F(DisplayPageFonts, ThePrintedPageGoesToPdfAndSvgFilesToo) {
       list.ShowObjects(dc);
     }
     (*made)->Finish();
-    EXPECT_GT(std::filesystem::file_size(name), 1000U);
+    const auto page = Rasterised(file);
+    for (const int middle : {kUpperMiddle, kLowerMiddle}) {
+      for (int line = -2; line <= 2; ++line) {
+        const Point left = Pixel({kLeft, middle + line * kGap});
+        const Point right = Pixel({kRight, middle + line * kGap});
+        EXPECT_GT(InkIn(*page, {left.x, left.y - 1, right.x, left.y + 2}).count,
+                  (right.x - left.x) * 9 / 10)
+            << "stave line at " << left.y;
+      }
+    }
+    const auto cells = InkedCells(*page);
+    ASSERT_EQ(cells.size(), expected.size());
+    std::ptrdiff_t differing = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) differing += cells[i] != expected[i] ? 1 : 0;
+    EXPECT_GT(inkedCount, 1000);
+    EXPECT_LT(differing, inkedCount / 50) << "of " << inkedCount << " inked cells";
   }
 }
 
