@@ -21,16 +21,6 @@ class PageGuides : public PageWindowTest {
       row.push_back(StorePixel(x, y));
     return row;
   }
-  // The page as the paint shows it: the backing store with the overlay over it.
-  std::unique_ptr<gdi::Surface> Painted() const {
-    const gdi::Surface& store = *window->GetBackingStore();
-    auto shown = gdi::Surface::MakeImage(store.PixelSize(), window->Dpi());
-    EXPECT_TRUE(shown.has_value());
-    cairo_set_source_surface((*shown)->Cairo(), cairo_get_target(store.Cairo()), 0, 0);
-    cairo_paint((*shown)->Cairo());
-    window->GetOverlay().Paint(**shown);
-    return std::move(*shown);
-  }
   static std::uint32_t Pixel(const gdi::Surface& surface, int x, int y) {
     cairo_surface_t* image = cairo_get_target(surface.Cairo());
     cairo_surface_flush(image);

@@ -7,9 +7,12 @@
 #include <wx/frame.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "gui/view/pagewindow.h"
 #include "platform/gdi/gdiconstants.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/xoroverlay.h"
 #include "qvcore/context/statefactory.h"
 #include "support/queuedispatcher.h"
 #include "support/systempagessong.h"
@@ -65,6 +68,17 @@ class PageWindowTest : public SystemPages {
     const auto device = dc->LPtoDP(page);
     window->ReleaseDC(dc);
     return device;
+  }
+
+  // The page as the paint shows it: the backing store with the overlay over it.
+  std::unique_ptr<gdi::Surface> Painted() const {
+    const gdi::Surface& store = *window->GetBackingStore();
+    auto shown = gdi::Surface::MakeImage(store.PixelSize(), window->Dpi());
+    EXPECT_TRUE(shown.has_value());
+    cairo_set_source_surface((*shown)->Cairo(), cairo_get_target(store.Cairo()), 0, 0);
+    cairo_paint((*shown)->Cairo());
+    window->GetOverlay().Paint(**shown);
+    return std::move(*shown);
   }
 
   // Runs the window's pending events.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "gui/view/pagewindowfixture.h"
 #include "support/nulltool.h"
+#include "support/pictureink.h"
 
 namespace qv::test {
 namespace {
@@ -47,6 +50,35 @@ class PageWindowInput : public PageWindowTest {
     window->GetEventHandler()->ProcessEvent(event);
   }
   std::shared_ptr<RecordingTool> tool = std::make_shared<RecordingTool>();
+
+  // The tracker as the paint shows it: one line down the system holding the tick, at the
+  // system's last mark for that tick, and nothing else over the page.
+  void ExpectTrackerAt(Tick tick) {
+    const auto& rulers = context.GetLayout().GetRulers();
+    const auto system = std::ranges::find_if(rulers, [tick](const auto& ruler) {
+      return ruler->GetStartTick() <= tick && tick < ruler->GetEndTick();
+    });
+    ASSERT_NE(system, rulers.end());
+    const auto& marks = (*system)->GetMarks();
+    const auto mark = std::ranges::find_if(marks.rbegin(), marks.rend(),
+                                           [tick](const RuleMark& m) { return m.tick == tick; });
+    ASSERT_NE(mark, marks.rend());
+    const auto top = ToDevice({mark->x, (*system)->GetTop()});
+    const auto bottom = ToDevice({mark->x, (*system)->GetBottom()});
+    const gdi::Surface& store = *window->GetBackingStore();
+    const auto painted = Painted();
+    const auto onLine = [&top](int x, int) { return std::abs(x - top.x) <= 1; };
+    const Ink line = Difference(store, *painted, onLine);
+    const Ink elsewhere = Difference(store, *painted, [&](int x, int y) { return !onLine(x, y); });
+    EXPECT_EQ(elsewhere.count, 0) << "ink at " << elsewhere.box.left << "," << elsewhere.box.top
+                                  << " beside the line at x " << top.x;
+    const int first = std::max(top.y, 0);
+    const int last = std::min(bottom.y, store.PixelSize().height - 1);
+    ASSERT_LT(first, last);
+    EXPECT_GE(line.count, last - first) << "at x " << top.x;
+    EXPECT_LE(line.box.top, first + 1);
+    EXPECT_GE(line.box.bottom, last - 1);
+  }
 };
 
 TEST_F(PageWindowInput, RightClicksReachTheToolOnlyWhenAllowed) {
@@ -107,21 +139,22 @@ TEST_F(PageWindowInput, TrackerMovesOnlyWhenTheDispatcherRuns) {
   });
   timer.join();
   EXPECT_FALSE(window->GetState().tracker.valid);
+  EXPECT_EQ(Difference(*window->GetBackingStore(), *Painted()).count, 0);
   EXPECT_EQ(dispatcher.Pending(), 1u);
   dispatcher.RunPending();
   ASSERT_TRUE(window->GetState().tracker.valid);
-  const auto x = context.GetLayout().GetXOfTick(960, RuleMarkType::AnyLast, Snap::Off);
-  ASSERT_TRUE(x.has_value());
-  EXPECT_EQ(window->GetState().tracker.line.left, *x);
-  EXPECT_EQ(window->GetOverlay().Shapes().size(), 1u);
-  // A value that is no tick posts nothing and leaves the tracker.
+  ExpectTrackerAt(960);
+  // The line moves with the next tick; a value that is no tick posts nothing and leaves it.
+  notifier.Notify("Play.Tick", "1440");
+  dispatcher.RunPending();
+  ExpectTrackerAt(1440);
   notifier.Notify("Play.Tick", "later");
   EXPECT_EQ(dispatcher.Pending(), 0u);
   std::thread finish([this] { notifier.Notify("Play.Finish", "1000"); });
   finish.join();
   dispatcher.RunPending();
   EXPECT_FALSE(window->GetState().tracker.shown);
-  EXPECT_TRUE(window->GetOverlay().Shapes().empty());
+  EXPECT_EQ(Difference(*window->GetBackingStore(), *Painted()).count, 0);
 }
 
 TEST_F(PageWindowInput, TasksQueuedForAClosedWindowDoNothing) {
