@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/picturefolder.h"
+#include "support/pictureink.h"
 #include "symbolfixture.h"
 
 namespace qv::test {
@@ -71,44 +71,17 @@ class SymbolsPageTest : public SymbolFixture {
     Point at;
   };
 
-  // The pixels that differ between two pictures (outside the boxes given) and their bounds.
-  struct Ink {
-    int count = 0;
-    Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  };
-
   // The page's mapping: 1270 units to 600 pixels.
   static Point Pixel(Point at) { return {at.x * 600 / 1270, at.y * 600 / 1270}; }
 
-  static bool Near(const Rect& box, Point pixel, int margin) {
-    return pixel.x >= box.left - margin && pixel.x <= box.right + margin &&
-           pixel.y >= box.top - margin && pixel.y <= box.bottom + margin;
-  }
-
-  static Ink Difference(gdi::Surface& before, gdi::Surface& after,
-                        const std::vector<Rect>& outside = {}) {
-    const auto pixels = [](gdi::Surface& surface) {
-      cairo_surface_t* image = cairo_get_target(surface.Cairo());
-      cairo_surface_flush(image);
-      return std::pair{cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)};
-    };
-    const auto [first, stride] = pixels(before);
-    const auto [second, secondStride] = pixels(after);
-    Ink ink;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const auto at = [&](const unsigned char* data, int rowBytes) {
-          return *reinterpret_cast<const std::uint32_t*>(data + y * rowBytes + x * 4) & 0xffffffu;
-        };
-        if (at(first, stride) == at(second, secondStride)) continue;
-        if (std::ranges::any_of(outside, [&](const Rect& box) { return Near(box, {x, y}, 2); }))
-          continue;
-        ++ink.count;
-        ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y), std::max(ink.box.right, x),
-                   std::max(ink.box.bottom, y)};
-      }
-    }
-    return ink;
+  // The pixels that differ between two pictures, outside the boxes given.
+  static Ink DifferenceOutside(const gdi::Surface& before, const gdi::Surface& after,
+                               const std::vector<Rect>& outside = {}) {
+    return Difference(before, after, [&outside](int x, int y) {
+      return std::ranges::none_of(outside, [x, y](const Rect& box) {
+        return Near(box, {x, y}, 2);
+      });
+    });
   }
 
   // The stave lines and the marks, drawn through the device context into a fresh picture.
@@ -199,7 +172,7 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
   std::vector<Rect> inked;
   for (const Mark& mark : marks) {
     SCOPED_TRACE(mark.name);
-    const Ink ink = Difference(*staveAlone, *Picture({mark}));
+    const Ink ink = DifferenceOutside(*staveAlone, *Picture({mark}));
     EXPECT_GT(ink.count, 40);
     const Point pixel = Pixel(mark.at);
     EXPECT_TRUE(Near(ink.box, pixel, 60))
@@ -207,7 +180,7 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
         << ink.box.bottom << " for " << pixel.x << "," << pixel.y;
     inked.push_back(ink.box);
   }
-  EXPECT_EQ(Difference(*staveAlone, *whole, inked).count, 0);
+  EXPECT_EQ(DifferenceOutside(*staveAlone, *whole, inked).count, 0);
 }
 
 }  // namespace
