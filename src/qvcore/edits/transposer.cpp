@@ -30,12 +30,21 @@ constexpr std::array<std::int32_t, kLetters> kFlatOrder{6, 2, 5, 1, 4, 0, 3};
 
 std::int32_t Letter(std::int32_t step) { return ((step % kLetters) + kLetters) % kLetters; }
 
-// The letter distance between two tonics, brought into -3..3.
-std::int32_t LetterShift(std::int32_t fromKey, std::int32_t toKey) {
-  std::int32_t shift = Transposer::TonicLetter(toKey) - Transposer::TonicLetter(fromKey);
-  if (shift > 3) shift -= kLetters;
-  if (shift < -3) shift += kLetters;
-  return shift;
+std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The letters the tonic moves from one key to the other, in the octave and direction of the
+// interval itself: of the letter distances that name the new tonic, the one nearest to
+// semitones x 7 / 12. An octave is seven letters, a fifth up four, a fourth down three.
+std::int32_t LetterShift(std::int32_t fromKey, std::int32_t toKey, std::int32_t semitones) {
+  const std::int32_t letters =
+      Letter(Transposer::TonicLetter(toKey) - Transposer::TonicLetter(fromKey));
+  // In twelfths of a letter; adding half an octave (42) before the division rounds to nearest.
+  const std::int64_t octaves =
+      FloorDivide(std::int64_t{7} * semitones - std::int64_t{12} * letters + 42, 84);
+  return static_cast<std::int32_t>(letters + kLetters * octaves);
 }
 
 AccidentalCode Altered(AccidentalCode code, int semitones) {
@@ -48,7 +57,7 @@ AccidentalCode Altered(AccidentalCode code, int semitones) {
 // how the two signatures differ at the old and new letter.
 NotePitch TransposeWithKey(const NotePitch& pitch, std::int32_t key, const DeltaKeySig& delta) {
   const std::int32_t newKey = bl::KeySigUtils::TransposeKeySig({key, 0}, delta).keySigType;
-  const std::int32_t shift = LetterShift(key, newKey);
+  const std::int32_t shift = LetterShift(key, newKey, delta.semitones);
   AccidentalCode accidental = pitch.accidental;
   if (accidental != accidental::kFromKey) {
     const std::int32_t letter = Letter(pitch.step);

@@ -46,6 +46,13 @@ bool SelectionHolds(const ISong& song, ObjectType type) {
   });
 }
 
+// Semitones when chromatic, scale steps otherwise: an octave is twelve of the one, seven of
+// the other.
+int TransposeAmount(const dlg::TransposeArgs& args) {
+  const int octave = args.method == Transposer::kChromatic ? 12 : 7;
+  return args.octaves * octave + args.semitones;
+}
+
 // The song's quantise step: mode 1 and 2 as chosen, anything else leaves lengths alone.
 int QuantiseMode(int radioIndex) { return radioIndex == 1 || radioIndex == 2 ? radioIndex : 0; }
 
@@ -153,8 +160,7 @@ void TransformCommands::CMTranspose() {
   };
   if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
   if (!dialogs_->RunTranspose(args, CurrentKeyIndex())) return;
-  const DeltaKeySig delta{args.octaves * 12 + args.semitones, 0,
-                          args.accidentals != kFlatAccidentals};
+  const DeltaKeySig delta{TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
   {
     BatchEdit batch(&context, services_.showBusy);
     Transposer::Transpose(*song, delta, args.transposeKeySignatures, args.method);

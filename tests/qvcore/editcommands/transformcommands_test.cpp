@@ -43,6 +43,47 @@ TEST_F(TransformCommandsTest, TransposeByAnOctaveLessThreeIsNineSemitonesInOneSt
   ExpectOneUndoStep(before, "Transpose");
 }
 
+// An octave from the dialog is an octave whatever else is chosen: with the key signature
+// selected (which keeps C major here), and by scale steps (seven of them).
+TEST_F(TransformCommandsTest, AnOctaveUpMovesEveryNoteAnOctave) {
+  struct Row {
+    const char* name;
+    bool withKeySignature;
+    int method;
+  };
+  const Row rows[] = {
+      {"chromatic, key signature selected", true, 0},
+      {"chromatic, notes only", false, 0},
+      {"by scale steps", false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    song->GetSelectList().DeselectAll();
+    const auto keySig = std::make_shared<KeySig>(&context, song, &notifier, &undoManager, staves[0],
+                                                 0, KeySigDetails{8, 0}, 0);
+    song->AddToList(keySig);
+    const auto c = AddNote(0, 35);
+    const auto fSharp = AddNote(240, 38);
+    fSharp->SetPitchAndAccidental({38, accidental::kSharp});
+    Select(c, fSharp);
+    if (row.withKeySignature) Select(keySig);
+    host.warningAnswer = true;
+    dialogs.editTranspose = [&row](dlg::TransposeArgs& args) {
+      args.octaves = 1;
+      args.method = row.method;
+    };
+    Run(kTranspose);
+    EXPECT_EQ(dialogs.shownTranspose.transposeKeySignatures, row.withKeySignature);
+    EXPECT_EQ(c->GetPitch(), 42);
+    EXPECT_EQ(Midi(c), 72);
+    EXPECT_EQ(Midi(fSharp), 78);
+    EXPECT_EQ(keySig->GetKeySigDetails().keySigType, 8);
+    for (const auto& object : std::vector<std::shared_ptr<MusicObjectImpl>>{c, fSharp, keySig}) {
+      song->DetachFromList(object, 2);
+    }
+  }
+}
+
 TEST_F(TransformCommandsTest, TransposeWarningCancelStopsBeforeTheDialog) {
   Select(AddNote(0));
   host.warningAnswer = false;
