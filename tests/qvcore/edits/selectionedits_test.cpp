@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/model/songeditsfixture.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -63,6 +66,44 @@ TEST_F(SelectionEditsTest, ShiftMovesPlacedObjectsByBarsAndUndoRestoresThem) {
 
   song->Undo();
   EXPECT_EQ(placed->GetTick(), 240);
+}
+
+// A written D sharp late in bar 1 and plain Ds: one after it in bar 1, one in bar 2. Moving
+// the sharp into bar 2 must not make the D there sound D sharp, nor the D left behind D.
+TEST_F(SelectionEditsTest, ANoteMovedAcrossABarLineLeavesWhatTheOthersSoundAlone) {
+  constexpr int kD = 36;
+  struct Row {
+    const char* name;
+    std::function<void(Song&)> edit;
+  };
+  const Row rows[] = {
+      {"quantised to quavers", [](Song& s) { s.Quantise(120, true, 0, 0); }},
+      {"shifted by a quaver", [](Song& s) { s.Shift(0, 120); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto sharp = AddRealNote(900, 0, 0, 0, kD);
+    sharp->SetPitchAndAccidental({kD, accidental::kSharp});
+    const auto behind = AddRealNote(930, 0, 0, 0, kD);
+    const auto ahead = AddRealNote(1200, 0, 0, 0, kD);
+    song->GetSelectList().DeselectAll();
+    Select(sharp);
+    const auto sounding = [&] {
+      return SoundingKeys(*song, song->GetCrotchetDuration(), {4, 4}).Measure();
+    };
+    const auto before = sounding();
+    ASSERT_EQ(before.at(behind->GetId()), 63);
+    ASSERT_EQ(before.at(ahead->GetId()), 62);
+
+    row.edit(*song);
+    EXPECT_GE(sharp->GetTick(), 960);
+    EXPECT_EQ(sounding(), before);
+    song->Undo();
+    EXPECT_EQ(sharp->GetTick(), 900);
+    EXPECT_EQ(ahead->GetAccidental(), accidental::kFromKey);
+    EXPECT_EQ(sounding(), before);
+    for (const auto& note : {sharp, behind, ahead}) song->DetachFromList(note, 2);
+  }
 }
 
 TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
