@@ -1,8 +1,13 @@
 #include "support/session/songnotes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "support/printedscore.h"
 #include "support/session/screenpage.h"
 
@@ -18,6 +23,29 @@ std::vector<NoteAt> SongNotes(const std::filesystem::path& file) {
     }
   }
   return notes;
+}
+
+std::vector<NoteOnTrack> SongNotesByTrack(const std::filesystem::path& file) {
+  PrintedScore score;
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  const auto song = score.Context().GetSong();
+  const auto keys = SoundingKeys(*song, song->GetCrotchetDuration(),
+                                 bl::TimeSigUtils::DefaultMeter(&score.Context()))
+                        .Measure();
+  std::vector<NoteOnTrack> notes;
+  for (const auto& [listKey, object] : song->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    const auto sounding = note ? keys.find(note->GetId()) : keys.end();
+    if (sounding == keys.end()) continue;
+    const auto track = note->GetTrack();
+    notes.push_back({track ? track->GetName() : "", note->GetTick(), sounding->second});
+  }
+  std::ranges::sort(notes);
+  return notes;
+}
+
+void PrintTo(const NoteOnTrack& note, std::ostream* out) {
+  *out << '[' << note.track << " tick " << note.tick << " key " << note.key << ']';
 }
 
 std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file) {

@@ -1,10 +1,12 @@
 #pragma once
-// What a saved file holds, read by the engine's own readers: its notes as tick and pitch, how
+// What a saved file holds, read by the engine's own readers: its notes as tick and pitch (or
+// track, tick and MIDI key), how
 // many objects of each kind it has, and the pages its print job counts on the page a started
 // program uses.
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@ struct NoteAt {
 
 // The file's notes in list order; throws std::runtime_error when the file cannot be read.
 [[nodiscard]] std::vector<NoteAt> SongNotes(const std::filesystem::path& file);
+
+// A note as it sounds: its track's name, tick and the MIDI key the player gives it (the
+// accidental written earlier in its bar counts). Continued tied notes are not counted.
+struct NoteOnTrack {
+  std::string track;
+  Tick tick = 0;
+  int key = 0;
+  auto operator<=>(const NoteOnTrack&) const = default;
+};
+
+void PrintTo(const NoteOnTrack& note, std::ostream* out);
+
+// The file's notes by track, tick and key, sorted; throws std::runtime_error when the file
+// cannot be read.
+[[nodiscard]] std::vector<NoteOnTrack> SongNotesByTrack(const std::filesystem::path& file);
 
 // How many objects of each kind ("Note", "Rest", "Tie", "Beam", "Lyric", ...) the file's
 // note, extras and text lists hold; throws std::runtime_error when the file cannot be read.
