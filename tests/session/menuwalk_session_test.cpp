@@ -1,12 +1,14 @@
 // Session: every menu of the real menu bar opened from the keyboard, and every item it offers
-// on the empty song run in turn, its dialogs closed with Escape: the program stays up and logs
-// no error, the bar toggles and the zoom commands change what the window shows, and each
-// palette toggle saves its palette's state. File > Exit ends the walk.
+// run in turn, its dialogs closed with Escape, on the empty song and on a loaded piece with
+// everything selected: the program stays up and logs no error, the bar toggles and the zoom
+// commands change what the window shows, and each palette toggle saves its palette's state.
+// File > Exit ends each walk.
 #include <fmt/core.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -22,6 +24,33 @@ namespace {
 constexpr int kChannelTolerance = 48;
 
 constexpr int kExit = 24310;
+constexpr int kNew = 24331;
+constexpr int kUndo = 24321;
+constexpr int kSelectAll = 210;
+
+// What the walk on a piece does around a command besides selecting everything: a shortcut
+// first, so that the command has something to work on, and Undo at once after, for the
+// commands that take the music away or add to it.
+struct Around {
+  int id;
+  const char* keysBefore = nullptr;
+  int commandBefore = 0;
+  bool undoAfter = false;
+};
+constexpr Around kAround[] = {
+    {24321, "ctrl+x", 24322},        // Undo: of a Cut
+    {24329, nullptr, 0, true},       // Redo: the Cut again
+    {24322, nullptr, 0, true},       // Cut
+    {24324, "ctrl+c", 24323, true},  // Paste
+    {213, "ctrl+c", 24323},          // Paste Special
+    {313, "ctrl+c", 24323},          // Replicate
+    {24326, nullptr, 0, true},       // Clear
+};
+
+const Around* AroundOf(int id) {
+  const auto found = std::ranges::find(kAround, id, &Around::id);
+  return found == std::end(kAround) ? nullptr : &*found;
+}
 // Commands whose effect shows in the main window: the bars shown or hidden, the page zoomed.
 const std::set<int> kShowChanges{512, 513, 520, 521, 522};
 // Palette toggles: each writes whether its palette is shown to the settings at once (a palette
@@ -167,6 +196,78 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
     return text;
   }
 
+  std::vector<std::string> DebugMenuArguments() const {
+    return GetParam() == kDebugMenu ? std::vector<std::string>{"-d", "1"}
+                                    : std::vector<std::string>{};
+  }
+
+  // The pointer away from where menus open: an item under it would be highlighted.
+  void MovePointerAway() {
+    const ScreenRect screen = session.Display().ScreenSize();
+    session.Display().MoveTo(screen.width - 1, screen.height - 1);
+  }
+
+  // The keys of a command's shortcut, pressed on the main window; true once the command ran.
+  bool RunKeys(const std::string& keys, int id) {
+    const std::size_t mark = session.LogMark();
+    session.Keys(keys);
+    return RunToTheEnd(id, mark);
+  }
+
+  // Runs each item the keyboard reaches when its turn comes, `prepare` before each: the
+  // program stays up and logs no error, bar toggles and zoom change the window, palette
+  // toggles save their palette's state. With `undoAfter` the commands that take the music
+  // away or add to it are undone at once.
+  void RunItems(const MenuPopup& popup, const std::vector<MenuItem>& items,
+                const std::function<void(int)>& prepare, bool undoAfter) {
+    const std::string letter = MenuLetter(popup.text);
+    const std::string menuName = Label(popup.text);
+    for (const MenuItem& item : items) {
+      const std::string name = menuName + " > " + Label(item.text);
+      prepare(item.id);
+      if (HasFatalFailure()) return;
+      session.Step("run " + name);
+      const Image before = GrabMain();
+      const std::string settingsBefore = Settings();
+      const std::size_t mark = session.LogMark();
+      if (!Choose(letter, item.id, popup.items.size())) {
+        std::cerr << "[menu walk] " << name << " (" << item.id << "): disabled by then\n";
+        continue;
+      }
+      ASSERT_TRUE(RunToTheEnd(item.id, mark)) << name << " did not finish\n" << session.Where();
+      const std::string log = session.Log();
+      std::smatch error;
+      EXPECT_FALSE(std::regex_search(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
+                                     error, kErrorRecord))
+          << name << " logged an error: " << error.str();
+      if (kShowChanges.contains(item.id)) {
+        const auto changed = [&] {
+          return Compare(GrabMain(), before, kChannelTolerance).differing > 0;
+        };
+        EXPECT_TRUE(session.WaitUntil(changed, 10s)) << name << " changed nothing on the screen";
+      }
+      if (kPaletteToggles.contains(item.id)) {
+        EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
+            << name << " did not save whether its palette shows";
+      }
+      if (const Around* around = AroundOf(item.id); around && around->undoAfter && undoAfter) {
+        ASSERT_TRUE(RunKeys("ctrl+z", kUndo)) << name << " was not undone\n" << session.Where();
+      }
+      std::cerr << "[menu walk] " << name << " (" << item.id << "): run\n";
+    }
+  }
+
+  // The walk may have changed the song: the save question is answered No.
+  void QuitNotSaving() {
+    session.Step("quit through File > Exit, not saving");
+    session.Menu("f", "x");
+    session.WaitUntil([&] { return session.WaitForDialog(0s).has_value(); }, 5s);
+    if (session.Running()) session.AnswerDialog("alt+n", 1s);
+    const auto code = session.WaitForExit(20s);
+    ASSERT_TRUE(code) << session.Where();
+    EXPECT_EQ(*code, 0);
+  }
+
   Image GrabMain() {
     const auto main = session.MainWindow();
     return main ? session.Display().Grab(main->rect) : Image{};
@@ -175,61 +276,54 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
 
 TEST_P(MenuWalk, EveryItemTheEmptySongOffersRunsAndTheProgramStaysUp) {
   const MenuPopup popup = MenuAt(GetParam());
-  const std::vector<std::string> arguments =
-      GetParam() == kDebugMenu ? std::vector<std::string>{"-d", "1"} : std::vector<std::string>{};
-  ASSERT_TRUE(StartUntilPainted(arguments, "debug")) << session.Where();
-  // The pointer away from where menus open: an item under it would be highlighted.
-  const ScreenRect screen = session.Display().ScreenSize();
-  session.Display().MoveTo(screen.width - 1, screen.height - 1);
+  ASSERT_TRUE(StartUntilPainted(DebugMenuArguments(), "debug")) << session.Where();
+  MovePointerAway();
 
-  const std::string letter = MenuLetter(popup.text);
   const std::string menuName = Label(popup.text);
   session.Step("find the items of the " + menuName + " menu the keyboard reaches");
-  const auto enabled = EnabledItems(letter, popup.items.size());
+  const auto enabled = EnabledItems(MenuLetter(popup.text), popup.items.size());
   ASSERT_FALSE(enabled.empty()) << session.Where();
+  std::vector<MenuItem> items;
   for (const MenuItem& item : popup.items) {
-    if (item.IsSeparator()) continue;
-    const std::string name = menuName + " > " + Label(item.text);
+    if (item.IsSeparator() || item.id == kExit) continue;
     if (std::ranges::find(enabled, item.id) == enabled.end()) {
-      std::cerr << "[menu walk] " << name << " (" << item.id << "): disabled\n";
+      std::cerr << "[menu walk] " << menuName << " > " << Label(item.text) << " (" << item.id
+                << "): disabled\n";
       continue;
     }
-    if (item.id == kExit) continue;
-    session.Step("run " + name);
-    const Image before = GrabMain();
-    const std::string settingsBefore = Settings();
-    const std::size_t mark = session.LogMark();
-    if (!Choose(letter, item.id, popup.items.size())) {
-      std::cerr << "[menu walk] " << name << " (" << item.id << "): disabled by then\n";
-      continue;
-    }
-    ASSERT_TRUE(RunToTheEnd(item.id, mark)) << name << " did not finish\n" << session.Where();
-    const std::string log = session.Log();
-    std::smatch error;
-    EXPECT_FALSE(std::regex_search(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
-                                   error, kErrorRecord))
-        << name << " logged an error: " << error.str();
-    if (kShowChanges.contains(item.id)) {
-      const auto changed = [&] {
-        return Compare(GrabMain(), before, kChannelTolerance).differing > 0;
-      };
-      EXPECT_TRUE(session.WaitUntil(changed, 10s)) << name << " changed nothing on the screen";
-    }
-    if (kPaletteToggles.contains(item.id)) {
-      EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
-          << name << " did not save whether its palette shows";
-    }
-    std::cerr << "[menu walk] " << name << " (" << item.id << "): run\n";
+    items.push_back(item);
   }
+  RunItems(
+      popup, items, [](int) {}, false);
+  QuitNotSaving();
+}
 
-  // The walk may have changed the song: the save question is answered No.
-  session.Step("quit through File > Exit, not saving");
-  session.Menu("f", "x");
-  session.WaitUntil([&] { return session.WaitForDialog(0s).has_value(); }, 5s);
-  if (session.Running()) session.AnswerDialog("alt+n", 1s);
-  const auto code = session.WaitForExit(20s);
-  ASSERT_TRUE(code) << session.Where();
-  EXPECT_EQ(*code, 0);
+// The same walk on a loaded piece with everything selected before each command, so the
+// commands that need music or a selection run too (Undo after a Cut, the pastes after a Copy).
+// What takes the music away or adds to it is undone at once, so each command finds the piece
+// as loaded; New comes last, so the others run on the piece.
+TEST_P(MenuWalk, EveryItemOfALoadedPieceWithEverythingSelectedRunsAndTheProgramStaysUp) {
+  const MenuPopup popup = MenuAt(GetParam());
+  const auto piece = session.Home() / "prelude.mid";
+  std::filesystem::copy_file(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid", piece);
+  auto arguments = DebugMenuArguments();
+  arguments.push_back(piece.string());
+  ASSERT_TRUE(StartUntilPainted(arguments, "debug")) << session.Where();
+  MovePointerAway();
+
+  std::vector<MenuItem> items;
+  for (const MenuItem& item : popup.items) {
+    if (!item.IsSeparator() && item.id != kExit) items.push_back(item);
+  }
+  std::ranges::stable_partition(items, [](const MenuItem& item) { return item.id != kNew; });
+  const auto prepare = [this](int id) {
+    ASSERT_TRUE(RunKeys("ctrl+a", kSelectAll)) << session.Where();
+    if (const Around* around = AroundOf(id); around && around->keysBefore) {
+      ASSERT_TRUE(RunKeys(around->keysBefore, around->commandBefore)) << session.Where();
+    }
+  };
+  RunItems(popup, items, prepare, true);
+  QuitNotSaving();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuWalk, ::testing::Range(std::size_t{0}, kDebugMenu + 1),

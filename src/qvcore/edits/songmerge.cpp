@@ -16,6 +16,9 @@
 namespace qv {
 namespace {
 
+// A replaced signature leaves on purpose: recorded for undo, with no "attempt detach" line.
+constexpr int kQuietDetach = 2;
+
 class Merger {
  public:
   Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier, IUndoManager* undoManager)
@@ -35,7 +38,9 @@ class Merger {
   void DetachReplaced(const OrderedObjectList& from, const OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
       if (object->GetTick() == kNoTick) continue;
-      if (auto replaced = FindReplaced(*object, to)) target_->DetachFromList(replaced, 0);
+      if (auto replaced = FindReplaced(*object, to)) {
+        target_->DetachFromList(replaced, kQuietDetach);
+      }
     }
   }
 

@@ -13,6 +13,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/logcapture.h"
 
 namespace qv::test {
 namespace {
@@ -120,7 +121,11 @@ TEST_F(SongMergeTest, PasteReplacesTheTimeSignatureAndUndoBringsItBack) {
   AddToSource(pasted);
 
   song->StartNewOperation("Paste", kUndoableOperation);
-  Merge(1920);
+  {
+    const LogCapture log;
+    Merge(1920);
+    EXPECT_FALSE(log.Contains("error|")) << "a replacement is no stray detach:\n" << log.Text();
+  }
   const auto globals = Objects(song->GetGlobalsList());
   EXPECT_EQ(globals.size(), 2U);
   EXPECT_EQ(std::count(globals.begin(), globals.end(), original), 0);
