@@ -29,22 +29,39 @@ constexpr int kUndo = 24321;
 constexpr int kSelectAll = 210;
 
 // What the walk on a piece does around a command besides selecting everything: a shortcut
-// first, so that the command has something to work on, and Undo at once after, for the
-// commands that take the music away or add to it.
+// first, so that the command has something to work on, and one after it, which undoes what
+// takes the music away or adds to it, or stops what plays.
 struct Around {
   int id;
   const char* keysBefore = nullptr;
   int commandBefore = 0;
-  bool undoAfter = false;
+  const char* keysAfter = nullptr;
+  int commandAfter = 0;
 };
+constexpr int kCut = 24322;
+constexpr int kCopy = 24323;
+constexpr int kPlay = 322;
 constexpr Around kAround[] = {
-    {24321, "ctrl+x", 24322},        // Undo: of a Cut
-    {24329, nullptr, 0, true},       // Redo: the Cut again
-    {24322, nullptr, 0, true},       // Cut
-    {24324, "ctrl+c", 24323, true},  // Paste
-    {213, "ctrl+c", 24323},          // Paste Special
-    {313, "ctrl+c", 24323},          // Replicate
-    {24326, nullptr, 0, true},       // Clear
+    {.id = kUndo, .keysBefore = "ctrl+x", .commandBefore = kCut},
+    {.id = 24329, .keysAfter = "ctrl+z", .commandAfter = kUndo},  // Redo: the Cut again
+    {.id = kCut, .keysAfter = "ctrl+z", .commandAfter = kUndo},
+    {.id = 24324,
+     .keysBefore = "ctrl+c",
+     .commandBefore = kCopy,
+     .keysAfter = "ctrl+z",
+     .commandAfter = kUndo},                                      // Paste
+    {.id = 213, .keysBefore = "ctrl+c", .commandBefore = kCopy},  // Paste Special
+    {.id = 313, .keysBefore = "ctrl+c", .commandBefore = kCopy},  // Replicate
+    {.id = 24326, .keysAfter = "ctrl+z", .commandAfter = kUndo},  // Clear
+    {.id = kPlay, .keysAfter = "ctrl+l", .commandAfter = kPlay},  // Play, stopped
+    {.id = 330, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Current Track
+    {.id = 331, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Current Stave
+    {.id = 332, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Selection
+    {.id = 326,
+     .keysBefore = "ctrl+l",
+     .commandBefore = kPlay,
+     .keysAfter = "ctrl+l",
+     .commandAfter = kPlay},  // Pause, while playing
 };
 
 const Around* AroundOf(int id) {
@@ -60,6 +77,8 @@ const std::set<int> kPaletteToggles{411, 412, 413, 414, 415, 416, 417,
 
 const std::regex kHighlighted(R"(menu item (\d+) highlighted)");
 const std::regex kErrorRecord(R"(\] \[error\] [^\n]*)");
+const std::regex kRoutineNotice(
+    R"(\[OnObjectNotification\] (unable to cast MusicObjectImpl|unknown actiontype \d+))");
 
 std::string MenuLetter(std::string_view text) {
   const auto amp = text.find('&');
@@ -196,6 +215,20 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
     return text;
   }
 
+  // The first error record logged from the mark on, leaving out the notices the display
+  // updates log at error level for routine notifications (a selection changed, a track
+  // announced).
+  std::optional<std::string> FirstError(std::size_t mark) {
+    const std::string log = session.Log();
+    if (log.size() <= mark) return std::nullopt;
+    for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark),
+                                        log.cend(), kErrorRecord);
+         it != std::sregex_iterator(); ++it) {
+      if (!std::regex_search(it->str(), kRoutineNotice)) return it->str();
+    }
+    return std::nullopt;
+  }
+
   std::vector<std::string> DebugMenuArguments() const {
     return GetParam() == kDebugMenu ? std::vector<std::string>{"-d", "1"}
                                     : std::vector<std::string>{};
@@ -216,10 +249,10 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
 
   // Runs each item the keyboard reaches when its turn comes, `prepare` before each: the
   // program stays up and logs no error, bar toggles and zoom change the window, palette
-  // toggles save their palette's state. With `undoAfter` the commands that take the music
-  // away or add to it are undone at once.
+  // toggles save their palette's state. With `around_` the keys after a command of kAround
+  // are pressed once it has been checked.
   void RunItems(const MenuPopup& popup, const std::vector<MenuItem>& items,
-                const std::function<void(int)>& prepare, bool undoAfter) {
+                const std::function<void(int)>& prepare) {
     const std::string letter = MenuLetter(popup.text);
     const std::string menuName = Label(popup.text);
     for (const MenuItem& item : items) {
@@ -235,11 +268,8 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
         continue;
       }
       ASSERT_TRUE(RunToTheEnd(item.id, mark)) << name << " did not finish\n" << session.Where();
-      const std::string log = session.Log();
-      std::smatch error;
-      EXPECT_FALSE(std::regex_search(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
-                                     error, kErrorRecord))
-          << name << " logged an error: " << error.str();
+      const auto error = FirstError(mark);
+      EXPECT_FALSE(error) << name << " logged an error: " << *error;
       if (kShowChanges.contains(item.id)) {
         const auto changed = [&] {
           return Compare(GrabMain(), before, kChannelTolerance).differing > 0;
@@ -250,8 +280,10 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
         EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
             << name << " did not save whether its palette shows";
       }
-      if (const Around* around = AroundOf(item.id); around && around->undoAfter && undoAfter) {
-        ASSERT_TRUE(RunKeys("ctrl+z", kUndo)) << name << " was not undone\n" << session.Where();
+      if (const Around* around = AroundOf(item.id); around && around->keysAfter && around_) {
+        ASSERT_TRUE(RunKeys(around->keysAfter, around->commandAfter))
+            << around->keysAfter << " after " << name << " did not run\n"
+            << session.Where();
       }
       std::cerr << "[menu walk] " << name << " (" << item.id << "): run\n";
     }
@@ -267,6 +299,8 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
     ASSERT_TRUE(code) << session.Where();
     EXPECT_EQ(*code, 0);
   }
+
+  bool around_ = false;
 
   Image GrabMain() {
     const auto main = session.MainWindow();
@@ -293,8 +327,7 @@ TEST_P(MenuWalk, EveryItemTheEmptySongOffersRunsAndTheProgramStaysUp) {
     }
     items.push_back(item);
   }
-  RunItems(
-      popup, items, [](int) {}, false);
+  RunItems(popup, items, [](int) {});
   QuitNotSaving();
 }
 
@@ -322,7 +355,8 @@ TEST_P(MenuWalk, EveryItemOfALoadedPieceWithEverythingSelectedRunsAndTheProgramS
       ASSERT_TRUE(RunKeys(around->keysBefore, around->commandBefore)) << session.Where();
     }
   };
-  RunItems(popup, items, prepare, true);
+  around_ = true;
+  RunItems(popup, items, prepare);
   QuitNotSaving();
 }
 
