@@ -242,27 +242,28 @@ std::string ProgramSession::LastMessageText() const {
   return {from, text.cend()};
 }
 
+bool ProgramSession::Answered(const TopWindow& dialog) {
+  if (!Running() || !display_.IsShown(dialog.id)) return true;
+  // Another dialog over this one is its answer's follow-up: keys meant for this one must not
+  // reach it.
+  for (const auto& window : display_.WindowsOf(pid_)) {
+    if (window.dialog && window.id != dialog.id) return true;
+  }
+  return false;
+}
+
 bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press,
                                      Seconds limit) {
   const auto deadline = Clock::now() + limit;
-  const auto gone = [this, &dialog] { return !Running() || !display_.IsShown(dialog.id); };
-  // Another dialog over this one is its answer's follow-up: keys meant for this one must not
-  // reach it.
-  const auto followedUp = [this, &dialog] {
-    for (const auto& window : display_.WindowsOf(pid_)) {
-      if (window.dialog && window.id != dialog.id) return true;
-    }
-    return false;
-  };
   // A dialog mapped a moment ago may not take keys yet: press, look, press again.
   std::this_thread::sleep_for(150ms);
   while (Clock::now() < deadline) {
-    if (gone() || followedUp()) return true;
+    if (Answered(dialog)) return true;
     display_.Focus(dialog.id);
     press();
-    for (int i = 0; i < 20 && !gone() && !followedUp(); ++i) std::this_thread::sleep_for(kPoll);
+    for (int i = 0; i < 20 && !Answered(dialog); ++i) std::this_thread::sleep_for(kPoll);
   }
-  return gone();
+  return !Running() || !display_.IsShown(dialog.id);
 }
 
 void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
@@ -311,13 +312,15 @@ std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& p
   std::cerr << "[session " << name_ << "] choosing " << path << " in \"" << dialog->title << "\"\n";
   const bool gone = AnswerUntilGone(
       *dialog,
-      [this, &path] {
+      [this, &path, &dialog] {
         // The location field takes a whole path; Ctrl+L opens it where it is hidden.
         display_.Keys("ctrl+l");
         display_.Keys("ctrl+a");
         display_.Type(path.string());
         std::this_thread::sleep_for(200ms);
-        display_.Keys("Return");
+        // A busy chooser may take an earlier Return only now: this one would answer the box
+        // its choice brings up.
+        if (!Answered(*dialog)) display_.Keys("Return");
       },
       limit);
   if (!gone) return std::nullopt;

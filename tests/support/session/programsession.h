@@ -118,6 +118,8 @@ class ProgramSession {
   [[nodiscard]] std::string LastMessageText() const;
   void Answer(const TopWindow& dialog, std::string_view keys);
   bool AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press, Seconds limit);
+  // Whether the dialog is gone, or another dialog has come up over it.
+  bool Answered(const TopWindow& dialog);
 
   std::string name_;
   std::string step_ = "not started";
