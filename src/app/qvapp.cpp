@@ -41,6 +41,18 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+// Starts the toolkit with its OpenGL support off unless the user chose otherwise: nothing here
+// draws with OpenGL, and looking for a GL driver is a large part of opening the display. The
+// environment is given back, so programs started from here choose for themselves.
+bool StartToolkit(int& argc, char** argv) {
+  constexpr const char* kGlChoice = "GDK_GL";
+  const bool chosen = std::getenv(kGlChoice) != nullptr;
+  if (!chosen) setenv(kGlChoice, "disable", 1);
+  const bool started = wxEntryStart(argc, argv);
+  if (!chosen) unsetenv(kGlChoice);
+  return started;
+}
+
 struct StartupError {
   std::string text;
   std::string caption;
@@ -193,7 +205,7 @@ int RunApplication(int argc, char** argv) {
   }
   auto* app = new QVApp(std::move(options), started);
   wxApp::SetInstance(app);
-  if (!wxEntryStart(argc, argv)) {
+  if (!StartToolkit(argc, argv)) {
     std::cerr << "Fatal error: the window toolkit could not start\n";
     return 1;
   }

@@ -113,8 +113,23 @@ void ListPaletteWindow::Subscribe(INotifier& notifier) {
 }
 
 void ListPaletteWindow::FillList() {
-  list_->Clear();
-  for (const auto& line : Lists().FillList()) list_->Append(wxString::FromUTF8(line));
+  const std::vector<std::string> lines = Lists().FillList();
+  if (ShowsLines(lines)) {
+    if (list_->GetSelection() != wxNOT_FOUND) list_->SetSelection(wxNOT_FOUND);  // as a refill
+    return;
+  }
+  wxArrayString items;
+  items.reserve(lines.size());
+  for (const auto& line : lines) items.push_back(wxString::FromUTF8(line));
+  list_->Set(items);
+}
+
+bool ListPaletteWindow::ShowsLines(const std::vector<std::string>& lines) const {
+  if (list_->GetCount() != lines.size()) return false;
+  for (unsigned i = 0; i < lines.size(); ++i) {
+    if (list_->GetString(i).utf8_string() != lines[i]) return false;
+  }
+  return true;
 }
 
 std::string ListPaletteWindow::SelectedLine() const {

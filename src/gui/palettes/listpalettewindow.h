@@ -49,6 +49,8 @@ class ListPaletteWindow final : public PaletteWindow {
   void OnPaletteCommand(int id) override;
   void OnCurrentTrack(const std::string& name);
   [[nodiscard]] std::string SelectedLine() const;
+  // Whether the list holds these lines already, in this order.
+  [[nodiscard]] bool ShowsLines(const std::vector<std::string>& lines) const;
 
   bool StartResize(const wxPoint& screen) override;
   void ResizeTo(const wxPoint& screen) override;

@@ -220,6 +220,11 @@ void PageWindow::Invalidate(bool /*erase*/) { Damage(); }
 
 void PageWindow::Damage() {
   const geom::Size<int> size = ClientSize();
+  // Damaged whole since the last paint: the repaint asked for then is still to come.
+  if (!damaged_.IsEmpty() &&
+      damaged_.Contains(wxRect(0, 0, size.width, size.height)) == wxInRegion) {
+    return;
+  }
   damaged_.Union(0, 0, size.width, size.height);
   Refresh(false);
 }

@@ -97,6 +97,15 @@ int ViewNavigation::LastMusicPage() {
   return page < 0 ? PageLimit() : std::max(page, 1);
 }
 
+bool ViewNavigation::MusicEndsBy(int page) {
+  const auto song = context_->GetSong();
+  const Tick end = song ? song->GetEndOfSongTick() : -1;
+  if (end == -1) return page >= 1;
+  const int found = context_->GetPageDetails().PageForTick(kScreen, end, page + 1);
+  // Not found by the next page: the music runs past this page, or past the page table.
+  return found < 0 ? page >= PageLimit() : page >= std::max(found, 1);
+}
+
 void ViewNavigation::CMGotoEnd() {
   const auto song = context_->GetSong();
   const int textPage = song ? LastTextPage(*song) : 0;
@@ -108,7 +117,7 @@ void ViewNavigation::CMGotoEnd() {
 void ViewNavigation::CMPageDown() {
   if (view_->PageDown()) return Repaint();
   const int current = context_->GetCurrentPage();
-  if (current >= LastMusicPage()) return;
+  if (MusicEndsBy(current)) return;
   view_->ScrollToTop();
   if (current < PageLimit()) GotoPage(current + 1);
   Refresh();

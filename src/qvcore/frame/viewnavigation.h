@@ -51,6 +51,8 @@ class ViewNavigation {
   void GotoBar(int bar);
   // The page that holds the song's end: 1 without an end, the page limit past the table.
   [[nodiscard]] int LastMusicPage();
+  // Whether the music ends on `page` or before it; looks no further than the page after it.
+  [[nodiscard]] bool MusicEndsBy(int page);
   [[nodiscard]] int PageLimit() const;
   // The display list rebuilt and the page window repainted without erasing.
   void Refresh();

@@ -352,8 +352,28 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
   return set;
 }
 
+bool MidiFileReader::IsDeletedUnread(const MidiFileBlock& file, std::uint16_t index,
+                                     int slotCount) const {
+  // The first stave's keys are spread to the others: it is always made.
+  if (index == 0 || slotCount != 1 || song_->GetStaves().empty() || !options_.deleteEmptyTracks ||
+      !options_.deleteEmptyStaves) {
+    return false;
+  }
+  MidiTrackBlock block;
+  if (!block.Select(file, index)) return false;
+  const auto first = block.ReadEvent();
+  if (!first || block.IsTruncated()) return false;  // read as usual, to report it
+  return !*first ||
+         ((*first)->kind == MidiEvent::kMeta && (*first)->status == MidiTrackBlock::kEndOfTrack);
+}
+
 bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount,
                                int splitFlag, Tick tick) {
+  if (splitFlag != 0 && IsDeletedUnread(file, index, slotCount)) {
+    Count("Track");
+    Count("Stave");
+    return true;
+  }
   MidiTrackBlock block;
   if (auto selected = block.Select(file, index); !selected) {
     Error(0, path_,
@@ -454,8 +474,9 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
     case 0x21:
     case 0x54:
     case 0x7F:
-    case MidiTrackBlock::kEndOfTrack:
       QV_LOG_DEBUG("meta event 0x{:X} length {} ignored", event.status, data.size());
+      break;
+    case MidiTrackBlock::kEndOfTrack:  // every chunk's last event: nothing to keep or report
       break;
     case 0x01: {
       if (!Has(filter_, FilterBit::TextEvents) && !Has(filter_, FilterBit::AlternateTextEvents))

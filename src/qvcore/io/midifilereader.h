@@ -106,6 +106,10 @@ class MidiFileReader {
   void ReadOptions();
   bool ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag, Tick tick);
   TrackSet BuildTrackSet(int chunkIndex, int slotCount);
+  // A later chunk with nothing before its end, when empty tracks and staves are deleted: its
+  // track and stave would be made only to be deleted again.
+  [[nodiscard]] bool IsDeletedUnread(const MidiFileBlock& file, std::uint16_t index,
+                                     int slotCount) const;
   void ReadEvent(Chunk& chunk, const MidiEvent& event);
   void ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick);
   void ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick tick);

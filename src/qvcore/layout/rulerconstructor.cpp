@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/context/displaysettings.h"
@@ -359,14 +361,31 @@ int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
 }
 
 // The height of the tallest stave group: every page of a cycle takes as many systems as the
-// page of that group holds, so all of them show the same span of time.
-int TallestGroupHeight(const StaveList& staves, int groups, int printable, int gap,
+// page of that group holds, so all of them show the same span of time. Each group's height is
+// SystemHeight's, summed from the shown staves' heights in number order.
+int TallestGroupHeight(const StaveList& staves, int printable, int gap,
                        graphics::OutputDeviceType device) {
+  std::vector<std::pair<int, int>> heights;  // number, height
+  for (const auto& stave : staves) {
+    if (!stave->IsShownOn(device)) continue;
+    heights.emplace_back(stave->GetStaveNumber(),
+                         gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4));
+  }
+  std::ranges::stable_sort(heights, {}, &std::pair<int, int>::first);
+  std::vector<int> sums{0};
+  for (const auto& [number, height] : heights) sums.push_back(sums.back() + height);
+  const auto at = [&](int number) {
+    return std::ranges::lower_bound(heights, number, {}, &std::pair<int, int>::first) -
+           heights.begin();
+  };
   int tallest = 0;
-  for (int page = 1; page <= groups; ++page) {
-    const auto [first, last] =
-        bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
-    tallest = std::max(tallest, SystemHeight(staves, first, last, gap, device));
+  for (const auto& [first, last] :
+       bl::StaveListUtils::StaveGroups(staves, printable, gap, device)) {
+    const int lowest = first ? first->GetStaveNumber() : 0;
+    const int highest = last ? last->GetStaveNumber() : 0;
+    if (lowest > highest) continue;
+    tallest = std::max(tallest, sums[static_cast<std::size_t>(at(highest + 1))] -
+                                    sums[static_cast<std::size_t>(at(lowest))]);
   }
   return tallest;
 }
@@ -407,7 +426,7 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   if (groups <= 0) return;
   const auto [first, last] = bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
   const int height = SystemHeight(staves, first, last, gap, device);
-  const int tallest = TallestGroupHeight(staves, groups, printable, gap, device);
+  const int tallest = TallestGroupHeight(staves, printable, gap, device);
   const auto singleStave = bl::StaveListUtils::SingleShownStave(staves, device);
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());

@@ -45,9 +45,8 @@ void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
   GiveIdIfNone(*object);
   list.insert({object->GetOrderKey(), object});
   notifier->Notify(ActionType::Added, object.get());
-  auto undoable = std::dynamic_pointer_cast<IUndoable>(object);
-  if (undoable && !object->ChangedInOperation(undoManager->GetOperation()) &&
-      undoManager->IsEnabled()) {
+  if (!undoManager->IsEnabled() || object->ChangedInOperation(undoManager->GetOperation())) return;
+  if (auto undoable = std::dynamic_pointer_cast<IUndoable>(object)) {
     undoManager->GetUndo().Register(std::move(undoable), nullptr, {});
   }
 }

@@ -105,11 +105,11 @@ int PageDetails::GotoPage(graphics::OutputDeviceType device, int page) {
   }
 }
 
-int PageDetails::PageForTick(graphics::OutputDeviceType device, Tick tick) {
+int PageDetails::PageForTick(graphics::OutputDeviceType device, Tick tick, int lastPage) {
   const int remembered = context_->GetCurrentPage();
   int answer = -1;
   Tick previousEnd = -1;
-  for (int i = 1; i <= Limit();) {
+  for (int i = 1; i <= Limit() && i <= lastPage;) {
     GotoPage(device, i);
     const Tick end = GetPage(i).endTick;
     bool found = tick < end;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gsl/pointers>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ class PageDetails {
   int GotoPage(graphics::OutputDeviceType device, int page);
   // The first page whose range holds the tick, laying pages out as far as needed; the last
   // page that still adds time for a tick past the music; -1 when the table runs out first.
-  // The context's current page is left as it was.
-  [[nodiscard]] int PageForTick(graphics::OutputDeviceType device, Tick tick);
+  // The context's current page is left as it was. The walk stops after `lastPage`: -1 when the
+  // tick lies on no page up to there.
+  [[nodiscard]] int PageForTick(graphics::OutputDeviceType device, Tick tick,
+                                int lastPage = std::numeric_limits<int>::max());
   // As PageForTick, with the pages after it that show the other page-high stave groups of the
   // same bars.
   [[nodiscard]] int LastPageForTick(graphics::OutputDeviceType device, Tick tick);

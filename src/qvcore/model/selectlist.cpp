@@ -73,7 +73,7 @@ void SelectList::Announce(ActionType action, const ISelectable* object) const {
 }
 
 void SelectList::OnObjectAction(ActionType action, const IPersistable* object) {
-  if (action == ActionType::Deleted && object != nullptr) {
+  if (action == ActionType::Deleted && object != nullptr && !objects_.empty()) {
     EraseAll(dynamic_cast<const ISelectable*>(object));
   }
 }

@@ -444,11 +444,9 @@ Tick Song::GetEndOfSongTick() const {
 
 Tick Song::GetMusicEndTick() const {
   std::optional<Tick> latest;
-  for (const auto& [key, object] : notelist) {
-    const auto* musicObject = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (musicObject && (!latest || musicObject->GetEndTick() > *latest)) {
-      latest = musicObject->GetEndTick();
-    }
+  // The list keeps its music objects between changes: paging asks this again and again.
+  for (const MusicObjectImpl* musicObject : *notelist.MusicObjects()) {
+    if (!latest || musicObject->GetEndTick() > *latest) latest = musicObject->GetEndTick();
   }
   return latest.value_or(0);
 }

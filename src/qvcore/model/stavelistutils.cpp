@@ -166,21 +166,27 @@ Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
       .value_or(Extents{});
 }
 
-std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>> LayoutStaves(
-    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device, int page) {
-  const Extents extents = StaveExtents(staves, usableHeight, lineGap, device);
-  if (staves.empty() || extents.groups == 0) return {};
-  const int target = (page - 1) % extents.groups;
-  std::optional<std::size_t> firstIndex;
-  std::optional<std::size_t> nextGroupIndex;
-  if (target == 0) firstIndex = 0;
-  (void)WalkGroups(staves, usableHeight, lineGap, device, [&](int group, std::size_t index) {
-    if (group == target) firstIndex = index;
-    if (group == target + 1 && !nextGroupIndex) nextGroupIndex = index;
-  });
-  if (!firstIndex) return {};
-  const std::size_t lastIndex = nextGroupIndex ? *nextGroupIndex - 1 : staves.size() - 1;
-  return {staves[*firstIndex], staves[lastIndex]};
+std::vector<StaveGroup> StaveGroups(StaveRange staves, int usableHeight, int lineGap,
+                                    graphics::OutputDeviceType device) {
+  std::vector<std::size_t> starts{0};
+  const auto extents = WalkGroups(staves, usableHeight, lineGap, device,
+                                  [&](int, std::size_t index) { starts.push_back(index); });
+  std::vector<StaveGroup> groups;
+  if (!extents || extents->groups == 0) return groups;
+  for (std::size_t group = 0; group < starts.size(); ++group) {
+    const std::size_t last = group + 1 < starts.size() ? starts[group + 1] - 1 : staves.size() - 1;
+    groups.emplace_back(staves[starts[group]], staves[last]);
+  }
+  return groups;
+}
+
+StaveGroup LayoutStaves(StaveRange staves, int usableHeight, int lineGap,
+                        graphics::OutputDeviceType device, int page) {
+  const auto groups = StaveGroups(staves, usableHeight, lineGap, device);
+  if (groups.empty()) return {};
+  const int target = (page - 1) % static_cast<int>(groups.size());
+  if (target < 0) return {};
+  return groups[static_cast<std::size_t>(target)];
 }
 
 bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,

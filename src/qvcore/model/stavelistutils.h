@@ -66,9 +66,14 @@ void SortByNumber(StaveList& staves, INotifier* notifier);
 // page-high groups; a stave taller than the usable height gives {0, 0}.
 [[nodiscard]] Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
                                    graphics::OutputDeviceType device);
+using StaveGroup = std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>>;
+// The first and last stave of every group StaveExtents counts, in page order; none when it
+// counts none.
+[[nodiscard]] std::vector<StaveGroup> StaveGroups(StaveRange staves, int usableHeight, int lineGap,
+                                                  graphics::OutputDeviceType device);
 // The first and last stave of the group that page `page` (from 1) shows; the groups repeat.
-[[nodiscard]] std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>> LayoutStaves(
-    StaveRange staves, int usableHeight, int lineGap, graphics::OutputDeviceType device, int page);
+[[nodiscard]] StaveGroup LayoutStaves(StaveRange staves, int usableHeight, int lineGap,
+                                      graphics::OutputDeviceType device, int page);
 // Places a dragged stave before the first stave of the system (rulerFirst..rulerLast) that
 // lies below the new offset, or at the end, and renumbers.
 bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,

@@ -45,7 +45,8 @@ void PlayWindowController::SetContext(gsl::not_null<IQVContext*> context,
 
 void PlayWindowController::Subscribe() {
   const auto refreshOnMarker = [this](ActionType action, const IPersistable* object) {
-    if ((action == ActionType::Added || action == ActionType::Changed) &&
+    if ((action == ActionType::Added || action == ActionType::Changed) && object != nullptr &&
+        object->GetListType() == static_cast<int>(ListType::PlayMarkers) &&
         dynamic_cast<const PlayMarker*>(object) != nullptr) {
       view_->RefreshPositionControls();
     }

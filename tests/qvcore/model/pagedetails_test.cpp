@@ -177,6 +177,14 @@ TEST_F(PageDetailsTest, TickPastTheMusicGivesTheLastPageThatAddsTime) {
   EXPECT_EQ(pages.PageForTick(kScreen, 5000), 2);
 }
 
+TEST_F(PageDetailsTest, ASearchWithALastPageLaysOutNothingAfterIt) {
+  AddStaves(1);
+  EXPECT_EQ(pages.PageForTick(kScreen, 5000, 3), -1);
+  EXPECT_EQ(rulers.laidOut, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(pages.PageForTick(kScreen, 2000, 3), 3);
+  EXPECT_EQ(pages.PageForTick(kScreen, 5000), 6);
+}
+
 TEST_F(PageDetailsTest, TextFormsOfTheTableAndThePageSize) {
   const std::string text = pages.ToString();
   const std::string record = "startTick 0 endTick 0 isDirty false";

@@ -121,6 +121,41 @@ TEST_F(StaveTest, ExtentsAndLayoutGroupStavesIntoPages) {
   EXPECT_EQ(LayoutStaves(StaveList{}, 250, 10, OutputDeviceType::Display, 1), Group());
 }
 
+TEST_F(StaveTest, GroupsRunFromEachGroupsFirstStaveToTheStaveBeforeTheNext) {
+  auto a = MakeTestStave("A", 0, 3, 3);
+  auto hidden = std::make_shared<Stave>(&context, song, &notifier, &undoManager, 0, 3, 3, "H",
+                                        false, false, 0, 1, false, true, false, false);
+  auto b = MakeTestStave("B", 2, 3, 3);
+  auto c = MakeTestStave("C", 3, 3, 3);
+  const StaveList staves{a, hidden, b, c};
+  using Groups = std::vector<StaveGroup>;
+  struct Row {
+    const char* name;
+    int usable;
+    Groups groups;
+  };
+  const std::vector<Row> rows{
+      {"one page", 300, {{a, c}}},
+      {"the hidden stave ends the group before the next", 250, {{a, b}, {c, c}}},
+      {"a group for every stave", 150, {{a, hidden}, {b, b}, {c, c}}},
+      {"one stave taller than the page", 90, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto groups = StaveGroups(staves, row.usable, 10, OutputDeviceType::Display);
+    EXPECT_EQ(groups, row.groups);
+    EXPECT_EQ(groups.size(),
+              static_cast<std::size_t>(
+                  StaveExtents(staves, row.usable, 10, OutputDeviceType::Display).groups));
+    for (std::size_t page = 1; page <= groups.size(); ++page) {
+      EXPECT_EQ(
+          LayoutStaves(staves, row.usable, 10, OutputDeviceType::Display, static_cast<int>(page)),
+          groups[page - 1]);
+    }
+  }
+  EXPECT_TRUE(StaveGroups(StaveList{hidden}, 250, 10, OutputDeviceType::Display).empty());
+}
+
 TEST_F(StaveTest, ExtentsSkipHiddenStaves) {
   auto hidden = std::make_shared<Stave>(&context, song, &notifier, &undoManager, 0, 3, 3, "H",
                                         false, false, 0, 1, false, true, false, false);

@@ -151,6 +151,7 @@ TEST_F(ViewNavigationTest, PageDownTurnsPagesOfMusicBeyondThePageTable) {
   ShowPage(5);
   Run(kPageDown);
   EXPECT_EQ(context.currentPage, 6);
+  EXPECT_EQ(pages.GetPage(7), PageRange{}) << "turning a page lays out no page after the next";
 }
 
 TEST_F(ViewNavigationTest, PageUpTurnsBackAtTheTopAndStopsAtThePageOne) {

@@ -95,6 +95,52 @@ TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
   EXPECT_EQ(All<Tempo>(song->GetGlobalsList())[0]->GetTempo(), 120);
 }
 
+// Chunks with nothing before their end are counted like any other; whether their tracks and
+// staves stay is the options' choice, and the first chunk's keys still reach every stave.
+TEST_F(MidiFileReaderTest, EmptyChunksAreCountedAndGoWhenEmptyTracksAndStavesGo) {
+  const Bytes conductor = {0x00, 0xFF, 0x59, 0x02, 0x02, 0x00,         // D major
+                           0x83, 0x60, 0xFF, 0x59, 0x02, 0xFD, 0x00};  // E flat at 480
+  const Bytes melody =
+      Join({Meta(0x03, "Melody"), Bytes{0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0}, Meta(0x2F, "")});
+  const Bytes endOnly = Meta(0x2F, "", 0x40);
+  const auto file = MidiFileOf(1, {conductor, endOnly, melody, Bytes{}, endOnly});
+  struct Row {
+    const char* settings;
+    std::vector<std::string> tracks;
+  };
+  const std::vector<Row> rows{
+      {"", {"Melody"}},
+      {"[MidiFile]\nDeleteEmptyStaves = false\n", {"Melody"}},
+      {"[MidiFile]\nDeleteEmptyTracks = false\nDeleteEmptyStaves = false\n",
+       {"track_0_0", "track_1_0", "Melody", "track_3_0", "track_4_0"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.settings);
+    LoadConfig(row.settings);
+    MidiFileReader fresh(&context, "Quavermint Solo");  // a reader's counts add up
+    const auto [song, counts, ok] = fresh.LoadBytes(file, "test.mid", Factory(), 0, nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(counts.at("Track"), 5u);
+    EXPECT_EQ(counts.at("Stave"), 5u);
+    std::vector<std::string> tracks;
+    for (const auto& track : song->GetTracks()) tracks.push_back(track->GetName());
+    EXPECT_EQ(tracks, row.tracks);
+    const auto& staves = song->GetStaves();
+    ASSERT_FALSE(staves.empty());
+    for (std::size_t n = 0; n < staves.size(); ++n) {
+      EXPECT_EQ(staves[n]->GetStaveNumber(), static_cast<int>(n));
+      std::vector<std::pair<Tick, int>> keys;
+      for (const auto& key : All<KeySig>(song->GetKeySigList())) {
+        if (key->GetStave() == staves[n]) {
+          keys.emplace_back(key->GetTick(), key->GetKeySigDetails().keySigType);
+        }
+      }
+      EXPECT_EQ(keys, (std::vector<std::pair<Tick, int>>{{0, 10}, {480, 5}}))
+          << staves[n]->GetName();
+    }
+  }
+}
+
 TEST_F(MidiFileReaderTest, KeyIndexFromSharpsAndFlats) {
   const struct {
     int sf;
