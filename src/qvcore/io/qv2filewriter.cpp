@@ -172,6 +172,7 @@ std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, 
   writtenNotes_.clear();
   unsavedNames_.clear();
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
+  SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
   song_ = nullptr;
@@ -401,10 +402,23 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
   for (const auto& [key, object] : song_->GetNoteList()) {
     if (OnTrack(*object, track)) SaveObject(out, object);
   }
-  for (const auto& object : song_->GetTextList()) {
-    if (object && OnTrack(*object, track)) SaveObject(out, object);
-  }
+  SaveTexts(out, &track);
   out.Put16(qvw::kEndOfList);
+}
+
+void QV2FileWriter::SaveTexts(ByteWriter& out, const Track* track) {
+  for (const auto& object : song_->GetTextList()) {
+    if (object && TrackOf(*object) == track) SaveObject(out, object);
+  }
+}
+
+const Track* QV2FileWriter::TrackOf(const IPersistable& object) const {
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(&object);
+  const Track* track = music != nullptr ? music->GetTrack().get() : nullptr;
+  const auto& tracks = song_->GetTracks();
+  const bool ours =
+      std::ranges::any_of(tracks, [track](const auto& each) { return each.get() == track; });
+  return ours ? track : nullptr;
 }
 
 void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {

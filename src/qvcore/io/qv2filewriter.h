@@ -2,10 +2,10 @@
 // Writes a song as a .qvw score file: the header and revision, the song texts, the property
 // block, the division and fonts, the stave blocks with their clefs and key signatures, the
 // globals list (time signatures, tempi, end of song, repeat marks, double bars, pads, custom
-// spaces), the connectors of the extras list and the track blocks with their notes,
-// ornaments, regions, MIDI events, lyrics and texts. Save writes revision 77, Export 74. A
-// partial save (whole song false) keeps only what is selected, as the clipboard and Save as
-// Special need.
+// spaces), the connectors of the extras list (and texts on no track) and the track blocks with
+// their notes, ornaments, regions, MIDI events, lyrics and texts. Save writes revision 77,
+// Export 74. A partial save (whole song false) keeps only what is selected, as the clipboard and
+// Save as Special need.
 //
 // The file is built in memory and put into place through a temporary file in the same folder
 // and a rename; any failed write, flush or close leaves the previous file as it was.
@@ -75,6 +75,9 @@ class QV2FileWriter {
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTrackExtras(io::ByteWriter& out, const Track& track);
   void SaveTrack(io::ByteWriter& out, const Track& track);
+  // The texts of the text list on `track`; with none, those on no track of the song, which
+  // go to the extras list: it is read without a track, so they come back as they were.
+  void SaveTexts(io::ByteWriter& out, const Track* track);
   void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
   void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
@@ -103,6 +106,8 @@ class QV2FileWriter {
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
   [[nodiscard]] bool OnTrack(const IPersistable& object, const Track& track) const;
+  // The object's track when it is one of the song's tracks, else none.
+  [[nodiscard]] const Track* TrackOf(const IPersistable& object) const;
 
   IQVContext* context_;
   std::string caption_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "qvcore/context/filter.h"
@@ -138,6 +139,26 @@ TEST_F(TextRecordsTest, SavedTextsAndLyricsReadBackEqual) {
   EXPECT_EQ(texts[1]->GetWhere(), (geom::Point<int>{40000, 3}));
   EXPECT_EQ(texts[1]->GetText(), "caf\xC3\xA9");
   // Written once more, the records keep their bytes.
+  EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr), file);
+}
+
+TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
+  // The text tool places a text on the current track, which a song without tracks lacks.
+  AddText("on the bass");
+  auto loose =
+      std::make_shared<Text>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>(),
+                             geom::Point<int>{20, 30}, 1, "on no track", georgia, alignment::kLeft);
+  song->AddToList(loose);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const auto [ok, counts, loaded] = Load(file);
+  ASSERT_TRUE(ok);
+  std::map<std::string, std::string> tracks;
+  for (const auto& text : All<Text>(*loaded)) {
+    const auto track = text->GetTrack();
+    tracks[text->GetText()] = track ? track->GetName() : "none";
+  }
+  EXPECT_EQ(tracks, (std::map<std::string, std::string>{{"on no track", "none"},
+                                                        {"on the bass", score.bass->GetName()}}));
   EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr), file);
 }
 
