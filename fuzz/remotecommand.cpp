@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text{qv::fuzz::AsText(data, size)};
   int errors = 0;
   const qv::RemoteCommand command =
-      qv::ParseRemoteCommand(text, [&errors](const std::string&) { ++errors; });
+      qv::ParseRemoteCommand(text, [&errors](const qv::Error&) { ++errors; });
   if (!command.valid) {
     qv::fuzz::Require(command == qv::RemoteCommand{}, "an invalid result carries nothing");
     return 0;
