@@ -2,7 +2,7 @@
 // The remote-control language: a text from the network parsed into the window message it
 // stands for. Parsing keeps no state and throws nothing, so any thread may call it.
 //
-//   const RemoteCommand command = ParseRemoteCommand("refresh\r\n", [](std::string) {});
+//   const RemoteCommand command = ParseRemoteCommand("refresh\r\n", [](const Error&) {});
 //   // command.valid, command.hasCommandCode, command.commandCode == RemoteCommandCode::Refresh
 
 #include <cstdint>

@@ -35,7 +35,7 @@ class IQVContext;
 class KeySig;
 class MidiFileBlock;
 class MidiTrackBlock;
-struct Filter;
+class Filter;
 struct MidiEvent;
 
 // The import settings, read from the configuration at the start of every load.

@@ -28,7 +28,7 @@ class Lyric;
 class MusicObjectImpl;
 class Note;
 class Stave;
-struct Filter;
+class Filter;
 
 class MidiFileWriter {
  public:

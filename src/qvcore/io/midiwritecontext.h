@@ -16,7 +16,7 @@
 namespace qv {
 
 class Track;
-struct Filter;
+class Filter;
 
 struct MidiWriteContext {
   MidiFileBlock* file = nullptr;

@@ -30,7 +30,7 @@ class MusicObjectImpl;
 class Note;
 class TimeBeatConverter;
 class Track;
-struct Filter;
+class Filter;
 
 class EventProxyFactory {
  public:
