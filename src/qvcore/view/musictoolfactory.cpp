@@ -27,34 +27,44 @@ std::shared_ptr<IMusicTool> Make(int, IQVContext* context, INotifier* notifier,
   return std::make_shared<Tool>(context, notifier, showWarning);
 }
 
+// A row with a tool class has its maker and a row without one has none, by construction: a
+// check of the maker against null would not be a constant expression where null-pointer
+// checks are kept (the undefined-behaviour sanitizer).
+template <typename Tool>
+constexpr MusicToolRow ToolRow(MusicToolType id, std::string_view name) {
+  return {id, name, true, &Make<Tool>};
+}
+
+constexpr MusicToolRow RowWithoutTool(MusicToolType id, std::string_view name) {
+  return {id, name, false, nullptr};
+}
+
 constexpr std::array<MusicToolRow, kMusicToolCount> kMusicTools{{
-    {0, "Invalid", false, nullptr},
-    {1, "Pointer", true, &Make<PointerTool>},
-    {2, "Note", true, &Make<NoteTool>},
-    {3, "Marker", true, &Make<MarkerTool>},
-    {4, "Tie", true, &Make<TieTool>},
-    {5, "InvertedTie", true, &Make<InvertedTieTool>},
-    {6, "Slur", true, &Make<SlurTool>},
-    {7, "InvertedSlur", true, &Make<InvertedSlurTool>},
-    {8, "Tuplet", true, &Make<TripletTool>},
-    {9, "InvertedTuplet", true, &Make<InvertedTripletTool>},
-    {10, "Beam", true, &Make<BeamTool>},
-    {11, "InvertedBeam", true, &Make<InvertedBeamTool>},
-    {12, "ZoomIn", true, &Make<ZoomInTool>},
-    {13, "Lyric", true, &Make<LyricTool>},
-    {14, "Text", true, &Make<TextTool>},
-    {15, "Player", false, nullptr},
+    RowWithoutTool(0, "Invalid"),
+    ToolRow<PointerTool>(1, "Pointer"),
+    ToolRow<NoteTool>(2, "Note"),
+    ToolRow<MarkerTool>(3, "Marker"),
+    ToolRow<TieTool>(4, "Tie"),
+    ToolRow<InvertedTieTool>(5, "InvertedTie"),
+    ToolRow<SlurTool>(6, "Slur"),
+    ToolRow<InvertedSlurTool>(7, "InvertedSlur"),
+    ToolRow<TripletTool>(8, "Tuplet"),
+    ToolRow<InvertedTripletTool>(9, "InvertedTuplet"),
+    ToolRow<BeamTool>(10, "Beam"),
+    ToolRow<InvertedBeamTool>(11, "InvertedBeam"),
+    ToolRow<ZoomInTool>(12, "ZoomIn"),
+    ToolRow<LyricTool>(13, "Lyric"),
+    ToolRow<TextTool>(14, "Text"),
+    RowWithoutTool(15, "Player"),
 }};
 
 constexpr bool RowsHoldTheirIds() {
   for (int i = 0; i < kMusicToolCount; ++i) {
-    if (kMusicTools[i].id != i || kMusicTools[i].hasClass != (kMusicTools[i].maker != nullptr))
-      return false;
+    if (kMusicTools[i].id != i) return false;
   }
   return true;
 }
-static_assert(RowsHoldTheirIds(),
-              "row i of the tool table has id i and a maker exactly when it has a class");
+static_assert(RowsHoldTheirIds(), "row i of the tool table has id i");
 
 const MusicToolRow* RowOf(int id) {
   if (id < 0 || id >= kMusicToolCount) return nullptr;
