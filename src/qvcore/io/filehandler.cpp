@@ -25,6 +25,7 @@
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/repaintpagewindow.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv::io {
 
@@ -152,6 +153,9 @@ void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
   ResetViews();
   context_->SetSong(song);
   bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
+  // The track and stave lists were last filled while the old song was shown.
+  notifier_->Notify(view::kTracksChanged);
+  notifier_->Notify(view::kStavesChanged);
 }
 
 void FileHandler::ResetViews() {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "filehandlerfixture.h"
+#include "qvcore/model/track.h"
 #include "qvcore/view/repaintpagewindow.h"
+#include "qvcore/view/viewsignals.h"
 #include "support/fakepagewindow.h"
 
 namespace qv::test {
@@ -85,6 +89,25 @@ TEST_F(PageRepaintTest, EachReadSongRepaintsThePageAndNewAndOpenGoToTheTop) {
     page.invalidations.clear();
     window.scrollsToTop = 0;
   }
+}
+
+// The track and stave palettes refill on these signals: after an open they must read the
+// song that was opened, not the one shown before.
+TEST_F(PageRepaintTest, TheTrackAndStaveListsAreToldOnceTheOpenedSongIsShown) {
+  const fs::path opened = ScoreFile("Opened");
+  std::vector<std::string> seen;
+  const auto record = [this, &seen](const char* list) {
+    const auto song = context.GetSong();
+    seen.push_back(std::string(list) + " " + song->GetTracks().front()->GetName());
+  };
+  const auto tracks =
+      notifier.Subscribe(view::kTracksChanged, INotifier::IdFunction([&] { record("tracks"); }));
+  const auto staves =
+      notifier.Subscribe(view::kStavesChanged, INotifier::IdFunction([&] { record("staves"); }));
+  ASSERT_TRUE(handler->Open(opened, FilterList::Type::Default, false, false));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2], "tracks Opened");
+  EXPECT_EQ(seen.back(), "staves Opened");
 }
 
 TEST_F(PageRepaintTest, NothingIsRepaintedWithoutASongOrAWindow) {
