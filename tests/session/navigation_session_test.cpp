@@ -60,14 +60,24 @@ class NavigationSession : public SessionTest {
 
   // The keys, and the page once it has settled after them.
   Image Press(const char* keys) {
+    const Image before = Grab();
     session.Keys(keys);
-    return Settled();
+    return SettledAfterChange(before);
   }
 
   // Ctrl+G with the text typed into the Go To dialog.
   Image GoTo(const std::string& text) {
+    const Image before = Grab();
     session.Keys("ctrl+g");
     EXPECT_TRUE(session.AnswerDialogAfterTyping(text, "Return")) << session.Where();
+    return SettledAfterChange(before);
+  }
+
+  // A busy program may not have begun to paint when the page is first looked at: the page is
+  // given a few seconds to change before it is taken as settled. A key that changes nothing
+  // costs that wait.
+  Image SettledAfterChange(const Image& before) {
+    session.WaitUntil([&] { return Compare(Grab(), before, 0).differing > 0; }, 3s);
     return Settled();
   }
 
