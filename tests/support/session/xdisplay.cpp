@@ -92,7 +92,11 @@ struct XDisplay::State {
 
 XDisplay::XDisplay() : state_(std::make_unique<State>()) {
   XSetErrorHandler(IgnoreXError);
-  state_->display = XOpenDisplay(nullptr);
+  // A virtual X server busy with other clients may refuse a connection for a moment.
+  for (int attempt = 0; attempt < 50 && state_->display == nullptr; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    state_->display = XOpenDisplay(nullptr);
+  }
   if (state_->display == nullptr) throw std::runtime_error("no X display: run under xvfb-run");
   int event = 0;
   int error = 0;
