@@ -346,6 +346,11 @@ Tick SystemWalk::Run(Tick start) {
   return Finish();
 }
 
+// One stave's height on a system: its lines and the space above and below them.
+int StaveHeight(const Stave& stave, int gap) {
+  return gap * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
+}
+
 // The height of the staves shown between first and last.
 int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
                  const std::shared_ptr<Stave>& last, int gap, graphics::OutputDeviceType device) {
@@ -355,7 +360,7 @@ int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
   for (const auto& stave : staves) {
     const int number = stave->GetStaveNumber();
     if (number < lowest || number > highest || !stave->IsShownOn(device)) continue;
-    height += gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+    height += StaveHeight(*stave, gap);
   }
   return height;
 }
@@ -368,8 +373,7 @@ int TallestGroupHeight(const StaveList& staves, int printable, int gap,
   std::vector<std::pair<int, int>> heights;  // number, height
   for (const auto& stave : staves) {
     if (!stave->IsShownOn(device)) continue;
-    heights.emplace_back(stave->GetStaveNumber(),
-                         gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4));
+    heights.emplace_back(stave->GetStaveNumber(), StaveHeight(*stave, gap));
   }
   std::ranges::stable_sort(heights, {}, &std::pair<int, int>::first);
   std::vector<int> sums{0};
