@@ -1,8 +1,9 @@
 # One helper declares each library, one each test executable.
 #
-# qv_library(NAME <target> DIRS <folders...> [DEPS <targets...>])
+# qv_library(NAME <target> DIRS <folders...> [DEPS <targets...>] [NO_PRECOMPILED_HEADERS])
 #   A static library from every .cpp in the listed folders (relative to src/).
-#   Sources are globbed, so adding a class is adding its two files.
+#   Sources are globbed, so adding a class is adding its two files. It reuses the precompiled
+#   core or window headers (cmake/QvPrecompiledHeaders.cmake) unless told not to.
 #
 # qv_fuzzer(NAME <name> DEPS <targets...>)
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
@@ -48,7 +49,7 @@ function(qv_glob_sources out root)
 endfunction()
 
 function(qv_library)
-  cmake_parse_arguments(ARG "" "NAME" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADERS" "NAME" "DIRS;DEPS" ${ARGN})
   qv_glob_sources(sources ${QV_SOURCE_ROOT} ${ARG_DIRS})
   if(NOT sources)
     # A layer whose folders hold only headers so far.
@@ -61,6 +62,9 @@ function(qv_library)
   target_include_directories(${ARG_NAME} PUBLIC ${QV_SOURCE_ROOT})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
   qv_warnings(${ARG_NAME})
+  if(NOT ARG_NO_PRECOMPILED_HEADERS)
+    qv_precompiled_headers(${ARG_NAME} core ${ARG_DEPS})
+  endif()
 endfunction()
 
 function(qv_test)
@@ -75,6 +79,7 @@ function(qv_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   qv_warnings(${ARG_NAME})
+  qv_precompiled_headers(${ARG_NAME} test ${ARG_DEPS})
   set(labels ${ARG_LABEL})
   set(timeout ${QV_TEST_TIMEOUT})
   if(ARG_XVFB)
