@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilereader.h"
@@ -134,8 +135,8 @@ void BM_ImportMemory(benchmark::State& state) {
 BENCHMARK(BM_ImportMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportLargestTestFile(benchmark::State& state) {
-  const auto path = std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" /
-                    "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid";
+  const auto path = qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+                    "concerto_for_orchestra_1.mid";
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   if (bytes.empty()) {

@@ -21,6 +21,7 @@
 
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/frame/recordingmessagebox.h"
@@ -56,8 +57,8 @@ class TempPlatform final : public qv::io::IOSSpecific, public qv::IUserInteracti
 // The largest piece of the MIDI test set (the one the import benchmark reads); the set's
 // larger files by bytes are empty tracks made to test readers.
 fs::path LargestTestFile() {
-  const fs::path path = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" /
-                        "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid";
+  const fs::path path = qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+                        "concerto_for_orchestra_1.mid";
   return fs::exists(path) ? path : fs::path{};
 }
 
@@ -65,7 +66,7 @@ int PrintAndReport(const fs::path& file, int runs, const std::optional<fs::path>
   const fs::path home = fs::temp_directory_path() / qv::FileUtils::RandomTempName();
   fs::create_directories(home);
   const fs::path config = home / "Quavermint.toml";
-  std::ofstream{config} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+  std::ofstream{config} << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
                         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
   qv::Notifier notifier;
   qv::test::RecordingMessageBox messageBox;

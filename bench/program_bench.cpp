@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "support/session/programsession.h"
 
 namespace {
@@ -256,9 +257,7 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
   return true;
 }
 
-fs::path TestMidiFolder() {
-  return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi";
-}
+fs::path TestMidiFolder() { return qv::test::SharedTestData() / "midi"; }
 
 // The largest file of the MIDI test set, by bytes.
 fs::path LargestTestFile() {

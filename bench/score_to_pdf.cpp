@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "support/printedscore.h"
 
@@ -51,8 +52,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   try {
-    const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(fs::path(QV_SOURCE_DIR) /
-                                                                         "support/fonts");
+    const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts());
     if (!fonts) throw std::runtime_error(fonts.error().description);
     if (pngDir) fs::create_directories(*pngDir);
     PrintedScore::Figures total;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "gui/view/pagewindow.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/isong.h"
@@ -35,8 +36,8 @@ namespace fs = std::filesystem;
 using Device = qv::graphics::OutputDeviceType;
 
 fs::path LargestTestFile() {
-  return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi" / "tonejs-midi" /
-         "bartok" / "concerto_for_orchestra_1.mid";
+  return qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+         "concerto_for_orchestra_1.mid";
 }
 
 // The file read into a real context, shown in a page window of 1280 x 960 pixels.
@@ -222,8 +223,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  const auto fonts =
-      qv::gdi::FontSystem::Instance().AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts");
+  const auto fonts = qv::gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts());
   if (!fonts) return 1;
   int result = 0;
   if (screenshot) {

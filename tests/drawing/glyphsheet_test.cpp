@@ -17,6 +17,7 @@
 #include "drawing/gdiwrappers.h"
 #include "drawing/musicfonts.h"
 #include "drawing/pagedrawing.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -306,7 +307,7 @@ int InkIn(cairo_surface_t* image, int x0, int y0, int x1, int y1) {
 class GlyphSheetTest : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    const auto fonts = std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
+    const auto fonts = qv::test::ShippedFonts();
     ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(fonts).has_value());
   }
 };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "qvcore/foundation/fontutils.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 constexpr FT_ULong kSymbolBase = 0xF000;
 constexpr double kSpacesPerEm = 5.29;
 
-const std::filesystem::path kFontFolder = std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
+const std::filesystem::path kFontFolder = qv::test::ShippedFonts();
 
 struct LibraryDeleter {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }

@@ -4,6 +4,7 @@
 #include <regex>
 #include <thread>
 
+#include "paths/testpaths.h"
 #include "session/sessiontest.h"
 
 namespace qv::test {
@@ -17,7 +18,7 @@ constexpr double kMostDifferingFraction = 0.005;
 // The first half of the program's template score.
 fs::path TruncatedScore(const fs::path& folder) {
   const std::string bytes =
-      ReadFileBytes(fs::path(QV_SOURCE_DIR) / "support" / "templates" / "qv.qvw");
+      ReadFileBytes(qv::test::SourceDir() / "support" / "templates" / "qv.qvw");
   const fs::path path = folder / "truncated.qvw";
   std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   return path;

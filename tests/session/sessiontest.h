@@ -10,13 +10,12 @@
 #include <regex>
 #include <string>
 
+#include "paths/testpaths.h"
 #include "support/session/programsession.h"
 
 namespace qv::test {
 
-inline std::filesystem::path TestData() {
-  return std::filesystem::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata";
-}
+inline std::filesystem::path TestData() { return qv::test::SharedTestData(); }
 
 // "first page painted N ms after start; page window WxH at X,Y"
 inline const std::regex kFirstPagePainted(

@@ -21,6 +21,7 @@
 
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/frame/recordingmessagebox.h"
@@ -73,7 +74,7 @@ class RunningFrameTest : public ::testing::Test {
   // the settings text is added to the configuration file.
   void Start(const std::filesystem::path& song = {}, const std::string& settings = "") {
     const std::filesystem::path config = folder.path / "Quavermint.toml";
-    std::ofstream{config} << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+    std::ofstream{config} << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
                           << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
                           << settings;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};

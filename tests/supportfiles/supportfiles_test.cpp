@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "paths/testpaths.h"
+
 namespace qv::io {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShipped = fs::path(QV_SOURCE_DIR) / "support" / "support";
+const fs::path kShipped = qv::test::SourceDir() / "support" / "support";
 
 std::string FirstLine(const fs::path& path) {
   std::ifstream input(path, std::ios::binary);

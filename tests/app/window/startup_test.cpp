@@ -16,6 +16,7 @@
 
 #include "app/qvapp.h"
 #include "gui/frame/qvframewindow.h"
+#include "paths/testpaths.h"
 #include "support/modalanswers.h"
 #include "support/tempfolder.h"
 
@@ -41,7 +42,7 @@ class StartupTest : public ::testing::Test {
 };
 
 // The program beside this test's build folder: build/src/app/quavermint.
-fs::path ProgramPath() { return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint"; }
+fs::path ProgramPath() { return qv::test::BuildDir() / "src" / "app" / "quavermint"; }
 
 // Starts the program, waits until its log says the first page was painted, then stops it.
 // Returns the log's text.

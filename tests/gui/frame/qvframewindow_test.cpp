@@ -14,6 +14,7 @@
 
 #include "gui/frame/framecommandlayer.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
@@ -111,7 +112,7 @@ class FrameWindowTest : public ::testing::Test {
  protected:
   void Start(const fs::path& file, const std::string& toml = "") {
     std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
         << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};

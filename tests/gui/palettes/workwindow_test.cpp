@@ -14,6 +14,7 @@
 
 #include "gui/palettes/palettewindow.h"
 #include "gui/palettes/zeltbitbutton.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/palettes/palettefixture.h"
 #include "qvcore/palettes/prototypepalettecontroller.h"
@@ -25,9 +26,7 @@ class WorkWindowTest : public ::testing::Test, public PaletteFixture {
  protected:
   WorkWindowTest() {
     static const bool fonts =
-        gdi::FontSystem::Instance()
-            .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-            .has_value();
+        gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value();
     EXPECT_TRUE(fonts);
     window->SetClientSize(800, 600);
     work->SetSize(0, 0, 800, 600);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "gui/palettes/buttonbitmaps.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 
 namespace qv::test {
@@ -39,9 +40,7 @@ TEST(ZeltBitButtonPaint, FrameOnlyWhenNotReleasedAndBitmapAtTheMargin) {
 }
 
 TEST(ZeltBitButtonPaint, BitmapLandsAtThreeThree) {
-  ASSERT_TRUE(gdi::FontSystem::Instance()
-                  .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                  .has_value());
+  ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   const wxBitmap& pressedPicture = gui::ButtonBitmaps::Get(2268, 1);
   ASSERT_TRUE(pressedPicture.IsOk());
   const wxImage image = Painted(0, pressedPicture);

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/surface.h"
 
 namespace qv::gdi::testing {
 
 inline const std::filesystem::path& FontFolder() {
-  static const std::filesystem::path folder =
-      std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
+  static const std::filesystem::path folder = qv::test::ShippedFonts();
   return folder;
 }
 

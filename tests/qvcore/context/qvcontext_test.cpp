@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/fakeplatform.h"
@@ -585,7 +586,7 @@ TEST_F(ContextTest, SupportFilesLoadTheProgramCopyThenTheUsersOverIt) {
 
 TEST_F(ContextTest, TheShippedSupportFilesLoad) {
   Start(fmt::format("[Directories]\nSupportFiles = '{}'\n",
-                    (fs::path(QV_SOURCE_DIR) / "support" / "support").string()));
+                    (qv::test::SourceDir() / "support" / "support").string()));
   folders.Setup(&Config());
   context.LoadSupportFiles();
   EXPECT_EQ(context.GetPatchList().front(), "Acoustic Grand Piano");

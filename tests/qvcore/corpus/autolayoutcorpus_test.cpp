@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "support/printedscore.h"
 #include "support/soundingnotes.h"
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kFileLimit{40};
 
-fs::path MidiData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
 
 // The files of the test data that the import accepts, below MidiData().
 constexpr auto kAcceptedFiles = std::to_array<std::string_view>({

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "support/generatedmidi.h"
 #include "support/printedscore.h"
@@ -18,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ManyTracks, TwoThousandOneNoteTracksAreLaidOutAndDrawnQuickly) {
-  ASSERT_TRUE(gdi::FontSystem::Instance()
-                  .AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts")
-                  .has_value());
+  ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   constexpr int kTracks = 2000;
   const auto stem = fs::temp_directory_path() / ("many-tracks-" + std::to_string(::getpid()));
   const auto bytes = ManyTrackFile(kTracks);

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "qvcore/io/midi/midiheard.h"
 #include "qvcore/io/midi/midireaderfixture.h"
 #include "qvcore/io/midifilewriter.h"
@@ -25,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MidiData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
 
 std::vector<std::string> MidiFiles() {
   std::vector<std::string> files;

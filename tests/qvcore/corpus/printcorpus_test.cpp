@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "support/pdfpages.h"
@@ -36,7 +37,7 @@ std::chrono::seconds FileLimit() {
   return std::chrono::seconds(seconds > 0 ? seconds : 20);
 }
 
-fs::path MidiData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi"; }
+fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
 
 // The collections of the test data, one test case each so that each has its own time limit.
 std::vector<std::string> Collections() {
@@ -97,9 +98,8 @@ class PrintCorpus : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (!fs::exists(MidiData())) GTEST_SKIP() << "no MIDI test data at " << MidiData();
-    ASSERT_TRUE(gdi::FontSystem::Instance()
-                    .AddPrivateFontDir(fs::path(QV_SOURCE_DIR) / "support/fonts")
-                    .has_value());
+    ASSERT_TRUE(
+        gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   }
 };
 

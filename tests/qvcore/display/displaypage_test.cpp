@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -222,9 +223,8 @@ Rect Around(Point centre, int half) {
 class DisplayPageFonts : public DisplayPageTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(gdi::FontSystem::Instance()
-                    .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                    .has_value());
+    ASSERT_TRUE(
+        gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   }
 };
 

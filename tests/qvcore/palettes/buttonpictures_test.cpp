@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/ownedhandles.h"
 #include "qvcore/palettes/propertybuttons.h"
@@ -19,7 +20,7 @@ namespace {
 class ButtonPicturesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto fonts = std::filesystem::path(QV_SOURCE_DIR) / "support/fonts";
+    const auto fonts = qv::test::ShippedFonts();
     ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(fonts).has_value());
   }
 

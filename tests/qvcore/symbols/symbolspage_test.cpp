@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/windowscanvas.h"
+#include "paths/testpaths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -116,9 +117,7 @@ class SymbolsPageTest : public SymbolFixture {
 };
 
 TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
-  ASSERT_TRUE(gdi::FontSystem::Instance()
-                  .AddPrivateFontDir(std::filesystem::path(QV_SOURCE_DIR) / "support/fonts")
-                  .has_value());
+  ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   BuildSystem();
   const auto& keySigs = song->GetKeySigList();
   auto clef = bl::KeySigUtils::ClefForTick(keySigs, 0, stave.get()).value();

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "paths/testpaths.h"
+
 extern char** environ;
 
 namespace qv::test {
@@ -67,7 +69,7 @@ std::string SafeName(std::string name) {
 }  // namespace
 
 fs::path ProgramSession::ProgramPath() {
-  return fs::path(QV_BUILD_DIR) / "src" / "app" / "quavermint";
+  return qv::test::BuildDir() / "src" / "app" / "quavermint";
 }
 
 ProgramSession::ProgramSession(std::string name) : name_(std::move(name)) {}

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/view/pagemapping.h"
 #include "support/printedscore.h"
@@ -18,8 +19,7 @@ constexpr int kProgramMargin = 1250;
 
 void AddProgramFonts() {
   static const bool added = [] {
-    const auto fonts = gdi::FontSystem::Instance().AddPrivateFontDir(
-        std::filesystem::path(QV_SOURCE_DIR) / "support/fonts");
+    const auto fonts = gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts());
     if (!fonts) throw std::runtime_error(fonts.error().description);
     return true;
   }();

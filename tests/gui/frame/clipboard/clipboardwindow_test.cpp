@@ -24,6 +24,7 @@
 #include "gui/frame/qvframewindow.h"
 #include "gui/frame/toolkitclipboard.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
@@ -197,7 +198,7 @@ class ClipboardWindowTest : public ::testing::Test {
  protected:
   void Start(const fs::path& file, const std::string& toml = "") {
     std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
         << toml;
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};

@@ -16,6 +16,7 @@
 #include "gui/frame/commandidmap.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/frame/recordingmessagebox.h"
@@ -79,7 +80,7 @@ class SettingsWindowTest : public ::testing::Test {
   void SetUp() override {
     WriteTune(tune, 800);
     std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
     const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
     context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});

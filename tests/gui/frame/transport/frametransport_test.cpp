@@ -13,6 +13,7 @@
 #include "gui/frame/frameremotecontrol.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "platform/midi/fakemidisystem.h"
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
@@ -91,7 +92,7 @@ class FrameTransportTest : public ::testing::Test {
                  static_cast<std::streamsize>(bytes.size()));
     }
     std::ofstream{root / "Quavermint.toml"}
-        << "[Directories]\nConfigFiles = \"" << QV_SOURCE_DIR
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
         << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
     const StartupServices services{
         &notifier, nullptr, &messageBox,

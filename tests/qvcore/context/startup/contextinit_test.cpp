@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -63,7 +64,7 @@ class ContextInitTest : public ::testing::Test {
     return rows;
   }
 
-  static inline const std::string kSupportRoot = std::string(QV_SOURCE_DIR) + "/support";
+  static inline const std::string kSupportRoot = (qv::test::SourceDir() / "support").string();
   test::TempFolder folder;
   Notifier notifier;
   test::RecordingMessageBox messageBox;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "notifier/notifier.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/fakeplatform.h"
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStaveAndOneTrack) {
-  const fs::path shipped = fs::path(QV_SOURCE_DIR) / "support" / "templates" / "qv.qvw";
+  const fs::path shipped = qv::test::SourceDir() / "support" / "templates" / "qv.qvw";
   std::string written;
   {
     test::TempFolder root;
@@ -39,8 +40,8 @@ TEST(ShippedTemplateTest, IsANewSongWithOneTrebleStaveAndOneTrack) {
     test::FakeUser user;
     test::RecordingMessageBox messageBox;
     io::FolderManager folders(&platform, &user, platform.executable);
-    std::ofstream{root.path / "Quavermint.toml"} << "[Directories]\nConfigFiles = \""
-                                                 << QV_SOURCE_DIR << "/support\"\n";
+    std::ofstream{root.path / "Quavermint.toml"}
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string() << "/support\"\n";
     QVContext context;
     context.Init(root.path / "Quavermint.toml", {&notifier, nullptr, &messageBox, &folders, {}, {}},
                  std::nullopt, 0, LoggingOptions{"off", "off", false, ""});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midireaderfixture.h"
+#include "paths/testpaths.h"
 
 namespace qv::test {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path TestData() { return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata"; }
+fs::path TestData() { return qv::test::SharedTestData(); }
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "midireaderfixture.h"
+#include "paths/testpaths.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
@@ -112,7 +113,7 @@ std::vector<std::tuple<long, int, int, int, long>> SoundingNotes(const Bytes& by
 }
 
 TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
-  const fs::path data = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "testdata" / "midi";
+  const fs::path data = qv::test::SharedTestData() / "midi";
   if (!fs::exists(data)) GTEST_SKIP() << "no MIDI test data";
   LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
   for (const char* name :

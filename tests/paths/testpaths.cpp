@@ -1,0 +1,13 @@
+#include "paths/testpaths.h"
+
+namespace qv::test {
+
+std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
+
+std::filesystem::path BuildDir() { return QV_BUILD_DIR; }
+
+std::filesystem::path SharedTestData() { return SourceDir() / ".." / "shared" / "testdata"; }
+
+std::filesystem::path ShippedFonts() { return SourceDir() / "support" / "fonts"; }
+
+}  // namespace qv::test

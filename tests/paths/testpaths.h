@@ -1,0 +1,16 @@
+#pragma once
+// Where the tests find the source tree, the build tree and the shared test data. The folders are
+// compiled into one file only, so the tests themselves compile alike in every clone.
+
+#include <filesystem>
+
+namespace qv::test {
+
+std::filesystem::path SourceDir();
+std::filesystem::path BuildDir();
+// The public MIDI files beside the source tree (../shared/testdata).
+std::filesystem::path SharedTestData();
+// The music and text fonts shipped with the program.
+std::filesystem::path ShippedFonts();
+
+}  // namespace qv::test
