@@ -52,9 +52,11 @@ if(QV_USE_PRECOMPILED_HEADERS)
   qv_pch_host(qv_pch_core HEADERS ${QV_PCH_CORE_HEADERS} DEPS ${QV_PCH_CORE_DEPS})
   qv_pch_host(qv_pch_test HEADERS ${QV_PCH_CORE_HEADERS} ${QV_PCH_TEST_HEADERS}
               DEPS ${QV_PCH_CORE_DEPS} GTest::gmock GTest::gtest_main)
+  qv_test_code(qv_pch_test)
   qv_pch_host(qv_pch_windowtest
               HEADERS ${QV_PCH_CORE_HEADERS} ${QV_PCH_WINDOWS_HEADERS} ${QV_PCH_TEST_HEADERS}
               DEPS ${QV_PCH_CORE_DEPS} qv_wx PkgConfig::GTK3 GTest::gmock GTest::gtest_main)
+  qv_test_code(qv_pch_windowtest)
 endif()
 
 # qv_precompiled_headers(<target> <kind> <deps...>)

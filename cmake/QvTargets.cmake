@@ -35,6 +35,14 @@ set(QV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(QV_FUZZ_ROOT ${PROJECT_SOURCE_DIR}/fuzz)
 set(QV_TEST_ROOT ${PROJECT_SOURCE_DIR}/tests)
 
+# Test code compiles without debug information in RelWithDebInfo builds: GoogleTest names the
+# file and line of a failure itself, and test files are the costliest to compile (-g0 saves about
+# a fifth of their time). -DQV_TEST_DEBUG_INFO=-g puts it back for a debugger.
+set(QV_TEST_DEBUG_INFO -g0 CACHE STRING "Debug information option of test code in RelWithDebInfo builds")
+function(qv_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${QV_TEST_DEBUG_INFO}>)
+endfunction()
+
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
@@ -78,6 +86,7 @@ function(qv_test)
   target_include_directories(${ARG_NAME} PRIVATE ${QV_TEST_ROOT})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} qv_testpaths GTest::gmock GTest::gtest_main)
   qv_warnings(${ARG_NAME})
+  qv_test_code(${ARG_NAME})
   qv_precompiled_headers(${ARG_NAME} test ${ARG_DEPS})
   set(labels ${ARG_LABEL})
   set(timeout ${QV_TEST_TIMEOUT})
