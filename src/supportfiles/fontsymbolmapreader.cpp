@@ -16,19 +16,19 @@ namespace {
 using Json = nlohmann::json;
 
 // Halves away from zero, as the file's numbers may carry fractions.
-std::int32_t Rounded(const Json& number) {
+std::int32_t RoundedHalfAway(const Json& number) {
   return static_cast<std::int32_t>(std::lround(number.get<double>()));
 }
 
 std::int32_t OptionalNumber(const Json& entry, const char* member) {
-  return entry.contains(member) ? Rounded(entry.at(member)) : 0;
+  return entry.contains(member) ? RoundedHalfAway(entry.at(member)) : 0;
 }
 
 std::optional<geom::Point<std::int32_t>> HotSpot(const Json& entry) {
   if (!entry.contains("xOffsetHotSpotAsPercentage")) return std::nullopt;
   if (!entry.contains("yOffsetHotSpotAsPercentage")) return std::nullopt;
-  return geom::Point<std::int32_t>{Rounded(entry.at("xOffsetHotSpotAsPercentage")),
-                                   Rounded(entry.at("yOffsetHotSpotAsPercentage"))};
+  return geom::Point<std::int32_t>{RoundedHalfAway(entry.at("xOffsetHotSpotAsPercentage")),
+                                   RoundedHalfAway(entry.at("yOffsetHotSpotAsPercentage"))};
 }
 
 // All four sides or none; reading stops at the first one missing.
@@ -38,7 +38,7 @@ std::optional<geom::Rect<std::int32_t>> Extent(const Json& entry) {
   std::int32_t values[4] = {};
   for (int side = 0; side < 4; ++side) {
     if (!entry.contains(kSides[side])) return std::nullopt;
-    values[side] = Rounded(entry.at(kSides[side]));
+    values[side] = RoundedHalfAway(entry.at(kSides[side]));
   }
   return geom::Rect<std::int32_t>{values[0], values[1], values[2], values[3]};
 }
@@ -55,7 +55,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 void AddEntry(FontUtils::SymbolMap& map, const Json& entry) {
   if (!entry.is_object() || !entry.contains("name") || !entry.contains("index")) return;
   const auto name = entry.at("name").get<std::string>();
-  const std::int32_t index = Rounded(entry.at("index"));
+  const std::int32_t index = RoundedHalfAway(entry.at("index"));
   const geom::Point<std::int32_t> offset{OptionalNumber(entry, "xOffsetAsPercent"),
                                          OptionalNumber(entry, "yOffsetAsPercent")};
   auto hotSpot = HotSpot(entry);

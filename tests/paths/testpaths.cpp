@@ -8,6 +8,8 @@ std::filesystem::path BuildDir() { return QV_BUILD_DIR; }
 
 std::filesystem::path SharedTestData() { return SourceDir() / ".." / "shared" / "testdata"; }
 
+std::filesystem::path SharedMidiData() { return SharedTestData() / "midi"; }
+
 std::filesystem::path ShippedFonts() { return SourceDir() / "support" / "fonts"; }
 
 }  // namespace qv::test

@@ -10,6 +10,8 @@ std::filesystem::path SourceDir();
 std::filesystem::path BuildDir();
 // The public MIDI files beside the source tree (../shared/testdata).
 std::filesystem::path SharedTestData();
+// Its MIDI files.
+std::filesystem::path SharedMidiData();
 // The music and text fonts shipped with the program.
 std::filesystem::path ShippedFonts();
 

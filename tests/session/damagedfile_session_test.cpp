@@ -12,9 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChannelTolerance = 48;
-constexpr double kMostDifferingFraction = 0.005;
-
 // The first half of the program's template score.
 fs::path TruncatedScore(const fs::path& folder) {
   const std::string bytes =

@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChannelTolerance = 48;
 // The edits that each leave one step on the undo list.
 constexpr int kUndoSteps = 7;
 // The pointer's menu counted from its last item ("Play Selected") upwards.

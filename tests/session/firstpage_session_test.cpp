@@ -9,10 +9,6 @@
 namespace qv::test {
 namespace {
 
-// Anti-aliased edges may differ by a shade; the insertion marker may be drawn over the page.
-constexpr int kChannelTolerance = 48;
-constexpr double kMostDifferingFraction = 0.005;
-
 TEST_F(SessionTest, AMidiFileOnTheCommandLineOpensOnItsFirstPageAsTheEngineDrawsIt) {
   const auto file = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
   const auto page = StartUntilPainted({file.string()});

@@ -8,8 +8,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kChannelTolerance = 48;
-
 class LayoutSession : public SessionTest {
  protected:
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }

@@ -21,8 +21,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kChannelTolerance = 48;
-
 constexpr int kExit = 24310;
 constexpr int kNew = 24331;
 constexpr int kUndo = 24321;

@@ -16,8 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChannelTolerance = 48;
-constexpr double kMostDifferingFraction = 0.002;
+constexpr double kNavigationDifferingFraction = 0.002;
 constexpr int kMostPagePresses = 30;
 
 // Four tracks of quavers whose pitches do not repeat from page to page, so that no two pages
@@ -43,7 +42,7 @@ class NavigationSession : public SessionTest {
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
 
   [[nodiscard]] static bool Same(const Image& a, const Image& b) {
-    return Compare(a, b, kChannelTolerance).Fraction() <= kMostDifferingFraction;
+    return Compare(a, b, kChannelTolerance).Fraction() <= kNavigationDifferingFraction;
   }
 
   // The page once it has stopped changing.

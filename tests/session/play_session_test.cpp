@@ -11,7 +11,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kChannelTolerance = 48;
 // The synthesizer's file: 16-bit stereo at 44.1 kHz.
 constexpr std::size_t kAudioBytesPerSecond = 44100 * 4;
 // Dither and the end of a reverb stay below this; a played note goes far above.

@@ -15,6 +15,12 @@
 
 namespace qv::test {
 
+// How far a colour channel of the program's page may differ from the headless render of it, and
+// the share of pixels that may differ by more: anti-aliased edges may differ by a shade, and the
+// insertion marker may be drawn over the page.
+inline constexpr int kChannelTolerance = 48;
+inline constexpr double kMostDifferingFraction = 0.005;
+
 inline std::filesystem::path TestData() { return qv::test::SharedTestData(); }
 
 // "first page painted N ms after start; page window WxH at X,Y"

@@ -11,7 +11,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kChannelTolerance = 48;
 // The tracker is a thin line; a wider change is something else (a menu not yet repainted).
 constexpr int kWidestTracker = 8;
 

@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChannelTolerance = 48;
-// A whole page against the engine's: anti-aliased edges, the insertion marker.
-constexpr double kMostDifferingFraction = 0.005;
-
 constexpr int kPointerTool = 1;
 constexpr int kNoteTool = 2;
 constexpr int kTieTool = 4;

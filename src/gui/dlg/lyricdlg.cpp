@@ -7,7 +7,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kFontButton = 3153;
+constexpr int kLyricFontButton = 3153;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ LyricDlg::LyricDlg(wxWindow* parent, LyricArgs& args, gsl::not_null<IQVContext*>
       font_(font) {}
 
 void LyricDlg::OnButton(int id) {
-  if (id == kFontButton) {
+  if (id == kLyricFontButton) {
     gui::ChooseFont(this, *font_);
     return;
   }

@@ -8,7 +8,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr std::size_t kTextLimit = 255;
+constexpr std::size_t kProcessTextLimit = 255;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ ProcessDlg::ProcessDlg(wxWindow* parent)
 }
 
 void ProcessDlg::SetText(const std::string& text) {
-  text_->SetLabelText(wxString::FromUTF8(text.substr(0, kTextLimit)));
+  text_->SetLabelText(wxString::FromUTF8(text.substr(0, kProcessTextLimit)));
   Layout();
 }
 

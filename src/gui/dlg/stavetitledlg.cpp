@@ -6,7 +6,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kFontButton = 3115;
+constexpr int kStaveTitleFontButton = 3115;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ StaveTitleDlg::StaveTitleDlg(wxWindow* parent, StaveTitleArgs& args, gsl::not_nu
                              args, OtherStaveHas(std::move(stave), std::move(finder)))) {}
 
 void StaveTitleDlg::OnButton(int id) {
-  if (id == kFontButton) {
+  if (id == kStaveTitleFontButton) {
     gui::ChooseFont(this, static_cast<StaveTitleForm&>(GetForm()).Font());
     return;
   }

@@ -6,7 +6,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kFontButton = 3032;
+constexpr int kTabFontButton = 3032;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ TabDlg::TabDlg(wxWindow* parent, TabArgs& args, gsl::not_null<IQVContext*>)
     : FormDialog(parent, std::make_unique<TabForm>(args)), font_(args.fontRef) {}
 
 void TabDlg::OnButton(int id) {
-  if (id == kFontButton) {
+  if (id == kTabFontButton) {
     if (font_) gui::ChooseFont(this, *font_);
     return;
   }

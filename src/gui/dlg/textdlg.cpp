@@ -7,7 +7,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kFontButton = 3173;
+constexpr int kTextFontButton = 3173;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ TextDlg::TextDlg(wxWindow* parent, TextArgs& args, gsl::not_null<IQVContext*> co
       font_(font) {}
 
 void TextDlg::OnButton(int id) {
-  if (id == kFontButton) {
+  if (id == kTextFontButton) {
     gui::ChooseFont(this, *font_);
     return;
   }

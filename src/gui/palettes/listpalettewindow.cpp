@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "notifier/inotifier.h"
+#include "platform/ui/wxrect.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/frame/iqvbasewindow.h"
@@ -29,9 +30,7 @@ constexpr int kTrackDelete = 2504;
 constexpr int kAddTrackCommand = 363;
 constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
 
-wxRect ToWx(const geom::Rect<int>& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+using ui::ToWxRect;
 
 }  // namespace
 
@@ -153,13 +152,13 @@ void ListPaletteWindow::LayOutChildren() {
       children = GuitarTabOrSymbolChildren(size);
       break;
   }
-  list_->SetSize(ToWx(children.list));
+  list_->SetSize(ToWxRect(children.list));
   for (std::size_t i = 0; i < bitButtons_.size() && i < children.bitButtons.size(); ++i) {
-    bitButtons_[i]->SetSize(ToWx(children.bitButtons[i]));
+    bitButtons_[i]->SetSize(ToWxRect(children.bitButtons[i]));
   }
   // Stave: Edit, Delete. Track: New, Merge, Edit, Delete.
   for (std::size_t i = 0; i < textButtons_.size() && i < children.textButtons.size(); ++i) {
-    textButtons_[i]->SetSize(ToWx(children.textButtons[i]));
+    textButtons_[i]->SetSize(ToWxRect(children.textButtons[i]));
   }
   Refresh();
 }

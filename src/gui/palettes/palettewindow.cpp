@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "gui/palettes/zeltbitbutton.h"
+#include "platform/ui/wxrect.h"
 #include "qvcore/palettes/palettegeometry.h"
 
 namespace qv {
@@ -11,9 +12,7 @@ namespace {
 
 constexpr int kBorder = 1;
 
-wxRect ToWx(const geom::Rect<int>& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+using ui::ToWxRect;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ PaletteWindow::~PaletteWindow() { controller_->SetStateObserver({}); }
 
 void PaletteWindow::MakeButtons() {
   for (const auto& button : controller_->Buttons()) {
-    buttons_.push_back(new ZeltBitButton(this, button.commandId, ToWx(ButtonRect(button)),
+    buttons_.push_back(new ZeltBitButton(this, button.commandId, ToWxRect(ButtonRect(button)),
                                          button.bitmapId, button.pressedBitmapId,
                                          button.alternateBitmapId));
   }
@@ -59,7 +58,7 @@ geom::Rect<int> PaletteWindow::GetPaletteRect() const {
 void PaletteWindow::HidePalette() { ShowPalette(false); }
 
 void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
-  SetSize(ToWx(rect), wxSIZE_ALLOW_MINUS_ONE);
+  SetSize(ToWxRect(rect), wxSIZE_ALLOW_MINUS_ONE);
   ShowPalette(true);
 }
 

@@ -21,6 +21,7 @@
 #include "notifier/iwindowdispatcher.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
+#include "platform/ui/wxrect.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/displaylist.h"
@@ -61,9 +62,7 @@ geom::Rect<int> ToRect(const wxRect& rect) {
   return {rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
 }
 
-wxRect ToWxRect(const geom::Rect<int>& rect) {
-  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
+using ui::ToWxRect;
 
 // A device rectangle's corners in page units.
 geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {

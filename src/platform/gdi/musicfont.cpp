@@ -10,9 +10,9 @@ namespace qv::gdi {
 
 namespace {
 
-constexpr int kDefaultCellHeight = 16;
+constexpr int kDefaultMusicCellHeight = 16;
 
-const cairo_font_options_t* UnhintedOptions() {
+const cairo_font_options_t* SharedUnhintedOptions() {
   static const CairoFontOptionsPtr options = [] {
     CairoFontOptionsPtr made(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(made.get(), CAIRO_HINT_METRICS_OFF);
@@ -36,8 +36,8 @@ Expected<std::shared_ptr<const MusicFont>> MusicFont::Make(const LogFont& font, 
   const double cellPerEm = (*face)->AscentEm() + (*face)->DescentEm();
   double em = -deviceHeight;
   if (deviceHeight >= 0) {
-    em =
-        (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight) / (cellPerEm > 0 ? cellPerEm : 1.0);
+    em = (deviceHeight == 0 ? kDefaultMusicCellHeight : deviceHeight) /
+         (cellPerEm > 0 ? cellPerEm : 1.0);
   }
   return std::shared_ptr<const MusicFont>(new MusicFont(std::move(*face), em));
 }
@@ -60,7 +60,7 @@ void MusicFont::Draw(cairo_t* cr, double x, double baseline, std::string_view te
   if (glyphs.empty()) return;
   cairo_set_font_face(cr, face_->CairoFace());
   cairo_set_font_size(cr, em_);
-  cairo_set_font_options(cr, UnhintedOptions());
+  cairo_set_font_options(cr, SharedUnhintedOptions());
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 

@@ -48,6 +48,11 @@ class FilterList {
   // The filter of the type, made with the defaults when missing.
   Filter& operator[](Type type) { return filters_[type]; }
   [[nodiscard]] bool contains(Type type) const { return filters_.contains(type); }
+  // The filter of the type; null when the list holds none.
+  [[nodiscard]] const Filter* Find(Type type) const {
+    const auto found = filters_.find(type);
+    return found == filters_.end() ? nullptr : &found->second;
+  }
   [[nodiscard]] std::size_t size() const { return filters_.size(); }
   [[nodiscard]] bool empty() const { return filters_.empty(); }
   std::size_t erase(Type type) { return filters_.erase(type); }

@@ -71,7 +71,7 @@ bool IsStaveArea(DisplayObjectType kind) {
          kind == DisplayObjectType::StaveShortTitle;
 }
 
-bool Meets(const geom::Rect<int>& a, const geom::Rect<int>& b) {
+bool Touches(const geom::Rect<int>& a, const geom::Rect<int>& b) {
   const auto [aLeft, aRight] = std::minmax(a.left, a.right);
   const auto [aTop, aBottom] = std::minmax(a.top, a.bottom);
   const auto [bLeft, bRight] = std::minmax(b.left, b.right);
@@ -107,7 +107,7 @@ std::shared_ptr<IDisplayable> DisplayList::FindTopmostAt(const geom::Rect<int>& 
 
 std::shared_ptr<IDisplayable> DisplayList::FindStaveAreaAt(const geom::Rect<int>& pickBox) const {
   return FindTopmost([&](const IDisplayable& display) {
-    return IsStaveArea(display.GetDisplayType()) && Meets(display.GetRect(), pickBox);
+    return IsStaveArea(display.GetDisplayType()) && Touches(display.GetRect(), pickBox);
   });
 }
 

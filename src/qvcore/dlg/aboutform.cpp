@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kAboutFormRows[] = {
     {-1, ControlKind::Label, "Quavermint Solo"},
     {1008, ControlKind::Static, "", "", kSameLine},
     {1007, ControlKind::Static, ""},
@@ -14,13 +14,13 @@ constexpr ControlRow kRows[] = {
     {1005, ControlKind::Link, "Help and support"},
     {1, ControlKind::Button, "OK"},
 };
-constexpr DialogTable kTable{4009, "About Quavermint Solo", kRows};
+constexpr DialogTable kAboutFormTable{4009, "About Quavermint Solo", kAboutFormRows};
 
 }  // namespace
 
-AboutForm::AboutForm(AboutArgs& args) : Form(kTable), args_(args) {}
+AboutForm::AboutForm(AboutArgs& args) : Form(kAboutFormTable), args_(args) {}
 
-const DialogTable& AboutForm::Controls() { return kTable; }
+const DialogTable& AboutForm::Controls() { return kAboutFormTable; }
 
 void AboutForm::Transfer(Direction direction) {
   TransferText(direction, 1008, args_.buildLabel);

@@ -7,20 +7,20 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kAccidentFormRows[] = {
     {3140, ControlKind::Edit, "&Offset"},
     {3141, ControlKind::Static, "Units", "", kSameLine},
     {3142, ControlKind::CheckBox, "&Show Accidental"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4045, "Edit Accidental", kRows};
+constexpr DialogTable kAccidentFormTable{4045, "Edit Accidental", kAccidentFormRows};
 
 }  // namespace
 
-AccidentForm::AccidentForm(AccidentArgs& args) : Form(kTable), args_(args) {}
+AccidentForm::AccidentForm(AccidentArgs& args) : Form(kAccidentFormTable), args_(args) {}
 
-const DialogTable& AccidentForm::Controls() { return kTable; }
+const DialogTable& AccidentForm::Controls() { return kAccidentFormTable; }
 
 void AccidentForm::Transfer(Direction direction) {
   TransferDouble(direction, 3140, args_.offset);

@@ -9,7 +9,7 @@ constexpr int kTitle = 3697;
 constexpr int kTitlesButton = 3709;
 constexpr int kStaveTaken = 334;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kAddStaveFormRows[] = {
     {kTitle, ControlKind::Edit, "Stave &Title"},
     {kTitlesButton, ControlKind::Button, "Titles...", "", kSameLine},
     {3691, ControlKind::Radio, "Treble", "Clef Type"},
@@ -36,14 +36,17 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4001, "Edit Stave", kRows};
+constexpr DialogTable kAddStaveFormTable{4001, "Edit Stave", kAddStaveFormRows};
 
 }  // namespace
 
 AddStaveForm::AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles)
-    : Form(kTable), args_(args), taken_(std::move(taken)), editTitles_(std::move(editTitles)) {}
+    : Form(kAddStaveFormTable),
+      args_(args),
+      taken_(std::move(taken)),
+      editTitles_(std::move(editTitles)) {}
 
-const DialogTable& AddStaveForm::Controls() { return kTable; }
+const DialogTable& AddStaveForm::Controls() { return kAddStaveFormTable; }
 
 void AddStaveForm::Transfer(Direction direction) {
   TransferText(direction, kTitle, args_.staveTitle);

@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kAutoLayoutFormRows[] = {
     {3018, ControlKind::CheckBox, "&Concatenate Tied Notes"},
     {3000, ControlKind::CheckBox, "Audio &Quantise", "Smart Quantising"},
     {3001, ControlKind::CheckBox, "&Visual Quantise", "Smart Quantising"},
@@ -23,13 +23,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4002, "Auto Layout", kRows};
+constexpr DialogTable kAutoLayoutFormTable{4002, "Auto Layout", kAutoLayoutFormRows};
 
 }  // namespace
 
-AutoLayoutForm::AutoLayoutForm(AutoLayoutArgs& args) : Form(kTable), args_(args) {}
+AutoLayoutForm::AutoLayoutForm(AutoLayoutArgs& args) : Form(kAutoLayoutFormTable), args_(args) {}
 
-const DialogTable& AutoLayoutForm::Controls() { return kTable; }
+const DialogTable& AutoLayoutForm::Controls() { return kAutoLayoutFormTable; }
 
 void AutoLayoutForm::Transfer(Direction direction) {
   TransferCheck(direction, 3018, args_.ConcatenateNotes);

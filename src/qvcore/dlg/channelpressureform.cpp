@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kChannelPressureFormRows[] = {
     {3853, ControlKind::Label, "Beat"},
     {3851, ControlKind::Edit, "", "", kSameLine},
     {3850, ControlKind::Edit, "Pressure"},
@@ -12,13 +12,14 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4010, "Channel Pressure", kRows};
+constexpr DialogTable kChannelPressureFormTable{4010, "Channel Pressure", kChannelPressureFormRows};
 
 }  // namespace
 
-ChannelPressureForm::ChannelPressureForm(ChannelPressureArgs& args) : Form(kTable), args_(args) {}
+ChannelPressureForm::ChannelPressureForm(ChannelPressureArgs& args)
+    : Form(kChannelPressureFormTable), args_(args) {}
 
-const DialogTable& ChannelPressureForm::Controls() { return kTable; }
+const DialogTable& ChannelPressureForm::Controls() { return kChannelPressureFormTable; }
 
 void ChannelPressureForm::Transfer(Direction direction) {
   TransferText(direction, 3851, args_.position);

@@ -3,18 +3,19 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kChooseTrackFormRows[] = {
     {3230, ControlKind::ComboList, "Track"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4006, "Select Track", kRows};
+constexpr DialogTable kChooseTrackFormTable{4006, "Select Track", kChooseTrackFormRows};
 
 }  // namespace
 
-ChooseTrackForm::ChooseTrackForm(ChooseTrackArgs& args) : Form(kTable), args_(args) {}
+ChooseTrackForm::ChooseTrackForm(ChooseTrackArgs& args)
+    : Form(kChooseTrackFormTable), args_(args) {}
 
-const DialogTable& ChooseTrackForm::Controls() { return kTable; }
+const DialogTable& ChooseTrackForm::Controls() { return kChooseTrackFormTable; }
 
 void ChooseTrackForm::Transfer(Direction direction) {
   TransferCombo(direction, 3230, args_.tracks);

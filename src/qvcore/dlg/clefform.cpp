@@ -3,19 +3,19 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kClefFormRows[] = {
     {3000, ControlKind::Edit, "Display size:"},
     {-1, ControlKind::Label, "%", "", kSameLine},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4003, "Clef", kRows};
+constexpr DialogTable kClefFormTable{4003, "Clef", kClefFormRows};
 
 }  // namespace
 
-ClefForm::ClefForm(ClefArgs& args) : Form(kTable), args_(args) {}
+ClefForm::ClefForm(ClefArgs& args) : Form(kClefFormTable), args_(args) {}
 
-const DialogTable& ClefForm::Controls() { return kTable; }
+const DialogTable& ClefForm::Controls() { return kClefFormTable; }
 
 void ClefForm::Transfer(Direction direction) {
   TransferUnsigned(direction, 3000, args_.displaySize);

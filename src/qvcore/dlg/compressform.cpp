@@ -8,7 +8,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kCompressFormRows[] = {
     {3380, ControlKind::Edit, "Beat %"},
     {3381, ControlKind::Edit, "Pitch %"},
     {3382, ControlKind::CheckBox, "Adjust Start Beat"},
@@ -17,17 +17,17 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4011, "Compress/Expand", kRows};
+constexpr DialogTable kCompressFormTable{4011, "Compress/Expand", kCompressFormRows};
 
 }  // namespace
 
-CompressForm::CompressForm(data::CompressArgs& args) : Form(kTable), args_(args) {
+CompressForm::CompressForm(data::CompressArgs& args) : Form(kCompressFormTable), args_(args) {
   // Digits only; a text that is no number, or too large, is refused on OK.
   for (const int id : {3380, 3381})
     SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
 }
 
-const DialogTable& CompressForm::Controls() { return kTable; }
+const DialogTable& CompressForm::Controls() { return kCompressFormTable; }
 
 void CompressForm::Transfer(Direction direction) {
   TransferInt(direction, 3380, args_.beatPercent);

@@ -7,7 +7,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kCustomSpaceFormRows[] = {
     {3055, ControlKind::Label, "Factor"},
     {3056, ControlKind::Edit, "", "", kSameLine},
     {3051, ControlKind::Label, "Bar"},
@@ -21,16 +21,16 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4005, "Custom Space", kRows};
+constexpr DialogTable kCustomSpaceFormTable{4005, "Custom Space", kCustomSpaceFormRows};
 
 }  // namespace
 
-CustomSpaceForm::CustomSpaceForm(CustomSpaceArgs& args) : Form(kTable), args_(args) {
+CustomSpaceForm::CustomSpaceForm(CustomSpaceArgs& args) : Form(kCustomSpaceFormTable), args_(args) {
   SetValidator(3056, std::make_shared<DigitsOnlyValidator>());
   SetValidator(3052, std::make_shared<DigitsOnlyValidator>());
 }
 
-const DialogTable& CustomSpaceForm::Controls() { return kTable; }
+const DialogTable& CustomSpaceForm::Controls() { return kCustomSpaceFormTable; }
 
 void CustomSpaceForm::Transfer(Direction direction) {
   TransferInt(direction, 3056, args_.factor);

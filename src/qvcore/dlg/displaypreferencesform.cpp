@@ -8,12 +8,10 @@
 namespace qv::dlg {
 namespace {
 
-using F = DisplayPreferencesForm;
-
 constexpr int kFirstBarNumbering = 3621;
 constexpr const char* kBars = "Bar Numbers";
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kDisplayPreferencesFormRows[] = {
     {3634, ControlKind::Edit, "Bar line thickness"},
     {3633, ControlKind::Edit, "Stave line thickness"},
     {3632, ControlKind::Edit, "Ledger line thickness"},
@@ -25,28 +23,29 @@ constexpr ControlRow kRows[] = {
     {3626, ControlKind::Edit, "Max beam extension"},
     {3625, ControlKind::Edit, "Curve precision"},
     {3624, ControlKind::Edit, "Minimum region span"},
-    {F::kMidiEvents, ControlKind::CheckBox, "MIDI Events", "", kNewColumn},
-    {F::kAllEvents, ControlKind::Radio, "All"},
-    {F::kSingleEvent, ControlKind::Radio, "Single"},
-    {F::kEventNumber, ControlKind::Edit, "", "", kSameLine},
+    {DisplayPreferencesForm::kMidiEvents, ControlKind::CheckBox, "MIDI Events", "", kNewColumn},
+    {DisplayPreferencesForm::kAllEvents, ControlKind::Radio, "All"},
+    {DisplayPreferencesForm::kSingleEvent, ControlKind::Radio, "Single"},
+    {DisplayPreferencesForm::kEventNumber, ControlKind::Edit, "", "", kSameLine},
     {3614, ControlKind::CheckBox, "Layout Marks"},
     {3613, ControlKind::CheckBox, "Square Triplets"},
     {3612, ControlKind::CheckBox, "Cancel key signatures"},
     {51, ControlKind::CheckBox, "Use old QV2.X fonts"},
-    {F::kTabMatrix, ControlKind::ThreeState, "Display Tab Matrix"},
+    {DisplayPreferencesForm::kTabMatrix, ControlKind::ThreeState, "Display Tab Matrix"},
     {3610, ControlKind::Edit, "Start bar number", kBars, kNewColumn},
     {3611, ControlKind::Edit, "Number from bar", kBars},
     {kFirstBarNumbering, ControlKind::Radio, "None", kBars},
     {3620, ControlKind::Radio, "All", kBars},
     {3619, ControlKind::Radio, "First", kBars},
-    {F::kEvery, ControlKind::Radio, "Every", kBars},
-    {F::kInterval, ControlKind::Edit, "", kBars, kSameLine},
-    {F::kCustom, ControlKind::Radio, "Custom", kBars},
-    {F::kCustomText, ControlKind::Edit, "", kBars, kSameLine},
+    {DisplayPreferencesForm::kEvery, ControlKind::Radio, "Every", kBars},
+    {DisplayPreferencesForm::kInterval, ControlKind::Edit, "", kBars, kSameLine},
+    {DisplayPreferencesForm::kCustom, ControlKind::Radio, "Custom", kBars},
+    {DisplayPreferencesForm::kCustomText, ControlKind::Edit, "", kBars, kSameLine},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4007, "Display Preferences", kRows};
+constexpr DialogTable kDisplayPreferencesFormTable{4007, "Display Preferences",
+                                                   kDisplayPreferencesFormRows};
 
 // The number edits in window order with their fields.
 struct NumberField {
@@ -67,7 +66,7 @@ constexpr NumberField kNumbers[] = {
     {3624, &DisplayPreferencesArgs::minimumRegionSpan},
     {3610, &DisplayPreferencesArgs::startBarNumber},
     {3611, &DisplayPreferencesArgs::numberFromBar},
-    {F::kInterval, &DisplayPreferencesArgs::barNumberInterval},
+    {DisplayPreferencesForm::kInterval, &DisplayPreferencesArgs::barNumberInterval},
 };
 
 struct Tip {
@@ -79,13 +78,13 @@ constexpr Tip kTips[] = {
     {3611, 40},
     {3620, 28},
     {3619, 3619},
-    {F::kEvery, 30},
-    {F::kInterval, 3622},
-    {F::kCustomText, 39},
-    {F::kMidiEvents, 29},
-    {F::kAllEvents, 3617},
-    {F::kSingleEvent, 3616},
-    {F::kEventNumber, 3615},
+    {DisplayPreferencesForm::kEvery, 30},
+    {DisplayPreferencesForm::kInterval, 3622},
+    {DisplayPreferencesForm::kCustomText, 39},
+    {DisplayPreferencesForm::kMidiEvents, 29},
+    {DisplayPreferencesForm::kAllEvents, 3617},
+    {DisplayPreferencesForm::kSingleEvent, 3616},
+    {DisplayPreferencesForm::kEventNumber, 3615},
     {3614, 3614},
     {3613, 31},
     {3612, 32},
@@ -98,9 +97,9 @@ constexpr int kTabMatrixIndeterminate = 35;
 }  // namespace
 
 DisplayPreferencesForm::DisplayPreferencesForm(DisplayPreferencesArgs& args)
-    : Form(kTable), args_(args) {}
+    : Form(kDisplayPreferencesFormTable), args_(args) {}
 
-const DialogTable& DisplayPreferencesForm::Controls() { return kTable; }
+const DialogTable& DisplayPreferencesForm::Controls() { return kDisplayPreferencesFormTable; }
 
 void DisplayPreferencesForm::Transfer(Direction direction) {
   for (const NumberField& number : kNumbers) TransferInt(direction, number.id, args_.*number.field);

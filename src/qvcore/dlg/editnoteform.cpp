@@ -29,7 +29,7 @@ constexpr int kDurationCrotchets = 16;
 constexpr int kRadioCodes[] = {kAccidentalNone,    kAccidentalSharp,       kAccidentalFlat,
                                kAccidentalNatural, kAccidentalDoubleSharp, kAccidentalDoubleFlat};
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kEditNoteFormRows[] = {
     {3300, ControlKind::Edit, "Beat", "Position"},
     {kDuration, ControlKind::ComboEdit, "Duration", "Position"},
     {kPlayStartOffset, ControlKind::Edit, "Play Start Offset", "Position"},
@@ -65,7 +65,7 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4015, "Edit Note", kRows};
+constexpr DialogTable kEditNoteFormTable{4015, "Edit Note", kEditNoteFormRows};
 
 bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
@@ -74,14 +74,14 @@ bool StartsWith(const std::string& text, const std::string& start) {
 }  // namespace
 
 EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam)
-    : Form(kTable),
+    : Form(kEditNoteFormTable),
       args_(args),
       key_(key),
       crotchet_(crotchet),
       hasLink_(hasLink),
       hasBeam_(hasBeam) {}
 
-const DialogTable& EditNoteForm::Controls() { return kTable; }
+const DialogTable& EditNoteForm::Controls() { return kEditNoteFormTable; }
 
 void EditNoteForm::Transfer(Direction direction) {
   TransferText(direction, 3300, args_.position);
@@ -161,14 +161,14 @@ void EditNoteForm::OnControl(int id, ControlEvent event) {
 }
 
 int EditNoteForm::AccidentalCode() const {
-  const int index = state_.CheckedRadio(kTable.RadioGroup(kFirstAccidental));
+  const int index = state_.CheckedRadio(kEditNoteFormTable.RadioGroup(kFirstAccidental));
   return index < 0 ? kAccidentalNone : kRadioCodes[index];
 }
 
 void EditNoteForm::CheckAccidental(int code) {
   const auto* found = std::find(std::begin(kRadioCodes), std::end(kRadioCodes), code);
   const int index = found == std::end(kRadioCodes) ? 0 : static_cast<int>(found - kRadioCodes);
-  state_.CheckRadio(kTable.RadioGroup(kFirstAccidental), index);
+  state_.CheckRadio(kEditNoteFormTable.RadioGroup(kFirstAccidental), index);
 }
 
 void EditNoteForm::SelectDrum(int midiPitch) {

@@ -26,12 +26,12 @@ constexpr int kRadioCount = 6;
 // Which checked radio counts first, by window index: Sharp, Flat, Natural, Double Sharp,
 // Double Flat.
 constexpr int kRadioPrecedence[] = {1, 2, 3, 4, 5};
-constexpr int kDurationCrotchets = 16;
+constexpr int kSelectedDurationCrotchets = 16;
 
 constexpr const char* kBeatWhole = R"(^(([+-]\d+|\d+)(:([+-]\d+|\d+)){0,2}|\[multiple\])$)";
 constexpr const char* kBeatKeys = R"(^(([+-]?(\d+(:[+-]|:[+-]\d+|:\d+|:){0,2})?)|(\[[a-z]*\]?))$)";
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kEditSelectedFormRows[] = {
     {Self::kBeat, ControlKind::ComboEdit, "Beat", "Position"},
     {Self::kDuration, ControlKind::ComboEdit, "Duration", "Position"},
     {3261, ControlKind::CheckBox, "Detach Beam", "Position"},
@@ -64,7 +64,7 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4016, "Edit Selected Notes", kRows};
+constexpr DialogTable kEditSelectedFormTable{4016, "Edit Selected Notes", kEditSelectedFormRows};
 
 // The list of each combo in record order.
 constexpr std::pair<Box, int> kBoxes[] = {
@@ -94,9 +94,9 @@ std::shared_ptr<Validator> NumberOrEntry(int minimum, int maximum,
 }  // namespace
 
 EditSelectedForm::EditSelectedForm(EditSelectedDlgArgs& args, int key, Tick crotchet)
-    : Form(kTable), args_(args), key_(key), crotchet_(crotchet) {}
+    : Form(kEditSelectedFormTable), args_(args), key_(key), crotchet_(crotchet) {}
 
-const DialogTable& EditSelectedForm::Controls() { return kTable; }
+const DialogTable& EditSelectedForm::Controls() { return kEditSelectedFormTable; }
 
 void EditSelectedForm::Transfer(Direction direction) {
   EditSelectedSettings& settings = args_.settings;
@@ -124,9 +124,9 @@ void EditSelectedForm::SetValidators() {
   SetValidator(kBeat,
                std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid beat value"));
   SetValidator(kVelocity, NumberOrEntry(-127, 127, args_.boxes[Box::Velocity].strings));
-  SetValidator(kDuration,
-               NumberOrEntry(-kDurationCrotchets * crotchet_, kDurationCrotchets * crotchet_,
-                             args_.boxes[Box::Duration].strings));
+  SetValidator(kDuration, NumberOrEntry(-kSelectedDurationCrotchets * crotchet_,
+                                        kSelectedDurationCrotchets * crotchet_,
+                                        args_.boxes[Box::Duration].strings));
   SetValidator(kOctave, NumberOrEntry(-10, 10, args_.boxes[Box::Octave].strings));
   for (const auto& [box, id] :
        {std::pair{Box::Note, kNote}, {Box::Midi, kMidi}, {Box::Drum, kDrum}})
@@ -250,7 +250,8 @@ void EditSelectedForm::PitchFromDrum() {
   const PitchTexts spelt = PitchTextsFromPitch(key_, *index);
   SetComboText(kOctave, spelt.octave);
   SetComboText(kNote, spelt.note);
-  state_.CheckRadio(kTable.RadioGroup(kFirstAccidental), AccidentalIndexOfCode(spelt.accidental));
+  state_.CheckRadio(kEditSelectedFormTable.RadioGroup(kFirstAccidental),
+                    AccidentalIndexOfCode(spelt.accidental));
 }
 
 // A "[multiple]" left beside a relative partner is no change: "+0".

@@ -11,7 +11,7 @@ constexpr int kPatch = 3537;
 constexpr int kTrackTaken = 343;
 constexpr int kPatchCount = 128;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kEditTrackFormRows[] = {
     {kTitle, ControlKind::Edit, "Track Title"},
     {kInstruments, ControlKind::ComboList, "Inst. Name"},
     {3536, ControlKind::Edit, "Channel"},
@@ -37,14 +37,17 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4049, "Edit Track", kRows};
+constexpr DialogTable kEditTrackFormTable{4049, "Edit Track", kEditTrackFormRows};
 
 }  // namespace
 
 EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches)
-    : Form(kTable), args_(args), taken_(std::move(taken)), base_(oneBasedPatches ? 1 : 0) {}
+    : Form(kEditTrackFormTable),
+      args_(args),
+      taken_(std::move(taken)),
+      base_(oneBasedPatches ? 1 : 0) {}
 
-const DialogTable& EditTrackForm::Controls() { return kTable; }
+const DialogTable& EditTrackForm::Controls() { return kEditTrackFormTable; }
 
 void EditTrackForm::Transfer(Direction direction) {
   TransferText(direction, kTitle, args_.title);

@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kEndOfSongFormRows[] = {
     {3002, ControlKind::Radio, "Ignore", "Marker"},
     {3001, ControlKind::Radio, "End of Part", "Marker"},
     {3000, ControlKind::Radio, "End of Song", "Marker"},
@@ -11,13 +11,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4050, "End of Song Marker", kRows};
+constexpr DialogTable kEndOfSongFormTable{4050, "End of Song Marker", kEndOfSongFormRows};
 
 }  // namespace
 
-EndOfSongForm::EndOfSongForm(EndOfSongArgs& args) : Form(kTable), args_(args) {}
+EndOfSongForm::EndOfSongForm(EndOfSongArgs& args) : Form(kEndOfSongFormTable), args_(args) {}
 
-const DialogTable& EndOfSongForm::Controls() { return kTable; }
+const DialogTable& EndOfSongForm::Controls() { return kEndOfSongFormTable; }
 
 void EndOfSongForm::Transfer(Direction direction) {
   TransferRadio(direction, 3002, args_.choice);

@@ -7,22 +7,22 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kGotoFormRows[] = {
     {GotoForm::kText, ControlKind::Edit, "Go to"},
     {GotoForm::kPage, ControlKind::Radio, "Page"},
     {GotoForm::kBar, ControlKind::Radio, "Bar", "", kSameLine},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4051, "Go To", kRows};
+constexpr DialogTable kGotoFormTable{4051, "Go To", kGotoFormRows};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-GotoForm::GotoForm(GotoArgs& args) : Form(kTable), args_(args) {}
+GotoForm::GotoForm(GotoArgs& args) : Form(kGotoFormTable), args_(args) {}
 
-const DialogTable& GotoForm::Controls() { return kTable; }
+const DialogTable& GotoForm::Controls() { return kGotoFormTable; }
 
 GotoForm::Parsed GotoForm::Parse(const std::string& text) {
   if (text.empty()) return {true, {}};

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kStartPage = 3908;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kInformationFormRows[] = {
     {3901, ControlKind::Edit, "Song Title"},
     {3902, ControlKind::Edit, "Composer"},
     {3903, ControlKind::Edit, "User String 1"},
@@ -20,13 +20,14 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4018, "Information", kRows};
+constexpr DialogTable kInformationFormTable{4018, "Information", kInformationFormRows};
 
 }  // namespace
 
-InformationForm::InformationForm(InformationArgs& args) : Form(kTable), args_(args) {}
+InformationForm::InformationForm(InformationArgs& args)
+    : Form(kInformationFormTable), args_(args) {}
 
-const DialogTable& InformationForm::Controls() { return kTable; }
+const DialogTable& InformationForm::Controls() { return kInformationFormTable; }
 
 void InformationForm::Transfer(Direction direction) {
   TransferText(direction, 3901, args_.songTitle);

@@ -3,20 +3,20 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kKeySigFormRows[] = {
     {1008, ControlKind::ComboList, "&Key Signature"},
     {1009, ControlKind::ComboList, "&Stave"},
     {3840, ControlKind::Edit, "&Play Start Offset"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{5000, "Edit Key Signature", kRows};
+constexpr DialogTable kKeySigFormTable{5000, "Edit Key Signature", kKeySigFormRows};
 
 }  // namespace
 
-KeySigForm::KeySigForm(KeySigArgs& args) : Form(kTable), args_(args) {}
+KeySigForm::KeySigForm(KeySigArgs& args) : Form(kKeySigFormTable), args_(args) {}
 
-const DialogTable& KeySigForm::Controls() { return kTable; }
+const DialogTable& KeySigForm::Controls() { return kKeySigFormTable; }
 
 void KeySigForm::Transfer(Direction direction) {
   TransferCombo(direction, 1008, args_.keys);

@@ -14,8 +14,6 @@
 namespace qv::dlg {
 namespace {
 
-using F = LayoutForm;
-
 constexpr int kStaveLow = 0;
 constexpr int kStaveHigh = 8;
 constexpr int kWidthLow = 50;
@@ -26,37 +24,37 @@ constexpr int kLineGapStep = 25;
 // The divisor of the crotchet shown by the division label, by slider position.
 constexpr std::array<int, kDivisionHigh + 1> kLabelDivisors{16, 8, 4, 2, 1};
 
-constexpr ControlRow kRows[] = {
-    {F::kStaveSize, ControlKind::Edit, "Stave size"},
-    {F::kStaveLabel, ControlKind::Static, "Size", "", kSameLine},
-    {F::kStaveSlider, ControlKind::Slider},
-    {F::kWidth, ControlKind::Edit, "Width"},
+constexpr ControlRow kLayoutFormRows[] = {
+    {LayoutForm::kStaveSize, ControlKind::Edit, "Stave size"},
+    {LayoutForm::kStaveLabel, ControlKind::Static, "Size", "", kSameLine},
+    {LayoutForm::kStaveSlider, ControlKind::Slider},
+    {LayoutForm::kWidth, ControlKind::Edit, "Width"},
     {3885, ControlKind::Static, "percent", "", kSameLine},
-    {F::kWidthSlider, ControlKind::Slider},
+    {LayoutForm::kWidthSlider, ControlKind::Slider},
     {-1, ControlKind::Label, "Divisions"},
     {3887, ControlKind::Static, "", "", kSameLine},
-    {F::kDivisionLabel, ControlKind::Static, "Div", "", kSameLine},
-    {F::kDivisionSlider, ControlKind::Slider},
-    {F::kDivisionFactor, ControlKind::ComboList, "Division factor"},
+    {LayoutForm::kDivisionLabel, ControlKind::Static, "Div", "", kSameLine},
+    {LayoutForm::kDivisionSlider, ControlKind::Slider},
+    {LayoutForm::kDivisionFactor, ControlKind::ComboList, "Division factor"},
     {3889, ControlKind::CheckBox, "Triplets"},
     {3890, ControlKind::CheckBox, "Match Note"},
     {3891, ControlKind::CheckBox, "Adjust Note Lengths"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4053, "Layout", kRows};
+constexpr DialogTable kLayoutFormTable{4053, "Layout", kLayoutFormRows};
 
-std::string Number(int value) { return fmt::format("{}", value); }
+std::string IntegerText(int value) { return fmt::format("{}", value); }
 
 std::string DivisionLabel(int crotchetTicks, int position) {
-  return Number(crotchetTicks / kLabelDivisors[static_cast<std::size_t>(position)]);
+  return IntegerText(crotchetTicks / kLabelDivisors[static_cast<std::size_t>(position)]);
 }
 
 }  // namespace
 
-LayoutForm::LayoutForm(LayoutArgs& args) : Form(kTable), args_(args) {}
+LayoutForm::LayoutForm(LayoutArgs& args) : Form(kLayoutFormTable), args_(args) {}
 
-const DialogTable& LayoutForm::Controls() { return kTable; }
+const DialogTable& LayoutForm::Controls() { return kLayoutFormTable; }
 
 std::optional<int> LayoutForm::LeadingNumber(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -134,7 +132,7 @@ void LayoutForm::OnControl(int id, ControlEvent event) {
 
 void LayoutForm::SliderMoved(int slider, int edit) {
   const int position = state_.Get(slider).position;
-  if (state_.Text(edit) != Number(position)) state_.SetText(edit, Number(position));
+  if (state_.Text(edit) != IntegerText(position)) state_.SetText(edit, IntegerText(position));
   if (slider == kStaveSlider) {
     staveSize_ = position;
     StaveLabel();
@@ -145,13 +143,13 @@ void LayoutForm::SliderMoved(int slider, int edit) {
 void LayoutForm::EditLeft(int edit, int slider, int low, int high) {
   const int position = state_.Get(slider).position;
   if (state_.Text(edit).empty()) {
-    state_.SetText(edit, Number(position));
+    state_.SetText(edit, IntegerText(position));
     return;
   }
   const std::optional<int> typed = LeadingNumber(state_.Text(edit));
   if (!typed) return;
   const int value = std::clamp(*typed, low, high);
-  if (value != *typed) state_.SetText(edit, Number(value));
+  if (value != *typed) state_.SetText(edit, IntegerText(value));
   if (value == position) return;
   state_[slider].position = value;
   if (slider == kStaveSlider) {

@@ -12,7 +12,7 @@ constexpr int kYPosition = 3151;
 constexpr int kXOffset = 3152;
 constexpr int kUnits = 3155;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kLyricFormRows[] = {
     {3161, ControlKind::ComboList, "Stave"},
     {3156, ControlKind::ComboList, "Track"},
     {3150, ControlKind::Edit, "Text"},
@@ -27,14 +27,14 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4046, "Edit Lyric", kRows};
+constexpr DialogTable kLyricFormTable{4046, "Edit Lyric", kLyricFormRows};
 
 }  // namespace
 
 LyricForm::LyricForm(LyricArgs& args, std::string unitName)
-    : Form(kTable), args_(args), unitName_(std::move(unitName)) {}
+    : Form(kLyricFormTable), args_(args), unitName_(std::move(unitName)) {}
 
-const DialogTable& LyricForm::Controls() { return kTable; }
+const DialogTable& LyricForm::Controls() { return kLyricFormTable; }
 
 void LyricForm::Transfer(Direction direction) {
   TransferCombo(direction, 3161, args_.staves);

@@ -3,18 +3,18 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kMarkerFormRows[] = {
     {3083, ControlKind::Edit, "Beat"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4054, "Marker Position", kRows};
+constexpr DialogTable kMarkerFormTable{4054, "Marker Position", kMarkerFormRows};
 
 }  // namespace
 
-MarkerForm::MarkerForm(MarkerArgs& args) : Form(kTable), args_(args) {}
+MarkerForm::MarkerForm(MarkerArgs& args) : Form(kMarkerFormTable), args_(args) {}
 
-const DialogTable& MarkerForm::Controls() { return kTable; }
+const DialogTable& MarkerForm::Controls() { return kMarkerFormTable; }
 
 void MarkerForm::Transfer(Direction direction) { TransferText(direction, 3083, args_.beat); }
 

@@ -10,43 +10,41 @@
 namespace qv::dlg {
 namespace {
 
-using F = MetronomeForm;
-
 constexpr const char* kOn = "On";
 constexpr const char* kDown = "Down";
 constexpr const char* kUp = "Up";
 constexpr int kLastChannel = 15;
 constexpr int kLastDataValue = 127;
 
-constexpr ControlRow kRows[] = {
-    {F::kOnRecord, ControlKind::CheckBox, "Record", kOn},
-    {F::kOnPlay, ControlKind::CheckBox, "Play", kOn},
-    {F::kCountIn, ControlKind::Edit, "Count in (bars)"},
-    {F::kDevice, ControlKind::ComboList, "Device"},
-    {F::kPlay, ControlKind::Button, "Play"},
-    {F::kFirstDown, ControlKind::Edit, "Pitch", kDown, kNewColumn},
-    {F::kFirstDown + 1, ControlKind::Edit, "Velocity", kDown},
-    {F::kFirstDown + 2, ControlKind::Edit, "Duration", kDown},
-    {F::kFirstDown + 3, ControlKind::Edit, "Channel", kDown},
-    {F::kFirstDown + 4, ControlKind::Edit, "Patch", kDown},
-    {F::kDownNote, ControlKind::Button, "Note", kDown},
-    {F::kFirstUp, ControlKind::Edit, "Pitch", kUp, kNewColumn},
-    {F::kFirstUp + 1, ControlKind::Edit, "Velocity", kUp},
-    {F::kFirstUp + 2, ControlKind::Edit, "Duration", kUp},
-    {F::kFirstUp + 3, ControlKind::Edit, "Channel", kUp},
-    {F::kFirstUp + 4, ControlKind::Edit, "Patch", kUp},
-    {F::kUpNote, ControlKind::Button, "Note", kUp},
+constexpr ControlRow kMetronomeFormRows[] = {
+    {MetronomeForm::kOnRecord, ControlKind::CheckBox, "Record", kOn},
+    {MetronomeForm::kOnPlay, ControlKind::CheckBox, "Play", kOn},
+    {MetronomeForm::kCountIn, ControlKind::Edit, "Count in (bars)"},
+    {MetronomeForm::kDevice, ControlKind::ComboList, "Device"},
+    {MetronomeForm::kPlay, ControlKind::Button, "Play"},
+    {MetronomeForm::kFirstDown, ControlKind::Edit, "Pitch", kDown, kNewColumn},
+    {MetronomeForm::kFirstDown + 1, ControlKind::Edit, "Velocity", kDown},
+    {MetronomeForm::kFirstDown + 2, ControlKind::Edit, "Duration", kDown},
+    {MetronomeForm::kFirstDown + 3, ControlKind::Edit, "Channel", kDown},
+    {MetronomeForm::kFirstDown + 4, ControlKind::Edit, "Patch", kDown},
+    {MetronomeForm::kDownNote, ControlKind::Button, "Note", kDown},
+    {MetronomeForm::kFirstUp, ControlKind::Edit, "Pitch", kUp, kNewColumn},
+    {MetronomeForm::kFirstUp + 1, ControlKind::Edit, "Velocity", kUp},
+    {MetronomeForm::kFirstUp + 2, ControlKind::Edit, "Duration", kUp},
+    {MetronomeForm::kFirstUp + 3, ControlKind::Edit, "Channel", kUp},
+    {MetronomeForm::kFirstUp + 4, ControlKind::Edit, "Patch", kUp},
+    {MetronomeForm::kUpNote, ControlKind::Button, "Note", kUp},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4024, "Metronome Configuration", kRows};
+constexpr DialogTable kMetronomeFormTable{4024, "Metronome Configuration", kMetronomeFormRows};
 
 }  // namespace
 
 MetronomeForm::MetronomeForm(MetronomeArgs& args, IQVContext* context,
                              std::vector<play::MidiDeviceInfo> devices, DeviceChoices& choices,
                              std::unique_ptr<IMetronomeSounds> sounds)
-    : Form(kTable),
+    : Form(kMetronomeFormTable),
       args_(args),
       context_(context),
       devices_(std::move(devices)),
@@ -58,7 +56,7 @@ MetronomeForm::~MetronomeForm() {
   sounds_.reset();
 }
 
-const DialogTable& MetronomeForm::Controls() { return kTable; }
+const DialogTable& MetronomeForm::Controls() { return kMetronomeFormTable; }
 
 void MetronomeForm::Transfer(Direction direction) {
   TransferCheck(direction, kOnRecord, args_.clickWhileRecording);

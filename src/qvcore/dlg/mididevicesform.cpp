@@ -12,8 +12,6 @@
 namespace qv::dlg {
 namespace {
 
-using F = MidiDevicesForm;
-
 constexpr std::uint32_t kOkOnly = 0;
 constexpr std::uint32_t kYesNoWarning = 0x34;
 constexpr int kYes = 6;
@@ -21,31 +19,33 @@ constexpr int kMixedDevicesText = 435;
 constexpr const char* kNoDevicesText =
     "No MIDI devices were found. You may need to reconfigure your system";
 
-constexpr ControlRow kRows[] = {
-    {F::kPlayer, ControlKind::ComboList, "Device", "Player"},
-    {F::kAllToPlayer, ControlKind::CheckBox, "Send all output to Player Device", "Player"},
-    {F::kPassThrough, ControlKind::ComboList, "Device", "Pass Through"},
-    {F::kEcho, ControlKind::CheckBox, "Echo while recording", "Pass Through"},
-    {F::kMetronome, ControlKind::ComboList, "Device", "Metronome"},
-    {F::kMetronomeRecord, ControlKind::CheckBox, "Record", "Metronome"},
-    {F::kMetronomePlay, ControlKind::CheckBox, "Play", "Metronome", kSameLine},
-    {F::kNotePlayer, ControlKind::ComboList, "Note Player"},
-    {F::kRecorder, ControlKind::ComboList, "Recorder"},
-    {F::kDefault, ControlKind::Button, "Default"},
+constexpr ControlRow kMidiDevicesFormRows[] = {
+    {MidiDevicesForm::kPlayer, ControlKind::ComboList, "Device", "Player"},
+    {MidiDevicesForm::kAllToPlayer, ControlKind::CheckBox, "Send all output to Player Device",
+     "Player"},
+    {MidiDevicesForm::kPassThrough, ControlKind::ComboList, "Device", "Pass Through"},
+    {MidiDevicesForm::kEcho, ControlKind::CheckBox, "Echo while recording", "Pass Through"},
+    {MidiDevicesForm::kMetronome, ControlKind::ComboList, "Device", "Metronome"},
+    {MidiDevicesForm::kMetronomeRecord, ControlKind::CheckBox, "Record", "Metronome"},
+    {MidiDevicesForm::kMetronomePlay, ControlKind::CheckBox, "Play", "Metronome", kSameLine},
+    {MidiDevicesForm::kNotePlayer, ControlKind::ComboList, "Note Player"},
+    {MidiDevicesForm::kRecorder, ControlKind::ComboList, "Recorder"},
+    {MidiDevicesForm::kDefault, ControlKind::Button, "Default"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4020, "MIDI Devices", kRows};
+constexpr DialogTable kMidiDevicesFormTable{4020, "MIDI Devices", kMidiDevicesFormRows};
 
-constexpr int kOutputBoxes[] = {F::kPlayer, F::kPassThrough, F::kMetronome, F::kNotePlayer};
+constexpr int kOutputBoxes[] = {MidiDevicesForm::kPlayer, MidiDevicesForm::kPassThrough,
+                                MidiDevicesForm::kMetronome, MidiDevicesForm::kNotePlayer};
 
 }  // namespace
 
 MidiDevicesForm::MidiDevicesForm(MidiDeviceArgs& args, const midi::IMidiSystem& system,
                                  gsl::not_null<IMessageBox*> messageBox)
-    : Form(kTable), args_(args), system_(system), messageBox_(messageBox) {}
+    : Form(kMidiDevicesFormTable), args_(args), system_(system), messageBox_(messageBox) {}
 
-const DialogTable& MidiDevicesForm::Controls() { return kTable; }
+const DialogTable& MidiDevicesForm::Controls() { return kMidiDevicesFormTable; }
 
 void MidiDevicesForm::Transfer(Direction direction) {
   TransferCheck(direction, kAllToPlayer, args_.allMidiOutput);

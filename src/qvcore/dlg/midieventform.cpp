@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kMidiEventFormRows[] = {
     {3192, ControlKind::Label, "Beat"},
     {3196, ControlKind::Edit, "", "", kSameLine},
     {3195, ControlKind::Label, "Track"},
@@ -13,13 +13,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4021, "MIDI Event", kRows};
+constexpr DialogTable kMidiEventFormTable{4021, "MIDI Event", kMidiEventFormRows};
 
 }  // namespace
 
-MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kTable), args_(args) {}
+MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kMidiEventFormTable), args_(args) {}
 
-const DialogTable& MidiEventForm::Controls() { return kTable; }
+const DialogTable& MidiEventForm::Controls() { return kMidiEventFormTable; }
 
 void MidiEventForm::Transfer(Direction direction) {
   TransferText(direction, 3196, args_.position);

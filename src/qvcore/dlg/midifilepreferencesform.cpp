@@ -5,7 +5,7 @@ namespace {
 
 constexpr int kFirstBassChoice = 3203;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kMidiFilePreferencesFormRows[] = {
     {3200, ControlKind::CheckBox, "Create Multiple Staves"},
     {3201, ControlKind::CheckBox, "Patches from Text"},
     {kFirstBassChoice, ControlKind::Radio, "Select by Track Name", "Change Stave to Bass"},
@@ -14,14 +14,15 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4030, "MIDI File Preferences", kRows};
+constexpr DialogTable kMidiFilePreferencesFormTable{4030, "MIDI File Preferences",
+                                                    kMidiFilePreferencesFormRows};
 
 }  // namespace
 
 MidiFilePreferencesForm::MidiFilePreferencesForm(MidiFilePreferencesArgs& args)
-    : Form(kTable), args_(args) {}
+    : Form(kMidiFilePreferencesFormTable), args_(args) {}
 
-const DialogTable& MidiFilePreferencesForm::Controls() { return kTable; }
+const DialogTable& MidiFilePreferencesForm::Controls() { return kMidiFilePreferencesFormTable; }
 
 void MidiFilePreferencesForm::Transfer(Direction direction) {
   TransferCheck(direction, 3200, args_.createMultipleStaves);

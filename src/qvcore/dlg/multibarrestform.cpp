@@ -7,21 +7,22 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kMultiBarRestFormRows[] = {
     {103, ControlKind::Label, "Number to show"},
     {3000, ControlKind::Edit},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4070, "Multi-bar Rest", kRows};
+constexpr DialogTable kMultiBarRestFormTable{4070, "Multi-bar Rest", kMultiBarRestFormRows};
 
 }  // namespace
 
-MultiBarRestForm::MultiBarRestForm(MultiBarRestArgs& args) : Form(kTable), args_(args) {
+MultiBarRestForm::MultiBarRestForm(MultiBarRestArgs& args)
+    : Form(kMultiBarRestFormTable), args_(args) {
   SetValidator(3000, std::make_shared<DigitsOnlyValidator>());
 }
 
-const DialogTable& MultiBarRestForm::Controls() { return kTable; }
+const DialogTable& MultiBarRestForm::Controls() { return kMultiBarRestFormTable; }
 
 void MultiBarRestForm::Transfer(Direction direction) {
   TransferInt(direction, 3000, args_.numberToShow);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kXOffset = 3841;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kOrnamentFormRows[] = {
     {3133, ControlKind::ComboList, "Stave"},
     {3132, ControlKind::ComboList, "Track"},
     {kXOffset, ControlKind::Edit, "&X Offset"},
@@ -17,13 +17,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4047, "Edit Ornament", kRows};
+constexpr DialogTable kOrnamentFormTable{4047, "Edit Ornament", kOrnamentFormRows};
 
 }  // namespace
 
-OrnamentForm::OrnamentForm(OrnamentArgs& args) : Form(kTable), args_(args) {}
+OrnamentForm::OrnamentForm(OrnamentArgs& args) : Form(kOrnamentFormTable), args_(args) {}
 
-const DialogTable& OrnamentForm::Controls() { return kTable; }
+const DialogTable& OrnamentForm::Controls() { return kOrnamentFormTable; }
 
 void OrnamentForm::Transfer(Direction direction) {
   TransferCombo(direction, 3133, args_.staves);

@@ -12,7 +12,7 @@ using Ids = PasteSpecialForm;
 constexpr const char* kEvents = PasteSpecialForm::kEventsGroup;
 constexpr const char* kControls = PasteSpecialForm::kControllersGroup;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kPasteSpecialFormRows[] = {
     {Ids::kTracks, ControlKind::Radio, "Tracks", "Track"},
     {Ids::kUseCurrentTrack, ControlKind::Radio, "Use current track", "Track"},
     {Ids::kStaves, ControlKind::Radio, "Staves", "Stave"},
@@ -50,7 +50,7 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "Ok"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4033, "Paste Special", kRows};
+constexpr DialogTable kPasteSpecialFormTable{4033, "Paste Special", kPasteSpecialFormRows};
 
 struct FlagControl {
   FilterBit bit;
@@ -108,7 +108,7 @@ int CheckOfOverride(const std::optional<bool>& override) {
 
 PasteSpecialForm::PasteSpecialForm(std::vector<std::string> names, FilterList& filters,
                                    FilterList::Type set, const std::string& caption)
-    : Form(kTable),
+    : Form(kPasteSpecialFormTable),
       names_(std::move(names)),
       filters_(filters),
       copy_(filters),
@@ -118,7 +118,7 @@ PasteSpecialForm::PasteSpecialForm(std::vector<std::string> names, FilterList& f
   SetCaption(caption);
 }
 
-const DialogTable& PasteSpecialForm::Controls() { return kTable; }
+const DialogTable& PasteSpecialForm::Controls() { return kPasteSpecialFormTable; }
 
 void PasteSpecialForm::Transfer(Direction direction) {
   if (direction != Direction::Get) return;
@@ -193,7 +193,7 @@ void PasteSpecialForm::OnControl(int id, ControlEvent event) {
 // the controllers.
 void PasteSpecialForm::SwitchForm() {
   state_.SetText(kAdvanced, toBasic_ ? "Advanced >>" : "<< Basic");
-  for (const ControlRow& row : kRows)
+  for (const ControlRow& row : kPasteSpecialFormRows)
     if (row.group == kEventsGroup || row.group == kControllersGroup) state_.Show(row.id, !toBasic_);
   toBasic_ = !toBasic_;
 }

@@ -3,19 +3,19 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kPitchWheelFormRows[] = {
     {3865, ControlKind::Label, "Beat"},      {3866, ControlKind::Edit, "", "", kSameLine},
     {3860, ControlKind::Edit, "Data 1"},     {3861, ControlKind::Edit, "Data 2"},
     {3862, ControlKind::ComboList, "Track"}, {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4034, "Pitch Wheel", kRows};
+constexpr DialogTable kPitchWheelFormTable{4034, "Pitch Wheel", kPitchWheelFormRows};
 
 }  // namespace
 
-PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kTable), args_(args) {}
+PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kPitchWheelFormTable), args_(args) {}
 
-const DialogTable& PitchWheelForm::Controls() { return kTable; }
+const DialogTable& PitchWheelForm::Controls() { return kPitchWheelFormTable; }
 
 void PitchWheelForm::Transfer(Direction direction) {
   TransferText(direction, 3866, args_.position);

@@ -9,7 +9,6 @@
 namespace qv::dlg {
 namespace {
 
-using F = PreferencesForm;
 using data::PreferencesArgs;
 
 constexpr int kFirstUnit = 3591;
@@ -20,7 +19,7 @@ constexpr const char* kPatches = "Patches";
 constexpr const char* kLanguage = "Language";
 constexpr const char* kScroller = "Scroller Units";
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kPreferencesFormRows[] = {
     {kFirstUnit, ControlKind::Radio, "Millimetres", kUnits},
     {3592, ControlKind::Radio, "Centimetres", kUnits},
     {3593, ControlKind::Radio, "Inches", kUnits},
@@ -40,15 +39,15 @@ constexpr ControlRow kRows[] = {
     {3600, ControlKind::CheckBox, "Display while recording"},
     {1001, ControlKind::CheckBox, "Select template for new file"},
     {1021, ControlKind::CheckBox, "Use MIDI for display"},
-    {F::kRecentFiles, ControlKind::Edit, "Recent files:"},
-    {F::kUndoLabel, ControlKind::Label, "Undo list size:"},
-    {F::kUndoListSize, ControlKind::Edit, "", "", kSameLine},
+    {PreferencesForm::kRecentFiles, ControlKind::Edit, "Recent files:"},
+    {PreferencesForm::kUndoLabel, ControlKind::Label, "Undo list size:"},
+    {PreferencesForm::kUndoListSize, ControlKind::Edit, "", "", kSameLine},
     {3603, ControlKind::Edit, "x", kScroller},
     {1019, ControlKind::Edit, "y", kScroller},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4059, "User Preferences", kRows};
+constexpr DialogTable kPreferencesFormTable{4059, "User Preferences", kPreferencesFormRows};
 
 struct SwitchField {
   int id;
@@ -69,9 +68,10 @@ constexpr SwitchField kChecks[] = {
 
 }  // namespace
 
-PreferencesForm::PreferencesForm(data::PreferencesArgs& args) : Form(kTable), args_(args) {}
+PreferencesForm::PreferencesForm(data::PreferencesArgs& args)
+    : Form(kPreferencesFormTable), args_(args) {}
 
-const DialogTable& PreferencesForm::Controls() { return kTable; }
+const DialogTable& PreferencesForm::Controls() { return kPreferencesFormTable; }
 
 void PreferencesForm::Transfer(Direction direction) {
   TransferRadio(direction, kFirstUnit, args_.unitTypeIndex);

@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kQuantiseFormRows[] = {
     {3420, ControlKind::ComboEdit, "Quantise value"},
     {3421, ControlKind::CheckBox, "Adjust note position"},
     {3425, ControlKind::Radio, "Leave alone", "Note Lengths"},
@@ -12,13 +12,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4035, "Quantise", kRows};
+constexpr DialogTable kQuantiseFormTable{4035, "Quantise", kQuantiseFormRows};
 
 }  // namespace
 
-QuantiseForm::QuantiseForm(QuantiseArgs& args) : Form(kTable), args_(args) {}
+QuantiseForm::QuantiseForm(QuantiseArgs& args) : Form(kQuantiseFormTable), args_(args) {}
 
-const DialogTable& QuantiseForm::Controls() { return kTable; }
+const DialogTable& QuantiseForm::Controls() { return kQuantiseFormTable; }
 
 void QuantiseForm::Transfer(Direction direction) {
   TransferComboByText(direction, 3420, args_.quantiseValue);

@@ -8,22 +8,22 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kReplicateFormRows[] = {
     {3340, ControlKind::Edit, "Bars"},  {3341, ControlKind::Edit, "Beats"},
     {3342, ControlKind::Edit, "Count"}, {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4036, "Replicate", kRows};
+constexpr DialogTable kReplicateFormTable{4036, "Replicate", kReplicateFormRows};
 
 }  // namespace
 
-ReplicateForm::ReplicateForm(ReplicateArgs& args) : Form(kTable), args_(args) {
+ReplicateForm::ReplicateForm(ReplicateArgs& args) : Form(kReplicateFormTable), args_(args) {
   // Digits only; a text that is no number, or too large, is refused on OK.
   for (const int id : {3340, 3341, 3342})
     SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
 }
 
-const DialogTable& ReplicateForm::Controls() { return kTable; }
+const DialogTable& ReplicateForm::Controls() { return kReplicateFormTable; }
 
 void ReplicateForm::Transfer(Direction direction) {
   TransferInt(direction, 3340, args_.bars);

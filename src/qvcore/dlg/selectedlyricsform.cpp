@@ -13,7 +13,7 @@ constexpr int kUnits = 3155;
 constexpr const char* kNumberKeys = R"(^([+-]?(\d+(\.\d+|\.)?)?|(\[[a-z]*\]?))$)";
 constexpr const char* kNumberWhole = R"(^(([+-]\d+|\d+)(\.\d+)?|\[multiple\])$)";
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kSelectedLyricsFormRows[] = {
     {3161, ControlKind::ComboList, "Stave"},
     {3156, ControlKind::ComboList, "Track"},
     {Self::kText, ControlKind::Edit, "Text"},
@@ -29,14 +29,15 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{5001, "Edit Selected Lyrics", kRows};
+constexpr DialogTable kSelectedLyricsFormTable{5001, "Edit Selected Lyrics",
+                                               kSelectedLyricsFormRows};
 
 }  // namespace
 
 SelectedLyricsForm::SelectedLyricsForm(SelectedLyricsArgs& args, std::string unitName)
-    : Form(kTable), args_(args), unitName_(std::move(unitName)) {}
+    : Form(kSelectedLyricsFormTable), args_(args), unitName_(std::move(unitName)) {}
 
-const DialogTable& SelectedLyricsForm::Controls() { return kTable; }
+const DialogTable& SelectedLyricsForm::Controls() { return kSelectedLyricsFormTable; }
 
 void SelectedLyricsForm::Transfer(Direction direction) {
   TransferCombo(direction, 3161, args_.staves);

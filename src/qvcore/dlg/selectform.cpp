@@ -32,7 +32,7 @@ constexpr int kRadioPrecedence[] = {1, 0, 2, 4, 3};
 constexpr const char* kBeatWhole = R"(^(\d+(:\d+){0,2})?$)";
 constexpr const char* kBeatKeys = R"(^(\d+(:\d+|:){0,2})?$)";
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kSelectFormRows[] = {
     {SelectForm::kLowBeat, ControlKind::Edit, "Lowest", "Beat"},
     {SelectForm::kHighBeat, ControlKind::Edit, "Highest", "Beat"},
     {SelectForm::kLowOctave, ControlKind::ComboList, "Octave", "Lowest"},
@@ -61,13 +61,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4037, "Select", kRows};
+constexpr DialogTable kSelectFormTable{4037, "Select", kSelectFormRows};
 
 }  // namespace
 
-SelectForm::SelectForm(SelectArgs& args) : Form(kTable), args_(args) {}
+SelectForm::SelectForm(SelectArgs& args) : Form(kSelectFormTable), args_(args) {}
 
-const DialogTable& SelectForm::Controls() { return kTable; }
+const DialogTable& SelectForm::Controls() { return kSelectFormTable; }
 
 void SelectForm::Transfer(Direction direction) {
   TransferText(direction, kLowBeat, args_.settings.lowBeat);
@@ -150,7 +150,7 @@ void SelectForm::PitchFromMidi(const Side& side) {
   const PitchTexts spelt = PitchTextsFromText(kCMajor, text);
   if (!SelectItem(state_, side.octave, spelt.octave)) state_.Select(side.octave, -1);
   state_.Select(side.pitch, spelt.letter);
-  const std::vector<int> group = kTable.RadioGroup(side.firstRadio);
+  const std::vector<int> group = kSelectFormTable.RadioGroup(side.firstRadio);
   for (std::size_t index = 0; index < group.size(); ++index) {
     const bool checked = kRadioCodes[index] == spelt.accidental;
     if (state_.IsChecked(group[index]) != checked) state_.SetChecked(group[index], checked);

@@ -9,22 +9,22 @@ namespace {
 
 constexpr int kShiftLimit = 1000;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kShiftFormRows[] = {
     {3350, ControlKind::Edit, "Bars"},
     {3351, ControlKind::Edit, "Beats"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4040, "Shift", kRows};
+constexpr DialogTable kShiftFormTable{4040, "Shift", kShiftFormRows};
 
 }  // namespace
 
-ShiftForm::ShiftForm(ShiftArgs& args) : Form(kTable), args_(args) {
+ShiftForm::ShiftForm(ShiftArgs& args) : Form(kShiftFormTable), args_(args) {
   for (const int id : {3350, 3351})
     SetValidator(id, std::make_shared<RangeValidator>(-kShiftLimit, kShiftLimit));
 }
 
-const DialogTable& ShiftForm::Controls() { return kTable; }
+const DialogTable& ShiftForm::Controls() { return kShiftFormTable; }
 
 void ShiftForm::Transfer(Direction direction) {
   TransferInt(direction, 3350, args_.bars);

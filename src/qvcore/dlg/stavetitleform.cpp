@@ -11,7 +11,7 @@ constexpr int kTitle = 3114;
 constexpr int kShortLength = 1024;
 constexpr int kStaveTaken = 334;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kStaveTitleFormRows[] = {
     {kTitle, ControlKind::Edit, "Stave &Title"},
     {3111, ControlKind::Radio, "Above", "Title Position"},
     {3113, ControlKind::Radio, "Below", "Title Position"},
@@ -24,14 +24,14 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4067, "Stave Titles", kRows};
+constexpr DialogTable kStaveTitleFormTable{4067, "Stave Titles", kStaveTitleFormRows};
 
 }  // namespace
 
 StaveTitleForm::StaveTitleForm(StaveTitleArgs& args, TitleTaken taken)
-    : Form(kTable), args_(args), taken_(std::move(taken)) {}
+    : Form(kStaveTitleFormTable), args_(args), taken_(std::move(taken)) {}
 
-const DialogTable& StaveTitleForm::Controls() { return kTable; }
+const DialogTable& StaveTitleForm::Controls() { return kStaveTitleFormTable; }
 
 void StaveTitleForm::Transfer(Direction direction) {
   TransferText(direction, kTitle, args_.title);

@@ -3,7 +3,7 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kSysExFormRows[] = {
     {3216, ControlKind::Label, "Beat"},
     {3217, ControlKind::Edit, "", "", kSameLine},
     {3210, ControlKind::Edit, "Message"},
@@ -14,13 +14,13 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4042, "System Exclusive", kRows};
+constexpr DialogTable kSysExFormTable{4042, "System Exclusive", kSysExFormRows};
 
 }  // namespace
 
-SysExForm::SysExForm(SysExArgs& args) : Form(kTable), args_(args) {}
+SysExForm::SysExForm(SysExArgs& args) : Form(kSysExFormTable), args_(args) {}
 
-const DialogTable& SysExForm::Controls() { return kTable; }
+const DialogTable& SysExForm::Controls() { return kSysExFormTable; }
 
 void SysExForm::Transfer(Direction direction) {
   TransferText(direction, 3217, args_.position);

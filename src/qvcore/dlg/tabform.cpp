@@ -3,20 +3,20 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kTabFormRows[] = {
     {3038, ControlKind::SortedList, "&Track"},   {3030, ControlKind::SortedList, "Guitar Tab"},
     {3036, ControlKind::Edit, "&Beat"},          {3031, ControlKind::Edit, "&Position"},
     {3040, ControlKind::CheckBox, "Show &name"}, {3039, ControlKind::CheckBox, "Show &matrix"},
     {3032, ControlKind::Button, "&Font..."},     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4064, "Edit Guitar Tab", kRows};
+constexpr DialogTable kTabFormTable{4064, "Edit Guitar Tab", kTabFormRows};
 
 }  // namespace
 
-TabForm::TabForm(TabArgs& args) : Form(kTable), args_(args) {}
+TabForm::TabForm(TabArgs& args) : Form(kTabFormTable), args_(args) {}
 
-const DialogTable& TabForm::Controls() { return kTable; }
+const DialogTable& TabForm::Controls() { return kTabFormTable; }
 
 void TabForm::Transfer(Direction direction) {
   TransferCombo(direction, 3038, args_.tracks);

@@ -7,20 +7,20 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kTempoFormRows[] = {
     {3062, ControlKind::Label, "Beat"},  {3063, ControlKind::Edit, "", "", kSameLine},
     {3065, ControlKind::Label, "Tempo"}, {3066, ControlKind::Edit, "", "", kSameLine},
     {1, ControlKind::Button, "OK"},      {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4065, "Edit Tempo", kRows};
+constexpr DialogTable kTempoFormTable{4065, "Edit Tempo", kTempoFormRows};
 
 }  // namespace
 
-TempoForm::TempoForm(TempoArgs& args) : Form(kTable), args_(args) {
+TempoForm::TempoForm(TempoArgs& args) : Form(kTempoFormTable), args_(args) {
   SetValidator(3066, std::make_shared<DigitsOnlyValidator>());
 }
 
-const DialogTable& TempoForm::Controls() { return kTable; }
+const DialogTable& TempoForm::Controls() { return kTempoFormTable; }
 
 void TempoForm::Transfer(Direction direction) {
   TransferText(direction, 3063, args_.position);

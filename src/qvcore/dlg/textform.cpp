@@ -14,7 +14,7 @@ constexpr int kLastPlacement = 3178;
 constexpr int kPage = 3179;
 constexpr double kPositionLimit = 10000.0;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kTextFormRows[] = {
     {3182, ControlKind::ComboList, "Track"},
     {3170, ControlKind::Edit, "Text"},
     {kHorizontal, ControlKind::Edit, "Horizontal"},
@@ -35,14 +35,14 @@ constexpr ControlRow kRows[] = {
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4048, "Edit Text", kRows};
+constexpr DialogTable kTextFormTable{4048, "Edit Text", kTextFormRows};
 
 }  // namespace
 
 TextForm::TextForm(TextArgs& args, std::string unitName)
-    : Form(kTable), args_(args), unitName_(std::move(unitName)) {}
+    : Form(kTextFormTable), args_(args), unitName_(std::move(unitName)) {}
 
-const DialogTable& TextForm::Controls() { return kTable; }
+const DialogTable& TextForm::Controls() { return kTextFormTable; }
 
 void TextForm::Transfer(Direction direction) {
   TransferCombo(direction, 3182, args_.tracks);

@@ -21,7 +21,7 @@ constexpr int kLowestTonic = -12;
 constexpr int kHighestTonic = 24;
 constexpr int kHelp = 9;
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kTransposeFormRows[] = {
     {TransposeForm::kOctaves, ControlKind::Edit, "Octaves"},
     {TransposeForm::kSemitonesLabel, ControlKind::Label, "Semitones"},
     {TransposeForm::kSemitones, ControlKind::Edit, "", "", kSameLine},
@@ -39,7 +39,7 @@ constexpr ControlRow kRows[] = {
     {2, ControlKind::Button, "Cancel"},
     {kHelp, ControlKind::Button, "Help"},
 };
-constexpr DialogTable kTable{4008, "Transpose", kRows};
+constexpr DialogTable kTransposeFormTable{4008, "Transpose", kTransposeFormRows};
 
 // An optional sign and digits only; empty when it is anything else or too long to read.
 std::optional<long long> SignedDigits(const std::string& text) {
@@ -51,9 +51,9 @@ std::optional<long long> SignedDigits(const std::string& text) {
 }  // namespace
 
 TransposeForm::TransposeForm(TransposeArgs& args, int currentKey)
-    : Form(kTable), args_(args), currentKey_(KeySigUtils::ValidKeyIndex(currentKey)) {}
+    : Form(kTransposeFormTable), args_(args), currentKey_(KeySigUtils::ValidKeyIndex(currentKey)) {}
 
-const DialogTable& TransposeForm::Controls() { return kTable; }
+const DialogTable& TransposeForm::Controls() { return kTransposeFormTable; }
 
 void TransposeForm::Transfer(Direction direction) {
   TransferInt(direction, kOctaves, args_.octaves);

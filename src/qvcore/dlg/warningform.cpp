@@ -3,19 +3,19 @@
 namespace qv::dlg {
 namespace {
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kWarningFormRows[] = {
     {3832, ControlKind::Static, "Warning"},
     {3833, ControlKind::CheckBox, "Don't show me this message again"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
-constexpr DialogTable kTable{4071, "Quavermint Solo", kRows};
+constexpr DialogTable kWarningFormTable{4071, "Quavermint Solo", kWarningFormRows};
 
 }  // namespace
 
-WarningForm::WarningForm(WarningArgs& args) : Form(kTable), args_(args) {}
+WarningForm::WarningForm(WarningArgs& args) : Form(kWarningFormTable), args_(args) {}
 
-const DialogTable& WarningForm::Controls() { return kTable; }
+const DialogTable& WarningForm::Controls() { return kWarningFormTable; }
 
 void WarningForm::Transfer(Direction direction) {
   TransferText(direction, 3832, args_.text);

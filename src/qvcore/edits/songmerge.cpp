@@ -17,7 +17,6 @@ namespace qv {
 namespace {
 
 // A replaced signature leaves on purpose: recorded for undo, with no "attempt detach" line.
-constexpr int kQuietDetach = 2;
 
 class Merger {
  public:

@@ -9,6 +9,10 @@ namespace qv {
 
 class IQVBaseWindow;
 
+// Style words of IMessageBox::Show used in more than one place.
+inline constexpr std::uint32_t kOkWithErrorIcon = 0x10;
+inline constexpr std::uint32_t kOkWithInformationIcon = 0x40;
+
 class IMessageBox {
  public:
   virtual ~IMessageBox() = default;

@@ -26,9 +26,6 @@
 namespace qv {
 namespace {
 
-constexpr std::uint32_t kOkWithErrorIcon = 0x10;
-constexpr std::uint32_t kOkWithInformationIcon = 0x40;
-
 // The menu text without its keys and mnemonic marks: "&Undo\tCtrl+Z" -> "Undo".
 std::string PlainMenuText(std::string_view text) {
   text = text.substr(0, text.find('\t'));

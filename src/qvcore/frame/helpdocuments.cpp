@@ -5,10 +5,6 @@
 #include "qvcore/foundation/resourcestrings.h"
 
 namespace qv {
-namespace {
-constexpr std::uint32_t kOkWithErrorIcon = 0x10;
-}  // namespace
-
 HelpDocuments::HelpDocuments(std::filesystem::path folder, gsl::not_null<IMessageBox*> messageBox,
                              Opener opener)
     : folder_(std::move(folder)), messageBox_(messageBox), opener_(std::move(opener)) {

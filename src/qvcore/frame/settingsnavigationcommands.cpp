@@ -28,7 +28,6 @@ void SetAll(CommandRouter& router, Owner& owner, const Named<Owner> (&handlers)[
 }
 
 constexpr const char* kProductName = "Quavermint Solo";
-constexpr std::uint32_t kOkWithErrorIcon = 0x10;
 
 }  // namespace
 

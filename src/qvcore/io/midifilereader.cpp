@@ -25,6 +25,7 @@
 #include "qvcore/foundation/trim.h"
 #include "qvcore/io/fileerror.h"
 #include "qvcore/io/midifileblock.h"
+#include "qvcore/io/midifilerules.h"
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -52,16 +53,18 @@ namespace {
 constexpr int kChannels = 16;
 constexpr int kBassClef = 1;
 constexpr std::uint32_t kTrackColour = 0xff000000;
-constexpr std::uint8_t kUnsetChannel = 255;
 constexpr std::size_t kMaxReportLines = 50;
 
 // String-table texts of the import's failures.
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
 
-bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
-bool TrackChoice(const Filter* filter) { return !filter || filter->ChoosesTrack(); }
-bool StaveChoice(const Filter* filter) { return !filter || filter->ChoosesStave(); }
+using midifile::Has;
+using midifile::IsPlayable;
+using midifile::kUnsetChannel;
+using midifile::StaveChoice;
+using midifile::TrackChoice;
+
 bool Destination(const Filter* filter) { return !filter || filter->PassesPlacement(); }
 bool ControllerPasses(const Filter* filter, std::uint8_t controller) {
   return !filter || filter->PassesController(controller);
@@ -87,14 +90,6 @@ std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-bool IsPlayable(int objectType) {
-  static constexpr std::array kPlayable{
-      ObjectType::Note,       ObjectType::Event,      ObjectType::ChannelPressure,
-      ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
-  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) !=
-         kPlayable.end();
 }
 
 // Ticks per crotchet of a time-code division, taken at 120 beats per minute: frames per second
@@ -133,7 +128,7 @@ struct MidiFileReader::Chunk {
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
   // from here rather than from the song's key signatures, which hold those of every stave.
-  StaveKeys keys;
+  KeysInForceByStave keys;
 
   [[nodiscard]] int SlotOf(std::uint8_t status) const {
     return splitFlag == 0 && set.tracks.size() == kChannels ? status & 0x0F : 0;

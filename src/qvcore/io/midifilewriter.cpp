@@ -15,6 +15,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/fileerror.h"
+#include "qvcore/io/midifilerules.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -35,11 +36,13 @@ namespace {
 constexpr int kTextCreateFile = 221;
 constexpr int kTextTrackBlock = 218;
 constexpr Tick kLastTick = std::numeric_limits<Tick>::max();
-constexpr std::uint8_t kUnsetChannel = 255;
 
-bool Has(const Filter* filter, FilterBit bit) { return !filter || filter->Test(bit); }
-bool TrackChoice(const Filter* filter) { return !filter || filter->ChoosesTrack(); }
-bool StaveChoice(const Filter* filter) { return !filter || filter->ChoosesStave(); }
+using midifile::Has;
+using midifile::IsPlayable;
+using midifile::kUnsetChannel;
+using midifile::StaveChoice;
+using midifile::TrackChoice;
+
 bool Placed(const Filter* filter, FilterBit bit) {
   return (!filter || filter->PassesPlacement()) && Has(filter, bit);
 }
@@ -64,14 +67,6 @@ std::vector<std::uint8_t> TextBytes(const std::string& text, bool terminated,
   std::vector<std::uint8_t> bytes(narrow.begin(), narrow.end());
   if (terminated) bytes.push_back(0);
   return bytes;
-}
-
-bool IsPlayable(int objectType) {
-  static constexpr std::array kPlayable{
-      ObjectType::Note,       ObjectType::Event,      ObjectType::ChannelPressure,
-      ObjectType::PitchWheel, ObjectType::AfterTouch, ObjectType::SysEx};
-  return std::find(kPlayable.begin(), kPlayable.end(), static_cast<ObjectType>(objectType)) !=
-         kPlayable.end();
 }
 
 int ConfigInt(IQVContext* context, const char* key, int fallback) {

@@ -28,8 +28,8 @@ constexpr std::array<AccidentalCode, 5> kByAlteration{accidental::kDoubleFlat, a
                                                       accidental::kDoubleSharp};
 
 // The key signatures of each stave; of two at one tick, the later in list order.
-StaveKeys KeysByStave(const ISong& song) {
-  StaveKeys keys;
+KeysInForceByStave KeysByStave(const ISong& song) {
+  KeysInForceByStave keys;
   for (const auto& [order, object] : song.GetKeySigList()) {
     const auto* keySig = dynamic_cast<const KeySig*>(object.get());
     if (keySig && keySig->GetStave()) {
@@ -129,7 +129,7 @@ class Settler {
 
   IQVContext& context_;
   const OrderedObjectList& timeSigs_;
-  StaveKeys keys_;
+  KeysInForceByStave keys_;
   bl::TimeSigUtils::Meter meter_;
   Tick tick_ = 0;
   std::vector<Struck> struck_;
@@ -141,7 +141,7 @@ class Settler {
 
 }  // namespace
 
-std::int32_t KeyInForce(const StaveKeys& keys, const Stave* stave, Tick tick) {
+std::int32_t KeyInForce(const KeysInForceByStave& keys, const Stave* stave, Tick tick) {
   const auto found = keys.find(stave);
   if (found == keys.end()) return bl::KeySigUtils::kCMajor;
   const auto after = found->second.upper_bound(tick);

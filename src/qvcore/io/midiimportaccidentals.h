@@ -30,11 +30,12 @@ struct ImportedKey {
 };
 
 // The key index in force on each stave from each tick on.
-using StaveKeys = std::unordered_map<const Stave*, std::map<Tick, std::int32_t>>;
+using KeysInForceByStave = std::unordered_map<const Stave*, std::map<Tick, std::int32_t>>;
 
 // The key in force on a stave at a tick, as playback finds it: the last change at or before
 // the tick; C major before the first and on a stave without any.
-[[nodiscard]] std::int32_t KeyInForce(const StaveKeys& keys, const Stave* stave, Tick tick);
+[[nodiscard]] std::int32_t KeyInForce(const KeysInForceByStave& keys, const Stave* stave,
+                                      Tick tick);
 
 // `timeSigs` holds the song's time signatures (bars are counted as playback counts them).
 // Notes of the song not listed in `keys` are left as they are.

@@ -14,8 +14,6 @@ namespace {
 constexpr int kSteps = 256;
 constexpr int kNoAccidental = 1;
 constexpr int kNatural = 4;
-constexpr int kUp = 1;
-constexpr int kDown = 0;
 
 bool InStepRange(int step) { return step >= 0 && step < kSteps; }
 
@@ -53,7 +51,7 @@ void AutoLayout::AutoOrientation() {
       const auto stave = from ? from->GetStave() : nullptr;
       if (!stave) continue;
       if (const auto middle = MiddleLine(*song, *stave, from->GetTick())) {
-        tie->SetOrientation(from->GetPitch() > *middle ? kUp : kDown);
+        tie->SetOrientation(from->GetPitch() > *middle ? kOrientationUp : kOrientationDown);
       }
     }
   }

@@ -33,6 +33,9 @@ using TrackList = std::vector<std::shared_ptr<Track>>;
 inline constexpr int kUndoableOperation = 1;
 inline constexpr int kFreshStart = 2;
 
+// The quiet argument of ISong::DetachFromList: a detach meant (and recorded for undo), not logged.
+inline constexpr int kQuietDetach = 2;
+
 class ISong : public IPersistable {
  public:
   // Searches the note, extras, key-signature and globals lists, staves, tracks, text

@@ -50,8 +50,6 @@ namespace {
 constexpr std::string_view kMultiple = "[multiple]";
 constexpr std::string_view kUnknown = "<unknown>";
 
-constexpr int kQuietDetach = 2;
-
 constexpr CurveShape kTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 15, .endGap = 15, .midOffset = 20};
 constexpr int kNewTupletCount = 3;

@@ -65,6 +65,10 @@ inline constexpr int kClefSymbol = 3;
 inline constexpr int kEvent = 4;
 }  // namespace pitchreference
 
+// The orientation of a stem, a beam or a tie or slur curve (GetOrientation, SetOrientation).
+inline constexpr int kOrientationDown = 0;
+inline constexpr int kOrientationUp = 1;
+
 class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
                         public IPersistable,
                         public ISelectable,

@@ -10,6 +10,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
@@ -51,8 +52,6 @@ bool IsSelected(const ISelectList& selection, const ITieable& note) {
   const auto* selectable = dynamic_cast<const ISelectable*>(&note);
   return selectable && selection.Contains(selectable);
 }
-
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
 // The extreme note of the first chord: `better` picks the pitch that beats the best so far.
 template <typename Better>

@@ -5,6 +5,7 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/model/isong.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kMiddleLinePitch = 35;
 constexpr int kStaffLinesAboveMiddle = 2;
-
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 

@@ -10,8 +10,6 @@
 namespace qv {
 namespace {
 
-constexpr int kUp = 1;
-
 // The stem end of a note, or of any other end object its head position.
 Expected<int> StemEnd(const ITieable& object, graphics::OutputDeviceType device, bool doubleDots) {
   if (const auto* note = dynamic_cast<const Note*>(&object)) {
@@ -36,11 +34,11 @@ Expected<geom::Point<int>> Slur::BasePoint(graphics::OutputDeviceType device,
   const int stem = note->GetDrawnOrientation();
   if (note->IsHeadFlipped()) {
     const int width = GetContext()->GetHeadWidth();
-    const bool right = atStart ? stem == kUp : stem != 0;
+    const bool right = atStart ? stem == kOrientationUp : stem != 0;
     point.x += right ? width : -width;
   }
-  const bool up = GetOrientation() == kUp;
-  if ((up && stem == kUp) || (!up && stem != kUp)) {
+  const bool up = GetOrientation() == kOrientationUp;
+  if ((up && stem == kOrientationUp) || (!up && stem != kOrientationUp)) {
     const auto end = StemEnd(*note, device, doubleDots);
     if (!end) return std::unexpected(end.error());
     point.y = *end;
@@ -70,8 +68,8 @@ Expected<geom::Point<int>> Triplet::BasePoint(graphics::OutputDeviceType device,
   if (!y) return std::unexpected(y.error());
   geom::Point<int> point{*x, *y};
   const IQVContext& context = *GetContext();
-  const bool up = GetOrientation() == kUp;
-  const bool stemUp = note->GetDrawnOrientation() == kUp;
+  const bool up = GetOrientation() == kOrientationUp;
+  const bool stemUp = note->GetDrawnOrientation() == kOrientationUp;
   if (up == stemUp) {
     const auto end = StemEnd(*note, device, doubleDots);
     if (!end) return std::unexpected(end.error());

@@ -25,8 +25,6 @@ using Point = geom::Point<int>;
 using Rect = geom::Rect<int>;
 using Kind = DisplayObjectType;
 
-constexpr int kUp = 1;
-
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 bool AllowsDoubleDots(IQVContext& context) {
@@ -66,7 +64,7 @@ Expected<Point> TieImpl<Interface>::GetStartPos(graphics::OutputDeviceType devic
   const int g = context->GetLineGap();
   const int gap = Round(g * startGap_ / 10.0);
   return Point{base->x + Round(g * startHorizOffset_ / 10.0),
-               orientation_ == kUp ? base->y - gap : base->y + gap};
+               orientation_ == kOrientationUp ? base->y - gap : base->y + gap};
 }
 
 template <typename Interface>
@@ -80,7 +78,7 @@ Expected<Point> TieImpl<Interface>::GetEndPos(graphics::OutputDeviceType device)
   const int g = context->GetLineGap();
   const int gap = Round(g * endGap_ / 10.0);
   return Point{base->x + Round(g * endHorizOffset_ / 10.0),
-               orientation_ == kUp ? base->y - gap : base->y + gap};
+               orientation_ == kOrientationUp ? base->y - gap : base->y + gap};
 }
 
 template <typename Interface>
@@ -228,7 +226,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
       layout.GetRulerTopFromTick(from->GetTick()) == layout.GetRulerTopFromTick(to->GetTick());
   const int right = PrintableRight(context);
   const double L = context.GetLineGap() / 10.0;
-  const bool up = orientation_ == kUp;
+  const bool up = orientation_ == kOrientationUp;
   auto clamp = [](double value, int low, int high) {
     return std::clamp(value, static_cast<double>(low), static_cast<double>(high));
   };

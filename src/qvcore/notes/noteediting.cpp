@@ -27,8 +27,6 @@
 namespace qv {
 namespace {
 
-constexpr int kQuietDetach = 2;
-
 template <typename Connector>
 void SnapshotConnector(const std::shared_ptr<Connector>& link) {
   if (const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link)) {

@@ -15,7 +15,6 @@
 namespace qv {
 namespace {
 
-constexpr int kQuietDetach = 2;
 constexpr CurveShape kSplitTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 constexpr int kBreveCrotchets = 8;
 constexpr int kPreferDotted = 0;

@@ -21,7 +21,6 @@
 namespace qv {
 namespace {
 
-constexpr int kQuietDetach = 2;
 constexpr int kDurationFromTable = 1;
 constexpr int kDurationToGrid = 2;
 

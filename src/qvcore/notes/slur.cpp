@@ -8,7 +8,7 @@
 namespace qv {
 namespace {
 
-constexpr int kEditName = 37;
+constexpr int kSlurEditName = 37;
 
 constexpr ObjectAttributes kPlainAttributes{};
 
@@ -24,7 +24,7 @@ std::string Slur::GetClassName() const { return "Slur"; }
 std::string Slur::GetTypeName() const { return "Slur"; }
 void Slur::Disconnect() { DisconnectLinks(kSlurLinks); }
 void Slur::LButtonDblClk() { Flip(fmt::format("Flip {}", GetTypeName())); }
-void Slur::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }
+void Slur::Start() { StartEdit(ResourceStrings::GetString(kSlurEditName)); }
 std::shared_ptr<IUndoable> Slur::Clone() const { return std::make_shared<Slur>(*this); }
 
 }  // namespace qv

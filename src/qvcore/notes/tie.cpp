@@ -9,9 +9,9 @@
 namespace qv {
 namespace {
 
-constexpr int kEditName = 36;
+constexpr int kTieEditName = 36;
 constexpr int kFlipTieName = 375;
-constexpr ObjectAttributes kPlainAttributes{};
+constexpr ObjectAttributes kTieAttributes{};
 constexpr int kStemUp = 1;
 constexpr int kStemDown = 0;
 
@@ -19,7 +19,7 @@ constexpr int kStemDown = 0;
 
 Tie::Tie(const ConnectorOwner& owner, std::shared_ptr<ITieable> start,
          std::shared_ptr<ITieable> end, CurveShape shape)
-    : TieImpl<ITie>(owner, std::move(start), std::move(end), kPlainAttributes, shape,
+    : TieImpl<ITie>(owner, std::move(start), std::move(end), kTieAttributes, shape,
                     static_cast<int>(ObjectType::Tie)) {}
 
 int Tie::GetObjectClass() const { return static_cast<int>(ObjectClass::Tie); }
@@ -27,7 +27,7 @@ std::string Tie::GetClassName() const { return "Tie"; }
 std::string Tie::GetTypeName() const { return "Tie"; }
 void Tie::Disconnect() { DisconnectLinks(kTieLinks); }
 void Tie::LButtonDblClk() { Flip(ResourceStrings::GetString(kFlipTieName)); }
-void Tie::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }
+void Tie::Start() { StartEdit(ResourceStrings::GetString(kTieEditName)); }
 std::shared_ptr<IUndoable> Tie::Clone() const { return std::make_shared<Tie>(*this); }
 
 Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,

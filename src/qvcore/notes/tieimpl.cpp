@@ -16,7 +16,6 @@ namespace qv {
 namespace {
 
 constexpr int kTieDrawOrder = 20;
-constexpr int kUp = 1;
 
 std::string EndId(const std::weak_ptr<ITieable>& link) {
   const auto end = link.lock();
@@ -217,7 +216,7 @@ void TieImpl<Interface>::Flip(const std::string& operationName) {
   const auto song = this->LockSong(kLockSongFailed);
   if (!song) return;
   song->StartNewOperation(operationName, kUndoableOperation);
-  SetOrientation(orientation_ == kUp ? 0 : kUp);
+  SetOrientation(orientation_ == kOrientationUp ? 0 : kOrientationUp);
   this->AnnounceChanged();
 }
 
@@ -235,7 +234,7 @@ int TieImpl<Interface>::GetCurveThickness() const {
 template <typename Interface>
 int TieImpl<Interface>::GetCurveHeight() const {
   const int height = this->GetContext()->GetLineGap() * midOffset_ / 10;
-  return orientation_ == kUp ? -height : height;
+  return orientation_ == kOrientationUp ? -height : height;
 }
 
 template class TieImpl<ITie>;

@@ -11,7 +11,7 @@
 namespace qv {
 namespace {
 
-constexpr int kEditName = 38;
+constexpr int kTripletEditName = 38;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void Triplet::Disconnect() {
 }
 
 void Triplet::LButtonDblClk() { Flip(fmt::format("Flip {}", GetTypeName())); }
-void Triplet::Start() { StartEdit(ResourceStrings::GetString(kEditName)); }
+void Triplet::Start() { StartEdit(ResourceStrings::GetString(kTripletEditName)); }
 std::shared_ptr<IUndoable> Triplet::Clone() const { return std::make_shared<Triplet>(*this); }
 
 void Triplet::CopyFrom(const IPersistable& source) {

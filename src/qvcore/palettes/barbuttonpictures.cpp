@@ -24,17 +24,17 @@ struct ContextDeleter {
 
 constexpr double kPi = std::numbers::pi;
 
-void Ink(Cairo cr) { cairo_set_source_rgb(cr, 0.10, 0.12, 0.18); }
-void Colour(Cairo cr, double r, double g, double b) { cairo_set_source_rgb(cr, r, g, b); }
+void SetInk(Cairo cr) { cairo_set_source_rgb(cr, 0.10, 0.12, 0.18); }
+void SetColour(Cairo cr, double r, double g, double b) { cairo_set_source_rgb(cr, r, g, b); }
 
-void Line(Cairo cr, double x0, double y0, double x1, double y1, double width = 1.2) {
+void StrokeLine(Cairo cr, double x0, double y0, double x1, double y1, double width = 1.2) {
   cairo_set_line_width(cr, width);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
 }
 
-void Head(Cairo cr, double x, double y) {
+void DrawHead(Cairo cr, double x, double y) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, -0.35);
@@ -45,16 +45,16 @@ void Head(Cairo cr, double x, double y) {
 }
 
 // A crotchet whose head centre is (x, y); the stem goes up, or down when flipped.
-void Crotchet(Cairo cr, double x, double y, bool down = false) {
-  Head(cr, x, y);
+void DrawCrotchet(Cairo cr, double x, double y, bool down = false) {
+  DrawHead(cr, x, y);
   if (down) {
-    Line(cr, x - 2.3, y + 0.6, x - 2.3, y + 10, 1.1);
+    StrokeLine(cr, x - 2.3, y + 0.6, x - 2.3, y + 10, 1.1);
   } else {
-    Line(cr, x + 2.3, y - 0.6, x + 2.3, y - 10, 1.1);
+    StrokeLine(cr, x + 2.3, y - 0.6, x + 2.3, y - 10, 1.1);
   }
 }
 
-void Text(Cairo cr, double x, double y, const char* text, double size, bool bold = false) {
+void DrawText(Cairo cr, double x, double y, const char* text, double size, bool bold = false) {
   cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
@@ -64,7 +64,7 @@ void Text(Cairo cr, double x, double y, const char* text, double size, bool bold
   cairo_show_text(cr, text);
 }
 
-void Triangle(Cairo cr, double x0, double y0, double x1, double y1, double x2, double y2) {
+void DrawTriangle(Cairo cr, double x0, double y0, double x1, double y1, double x2, double y2) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
@@ -72,7 +72,7 @@ void Triangle(Cairo cr, double x0, double y0, double x1, double y1, double x2, d
   cairo_fill(cr);
 }
 
-void Page(Cairo cr, double x, double y, double w, double h) {
+void DrawPage(Cairo cr, double x, double y, double w, double h) {
   const double fold = 4;
   cairo_move_to(cr, x, y);
   cairo_line_to(cr, x + w - fold, y);
@@ -80,57 +80,57 @@ void Page(Cairo cr, double x, double y, double w, double h) {
   cairo_line_to(cr, x + w, y + h);
   cairo_line_to(cr, x, y + h);
   cairo_close_path(cr);
-  Colour(cr, 1, 1, 1);
+  SetColour(cr, 1, 1, 1);
   cairo_fill_preserve(cr);
-  Ink(cr);
+  SetInk(cr);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  Line(cr, x + w - fold, y, x + w - fold, y + fold, 1);
-  Line(cr, x + w - fold, y + fold, x + w, y + fold, 1);
+  StrokeLine(cr, x + w - fold, y, x + w - fold, y + fold, 1);
+  StrokeLine(cr, x + w - fold, y + fold, x + w, y + fold, 1);
 }
 
-void Magnifier(Cairo cr, const char* sign) {
-  Ink(cr);
+void DrawMagnifier(Cairo cr, const char* sign) {
+  SetInk(cr);
   cairo_set_line_width(cr, 1.6);
   cairo_arc(cr, 13, 8, 5.5, 0, 2 * kPi);
   cairo_stroke(cr);
-  Line(cr, 17, 12, 22, 17, 2.6);
-  if (sign[0] == '+') Line(cr, 13, 5, 13, 11, 1.4);
-  if (sign[0] != ' ') Line(cr, 10, 8, 16, 8, 1.4);
+  StrokeLine(cr, 17, 12, 22, 17, 2.6);
+  if (sign[0] == '+') StrokeLine(cr, 13, 5, 13, 11, 1.4);
+  if (sign[0] != ' ') StrokeLine(cr, 10, 8, 16, 8, 1.4);
 }
 
-void Arrows(Cairo cr, double y, bool inward) {
-  Ink(cr);
+void DrawArrows(Cairo cr, double y, bool inward) {
+  SetInk(cr);
   if (inward) {
-    Triangle(cr, 10, y, 5, y - 3, 5, y + 3);
-    Triangle(cr, 20, y, 25, y - 3, 25, y + 3);
+    DrawTriangle(cr, 10, y, 5, y - 3, 5, y + 3);
+    DrawTriangle(cr, 20, y, 25, y - 3, 25, y + 3);
   } else {
-    Triangle(cr, 2, y, 7, y - 3, 7, y + 3);
-    Triangle(cr, 28, y, 23, y - 3, 23, y + 3);
+    DrawTriangle(cr, 2, y, 7, y - 3, 7, y + 3);
+    DrawTriangle(cr, 28, y, 23, y - 3, 23, y + 3);
   }
 }
 
-void Ruler(Cairo cr, int step) {
-  Ink(cr);
-  Line(cr, 3, 15.5, 27, 15.5, 1);
-  for (int x = 3; x <= 27; x += step) Line(cr, x + 0.5, 15.5, x + 0.5, 10, 1);
+void DrawRuler(Cairo cr, int step) {
+  SetInk(cr);
+  StrokeLine(cr, 3, 15.5, 27, 15.5, 1);
+  for (int x = 3; x <= 27; x += step) StrokeLine(cr, x + 0.5, 15.5, x + 0.5, 10, 1);
 }
 
 // Beam, tie, slur and tuplet: flipped draws the inverted form (stems down, curve above).
-void Beam(Cairo cr, bool flipped) {
-  Ink(cr);
+void DrawBeam(Cairo cr, bool flipped) {
+  SetInk(cr);
   if (!flipped) {
-    Crotchet(cr, 9, 15);
-    Crotchet(cr, 20, 13);
-    Line(cr, 11.3, 5, 22.3, 3, 2.6);
+    DrawCrotchet(cr, 9, 15);
+    DrawCrotchet(cr, 20, 13);
+    StrokeLine(cr, 11.3, 5, 22.3, 3, 2.6);
   } else {
-    Crotchet(cr, 11, 5, true);
-    Crotchet(cr, 22, 7, true);
-    Line(cr, 8.7, 15, 19.7, 17, 2.6);
+    DrawCrotchet(cr, 11, 5, true);
+    DrawCrotchet(cr, 22, 7, true);
+    StrokeLine(cr, 8.7, 15, 19.7, 17, 2.6);
   }
 }
 
-void Curve(Cairo cr, double x0, double x1, double y, double bulge) {
+void DrawCurve(Cairo cr, double x0, double x1, double y, double bulge) {
   cairo_move_to(cr, x0, y);
   cairo_curve_to(cr, x0 + (x1 - x0) * 0.25, y + bulge, x0 + (x1 - x0) * 0.75, y + bulge, x1, y);
   cairo_curve_to(cr, x0 + (x1 - x0) * 0.75, y + bulge * 0.7, x0 + (x1 - x0) * 0.25, y + bulge * 0.7,
@@ -138,87 +138,87 @@ void Curve(Cairo cr, double x0, double x1, double y, double bulge) {
   cairo_fill(cr);
 }
 
-void Tie(Cairo cr, bool flipped) {
-  Ink(cr);
-  Head(cr, 8, 10);
-  Head(cr, 22, 10);
+void DrawTie(Cairo cr, bool flipped) {
+  SetInk(cr);
+  DrawHead(cr, 8, 10);
+  DrawHead(cr, 22, 10);
   if (flipped) {
-    Curve(cr, 8, 22, 7, -5);
+    DrawCurve(cr, 8, 22, 7, -5);
   } else {
-    Curve(cr, 8, 22, 13, 5);
+    DrawCurve(cr, 8, 22, 13, 5);
   }
 }
 
-void Slur(Cairo cr, bool flipped) {
-  Ink(cr);
+void DrawSlur(Cairo cr, bool flipped) {
+  SetInk(cr);
   if (!flipped) {
-    Crotchet(cr, 6, 11);
-    Crotchet(cr, 15, 9);
-    Crotchet(cr, 24, 11);
-    Curve(cr, 4, 26, 15, 4);
+    DrawCrotchet(cr, 6, 11);
+    DrawCrotchet(cr, 15, 9);
+    DrawCrotchet(cr, 24, 11);
+    DrawCurve(cr, 4, 26, 15, 4);
   } else {
-    Crotchet(cr, 6, 9, true);
-    Crotchet(cr, 15, 11, true);
-    Crotchet(cr, 24, 9, true);
-    Curve(cr, 4, 26, 5, -4);
+    DrawCrotchet(cr, 6, 9, true);
+    DrawCrotchet(cr, 15, 11, true);
+    DrawCrotchet(cr, 24, 9, true);
+    DrawCurve(cr, 4, 26, 5, -4);
   }
 }
 
-void Tuplet(Cairo cr, bool flipped) {
-  Ink(cr);
+void DrawTuplet(Cairo cr, bool flipped) {
+  SetInk(cr);
   const double y = flipped ? 15.5 : 2.5;
   const double hook = flipped ? -2 : 2;
   for (const double x : {6.0, 15.0, 24.0}) {
     if (flipped) {
-      Crotchet(cr, x + 2, 3, true);
+      DrawCrotchet(cr, x + 2, 3, true);
     } else {
-      Crotchet(cr, x - 2, 15);
+      DrawCrotchet(cr, x - 2, 15);
     }
   }
-  Line(cr, 4, y + hook, 4, y, 1);
-  Line(cr, 4, y, 11, y, 1);
-  Line(cr, 19, y, 26, y, 1);
-  Line(cr, 26, y, 26, y + hook, 1);
-  Text(cr, 15, flipped ? y + 4 : y + 3.5, "3", 8, true);
+  StrokeLine(cr, 4, y + hook, 4, y, 1);
+  StrokeLine(cr, 4, y, 11, y, 1);
+  StrokeLine(cr, 19, y, 26, y, 1);
+  StrokeLine(cr, 26, y, 26, y + hook, 1);
+  DrawText(cr, 15, flipped ? y + 4 : y + 3.5, "3", 8, true);
 }
 
 void Draw(Cairo cr, std::uint16_t id) {
-  Ink(cr);
+  SetInk(cr);
   switch (id) {
     case 132:  // new
-      Page(cr, 9.5, 2.5, 11, 15);
+      DrawPage(cr, 9.5, 2.5, 11, 15);
       break;
     case 2088:  // open
-      Colour(cr, 0.93, 0.78, 0.35);
+      SetColour(cr, 0.93, 0.78, 0.35);
       cairo_rectangle(cr, 6, 6, 18, 11);
       cairo_fill(cr);
       cairo_rectangle(cr, 6, 4, 7, 3);
       cairo_fill(cr);
-      Ink(cr);
+      SetInk(cr);
       cairo_set_line_width(cr, 1);
       cairo_rectangle(cr, 6.5, 6.5, 17, 10);
       cairo_stroke(cr);
       break;
     case 2240:  // save
-      Colour(cr, 0.25, 0.35, 0.6);
+      SetColour(cr, 0.25, 0.35, 0.6);
       cairo_rectangle(cr, 8, 3, 14, 14);
       cairo_fill(cr);
-      Colour(cr, 1, 1, 1);
+      SetColour(cr, 1, 1, 1);
       cairo_rectangle(cr, 10, 4, 10, 5);
       cairo_fill(cr);
-      Colour(cr, 0.8, 0.82, 0.86);
+      SetColour(cr, 0.8, 0.82, 0.86);
       cairo_rectangle(cr, 11, 11, 8, 6);
       cairo_fill(cr);
       break;
     case 2190:  // print
-      Page(cr, 10.5, 2.5, 9, 7);
-      Ink(cr);
+      DrawPage(cr, 10.5, 2.5, 9, 7);
+      SetInk(cr);
       cairo_rectangle(cr, 6, 9, 18, 6);
       cairo_fill(cr);
-      Colour(cr, 1, 1, 1);
+      SetColour(cr, 1, 1, 1);
       cairo_rectangle(cr, 10, 13, 10, 5);
       cairo_fill_preserve(cr);
-      Ink(cr);
+      SetInk(cr);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
       break;
@@ -236,83 +236,83 @@ void Draw(Cairo cr, std::uint16_t id) {
       break;
     case 2129:
     case 2130:  // new object: a note
-      Crotchet(cr, 15, 14);
+      DrawCrotchet(cr, 15, 14);
       break;
     case 2017:
     case 2018:
-      Beam(cr, false);
+      DrawBeam(cr, false);
       break;
     case 5005:
-      Beam(cr, true);
+      DrawBeam(cr, true);
       break;
     case 2259:
     case 2260:
-      Tie(cr, false);
+      DrawTie(cr, false);
       break;
     case 5002:
-      Tie(cr, true);
+      DrawTie(cr, true);
       break;
     case 2243:
     case 2244:
-      Slur(cr, false);
+      DrawSlur(cr, false);
       break;
     case 5003:
-      Slur(cr, true);
+      DrawSlur(cr, true);
       break;
     case 2269:
     case 2270:
-      Tuplet(cr, false);
+      DrawTuplet(cr, false);
       break;
     case 5004:
-      Tuplet(cr, true);
+      DrawTuplet(cr, true);
       break;
     case 2091:
     case 2092:  // lyric
-      Crotchet(cr, 15, 10);
-      Text(cr, 15, 19, "la", 8);
+      DrawCrotchet(cr, 15, 10);
+      DrawText(cr, 15, 19, "la", 8);
       break;
     case 2257:
     case 2258:  // text
-      Text(cr, 15, 15.5, "Aa", 12, true);
+      DrawText(cr, 15, 15.5, "Aa", 12, true);
       break;
     case 2289:
     case 2290:
-      Magnifier(cr, "+");
+      DrawMagnifier(cr, "+");
       break;
     case 2291:
-      Magnifier(cr, "-");
+      DrawMagnifier(cr, "-");
       break;
     case 2293:  // page width
-      Page(cr, 8.5, 2.5, 13, 15);
-      Ink(cr);
-      Line(cr, 11, 10, 19, 10, 1);
-      Triangle(cr, 10, 10, 13, 8, 13, 12);
-      Triangle(cr, 20, 10, 17, 8, 17, 12);
+      DrawPage(cr, 8.5, 2.5, 13, 15);
+      SetInk(cr);
+      StrokeLine(cr, 11, 10, 19, 10, 1);
+      DrawTriangle(cr, 10, 10, 13, 8, 13, 12);
+      DrawTriangle(cr, 20, 10, 17, 8, 17, 12);
       break;
     case 2292:  // whole page
-      Page(cr, 10.5, 2.5, 9, 15);
-      Ink(cr);
-      for (const double y : {7.5, 10.5, 13.5}) Line(cr, 12, y, 18, y, 0.8);
+      DrawPage(cr, 10.5, 2.5, 9, 15);
+      SetInk(cr);
+      for (const double y : {7.5, 10.5, 13.5}) StrokeLine(cr, 12, y, 18, y, 0.8);
       break;
     case 2024:  // larger ruler divisions
-      Ruler(cr, 12);
+      DrawRuler(cr, 12);
       break;
     case 2022:  // smaller ruler divisions
-      Ruler(cr, 4);
+      DrawRuler(cr, 4);
       break;
     case 2262:  // less space between notes
-      Crotchet(cr, 12, 16);
-      Crotchet(cr, 19, 16);
-      Arrows(cr, 6, true);
+      DrawCrotchet(cr, 12, 16);
+      DrawCrotchet(cr, 19, 16);
+      DrawArrows(cr, 6, true);
       break;
     case 2090:  // more space between notes
-      Crotchet(cr, 8, 16);
-      Crotchet(cr, 23, 16);
-      Arrows(cr, 6, false);
+      DrawCrotchet(cr, 8, 16);
+      DrawCrotchet(cr, 23, 16);
+      DrawArrows(cr, 6, false);
       break;
     case 2025:
     case 2026:  // play the note while dragging
-      Crotchet(cr, 9, 14);
+      DrawCrotchet(cr, 9, 14);
       cairo_set_line_width(cr, 1.2);
       for (const double r : {4.0, 7.0}) {
         cairo_arc(cr, 15, 9, r, -0.8, 0.8);
@@ -321,14 +321,14 @@ void Draw(Cairo cr, std::uint16_t id) {
       break;
     case 2248:
     case 2249:  // snap to ruler divisions
-      Ruler(cr, 8);
-      Colour(cr, 0.8, 0.1, 0.1);
-      Triangle(cr, 19.5, 9, 16.5, 3, 22.5, 3);
+      DrawRuler(cr, 8);
+      SetColour(cr, 0.8, 0.1, 0.1);
+      DrawTriangle(cr, 19.5, 9, 16.5, 3, 22.5, 3);
       break;
     case 2093:
     case 2094:  // divisions match the note length
-      Ruler(cr, 8);
-      Crotchet(cr, 9.5, 7);
+      DrawRuler(cr, 8);
+      DrawCrotchet(cr, 9.5, 7);
       break;
     case 2055:
     case 2056:  // handles
@@ -342,21 +342,21 @@ void Draw(Cairo cr, std::uint16_t id) {
         }
       break;
     case 2189:  // previous page
-      Triangle(cr, 8, 10, 20, 3, 20, 17);
+      DrawTriangle(cr, 8, 10, 20, 3, 20, 17);
       break;
     case 2105:  // next page
-      Triangle(cr, 22, 10, 10, 3, 10, 17);
+      DrawTriangle(cr, 22, 10, 10, 3, 10, 17);
       break;
     case 2239:  // rewind
       cairo_rectangle(cr, 6, 4, 2, 12);
       cairo_fill(cr);
-      Triangle(cr, 8, 10, 16, 4, 16, 16);
-      Triangle(cr, 16, 10, 24, 4, 24, 16);
+      DrawTriangle(cr, 8, 10, 16, 4, 16, 16);
+      DrawTriangle(cr, 16, 10, 24, 4, 24, 16);
       break;
     case 2185:
     case 2186:  // play
-      Colour(cr, 0.1, 0.55, 0.2);
-      Triangle(cr, 10, 3, 22, 10, 10, 17);
+      SetColour(cr, 0.1, 0.55, 0.2);
+      DrawTriangle(cr, 10, 3, 22, 10, 10, 17);
       break;
     case 2179:
     case 2180:  // pause
@@ -370,7 +370,7 @@ void Draw(Cairo cr, std::uint16_t id) {
       break;
     case 2195:
     case 2196:  // record
-      Colour(cr, 0.85, 0.1, 0.1);
+      SetColour(cr, 0.85, 0.1, 0.1);
       cairo_arc(cr, 15, 10, 6, 0, 2 * kPi);
       cairo_fill(cr);
       break;

@@ -321,19 +321,19 @@ void DrawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double maxE
     set.Draw(glyphs, fitted->em, fitted->x, fitted->y);
 }
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width = kLine) {
+void InkLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width = kLine) {
   cairo_set_line_width(cr, width);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
 }
 
-void Box(cairo_t* cr, double x0, double y0, double x1, double y1) {
+void InkBox(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
   cairo_fill(cr);
 }
 
-void Text(cairo_t* cr, const char* text, double size, double centreX, double baseline) {
+void InkText(cairo_t* cr, const char* text, double size, double centreX, double baseline) {
   cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t e;
@@ -371,8 +371,8 @@ void DrawNote(cairo_t* cr, int noteType, bool stemDown, SymbolIndex drumHead = 0
   const auto fitted = Fit(set, glyphs, 0, stemInk);
   if (!fitted) return;
   set.Draw(glyphs, fitted->em, fitted->x, fitted->y);
-  Line(cr, fitted->X(x), fitted->Y(middle), fitted->X(x), fitted->Y(end),
-       std::max(kLine, fitted->em * 0.05));
+  InkLine(cr, fitted->X(x), fitted->Y(middle), fitted->X(x), fitted->Y(end),
+          std::max(kLine, fitted->em * 0.05));
 }
 
 // The semibreve and minim rests look alike but for the stave line they hang from or sit on.
@@ -386,7 +386,7 @@ void DrawRestOnLine(cairo_t* cr, SymbolIndex code, bool hangs) {
   const double line = hangs ? 7.5 : 12.5;
   const double y = hangs ? line - 0.5 - ink->top * em / 100 : line + 0.5 - ink->bottom * em / 100;
   set.Draw(glyphs, em, x, y);
-  Line(cr, 4, line, 26, line);
+  InkLine(cr, 4, line, 26, line);
 }
 
 void DrawDots(cairo_t* cr, int count) {
@@ -405,7 +405,7 @@ void DrawKeySig(cairo_t* cr, int count) {
   // Grey lines, so that the accidentals stand out at a small size.
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
   for (int line = 0; line < 5; ++line)
-    Line(cr, 1, kTop + line * kGap + 0.5, 29, kTop + line * kGap + 0.5);
+    InkLine(cr, 1, kTop + line * kGap + 0.5, 29, kTop + line * kGap + 0.5);
   cairo_set_source_rgb(cr, 0, 0, 0);
   // Staff steps below the top line (half gaps) of each accidental.
   constexpr std::array<int, 7> kSharpSteps{0, 3, -1, 2, 5, 1, 4};
@@ -446,22 +446,22 @@ void DrawBars(cairo_t* cr, Art art) {
   };
   switch (art) {
     case Art::DoubleBar:
-      Line(cr, mid - 2.5, top, mid - 2.5, bottom);
-      Line(cr, mid + 2.5, top, mid + 2.5, bottom);
+      InkLine(cr, mid - 2.5, top, mid - 2.5, bottom);
+      InkLine(cr, mid + 2.5, top, mid + 2.5, bottom);
       break;
     case Art::EndBar:
-      Line(cr, mid - 3.5, top, mid - 3.5, bottom);
-      Box(cr, mid, top, mid + 3, bottom);
+      InkLine(cr, mid - 3.5, top, mid - 3.5, bottom);
+      InkBox(cr, mid, top, mid + 3, bottom);
       break;
     case Art::RepeatStart:
-      Box(cr, mid - 6, top, mid - 3, bottom);
-      Line(cr, mid - 0.5, top, mid - 0.5, bottom);
+      InkBox(cr, mid - 6, top, mid - 3, bottom);
+      InkLine(cr, mid - 0.5, top, mid - 0.5, bottom);
       dots(mid + 3.5);
       break;
     case Art::RepeatEnd:
       dots(mid - 3.5);
-      Line(cr, mid + 0.5, top, mid + 0.5, bottom);
-      Box(cr, mid + 3, top, mid + 6, bottom);
+      InkLine(cr, mid + 0.5, top, mid + 0.5, bottom);
+      InkBox(cr, mid + 3, top, mid + 6, bottom);
       break;
     default:
       break;
@@ -479,13 +479,13 @@ void DrawHairpin(cairo_t* cr, bool opening) {
 }
 
 void DrawOctave(cairo_t* cr, bool above) {
-  Text(cr, above ? "8va" : "8vb", 10, 9, above ? 10 : 16);
+  InkText(cr, above ? "8va" : "8vb", 10, 9, above ? 10 : 16);
   const double y = above ? 5.5 : 11.5;
   const double dashes[] = {2, 2};
   cairo_set_dash(cr, dashes, 2, 0);
-  Line(cr, 17, y, 27, y);
+  InkLine(cr, 17, y, 27, y);
   cairo_set_dash(cr, nullptr, 0, 0);
-  Line(cr, 27.5, y, 27.5, above ? y + 5 : y - 5);
+  InkLine(cr, 27.5, y, 27.5, above ? y + 5 : y - 5);
 }
 
 void DrawRepeatBracket(cairo_t* cr, int ending) {
@@ -495,14 +495,14 @@ void DrawRepeatBracket(cairo_t* cr, int ending) {
   cairo_line_to(cr, 27, 3.5);
   if (ending == 1) cairo_line_to(cr, 27, 10);
   cairo_stroke(cr);
-  Text(cr, ending == 1 ? "1." : "2.", 10, 11, 14);
+  InkText(cr, ending == 1 ? "1." : "2.", 10, 11, 14);
 }
 
 void DrawPad(cairo_t* cr) {
   // A space pushed open between two bar lines.
-  Line(cr, 3.5, 4, 3.5, 16);
-  Line(cr, 26.5, 4, 26.5, 16);
-  Line(cr, 6, 10, 24, 10);
+  InkLine(cr, 3.5, 4, 3.5, 16);
+  InkLine(cr, 26.5, 4, 26.5, 16);
+  InkLine(cr, 6, 10, 24, 10);
   cairo_move_to(cr, 6, 10);
   cairo_line_to(cr, 10, 7.5);
   cairo_line_to(cr, 10, 12.5);
@@ -515,10 +515,10 @@ void DrawPad(cairo_t* cr) {
 }
 
 void DrawMultiBarRest(cairo_t* cr) {
-  Box(cr, 6, 11, 24, 15);
-  Line(cr, 6, 9, 6, 17);
-  Line(cr, 24, 9, 24, 17);
-  Text(cr, "4", 9, 15, 8.5);
+  InkBox(cr, 6, 11, 24, 15);
+  InkLine(cr, 6, 9, 6, 17);
+  InkLine(cr, 24, 9, 24, 17);
+  InkText(cr, "4", 9, 15, 8.5);
 }
 
 void DrawPedal(cairo_t* cr, bool up) {
@@ -528,13 +528,13 @@ void DrawPedal(cairo_t* cr, bool up) {
       const double angle = M_PI / 4 * i;
       const double dx = 6 * std::cos(angle);
       const double dy = 6 * std::sin(angle);
-      Line(cr, 15 - dx, 10 - dy, 15 + dx, 10 + dy, 1.3);
+      InkLine(cr, 15 - dx, 10 - dy, 15 + dx, 10 + dy, 1.3);
     }
     cairo_arc(cr, 15, 10, 2.2, 0, 2 * M_PI);
     cairo_fill(cr);
     return;
   }
-  Text(cr, "Ped.", 11, 15, 14);
+  InkText(cr, "Ped.", 11, 15, 14);
 }
 
 void Paint(cairo_t* cr, const Picture& picture) {

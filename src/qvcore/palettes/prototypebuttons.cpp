@@ -7,56 +7,70 @@
 namespace qv {
 namespace {
 
-using K = PrototypeKind;
-
 constexpr PrototypeButton Column(int id, double row, std::uint16_t bitmap, std::uint16_t pressed,
-                                 K kind, int value, int extra = 0) {
+                                 PrototypeKind kind, int value, int extra = 0) {
   return {{id, 0, row, bitmap, pressed, 0}, kind, value, extra};
 }
 
 constexpr PrototypeButton Cell(int id, double column, double row, std::uint16_t bitmap,
-                               std::uint16_t pressed, K kind, int value, int extra = 0) {
+                               std::uint16_t pressed, PrototypeKind kind, int value,
+                               int extra = 0) {
   return {{id, column, row, bitmap, pressed, 0}, kind, value, extra};
 }
 
 constexpr int Type(ObjectType type) { return static_cast<int>(type); }
 
 constexpr std::array kClefs{
-    Column(2400, 0, 2267, 2268, K::Clef, 0), Column(2401, 1, 2015, 2016, K::Clef, 1),
-    Column(2402, 2, 2012, 2013, K::Clef, 2), Column(2403, 3, 2255, 2256, K::Clef, 3),
-    Column(2405, 4, 2318, 2320, K::Clef, 5), Column(2406, 5, 2319, 2321, K::Clef, 6),
+    Column(2400, 0, 2267, 2268, PrototypeKind::Clef, 0),
+    Column(2401, 1, 2015, 2016, PrototypeKind::Clef, 1),
+    Column(2402, 2, 2012, 2013, PrototypeKind::Clef, 2),
+    Column(2403, 3, 2255, 2256, PrototypeKind::Clef, 3),
+    Column(2405, 4, 2318, 2320, PrototypeKind::Clef, 5),
+    Column(2406, 5, 2319, 2321, PrototypeKind::Clef, 6),
 };
 
 constexpr std::array kDynamics{
-    Column(2902, 0, 2039, 2040, K::Ornament, 163),  Column(2901, 1, 2037, 2038, K::Ornament, 162),
-    Column(2900, 2, 2035, 2036, K::Ornament, 161),  Column(2903, 3, 2041, 2042, K::Ornament, 164),
-    Column(2904, 4, 2043, 2044, K::Ornament, 165),  Column(2905, 5, 2045, 2046, K::Ornament, 166),
-    Column(2906, 6, 2047, 2048, K::Ornament, 167),  Column(2907, 7, 2049, 2050, K::Ornament, 168),
-    Column(2908, 8, 2051, 2052, K::Ornament, 169),  Column(2909, 9, 2031, 2032, K::Ornament, 170),
-    Column(2910, 10, 2033, 2034, K::Ornament, 171),
+    Column(2902, 0, 2039, 2040, PrototypeKind::Ornament, 163),
+    Column(2901, 1, 2037, 2038, PrototypeKind::Ornament, 162),
+    Column(2900, 2, 2035, 2036, PrototypeKind::Ornament, 161),
+    Column(2903, 3, 2041, 2042, PrototypeKind::Ornament, 164),
+    Column(2904, 4, 2043, 2044, PrototypeKind::Ornament, 165),
+    Column(2905, 5, 2045, 2046, PrototypeKind::Ornament, 166),
+    Column(2906, 6, 2047, 2048, PrototypeKind::Ornament, 167),
+    Column(2907, 7, 2049, 2050, PrototypeKind::Ornament, 168),
+    Column(2908, 8, 2051, 2052, PrototypeKind::Ornament, 169),
+    Column(2909, 9, 2031, 2032, PrototypeKind::Ornament, 170),
+    Column(2910, 10, 2033, 2034, PrototypeKind::Ornament, 171),
 };
 
 constexpr std::array kKeySigs{
-    Cell(2200, 0, 0, 2082, 2083, K::KeySig, 7), Cell(2207, 1, 0, 2086, 2087, K::KeySig, 9),
-    Cell(2201, 0, 1, 2064, 2065, K::KeySig, 6), Cell(2208, 1, 1, 2074, 2075, K::KeySig, 10),
-    Cell(2202, 0, 2, 2076, 2077, K::KeySig, 5), Cell(2209, 1, 2, 2062, 2063, K::KeySig, 11),
-    Cell(2203, 0, 3, 2060, 2061, K::KeySig, 4), Cell(2210, 1, 3, 2078, 2079, K::KeySig, 12),
-    Cell(2204, 0, 4, 2072, 2073, K::KeySig, 3), Cell(2211, 1, 4, 2066, 2067, K::KeySig, 13),
-    Cell(2205, 0, 5, 2084, 2085, K::KeySig, 2), Cell(2212, 1, 5, 2080, 2081, K::KeySig, 14),
-    Cell(2206, 0, 6, 2068, 2069, K::KeySig, 1), Cell(2213, 1, 6, 2070, 2071, K::KeySig, 15),
+    Cell(2200, 0, 0, 2082, 2083, PrototypeKind::KeySig, 7),
+    Cell(2207, 1, 0, 2086, 2087, PrototypeKind::KeySig, 9),
+    Cell(2201, 0, 1, 2064, 2065, PrototypeKind::KeySig, 6),
+    Cell(2208, 1, 1, 2074, 2075, PrototypeKind::KeySig, 10),
+    Cell(2202, 0, 2, 2076, 2077, PrototypeKind::KeySig, 5),
+    Cell(2209, 1, 2, 2062, 2063, PrototypeKind::KeySig, 11),
+    Cell(2203, 0, 3, 2060, 2061, PrototypeKind::KeySig, 4),
+    Cell(2210, 1, 3, 2078, 2079, PrototypeKind::KeySig, 12),
+    Cell(2204, 0, 4, 2072, 2073, PrototypeKind::KeySig, 3),
+    Cell(2211, 1, 4, 2066, 2067, PrototypeKind::KeySig, 13),
+    Cell(2205, 0, 5, 2084, 2085, PrototypeKind::KeySig, 2),
+    Cell(2212, 1, 5, 2080, 2081, PrototypeKind::KeySig, 14),
+    Cell(2206, 0, 6, 2068, 2069, PrototypeKind::KeySig, 1),
+    Cell(2213, 1, 6, 2070, 2071, PrototypeKind::KeySig, 15),
 };
 
 constexpr std::array kMidiEvents{
-    Column(3100, 0, 2097, 2098, K::Event, 0xB0),
-    Column(3101, 1, 2099, 2100, K::PitchWheel, 0xE0),
-    Column(3102, 2, 2095, 2096, K::ChannelPressure, 0xD0),
-    Column(3103, 3, 2101, 2102, K::SysEx, 0xF0),
-    Column(3200, 4, 2253, 2254, K::Tempo, 0),
+    Column(3100, 0, 2097, 2098, PrototypeKind::Event, 0xB0),
+    Column(3101, 1, 2099, 2100, PrototypeKind::PitchWheel, 0xE0),
+    Column(3102, 2, 2095, 2096, PrototypeKind::ChannelPressure, 0xD0),
+    Column(3103, 3, 2101, 2102, PrototypeKind::SysEx, 0xF0),
+    Column(3200, 4, 2253, 2254, PrototypeKind::Tempo, 0),
 };
 
 // Row i: command 2600 + i in column i mod 2, row i div 2.
 constexpr PrototypeButton Ornament(int i, std::uint16_t bitmap, std::uint16_t pressed, int code) {
-  return Cell(2600 + i, i % 2, i / 2, bitmap, pressed, K::Ornament, code);
+  return Cell(2600 + i, i % 2, i / 2, bitmap, pressed, PrototypeKind::Ornament, code);
 }
 
 constexpr std::array kOrnaments{
@@ -72,28 +86,28 @@ constexpr std::array kOrnaments{
 };
 
 constexpr std::array kPlayMarks{
-    Cell(2700, 0, 0, 2183, 2184, K::PlayMarker, 36),
-    Cell(2701, 1, 0, 2181, 2182, K::PlayMarker, 37),
-    Cell(2702, 0, 1, 2193, 2194, K::PlayMarker, 34),
-    Cell(2703, 1, 1, 2191, 2192, K::PlayMarker, 35),
+    Cell(2700, 0, 0, 2183, 2184, PrototypeKind::PlayMarker, 36),
+    Cell(2701, 1, 0, 2181, 2182, PrototypeKind::PlayMarker, 37),
+    Cell(2702, 0, 1, 2193, 2194, PrototypeKind::PlayMarker, 34),
+    Cell(2703, 1, 1, 2191, 2192, PrototypeKind::PlayMarker, 35),
 };
 
 constexpr std::array kRegions{
-    Cell(3000, 0, 0, 2207, 2208, K::Region, Type(ObjectType::PedalRegion)),
-    Cell(3001, 1, 0, 2209, 2210, K::Region, Type(ObjectType::PedalUpRegion)),
-    Cell(3002, 0, 1, 2211, 2212, K::DoubleBar, 0),
-    Cell(3003, 1, 1, 2213, 2214, K::EndOfSong, 0),
-    Cell(3004, 0, 2, 2215, 2216, K::RepeatStart, 0),
-    Cell(3005, 1, 2, 2217, 2218, K::RepeatEnd, 0),
-    Cell(3006, 0, 3, 2219, 2220, K::Region, Type(ObjectType::Crescendo)),
-    Cell(3007, 1, 3, 2221, 2222, K::Region, Type(ObjectType::Decrescendo)),
-    Cell(3008, 0, 4, 2223, 2224, K::Region, Type(ObjectType::LowOctave)),
-    Cell(3009, 1, 4, 2197, 2198, K::Region, Type(ObjectType::HighOctave)),
-    Cell(3010, 0, 5, 2199, 2200, K::Region, Type(ObjectType::RepeatRegion), 0),
-    Cell(3011, 1, 5, 2201, 2202, K::Region, Type(ObjectType::RepeatContinue), 0),
-    Cell(3012, 0, 6, 2203, 2204, K::Pad, 0, 2),
-    Cell(3013, 1, 6, 2205, 2206, K::CustomSpace, 0, 100),
-    Cell(3014, 0.5, 7, 2294, 2295, K::Region, Type(ObjectType::MultiBarRest), 1),
+    Cell(3000, 0, 0, 2207, 2208, PrototypeKind::Region, Type(ObjectType::PedalRegion)),
+    Cell(3001, 1, 0, 2209, 2210, PrototypeKind::Region, Type(ObjectType::PedalUpRegion)),
+    Cell(3002, 0, 1, 2211, 2212, PrototypeKind::DoubleBar, 0),
+    Cell(3003, 1, 1, 2213, 2214, PrototypeKind::EndOfSong, 0),
+    Cell(3004, 0, 2, 2215, 2216, PrototypeKind::RepeatStart, 0),
+    Cell(3005, 1, 2, 2217, 2218, PrototypeKind::RepeatEnd, 0),
+    Cell(3006, 0, 3, 2219, 2220, PrototypeKind::Region, Type(ObjectType::Crescendo)),
+    Cell(3007, 1, 3, 2221, 2222, PrototypeKind::Region, Type(ObjectType::Decrescendo)),
+    Cell(3008, 0, 4, 2223, 2224, PrototypeKind::Region, Type(ObjectType::LowOctave)),
+    Cell(3009, 1, 4, 2197, 2198, PrototypeKind::Region, Type(ObjectType::HighOctave)),
+    Cell(3010, 0, 5, 2199, 2200, PrototypeKind::Region, Type(ObjectType::RepeatRegion), 0),
+    Cell(3011, 1, 5, 2201, 2202, PrototypeKind::Region, Type(ObjectType::RepeatContinue), 0),
+    Cell(3012, 0, 6, 2203, 2204, PrototypeKind::Pad, 0, 2),
+    Cell(3013, 1, 6, 2205, 2206, PrototypeKind::CustomSpace, 0, 100),
+    Cell(3014, 0.5, 7, 2294, 2295, PrototypeKind::Region, Type(ObjectType::MultiBarRest), 1),
 };
 
 }  // namespace

@@ -46,13 +46,6 @@ constexpr std::int32_t kOldTimerInterval = 1;
 constexpr std::int32_t kQueueTimerInterval = 20;
 const std::string kPlayerCaption = "Quavermint Solo";
 
-// The filter of that set; null when the context has none.
-const Filter* FindFilter(const FilterList& filters, FilterList::Type type) {
-  const auto found = std::find_if(filters.begin(), filters.end(),
-                                  [type](const auto& entry) { return entry.first == type; });
-  return found == filters.end() ? nullptr : &found->second;
-}
-
 // A marker's tick, 0 when the marker is unset.
 Tick OrZero(Tick tick) { return tick < 0 ? 0 : tick; }
 
@@ -207,7 +200,7 @@ bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick 
     metronomeOutput = metronomeOutput_;
     clicks = clickSource_.get();
   }
-  const Filter* playFilter = FindFilter(context_->GetFilters(), FilterList::Type::Play);
+  const Filter* playFilter = context_->GetFilters().Find(FilterList::Type::Play);
   bundle_.Get().player->Start(context_, std::move(grabber), playOutput, metronomeOutput,
                               static_cast<std::uint32_t>(timerIntervalMs_), from, to, playFilter,
                               true, false, clicks);
@@ -374,7 +367,7 @@ std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick 
   player->Start(context_, std::make_shared<TrackListEventGrabber>(&song->GetNoteList()), playOutput,
                 metronomeOutput, static_cast<std::uint32_t>(timerIntervalMs_),
                 std::max(start, Tick{0}), std::max(end, Tick{0}),
-                FindFilter(context_->GetFilters(), FilterList::Type::Play), playing, true, clicks);
+                context_->GetFilters().Find(FilterList::Type::Play), playing, true, clicks);
   return player;
 }
 

@@ -47,13 +47,6 @@ constexpr KindBit kKindBits[] = {
     {kKeyPressure, FilterBit::AfterTouch}, {kChannelPressure, FilterBit::ChannelPressure},
 };
 
-// The filter of that set; null when the context has none.
-const Filter* FindFilter(const FilterList& filters, FilterList::Type type) {
-  const auto found = std::find_if(filters.begin(), filters.end(),
-                                  [type](const auto& entry) { return entry.first == type; });
-  return found == filters.end() ? nullptr : &found->second;
-}
-
 }  // namespace
 
 const Recording::KindHandler Recording::kHandlers[] = {
@@ -82,7 +75,7 @@ Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
   auto stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
   if (!stave && !song_->GetStaves().empty()) stave = song_->GetStaves().front();
   staves_.push_back(stave);
-  filter_ = FindFilter(context_->GetFilters(), FilterList::Type::Record);
+  filter_ = context_->GetFilters().Find(FilterList::Type::Record);
   const auto* flags = context_->GetControlFlags();
   recordMode_ = context_->GetRecordMode();
   speedRecord_ = flags->speedRecord && !StepMode();

@@ -29,9 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kFileLimit{40};
 
-fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
-
-// The files of the test data that the import accepts, below MidiData().
+// The files of the test data that the import accepts, below SharedMidiData().
 constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "jazz-soft-test-midi-files/test-2-tracks-type-0.mid",
     "jazz-soft-test-midi-files/test-2-tracks-type-1.mid",
@@ -528,12 +526,12 @@ std::string Describe(const std::vector<Onset>& onsets, std::size_t most) {
 class AutoLayoutCorpus : public ::testing::TestWithParam<std::string_view> {
  protected:
   void SetUp() override {
-    if (!fs::exists(MidiData())) GTEST_SKIP() << "no MIDI test data at " << MidiData();
+    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
   }
 };
 
 TEST_P(AutoLayoutCorpus, NoNoteChangesItsKeyOrOnset) {
-  const Outcome outcome = LayOutWithinLimit(MidiData() / GetParam());
+  const Outcome outcome = LayOutWithinLimit(SharedMidiData() / GetParam());
   ASSERT_EQ(outcome.refusal, "");
   const auto before = Onsets(outcome.before);
   const auto after = Onsets(outcome.after);

@@ -26,16 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
-
 std::vector<std::string> MidiFiles() {
   std::vector<std::string> files;
-  if (!fs::exists(MidiData())) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiData())) {
+  if (!fs::exists(SharedMidiData())) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(SharedMidiData())) {
     const auto extension = entry.path().extension().string();
     if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
                                     extension == ".rmi" || extension == ".kar")) {
-      files.push_back(fs::relative(entry.path(), MidiData()).string());
+      files.push_back(fs::relative(entry.path(), SharedMidiData()).string());
     }
   }
   std::sort(files.begin(), files.end());
@@ -54,7 +52,7 @@ struct Playing {
 class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
-    if (!fs::exists(MidiData())) GTEST_SKIP() << "no MIDI test data at " << MidiData();
+    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
     LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
   }
 
@@ -115,7 +113,7 @@ void ExpectSameNotes(const std::vector<FileNote>& file, const std::vector<FileNo
 }
 
 TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
-  const fs::path original = MidiData() / GetParam();
+  const fs::path original = SharedMidiData() / GetParam();
   const Reading file = MiniReader(ReadFileBytes(original)).Read();
   if (file.notes.empty()) GTEST_SKIP() << "no notes";
   const auto song = Import(original);

@@ -37,13 +37,11 @@ std::chrono::seconds FileLimit() {
   return std::chrono::seconds(seconds > 0 ? seconds : 20);
 }
 
-fs::path MidiData() { return qv::test::SharedTestData() / "midi"; }
-
 // The collections of the test data, one test case each so that each has its own time limit.
 std::vector<std::string> Collections() {
   std::vector<std::string> names;
-  if (!fs::exists(MidiData())) return names;
-  for (const auto& entry : fs::directory_iterator(MidiData())) {
+  if (!fs::exists(SharedMidiData())) return names;
+  for (const auto& entry : fs::directory_iterator(SharedMidiData())) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -63,15 +61,15 @@ std::vector<fs::path> MidiFiles(const fs::path& folder) {
   return files;
 }
 
-struct Outcome {
+struct PrintOutcome {
   std::string refusal;
   PrintedScore::Figures figures;
   int pdfPages = 0;
 };
 
-Outcome PrintFile(const fs::path& file, const fs::path& pdf) {
+PrintOutcome PrintFile(const fs::path& file, const fs::path& pdf) {
   PrintedScore score;
-  Outcome outcome;
+  PrintOutcome outcome;
   if (const auto refused = score.Read(file)) {
     outcome.refusal = *refused;
     return outcome;
@@ -84,7 +82,7 @@ Outcome PrintFile(const fs::path& file, const fs::path& pdf) {
 }
 
 // A file that runs past the limit ends the whole run with its name: its thread cannot be stopped.
-Outcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
+PrintOutcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
   auto run = std::async(std::launch::async, PrintFile, file, pdf);
   const auto limit = FileLimit();
   if (run.wait_for(limit) == std::future_status::timeout) {
@@ -97,7 +95,7 @@ Outcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
 class PrintCorpus : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (!fs::exists(MidiData())) GTEST_SKIP() << "no MIDI test data at " << MidiData();
+    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
     ASSERT_TRUE(
         gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   }
@@ -109,10 +107,10 @@ TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
   std::vector<double> times;
   double slowest = 0;
   std::string slowestFile;
-  for (const auto& file : MidiFiles(MidiData() / GetParam())) {
-    const std::string name = fs::relative(file, MidiData()).string();
+  for (const auto& file : MidiFiles(SharedMidiData() / GetParam())) {
+    const std::string name = fs::relative(file, SharedMidiData()).string();
     SCOPED_TRACE(name);
-    const Outcome outcome = PrintWithinLimit(file, pdf);
+    const PrintOutcome outcome = PrintWithinLimit(file, pdf);
     if (!outcome.refusal.empty()) {
       std::cout << "  refused: " << name << ": " << outcome.refusal << "\n";
       continue;

@@ -48,14 +48,14 @@ using Kind = DisplayObjectType;
 using Point = geom::Point<int>;
 using Rect = geom::Rect<int>;
 
-constexpr int kGap = 40;
-constexpr int kTop = 300;
-constexpr int kBand = 12 * kGap;               // space above 4, the stave, space below 4
-constexpr int kUpperMiddle = kTop + 6 * kGap;  // 540
-constexpr int kLowerMiddle = kUpperMiddle + kBand;
-constexpr int kLeft = 480;  // room for the titles and the brace
-constexpr int kShift = kLeft - 200;
-constexpr int kRight = 2600 + kShift;
+constexpr int kPageGap = 40;
+constexpr int kPageTop = 300;
+constexpr int kPageBand = 12 * kPageGap;               // space above 4, the stave, space below 4
+constexpr int kUpperMiddle = kPageTop + 6 * kPageGap;  // 540
+constexpr int kLowerMiddle = kUpperMiddle + kPageBand;
+constexpr int kPageLeft = 480;  // room for the titles and the brace
+constexpr int kShift = kPageLeft - 200;
+constexpr int kPageRight = 2600 + kShift;
 constexpr int kBarTwo = 1480 + kShift;
 
 class DisplayPageTest : public PageTest {
@@ -65,18 +65,18 @@ class DisplayPageTest : public PageTest {
     context.controlFlags = &flags;
     context.displaySettings = &display;
     context.font = &textFont;
-    context.lineGap = kGap;
+    context.lineGap = kPageGap;
     context.headWidth = 50;
     display.cancelKeySignatures = 1;
     display.midiEvents = 128;
     display.staveLineThickness = 1;
     display.barLineThickness = 2;
     upper->SetSpaceAbove(4);
-    lower->SetScreenOffset(kBand);
+    lower->SetScreenOffset(kPageBand);
     lower->SetBraceToLast(true);
     upper->SetName("Right hand");
     lower->SetName("Left hand");
-    ruler = MakeRuler(kTop, kTop + 2 * kBand, 0, 1920, Marks());
+    ruler = MakeRuler(kPageTop, kPageTop + 2 * kPageBand, 0, 1920, Marks());
     layout.AddRuler(ruler);
     BuildMusic();
     notifier.ClearRecords();
@@ -158,21 +158,23 @@ class DisplayPageTest : public PageTest {
       objects.push_back(MakeDisplayObject(at, rect, stave, kind, ruler, tick));
     };
     for (const auto& [stave, middle] : {std::pair{upper, kUpperMiddle}, {lower, kLowerMiddle}}) {
-      const int top = middle - 2 * kGap;
-      const int bottom = middle + 2 * kGap;
-      add(stave, Kind::Stave, {kLeft, middle}, {kLeft, top, kRight, bottom}, kNoTick);
+      const int top = middle - 2 * kPageGap;
+      const int bottom = middle + 2 * kPageGap;
+      add(stave, Kind::Stave, {kPageLeft, middle}, {kPageLeft, top, kPageRight, bottom}, kNoTick);
       add(stave, Kind::StaveTitle, {40, top}, {40, middle - 30, 380, middle + 30}, kNoTick);
-      for (const auto& [x, tick] : {std::pair{kLeft, 0}, {kBarTwo, 960}, {kRight, 1920}}) {
-        const int lowest = stave == upper ? kLowerMiddle + 2 * kGap : bottom;
+      for (const auto& [x, tick] : {std::pair{kPageLeft, 0}, {kBarTwo, 960}, {kPageRight, 1920}}) {
+        const int lowest = stave == upper ? kLowerMiddle + 2 * kPageGap : bottom;
         add(stave, Kind::StaveBar, {x, middle}, {x - 5, top, x + 5, lowest}, tick);
       }
     }
-    for (const auto& [x, tick] : {std::pair{kLeft + 20, 0}, {kBarTwo + 20, 960}}) {
-      add(upper, Kind::BarNumber, {x, kUpperMiddle - 3 * kGap}, {x - 30, 380, x + 30, 420}, tick);
+    for (const auto& [x, tick] : {std::pair{kPageLeft + 20, 0}, {kBarTwo + 20, 960}}) {
+      add(upper, Kind::BarNumber, {x, kUpperMiddle - 3 * kPageGap}, {x - 30, 380, x + 30, 420},
+          tick);
     }
-    const int braceBottom = kLowerMiddle + 2 * kGap;
-    add(lower, Kind::StaveBrace, {kLeft - 70, braceBottom},
-        {kLeft - 70, kUpperMiddle - 4 * kGap, kLeft - 10, braceBottom + 2 * kGap}, kNoTick);
+    const int braceBottom = kLowerMiddle + 2 * kPageGap;
+    add(lower, Kind::StaveBrace, {kPageLeft - 70, braceBottom},
+        {kPageLeft - 70, kUpperMiddle - 4 * kPageGap, kPageLeft - 10, braceBottom + 2 * kPageGap},
+        kNoTick);
     return objects;
   }
 
@@ -238,8 +240,8 @@ TEST_F(DisplayPageFonts, ScreenPageShowsMarkersThatThePrinterLeavesOut) {
   ASSERT_TRUE(printer->WritePng(Pictures() / "display_page_printer.png").has_value());
 
   // The play-from marker left of the first bar line, the controller marker above tick 240.
-  const Rect playMarker = Around(Pixel({kLeft, kTop}), 15);
-  const Rect controller = Around(Pixel({940 + kShift, kTop + kGap}), 10);
+  const Rect playMarker = Around(Pixel({kPageLeft, kPageTop}), 15);
+  const Rect controller = Around(Pixel({940 + kShift, kPageTop + kPageGap}), 10);
   EXPECT_GT(InkIn(*screen, playMarker).count, 10);
   EXPECT_GT(InkIn(*screen, controller).count, 10);
   EXPECT_EQ(InkIn(*printer, playMarker).count, 0);
@@ -258,7 +260,7 @@ TEST_F(DisplayPageFonts, EventMarkersKeepTheirPixelSizeAtEveryZoom) {
   for (const int perInch : {kPagePerInch / 2, kPagePerInch * 2}) {
     auto surface =
         Render(Device::Display, perInch, {2 * kPagePixels.width, 2 * kPagePixels.height});
-    const Point wheel = Pixel({2100 + kShift, kTop + kGap}, perInch);
+    const Point wheel = Pixel({2100 + kShift, kPageTop + kPageGap}, perInch);
     const Ink ink = InkIn(*surface, {wheel.x - 15, wheel.y - 22, wheel.x + 15, wheel.y + 12});
     ASSERT_GT(ink.count, 10);
     boxes.push_back({ink.box.left - wheel.x, ink.box.top - wheel.y, ink.box.right - wheel.x,
@@ -277,10 +279,10 @@ TEST_F(DisplayPageFonts, TheDeviceContextPathDrawsMarkersAndScaledClefsOnTheSurf
   BuildPage(Device::Display);
   auto surface = Render(Device::Display, kPagePerInch, kPagePixels);
   ASSERT_TRUE(surface->WritePng(Pictures() / "display_page_dc.png").has_value());
-  EXPECT_GT(InkIn(*surface, Around(Pixel({940 + kShift, kTop + kGap}), 10)).count, 10);
+  EXPECT_GT(InkIn(*surface, Around(Pixel({940 + kShift, kPageTop + kPageGap}), 10)).count, 10);
   // The half-size clef before the second bar line of the lower stave, in fonts of its own.
   EXPECT_GT(InkIn(*surface, Around(Pixel({1440 + kShift, kLowerMiddle}), 20)).count, 50);
-  EXPECT_EQ(context.lineGap, kGap);
+  EXPECT_EQ(context.lineGap, kPageGap);
   EXPECT_TRUE(notifier.topics.empty());
   EXPECT_TRUE(notifier.Actions().empty());
 }
@@ -347,8 +349,8 @@ TEST_F(DisplayPageFonts, ThePrintedPageGoesToPdfAndSvgFilesToo) {
     const auto page = Rasterised(file);
     for (const int middle : {kUpperMiddle, kLowerMiddle}) {
       for (int line = -2; line <= 2; ++line) {
-        const Point left = Pixel({kLeft, middle + line * kGap});
-        const Point right = Pixel({kRight, middle + line * kGap});
+        const Point left = Pixel({kPageLeft, middle + line * kPageGap});
+        const Point right = Pixel({kPageRight, middle + line * kPageGap});
         EXPECT_GT(InkIn(*page, {left.x, left.y - 1, right.x, left.y + 2}).count,
                   (right.x - left.x) * 9 / 10)
             << "stave line at " << left.y;
@@ -371,8 +373,8 @@ TEST_F(DisplayPageTest, InlineClefDrawsAtHalfTheGapWithoutTouchingTheContext) {
   const auto clef = std::dynamic_pointer_cast<DisplayClef>(made.front());
   const auto repeated = std::dynamic_pointer_cast<DisplayClef>(
       MakeDisplayObject({100, 500}, {}, inLine, Kind::RulerClef, ruler, 960));
-  EXPECT_EQ(clef->DrawingLineGap(), kGap / 2);
-  EXPECT_EQ(repeated->DrawingLineGap(), kGap);
+  EXPECT_EQ(clef->DrawingLineGap(), kPageGap / 2);
+  EXPECT_EQ(repeated->DrawingLineGap(), kPageGap);
 
   RecordingRenderer renderer;
   clef->DrawObject(renderer);
@@ -380,10 +382,10 @@ TEST_F(DisplayPageTest, InlineClefDrawsAtHalfTheGapWithoutTouchingTheContext) {
   const auto symbols = renderer.Of(RecordingRenderer::Call::Symbol);
   ASSERT_EQ(symbols.size(), 2U);
   EXPECT_EQ(symbols[0].points.front(),
-            (Point{clef->GetPosition().x, clef->GetPosition().y + kGap}));
-  EXPECT_FLOAT_EQ(symbols[0].font->size, kGap / 2 * 5.29F);
-  EXPECT_EQ(symbols[1].points.front(), (Point{100, 500 + 2 * kGap}));
-  EXPECT_EQ(context.lineGap, kGap);
+            (Point{clef->GetPosition().x, clef->GetPosition().y + kPageGap}));
+  EXPECT_FLOAT_EQ(symbols[0].font->size, kPageGap / 2 * 5.29F);
+  EXPECT_EQ(symbols[1].points.front(), (Point{100, 500 + 2 * kPageGap}));
+  EXPECT_EQ(context.lineGap, kPageGap);
   EXPECT_TRUE(notifier.topics.empty());
 }
 

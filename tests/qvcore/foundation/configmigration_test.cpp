@@ -27,7 +27,7 @@ void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string Saved(const Config& config) {
+std::string SavedText(const Config& config) {
   std::ostringstream out;
   config.Save(out);
   return out.str();
@@ -115,7 +115,7 @@ TEST_F(ConfigMigrationTest, ConvertsTheOldFileOnceAndMarksBothFiles) {
   EXPECT_TRUE(std::regex_match(config_.GetString("migration_date", ""),
                                std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 
-  const auto toml = Saved(config_);
+  const auto toml = SavedText(config_);
   EXPECT_EQ(toml.find("Note Player"), std::string::npos);
   EXPECT_NE(toml.find("Main = { Inner = { x = 3 }, left = 1, top = 2 }"), std::string::npos)
       << toml;
@@ -278,7 +278,7 @@ TEST_F(ConfigMigrationTest, OddKeysAndValuesMigrateOnceAndBothFilesReadBack) {
     std::ifstream in(Toml());
     ASSERT_NO_THROW(reloaded.Load(in));
   }
-  EXPECT_EQ(Saved(reloaded), Saved(config_));
+  EXPECT_EQ(SavedText(reloaded), SavedText(config_));
   EXPECT_EQ(reloaded.GetString("net path", ""), "\\\\server\\scores");
   const auto rewrittenText = ReadText(Info());
   EXPECT_FALSE(reloaded.MigrateFromInfo(Info(), Toml()));
@@ -297,7 +297,7 @@ TEST_F(ConfigMigrationTest, Latin1KeysAndTextsBecomeUtf8) {
   Config reloaded(nullptr);
   std::ifstream in(Toml());
   ASSERT_NO_THROW(reloaded.Load(in));
-  EXPECT_EQ(Saved(reloaded), Saved(config_));
+  EXPECT_EQ(SavedText(reloaded), SavedText(config_));
 }
 
 // The deepest nesting the reader accepts converts, and its TOML form (inline past the second
@@ -312,7 +312,7 @@ TEST_F(ConfigMigrationTest, TheDeepestAcceptedNestingMigratesAndLoadsBack) {
   Config reloaded(nullptr);
   std::ifstream in(Toml());
   ASSERT_NO_THROW(reloaded.Load(in));
-  EXPECT_EQ(Saved(reloaded), Saved(config_));
+  EXPECT_EQ(SavedText(reloaded), SavedText(config_));
 }
 
 // Each tree must come back from its own text.

@@ -45,7 +45,9 @@ TEST(GuitarTabDefinitionTest, MarkRows) {
 
 TEST(GuitarTabDefinitionTest, PositionsBeyondSixteenGetNoMarks) {
   GuitarTabDefinition definition("C", "C", "", "");
-  definition.AddMarkRow(std::string(15, static_cast<char>(GuitarTabDefinition::kPlainCell)) + "ab");
+  std::string firstRow(15, static_cast<char>(GuitarTabDefinition::kPlainCell));
+  firstRow.append("ab");
+  definition.AddMarkRow(firstRow);
   for (int row = 1; row < 17; ++row) definition.AddMarkRow("o");
   EXPECT_EQ(definition.GetRowCount(), 17);
   EXPECT_EQ(definition.GetMarks().size(), 16u);

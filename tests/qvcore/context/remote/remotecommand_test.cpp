@@ -17,7 +17,7 @@ const RemoteCommand kRefresh{K::WindowCommand, true, C::Refresh, true, ""};
 const RemoteCommand kFlip{K::WindowCommand, true, C::FlipTickDisplay, true, ""};
 const RemoteCommand kJsonCommand{K::WindowCommand, true, C::None, false, ""};
 
-RemoteCommand Tick(const std::string& argument) {
+RemoteCommand CommandOnTick(const std::string& argument) {
   return {K::PlayTick, true, C::None, false, argument};
 }
 
@@ -36,11 +36,11 @@ TEST(ParseRemoteCommandTest, FollowsTheLanguageTable) {
       {"refresh among blanks", " \t\f\vrefresh \r\n", kRefresh, false},
       {"flip", "fliptickdisplay", kFlip, false},
       {"flip with line end", "fliptickdisplay\r\n", kFlip, false},
-      {"tick", "setplaytick:960", Tick("960"), false},
-      {"negative tick", "setplaytick:-5\r\n", Tick("-5"), false},
-      {"tick then letters", "setplaytick:480abc", Tick("480abc"), false},
-      {"inner blanks kept", "setplaytick: 4 8 ", Tick(" 4 8"), false},
-      {"letters only", "setplaytick:abc", Tick("abc"), false},
+      {"tick", "setplaytick:960", CommandOnTick("960"), false},
+      {"negative tick", "setplaytick:-5\r\n", CommandOnTick("-5"), false},
+      {"tick then letters", "setplaytick:480abc", CommandOnTick("480abc"), false},
+      {"inner blanks kept", "setplaytick: 4 8 ", CommandOnTick(" 4 8"), false},
+      {"letters only", "setplaytick:abc", CommandOnTick("abc"), false},
       {"prefix alone", "setplaytick:", kInvalid, true},
       {"prefix alone with line end", "setplaytick:\r\n", kInvalid, true},
       {"capital R", "Refresh", kInvalid, true},

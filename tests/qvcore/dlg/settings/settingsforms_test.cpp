@@ -14,7 +14,7 @@
 namespace qv::dlg {
 namespace {
 
-using F = DisplayPreferencesForm;
+using DisplayForm = DisplayPreferencesForm;
 
 void Click(Form& form, int id, bool checked) {
   form.State().SetChecked(id, checked);
@@ -27,21 +27,22 @@ TEST(DisplayPreferencesFormTest, EditsAndEventChoicesFollowTheirSwitches) {
   DisplayPreferencesForm form(args);
   form.Open();
   const FormState& state = form.State();
-  EXPECT_TRUE(state.Get(F::kInterval).enabled);
-  EXPECT_FALSE(state.Get(F::kCustomText).enabled);
-  for (const int id : {F::kAllEvents, F::kSingleEvent, F::kEventNumber})
+  EXPECT_TRUE(state.Get(DisplayForm::kInterval).enabled);
+  EXPECT_FALSE(state.Get(DisplayForm::kCustomText).enabled);
+  for (const int id :
+       {DisplayForm::kAllEvents, DisplayForm::kSingleEvent, DisplayForm::kEventNumber})
     EXPECT_FALSE(state.Get(id).enabled) << id;
-  Click(form, F::kMidiEvents, true);
-  EXPECT_TRUE(state.Get(F::kAllEvents).enabled);
-  EXPECT_TRUE(state.Get(F::kSingleEvent).enabled);
-  EXPECT_FALSE(state.Get(F::kEventNumber).enabled);
-  form.State().CheckRadio({F::kAllEvents, F::kSingleEvent}, 1);
-  form.OnControl(F::kSingleEvent, ControlEvent::Clicked);
-  EXPECT_TRUE(state.Get(F::kEventNumber).enabled);
-  form.State().CheckRadio({3621, 3620, 3619, F::kEvery, F::kCustom}, 4);
-  form.OnControl(F::kCustom, ControlEvent::Clicked);
-  EXPECT_FALSE(state.Get(F::kInterval).enabled);
-  EXPECT_TRUE(state.Get(F::kCustomText).enabled);
+  Click(form, DisplayForm::kMidiEvents, true);
+  EXPECT_TRUE(state.Get(DisplayForm::kAllEvents).enabled);
+  EXPECT_TRUE(state.Get(DisplayForm::kSingleEvent).enabled);
+  EXPECT_FALSE(state.Get(DisplayForm::kEventNumber).enabled);
+  form.State().CheckRadio({DisplayForm::kAllEvents, DisplayForm::kSingleEvent}, 1);
+  form.OnControl(DisplayForm::kSingleEvent, ControlEvent::Clicked);
+  EXPECT_TRUE(state.Get(DisplayForm::kEventNumber).enabled);
+  form.State().CheckRadio({3621, 3620, 3619, DisplayForm::kEvery, DisplayForm::kCustom}, 4);
+  form.OnControl(DisplayForm::kCustom, ControlEvent::Clicked);
+  EXPECT_FALSE(state.Get(DisplayForm::kInterval).enabled);
+  EXPECT_TRUE(state.Get(DisplayForm::kCustomText).enabled);
 }
 
 TEST(DisplayPreferencesFormTest, TabMatrixTipFollowsTheBoxOnceClicked) {
@@ -50,15 +51,16 @@ TEST(DisplayPreferencesFormTest, TabMatrixTipFollowsTheBoxOnceClicked) {
   DisplayPreferencesForm form(args);
   form.Open();
   EXPECT_EQ(form.State().Get(3610).tip, "Number of first bar");
-  EXPECT_EQ(form.State().Get(F::kTabMatrix).tip, "");
+  EXPECT_EQ(form.State().Get(DisplayForm::kTabMatrix).tip, "");
   const struct {
     int check;
     int string;
   } cycle[] = {{kChecked, 33}, {kIndeterminate, 35}, {kUnchecked, 34}};
   for (const auto& step : cycle) {
-    form.State()[F::kTabMatrix].check = step.check;
-    form.OnControl(F::kTabMatrix, ControlEvent::Clicked);
-    EXPECT_EQ(form.State().Get(F::kTabMatrix).tip, ResourceStrings::GetString(step.string));
+    form.State()[DisplayForm::kTabMatrix].check = step.check;
+    form.OnControl(DisplayForm::kTabMatrix, ControlEvent::Clicked);
+    EXPECT_EQ(form.State().Get(DisplayForm::kTabMatrix).tip,
+              ResourceStrings::GetString(step.string));
   }
 }
 
@@ -74,7 +76,7 @@ TEST(DisplayPreferencesFormTest, NumbersRoundTripAndATextThatIsNoneIsRefused) {
   EXPECT_EQ(form.State().Text(3634), "4");
   EXPECT_FALSE(form.AcceptsInput(3634, "4a"));
   form.State().SetText(3634, "25");
-  form.State().SetText(F::kEventNumber, "9");
+  form.State().SetText(DisplayForm::kEventNumber, "9");
   ASSERT_FALSE(form.Accept());
   EXPECT_EQ(args.barLineThickness, 25);
   EXPECT_EQ(args.singleMidiEvent, 9);

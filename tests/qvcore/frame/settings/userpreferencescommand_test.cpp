@@ -17,7 +17,7 @@ namespace qv::test {
 namespace {
 
 constexpr int kUserPreferences = 511;
-using Args = data::PreferencesArgs;
+using PrefArgs = data::PreferencesArgs;
 
 class UserPreferencesTest : public ModelFixture {
  protected:
@@ -34,7 +34,7 @@ class UserPreferencesTest : public ModelFixture {
     config->Load(in);
   }
   void Run() { ASSERT_TRUE(router.Run(kUserPreferences)); }
-  void RunWith(std::function<void(Args&)> edit) {
+  void RunWith(std::function<void(PrefArgs&)> edit) {
     dialog.script = std::move(edit);
     Run();
   }
@@ -48,14 +48,14 @@ class UserPreferencesTest : public ModelFixture {
   ControlFlags flags{&context, config.get(), [](const std::string&) { return 8; }};
   FakePageWindow pageWindow;
   SettingsFakes fakes;
-  Scripted<Args>& dialog = fakes.dialogs.preferences;
+  Scripted<PrefArgs>& dialog = fakes.dialogs.preferences;
   SettingsNavigationCommands commands{fakes.Services(context, notifier)};
   CommandRouter router{false};
 };
 
 TEST_F(UserPreferencesTest, LanguageChangesAreWrittenAndAnnouncedOnce) {
   Load("[Preferences]\nLanguage = \"QVWUSA\"\n");
-  RunWith([](Args& args) { args.languageIndex = 1; });
+  RunWith([](PrefArgs& args) { args.languageIndex = 1; });
   EXPECT_EQ(dialog.shown.back().languageIndex, 0) << "American, whatever the case";
   EXPECT_EQ(config->GetString("Preferences.Language", ""), "qvweng");
   ASSERT_EQ(fakes.messageBox.shown.size(), 1U);
@@ -64,7 +64,7 @@ TEST_F(UserPreferencesTest, LanguageChangesAreWrittenAndAnnouncedOnce) {
   EXPECT_EQ(fakes.messageBox.shown[0].caption, "Quavermint Solo");
   EXPECT_EQ(ImportantChanges(), 1) << "the configuration is saved at once";
 
-  RunWith([](Args& args) { args.languageIndex = 1; });
+  RunWith([](PrefArgs& args) { args.languageIndex = 1; });
   EXPECT_EQ(fakes.messageBox.shown.size(), 1U) << "an unchanged choice shows nothing";
   EXPECT_EQ(config->GetString("Preferences.Language", ""), "qvweng");
 }
@@ -78,13 +78,13 @@ TEST_F(UserPreferencesTest, UnitsAreStoredAsTheirDecimalFactor) {
   for (const Case& row :
        {Case{2, 1270.0, "inches"}, Case{3, 211.6667, "picas"}, Case{0, 50.0, "mm"}}) {
     SCOPED_TRACE(row.name);
-    RunWith([&row](Args& args) { args.unitTypeIndex = row.index; });
+    RunWith([&row](PrefArgs& args) { args.unitTypeIndex = row.index; });
     EXPECT_EQ(context.activeUnitsToQvUnits, row.factor);
     EXPECT_EQ(context.activeUnitName, row.name);
     EXPECT_EQ(config->GetDouble("Preferences.Units", 0), row.factor);
   }
   std::ostringstream saved;
-  RunWith([](Args& args) { args.unitTypeIndex = 2; });
+  RunWith([](PrefArgs& args) { args.unitTypeIndex = 2; });
   config->Save(saved);
   EXPECT_NE(saved.str().find("Units = 1270.0"), std::string::npos) << saved.str();
 }
@@ -100,12 +100,12 @@ TEST_F(UserPreferencesTest, AnUnknownUnitsFactorOpensOnTheLastIndex) {
 
 TEST_F(UserPreferencesTest, WarningsOffForgetTheOneTimeWarningsAndOnKeepsThem) {
   Load("[Warnings]\nTranspose = false\n");
-  RunWith([](Args& args) { args.showWarnings = false; });
+  RunWith([](PrefArgs& args) { args.showWarnings = false; });
   EXPECT_TRUE(context.disableWarning);
   EXPECT_TRUE(config->GetBool("Preferences.DisableWarnings", false));
   EXPECT_EQ(config->GetString("Warnings", "table"), "");
 
-  RunWith([](Args& args) { args.showWarnings = true; });
+  RunWith([](PrefArgs& args) { args.showWarnings = true; });
   EXPECT_FALSE(context.disableWarning);
   EXPECT_FALSE(config->GetBool("Preferences.DisableWarnings", true));
   EXPECT_EQ(config->GetString("Warnings", "table"), "");
@@ -113,7 +113,7 @@ TEST_F(UserPreferencesTest, WarningsOffForgetTheOneTimeWarningsAndOnKeepsThem) {
 
 TEST_F(UserPreferencesTest, PatchNumberingAndFlagsFollowTheDialog) {
   flags.oneBasedPatches = true;
-  RunWith([](Args& args) {
+  RunWith([](PrefArgs& args) {
     args.patchTypeIndex = 1;
     args.trackPlayer = false;
     args.useMidiForDisplay = false;
@@ -128,13 +128,13 @@ TEST_F(UserPreferencesTest, PatchNumberingAndFlagsFollowTheDialog) {
   EXPECT_TRUE(config->GetBool("Print.AllColorsToBlack", false));
   EXPECT_EQ(flags.ScrollerLine.x, 7);
 
-  RunWith([](Args& args) { args.patchTypeIndex = 0; });
+  RunWith([](PrefArgs& args) { args.patchTypeIndex = 0; });
   EXPECT_TRUE(flags.oneBasedPatches);
 }
 
 TEST_F(UserPreferencesTest, RecentFilesUndoLimitAndHeadWidthAreApplied) {
   context.lineGap = 100;
-  RunWith([](Args& args) {
+  RunWith([](PrefArgs& args) {
     args.mruCount = 6;
     args.maxUndoListSize = 40;
   });
@@ -150,11 +150,11 @@ TEST_F(UserPreferencesTest, RecentFilesUndoLimitAndHeadWidthAreApplied) {
 TEST_F(UserPreferencesTest, CancelAndRefusedNumbersChangeNothing) {
   dialog.script = nullptr;
   Run();
-  RunWith([](Args& args) {
+  RunWith([](PrefArgs& args) {
     args.mruCount = 99;
     args.unitTypeIndex = 2;
   });
-  RunWith([](Args& args) { args.maxUndoListSize = -5; });
+  RunWith([](PrefArgs& args) { args.maxUndoListSize = -5; });
   EXPECT_EQ(context.activeUnitsToQvUnits, 50.0);
   EXPECT_EQ(config->GetDouble("Preferences.Units", 0), 0);
   EXPECT_EQ(context.numFilesToDisplay, 0U);

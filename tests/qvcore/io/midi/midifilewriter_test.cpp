@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadBytes(const fs::path& path) {
+Bytes ReadWrittenBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), {});
 }
@@ -125,8 +125,8 @@ TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
     ASSERT_TRUE(ok);
     const auto path = folder / "real.mid";
     ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-    const auto before = SoundingNotes(ReadBytes(data / name));
-    const auto after = SoundingNotes(ReadBytes(path));
+    const auto before = SoundingNotes(ReadWrittenBytes(data / name));
+    const auto after = SoundingNotes(ReadWrittenBytes(path));
     ASSERT_EQ(after.size(), before.size());
     const auto differs = std::mismatch(after.begin(), after.end(), before.begin());
     EXPECT_TRUE(differs.first == after.end())
@@ -158,7 +158,7 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
     ASSERT_TRUE(notes[0]->AddTie(notes[1], [](int) { return true; }));
     ASSERT_TRUE(notes[1]->GetTieLeft());
     ASSERT_TRUE(writer.SaveFile(song, folder / "tied.mid", 0, 0, true, nullptr));
-    EXPECT_EQ(SoundingNotes(ReadBytes(folder / "tied.mid")), row.sounding);
+    EXPECT_EQ(SoundingNotes(ReadWrittenBytes(folder / "tied.mid")), row.sounding);
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
         0x00, 0x93, 60,   100,  0x81, 0x70, 0x83, 60,  100,  // the channel has its program
         0x00, 0xFF, 0x2F, 0x00}},
       240);
-  const Bytes written = ReadBytes(path);
+  const Bytes written = ReadWrittenBytes(path);
   const auto differs =
       std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
   EXPECT_EQ(written, expected) << "first difference at offset "
@@ -205,8 +205,8 @@ TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
   song->GetTracks()[1]->SetHidden(true);
   ASSERT_TRUE(writer.SaveFile(song, folder / "a.mid", 0, 0, true, nullptr));
   ASSERT_TRUE(writer.SaveFile(song, folder / "b.mid", 0, 0, true, nullptr));
-  const Bytes first = ReadBytes(folder / "a.mid");
-  EXPECT_EQ(first, ReadBytes(folder / "b.mid"));
+  const Bytes first = ReadWrittenBytes(folder / "a.mid");
+  EXPECT_EQ(first, ReadWrittenBytes(folder / "b.mid"));
   MidiFileBlock block;
   ASSERT_TRUE(block.OpenBytes(first));
   EXPECT_EQ(block.GetTrackCount(), 3u);
@@ -231,7 +231,7 @@ TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   ASSERT_TRUE(ok);
   const auto path = folder / "lyrics.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  const Bytes written = ReadBytes(path);
+  const Bytes written = ReadWrittenBytes(path);
   const Bytes la{0xFF, 0x05, 0x03, 'l', 'a', 0};
   const Bytes loo{0xFF, 0x05, 0x04, 'l', 'o', 'o', 0};
   EXPECT_NE(std::search(written.begin(), written.end(), la.begin(), la.end()), written.end());
@@ -248,7 +248,7 @@ TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   Filter noLyrics;
   noLyrics.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
   ASSERT_TRUE(writer.SaveFile(song, folder / "none.mid", 0, 0, true, &noLyrics));
-  const Bytes without = ReadBytes(folder / "none.mid");
+  const Bytes without = ReadWrittenBytes(folder / "none.mid");
   EXPECT_EQ(std::search(without.begin(), without.end(), la.begin(), la.end()), without.end());
 }
 
