@@ -20,12 +20,12 @@ void DisplayKeySig::DrawObject(graphics::IRenderer& renderer) {
 }
 
 void DisplayKeySig::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) {
-  if (model_ != nullptr) model_->Draw(dc, at, this, tick);
+  if (model_ != nullptr) model_->DrawSymbols(dc, at, this, tick);
 }
 
 void DisplayKeySig::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
                          const Tick& tick) const {
-  if (model_ != nullptr) model_->Draw(renderer, at, tick);
+  if (model_ != nullptr) model_->DrawSymbols(renderer, at, tick);
 }
 
 }  // namespace qv

@@ -21,12 +21,12 @@ void DisplayOrnament::DrawObject(graphics::IRenderer& renderer) {
 }
 
 void DisplayOrnament::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
-  if (model_ != nullptr) WithTrackColour(dc, [&] { model_->Draw(dc, at); });
+  if (model_ != nullptr) WithTrackColour(dc, [&] { model_->DrawSymbols(dc, at); });
 }
 
 void DisplayOrnament::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
                            const Tick&) const {
-  if (model_ != nullptr) model_->Draw(renderer, at);
+  if (model_ != nullptr) model_->DrawSymbols(renderer, at);
 }
 
 }  // namespace qv

@@ -20,12 +20,12 @@ void DisplayTempo::DrawObject(graphics::IRenderer& renderer) {
 }
 
 void DisplayTempo::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
-  if (model_ != nullptr) model_->Draw(dc, at);
+  if (model_ != nullptr) model_->DrawSymbols(dc, at);
 }
 
 void DisplayTempo::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
                         const Tick&) const {
-  if (model_ != nullptr) model_->Draw(renderer, at);
+  if (model_ != nullptr) model_->DrawSymbols(renderer, at);
 }
 
 }  // namespace qv

@@ -21,12 +21,12 @@ void DisplayTimeSig::DrawObject(graphics::IRenderer& renderer) {
 }
 
 void DisplayTimeSig::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
-  if (model_ != nullptr) model_->Draw(dc, at);
+  if (model_ != nullptr) model_->DrawSymbols(dc, at);
 }
 
 void DisplayTimeSig::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
                           const Tick&) const {
-  if (model_ != nullptr) model_->Draw(renderer, at);
+  if (model_ != nullptr) model_->DrawSymbols(renderer, at);
 }
 
 }  // namespace qv

@@ -118,7 +118,7 @@ geom::Rect<int> Clef::GetExtents() const {
 
 int Clef::ScaledLineGap() const { return scalePercent * GetContext()->GetLineGap() / 100; }
 
-void Clef::Draw(gdi::DeviceContext& dc, geom::Point<int> point) const {
+void Clef::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> point) const {
   const SymbolIndex symbol = SymbolOfType(clefType);
   if (symbol == 0) return;
   symboldrawing::DrawSymbols(dc, *GetContext(), {{symbol, point}});

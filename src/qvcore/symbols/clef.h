@@ -84,7 +84,7 @@ class Clef : public MusicObjectImpl {
   [[nodiscard]] static std::string NameOfType(std::int32_t type);
 
   // The clef's own drawing: its symbol at the point in the context's current music font.
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> point) const;
+  void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> point) const;
   // What the page draws for a placed clef: at the line gap scaled by scalePercent, the symbol
   // two scaled gaps below the position (the stave's middle line), in fonts of that gap.
   void DrawScaled(graphics::IRenderer& renderer, geom::Point<int> position) const;

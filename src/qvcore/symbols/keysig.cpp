@@ -252,7 +252,8 @@ const IDisplayable* DisplayOf(const std::any& current) {
 
 }  // namespace
 
-void KeySig::Draw(graphics::IRenderer& renderer, geom::Point<int> position, Tick tick) const {
+void KeySig::DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position,
+                         Tick tick) const {
   if (!GetSongLink().lock()) {
     QV_LOG_ERROR("{}", kLockSongFailed);
     return;
@@ -263,8 +264,8 @@ void KeySig::Draw(graphics::IRenderer& renderer, geom::Point<int> position, Tick
                              symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
 }
 
-void KeySig::Draw(gdi::DeviceContext& dc, geom::Point<int> position, const IDisplayable* display,
-                  Tick tick) const {
+void KeySig::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position,
+                         const IDisplayable* display, Tick tick) const {
   if (!GetSongLink().lock()) {
     QV_LOG_ERROR("{}", kLockSongFailed);
     return;
@@ -290,7 +291,7 @@ std::vector<std::shared_ptr<IDisplayable>> KeySig::CreateDisplayObjects(
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
-void KeySig::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+void KeySig::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
   const auto& location = position.location;
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return;

@@ -84,7 +84,7 @@ class KeySig : public MusicObjectImpl {
   void Finish(const CursorPos& position) override;
 
   // The extents at the pointer's x on the middle line of the stave under it, as feedback.
-  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  void DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const;
 
   [[nodiscard]] const KeySigDetails& GetKeySigDetails() const { return details; }
   // The number of sharps or flats drawn, 0..7.
@@ -110,9 +110,9 @@ class KeySig : public MusicObjectImpl {
   [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position, Tick tick,
                                                         bool withCancel) const;
   // The renderer reads the display object being drawn from its current object.
-  void Draw(graphics::IRenderer& renderer, geom::Point<int> position, Tick tick) const;
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> position, const IDisplayable* display,
-            Tick tick) const;
+  void DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position, Tick tick) const;
+  void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position, const IDisplayable* display,
+                   Tick tick) const;
 
  private:
   [[nodiscard]] int ClefTypeForDrawing(Tick tick) const;

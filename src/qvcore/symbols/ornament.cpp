@@ -90,7 +90,7 @@ geom::Rect<int> Ornament::GetExtents() const {
   return ExtentsOfGlyph(charCode, symboldrawing::MeasureSymbol(charCode, fonts), gap);
 }
 
-void Ornament::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+void Ornament::DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   const auto fonts = symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap());
   const auto offset =
@@ -100,7 +100,7 @@ void Ornament::Draw(graphics::IRenderer& renderer, geom::Point<int> position) co
                              symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
 }
 
-void Ornament::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+void Ornament::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   const auto offset = GlyphOffset(charCode, graphics::win::GetSymbolExtent(dc, charCode));
   symboldrawing::DrawSymbols(dc, *GetContext(),
@@ -124,7 +124,7 @@ std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
-void Ornament::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+void Ornament::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
   if (const auto at = symboldrawing::DragPoint(*GetContext(), position)) {
     symboldrawing::DrawDragOutline(dc, *GetContext(), symboldrawing::Offset(GetExtents(), *at));
   }

@@ -55,7 +55,7 @@ class Ornament : public IOrnament {
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
   // The extents at the pointer's x and the stave position under it, as feedback.
-  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  void DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const;
   // Opens the ornament editor (offset, stave, track).
   void LButtonDblClk() override;
   void EditObject(int command) override;
@@ -76,8 +76,8 @@ class Ornament : public IOrnament {
                                                       int lineGap);
   // What the page draws for a placed ornament: the glyph at the point plus its offset, in the
   // track's colour for the device (black without a track).
-  void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> position) const;
+  void DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const;
+  void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
   std::int32_t charCode;

@@ -93,14 +93,14 @@ symboldrawing::PlacedSymbols Tempo::GetSymbols(geom::Point<int> position) const 
   return {{kTempoSymbol, {position.x - GetContext()->GetLineGap(), position.y}}};
 }
 
-void Tempo::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+void Tempo::DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   symboldrawing::DrawSymbols(renderer, GetSymbols(position),
                              symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap()),
                              symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
 }
 
-void Tempo::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+void Tempo::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   symboldrawing::DrawSymbols(dc, *GetContext(), GetSymbols(position));
 }
@@ -123,7 +123,7 @@ std::vector<std::shared_ptr<IDisplayable>> Tempo::CreateDisplayObjects(
                                             GetContext()->GetLayout().GetRulerFromTick(GetTick()));
 }
 
-void Tempo::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+void Tempo::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
   if (!position.location.isValid) return;
   const auto ruler = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
   if (!ruler) return;

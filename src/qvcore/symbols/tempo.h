@@ -57,7 +57,7 @@ class Tempo : public MusicObjectImpl {
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
   // The square of the mark where it would stand at the pointer, as feedback.
-  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  void DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const;
   // Runs the tempo editor.
   void LButtonDblClk() override;
   void EditObject(int command) override;
@@ -82,8 +82,8 @@ class Tempo : public MusicObjectImpl {
   [[nodiscard]] static bool IsShown(int midiEventsFilter, graphics::OutputDeviceType device);
   // The mark one line gap left of the position.
   [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position) const;
-  void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> position) const;
+  void DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const;
+  void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
   std::int32_t tempo;

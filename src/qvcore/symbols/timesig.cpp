@@ -122,14 +122,14 @@ symboldrawing::PlacedSymbols TimeSig::GetSymbols(geom::Point<int> position) cons
   return symbols;
 }
 
-void TimeSig::Draw(graphics::IRenderer& renderer, geom::Point<int> position) const {
+void TimeSig::DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   symboldrawing::DrawSymbols(renderer, GetSymbols(position),
                              symboldrawing::MusicFonts(*GetContext(), GetContext()->GetLineGap()),
                              symboldrawing::SymbolPen(GetTrack(), renderer.GetOutputDeviceType()));
 }
 
-void TimeSig::Draw(gdi::DeviceContext& dc, geom::Point<int> position) const {
+void TimeSig::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const {
   if (!LockSong(kLockSongFailed)) return;
   symboldrawing::DrawSymbols(dc, *GetContext(), GetSymbols(position));
 }
@@ -160,7 +160,7 @@ std::vector<std::shared_ptr<IDisplayable>> TimeSig::CreateDisplayObjects(
   return objects;
 }
 
-void TimeSig::Drag(gdi::DeviceContext& dc, const CursorPos& position) const {
+void TimeSig::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
   const auto& location = position.location;
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return;

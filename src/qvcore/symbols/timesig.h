@@ -55,7 +55,7 @@ class TimeSig : public MusicObjectImpl {
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
   // Two line gaps right of the pointer, over the stave under it, as feedback.
-  void Drag(gdi::DeviceContext& dc, const CursorPos& position) const;
+  void DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const;
   // Runs the time-signature editor; a change rebuilds the page.
   void LButtonDblClk() override;
   void EditObject(int command) override;
@@ -84,8 +84,8 @@ class TimeSig : public MusicObjectImpl {
   // the bottom line, or the numerator centred on the middle line and the denominator on the
   // bottom line, one digit symbol per character.
   [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position) const;
-  void Draw(graphics::IRenderer& renderer, geom::Point<int> position) const;
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> position) const;
+  void DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const;
+  void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
   [[nodiscard]] bool IsFixed() const;

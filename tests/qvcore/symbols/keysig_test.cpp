@@ -69,7 +69,7 @@ class KeySigTest : public SymbolFixture {
                                                          Point at) {
     renderer.currentObject =
         MakeDisplayObject(at, {}, keySig, DisplayObjectType::KeySig, nullptr, -1);
-    keySig->Draw(renderer, at, -1);
+    keySig->DrawSymbols(renderer, at, -1);
     return renderer.Of(Call::Symbol);
   }
 };
@@ -110,7 +110,7 @@ TEST_F(KeySigTest, CancellingNaturalsComeBeforeTheNewKey) {
 
 TEST_F(KeySigTest, DrawsInBlackMusicFontsAtTheLineGap) {
   auto keySig = AddKeySig(960, 10);
-  keySig->Draw(renderer, {500, kMiddleLine}, -1);
+  keySig->DrawSymbols(renderer, {500, kMiddleLine}, -1);
   const auto drawn = renderer.Of(Call::Symbol);
   ASSERT_EQ(drawn.size(), 2U);
   EXPECT_EQ(drawn[0].font->faceName, flags.musicFontName);
@@ -130,7 +130,7 @@ TEST_F(KeySigTest, WithoutCancellingOrOutsideItsDisplayOnlyTheNewKeyIsDrawn) {
   displaySettings.cancelKeySignatures = 1;
   renderer.records.clear();
   renderer.currentObject.reset();
-  keySig->Draw(renderer, {500, kMiddleLine}, -1);  // no display object attached
+  keySig->DrawSymbols(renderer, {500, kMiddleLine}, -1);  // no display object attached
   EXPECT_EQ(renderer.Of(Call::Symbol).size(), 2U);
   // The extents make room for the three naturals as well.
   EXPECT_EQ(keySig->GetExtents(), (geom::Rect<int>{-5, -40, 55, 40}));
@@ -141,21 +141,21 @@ TEST_F(KeySigTest, CMajorIsOneLineGapWideAndDrawsNothing) {
   EXPECT_EQ(keySig->GetExtents(), (geom::Rect<int>{-5, -40, 5, 40}));
   context.lineGap = 9;
   EXPECT_EQ(keySig->GetExtents(), (geom::Rect<int>{-4, -36, 5, 36}));
-  keySig->Draw(renderer, {500, kMiddleLine}, -1);
+  keySig->DrawSymbols(renderer, {500, kMiddleLine}, -1);
   EXPECT_TRUE(renderer.records.empty());
 }
 
 TEST_F(KeySigTest, AStaveWithoutClefsUsesTheTrebleClef) {
   auto bass = AddStave("Bass", kBass);
   auto keySig = AddKeySig(960, 5, bass);  // three flats
-  keySig->Draw(renderer, {0, 0}, -1);
+  keySig->DrawSymbols(renderer, {0, 0}, -1);
   EXPECT_EQ(renderer.Of(Call::Symbol)[0].points.front().y, 15);  // bass: position 2
 
   auto orphan = std::make_shared<Stave>(&context, song, &notifier, &undo, 0, 2, 2, "Loose", false,
                                         false, 0, 9, true, true, false, false);
   auto loose = MakeKeySig(&context, song, &notifier, &undo, orphan, 960, {5, 0}, 0);
   renderer.records.clear();
-  loose->Draw(renderer, {0, 0}, -1);
+  loose->DrawSymbols(renderer, {0, 0}, -1);
   EXPECT_EQ(renderer.Of(Call::Symbol)[0].points.front().y, 5);  // treble: position 0
 }
 

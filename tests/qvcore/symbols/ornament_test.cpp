@@ -87,7 +87,7 @@ TEST_F(OrnamentTest, DisplayObjectTakesTheHorizontalAdjustment) {
 TEST_F(OrnamentTest, DrawPlacesTheGlyphByItsOffsetInTheTrackColour) {
   renderer.symbolExtent = {20, 30};
   auto ornament = AddOrnament(480, 35, kForte);
-  ornament->Draw(renderer, {300, kMiddleLine});
+  ornament->DrawSymbols(renderer, {300, kMiddleLine});
   auto drawn = renderer.Of(Call::Symbol);
   ASSERT_EQ(drawn.size(), 1U);
   EXPECT_EQ(drawn[0].points.front(), (Point{290, kMiddleLine}));

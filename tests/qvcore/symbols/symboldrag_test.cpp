@@ -41,10 +41,15 @@ TEST_F(SymbolDragTest, OutlineStandsWhereTheDropWouldPutTheSymbol) {
     geom::Rect<int> outline;
   };
   const std::vector<Row> rows{
-      {"key signature", [&](const CursorPos& at) { keySig->Drag(dc, at); }, {295, 100, 305, 180}},
-      {"time signature", [&](const CursorPos& at) { timeSig->Drag(dc, at); }, {300, 120, 320, 160}},
-      {"tempo", [&](const CursorPos& at) { tempo->Drag(dc, at); }, {290, 100, 310, 120}},
-      {"rest on the bottom line", [&](const CursorPos& at) { rest->Drag(dc, at); }, restBox},
+      {"key signature",
+       [&](const CursorPos& at) { keySig->DragFeedback(dc, at); },
+       {295, 100, 305, 180}},
+      {"time signature",
+       [&](const CursorPos& at) { timeSig->DragFeedback(dc, at); },
+       {300, 120, 320, 160}},
+      {"tempo", [&](const CursorPos& at) { tempo->DragFeedback(dc, at); }, {290, 100, 310, 120}},
+      {"rest on the bottom line", [&](const CursorPos& at) { rest->DragFeedback(dc, at); },
+       restBox},
   };
   const CursorPos at = DropAt(480, stave, 31);
   for (const auto& row : rows) {
@@ -66,9 +71,9 @@ TEST_F(SymbolDragTest, OutlineStandsWhereTheDropWouldPutTheSymbol) {
 TEST_F(SymbolDragTest, NoOutlineOffTheStaves) {
   auto keySig = MakeKeySig(&context, song, &notifier, &undo, stave, 480, {8, 0}, 0);
   auto tempo = std::make_shared<Tempo>(&context, song, &notifier, &undo, 960, 120);
-  keySig->Drag(dc, DropAt(480, nullptr));
-  keySig->Drag(dc, CursorPos{});
-  tempo->Drag(dc, DropAt(5000, stave));  // no system holds the tick
+  keySig->DragFeedback(dc, DropAt(480, nullptr));
+  keySig->DragFeedback(dc, CursorPos{});
+  tempo->DragFeedback(dc, DropAt(5000, stave));  // no system holds the tick
   EXPECT_TRUE(overlay.Shapes().empty());
 }
 

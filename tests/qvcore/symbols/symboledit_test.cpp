@@ -99,9 +99,10 @@ TEST_F(SymbolEditTest, DeviceContextDrawingGoesThroughThePageWindow) {
   gdi::DeviceContext dc(*surface);
   auto keySig = MakeKeySig(&context, song, &notifier, &undo, stave, 480, {5, 0}, 0);
   song->AddToList(keySig);
-  std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, 4, 4, true)->Draw(dc, {0, 0});
-  keySig->Draw(dc, {0, 0}, nullptr, -1);
-  MakeClef(&context, song, &notifier, &undo, stave, 0, 2, 100)->Draw(dc, {0, 0});
+  std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, 4, 4, true)
+      ->DrawSymbols(dc, {0, 0});
+  keySig->DrawSymbols(dc, {0, 0}, nullptr, -1);
+  MakeClef(&context, song, &notifier, &undo, stave, 0, 2, 100)->DrawSymbols(dc, {0, 0});
   EXPECT_EQ(pageWindow.symbols, (std::vector<SymbolIndex>{47, 110, 110, 110, 67}));
 }
 

@@ -147,7 +147,7 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
     marks.push_back({"key signature",
                      [keySig, object](auto& canvas) {
                        canvas.GetCurrentObject() = object;
-                       keySig->Draw(canvas, object->GetPosition(), -1);
+                       keySig->DrawSymbols(canvas, object->GetPosition(), -1);
                        canvas.GetCurrentObject().reset();
                      },
                      object->GetPosition()});
@@ -155,13 +155,14 @@ TEST_F(SymbolsPageTest, DrawsAReadableBarThroughTheDeviceContext) {
   for (const auto& timeSig : {numerals, common}) {
     const auto at = only(timeSig->CreateDisplayObjects(Device::Display));
     marks.push_back(
-        {"time signature", [timeSig, at](auto& canvas) { timeSig->Draw(canvas, at); }, at});
+        {"time signature", [timeSig, at](auto& canvas) { timeSig->DrawSymbols(canvas, at); }, at});
   }
   const auto tempoAt = only(tempo->CreateDisplayObjects(Device::Display));
-  marks.push_back({"tempo", [&](auto& canvas) { tempo->Draw(canvas, tempoAt); }, tempoAt});
+  marks.push_back({"tempo", [&](auto& canvas) { tempo->DrawSymbols(canvas, tempoAt); }, tempoAt});
   for (const auto& [name, ornament] : {std::pair{"rest", rest}, std::pair{"forte", forte}}) {
     const auto at = only(ornament->CreateDisplayObjects(Device::Display));
-    marks.push_back({name, [ornament, at](auto& canvas) { ornament->Draw(canvas, at); }, at});
+    marks.push_back(
+        {name, [ornament, at](auto& canvas) { ornament->DrawSymbols(canvas, at); }, at});
   }
 
   const auto staveAlone = Picture({});

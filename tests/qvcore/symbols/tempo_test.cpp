@@ -51,7 +51,7 @@ TEST_F(TempoTest, MarkStandsOneLineGapBelowTheSystemTop) {
   EXPECT_EQ(objects[0]->GetRect(), (geom::Rect<int>{x - 20, 90, x + 20, 130}));
 
   auto tempo = AddTempo(960, 120);
-  tempo->Draw(renderer, {x, 110});
+  tempo->DrawSymbols(renderer, {x, 110});
   const auto drawn = renderer.Of(Call::Symbol);
   ASSERT_EQ(drawn.size(), 1U);
   EXPECT_EQ(drawn[0].symbol, Tempo::kTempoSymbol);

@@ -75,7 +75,7 @@ TEST_F(TimeSigTest, GlyphsAreCentredDigitsOrTheCommonTimeSymbol) {
 
 TEST_F(TimeSigTest, RendererDrawsDigitSymbolsInBlack) {
   auto timeSig = AddTimeSig(0, 3, 4);
-  timeSig->Draw(renderer, {500, kMiddleLine});
+  timeSig->DrawSymbols(renderer, {500, kMiddleLine});
   const auto drawn = renderer.Of(Call::Symbol);
   ASSERT_EQ(drawn.size(), 2U);
   EXPECT_EQ(drawn[0].symbol, 51);
