@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "qvcore/foundation/rounding.h"
+
 namespace qv::FontUtils {
 
 namespace {
@@ -181,8 +183,6 @@ const SymbolGlyph* FindGlyph(SymbolIndex id) {
   const auto found = map.find(id);
   return found == map.end() ? nullptr : &found->second;
 }
-
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
 constexpr double kPageUnitsPerPoint = 25.4 * 50 / 72;
 

@@ -12,6 +12,7 @@ class IQVBaseWindow;
 // Style words of IMessageBox::Show used in more than one place.
 inline constexpr std::uint32_t kOkWithErrorIcon = 0x10;
 inline constexpr std::uint32_t kOkWithInformationIcon = 0x40;
+inline constexpr std::uint32_t kOkWithWarningIcon = 0x30;
 
 class IMessageBox {
  public:

@@ -30,7 +30,6 @@ namespace {
 constexpr int kPasteName = 302;
 constexpr int kRenderFailed = 205;
 constexpr int kRevision = 77;
-constexpr std::uint32_t kWarningIcon = 0x30;
 constexpr const char* kPasteSpecialCaption = "Paste Special";
 constexpr const char* kSetFiltersCaption = "Set Filters";
 constexpr const char* kSaveAsSpecialCaption = "Save As Special";
@@ -101,7 +100,7 @@ void ClipboardCommands::CopySelection(Tick baseTick) {
   if (!rendered) {
     services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
                                ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                               kWarningIcon);
+                               kOkWithWarningIcon);
   }
 }
 
@@ -118,7 +117,7 @@ void ClipboardCommands::CMCut() {
   if (!rendered) {
     services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
                                ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                               kWarningIcon);
+                               kOkWithWarningIcon);
     return;
   }
   if (clear_) clear_();

@@ -11,6 +11,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
@@ -33,8 +34,6 @@ using bl::SongUtils::TimeSigRecord;
 
 constexpr int kTitlesLeft = 2;
 constexpr int kOpeningClefWidth = 3;
-
-int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 // A clef or key signature waiting to be placed.
 struct Pending {
@@ -185,8 +184,8 @@ void SystemWalk::SetUp(Tick start) {
   ticksPerBeat_ = BeatLength(t_);
   DisplaySettings& display = context_.GetDisplaySettings();
   beatWidth_ = widthFactor_ * headWidth_ * 3.0 / 100;
-  spaceBefore_ = Round(display.spaceBeforeBarLine / 100.0 * beatWidth_);
-  spaceAfter_ = Round(display.spaceAfterBarLine / 100.0 * beatWidth_);
+  spaceBefore_ = RoundHalfAway(display.spaceBeforeBarLine / 100.0 * beatWidth_);
+  spaceAfter_ = RoundHalfAway(display.spaceAfterBarLine / 100.0 * beatWidth_);
   justifyThis_ = flags_ == nullptr || flags_->justifyLastSystem;
 
   current_ = bl::SongUtils::CustomSpaceAt(

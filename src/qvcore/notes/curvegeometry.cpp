@@ -11,6 +11,7 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/ipagesize.h"
@@ -24,8 +25,6 @@ namespace {
 using Point = geom::Point<int>;
 using Rect = geom::Rect<int>;
 using Kind = DisplayObjectType;
-
-int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 bool AllowsDoubleDots(IQVContext& context) {
   return context.GetDisplaySettings().allowDoubleDottedNotes == 1;
@@ -62,8 +61,8 @@ Expected<Point> TieImpl<Interface>::GetStartPos(graphics::OutputDeviceType devic
   auto base = GetBaseStartPos(device, AllowsDoubleDots(*context));
   if (!base) return base;
   const int g = context->GetLineGap();
-  const int gap = Round(g * startGap_ / 10.0);
-  return Point{base->x + Round(g * startHorizOffset_ / 10.0),
+  const int gap = RoundHalfAway(g * startGap_ / 10.0);
+  return Point{base->x + RoundHalfAway(g * startHorizOffset_ / 10.0),
                orientation_ == kOrientationUp ? base->y - gap : base->y + gap};
 }
 
@@ -76,8 +75,8 @@ Expected<Point> TieImpl<Interface>::GetEndPos(graphics::OutputDeviceType device)
   auto base = GetBaseEndPos(device, AllowsDoubleDots(*context));
   if (!base) return base;
   const int g = context->GetLineGap();
-  const int gap = Round(g * endGap_ / 10.0);
-  return Point{base->x + Round(g * endHorizOffset_ / 10.0),
+  const int gap = RoundHalfAway(g * endGap_ / 10.0);
+  return Point{base->x + RoundHalfAway(g * endHorizOffset_ / 10.0),
                orientation_ == kOrientationUp ? base->y - gap : base->y + gap};
 }
 
@@ -232,7 +231,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
   };
   auto away = [&](Point base, Point at) { return (up ? base.y - at.y : at.y - base.y) / L; };
   auto out = [&](int y, double tenths) {
-    return up ? y - Round(tenths * L) : y + Round(tenths * L);
+    return up ? y - RoundHalfAway(tenths * L) : y + RoundHalfAway(tenths * L);
   };
   auto middleY = [&] {
     lm->y = s->y + (e->y - s->y) / 2;
@@ -242,12 +241,12 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
   if (kind == GetStartHandleKind()) {
     const double H = clamp((cursor.x - bs->x) / L, -maxOffset, maxOffset);
     const double V = clamp(away(*bs, cursor), 0, maxExtension);
-    s->x = bs->x + Round(H * L);
+    s->x = bs->x + RoundHalfAway(H * L);
     s->y = out(bs->y, V);
     m->x = s->x + (e->x - s->x) / 2;
     if (!preview) {
-      SetStartHorizOffset(Round(H));
-      SetStartGap(Round(V));
+      SetStartHorizOffset(RoundHalfAway(H));
+      SetStartGap(RoundHalfAway(V));
     }
     if (!oneSystem) e->y = s->y;
     middleY();
@@ -258,12 +257,12 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
   } else if (kind == GetEndHandleKind()) {
     const double H = clamp((cursor.x - be->x) / L, -maxOffset, maxOffset);
     const double V = clamp(away(*be, cursor), 0, maxExtension);
-    e->x = be->x + Round(H * L);
+    e->x = be->x + RoundHalfAway(H * L);
     e->y = out(be->y, V);
     m->x = s->x + (e->x - s->x) / 2;
     if (!preview) {
-      SetEndHorizOffset(Round(H));
-      SetEndGap(Round(V));
+      SetEndHorizOffset(RoundHalfAway(H));
+      SetEndGap(RoundHalfAway(V));
     }
     if (!oneSystem) {
       s->y = e->y;
@@ -287,7 +286,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
       m->x = s->x + (right - s->x) / 2;
     }
     const double C = clamp(away(*lm, cursor), minCurvature, maxCurvature);
-    if (!preview) SetMidOffset(Round(C));
+    if (!preview) SetMidOffset(RoundHalfAway(C));
     m->y = out(lm->y, C);
   }
   if (!preview) this->AnnounceChanged();

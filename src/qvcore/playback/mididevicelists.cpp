@@ -32,8 +32,6 @@ constexpr std::array kOutputKeys{
     OutputKey{"NotePlayer.Device", &ControlFlags::notePlayerDevice},
 };
 
-constexpr std::uint32_t kInformationIcon = 0x40;
-
 constexpr const char* kConfiguredText =
     "MIDI devices have been configured to default values. If you are unable to record or play "
     "from Quavermint, you may need to choose the Configure Devices Option from the Play menu, "
@@ -146,7 +144,7 @@ void ConfigureDefaultMidiDevices(const MidiDeviceSettings& settings) {
   }
   SetDefaultMidiOutDevices(settings);
   SetDefaultMidiInDevice(settings);
-  TellUser(settings, kConfiguredText, kInformationIcon);
+  TellUser(settings, kConfiguredText, kOkWithInformationIcon);
   settings.config.SetBool(kConfigureDevicesKey, false);
 }
 

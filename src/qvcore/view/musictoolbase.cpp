@@ -17,6 +17,7 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/layout/layout.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr int kMiddleLine = 35;  // stave position of the middle line
 constexpr int kNoKey = 8;        // C major's key index
-constexpr std::uint32_t kWarningIcon = 0x30;
 
 struct DragKindRow {
   ObjectClass objectClass;
@@ -231,7 +231,8 @@ void MusicToolBase::HidePreview() {
 
 void MusicToolBase::ShowRefusal(int textNumber) const {
   context_->GetResourceStrings().MessageBoxIds(context_->GetFrameWindow(), textNumber,
-                                               ResourceStrings::kMessageBoxCaption, kWarningIcon);
+                                               ResourceStrings::kMessageBoxCaption,
+                                               kOkWithWarningIcon);
 }
 
 bool MusicToolBase::MayMakeNotePreview() const {
