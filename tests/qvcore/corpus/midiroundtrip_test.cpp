@@ -33,7 +33,7 @@ std::vector<std::string> MidiFiles() {
     const auto extension = entry.path().extension().string();
     if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
                                     extension == ".rmi" || extension == ".kar")) {
-      files.push_back(fs::relative(entry.path(), SharedMidiData()).string());
+      files.push_back(entry.path().lexically_relative(SharedMidiData()).string());
     }
   }
   std::sort(files.begin(), files.end());
