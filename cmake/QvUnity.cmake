@@ -7,7 +7,7 @@
 #
 # The files of a batch share one scope: no two source files of a target may define the same
 # name at namespace scope, anonymous namespaces included.
-set(QV_UNITY_BATCH 8 CACHE STRING "Source files per translation unit of our own targets")
+set(QV_UNITY_BATCH 16 CACHE STRING "Source files per translation unit of our own targets")
 
 # qv_unity_sources(<out> <target> <root> <sources...>)
 #   Writes the batch files of the target (only when their text changes) and returns them in

@@ -43,7 +43,7 @@ namespace qv::test {
 using Device = graphics::OutputDeviceType;
 using Kind = DisplayObjectType;
 
-inline constexpr int kGap = 40;
+inline constexpr int kSystemsLineGap = 40;
 inline constexpr Tick kThreeFour = 16 * 960;             // bar 17
 inline constexpr Tick kSongEnd = kThreeFour + 16 * 720;  // after bar 32
 inline constexpr int kRightEdge = 10795 - 635 - 1;
@@ -66,7 +66,7 @@ class SystemPages : public PageTest {
     context.pageSize = &pageSize;
     context.pageDetails = &pages;
     context.displayList = &list;
-    context.lineGap = kGap;
+    context.lineGap = kSystemsLineGap;
     context.headWidth = 200;
     context.titlePosition = 2;  // left
     context.repeatStaveTitles = true;

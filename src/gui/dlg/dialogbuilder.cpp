@@ -19,6 +19,7 @@
 
 #include "gui/dlg/controlidmap.h"
 #include "gui/dlg/tcolourcontrol.h"
+#include "platform/ui/wxtext.h"
 
 namespace qv::gui {
 namespace {
@@ -55,7 +56,7 @@ bool HasLabelCell(const ControlRow& row) {
   }
 }
 
-wxString Text(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+using ui::WxText;
 
 class Builder {
  public:
@@ -95,7 +96,7 @@ class Builder {
     wxWindow* parent = &dialog_;
     wxSizer* holder = nullptr;
     if (!rows.front().group.empty()) {
-      auto* box = new wxStaticBoxSizer(wxVERTICAL, &dialog_, Text(rows.front().group));
+      auto* box = new wxStaticBoxSizer(wxVERTICAL, &dialog_, WxText(rows.front().group));
       parent = box->GetStaticBox();
       holder = box;
     }
@@ -114,7 +115,7 @@ class Builder {
       if (HasLabelCell(row)) {
         wxWindow* label = row.kind == ControlKind::Label
                               ? MakeControl(parent, row)
-                              : new wxStaticText(parent, wxID_ANY, Text(row.text));
+                              : new wxStaticText(parent, wxID_ANY, WxText(row.text));
         grid->Add(label, wxGBPosition(gridRow, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
         if (row.kind != ControlKind::Label)
           line->Add(MakeControl(parent, row), 1, wxALIGN_CENTER_VERTICAL);
@@ -141,23 +142,23 @@ class Builder {
     switch (row.kind) {
       case ControlKind::Static:
       case ControlKind::Label:
-        window = new wxStaticText(parent, id, Text(row.text));
+        window = new wxStaticText(parent, id, WxText(row.text));
         break;
       case ControlKind::Edit:
         window = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, editSize);
         break;
       case ControlKind::Button:
-        window = new wxButton(parent, id, Text(row.text));
+        window = new wxButton(parent, id, WxText(row.text));
         break;
       case ControlKind::CheckBox:
-        window = new wxCheckBox(parent, id, Text(row.text));
+        window = new wxCheckBox(parent, id, WxText(row.text));
         break;
       case ControlKind::ThreeState:
-        window = new wxCheckBox(parent, id, Text(row.text), wxDefaultPosition, wxDefaultSize,
+        window = new wxCheckBox(parent, id, WxText(row.text), wxDefaultPosition, wxDefaultSize,
                                 wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
         break;
       case ControlKind::Radio:
-        window = new wxRadioButton(parent, id, Text(row.text), wxDefaultPosition, wxDefaultSize,
+        window = new wxRadioButton(parent, id, WxText(row.text), wxDefaultPosition, wxDefaultSize,
                                    table_.StartsGroup(row) ? wxRB_GROUP : 0);
         break;
       case ControlKind::ComboEdit:
@@ -172,7 +173,7 @@ class Builder {
         window = new TColourControl(parent, id, 0);
         break;
       case ControlKind::Link:
-        window = new wxHyperlinkCtrl(parent, id, Text(row.text), wxEmptyString);
+        window = new wxHyperlinkCtrl(parent, id, WxText(row.text), wxEmptyString);
         break;
       case ControlKind::Slider:
         window = new wxSlider(parent, id, 0, 0, 1, wxDefaultPosition, editSize, wxSL_HORIZONTAL);
@@ -212,7 +213,7 @@ class Builder {
     auto* buttons = new wxStdDialogButtonSizer;
     for (const ControlRow& row : table_.rows) {
       if (!IsDialogButton(row)) continue;
-      auto* button = new wxButton(&dialog_, ToWxControlId(row.id), Text(row.text));
+      auto* button = new wxButton(&dialog_, ToWxControlId(row.id), WxText(row.text));
       buttons->AddButton(button);
       windows_[row.id] = button;
       if (row.id == 1) button->SetDefault();

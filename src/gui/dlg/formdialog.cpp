@@ -18,6 +18,7 @@
 
 #include "common/log.h"
 #include "gui/dlg/controlidmap.h"
+#include "platform/ui/wxtext.h"
 #include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::gui {
@@ -28,7 +29,7 @@ using dlg::ControlKind;
 using dlg::ControlState;
 
 constexpr int kStaticWrapWidth = 420;
-constexpr int kListWidth = 140;
+constexpr int kNarrowestList = 140;
 constexpr int kListTabStop = 72;  // dialog units
 constexpr wchar_t kHairSpace = L'\u200A';
 
@@ -36,15 +37,15 @@ constexpr wchar_t kHairSpace = L'\u200A';
 void WidenToItems(wxWindow& list) {
   list.SetMinSize(wxDefaultSize);
   list.InvalidateBestSize();
-  const int width = std::max(list.FromDIP(kListWidth), list.GetBestSize().GetWidth());
+  const int width = std::max(list.FromDIP(kNarrowestList), list.GetBestSize().GetWidth());
   list.SetMinSize(wxSize(width, -1));
 }
 
-wxString Text(const std::string& text) { return wxString::FromUTF8(text); }
+using ui::WxText;
 
 wxArrayString Items(const std::vector<std::string>& items) {
   wxArrayString strings;
-  for (const std::string& item : items) strings.Add(Text(item));
+  for (const std::string& item : items) strings.Add(WxText(item));
   return strings;
 }
 
@@ -118,7 +119,7 @@ wxString WithTabStops(const wxWindow& list, const std::string& line) {
   const int stop = list.ConvertDialogToPixels(wxSize(kListTabStop, 0)).GetWidth();
   wxString shown;
   bool first = true;
-  for (const wxString& part : wxSplit(Text(line), '\t', '\0')) {
+  for (const wxString& part : wxSplit(WxText(line), '\t', '\0')) {
     if (!first) {
       const int next = (list.GetTextExtent(shown).GetWidth() / stop + 1) * stop;
       const int blank = list.GetTextExtent(" ").GetWidth();
@@ -143,15 +144,15 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
   switch (kind) {
     case ControlKind::Static: {
       auto& text = static_cast<wxStaticText&>(window);
-      if (text.GetLabel() != Text(state.text)) {
-        text.SetLabelText(Text(state.text));
+      if (text.GetLabel() != WxText(state.text)) {
+        text.SetLabelText(WxText(state.text));
         text.Wrap(window.FromDIP(kStaticWrapWidth));
       }
       break;
     }
     case ControlKind::Edit: {
       auto& edit = static_cast<wxTextCtrl&>(window);
-      if (edit.GetValue() != Text(state.text)) edit.ChangeValue(Text(state.text));
+      if (edit.GetValue() != WxText(state.text)) edit.ChangeValue(WxText(state.text));
       break;
     }
     case ControlKind::CheckBox:
@@ -174,8 +175,8 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
       }
       if (state.selection >= 0) {
         if (box.GetSelection() != state.selection) box.SetSelection(state.selection);
-      } else if (box.GetValue() != Text(state.text)) {
-        box.ChangeValue(Text(state.text));
+      } else if (box.GetValue() != WxText(state.text)) {
+        box.ChangeValue(WxText(state.text));
       }
       break;
     }
@@ -191,8 +192,8 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
     }
     case ControlKind::Button:
     case ControlKind::Label:  // a fixed caption, unless the form names another
-      if (!state.text.empty() && window.GetLabel() != Text(state.text))
-        window.SetLabel(Text(state.text));
+      if (!state.text.empty() && window.GetLabel() != WxText(state.text))
+        window.SetLabel(WxText(state.text));
       break;
     case ControlKind::Slider: {
       auto& slider = static_cast<wxSlider&>(window);
@@ -207,11 +208,11 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
     default:
       break;
   }
-  if (window.GetToolTipText() != Text(state.tip)) {
+  if (window.GetToolTipText() != WxText(state.tip)) {
     if (state.tip.empty()) {
       window.UnsetToolTip();
     } else {
-      window.SetToolTip(Text(state.tip));
+      window.SetToolTip(WxText(state.tip));
     }
   }
   if (window.IsEnabled() != state.enabled) window.Enable(state.enabled);
@@ -220,7 +221,7 @@ void WriteControl(wxWindow& window, ControlKind kind, const ControlState& state)
 }  // namespace
 
 FormDialog::FormDialog(wxWindow* parent, std::unique_ptr<dlg::Form> form)
-    : wxDialog(parent, wxID_ANY, Text(form->Caption())), form_(std::move(form)) {
+    : wxDialog(parent, wxID_ANY, WxText(form->Caption())), form_(std::move(form)) {
   controls_ = BuildDialogControls(*this, form_->Table());
   BindControls();
 }
@@ -237,7 +238,7 @@ void FormDialog::Prepare() {
   prepared_ = true;
   Guarded([&] {
     form_->Open();
-    SetTitle(Text(form_->Caption()));
+    SetTitle(WxText(form_->Caption()));
     WriteControls();
     SetupWindow();
     Layout();
@@ -330,11 +331,12 @@ void FormDialog::OnButton(int id) { Dispatch(id, ControlEvent::Clicked); }
 
 void FormDialog::ShowRefusal(const dlg::Refusal& refusal) {
   const wxString caption =
-      refusal.productCaption ? Text(ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption))
-                             : wxString(wxMessageBoxCaptionStr);
+      refusal.productCaption
+          ? WxText(ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption))
+          : wxString(wxMessageBoxCaptionStr);
   const long style = wxOK | (refusal.productCaption ? 0 : wxICON_EXCLAMATION);
   for (const std::string& box : refusal.boxes) {
-    wxMessageDialog message(this, Text(box), caption, style);
+    wxMessageDialog message(this, WxText(box), caption, style);
     message.ShowModal();
   }
   if (wxWindow* focus = Control(refusal.focus)) focus->SetFocus();
@@ -348,7 +350,7 @@ void FormDialog::Guarded(Step step) {
     step();
   } catch (const std::exception& error) {
     QV_LOG_ERROR("dialog {}: {}", form_->Table().resource, error.what());
-    wxMessageDialog(this, Text(error.what()), wxMessageBoxCaptionStr, wxOK | wxICON_ERROR)
+    wxMessageDialog(this, WxText(error.what()), wxMessageBoxCaptionStr, wxOK | wxICON_ERROR)
         .ShowModal();
   }
 }
@@ -422,7 +424,7 @@ void FormDialog::OnText(int id) {
     Dispatch(id, ControlEvent::TextChanged);
     return;
   }
-  entry->ChangeValue(Text(acceptedTexts_[id]));
+  entry->ChangeValue(WxText(acceptedTexts_[id]));
   entry->SetInsertionPointEnd();
   wxBell();
 }

@@ -8,13 +8,14 @@
 
 #include "gui/dlg/aboutdlg.h"
 #include "gui/dlg/warningdlg.h"
+#include "platform/ui/wxtext.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 
 namespace qv::gui {
 namespace {
 
-wxString Text(const std::string& text) { return wxString::FromUTF8(text); }
+using ui::WxText;
 
 }  // namespace
 
@@ -100,7 +101,7 @@ void FrameHost::RunPrinterSetup() {
 
 std::optional<std::string> FrameHost::AskText(const std::string& title, const std::string& prompt,
                                               const std::string& initial) {
-  wxTextEntryDialog dialog(frame_, Text(prompt), Text(title), Text(initial));
+  wxTextEntryDialog dialog(frame_, WxText(prompt), WxText(title), WxText(initial));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetValue().utf8_string();
 }

@@ -13,7 +13,7 @@ Filter::Controllers DefaultControllers() {
   return controllers;
 }
 
-std::string Key(const std::string& setName, const char* field) {
+std::string FilterKey(const std::string& setName, const char* field) {
   return "Filters." + setName + "." + field;
 }
 
@@ -29,19 +29,19 @@ Filter::Filter(std::optional<bool> overrideControlChange, const Flags& flags,
 Expected<Filter> ReadFilter(const IConfig& config, const std::string& setName) {
   const Filter defaults;
   const auto flags = ParseBitText<Filter::kFlagCount>(
-      config.GetString(Key(setName, "Flags"), defaults.flags.to_string()));
+      config.GetString(FilterKey(setName, "Flags"), defaults.flags.to_string()));
   if (!flags) return std::unexpected(flags.error());
   const auto controllers = ParseBitText<Filter::kControllerCount>(
-      config.GetString(Key(setName, "ControlChanges"), defaults.controlChanges.to_string()));
+      config.GetString(FilterKey(setName, "ControlChanges"), defaults.controlChanges.to_string()));
   if (!controllers) return std::unexpected(controllers.error());
-  return Filter{config.GetTribool(Key(setName, "OverrideControlChange"), true), *flags,
+  return Filter{config.GetTribool(FilterKey(setName, "OverrideControlChange"), true), *flags,
                 *controllers};
 }
 
 void WriteFilter(IConfig& config, const std::string& setName, const Filter& filter) {
-  config.SetTribool(Key(setName, "OverrideControlChange"), filter.overrideControlChange);
-  config.SetString(Key(setName, "Flags"), filter.flags.to_string());
-  config.SetString(Key(setName, "ControlChanges"), filter.controlChanges.to_string());
+  config.SetTribool(FilterKey(setName, "OverrideControlChange"), filter.overrideControlChange);
+  config.SetString(FilterKey(setName, "Flags"), filter.flags.to_string());
+  config.SetString(FilterKey(setName, "ControlChanges"), filter.controlChanges.to_string());
 }
 
 }  // namespace qv

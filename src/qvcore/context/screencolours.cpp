@@ -24,7 +24,7 @@ constexpr std::array<ColourRow, 8> kColours{{
     {&ScreenColours::rulerMarker, "RulerMarkerColor", 0, 0, 0},
 }};
 
-std::string Key(const std::string& name, const char* component) {
+std::string ColourKey(const std::string& name, const char* component) {
   return "Colors." + name + "." + component;
 }
 
@@ -34,15 +34,15 @@ std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(valu
 
 ColorRef ReadColour(const IConfig& config, const std::string& name, std::int32_t red,
                     std::int32_t green, std::int32_t blue) {
-  return MakeColorRef(LowByte(config.GetInt32(Key(name, "red"), red)),
-                      LowByte(config.GetInt32(Key(name, "green"), green)),
-                      LowByte(config.GetInt32(Key(name, "blue"), blue)));
+  return MakeColorRef(LowByte(config.GetInt32(ColourKey(name, "red"), red)),
+                      LowByte(config.GetInt32(ColourKey(name, "green"), green)),
+                      LowByte(config.GetInt32(ColourKey(name, "blue"), blue)));
 }
 
 void WriteColour(IConfig& config, const std::string& name, ColorRef colour) {
-  config.SetUInt8(Key(name, "red"), static_cast<std::uint8_t>(colour));
-  config.SetUInt8(Key(name, "green"), static_cast<std::uint8_t>(colour >> 8));
-  config.SetUInt8(Key(name, "blue"), static_cast<std::uint8_t>(colour >> 16));
+  config.SetUInt8(ColourKey(name, "red"), static_cast<std::uint8_t>(colour));
+  config.SetUInt8(ColourKey(name, "green"), static_cast<std::uint8_t>(colour >> 8));
+  config.SetUInt8(ColourKey(name, "blue"), static_cast<std::uint8_t>(colour >> 16));
 }
 
 void ScreenColours::Load(const IConfig& config) {

@@ -18,6 +18,7 @@
 #include "qvcore/display/colour.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/display/irenderer.h"
+#include "qvcore/display/notegaps.h"
 #include "qvcore/display/pen.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -113,18 +114,10 @@ bool AtOneX(const ITieable& first, const ITieable& last) {
   return first.GetTick() == last.GetTick() && first.GetXAdjust() == last.GetXAdjust();
 }
 
-struct Gaps {
-  int lg;
-  int hw;
-};
-
 // Half size for a beam of grace notes.
-Gaps GapsOf(const Beam& beam) {
-  const IQVContext& context = *beam.GetContext();
+NoteGaps GapsOf(const Beam& beam) {
   const auto first = beam.GetFirstNote();
-  const bool grace = first && first->IsGraceNote();
-  return {grace ? context.GetLineGap() / 2 : context.GetLineGap(),
-          grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
+  return NoteGapsFor(*beam.GetContext(), first && first->IsGraceNote());
 }
 
 std::shared_ptr<Note> NoteAt(const Beam::NoteList& notes, int index) {
@@ -160,15 +153,15 @@ void DisplayBeam::DrawObject(graphics::IRenderer& renderer) {
 
 void DisplayBeam::Draw(gdi::DeviceContext& dc, geom::Point<int>, Tick) {
   if (beam_ == nullptr) return;
-  const Gaps gaps = GapsOf(*beam_);
-  DcPainter painter(dc, *beam_, gaps.lg, gaps.hw);
+  const NoteGaps gaps = GapsOf(*beam_);
+  DcPainter painter(dc, *beam_, gaps.lineGap, gaps.headWidth);
   Paint(painter, graphics::win::GetOutputDeviceType(dc));
 }
 
 void DisplayBeam::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, const Tick&) const {
   if (beam_ == nullptr) return;
-  const Gaps gaps = GapsOf(*beam_);
-  RendererPainter painter(renderer, *beam_, gaps.lg, gaps.hw);
+  const NoteGaps gaps = GapsOf(*beam_);
+  RendererPainter painter(renderer, *beam_, gaps.lineGap, gaps.headWidth);
   Paint(painter, renderer.GetOutputDeviceType());
 }
 
@@ -185,11 +178,11 @@ void DisplayBeam::Paint(Painter& painter, graphics::OutputDeviceType device) con
   }
   const auto extremes = Beam::GetNoteExtremes(beam_->GetNotes());
   if (!extremes.first || !extremes.last) return;
-  const Gaps gaps = GapsOf(*beam_);
+  const NoteGaps gaps = GapsOf(*beam_);
   if (AtOneX(*extremes.first, *extremes.last)) {
-    PaintChord(painter, device, gaps.lg, gaps.hw);
+    PaintChord(painter, device, gaps.lineGap, gaps.headWidth);
   } else {
-    PaintWalk(painter, device, gaps.lg, gaps.hw);
+    PaintWalk(painter, device, gaps.lineGap, gaps.headWidth);
   }
 }
 

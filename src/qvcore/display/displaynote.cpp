@@ -15,6 +15,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/irenderer.h"
+#include "qvcore/display/notegaps.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -104,17 +105,7 @@ SymbolIndex HeadOf(const Note& note, NoteType type) {
   return flags ? flags->crotchetHead : kCrotchetHead;
 }
 
-struct Gaps {
-  int lineGap;
-  int headWidth;
-};
-
-Gaps GapsOf(const Note& note) {
-  const IQVContext& context = *note.GetContext();
-  const bool grace = note.IsGraceNote();
-  return {grace ? context.GetLineGap() / 2 : context.GetLineGap(),
-          grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
-}
+NoteGaps GapsOf(const Note& note) { return NoteGapsFor(*note.GetContext(), note.IsGraceNote()); }
 
 NoteType ValueOf(const Note& note) {
   return note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;

@@ -95,14 +95,15 @@ bool EditorBase::UseHex() const {
   return flags == nullptr || flags->useHexForMidiEvents;
 }
 
+int EditorBase::NumberBase() const { return UseHex() ? kHexBase : kAnyBase; }
+
 std::string EditorBase::ByteText(std::uint8_t byte) const {
   return EventImpl::ByteToString(UseHex(), byte);
 }
 
 std::uint8_t EditorBase::ByteBack(std::string_view text) const {
   const std::string copy(text);
-  return static_cast<std::uint8_t>(
-      std::strtol(copy.c_str(), nullptr, UseHex() ? kHexBase : kAnyBase) & 0xFF);
+  return static_cast<std::uint8_t>(std::strtol(copy.c_str(), nullptr, NumberBase()) & 0xFF);
 }
 
 EventData EditorBase::TwoBytes(const EventData& data) {

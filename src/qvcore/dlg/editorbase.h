@@ -53,6 +53,9 @@ class EditorBase : public IEditor {
   // Every track of the song, the object's own selected.
   [[nodiscard]] ComboData TrackList(const MusicObjectImpl& object) const;
   [[nodiscard]] bool UseHex() const;
+  // The base typed values are read in: 16 when the settings ask for hexadecimal, else 0 (as
+  // strtol reads it, from the text's own prefix).
+  [[nodiscard]] int NumberBase() const;
   [[nodiscard]] std::string ByteText(std::uint8_t byte) const;
   // Read as strtol reads base 16 (hexadecimal texts) or base 0; no number reads as 0.
   [[nodiscard]] std::uint8_t ByteBack(std::string_view text) const;

@@ -15,9 +15,6 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kHexBase = 16;
-constexpr int kAnyBase = 0;
-
 std::string Lower(std::string text) {
   std::ranges::transform(text, text.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -37,7 +34,7 @@ bool EventEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!Dialogs().RunMidiEvent(args)) return false;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
-  const auto value = ReadInt(args.value, UseHex() ? kHexBase : kAnyBase);
+  const auto value = ReadInt(args.value, NumberBase());
   if (!value) return Refuse(value.error());
   const std::string chosen = Lower(SelectedText(args.events));
   const auto found =

@@ -9,16 +9,16 @@ namespace qv::dlg {
 namespace {
 
 constexpr int kYPosition = 3151;
-constexpr int kXOffset = 3152;
-constexpr int kUnits = 3155;
+constexpr int kLyricXOffset = 3152;
+constexpr int kLyricUnits = 3155;
 
 constexpr ControlRow kLyricFormRows[] = {
     {3161, ControlKind::ComboList, "Stave"},
     {3156, ControlKind::ComboList, "Track"},
     {3150, ControlKind::Edit, "Text"},
     {kYPosition, ControlKind::Edit, "&Y Position"},
-    {kXOffset, ControlKind::Edit, "&X Offset"},
-    {kUnits, ControlKind::Static, "Units", "", kSameLine},
+    {kLyricXOffset, ControlKind::Edit, "&X Offset"},
+    {kLyricUnits, ControlKind::Static, "Units", "", kSameLine},
     {3154, ControlKind::CheckBox, "Apply to entire line"},
     {3158, ControlKind::Radio, "Left", "Alignment"},
     {3159, ControlKind::Radio, "Centre", "Alignment"},
@@ -41,16 +41,16 @@ void LyricForm::Transfer(Direction direction) {
   TransferCombo(direction, 3156, args_.tracks);
   TransferText(direction, 3150, args_.text);
   TransferInt(direction, kYPosition, args_.yPosition);
-  TransferText(direction, kXOffset, args_.xOffset);
+  TransferText(direction, kLyricXOffset, args_.xOffset);
   TransferCheck(direction, 3154, args_.applyToLine);
   TransferRadio(direction, 3158, args_.alignment);
 }
 
 void LyricForm::Setup() {
-  state_.SetText(kUnits, unitName_);
+  state_.SetText(kLyricUnits, unitName_);
   auto xOffset = std::make_shared<DoubleRangeValidator>(-500.0, 500.0);
   xOffset->SetErrorString("X Offset must be between values -500 and 500.");
-  SetValidator(kXOffset, xOffset);
+  SetValidator(kLyricXOffset, xOffset);
   auto yPosition = std::make_shared<RangeValidator>(-100, 100);
   yPosition->SetErrorString("Y Position must be between values -100 and 100.");
   SetValidator(kYPosition, yPosition);

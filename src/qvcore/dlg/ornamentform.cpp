@@ -7,12 +7,12 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kXOffset = 3841;
+constexpr int kOrnamentXOffset = 3841;
 
 constexpr ControlRow kOrnamentFormRows[] = {
     {3133, ControlKind::ComboList, "Stave"},
     {3132, ControlKind::ComboList, "Track"},
-    {kXOffset, ControlKind::Edit, "&X Offset"},
+    {kOrnamentXOffset, ControlKind::Edit, "&X Offset"},
     {1009, ControlKind::Static, "Units", "", kSameLine},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
@@ -28,10 +28,10 @@ const DialogTable& OrnamentForm::Controls() { return kOrnamentFormTable; }
 void OrnamentForm::Transfer(Direction direction) {
   TransferCombo(direction, 3133, args_.staves);
   TransferCombo(direction, 3132, args_.tracks);
-  TransferText(direction, kXOffset, args_.xOffset);
+  TransferText(direction, kOrnamentXOffset, args_.xOffset);
   TransferText(direction, 1009, args_.units);
   if (direction == Direction::Set)
-    SetValidator(kXOffset, std::make_shared<DoubleRangeValidator>(-100.0, 100.0));
+    SetValidator(kOrnamentXOffset, std::make_shared<DoubleRangeValidator>(-100.0, 100.0));
 }
 
 }  // namespace qv::dlg

@@ -14,17 +14,17 @@ using data::PreferencesArgs;
 constexpr int kFirstUnit = 3591;
 constexpr int kFirstPatchBase = 3647;
 constexpr int kFirstLanguage = 3650;
-constexpr const char* kUnits = "Units";
+constexpr const char* kUnitsGroup = "Units";
 constexpr const char* kPatches = "Patches";
 constexpr const char* kLanguage = "Language";
 constexpr const char* kScroller = "Scroller Units";
 
 constexpr ControlRow kPreferencesFormRows[] = {
-    {kFirstUnit, ControlKind::Radio, "Millimetres", kUnits},
-    {3592, ControlKind::Radio, "Centimetres", kUnits},
-    {3593, ControlKind::Radio, "Inches", kUnits},
-    {3594, ControlKind::Radio, "Picas", kUnits},
-    {3595, ControlKind::Radio, "Points", kUnits},
+    {kFirstUnit, ControlKind::Radio, "Millimetres", kUnitsGroup},
+    {3592, ControlKind::Radio, "Centimetres", kUnitsGroup},
+    {3593, ControlKind::Radio, "Inches", kUnitsGroup},
+    {3594, ControlKind::Radio, "Picas", kUnitsGroup},
+    {3595, ControlKind::Radio, "Points", kUnitsGroup},
     {kFirstPatchBase, ControlKind::Radio, "0 based", kPatches},
     {3648, ControlKind::Radio, "1 based", kPatches},
     {kFirstLanguage, ControlKind::Radio, "American", kLanguage},

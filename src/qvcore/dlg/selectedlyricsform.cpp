@@ -9,7 +9,7 @@ namespace {
 
 using Self = SelectedLyricsForm;
 
-constexpr int kUnits = 3155;
+constexpr int kSelectedLyricsUnits = 3155;
 constexpr const char* kNumberKeys = R"(^([+-]?(\d+(\.\d+|\.)?)?|(\[[a-z]*\]?))$)";
 constexpr const char* kNumberWhole = R"(^(([+-]\d+|\d+)(\.\d+)?|\[multiple\])$)";
 
@@ -19,7 +19,7 @@ constexpr ControlRow kSelectedLyricsFormRows[] = {
     {Self::kText, ControlKind::Edit, "Text"},
     {Self::kYPosition, ControlKind::Edit, "&Y Position"},
     {Self::kXOffset, ControlKind::Edit, "&X Offset"},
-    {kUnits, ControlKind::Static, "Units", "", kSameLine},
+    {kSelectedLyricsUnits, ControlKind::Static, "Units", "", kSameLine},
     {3158, ControlKind::Radio, "Left", "Alignment"},
     {3159, ControlKind::Radio, "Centre", "Alignment"},
     {3160, ControlKind::Radio, "Right", "Alignment"},
@@ -51,7 +51,7 @@ void SelectedLyricsForm::Transfer(Direction direction) {
 }
 
 void SelectedLyricsForm::Setup() {
-  state_.SetText(kUnits, unitName_);
+  state_.SetText(kSelectedLyricsUnits, unitName_);
   SetValidator(kXOffset,
                std::make_shared<RegexValidator>(kNumberWhole, kNumberKeys, "Invalid x offset"));
   SetValidator(kYPosition,

@@ -20,7 +20,6 @@ namespace {
 constexpr int kBeamSelectedName = 385;
 constexpr int kTieSelectedName = 386;
 constexpr int kSlurSelectedName = 387;
-constexpr int kFlip = 1;
 
 void StartOperation(ISong& song, int nameNumber) {
   song.StartNewOperation(ResourceStrings::GetString(nameNumber), kUndoableOperation);
@@ -39,7 +38,7 @@ void ConnectorEdits::TieSelectedNotes(ISong& song, int flipMode, const LinkWarni
   for (auto& current : bl::ObjectListUtils::CollectSelectedAttachable(song.GetSelectList())) {
     if (previous) {
       if (!previous->AddTie(current, warn)) continue;
-      if (flipMode == kFlip) FlipOrientation(previous->GetTieRight());
+      if (flipMode == kFlipNewLink) FlipOrientation(previous->GetTieRight());
     }
     previous = std::move(current);
   }
@@ -50,7 +49,7 @@ void ConnectorEdits::SlurSelectedNotes(ISong& song, int flipMode, const LinkWarn
   const auto [latest, earliest] = song.GetSelectList().TickRange();
   if (!latest || !earliest) return;
   StartOperation(song, kSlurSelectedName);
-  if (earliest->AddSlur(latest, warn) && flipMode == kFlip) {
+  if (earliest->AddSlur(latest, warn) && flipMode == kFlipNewLink) {
     FlipOrientation(earliest->GetSlurRight());
   }
   song.ClearSelection();
@@ -70,7 +69,7 @@ void ConnectorEdits::BeamSelectedNotes(ISong& song, int flipMode, const LinkWarn
   if (auto beam = std::dynamic_pointer_cast<Beam>(anchor->GetBeam())) {
     bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetLayout());
   }
-  if (flipMode == kFlip) FlipOrientation(anchor->GetBeam());
+  if (flipMode == kFlipNewLink) FlipOrientation(anchor->GetBeam());
   song.ClearSelection();
 }
 

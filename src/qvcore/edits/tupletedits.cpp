@@ -13,7 +13,6 @@ namespace qv {
 namespace {
 
 constexpr int kTupletMember = 1;
-constexpr int kFlip = 1;
 
 std::shared_ptr<MusicObjectImpl> AsMusicObject(const std::shared_ptr<ISelectable>& object) {
   return std::dynamic_pointer_cast<MusicObjectImpl>(object);
@@ -65,7 +64,7 @@ bool TupletEdits::MakeTuplet(ISong& song, const ITuplet& prototype, ISelectList&
     member->SetTripletFlag(kTupletMember);
   }
   const bool added = earliest->AddTuplet(latest, count, prototype.IsVisible(), warn);
-  if (added && flipMode == kFlip) FlipOrientation(earliest->GetTripletRight());
+  if (added && flipMode == kFlipNewLink) FlipOrientation(earliest->GetTripletRight());
   return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Short texts for titles and lists, and the integer reader of dialog fields.
+// Short texts for titles, lists and properties, and the integer reader of dialog fields.
 
 #include <cstddef>
 #include <string>
@@ -24,6 +24,9 @@ class StringUtils {
   // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, so the result is always valid.
   [[nodiscard]] static std::string WideToUtf8(std::u16string_view text);
 };
+
+// A yes-or-no property as objects list it: "1" or "0".
+[[nodiscard]] inline std::string FlagText(bool value) { return value ? "1" : "0"; }
 
 // True for the second and later bytes of a UTF-8 character.
 [[nodiscard]] constexpr bool IsUtf8Continuation(char byte) {

@@ -9,6 +9,7 @@
 
 #include "common/log.h"
 #include "qvcore/context/displaysettings.h"
+#include "qvcore/context/headwidth.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/fontutils.h"
@@ -70,7 +71,6 @@ constexpr int kEveryNthBar = 3;
 constexpr int kCustomBarNumbers = 4;
 constexpr int kBaseLineGap = 50;
 constexpr int kLineGapStep = 25;
-constexpr double kHeadWidthPerLineGap = 1.3;
 
 }  // namespace
 
@@ -222,7 +222,7 @@ void SettingsCommands::CMLayout() {
   context_->SetDivisionFactor(*factor);
   if (const auto tool = context_->GetCurrentTool()) tool->InitSavedBackground();
   if (IPageWindow* page = context_->GetPageWindow()) page->Invalidate(false);
-  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * kHeadWidthPerLineGap));
+  FitHeadWidthToLineGap(*context_);
 }
 
 // --- Page setup

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/commandrouter.h"
 
@@ -27,8 +28,6 @@ void SetAll(CommandRouter& router, Owner& owner, const Named<Owner> (&handlers)[
     router.SetHandler(handler.name, Call(owner, handler.member));
 }
 
-constexpr const char* kProductName = "Quavermint Solo";
-
 }  // namespace
 
 SettingsNavigationCommands::SettingsNavigationCommands(const SettingsNavigationServices& services)
@@ -37,7 +36,7 @@ SettingsNavigationCommands::SettingsNavigationCommands(const SettingsNavigationS
       midiImport_(services.context, services.midiImportDialogs),
       settings_(services.context, services.settingsDialogs,
                 [box = services.messageBox, owner = services.owner](const std::string& text) {
-                  box->Show(owner, text, kProductName, kOkWithErrorIcon);
+                  box->Show(owner, text, std::string(constants::kProductName), kOkWithErrorIcon);
                 }),
       fileLocations_(services.context, services.informationDialogs),
       preferences_({services.context, services.notifier, services.preferencesDialogs,

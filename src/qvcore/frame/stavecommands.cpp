@@ -20,7 +20,6 @@
 namespace qv {
 namespace {
 
-constexpr auto kScreen = graphics::OutputDeviceType::Display;
 constexpr int kLastClefIndex = 6;
 constexpr std::int32_t kStaveClefScale = 100;
 constexpr int kAddMode = 0;
@@ -50,8 +49,9 @@ void StaveCommands::MoveMarkerTo(const std::shared_ptr<Stave>& stave) {
 bool StaveCommands::DeleteStave(const std::shared_ptr<Stave>& stave) {
   if (MarkerIsOn(stave)) {
     const Layout& layout = context_->GetLayout();
-    auto next = layout.GetNextStaveInRuler(kScreen, nullptr);
-    if (next == stave) next = layout.GetNextStaveInRuler(kScreen, stave);
+    auto next = layout.GetNextStaveInRuler(graphics::OutputDeviceType::Display, nullptr);
+    if (next == stave)
+      next = layout.GetNextStaveInRuler(graphics::OutputDeviceType::Display, stave);
     MoveMarkerTo(next);
   }
   OrderedObjectList& keySigs = song_->GetKeySigList();
@@ -104,7 +104,9 @@ bool StaveCommands::ApplyStaveSettings(const data::AddStaveArgs& args,
   }
   stave->SetHidden(!args.visible);
   if (!args.visible && MarkerIsOn(stave)) {
-    if (auto next = context_->GetLayout().GetNextStaveInRuler(kScreen, stave)) MoveMarkerTo(next);
+    if (auto next =
+            context_->GetLayout().GetNextStaveInRuler(graphics::OutputDeviceType::Display, stave))
+      MoveMarkerTo(next);
   }
   stave->SetPrintable(args.printable);
   stave->SetClefHidden(args.hideClef);

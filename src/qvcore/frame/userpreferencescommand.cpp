@@ -8,8 +8,10 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/context/headwidth.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
@@ -28,11 +30,9 @@ constexpr int kAmericanChoice = 0;
 constexpr int kOneBasedChoice = 1;
 constexpr const char* kRestartText =
     "Changes to language settings will take effect the next time the program is started.";
-constexpr const char* kProductName = "Quavermint Solo";
 constexpr std::uint32_t kOkOnly = 0;
 constexpr int kMostRecentFiles = 15;
 constexpr int kNoUndoLimit = -1;
-constexpr float kHeadWidthPerLineGap = 1.3F;
 
 std::string Lower(std::string text) {
   std::ranges::transform(text, text.begin(),
@@ -95,7 +95,8 @@ void UserPreferencesCommand::CMUserPreferences() {
   if (!services_.dialogs->RunPreferences(args)) return;
   if (const std::string refusal = RefusalOf(args); !refusal.empty()) {
     QV_LOG_WARN("preferences not changed: {}", refusal);
-    services_.messageBox->Show(services_.owner, refusal, kProductName, kOkOnly);
+    services_.messageBox->Show(services_.owner, refusal, std::string(constants::kProductName),
+                               kOkOnly);
     return;
   }
   context.GetPreferences() = args;
@@ -114,8 +115,7 @@ void UserPreferencesCommand::CMUserPreferences() {
   config.SetBool("Print.AllColorsToBlack", args.printBlack);
   StoreFlags(args);
   context.GetDisplayList().SetNeedsRebuild(true);
-  context.SetHeadWidth(
-      static_cast<int>(static_cast<float>(context.GetLineGap()) * kHeadWidthPerLineGap));
+  FitHeadWidthToLineGap(context);
   if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(false);
   services_.notifier->Notify("Config.ImportantChange", "");
 }
@@ -124,7 +124,8 @@ void UserPreferencesCommand::StoreLanguage(const std::string& language, int choi
   const bool american = Lower(language) == kAmerican;
   if (american == (choice == kAmericanChoice)) return;
   services_.context->GetConfig()->SetString(kLanguageKey, american ? kEuropean : kAmerican);
-  services_.messageBox->Show(services_.owner, kRestartText, kProductName, kOkOnly);
+  services_.messageBox->Show(services_.owner, kRestartText, std::string(constants::kProductName),
+                             kOkOnly);
 }
 
 void UserPreferencesCommand::StoreUnits(int index) {

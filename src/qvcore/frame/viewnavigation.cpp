@@ -20,7 +20,6 @@
 namespace qv {
 namespace {
 
-constexpr auto kScreen = graphics::OutputDeviceType::Display;
 constexpr int kDefaultPageLimit = 199;
 constexpr int kZoomOutStep = 4;
 constexpr int kMiddleC = 35;
@@ -67,7 +66,9 @@ void ViewNavigation::CMGoto() {
   Refresh();
 }
 
-void ViewNavigation::GotoPage(int page) { context_->GetPageDetails().GotoPage(kScreen, page); }
+void ViewNavigation::GotoPage(int page) {
+  context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
+}
 
 void ViewNavigation::GotoBar(int bar) {
   const auto song = context_->GetSong();
@@ -92,7 +93,7 @@ int ViewNavigation::LastMusicPage() {
   const auto song = context_->GetSong();
   const Tick end = song ? song->GetEndOfSongTick() : -1;
   if (end == -1) return 1;
-  const int page = context_->GetPageDetails().PageForTick(kScreen, end);
+  const int page = context_->GetPageDetails().PageForTick(graphics::OutputDeviceType::Display, end);
   // Music beyond the page table runs to the last page there is.
   return page < 0 ? PageLimit() : std::max(page, 1);
 }
@@ -101,7 +102,8 @@ bool ViewNavigation::MusicEndsBy(int page) {
   const auto song = context_->GetSong();
   const Tick end = song ? song->GetEndOfSongTick() : -1;
   if (end == -1) return page >= 1;
-  const int found = context_->GetPageDetails().PageForTick(kScreen, end, page + 1);
+  const int found =
+      context_->GetPageDetails().PageForTick(graphics::OutputDeviceType::Display, end, page + 1);
   // Not found by the next page: the music runs past this page, or past the page table.
   return found < 0 ? page >= PageLimit() : page >= std::max(found, 1);
 }

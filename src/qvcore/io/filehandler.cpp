@@ -7,6 +7,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/context/headwidth.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
@@ -177,7 +178,7 @@ bool FileHandler::CeFileCommand(bool busy, bool playing, bool recording) {
 
 void FileHandler::RefreshPage() {
   context_->GetDisplayList().SetNeedsRebuild(true);
-  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  FitHeadWidthToLineGap(*context_);
   if (auto* page = context_->GetPageWindow()) page->Invalidate(true);
 }
 
@@ -512,7 +513,7 @@ void FileHandler::LoadTemplateFile() {
     notifier_->Notify("File.Load", path.string());
     ShowMessage(FillText(kTextNoTemplate, path.string()), Icon::Warning);
   }
-  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  FitHeadWidthToLineGap(*context_);
 }
 
 fs::path FileHandler::BackupPath(const fs::path& path) {

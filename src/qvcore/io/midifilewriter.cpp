@@ -50,10 +50,9 @@ bool ControllerPasses(const Filter* filter, int controller) {
   return !filter || filter->PassesController(controller);
 }
 
-Tick PlayTime(const MusicObjectImpl& object) {
-  return object.GetTick() + object.GetPlayTickOffset();
+Tick EventTime(const MusicObjectImpl& object) {
+  return std::max<Tick>(object.GetSoundingTick(), 0);
 }
-Tick EventTime(const MusicObjectImpl& object) { return std::max<Tick>(PlayTime(object), 0); }
 
 std::uint8_t ChannelOf(std::uint8_t channel, const Track& track) {
   const int chosen = channel == kUnsetChannel ? track.GetChannel() : channel;
@@ -304,8 +303,9 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
   if (Placed(filter, FilterBit::NoteOnOff)) {
     writtenNotes_.clear();
     // Stable, so objects at one time keep the list's order and exports repeat byte for byte.
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const auto* a, const auto* b) { return PlayTime(*a) < PlayTime(*b); });
+    std::stable_sort(objects.begin(), objects.end(), [](const auto* a, const auto* b) {
+      return a->GetSoundingTick() < b->GetSoundingTick();
+    });
     for (const auto* object : objects) {
       WriteNoteEnds(EventTime(*object), write);
       switch (static_cast<ObjectType>(object->GetObjectType())) {
@@ -414,9 +414,9 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
   const int staveNumber = stave ? stave->GetStaveNumber() : 0;
   if (Placed(write.filter, FilterBit::AfterTouch)) {
     for (const auto& point : note.GetAfterTouches()) {
-      write.pendingEnds.push_back({BaseEndNote::Kind::TempAfterTouch,
-                                   PlayTime(note) + point.GetTick(), key, 0, note.GetChannel(),
-                                   static_cast<std::uint8_t>(point.GetPressure()), staveNumber});
+      write.pendingEnds.push_back(
+          {BaseEndNote::Kind::TempAfterTouch, note.GetSoundingTick() + point.GetTick(), key, 0,
+           note.GetChannel(), static_cast<std::uint8_t>(point.GetPressure()), staveNumber});
     }
   }
   Tick total = note.GetPlayDuration();
@@ -429,14 +429,15 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
     if (!next || next.get() == current || writtenNotes_.contains(next->GetId()) ||
         next->GetPitch() != current->GetPitch())
       break;
-    const Tick gap = PlayTime(*next) - (PlayTime(*current) + current->GetPlayDuration());
+    const Tick gap =
+        next->GetSoundingTick() - (current->GetSoundingTick() + current->GetPlayDuration());
     if (std::abs(gap) > tolerance) break;
     total += next->GetPlayDuration();
     writtenNotes_.insert(next->GetId());
     current = next.get();
   }
-  write.pendingEnds.push_back({BaseEndNote::Kind::NoteEnd, PlayTime(note) + total, key, velocity,
-                               note.GetChannel(), 0, staveNumber});
+  write.pendingEnds.push_back({BaseEndNote::Kind::NoteEnd, note.GetSoundingTick() + total, key,
+                               velocity, note.GetChannel(), 0, staveNumber});
   writtenNotes_.insert(note.GetId());
 }
 

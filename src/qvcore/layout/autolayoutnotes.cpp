@@ -13,15 +13,14 @@
 namespace qv {
 namespace {
 
-Tick PlayedStart(const Note& note) { return note.GetTick() + note.GetPlayTickOffset(); }
-Tick PlayedEnd(const Note& note) { return PlayedStart(note) + note.GetPlayDuration(); }
+Tick PlayedEnd(const Note& note) { return note.GetSoundingTick() + note.GetPlayDuration(); }
 
 // The note tied after `note` that continues it: same pitch, starting where it stops sounding.
 std::shared_ptr<Note> Continuation(const Note& note) {
   const auto tie = note.GetTieRight();
   if (!tie) return nullptr;
   auto next = std::dynamic_pointer_cast<Note>(tie->GetTieTo());
-  if (!next || PlayedEnd(note) != PlayedStart(*next)) return nullptr;
+  if (!next || PlayedEnd(note) != next->GetSoundingTick()) return nullptr;
   if (next->GetPitch() != note.GetPitch()) return nullptr;
   return next;
 }

@@ -6,6 +6,9 @@
 
 namespace qv {
 
+// The flip mode of the link commands that turns the new link to the other side.
+inline constexpr int kFlipNewLink = 1;
+
 class IBeam;
 class ITie;
 

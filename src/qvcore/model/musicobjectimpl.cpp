@@ -114,8 +114,6 @@ void Link(ITieable& start, ITieable& end, const std::shared_ptr<ITie>& curve, Cu
 
 bool Warn(const LinkWarningFn& warn, int code) { return warn ? warn(code) : false; }
 
-std::string FlagText(bool flag) { return flag ? "1" : "0"; }
-
 std::string GraceTypeText(int graceType) {
   switch (graceType) {
     case MusicObjectImpl::kNormalNote:

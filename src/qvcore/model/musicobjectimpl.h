@@ -282,6 +282,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] bool IsEditable() const { return isEditable_; }
   [[nodiscard]] bool IsObjectChanged() const { return isObjectChanged_; }
   [[nodiscard]] Tick GetPlayTickOffset() const { return playTickOffset_; }
+  // When the object sounds: its tick moved by its play offset.
+  [[nodiscard]] Tick GetSoundingTick() const { return GetTick() + playTickOffset_; }
   [[nodiscard]] Tick GetPlayDurationTickOffset() const { return playDurationTickOffset_; }
   [[nodiscard]] int GetTripletFlag() const { return tripletFlag_; }
   [[nodiscard]] const Links& GetLinks() const;

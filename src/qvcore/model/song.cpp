@@ -19,6 +19,7 @@
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
@@ -48,8 +49,6 @@ constexpr int kMinimumRedoEntries = 3;
 int ListTypeOf(const IPersistable& object) { return object.GetListType(); }
 
 bool Is(int listType, ListType kind) { return listType == static_cast<int>(kind); }
-
-std::string Flag(bool value) { return value ? "1" : "0"; }
 
 template <typename Object>
 std::shared_ptr<Object> As(const std::shared_ptr<IPersistable>& object) {
@@ -101,8 +100,8 @@ std::map<std::string, std::string> Song::GetProperties() const {
       {"playFrom", fmt::format("{}", playMarkers->GetPlayFromTick())},
       {"playTo", fmt::format("{}", playMarkers->GetPlayToTick())},
       {"currentTick", fmt::format("{}", playMarkers->GetCurrentTick())},
-      {"showLeftBarLine", Flag(settings.showLeftBarLine)},
-      {"showRightBarLine", Flag(settings.showRightBarLine)},
+      {"showLeftBarLine", FlagText(settings.showLeftBarLine)},
+      {"showRightBarLine", FlagText(settings.showRightBarLine)},
       {"staveFontSize", fmt::format("{}", settings.staveFontSize)},
       {"graceFontSize", fmt::format("{}", settings.graceFontSize)},
       {"startBarNumber", fmt::format("{}", settings.startBarNumber)},

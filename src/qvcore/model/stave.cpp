@@ -7,6 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -23,8 +24,6 @@ namespace {
 // The id signal on which the page window repaints.
 constexpr int kRepaintSignal = 0;
 constexpr int kTrebleClef = 0;
-
-std::string Flag(bool value) { return value ? "1" : "0"; }
 
 std::string BraceTypeName(std::int32_t type) {
   if (type == bracetype::kCurly) return "Curly";
@@ -79,16 +78,16 @@ std::uint32_t Stave::GetOrderKey() const { return static_cast<std::uint32_t>(sta
 std::map<std::string, std::string> Stave::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();
   properties.insert({
-      {"saveFlag", Flag(saveFlag)},
+      {"saveFlag", FlagText(saveFlag)},
       {"staveNumber", fmt::format("{}", staveNumber)},
       {"spaceAbove", fmt::format("{}", spaceAbove)},
       {"spaceBelow", fmt::format("{}", spaceBelow)},
-      {"joinToLast", Flag(joinToLast)},
-      {"braceToLast", Flag(braceToLast)},
+      {"joinToLast", FlagText(joinToLast)},
+      {"braceToLast", FlagText(braceToLast)},
       {"braceType", BraceTypeName(braceType)},
-      {"visible", Flag(visible)},
-      {"clefHidden", Flag(clefHidden)},
-      {"linesHidden", Flag(linesHidden)},
+      {"visible", FlagText(visible)},
+      {"clefHidden", FlagText(clefHidden)},
+      {"linesHidden", FlagText(linesHidden)},
       {"screenOffset", fmt::format("{}", screenOffset)},
       {"name", name},
   });

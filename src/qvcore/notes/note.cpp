@@ -31,8 +31,6 @@ namespace {
 
 constexpr int kNoteDrawOrder = 10;
 
-std::string FlagText(bool flag) { return flag ? "1" : "0"; }
-
 const ControlFlags* FlagsOf(IQVContext* context) {
   return context ? context->GetControlFlags() : nullptr;
 }

@@ -164,7 +164,7 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
     return;
   }
 
-  const Tick sounding = GetTick() + GetPlayTickOffset() + grid / 2;
+  const Tick sounding = GetSoundingTick() + grid / 2;
   const Tick start = sounding - sounding % grid;
   const Tick heard = GetPlayDuration() + allowance + grid / 2;
   const Tick total = std::max(heard - heard % grid, grid);

@@ -29,10 +29,6 @@ constexpr std::uint8_t kNoteOnKind = 0x90;
 constexpr std::array kOwnAccidentals{accidental::kNatural, accidental::kSharp, accidental::kFlat,
                                      accidental::kDoubleSharp, accidental::kDoubleFlat};
 
-Tick StartOf(const MusicObjectImpl& object) {
-  return object.GetTick() + object.GetPlayTickOffset();
-}
-
 }  // namespace
 
 // One pass over the note list in the player's order, with the accidentals held so far.
@@ -117,7 +113,7 @@ class SoundingKeys::Walk {
   // The player's tie chain: notes of the same step, each starting where the last one ends.
   void FollowChain(const Note& head) {
     const MusicObjectImpl* current = &head;
-    Tick start = StartOf(head);
+    Tick start = head.GetSoundingTick();
     std::shared_ptr<const MusicObjectImpl> kept;
     while (const auto tie = current->GetTieRight()) {
       const auto end = tie->GetTieTo();
@@ -125,7 +121,7 @@ class SoundingKeys::Walk {
       const auto far = std::dynamic_pointer_cast<const MusicObjectImpl>(end);
       if (!far) break;
       const Tick stop = start + current->GetPlayDuration();
-      const Tick farStart = StartOf(*far);
+      const Tick farStart = far->GetSoundingTick();
       if (std::llabs(std::int64_t{farStart} - stop) > keys_.tieTolerance_) break;
       if (far->GetPitch() != current->GetPitch() || !continued_.insert(far->GetId()).second) break;
       kept = far;

@@ -19,21 +19,15 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/playback/midistatus.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
+using namespace midistatus;
+
 constexpr std::int32_t kHighestKey = 127;
-constexpr std::uint8_t kAfterTouch = 0xA0;
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kPitchWheel = 0xE0;
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kChannelVolume = 7;
 constexpr std::uint8_t kOwnChannel = 255;
 constexpr std::int32_t kUseOwnChannel = -1;
 constexpr std::uint8_t kChannelMask = 0x0F;
@@ -53,10 +47,6 @@ int RankOf(const EventProxy& proxy) {
 
 std::uint8_t DataAt(const EventData& data, std::size_t index) {
   return index < data.size() ? data[index] : std::uint8_t{0};
-}
-
-Tick StartOf(const MusicObjectImpl& object) {
-  return object.GetTick() + object.GetPlayTickOffset();
 }
 
 // The tracks that hold a playable object of the note list. The walk ends as soon as every
@@ -219,7 +209,7 @@ void EventProxyFactory::ConvertEvent(Timing& timing, const MusicObjectImpl& obje
   const auto* event = dynamic_cast<const EventImpl*>(&object);
   if (event == nullptr) return;
   KeyBookkeeping(*event);
-  const Tick tick = std::max(0, StartOf(*event));
+  const Tick tick = std::max(0, event->GetSoundingTick());
   const std::uint32_t toMetronome = event->GetTrack() ? 0 : 1;
   const std::uint8_t channel = ChannelOf(event->GetChannel(), *event);
   const EventData& data = event->GetData();
@@ -248,7 +238,8 @@ void EventProxyFactory::ConvertSysEx(Timing& timing, const MusicObjectImpl& obje
                                      std::vector<EventProxy>& out) {
   const auto* sysEx = dynamic_cast<const EventImpl*>(&object);
   if (sysEx == nullptr || sysEx->GetData().empty()) return;
-  EventProxy proxy{timing.At(std::max(0, StartOf(*sysEx))), sysEx->GetTrack() ? 0U : 1U, {kSysEx}};
+  EventProxy proxy{
+      timing.At(std::max(0, sysEx->GetSoundingTick())), sysEx->GetTrack() ? 0U : 1U, {kSysEx}};
   proxy.bytes.insert(proxy.bytes.end(), sysEx->GetData().begin(), sysEx->GetData().end());
   out.push_back(std::move(proxy));
 }
@@ -289,7 +280,7 @@ Tick EventProxyFactory::TiedDuration(const Note& note, Tick start) {
     if (farEnd->GetObjectClass() != static_cast<int>(ObjectClass::Note)) break;
     auto far = std::dynamic_pointer_cast<const MusicObjectImpl>(farEnd);
     if (!far) break;
-    const Tick farStart = StartOf(*far);
+    const Tick farStart = far->GetSoundingTick();
     if (std::llabs(farStart - curEnd) > tieTolerance_) break;
     if (far->GetPitch() != cur->GetPitch() || playedNotes_.contains(far->GetId())) break;
     duration += far->GetPlayDuration();
@@ -305,7 +296,7 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
                                     std::vector<EventProxy>& out) {
   const auto* note = dynamic_cast<const Note*>(&object);
   if (note == nullptr) return;
-  const Tick start = StartOf(*note);
+  const Tick start = note->GetSoundingTick();
   if (start < startTick_ || start > endTick_) return;
   const auto track = note->GetTrack();
   const std::int32_t patch =
@@ -343,7 +334,7 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
   for (const auto& point : note->GetAfterTouches()) {
     out.push_back({timing.At(std::int64_t{start} + point.GetTick()),
                    toMetronome,
-                   {Byte(kAfterTouch | channel), Byte(key), Byte(point.GetPressure()), 0}});
+                   {Byte(kKeyPressure | channel), Byte(key), Byte(point.GetPressure()), 0}});
   }
   if (track) playedNotes_.insert(note->GetId());
   const Tick duration = TiedDuration(*note, start);

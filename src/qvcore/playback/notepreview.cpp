@@ -6,15 +6,13 @@
 #include "common/log.h"
 #include "platform/midi/shortmessage.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/playback/midistatus.h"
 
 namespace qv::NotePreview {
 namespace {
 
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kChannelVolume = 7;
+using namespace midistatus;
+
 constexpr std::uint8_t kController27 = 27;
 constexpr std::uint16_t kDataMax = 127;
 

@@ -39,10 +39,6 @@ std::int32_t ScaledMaximum(std::int32_t value) {
       static_cast<std::uint32_t>(static_cast<std::int64_t>(value) * kUpdateScale));
 }
 
-Tick StartOf(const MusicObjectImpl& object) {
-  return object.GetTick() + object.GetPlayTickOffset();
-}
-
 }  // namespace
 
 Player::Player(std::shared_ptr<IMidiEventPlayer> sink) : sink_(std::move(sink)) {}
@@ -157,7 +153,7 @@ void Player::WriteBlock(const Filter* filter) {
     const Tick start = startTick_;
     Object click = clickSource_ ? clickSource_->Peek(start, endTick_) : nullptr;
     Object object = playing_ && grabber_ ? grabber_->Peek(previous, start, endTick_) : nullptr;
-    if (object && (!click || StartOf(*click) >= StartOf(*object))) {
+    if (object && (!click || click->GetSoundingTick() >= object->GetSoundingTick())) {
       return grabber_->GetEvents(previous, start, endTick_);
     }
     return click ? clickSource_->Take(start, endTick_) : nullptr;

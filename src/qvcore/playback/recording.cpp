@@ -21,19 +21,14 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/playback/midistatus.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kKeyPressure = 0xA0;
-constexpr std::uint8_t kController = 0xB0;
-constexpr std::uint8_t kProgram = 0xC0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kPitchWheel = 0xE0;
-constexpr std::uint8_t kChannelVolume = 7;
+using namespace midistatus;
+
 constexpr std::uint8_t kNoChannel = 255;
 
 // The filter bit of each kind; controllers are tested by number.
@@ -43,7 +38,7 @@ struct KindBit {
 };
 constexpr KindBit kKindBits[] = {
     {kNoteOff, FilterBit::NoteOnOff},      {kNoteOn, FilterBit::NoteOnOff},
-    {kProgram, FilterBit::Patch},          {kPitchWheel, FilterBit::PitchBend},
+    {kProgramChange, FilterBit::Patch},    {kPitchWheel, FilterBit::PitchBend},
     {kKeyPressure, FilterBit::AfterTouch}, {kChannelPressure, FilterBit::ChannelPressure},
 };
 
@@ -53,8 +48,8 @@ const Recording::KindHandler Recording::kHandlers[] = {
     {kNoteOff, &Recording::OnNote},
     {kNoteOn, &Recording::OnNote},
     {kKeyPressure, &Recording::OnKeyPressure},
-    {kController, &Recording::OnController},
-    {kProgram, &Recording::OnProgram},
+    {kControlChange, &Recording::OnController},
+    {kProgramChange, &Recording::OnProgram},
     {kChannelPressure, &Recording::OnChannelPressure},
     {kPitchWheel, &Recording::OnPitchWheel},
 };
@@ -121,7 +116,7 @@ void Recording::Finish(Tick stopTick) {
 bool Recording::Passes(const Bytes& bytes) const {
   if (filter_ == nullptr) return true;
   if (!filter_->PassesPlacement()) return false;
-  if (bytes.Kind() == kController) return filter_->PassesController(bytes.first);
+  if (bytes.Kind() == kControlChange) return filter_->PassesController(bytes.first);
   if (bytes.Kind() == kKeyPressure && !filter_->Test(FilterBit::NoteOnOff)) return false;
   const auto* found = std::find_if(std::begin(kKindBits), std::end(kKindBits),
                                    [&](const KindBit& k) { return k.kind == bytes.Kind(); });

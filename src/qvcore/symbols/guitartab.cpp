@@ -9,6 +9,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -23,8 +24,6 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kMissingTitle = "abc";
-
-std::string FlagText(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
 

@@ -21,7 +21,7 @@ TEST_F(PageWindowTest, StaveLinesLieWhereTheLayoutPutsThem) {
     const int left = ToDevice({rect.left, 0}).x + 4;
     const int right = ToDevice({rect.right, 0}).x - 4;
     for (int line = 0; line < 5; ++line) {
-      const int y = ToDevice({0, rect.top + kGap / 2 + line * kGap}).y;
+      const int y = ToDevice({0, rect.top + kSystemsLineGap / 2 + line * kSystemsLineGap}).y;
       if (y < 1 || y + 1 >= store.height) continue;
       SCOPED_TRACE(testing::Message()
                    << "stave top " << rect.top << " line " << line << " row " << y);
@@ -33,7 +33,9 @@ TEST_F(PageWindowTest, StaveLinesLieWhereTheLayoutPutsThem) {
       }
       EXPECT_GT(dark, (right - left) * 9 / 10);
       // Half a gap below the line there is paper, apart from notes and bar lines.
-      const int between = ToDevice({0, rect.top + kGap / 2 + line * kGap + kGap / 2}).y;
+      const int between = ToDevice({0, rect.top + kSystemsLineGap / 2 + line * kSystemsLineGap +
+                                           kSystemsLineGap / 2})
+                              .y;
       int darkBetween = 0;
       for (int x = left; x < right; ++x) darkBetween += IsDark(StorePixel(x, between)) ? 1 : 0;
       EXPECT_LT(darkBetween, (right - left) / 3);

@@ -97,7 +97,7 @@ TEST_F(PageWindowInput, MovesAlwaysReachTheToolButRepublishOnlyNewPositions) {
   auto connection =
       notifier.Subscribe(0, INotifier::CursorFunction([&](const CursorLocation&) { ++published; }));
   const auto stave = Of(Kind::Stave).front()->GetRect();
-  const auto at = ToDevice({(stave.left + stave.right) / 2, stave.top + kGap / 2});
+  const auto at = ToDevice({(stave.left + stave.right) / 2, stave.top + kSystemsLineGap / 2});
   Send(wxEVT_MOTION, {at.x, at.y});
   Send(wxEVT_MOTION, {at.x, at.y});
   EXPECT_EQ(tool->moves.size(), 2u);

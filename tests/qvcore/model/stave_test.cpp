@@ -18,7 +18,7 @@ class StaveTest : public SongTest {
  protected:
   std::shared_ptr<Stave> AddStave(const std::string& name, int number = 0) {
     auto stave = MakeTestStave(name, number);
-    (void)Add(song->GetStaves(), &notifier, stave);
+    (void)bl::StaveListUtils::Add(song->GetStaves(), &notifier, stave);
     return stave;
   }
 
@@ -53,13 +53,13 @@ TEST_F(StaveTest, AddNumbersAndInsertsInNumberOrder) {
 
 TEST_F(StaveTest, InsertGivesAnIdOnceAndAnnouncesTheAddition) {
   auto stave = MakeTestStave("A");
-  const auto id = Insert(song->GetStaves(), &notifier, stave);
+  const auto id = bl::StaveListUtils::Insert(song->GetStaves(), &notifier, stave);
   EXPECT_NE(id, 0U);
   EXPECT_EQ(stave->GetId(), id);
   ASSERT_FALSE(notifier.objectEvents.empty());
   EXPECT_EQ(notifier.objectEvents.back().action, ActionType::Added);
-  Remove(song->GetStaves(), &notifier, stave.get());
-  EXPECT_EQ(Insert(song->GetStaves(), &notifier, stave), 0U);
+  bl::StaveListUtils::Remove(song->GetStaves(), &notifier, stave.get());
+  EXPECT_EQ(bl::StaveListUtils::Insert(song->GetStaves(), &notifier, stave), 0U);
 }
 
 TEST_F(StaveTest, LookUpsByNameAndNumber) {

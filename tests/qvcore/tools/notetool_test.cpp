@@ -158,7 +158,8 @@ TEST_F(NoteToolTest, TheDraggerFollowsThePitchOrKeepsTypeFourUnderTheSystemTop) 
   EXPECT_LT(at(37, pitchreference::kDisplayPosition)->y,
             at(35, pitchreference::kDisplayPosition)->y);
   for (const int pitch : {30, 40}) {
-    EXPECT_EQ(at(pitch, pitchreference::kEvent), (geom::Point<int>{777, ruler->GetTop() + kGap}))
+    EXPECT_EQ(at(pitch, pitchreference::kEvent),
+              (geom::Point<int>{777, ruler->GetTop() + kSystemsLineGap}))
         << pitch;
   }
   EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, CursorPos{}, 2, *note).has_value());

@@ -147,6 +147,12 @@ TEST_F(UserPreferencesTest, RecentFilesUndoLimitAndHeadWidthAreApplied) {
   EXPECT_EQ(pageWindow.invalidations, std::vector<bool>{false});
 }
 
+TEST_F(UserPreferencesTest, HeadWidthIsWorkedOutAsOpeningAFileWorksItOut) {
+  context.lineGap = 90;
+  RunWith([](PrefArgs&) {});
+  EXPECT_EQ(context.headWidth, 117) << "1.3 gaps in double precision, as everywhere else";
+}
+
 TEST_F(UserPreferencesTest, CancelAndRefusedNumbersChangeNothing) {
   dialog.script = nullptr;
   Run();

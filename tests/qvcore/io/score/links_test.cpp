@@ -12,9 +12,8 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint16_t kNone = 255;
 using LinkWords = std::array<std::uint16_t, 7>;  // tie left, tie right, slur l/r, tuplet l/r, beam
-constexpr LinkWords kNoLinks{kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+constexpr LinkWords kNoLinks{kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink};
 
 Bytes Curve(std::uint16_t type, std::uint16_t link) {
   return ByteBuilder().U16(type).U16(link).U16(0).U16(2).U16(2).U16(4).Zeros(48).bytes;
@@ -66,10 +65,10 @@ class LinkTest : public QvwFixture {
 TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
   // The earlier note says it ends the tie, the later that it starts it; a third note claims
   // the start again.
-  const auto [ok, counts, song] =
-      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {1, kNone, kNone, kNone, kNone, kNone, kNone}),
-                                    NoteAt(480, {kNone, 1, kNone, kNone, kNone, kNone, kNone}),
-                                    NoteAt(960, {kNone, 1, kNone, kNone, kNone, kNone, kNone})}));
+  const auto [ok, counts, song] = Load(LinkFile(
+      {Curve(7, 1)}, {NoteAt(0, {1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
+                      NoteAt(480, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
+                      NoteAt(960, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink})}));
   ASSERT_TRUE(ok);
   const auto notes = Notes(*song);
   ASSERT_EQ(notes.size(), 3u);
@@ -86,8 +85,9 @@ TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
 }
 
 TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
-  const auto [ok, counts, song] = Load(LinkFile(
-      {Curve(7, 1), Curve(8, 2)}, {NoteAt(0, {kNone, kNone, kNone, 2, kNone, kNone, kNone})}));
+  const auto [ok, counts, song] =
+      Load(LinkFile({Curve(7, 1), Curve(8, 2)},
+                    {NoteAt(0, {kNoLink, kNoLink, kNoLink, 2, kNoLink, kNoLink, kNoLink})}));
   ASSERT_TRUE(ok);
   EXPECT_EQ(song->GetExtrasList().size(), 1u);  // the slur
   EXPECT_EQ(counts.count("Ties"), 0u);
@@ -95,7 +95,7 @@ TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
 }
 
 TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
-  const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
+  const LinkWords beamed{kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, 1};
   const auto [ok, counts, song] =
       Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, beamed), NoteAt(240, beamed),
                                  NoteAt(360, beamed)}));
@@ -109,7 +109,7 @@ TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
 }
 
 TEST_F(LinkTest, ABeamNamedByOneNoteIsRemovedOnLoadingAndTheNoteDropsIt) {
-  const LinkWords beamed{kNone, kNone, kNone, kNone, kNone, kNone, 1};
+  const LinkWords beamed{kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, 1};
   const auto [ok, counts, song] =
       Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, kNoLinks)}));
   ASSERT_TRUE(ok);
@@ -120,8 +120,9 @@ TEST_F(LinkTest, ABeamNamedByOneNoteIsRemovedOnLoadingAndTheNoteDropsIt) {
 TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
   const auto [ok, counts, song] = Load(LinkFile(
       {Curve(7, 1), Curve(7, 1), Curve(8, 2)},
-      {NoteAt(0, {kNone, 9, kNone, kNone, kNone, kNone, kNone}),       // no such link
-       NoteAt(240, {kNone, 2, kNone, kNone, kNone, kNone, kNone})}));  // a slur, named as a tie
+      {NoteAt(0, {kNoLink, 9, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),  // no such link
+       NoteAt(240, {kNoLink, 2, kNoLink, kNoLink, kNoLink, kNoLink,
+                    kNoLink})}));  // a slur, named as a tie
   ASSERT_TRUE(ok);
   EXPECT_TRUE(Reported("Duplicate Tie."));
   EXPECT_TRUE(Reported("Note Tie Left Not Stored."));
@@ -133,16 +134,17 @@ TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
 }
 
 TEST_F(LinkTest, AConnectorMissingAnEndDoesNotStopTheLoad) {
-  const auto [ok, counts, song] =
-      Load(LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}),
-                                    NoteAt(240, kNoLinks)}));
+  const auto [ok, counts, song] = Load(
+      LinkFile({Curve(7, 1)}, {NoteAt(0, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
+                               NoteAt(240, kNoLinks)}));
   EXPECT_TRUE(ok);
   EXPECT_EQ(Notes(*song).size(), 2u);
 }
 
 TEST_F(LinkTest, DamagedNotesLeaveNoConnectorWithoutEnds) {
   // The note names the tie and promises five aftertouch points that never come.
-  Bytes cut = LinkFile({Curve(7, 1)}, {NoteAt(0, {kNone, 1, kNone, kNone, kNone, kNone, kNone})});
+  Bytes cut = LinkFile({Curve(7, 1)},
+                       {NoteAt(0, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink})});
   cut.resize(cut.size() - 2);
   cut[cut.size() - 2] = 5;
   const auto [ok, counts, song] = Load(cut);

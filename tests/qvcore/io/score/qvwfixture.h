@@ -25,6 +25,9 @@
 
 namespace qv::test {
 
+// The word a note or curve writes for a link it does not have.
+inline constexpr std::uint16_t kNoLink = 255;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Little-endian bytes put together field by field.

@@ -5,7 +5,6 @@ namespace qv::test {
 namespace {
 
 constexpr std::uint16_t kEnd = 0xFFFF;
-constexpr std::uint16_t kNone = 255;
 
 // Revision-dependent lengths, copied from the layout tables.
 std::size_t BodyLength(int r) {
@@ -115,19 +114,41 @@ Bytes ScoreBytes(int revision) {
   out.U16(9).U16(4).U16(39).U16(40).U16(0).Zeros(50);
   out.U16(kEnd);
   TrackRecord(out, "Melody", 0, "Piano", 0x00112233, 100, 0, 0);
-  NoteRecord(out,
-             {0, 37, 240, 96, 0, 0, {kNone, 1, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 2});
+  NoteRecord(out, {0,
+                   37,
+                   240,
+                   96,
+                   0,
+                   0,
+                   {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink},
+                   0,
+                   0,
+                   0,
+                   2});
   out.U32(0).U16(50).U32(120).U16(60);
-  NoteRecord(out, {240, 37, 240, 96, 0, 0, {1, kNone, kNone, 2, kNone, kNone, kNone}, 0, 0, 0, 0});
-  NoteRecord(out, {480, 39, 80, 96, 0, 0, {kNone, kNone, 2, kNone, kNone, 3, 4}, 0, 1, 1, 0});
-  NoteRecord(out, {560, 40, 80, 96, 0, 0, {kNone, kNone, kNone, kNone, 3, kNone, 4}, 0, 1, 0, 0});
-  out.U16(kEnd);
-  TrackRecord(out, "Bass", 1, "Bass", 0, 90, 32, -12);
   NoteRecord(
       out,
-      {0, 28, 960, 80, 0x20, 1, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 0, 0, 0, 0});
+      {240, 37, 240, 96, 0, 0, {1, kNoLink, kNoLink, 2, kNoLink, kNoLink, kNoLink}, 0, 0, 0, 0});
+  NoteRecord(out,
+             {480, 39, 80, 96, 0, 0, {kNoLink, kNoLink, 2, kNoLink, kNoLink, 3, 4}, 0, 1, 1, 0});
+  NoteRecord(
+      out,
+      {560, 40, 80, 96, 0, 0, {kNoLink, kNoLink, kNoLink, kNoLink, 3, kNoLink, 4}, 0, 1, 0, 0});
+  out.U16(kEnd);
+  TrackRecord(out, "Bass", 1, "Bass", 0, 90, 32, -12);
+  NoteRecord(out, {0,
+                   28,
+                   960,
+                   80,
+                   0x20,
+                   1,
+                   {kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink},
+                   0,
+                   0,
+                   0,
+                   0});
   out.U16(14).U32(960).U16(30).U16(1).U16(38).U16(5);
-  for (int link = 0; link < 7; ++link) out.U16(kNone);
+  for (int link = 0; link < 7; ++link) out.U16(kNoLink);
   out.Zeros(32);
   out.U16(kEnd);
   return out.bytes;
