@@ -8,15 +8,17 @@
 # qv_fuzzer(NAME <name> DEPS <targets...>)
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
-# qv_test(NAME <target> DIRS <folders...> LABEL <label> [DEPS <targets...>] [XVFB])
-#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/). Each
-#   test case is registered with CTest as <target>.<Suite>.<Case> under the label, with a time
-#   limit. XVFB marks tests that need an X display; scripts/test runs them under xvfb-run.
+# qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [DEPS <targets...>] [XVFB])
+#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/), registered
+#   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
+#   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
+#   <target>.<Suite>.<Case>.
 
 include(GoogleTest)
 
-# Seconds one test case may run before CTest stops it; sanitizer builds raise them.
-set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one test case, in seconds")
+# Seconds one headless test suite or one window test case may run before CTest stops it;
+# sanitizer builds raise them.
+set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one headless test suite, in seconds")
 set(QV_WINDOW_TEST_TIMEOUT 90 CACHE STRING "Time limit of one window test case, in seconds")
 
 # The fuzz harnesses need clang's libFuzzer; the whole build is then instrumented for coverage
@@ -83,7 +85,7 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB" "NAME;LABEL;LOCK" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   if(NOT sources)
     return()
@@ -96,18 +98,18 @@ function(qv_test)
   qv_warnings(${ARG_NAME})
   qv_test_code(${ARG_NAME})
   qv_precompiled_headers(${ARG_NAME} test ${ARG_DEPS})
-  set(labels ${ARG_LABEL})
-  set(timeout ${QV_TEST_TIMEOUT})
-  if(ARG_XVFB)
-    list(APPEND labels xvfb)
-    set(timeout ${QV_WINDOW_TEST_TIMEOUT})
+  if(NOT ARG_XVFB)
+    qv_register_suites(${ARG_NAME} "${ARG_LABEL}" ${QV_TEST_TIMEOUT})
+    return()
   endif()
+  set(labels ${ARG_LABEL} xvfb)
+  set(timeout ${QV_WINDOW_TEST_TIMEOUT})
   set(lock "")
   if(ARG_LOCK)
     set(lock " RESOURCE_LOCK ${ARG_LOCK}")
   endif()
-  # Each test case is its own CTest test, so a failure or a hang names the case. Labels and
-  # time limit are set from a file of our own, read after the discovered list: the discovery
+  # Each window test case is its own CTest test, so a failure or a hang names the case. Labels
+  # and time limit are set from a file of our own, read after the discovered list: the discovery
   # script would split a list of labels.
   gtest_discover_tests(${ARG_NAME}
                        TEST_PREFIX "${ARG_NAME}."
@@ -122,6 +124,30 @@ function(qv_test)
        "                       LABELS \"${labels}\" TIMEOUT ${timeout}${lock})\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+endfunction()
+
+# A headless test program is registered a suite per CTest test (cmake/QvListSuites.cmake), the
+# list written when the program is linked.
+function(qv_register_suites target labels timeout)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  # A list would reach the script as separate arguments.
+  string(REPLACE ";" "," labels "${labels}")
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}>
+                             -D PREFIX=${target}. -D OUTPUT=${suites}
+                             -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+                             -D LABELS=${labels} -D TIMEOUT=${timeout}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/QvListSuites.cmake
+                     BYPRODUCTS ${suites}
+                     VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(WRITE ${include_file}
+       "if(EXISTS \"${suites}\")\n"
+       "  include(\"${suites}\")\n"
+       "else()\n"
+       "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 function(qv_fuzzer)
