@@ -60,6 +60,9 @@ std::vector<std::uint8_t> Named(std::vector<std::uint8_t> bytes) {
 }
 
 TEST_F(MidiImportLimitsTest, AFileLargerThanTheMemoryThereIsFailsClearlyAndKeepsTheSongTexts) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer keeps its shadow memory in the address space this test limits";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   context.songTitle = "The open song";
   const auto small = Named(QuaverFile(8));
