@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 
 constexpr double kNavigationDifferingFraction = 0.002;
 constexpr int kMostPagePresses = 30;
+// How long the page must stay unchanged to count as painted: AddressSanitizer slows the
+// program's drawing several times, and its pauses between strokes grow with it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr auto kStillFor = 600ms;
+#else
+constexpr auto kStillFor = 100ms;
+#endif
 
 // Four tracks of quavers whose pitches do not repeat from page to page, so that no two pages
 // look alike; 480 ticks to the crotchet.
@@ -49,7 +56,7 @@ class NavigationSession : public SessionTest {
   Image Settled() {
     Image shown = Grab();
     for (int i = 0; i < 30; ++i) {
-      std::this_thread::sleep_for(100ms);
+      std::this_thread::sleep_for(kStillFor);
       Image again = Grab();
       if (Compare(again, shown, 0).differing == 0) break;
       shown = std::move(again);
