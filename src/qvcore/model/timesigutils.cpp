@@ -14,6 +14,10 @@ namespace qv::bl::TimeSigUtils {
 
 namespace {
 
+// Ticks can lie anywhere in their range (a damaged file's meter may start far before 0), so
+// the distance between two is worked out wider than a tick.
+std::int64_t TicksBetween(Tick from, Tick to) { return std::int64_t{to} - from; }
+
 struct Lengths {
   Tick beat = 1;
   Tick bar = 1;
@@ -98,17 +102,13 @@ Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int d
     Tick effective = timeSig->GetTick();
     if (effective > 0) {
       const Tick barLine = NextBarLine(segmentStart, effective, barLength);
-      if (tick < barLine) {
-        bars += (tick - segmentStart) / barLength;
-      } else {
-        bars += (barLine - segmentStart) / barLength;
-      }
+      bars += TicksBetween(segmentStart, std::min(tick, barLine)) / barLength;
       effective = barLine;
     }
     barLength = MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
     segmentStart = effective;
   }
-  if (segmentStart < tick) bars += (tick - segmentStart) / barLength;
+  if (segmentStart < tick) bars += TicksBetween(segmentStart, tick) / barLength;
   return static_cast<Bar>(bars);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "qvcore/events/endofsong.h"
@@ -139,6 +140,13 @@ TEST_F(TimeAxisTest, DefaultMeterAppliesWithoutSignatures) {
   const OrderedObjectList globals;
   EXPECT_EQ(TickForBar(globals, 2, 240, 3, 8), 720);
   EXPECT_EQ(BarForTick(globals, 719, 240, 3, 8), 1);
+}
+
+TEST_F(TimeAxisTest, BarsAcrossTheWholeTickRangeAreCountedWithoutOverflow) {
+  // A damaged file can place a meter far before 0; the last tick is then more than a tick's
+  // range away from it.
+  const auto globals = MakeGlobals({{-2147482816, 4, 4}});
+  EXPECT_EQ(BarForTick(globals, std::numeric_limits<Tick>::max(), 240, 4, 4), 4473923);
 }
 
 TEST_F(TimeAxisTest, FindTimeSigAtOrBeforeStopsJustAfterTheSignatureInForce) {
