@@ -19,6 +19,7 @@
 #include "gui/palettes/statuswindow.h"
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
+#include "qvcore/context/headwidth.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
@@ -194,7 +195,7 @@ void QVFrameWindow::ConnectChildWindows() {
   context_->SetFrameWindow(this);
   context_->SetPageWindow(pageWindow_);
   UndoOff undoOff(context_->GetUndoManager());
-  context_->SetHeadWidth(static_cast<int>(context_->GetLineGap() * 1.3));
+  FitHeadWidthToLineGap(*context_);
   const auto useAccelerators = [this](int table) {
     if (commands_) commands_->GetBinding().UseAcceleratorTable(table);
   };

@@ -14,6 +14,7 @@
 #include "qvcore/events/layoutmarkanchor.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -49,7 +50,7 @@ std::string CustomSpace::AppliesToText(int appliesTo) {
 std::map<std::string, std::string> CustomSpace::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();
   properties.emplace("factor", fmt::format("{}", factor));
-  properties.emplace("isRelative", isRelative ? "1" : "0");
+  properties.emplace("isRelative", FlagText(isRelative));
   properties.emplace("appliesTo", AppliesToText(appliesTo));
   return properties;
 }

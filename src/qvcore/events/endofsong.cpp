@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -38,11 +39,10 @@ std::shared_ptr<IUndoable> EndOfSong::Clone() const { return std::make_shared<En
 
 std::map<std::string, std::string> EndOfSong::GetProperties() const {
   auto properties = JumpImpl::GetProperties();
-  const auto text = [](bool flag) { return flag ? "1" : "0"; };
-  properties.emplace("ignore", text(ignore));
-  properties.emplace("treatAsPart", text(treatAsPart));
-  properties.emplace("treatAsEnd", text(treatAsEnd));
-  properties.emplace("justify", text(justify));
+  properties.emplace("ignore", FlagText(ignore));
+  properties.emplace("treatAsPart", FlagText(treatAsPart));
+  properties.emplace("treatAsEnd", FlagText(treatAsEnd));
+  properties.emplace("justify", FlagText(justify));
   return properties;
 }
 

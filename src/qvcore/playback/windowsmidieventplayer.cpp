@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "platform/midi/imidisystem.h"
+#include "qvcore/playback/midistatus.h"
 #include "qvcore/playback/sinkevents.h"
 
 namespace qv {
@@ -11,9 +12,8 @@ namespace {
 
 // A note-on with a velocity: the start of a sounding note.
 bool StartsANote(std::uint32_t message) {
-  constexpr std::uint32_t kNoteOn = 0x90;
   constexpr int kVelocityShift = 16;
-  return (message & 0xF0U) == kNoteOn && ((message >> kVelocityShift) & 0x7FU) != 0;
+  return (message & 0xF0U) == midistatus::kNoteOn && ((message >> kVelocityShift) & 0x7FU) != 0;
 }
 
 }  // namespace

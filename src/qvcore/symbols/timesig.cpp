@@ -11,6 +11,7 @@
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -62,7 +63,7 @@ std::map<std::string, std::string> TimeSig::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();
   properties.emplace("numerator", fmt::format("{}", numerator));
   properties.emplace("denominator", fmt::format("{}", denominator));
-  properties.emplace("isAlternateDisplay", isAlternateDisplay ? "1" : "0");
+  properties.emplace("isAlternateDisplay", FlagText(isAlternateDisplay));
   return properties;
 }
 
