@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kFileLimit{40};
 
-// The files of the test data that the import accepts, below SharedMidiData().
+// The files of the test data that the import accepts, below MidiDataDir().
 constexpr auto kAcceptedFiles = std::to_array<std::string_view>({
     "jazz-soft-test-midi-files/test-2-tracks-type-0.mid",
     "jazz-soft-test-midi-files/test-2-tracks-type-1.mid",
@@ -523,15 +523,10 @@ std::string Describe(const std::vector<Onset>& onsets, std::size_t most) {
   return text;
 }
 
-class AutoLayoutCorpus : public ::testing::TestWithParam<std::string_view> {
- protected:
-  void SetUp() override {
-    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
-  }
-};
+class AutoLayoutCorpus : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(AutoLayoutCorpus, NoNoteChangesItsKeyOrOnset) {
-  const Outcome outcome = LayOutWithinLimit(SharedMidiData() / GetParam());
+  const Outcome outcome = LayOutWithinLimit(MidiDataDir() / GetParam());
   ASSERT_EQ(outcome.refusal, "");
   const auto before = Onsets(outcome.before);
   const auto after = Onsets(outcome.after);
