@@ -30,11 +30,13 @@
 #include "qvcore/model/iundomanager.h"
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
+#include "support/settle.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Settle;
 
 struct TempFolder {
   TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
@@ -100,13 +102,6 @@ int CountDark(const gdi::Surface& store) {
 }
 
 // Lets the toolkit lay out and paint.
-void Settle() {
-  for (int i = 0; i < 10; ++i) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
 // A started context and a frame set up over it, as the program makes them.
 class FrameWindowTest : public ::testing::Test {
  protected:

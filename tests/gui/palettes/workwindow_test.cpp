@@ -18,6 +18,7 @@
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/palettes/palettefixture.h"
 #include "qvcore/palettes/prototypepalettecontroller.h"
+#include "support/settle.h"
 
 namespace qv::test {
 namespace {
@@ -39,13 +40,7 @@ class WorkWindowTest : public ::testing::Test, public PaletteFixture {
   }
 
   // Lets the toolkit show, place and paint what it was asked to.
-  static void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      wxTheApp->ProcessPendingEvents();
-      wxYield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  static void Settle() { test::Settle(20); }
 
   wxFrame* window = new wxFrame(nullptr, wxID_ANY, "palettes");
   WorkWindow* work = new WorkWindow(window);

@@ -15,6 +15,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolfactory.h"
+#include "support/settle.h"
 
 namespace qv::test {
 namespace {
@@ -67,12 +68,7 @@ class ToolMouse : public PageWindowTest {
   }
   // Longer than the double-click time, so the next press is a press of its own.
   static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
-  static void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      wxYield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  static void Settle() { test::Settle(10, std::chrono::milliseconds(10)); }
   std::shared_ptr<Note> TheNote() const {
     for (const auto& [key, object] : song->GetNoteList()) {
       if (auto note = std::dynamic_pointer_cast<Note>(object)) return note;

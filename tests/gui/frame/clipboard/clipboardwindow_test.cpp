@@ -48,11 +48,13 @@
 #include "support/modalanswers.h"
 #include "support/pdfpages.h"
 #include "support/queuedispatcher.h"
+#include "support/settle.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Settle;
 
 constexpr const char* kChildResult = "QV_CLIPBOARD_PASTE_RESULT";
 
@@ -102,13 +104,6 @@ void WriteScales(const fs::path& path, int times) {
   out << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) << "MTrk"
       << static_cast<char>(size >> 24) << static_cast<char>(size >> 16)
       << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
-}
-
-void Settle() {
-  for (int i = 0; i < 10; ++i) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 std::vector<std::shared_ptr<MusicObjectImpl>> Notes(const ISong& song) {

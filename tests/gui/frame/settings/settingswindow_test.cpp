@@ -25,12 +25,14 @@
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
 #include "support/scripteddialogs.h"
+#include "support/settle.h"
 #include "support/tempfolder.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Settle;
 
 class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
  public:
@@ -66,13 +68,6 @@ void WriteTune(const fs::path& path, int crotchets) {
   out << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) << "MTrk"
       << static_cast<char>(size >> 24) << static_cast<char>(size >> 16)
       << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
-}
-
-void Settle() {
-  for (int i = 0; i < 10; ++i) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 class SettingsWindowTest : public ::testing::Test {

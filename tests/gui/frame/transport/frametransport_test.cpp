@@ -28,6 +28,7 @@
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "support/generatedmidi.h"
+#include "support/settle.h"
 
 namespace qv {
 namespace {
@@ -61,12 +62,7 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
 };
 
 // Lets the toolkit run its queue for a moment.
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
+void Settle() { test::Settle(20, std::chrono::milliseconds(10)); }
 
 // Runs the toolkit's queue until the condition holds or five seconds passed.
 bool RunUntil(const std::function<bool()>& done) {
