@@ -94,8 +94,8 @@ bool QVApp::OnInit() {
   } catch (const std::exception& error) {
     startupFailure_ = error.what();
   }
-  if (frame_ != nullptr) frame_->Destroy();
-  frame_ = nullptr;
+  DestroyWindows();
+  ShowStartupFailure();
   return false;
 }
 
@@ -136,6 +136,21 @@ void QVApp::InitMainWindow() {
   frame_->SetupWindow();
   frame_->ListenToRemote(*remoteParser_, [context = context_.get()] { context->StopServer(); });
   frame_->Show();
+}
+
+// The windows use the context, so they go at once, before ReleaseAll frees it.
+void QVApp::DestroyWindows() {
+  for (wxWindow* window : wxTopLevelWindows) window->Destroy();
+  frame_ = nullptr;
+  DeletePendingObjects();
+}
+
+// A program started from a desktop menu has no console: the reason is shown, too.
+void QVApp::ShowStartupFailure() const {
+  if (startupFailure_.empty()) return;
+  constexpr unsigned kErrorIcon = 0x10;
+  ui::ShowMessageBox(nullptr, startupFailure_ + "\nThe program has not started.",
+                     "Quavermint Solo", kErrorIcon);
 }
 
 void QVApp::ShowSplash() {

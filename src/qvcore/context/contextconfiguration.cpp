@@ -101,7 +101,19 @@ void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& comm
   });
 }
 
+// A damaged file stops the start: the error names the file, the line and the fault, and
+// nothing is written over the file.
 void ContextConfiguration::LoadConfiguration() {
+  try {
+    LoadFile();
+  } catch (const toml::parse_error& error) {
+    throw std::runtime_error(fmt::format(
+        "The settings file {} is damaged at line {}: {}. It is left as it is: mend or remove it.",
+        configFileName_.string(), error.source().begin.line, error.description()));
+  }
+}
+
+void ContextConfiguration::LoadFile() {
   // An unreadable file stops the start here, before anything can be written over it.
   std::string text = ReadConfigFile(configFileName_);
   fs::path infoFile = configFileName_;

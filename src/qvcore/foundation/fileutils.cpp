@@ -197,6 +197,22 @@ ErrorKind FileUtils::OpenFailureKind(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error) || error ? ErrorKind::Io : ErrorKind::NotFound;
 }
 
+Expected<void> FileUtils::CheckRegularFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found)
+    return std::unexpected(Error::Plain(ErrorKind::NotFound, "it does not exist"));
+  if (error) return std::unexpected(Error::Plain(ErrorKind::Io, error.message()));
+  if (!fs::is_regular_file(status))
+    return std::unexpected(Error::Plain(ErrorKind::Unsupported, "it is not a regular file"));
+  return {};
+}
+
+bool FileUtils::NothingAt(const fs::path& path) {
+  std::error_code error;
+  return fs::status(path, error).type() == fs::file_type::not_found;
+}
+
 bool FileUtils::CheckFileExists(const std::string& pathText,
                                 const std::function<void(std::string)>& report) {
   if (ExistsOrThrow(fs::path{pathText})) return true;

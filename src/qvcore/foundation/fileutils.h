@@ -33,6 +33,14 @@ class FileUtils {
   // Why a file could not be opened: not found when nothing is at the path, else I/O.
   [[nodiscard]] static ErrorKind OpenFailureKind(const std::filesystem::path& path);
 
+  // Whether the path leads to a regular file that may be opened for reading without waiting:
+  // NotFound when nothing is there, Unsupported for a folder, pipe or device, Io when the path
+  // cannot be followed (a loop of links, a folder that may not be entered) with the reason.
+  [[nodiscard]] static Expected<void> CheckRegularFile(const std::filesystem::path& path);
+
+  // True only when nothing at all is at the path; a path that cannot be looked at answers false.
+  [[nodiscard]] static bool NothingAt(const std::filesystem::path& path);
+
   // True when something exists at the path; otherwise reports the text and answers false.
   static bool CheckFileExists(const std::string& pathText,
                               const std::function<void(std::string)>& report);

@@ -13,6 +13,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
@@ -126,6 +127,12 @@ void FileHandler::ReportNoReader(const fs::path& path) {
               Icon::Error);
 }
 
+// A path that is not a regular file is never opened: a pipe would wait for a writer forever.
+void FileHandler::ReportNotAFile(const fs::path& path, const Error& why) {
+  ShowMessage(fmt::format("Unable to open file {}: {}", path.string(), why.description),
+              Icon::Error);
+}
+
 // The reader logs why; the user learns that nothing was opened and the song stays.
 void FileHandler::ReportUnreadable(const fs::path& path) {
   ShowMessage("Unable to open file " + path.string() +
@@ -199,8 +206,11 @@ void FileHandler::CMFileNew() {
 
   if (!templatePath.empty()) {
     const int kind = FileTypeFromExtension(templatePath);
-    if (!fs::exists(templatePath)) {
+    const auto file = FileUtils::CheckRegularFile(templatePath);
+    if (!file && file.error().kind == ErrorKind::NotFound) {
       ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
+    } else if (!file) {
+      ReportNotAFile(templatePath, file.error());
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(templatePath);
     } else {
@@ -220,20 +230,24 @@ void FileHandler::CMFileNew() {
 void FileHandler::CMFileOpen() {
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
+  if (chosen && !FileUtils::NothingAt(*chosen))
+    Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
+  if (chosen && !FileUtils::NothingAt(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
 bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showStatistics,
                        bool addToRecentFiles) {
   if (IsModified() && QuerySaveChanges() == kCancelled) return false;
-  if (!fs::exists(path)) {
-    ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
+  if (const auto file = FileUtils::CheckRegularFile(path); !file) {
+    if (file.error().kind == ErrorKind::NotFound)
+      ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
+    else
+      ReportNotAFile(path, file.error());
     return false;
   }
   if (context_->GetPlayerStatus() == kPlaying) return false;
@@ -296,7 +310,11 @@ void FileHandler::CMMerge() {
   if (context_->GetPlayerStatus() == kPlaying) return;
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (!chosen || !fs::exists(*chosen)) return;
+  if (!chosen || FileUtils::NothingAt(*chosen)) return;
+  if (const auto file = FileUtils::CheckRegularFile(*chosen); !file) {
+    ReportNotAFile(*chosen, file.error());
+    return;
+  }
   const int kind = FileTypeFromExtension(*chosen);
   if (!IsReadable(kind, false)) {
     ReportNoReader(*chosen);
@@ -335,7 +353,8 @@ void FileHandler::CMFileSaveAsTemplate() {
 void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExportRevision); }
 
 bool FileHandler::BackupBeforeSave(const fs::path& path) {
-  if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || !fs::exists(path)) return true;
+  if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || FileUtils::NothingAt(path))
+    return true;
   try {
     MakeBackupCopy(path);
     return true;
@@ -402,7 +421,7 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
   const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
-  if (!chosen || !fs::exists(*chosen)) return false;
+  if (!chosen || FileUtils::NothingAt(*chosen)) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);
@@ -496,9 +515,12 @@ void FileHandler::LoadTemplateFile() {
   const fs::path path = context_->GetFolderManager().GetDefaultTemplateFile();
   if (path.empty()) {
     notifier_->Notify("File.Load", "");
-  } else if (fs::exists(path)) {
+  } else if (const auto file = FileUtils::CheckRegularFile(path);
+             file || file.error().kind != ErrorKind::NotFound) {
     const int kind = FileTypeFromExtension(path);
-    if (!IsReadable(kind, false)) {
+    if (!file) {
+      ReportNotAFile(path, file.error());
+    } else if (!IsReadable(kind, false)) {
       ReportNoReader(path);
     } else {
       auto [song, counts, ok] = Read(path, kind, 0, nullptr);

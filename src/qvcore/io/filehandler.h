@@ -115,6 +115,7 @@ class FileHandler {
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
+  void ReportNotAFile(const std::filesystem::path& path, const Error& why);
   void ReportNoReader(const std::filesystem::path& path);
   void ReportUnreadable(const std::filesystem::path& path);
   [[nodiscard]] std::size_t RecentCount() const;
