@@ -149,8 +149,8 @@ void QVApp::DestroyWindows() {
 void QVApp::ShowStartupFailure() const {
   if (startupFailure_.empty()) return;
   constexpr unsigned kErrorIcon = 0x10;
-  ui::ShowMessageBox(nullptr, startupFailure_ + "\nThe program has not started.",
-                     "Quavermint Solo", kErrorIcon);
+  ui::ShowMessageBox(nullptr, startupFailure_ + "\nThe program has not started.", "Quavermint Solo",
+                     kErrorIcon);
 }
 
 void QVApp::ShowSplash() {
