@@ -66,9 +66,9 @@ TEST_F(SessionTest, APipeChosenInFileOpenIsRefusedAndTheSongStays) {
   session.Step("read the message about the pipe");
   const auto message = session.AnswerDialog("Return");
   ASSERT_TRUE(message) << session.Where();
-  EXPECT_NE(message->text.find("Unable to open file " + pipe.string() +
-                               ": it is not a regular file"),
-            std::string::npos)
+  EXPECT_NE(
+      message->text.find("Unable to open file " + pipe.string() + ": it is not a regular file"),
+      std::string::npos)
       << message->text;
   const auto main = session.MainWindow();
   ASSERT_TRUE(main) << session.Where();
