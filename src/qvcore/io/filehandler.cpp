@@ -278,13 +278,10 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     notifier_->Notify("File.New", path.string());
   }
   if (context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
-    try {
-      MakeBackupCopy(path);
-    } catch (const fs::filesystem_error& error) {
-      ShowMessage(fmt::format("The backup copy of {} could not be made: {}", path.string(),
-                              error.code().message()),
-                  Icon::Warning);
-    }
+    if (const auto copied = MakeBackupCopy(path); !copied)
+      ShowMessage(
+          fmt::format("The backup copy of {} could not be made: {}", path.string(), copied.error()),
+          Icon::Warning);
   }
 
   if (read) ShowPageOfBefore();
@@ -355,17 +352,14 @@ void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExpo
 bool FileHandler::BackupBeforeSave(const fs::path& path) {
   if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || FileUtils::NothingAt(path))
     return true;
-  try {
-    MakeBackupCopy(path);
-    return true;
-  } catch (const fs::filesystem_error& error) {
-    QV_LOG_WARN("Backup of {} failed: {}", path.string(), error.what());
-    const std::string question =
-        fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
-                    BackupPath(path).string(), error.code().message(), path.string());
-    return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
-                               Icon::Warning) == Answer::Yes;
-  }
+  const auto copied = MakeBackupCopy(path);
+  if (copied) return true;
+  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error());
+  const std::string question =
+      fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
+                  BackupPath(path).string(), copied.error(), path.string());
+  return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
+                             Icon::Warning) == Answer::Yes;
 }
 
 bool FileHandler::Save() {
@@ -544,8 +538,9 @@ fs::path FileHandler::BackupPath(const fs::path& path) {
   return backup.replace_extension(extension.empty() ? ".~" : ".~" + extension.substr(1));
 }
 
-void FileHandler::MakeBackupCopy(const fs::path& path) {
-  fs::copy_file(path, BackupPath(path), fs::copy_options::overwrite_existing);
+std::expected<void, std::string> FileHandler::MakeBackupCopy(const fs::path& path) {
+  const fs::path backup = BackupPath(path);
+  return FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
 }
 
 }  // namespace qv::io
