@@ -15,6 +15,7 @@
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
@@ -119,7 +120,8 @@ void FileHandler::StartFreshHistory(ISong& song) {
 }
 
 void FileHandler::ShowMessage(const std::string& text, Icon icon) {
-  window_->MessageBox(text, ResourceStrings::GetString(kTextCaption), Buttons::Ok, icon);
+  window_->MessageBox(NarrowToUtf8(text), ResourceStrings::GetString(kTextCaption), Buttons::Ok,
+                      icon);
 }
 
 void FileHandler::ReportNoReader(const fs::path& path) {
@@ -142,7 +144,8 @@ void FileHandler::ReportUnreadable(const fs::path& path) {
 
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
-  const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
+  const std::string shown =
+      name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
   const Answer answer = window_->MessageBox(FillText(kTextSaveQuestion, shown),
                                             ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
@@ -463,15 +466,24 @@ FileHandler::RecentList FileHandler::StoredRecentFiles() const {
   });
 }
 
+// A path is bytes; a menu shows text: a name that is not UTF-8 reads as Windows-1252.
+std::string FileHandler::RecentLabel(const std::string& path) { return NarrowToUtf8(path); }
+
+void FileHandler::ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    QV_LOG_INFO("recent file {}: {}", i + 1, items[i].second);
+  window_->ShowRecentFiles(items);
+}
+
 void FileHandler::AddFilesToMenu() {
   std::vector<IFileHandlerWindow::MenuItem> items;
   ForEachRecentFile(
       RecentCount(),
       [&items](std::size_t i, const std::string& path) {
-        items.emplace_back(kRecentFileIds[i], path);
+        items.emplace_back(kRecentFileIds[i], RecentLabel(path));
       },
       StoredRecentFiles());
-  window_->ShowRecentFiles(items);
+  ShowRecentFiles(items);
 }
 
 void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
@@ -484,10 +496,10 @@ void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
       count,
       [&](std::size_t i, const std::string& entry) {
         config->SetByteString(kRecentKey + std::to_string(i + 1), entry);
-        items.emplace_back(kRecentFileIds[i], entry);
+        items.emplace_back(kRecentFileIds[i], RecentLabel(entry));
       },
       list);
-  window_->ShowRecentFiles(items);
+  ShowRecentFiles(items);
   notifier_->Notify("Config.ImportantChange", "");
 }
 

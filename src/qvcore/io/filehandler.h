@@ -117,6 +117,8 @@ class FileHandler {
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
+  [[nodiscard]] static std::string RecentLabel(const std::string& path);
+  void ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items);
   void ReportNotAFile(const std::filesystem::path& path, const Error& why);
   void ReportNoReader(const std::filesystem::path& path);
   void ReportUnreadable(const std::filesystem::path& path);
