@@ -15,6 +15,7 @@
 #include "common/logger.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
 
 namespace qv {
@@ -39,6 +40,15 @@ std::string ReadConfigFile(const fs::path& file) {
   text << in.rdbuf();
   if (in.bad()) throw std::ios_base::failure(failure);
   return text.str();
+}
+
+// A file this user may not write is read and never saved; the user was told when it was chosen.
+bool IsReadOnly(const fs::path& file) {
+  try {
+    return !FileUtils::IsWritable(file);
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
 }
 
 void ReportLogFallback(std::string_view wanted, std::string_view reason, std::string_view used) {
@@ -92,6 +102,7 @@ ContextConfiguration::~ContextConfiguration() {
 
 void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& commandLinePath) {
   configFileName_ = folders.LocateConfigFile(commandLinePath);
+  readOnly_ = IsReadOnly(configFileName_);
   config_ = std::make_shared<Config>(notifier_.get());
   LoadConfiguration();
   importantChange_ = notifier_->Subscribe("Config.ImportantChange", false, [this](std::string) {
@@ -119,7 +130,8 @@ void ContextConfiguration::LoadFile() {
   fs::path infoFile = configFileName_;
   infoFile.replace_extension(".config");
   // A configuration file that itself ends in ".config" is never migrated onto itself.
-  if (infoFile != configFileName_ && config_->MigrateFromInfo(infoFile, configFileName_)) {
+  if (!readOnly_ && infoFile != configFileName_ &&
+      config_->MigrateFromInfo(infoFile, configFileName_)) {
     Save();
     text = ReadConfigFile(configFileName_);
   }
@@ -157,6 +169,7 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
 void ContextConfiguration::Save() const { config_->SaveFile(configFileName_); }
 
 std::optional<std::string> ContextConfiguration::SaveOrExplain() const {
+  if (readOnly_) return std::nullopt;
   try {
     Save();
     return std::nullopt;

@@ -77,6 +77,7 @@ class ContextConfiguration {
   std::unique_ptr<ControlFlags> controlFlags_;
   std::function<void(const std::string&)> reportSaveFailure_;
   bool saveFailureShown_ = false;
+  bool readOnly_ = false;  // read, never saved
   boost::signals2::scoped_connection importantChange_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -49,10 +50,21 @@ bool IsUsableConfigFile(const fs::path& file) {
   }
 }
 
-// A folder that exists and holds at least one entry; filesystem errors propagate.
+// A plain file the program may read but not write: it is read, and never saved over.
+bool IsReadOnlyConfigFile(const fs::path& file) {
+  if (!FileUtils::CheckRegularFile(file)) return false;
+  try {
+    return !FileUtils::IsWritable(file) && std::ifstream{file}.is_open();
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
+}
+
+// A folder that exists and holds at least one entry; a folder that cannot be looked at is none.
 bool IsNonEmptyFolder(const fs::path& folder) {
-  if (folder.empty() || !fs::exists(folder)) return false;
-  return fs::directory_iterator{folder} != fs::directory_iterator{};
+  std::error_code error;
+  if (folder.empty() || !fs::is_directory(folder, error)) return false;
+  return !fs::is_empty(folder, error) && !error;
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
 fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
   if (commandLinePath.string().size() >= kMinimumConfigPathLength) {
     if (IsUsableConfigFile(commandLinePath)) return commandLinePath;
+    if (IsReadOnlyConfigFile(commandLinePath)) return UseReadOnly(commandLinePath);
     return AskForConfigFile(commandLinePath);
   }
   const fs::path dataRoot = CreateDataRootFolder();
@@ -75,7 +88,15 @@ fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
     QV_LOG_ERROR("unable to create configuration file: {}", error.what());
   }
   if (IsUsableConfigFile(candidate)) return candidate;
+  if (IsReadOnlyConfigFile(candidate)) return UseReadOnly(candidate);
   return AskForConfigFile(candidate);
+}
+
+fs::path FolderManager::UseReadOnly(const fs::path& file) {
+  user_->ShowMessage("The settings file " + file.string() +
+                     " is read-only: its settings are used, but changes made now will not be "
+                     "saved.");
+  return file;
 }
 
 // Tells the user the file cannot be written, asks for another and falls back to a

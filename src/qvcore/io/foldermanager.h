@@ -24,7 +24,8 @@ class FolderManager {
 
   // The configuration file to use: the command-line path when usable, else the per-user
   // "Quavermint.toml", else one the user picks, else a fresh temporary file. A folder or a
-  // path the program may not look at is not usable; the user is told.
+  // path the program may not look at is not usable; the user is told. A plain file that may be
+  // read but not written is used as it is, and the user told once that nothing will be saved.
   [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
   // Fills every folder from the loaded configuration.
   void Setup(const IConfig* config);
@@ -73,6 +74,8 @@ class FolderManager {
 
  private:
   std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable);
+  // Says once that a file that may be read but not written is used without saving.
+  std::filesystem::path UseReadOnly(const std::filesystem::path& file);
 
   gsl::not_null<IOSSpecific*> platform_;
   gsl::not_null<IUserInteraction*> user_;
