@@ -137,15 +137,23 @@ fs::path FolderManager::GetSupportFolder(const IConfig* config) const {
     const fs::path supportFiles = config->GetString("Directories.SupportFiles", "");
     if (IsNonEmptyFolder(supportFiles)) return supportFiles.parent_path();
   }
+  const auto candidates = SupportRootCandidates();
+  for (const auto& root : candidates) {
+    std::error_code error;
+    if (fs::exists(root / "support", error)) return root;
+  }
+  return candidates.back().parent_path();
+}
+
+std::vector<fs::path> FolderManager::SupportRootCandidates() const {
   const fs::path executableFolder = platform_->GetExecutablePath().parent_path();
-  if (fs::exists(executableFolder / "support")) return executableFolder;
   // An installed program: bin/quavermint beside share/quavermint.
   const fs::path installed = executableFolder.parent_path() / "share" / "quavermint";
-  if (fs::exists(installed / "support")) return installed;
-  const fs::path above =
-      fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
-  if (fs::exists(above / "support")) return above;
-  return above.parent_path();
+  std::error_code error;
+  fs::path above =
+      fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..", error);
+  if (error) above = (StripBuildFolder(executableFolder) / ".." / ".." / "..").lexically_normal();
+  return {executableFolder, installed, above};
 }
 
 fs::path FolderManager::StripBuildFolder(const fs::path& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gsl/pointers>
 #include <optional>
+#include <vector>
 
 #include "qvcore/io/iuserinteraction.h"
 #include "qvcore/io/platformservices.h"
@@ -35,6 +36,9 @@ class FolderManager {
 
   // The folder holding "support", "fonts", "examples" and "documentation".
   [[nodiscard]] std::filesystem::path GetSupportFolder(const IConfig* config) const;
+  // Where the folder holding "support" is looked for when no setting names it, in order: beside
+  // the program, in the installed data folder, above the build tree.
+  [[nodiscard]] std::vector<std::filesystem::path> SupportRootCandidates() const;
   [[nodiscard]] static std::filesystem::path StripBuildFolder(const std::filesystem::path& path);
   // local application data / "harrowfen" / "QuavermintSolo4.0", created when missing; empty
   // (and logged) when it cannot be made. CreateUserFolder likewise.
