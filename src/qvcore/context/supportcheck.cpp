@@ -28,12 +28,17 @@ std::optional<std::string> SupportCheck::MissingMessage(
                     found.musicFont));
   std::vector<std::string> searched;
   for (const auto& folder : found.searched) searched.push_back(folder.string());
+  // A fonts folder that is not there is no place the font was looked for.
+  std::error_code error;
+  const std::string fontPlaces =
+      fs::is_directory(found.fontsFolder, error)
+          ? fmt::format("in {} and among the installed fonts", found.fontsFolder.string())
+          : std::string("among the installed fonts");
   return fmt::format(
       "The program's own files are missing: {}. The folders \"support\" and \"fonts\" were "
-      "looked for in {}; the music font in {} and among the installed fonts. Install the "
-      "program again, or name the folder that holds them in the settings "
-      "(Directories.ConfigFiles).",
-      fmt::join(missing, "; "), fmt::join(searched, ", "), found.fontsFolder.string());
+      "looked for in {}; the music font {}. Install the program again, or name the folder that "
+      "holds them in the settings (Directories.ConfigFiles).",
+      fmt::join(missing, "; "), fmt::join(searched, ", "), fontPlaces);
 }
 
 }  // namespace qv
