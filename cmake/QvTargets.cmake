@@ -8,8 +8,10 @@
 # qv_fuzzer(NAME <name> DEPS <targets...>)
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
-# qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [DEPS <targets...>] [XVFB])
-#   A GoogleTest executable from every .cpp in the listed folders (relative to tests/), registered
+# qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [SOURCES <files...>] [DEPS <targets...>]
+#         [XVFB])
+#   A GoogleTest executable from every .cpp in the listed folders and the listed files (relative
+#   to tests/; a fixture another program's folder holds), registered
 #   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
 #   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
 #   <target>.<Suite>.<Case>.
@@ -85,8 +87,11 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
+  foreach(file IN LISTS ARG_SOURCES)
+    list(APPEND sources ${QV_TEST_ROOT}/${file})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -43,12 +43,16 @@ bool HasDisplay() {
 
 // Starts the toolkit with its OpenGL support off unless the user chose otherwise: nothing here
 // draws with OpenGL, and looking for a GL driver is a large part of opening the display. The
-// environment is given back, so programs started from here choose for themselves.
-bool StartToolkit(int& argc, char** argv) {
+// environment is given back, so programs started from here choose for themselves. The
+// toolkit gets the program's name alone: the arguments are ours, parsed already, and one that
+// is not UTF-8 (a file name) would make it complain in a box.
+bool StartToolkit(char* programName) {
   constexpr const char* kGlChoice = "GDK_GL";
   const bool chosen = std::getenv(kGlChoice) != nullptr;
   if (!chosen) setenv(kGlChoice, "disable", 1);
-  const bool started = wxEntryStart(argc, argv);
+  int count = 1;
+  char* arguments[] = {programName, nullptr};
+  const bool started = wxEntryStart(count, arguments);
   if (!chosen) unsetenv(kGlChoice);
   return started;
 }
@@ -70,11 +74,13 @@ void ReportStartupError(const std::string& text, const std::string& caption) {
 }
 
 // Shows the kept error in an ownerless error box, when there is a display to show it on.
-void ShowPendingStartupError(int argc, char** argv) {
+void ShowPendingStartupError(char* programName) {
   const auto& pending = PendingStartupError();
   if (!pending || !HasDisplay()) return;
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return;
+  int count = 1;
+  char* arguments[] = {programName, nullptr};
+  if (!wxEntryStart(count, arguments)) return;
   constexpr unsigned kErrorIcon = 0x10;
   ui::ShowMessageBox(nullptr, pending->text, pending->caption, kErrorIcon);
   wxEntryCleanup();
@@ -94,8 +100,8 @@ bool QVApp::OnInit() {
   } catch (const std::exception& error) {
     startupFailure_ = error.what();
   }
-  if (frame_ != nullptr) frame_->Destroy();
-  frame_ = nullptr;
+  DestroyWindows();
+  ShowStartupFailure();
   return false;
 }
 
@@ -136,6 +142,21 @@ void QVApp::InitMainWindow() {
   frame_->SetupWindow();
   frame_->ListenToRemote(*remoteParser_, [context = context_.get()] { context->StopServer(); });
   frame_->Show();
+}
+
+// The windows use the context, so they go at once, before ReleaseAll frees it.
+void QVApp::DestroyWindows() {
+  for (wxWindow* window : wxTopLevelWindows) window->Destroy();
+  frame_ = nullptr;
+  DeletePendingObjects();
+}
+
+// A program started from a desktop menu has no console: the reason is shown, too.
+void QVApp::ShowStartupFailure() const {
+  if (startupFailure_.empty()) return;
+  constexpr unsigned kErrorIcon = 0x10;
+  ui::ShowMessageBox(nullptr, startupFailure_ + "\nThe program has not started.", "Quavermint Solo",
+                     kErrorIcon);
 }
 
 void QVApp::ShowSplash() {
@@ -194,7 +215,7 @@ int RunApplication(int argc, char** argv) {
   try {
     options = ParseCommandLine(argc, argv, std::cerr, ReportStartupError);
   } catch (const std::exception& error) {
-    ShowPendingStartupError(argc, argv);
+    ShowPendingStartupError(argv[0]);
     std::cerr << "Fatal error: " << error.what() << '\n';
     return 1;
   }
@@ -205,7 +226,7 @@ int RunApplication(int argc, char** argv) {
   }
   auto* app = new QVApp(std::move(options), started);
   wxApp::SetInstance(app);
-  if (!StartToolkit(argc, argv)) {
+  if (!StartToolkit(argv[0])) {
     std::cerr << "Fatal error: the window toolkit could not start\n";
     return 1;
   }

@@ -53,6 +53,8 @@ class QVApp final : public wxApp {
   void InitMainWindow();
   void ShowSplash();
   void ChooseMidiDevices();
+  void DestroyWindows();
+  void ShowStartupFailure() const;
   void ReleaseAll();
 
   CommandLineOptions options_;

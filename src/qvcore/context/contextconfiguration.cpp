@@ -15,6 +15,7 @@
 #include "common/logger.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
 
 namespace qv {
@@ -39,6 +40,15 @@ std::string ReadConfigFile(const fs::path& file) {
   text << in.rdbuf();
   if (in.bad()) throw std::ios_base::failure(failure);
   return text.str();
+}
+
+// A file this user may not write is read and never saved; the user was told when it was chosen.
+bool IsReadOnly(const fs::path& file) {
+  try {
+    return !FileUtils::IsWritable(file);
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
 }
 
 void ReportLogFallback(std::string_view wanted, std::string_view reason, std::string_view used) {
@@ -92,6 +102,7 @@ ContextConfiguration::~ContextConfiguration() {
 
 void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& commandLinePath) {
   configFileName_ = folders.LocateConfigFile(commandLinePath);
+  readOnly_ = IsReadOnly(configFileName_);
   config_ = std::make_shared<Config>(notifier_.get());
   LoadConfiguration();
   importantChange_ = notifier_->Subscribe("Config.ImportantChange", false, [this](std::string) {
@@ -101,13 +112,26 @@ void ContextConfiguration::Init(io::FolderManager& folders, const fs::path& comm
   });
 }
 
+// A damaged file stops the start: the error names the file, the line and the fault, and
+// nothing is written over the file.
 void ContextConfiguration::LoadConfiguration() {
+  try {
+    LoadFile();
+  } catch (const toml::parse_error& error) {
+    throw std::runtime_error(fmt::format(
+        "The settings file {} is damaged at line {}: {}. It is left as it is: mend or remove it.",
+        configFileName_.string(), error.source().begin.line, error.description()));
+  }
+}
+
+void ContextConfiguration::LoadFile() {
   // An unreadable file stops the start here, before anything can be written over it.
   std::string text = ReadConfigFile(configFileName_);
   fs::path infoFile = configFileName_;
   infoFile.replace_extension(".config");
   // A configuration file that itself ends in ".config" is never migrated onto itself.
-  if (infoFile != configFileName_ && config_->MigrateFromInfo(infoFile, configFileName_)) {
+  if (!readOnly_ && infoFile != configFileName_ &&
+      config_->MigrateFromInfo(infoFile, configFileName_)) {
     Save();
     text = ReadConfigFile(configFileName_);
   }
@@ -145,6 +169,7 @@ void ContextConfiguration::SetupLogger(const LoggingOptions& options) {
 void ContextConfiguration::Save() const { config_->SaveFile(configFileName_); }
 
 std::optional<std::string> ContextConfiguration::SaveOrExplain() const {
+  if (readOnly_) return std::nullopt;
   try {
     Save();
     return std::nullopt;

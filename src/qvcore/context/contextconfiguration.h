@@ -46,7 +46,8 @@ class ContextConfiguration {
   void Init(io::FolderManager& folders, const std::filesystem::path& commandLinePath);
   // Migrates the INFO file beside the configuration once, loads the TOML file and makes a
   // fresh control-flags record. A file that cannot be read (std::ios_base::failure) or parsed
-  // (toml::parse_error) stops the start; it is then never saved over.
+  // (std::runtime_error naming the file, the line and the fault) stops the start; it is then
+  // never saved over.
   void LoadConfiguration();
   // Sets up the loggers from the options, falling back to the Logging.* settings. A log file
   // that cannot be opened is reported and replaced by one in the temporary folder, or else by
@@ -64,6 +65,7 @@ class ContextConfiguration {
   [[nodiscard]] ControlFlags* GetControlFlags() const { return controlFlags_.get(); }
 
  private:
+  void LoadFile();
   // Saves; a failure is logged and its text for the user given back.
   [[nodiscard]] std::optional<std::string> SaveOrExplain() const;
 
@@ -75,6 +77,7 @@ class ContextConfiguration {
   std::unique_ptr<ControlFlags> controlFlags_;
   std::function<void(const std::string&)> reportSaveFailure_;
   bool saveFailureShown_ = false;
+  bool readOnly_ = false;  // read, never saved
   boost::signals2::scoped_connection importantChange_;
 };
 

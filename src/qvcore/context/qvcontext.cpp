@@ -15,6 +15,7 @@
 #include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/server.h"
 #include "qvcore/context/stavetitleposition.h"
+#include "qvcore/context/supportcheck.h"
 #include "qvcore/context/supportfilelocator.h"
 #include "qvcore/context/versionnumber.h"
 #include "qvcore/display/displaylist.h"
@@ -385,6 +386,7 @@ void QVContext::Init(const fs::path& configFile, const StartupServices& services
   configuration_->SetupLogger(logging);
   services.folders->Setup(&Config());
   AddPrivateFonts();
+  ReportMissingSupport(*services.messageBox);
   RunFirstRun(services.chooseMidiDevices);
   services.folders->FindDefaultTemplate(&Config());
   LoadLimits();
@@ -442,6 +444,23 @@ void QVContext::AddPrivateFonts() {
   if (!added) {
     QV_LOG_WARN("no private fonts from {}: {}", folder.string(), added.error().description);
   }
+}
+
+// One message for everything of the program's own that is missing; without the support folder
+// its files are not asked for one by one.
+void QVContext::ReportMissingSupport(IMessageBox& box) {
+  const io::FolderManager& folders = GetFolderManager();
+  const SupportCheck::Found found{folders.GetSupportFilesFolder(), folders.GetFontsFolder(),
+                                  folders.SupportRootCandidates(),
+                                  GetControlFlags()->musicFontName};
+  supportFolderMissing_ = !SupportCheck::HasSupportFolder(found.supportFolder);
+  const auto message = SupportCheck::MissingMessage(found, [](const std::string& family) {
+    return gdi::FontSystem::Instance().MusicFaceFor(family).has_value();
+  });
+  if (!message) return;
+  QV_LOG_ERROR("{}", *message);
+  constexpr std::uint32_t kWarning = 0x30;
+  box.Show(nullptr, *message, std::string(constants::kProductName), kWarning);
 }
 
 void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices) {
@@ -622,7 +641,8 @@ void QVContext::LoadSupportFiles() {
   const io::SupportFileLocator program(config, folders, folders.GetSupportFilesFolder());
   const io::SupportFileLocator user(config, folders, folders.GetUserSupportFolder());
   const auto locateProgramFile = [&](const c::SupportFile& file) {
-    const auto path = program.LocateProgramFile(file);
+    const auto path =
+        supportFolderMissing_ ? program.FindProgramFile(file) : program.LocateProgramFile(file);
     if (path) io::RecordSupportFileLocation(config, folders, file, *path);
     return path;
   };

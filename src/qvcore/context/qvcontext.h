@@ -338,6 +338,7 @@ class QVContext final : public IQVContext {
 
  private:
   void AddPrivateFonts();
+  void ReportMissingSupport(IMessageBox& box);
   void RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices);
   void MakeFirstSong();
   // A time signature and a tempo at tick 0, each taking over an equal one already there.
@@ -391,6 +392,7 @@ class QVContext final : public IQVContext {
   IQVBaseWindow* frameWindow_ = nullptr;
   WindowHandle mainWindowHandle_ = nullptr;
   bool disableWarning_ = false;
+  bool supportFolderMissing_ = false;  // support files are then not asked for
   double zoomScale_ = 1.0;
   std::size_t numFilesToDisplay_ = 0;
   unsigned clipboardFormat_ = 0;

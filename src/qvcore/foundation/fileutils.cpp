@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <regex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -38,6 +42,54 @@ constexpr int kMostLinks = 40;
 
 std::string SystemMessage(int number) {
   return std::error_code(number, std::system_category()).message();
+}
+
+// What stopped a write, in the user's words where the system's are obscure.
+std::string WriteFailureCause(int number) {
+  switch (number) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+      return "there is no permission to write there";
+    case EROFS:
+      return "the disk is read-only";
+    default:
+      return SystemMessage(number);
+  }
+}
+
+// A temporary file a save left behind: "." + RandomTempName() + a suffix.
+bool IsTemporaryName(const std::string& name) {
+  static const std::regex pattern(R"(\.[0-9a-f]{4}(-[0-9a-f]{4}){3}\.qv(\..*)?)");
+  return std::regex_match(name, pattern);
+}
+
+// A save that is writing holds a lock on its temporary file, and a fresh file may not be
+// locked yet: only unlocked files older than this are left over from an interrupted save.
+constexpr auto kLeftoverAge = std::chrono::minutes(1);
+
+void RemoveIfLeftOver(const fs::path& path) {
+  std::error_code error;
+  const auto written = fs::last_write_time(path, error);
+  if (error || fs::file_time_type::clock::now() - written < kLeftoverAge) return;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+    ::unlink(path.c_str());
+  ::close(descriptor);
+}
+
+// Removes the temporary files that interrupted saves left in the folder.
+void RemoveLeftovers(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsTemporaryName(entry->path().filename().string())) RemoveIfLeftOver(entry->path());
+  }
 }
 
 // The file a save replaces: the target, or the file its chain of symbolic links leads to
@@ -75,23 +127,30 @@ std::expected<std::optional<struct stat>, std::string> ExistingFile(const fs::pa
 // again unless the rename happened.
 class TemporaryFile {
  public:
+  // Messages name the target, the file the user knows.
   static std::expected<TemporaryFile, std::string> Create(const fs::path& folder,
-                                                          std::string_view suffix) {
+                                                          std::string_view suffix,
+                                                          const fs::path& target) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       fs::path path = folder / ("." + FileUtils::RandomTempName() + std::string(suffix));
       // New files get the mode the user's umask gives any new file.
       const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (descriptor >= 0) return TemporaryFile(std::move(path), descriptor);
+      if (descriptor >= 0) {
+        // Marks the file as being written, so a later save does not take it for a leftover.
+        [[maybe_unused]] const int locked = ::flock(descriptor, LOCK_EX);
+        return TemporaryFile(std::move(path), descriptor, target);
+      }
       if (errno != EEXIST)
-        return std::unexpected(
-            fmt::format("cannot create a file in {}: {}", folder.string(), SystemMessage(errno)));
+        return std::unexpected(fmt::format("cannot create a file in {}: {}", folder.string(),
+                                           WriteFailureCause(errno)));
     }
     return std::unexpected(fmt::format("cannot create a file in {}", folder.string()));
   }
 
   TemporaryFile(TemporaryFile&& other) noexcept
       : path_(std::move(other.path_)),
+        target_(std::move(other.target_)),
         descriptor_(std::exchange(other.descriptor_, -1)),
         renamed_(std::exchange(other.renamed_, true)) {}
   TemporaryFile& operator=(TemporaryFile&&) = delete;
@@ -121,6 +180,29 @@ class TemporaryFile {
     return {};
   }
 
+  // The permissions of a copy: the original's, but writable by its owner, so that the next
+  // copy can replace it.
+  std::expected<void, std::string> SetModeOfCopy(mode_t original) {
+    if (::fchmod(descriptor_, (original & 07777) | S_IWUSR) != 0) return Failed();
+    return {};
+  }
+
+  // The rest of the open file's bytes.
+  std::expected<void, std::string> CopyFrom(int source, const fs::path& sourcePath) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::uint8_t> buffer(kChunk);
+    for (;;) {
+      const ssize_t count = ::read(source, buffer.data(), buffer.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0)
+        return std::unexpected(
+            fmt::format("cannot read {}: {}", sourcePath.string(), SystemMessage(errno)));
+      if (count == 0) return {};
+      if (auto written = Write(std::span(buffer).first(static_cast<std::size_t>(count))); !written)
+        return written;
+    }
+  }
+
   // On disk before the rename, so a crash leaves the old file or the whole new one.
   std::expected<void, std::string> SyncAndClose() {
     const bool synced = ::fsync(descriptor_) == 0;
@@ -134,20 +216,22 @@ class TemporaryFile {
   std::expected<void, std::string> RenameOver(const fs::path& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0)
       return std::unexpected(
-          fmt::format("cannot replace {}: {}", target.string(), SystemMessage(errno)));
+          fmt::format("cannot replace {}: {}", target.string(), WriteFailureCause(errno)));
     renamed_ = true;
     return {};
   }
 
  private:
-  TemporaryFile(fs::path path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
+  TemporaryFile(fs::path path, int descriptor, fs::path target)
+      : path_(std::move(path)), target_(std::move(target)), descriptor_(descriptor) {}
 
   std::unexpected<std::string> Failed() const {
     return std::unexpected(
-        fmt::format("cannot write {}: {}", path_.string(), SystemMessage(errno)));
+        fmt::format("cannot write {}: {}", target_.string(), WriteFailureCause(errno)));
   }
 
   fs::path path_;
+  fs::path target_;
   int descriptor_ = -1;
   bool renamed_ = false;
 };
@@ -158,6 +242,24 @@ void SyncFolder(const fs::path& folder) {
   if (descriptor < 0) return;
   [[maybe_unused]] const int synced = ::fsync(descriptor);
   ::close(descriptor);
+}
+
+std::expected<void, std::string> CopyOpenFile(int descriptor, const fs::path& source,
+                                              const fs::path& target,
+                                              std::string_view temporarySuffix) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    return std::unexpected(fmt::format("{} is not a plain file", source.string()));
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveLeftovers(folder);
+  auto temporary = TemporaryFile::Create(folder, temporarySuffix, target);
+  if (!temporary) return std::unexpected(temporary.error());
+  auto written = temporary->SetModeOfCopy(status.st_mode);
+  if (written) written = temporary->CopyFrom(descriptor, source);
+  if (written) written = temporary->SyncAndClose();
+  if (written) written = temporary->RenameOver(target);
+  if (written) SyncFolder(folder);
+  return written;
 }
 
 }  // namespace
@@ -197,6 +299,22 @@ ErrorKind FileUtils::OpenFailureKind(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error) || error ? ErrorKind::Io : ErrorKind::NotFound;
 }
 
+Expected<void> FileUtils::CheckRegularFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found)
+    return std::unexpected(Error::Plain(ErrorKind::NotFound, "it does not exist"));
+  if (error) return std::unexpected(Error::Plain(ErrorKind::Io, error.message()));
+  if (!fs::is_regular_file(status))
+    return std::unexpected(Error::Plain(ErrorKind::Unsupported, "it is not a regular file"));
+  return {};
+}
+
+bool FileUtils::NothingAt(const fs::path& path) {
+  std::error_code error;
+  return fs::status(path, error).type() == fs::file_type::not_found;
+}
+
 bool FileUtils::CheckFileExists(const std::string& pathText,
                                 const std::function<void(std::string)>& report) {
   if (ExistsOrThrow(fs::path{pathText})) return true;
@@ -212,7 +330,8 @@ std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& targ
   const auto existing = ExistingFile(*resolved);
   if (!existing) return std::unexpected(existing.error());
   const fs::path folder = resolved->has_parent_path() ? resolved->parent_path() : fs::path(".");
-  auto temporary = TemporaryFile::Create(folder, temporarySuffix);
+  RemoveLeftovers(folder);
+  auto temporary = TemporaryFile::Create(folder, temporarySuffix, *resolved);
   if (!temporary) return std::unexpected(temporary.error());
   auto written = temporary->KeepOwnerAndMode(*existing);
   if (written) written = temporary->Write(bytes);
@@ -220,6 +339,18 @@ std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& targ
   if (written) written = temporary->RenameOver(*resolved);
   if (written) SyncFolder(folder);
   return written;
+}
+
+std::expected<void, std::string> FileUtils::CopyFileReplacing(const fs::path& source,
+                                                              const fs::path& target,
+                                                              std::string_view temporarySuffix) {
+  const int descriptor = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0)
+    return std::unexpected(
+        fmt::format("cannot read {}: {}", source.string(), SystemMessage(errno)));
+  auto copied = CopyOpenFile(descriptor, source, target, temporarySuffix);
+  ::close(descriptor);
+  return copied;
 }
 
 }  // namespace qv

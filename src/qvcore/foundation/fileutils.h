@@ -33,19 +33,36 @@ class FileUtils {
   // Why a file could not be opened: not found when nothing is at the path, else I/O.
   [[nodiscard]] static ErrorKind OpenFailureKind(const std::filesystem::path& path);
 
+  // Whether the path leads to a regular file that may be opened for reading without waiting:
+  // NotFound when nothing is there, Unsupported for a folder, pipe or device, Io when the path
+  // cannot be followed (a loop of links, a folder that may not be entered) with the reason.
+  [[nodiscard]] static Expected<void> CheckRegularFile(const std::filesystem::path& path);
+
+  // True only when nothing at all is at the path; a path that cannot be looked at answers false.
+  [[nodiscard]] static bool NothingAt(const std::filesystem::path& path);
+
   // True when something exists at the path; otherwise reports the text and answers false.
   static bool CheckFileExists(const std::string& pathText,
                               const std::function<void(std::string)>& report);
 
   // Replaces the target's content with the bytes: they go to a new file of a unique name
   // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed
-  // over it, so a reader sees the old file or the whole new one. A symbolic link is followed
+  // over it, so a reader sees the old file or the whole new one. Temporary files of that naming
+  // which interrupted saves left in the folder are removed first. A symbolic link is followed
   // to the file it names and stays a link; a replaced file keeps its permissions (and owner,
   // where the user may give it). A read-only file, or one that is not a plain file, is refused.
   // The error is a text for the user naming the file and the reason; no temporary file is
   // left behind.
   [[nodiscard]] static std::expected<void, std::string> ReplaceFileWith(
       const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+      std::string_view temporarySuffix);
+
+  // Copies a plain file over the target the same way: through a new file beside the target,
+  // renamed over it once whole, so a failed copy leaves the old target. The target is replaced
+  // whatever its permissions (it is the program's own copy); the copy gets the source's
+  // permissions, writable by its owner. The error names the file and the reason.
+  [[nodiscard]] static std::expected<void, std::string> CopyFileReplacing(
+      const std::filesystem::path& source, const std::filesystem::path& target,
       std::string_view temporarySuffix);
 };
 

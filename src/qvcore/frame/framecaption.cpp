@@ -1,12 +1,15 @@
 #include "qvcore/frame/framecaption.h"
 
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
 
 namespace qv::frame {
 
 std::string FrameCaption(std::string_view productName, const std::filesystem::path& songFileName,
                          std::string_view reason) {
-  const std::string name = songFileName.empty() ? "Untitled" : songFileName.string();
+  // A file name that is not UTF-8 reads as Windows-1252.
+  const std::string name =
+      songFileName.empty() ? "Untitled" : io::NarrowToUtf8(songFileName.string());
   const std::string_view separator = reason == "edit" ? " - edited - " : " - ";
   std::string caption(productName);
   caption += separator;

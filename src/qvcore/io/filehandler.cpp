@@ -13,7 +13,9 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
@@ -118,11 +120,18 @@ void FileHandler::StartFreshHistory(ISong& song) {
 }
 
 void FileHandler::ShowMessage(const std::string& text, Icon icon) {
-  window_->MessageBox(text, ResourceStrings::GetString(kTextCaption), Buttons::Ok, icon);
+  window_->MessageBox(NarrowToUtf8(text), ResourceStrings::GetString(kTextCaption), Buttons::Ok,
+                      icon);
 }
 
 void FileHandler::ReportNoReader(const fs::path& path) {
   ShowMessage("Unable to open file " + path.string() + ". Files of this kind cannot be read",
+              Icon::Error);
+}
+
+// A path that is not a regular file is never opened: a pipe would wait for a writer forever.
+void FileHandler::ReportNotAFile(const fs::path& path, const Error& why) {
+  ShowMessage(fmt::format("Unable to open file {}: {}", path.string(), why.description),
               Icon::Error);
 }
 
@@ -135,7 +144,8 @@ void FileHandler::ReportUnreadable(const fs::path& path) {
 
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
-  const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
+  const std::string shown =
+      name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
   const Answer answer = window_->MessageBox(FillText(kTextSaveQuestion, shown),
                                             ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
@@ -199,8 +209,11 @@ void FileHandler::CMFileNew() {
 
   if (!templatePath.empty()) {
     const int kind = FileTypeFromExtension(templatePath);
-    if (!fs::exists(templatePath)) {
+    const auto file = FileUtils::CheckRegularFile(templatePath);
+    if (!file && file.error().kind == ErrorKind::NotFound) {
       ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
+    } else if (!file) {
+      ReportNotAFile(templatePath, file.error());
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(templatePath);
     } else {
@@ -220,20 +233,24 @@ void FileHandler::CMFileNew() {
 void FileHandler::CMFileOpen() {
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
+  if (chosen && !FileUtils::NothingAt(*chosen))
+    Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
+  if (chosen && !FileUtils::NothingAt(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
 bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showStatistics,
                        bool addToRecentFiles) {
   if (IsModified() && QuerySaveChanges() == kCancelled) return false;
-  if (!fs::exists(path)) {
-    ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
+  if (const auto file = FileUtils::CheckRegularFile(path); !file) {
+    if (file.error().kind == ErrorKind::NotFound)
+      ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
+    else
+      ReportNotAFile(path, file.error());
     return false;
   }
   if (context_->GetPlayerStatus() == kPlaying) return false;
@@ -264,13 +281,10 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     notifier_->Notify("File.New", path.string());
   }
   if (context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
-    try {
-      MakeBackupCopy(path);
-    } catch (const fs::filesystem_error& error) {
-      ShowMessage(fmt::format("The backup copy of {} could not be made: {}", path.string(),
-                              error.code().message()),
-                  Icon::Warning);
-    }
+    if (const auto copied = MakeBackupCopy(path); !copied)
+      ShowMessage(
+          fmt::format("The backup copy of {} could not be made: {}", path.string(), copied.error()),
+          Icon::Warning);
   }
 
   if (read) ShowPageOfBefore();
@@ -296,7 +310,11 @@ void FileHandler::CMMerge() {
   if (context_->GetPlayerStatus() == kPlaying) return;
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
-  if (!chosen || !fs::exists(*chosen)) return;
+  if (!chosen || FileUtils::NothingAt(*chosen)) return;
+  if (const auto file = FileUtils::CheckRegularFile(*chosen); !file) {
+    ReportNotAFile(*chosen, file.error());
+    return;
+  }
   const int kind = FileTypeFromExtension(*chosen);
   if (!IsReadable(kind, false)) {
     ReportNoReader(*chosen);
@@ -335,18 +353,16 @@ void FileHandler::CMFileSaveAsTemplate() {
 void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExportRevision); }
 
 bool FileHandler::BackupBeforeSave(const fs::path& path) {
-  if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || !fs::exists(path)) return true;
-  try {
-    MakeBackupCopy(path);
+  if (!context_->GetConfig()->GetBool("Files.MakeBackup", true) || FileUtils::NothingAt(path))
     return true;
-  } catch (const fs::filesystem_error& error) {
-    QV_LOG_WARN("Backup of {} failed: {}", path.string(), error.what());
-    const std::string question =
-        fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
-                    BackupPath(path).string(), error.code().message(), path.string());
-    return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
-                               Icon::Warning) == Answer::Yes;
-  }
+  const auto copied = MakeBackupCopy(path);
+  if (copied) return true;
+  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error());
+  const std::string question =
+      fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
+                  BackupPath(path).string(), copied.error(), path.string());
+  return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
+                             Icon::Warning) == Answer::Yes;
 }
 
 bool FileHandler::Save() {
@@ -402,7 +418,7 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
   const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
-  if (!chosen || !fs::exists(*chosen)) return false;
+  if (!chosen || FileUtils::NothingAt(*chosen)) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);
@@ -450,15 +466,24 @@ FileHandler::RecentList FileHandler::StoredRecentFiles() const {
   });
 }
 
+// A path is bytes; a menu shows text: a name that is not UTF-8 reads as Windows-1252.
+std::string FileHandler::RecentLabel(const std::string& path) { return NarrowToUtf8(path); }
+
+void FileHandler::ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    QV_LOG_INFO("recent file {}: {}", i + 1, items[i].second);
+  window_->ShowRecentFiles(items);
+}
+
 void FileHandler::AddFilesToMenu() {
   std::vector<IFileHandlerWindow::MenuItem> items;
   ForEachRecentFile(
       RecentCount(),
       [&items](std::size_t i, const std::string& path) {
-        items.emplace_back(kRecentFileIds[i], path);
+        items.emplace_back(kRecentFileIds[i], RecentLabel(path));
       },
       StoredRecentFiles());
-  window_->ShowRecentFiles(items);
+  ShowRecentFiles(items);
 }
 
 void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
@@ -471,10 +496,10 @@ void FileHandler::UpdateFileListAndAddToMenu(const fs::path& path) {
       count,
       [&](std::size_t i, const std::string& entry) {
         config->SetByteString(kRecentKey + std::to_string(i + 1), entry);
-        items.emplace_back(kRecentFileIds[i], entry);
+        items.emplace_back(kRecentFileIds[i], RecentLabel(entry));
       },
       list);
-  window_->ShowRecentFiles(items);
+  ShowRecentFiles(items);
   notifier_->Notify("Config.ImportantChange", "");
 }
 
@@ -496,9 +521,12 @@ void FileHandler::LoadTemplateFile() {
   const fs::path path = context_->GetFolderManager().GetDefaultTemplateFile();
   if (path.empty()) {
     notifier_->Notify("File.Load", "");
-  } else if (fs::exists(path)) {
+  } else if (const auto file = FileUtils::CheckRegularFile(path);
+             file || file.error().kind != ErrorKind::NotFound) {
     const int kind = FileTypeFromExtension(path);
-    if (!IsReadable(kind, false)) {
+    if (!file) {
+      ReportNotAFile(path, file.error());
+    } else if (!IsReadable(kind, false)) {
       ReportNoReader(path);
     } else {
       auto [song, counts, ok] = Read(path, kind, 0, nullptr);
@@ -522,8 +550,9 @@ fs::path FileHandler::BackupPath(const fs::path& path) {
   return backup.replace_extension(extension.empty() ? ".~" : ".~" + extension.substr(1));
 }
 
-void FileHandler::MakeBackupCopy(const fs::path& path) {
-  fs::copy_file(path, BackupPath(path), fs::copy_options::overwrite_existing);
+std::expected<void, std::string> FileHandler::MakeBackupCopy(const fs::path& path) {
+  const fs::path backup = BackupPath(path);
+  return FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
 }
 
 }  // namespace qv::io

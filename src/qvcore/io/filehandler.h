@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <gsl/pointers>
@@ -92,9 +93,10 @@ class FileHandler {
   [[nodiscard]] std::filesystem::path ChooseTemplateFile();
   // Reads the default template into a new song at start-up.
   void LoadTemplateFile();
-  // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy.
-  // Throws std::filesystem::filesystem_error when the copy fails.
-  static void MakeBackupCopy(const std::filesystem::path& path);
+  // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy through
+  // a temporary file, so a failed copy leaves the older one whole; the error says why.
+  [[nodiscard]] static std::expected<void, std::string> MakeBackupCopy(
+      const std::filesystem::path& path);
   [[nodiscard]] static std::filesystem::path BackupPath(const std::filesystem::path& path);
 
  private:
@@ -115,6 +117,9 @@ class FileHandler {
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
+  [[nodiscard]] static std::string RecentLabel(const std::string& path);
+  void ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items);
+  void ReportNotAFile(const std::filesystem::path& path, const Error& why);
   void ReportNoReader(const std::filesystem::path& path);
   void ReportUnreadable(const std::filesystem::path& path);
   [[nodiscard]] std::size_t RecentCount() const;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -49,10 +50,21 @@ bool IsUsableConfigFile(const fs::path& file) {
   }
 }
 
-// A folder that exists and holds at least one entry; filesystem errors propagate.
+// A plain file the program may read but not write: it is read, and never saved over.
+bool IsReadOnlyConfigFile(const fs::path& file) {
+  if (!FileUtils::CheckRegularFile(file)) return false;
+  try {
+    return !FileUtils::IsWritable(file) && std::ifstream{file}.is_open();
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
+}
+
+// A folder that exists and holds at least one entry; a folder that cannot be looked at is none.
 bool IsNonEmptyFolder(const fs::path& folder) {
-  if (folder.empty() || !fs::exists(folder)) return false;
-  return fs::directory_iterator{folder} != fs::directory_iterator{};
+  std::error_code error;
+  if (folder.empty() || !fs::is_directory(folder, error)) return false;
+  return !fs::is_empty(folder, error) && !error;
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
 fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
   if (commandLinePath.string().size() >= kMinimumConfigPathLength) {
     if (IsUsableConfigFile(commandLinePath)) return commandLinePath;
+    if (IsReadOnlyConfigFile(commandLinePath)) return UseReadOnly(commandLinePath);
     return AskForConfigFile(commandLinePath);
   }
   const fs::path dataRoot = CreateDataRootFolder();
@@ -75,7 +88,15 @@ fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
     QV_LOG_ERROR("unable to create configuration file: {}", error.what());
   }
   if (IsUsableConfigFile(candidate)) return candidate;
+  if (IsReadOnlyConfigFile(candidate)) return UseReadOnly(candidate);
   return AskForConfigFile(candidate);
+}
+
+fs::path FolderManager::UseReadOnly(const fs::path& file) {
+  user_->ShowMessage("The settings file " + file.string() +
+                     " is read-only: its settings are used, but changes made now will not be "
+                     "saved.");
+  return file;
 }
 
 // Tells the user the file cannot be written, asks for another and falls back to a
@@ -116,15 +137,23 @@ fs::path FolderManager::GetSupportFolder(const IConfig* config) const {
     const fs::path supportFiles = config->GetString("Directories.SupportFiles", "");
     if (IsNonEmptyFolder(supportFiles)) return supportFiles.parent_path();
   }
+  const auto candidates = SupportRootCandidates();
+  for (const auto& root : candidates) {
+    std::error_code error;
+    if (fs::exists(root / "support", error)) return root;
+  }
+  return candidates.back().parent_path();
+}
+
+std::vector<fs::path> FolderManager::SupportRootCandidates() const {
   const fs::path executableFolder = platform_->GetExecutablePath().parent_path();
-  if (fs::exists(executableFolder / "support")) return executableFolder;
   // An installed program: bin/quavermint beside share/quavermint.
   const fs::path installed = executableFolder.parent_path() / "share" / "quavermint";
-  if (fs::exists(installed / "support")) return installed;
-  const fs::path above =
-      fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..");
-  if (fs::exists(above / "support")) return above;
-  return above.parent_path();
+  std::error_code error;
+  fs::path above =
+      fs::weakly_canonical(StripBuildFolder(executableFolder) / ".." / ".." / "..", error);
+  if (error) above = (StripBuildFolder(executableFolder) / ".." / ".." / "..").lexically_normal();
+  return {executableFolder, installed, above};
 }
 
 fs::path FolderManager::StripBuildFolder(const fs::path& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gsl/pointers>
 #include <optional>
+#include <vector>
 
 #include "qvcore/io/iuserinteraction.h"
 #include "qvcore/io/platformservices.h"
@@ -24,7 +25,8 @@ class FolderManager {
 
   // The configuration file to use: the command-line path when usable, else the per-user
   // "Quavermint.toml", else one the user picks, else a fresh temporary file. A folder or a
-  // path the program may not look at is not usable; the user is told.
+  // path the program may not look at is not usable; the user is told. A plain file that may be
+  // read but not written is used as it is, and the user told once that nothing will be saved.
   [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
   // Fills every folder from the loaded configuration.
   void Setup(const IConfig* config);
@@ -34,6 +36,9 @@ class FolderManager {
 
   // The folder holding "support", "fonts", "examples" and "documentation".
   [[nodiscard]] std::filesystem::path GetSupportFolder(const IConfig* config) const;
+  // Where the folder holding "support" is looked for when no setting names it, in order: beside
+  // the program, in the installed data folder, above the build tree.
+  [[nodiscard]] std::vector<std::filesystem::path> SupportRootCandidates() const;
   [[nodiscard]] static std::filesystem::path StripBuildFolder(const std::filesystem::path& path);
   // local application data / "harrowfen" / "QuavermintSolo4.0", created when missing; empty
   // (and logged) when it cannot be made. CreateUserFolder likewise.
@@ -73,6 +78,8 @@ class FolderManager {
 
  private:
   std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable);
+  // Says once that a file that may be read but not written is used without saving.
+  std::filesystem::path UseReadOnly(const std::filesystem::path& file);
 
   gsl::not_null<IOSSpecific*> platform_;
   gsl::not_null<IUserInteraction*> user_;

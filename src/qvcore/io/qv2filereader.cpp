@@ -323,6 +323,7 @@ Expected<std::vector<std::uint8_t>> QV2FileReader::ReadScoreBytes(const std::fil
   const auto failure = [](ErrorKind kind, std::string text) {
     return std::unexpected(Error::Plain(kind, std::move(text)));
   };
+  if (auto file = FileUtils::CheckRegularFile(path); !file) return std::unexpected(file.error());
   std::ifstream in(path, std::ios::binary);
   if (!in) return failure(FileUtils::OpenFailureKind(path), "it cannot be opened");
   std::vector<std::uint8_t> bytes(qvw::kHeaderSize);

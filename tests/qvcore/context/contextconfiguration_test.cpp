@@ -144,7 +144,7 @@ TEST_F(StartUpTest, AFileThatDoesNotParseIsLeftAsItWasWhenTheStartFails) {
   std::ofstream{configFile} << broken;
   {
     ContextConfiguration configuration{nullptr, &notifier, KeyIndex};
-    EXPECT_THROW(configuration.Init(folders, configFile), toml::parse_error);
+    EXPECT_THROW(configuration.Init(folders, configFile), std::runtime_error);
   }
   EXPECT_EQ(ReadAll(configFile), broken);
 }

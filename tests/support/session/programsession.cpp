@@ -72,7 +72,8 @@ fs::path ProgramSession::ProgramPath() {
   return qv::test::BuildDir() / "src" / "app" / "quavermint";
 }
 
-ProgramSession::ProgramSession(std::string name) : name_(std::move(name)) {}
+ProgramSession::ProgramSession(std::string name)
+    : name_(std::move(name)), program_(ProgramPath()) {}
 
 ProgramSession::~ProgramSession() {
   if (pid_ > 0 && !exitCode_) {
@@ -109,7 +110,7 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   std::error_code ignored;
   if (fs::exists(LogPath())) fs::rename(LogPath(), fs::path(LogPath()) += ".before", ignored);
   logAtLastAnswer_ = 0;
-  const std::string program = ProgramPath().string();
+  const std::string program = program_.string();
   std::vector<std::string> args{program,      "--hidesplash",    "-l", std::string(logLevel),
                                 "--log-file", LogPath().string()};
   args.insert(args.end(), arguments.begin(), arguments.end());

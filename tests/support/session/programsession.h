@@ -18,6 +18,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/session/xdisplay.h"
@@ -44,6 +45,9 @@ class ProgramSession {
   ~ProgramSession();  // kills the program when it still runs
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;
+
+  // Starts another copy of the program from now on (one placed away from its support folders).
+  void UseProgram(std::filesystem::path program) { program_ = std::move(program); }
 
   // Names what the session does next.
   void Step(std::string what);
@@ -122,6 +126,7 @@ class ProgramSession {
   bool Answered(const TopWindow& dialog);
 
   std::string name_;
+  std::filesystem::path program_;
   std::string step_ = "not started";
   TempFolder home_;
   XDisplay display_;

@@ -99,7 +99,7 @@ TEST(BackupTest, BackupNameReplacesTheExtension) {
 }
 
 // A file name is bytes: one that is not UTF-8 comes back from the settings file as it was
-// saved, and opens.
+// saved, shows as a readable entry, and opens.
 TEST_F(RecentFileKeysTest, FileNamesThatAreNotUtf8SurviveARestart) {
   const fs::path latin1 = File("\xC9tude.qvw");
   const fs::path utf8 = File("\xC3\x89tude.qvw");
@@ -115,7 +115,8 @@ TEST_F(RecentFileKeysTest, FileNamesThatAreNotUtf8SurviveARestart) {
   handler->AddFilesToMenu();
   ASSERT_EQ(window.recentItems.size(), 2u);
   EXPECT_EQ(window.recentItems[0].second, utf8.string());
-  EXPECT_EQ(window.recentItems[1].second, latin1.string());
+  // The menu shows text: the bytes that are not UTF-8 read as Windows-1252.
+  EXPECT_EQ(window.recentItems[1].second, utf8.string());
   MakeNamedSong("Other");
   handler->CMOpenRecentFile(2);
   EXPECT_EQ(CurrentTrackName(), "Bytes");
