@@ -1,6 +1,7 @@
 #include "qvcore/view/notetool.h"
 
 #include "common/log.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iqvbasewindow.h"
@@ -11,7 +12,6 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
-#include "notifier/inotifier.h"
 #include "qvcore/view/itoolwindow.h"
 
 namespace qv {
@@ -54,12 +54,12 @@ bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
 
 }  // namespace
 
-NoteTool::NoteTool(IQVContext* context, INotifier* notifier,
-                   const ShowWarningFunction& showWarning)
+NoteTool::NoteTool(IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning)
     : MusicToolBase(context, notifier, showWarning) {
   if (notifier == nullptr) return;
-  propertiesConnection_ = notifier->Subscribe(
-      R"(CurrentToolProperties\..*)", false, [this](const std::string&) { PrepareDefaultObject(); });
+  propertiesConnection_ =
+      notifier->Subscribe(R"(CurrentToolProperties\..*)", false,
+                          [this](const std::string&) { PrepareDefaultObject(); });
 }
 
 NoteTool::~NoteTool() {
@@ -90,10 +90,11 @@ void NoteTool::PrepareNoteFromProperties() {
   // No note value chosen yet (Invalid): a crotchet rather than a note without length.
   const Tick duration =
       properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
-  auto note = MakePaletteNote(Context(), song, Notifier(), Context()->GetUndoManager(), duration,
-                              static_cast<Orientation>(properties->orientation), false,
-                              static_cast<HeadType>(properties->headType),
-                              static_cast<Articulation>(properties->accent), properties->accidental);
+  auto note =
+      MakePaletteNote(Context(), song, Notifier(), Context()->GetUndoManager(), duration,
+                      static_cast<Orientation>(properties->orientation), false,
+                      static_cast<HeadType>(properties->headType),
+                      static_cast<Articulation>(properties->accent), properties->accidental);
   note->SetPitchAndAccidental({NotePitch::kMiddleC, properties->accidental});
   PrepareNewObject(note);
   ownPrototype_ = true;
