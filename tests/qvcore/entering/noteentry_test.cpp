@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/layout/ruler.h"
-#include "qvcore/notes/itie.h"
 #include "qvcore/layout/stavegeometry.h"
+#include "qvcore/notes/itie.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
