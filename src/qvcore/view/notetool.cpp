@@ -5,6 +5,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -13,6 +14,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/itoolwindow.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 
@@ -146,9 +148,31 @@ void NoteTool::UpdateUserCursor(const int& request) {
   if (request == kHideRequest && userCursorShown_) {
     HidePreview();
     userCursorShown_ = false;
+    hiddenForPaint_ = true;
   } else if (request == kShowRequest && !GetDragObject()) {
     QV_LOG_WARN("cannot call ShowUserCursor - m_dragObject is  null");
+  } else if (request == kShowRequest && hiddenForPaint_) {
+    hiddenForPaint_ = false;
+    ShowAgainUnderTheMouse();
   }
+}
+
+// A paint may have spaced the bars again: the place under the unmoved mouse, and so the
+// preview and the position the status line shows, follow the new spacing.
+void NoteTool::ShowAgainUnderTheMouse() {
+  IToolWindow* window = Window();
+  if (window == nullptr) return;
+  PageWindowState& state = window->GetState();
+  const auto snapped = Context()->GetLayout().GetAdjustedPosition(
+      graphics::OutputDeviceType::Display, Context()->GetLineGap(),
+      static_cast<Snap>(Context()->GetSnap()), SnapMarksOf(GetDragObject().get()),
+      state.mousePos.stave.lock(), shown_.mousePt);
+  if (!snapped.location.isValid) return;
+  if (state.mousePos != snapped.location) {
+    AssignIfChanged(state.mousePos, snapped.location);
+    if (INotifier* notifier = Notifier()) notifier->Notify(view::kCursorLocation, state.mousePos);
+  }
+  ShowUserCursor({anchor_, shown_.mousePt, snapped.point, snapped.location});
 }
 
 std::shared_ptr<Stave> NoteTool::ReferenceStave(Point point) const {

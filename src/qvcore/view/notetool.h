@@ -54,9 +54,11 @@ class NoteTool : public MusicToolBase {
   // The stave a click is snapped against: the marker's for Space at the insertion marker,
   // else the one the preview was last shown on, else the one under the mouse.
   [[nodiscard]] std::shared_ptr<Stave> ReferenceStave(Point point) const;
+  void ShowAgainUnderTheMouse();
 
   bool userCursorShown_ = false;
   bool ownPrototype_ = false;
+  bool hiddenForPaint_ = false;
   NoteChoices choices_{};
   CursorLocation current_;
   boost::signals2::scoped_connection propertiesConnection_;

@@ -185,5 +185,30 @@ TEST_F(NoteEntryTest, APlainClickOnATieSlurOrNoteLeavesNoUndoStep) {
   }
 }
 
+// A placed note spaces its bar again: the position under the unmoved mouse, shown by the
+// preview and the status line, follows the new spacing, and a click lands where it shows.
+TEST_F(NoteEntryTest, AfterTheBarIsSpacedAgainTheShownBeatIsWhereTheClickLands) {
+  properties.SetNoteType(kCrotchet);
+  auto tool = Make(kNoteTool);
+  const auto beatFour = PointAt(upper, 720, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, beatFour, 0));
+  ASSERT_EQ(window.state.mousePos.tick, 720);
+  // Spaced again: here by more room after the bar lines, in the program by the new note.
+  display.spaceAfterBarLine = 2000;
+  tool->UpdateUserCursor(2);
+  Rebuild();
+  tool->UpdateUserCursor(3);
+  const Tick shown = window.state.mousePos.tick;
+  ASSERT_NE(shown, 720) << "the new notes did not move beat 4 from " << beatFour.x << " to "
+                        << PointAt(upper, 720, 35).x;
+  EXPECT_TRUE(tool->IsUserCursorShown());
+  ASSERT_TRUE(tool->LButtonDown(*dc, beatFour, 0));
+  const auto notes = Notes();
+  EXPECT_TRUE(std::ranges::any_of(
+      notes,
+      [&](const auto& note) { return note->GetPitch() == 35 + 6 && note->GetTick() == shown; }))
+      << "the click did not land on the beat shown, " << shown;
+}
+
 }  // namespace
 }  // namespace qv::test
