@@ -1,8 +1,8 @@
 // Session: an eight-bar melody written on the empty song a start gives, as a new user writes
 // it: the note tool from the tool bar, lengths, accidentals and pitches from the note-entry
-// keys with Space at the insertion marker, a chord's note and the joins (tie, slur, beam)
-// with the mouse, a rest from the Rests palette; saved, exported as MIDI, and the exported
-// notes checked one by one.
+// keys with Space at the insertion marker, a chord's note and the joins (tie, slur, beam,
+// triplet) with the mouse, a rest from the Rests palette; saved, exported as MIDI, and the
+// exported notes checked one by one.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -30,6 +30,7 @@ constexpr int kPointerTool = 1;
 constexpr int kNoteTool = 2;
 constexpr int kTieTool = 4;
 constexpr int kSlurTool = 6;
+constexpr int kTupletTool = 8;
 constexpr int kBeamTool = 10;
 constexpr int kCrotchetRest = 4;
 constexpr std::uint32_t kPaletteCaption = 0x4D6082;
@@ -219,19 +220,19 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   session.Display().Click(chordNote->x, chordNote->y);
   Settled();
 
-  session.Step("bar 3: quavers G4 A4 (keys)");
-  Press({"Tab", "4", "space", "Tab", "Up", "space"});
+  session.Step("bar 3: quavers G4 A4 B4 (keys) made a triplet (mouse)");
+  Press({"Tab", "4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  Join("the triplet", kTupletTool, 2400, kG4, 2640, kB4);
 
   ChooseCrotchetRest();
   session.Step("bar 3: the rest at beat 4 (Space)");
-  Press({"3", "Tab", "space"});
+  Press({"3", "space"});
   ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
   ClickTool(kPointerTool);
   ClickTool(kNoteTool);
 
   session.Step("bars 4 to 8 (keys)");
-  Press({"Tab", "2", "period", "Up", "space", "period", "period", "Tab", "3", "Tab", "Down",
-         "space"});
+  Press({"Tab", "2", "period", "space", "period", "period", "Tab", "3", "Tab", "Down", "space"});
   Press({"Tab", "Down", "space", "Tab", "Up", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
   Press({"2", "Tab", "Up", "space", "Tab", "Down", "Down", "space"});
   Press({"Tab", "3", "Down", "space", "Tab", "Down", "space", "2", "Tab", "Up", "space"});
@@ -248,11 +249,11 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   const std::vector<Meant> melody{
       {0, kKeyB4, 240},         {240, kKeyD5, 240},  {480, kKeyC5, 720},  {1200, kKeyB4, 120},
       {1320, kKeyA4, 120},      {1440, kKeyG4, 120}, {1560, kKeyA4, 120}, {1680, kKeyB4, 240},
-      {1920, kKeyCSharp5, 240}, {2160, kKeyG4, 240}, {2160, kKeyB4, 240}, {2400, kKeyG4, 120},
-      {2520, kKeyA4, 120},      {2880, kKeyB4, 720}, {3600, kKeyA4, 240}, {3840, kKeyG4, 240},
-      {4080, kKeyA4, 240},      {4320, kKeyB4, 240}, {4560, kKeyC5, 240}, {4800, kKeyD5, 480},
-      {5280, kKeyB4, 480},      {5760, kKeyA4, 240}, {6000, kKeyG4, 240}, {6240, kKeyA4, 480},
-      {6720, kKeyG4, 480},      {7200, kKeyB4, 480},
+      {1920, kKeyCSharp5, 240}, {2160, kKeyG4, 240}, {2160, kKeyB4, 240}, {2400, kKeyG4, 80},
+      {2480, kKeyA4, 80},       {2560, kKeyB4, 80},  {2880, kKeyB4, 720}, {3600, kKeyA4, 240},
+      {3840, kKeyG4, 240},      {4080, kKeyA4, 240}, {4320, kKeyB4, 240}, {4560, kKeyC5, 240},
+      {4800, kKeyD5, 480},      {5280, kKeyB4, 480}, {5760, kKeyA4, 240}, {6000, kKeyG4, 240},
+      {6240, kKeyA4, 480},      {6720, kKeyG4, 480}, {7200, kKeyB4, 480},
   };
   const ExportedNotes read = ReadExportedNotes(exported);
   ASSERT_GT(read.ticksPerCrotchet, 0);
@@ -272,6 +273,9 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   for (const char* kind : {"Tie", "Slur", "Beam"}) {
     EXPECT_TRUE(counts.contains(kind)) << "no " << kind << " in the saved song";
   }
+  EXPECT_TRUE(std::ranges::any_of(
+      counts, [](const auto& kind) { return kind.first.find("plet") != std::string::npos; }))
+      << "no triplet in the saved song: " << testing::PrintToString(counts);
   // Auto layout keeping every slur, tuplet and pitch is checked where auto layout is mended.
 }
 
