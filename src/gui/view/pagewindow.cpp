@@ -740,6 +740,11 @@ void PageWindow::OnUpArrow() { MoveMarkerByHalfGaps(-1); }
 void PageWindow::OnDownArrow() { MoveMarkerByHalfGaps(1); }
 
 void PageWindow::ClickAtMarker() {
+  // The bars may have been spaced again since the marker was drawn: it goes back to its tick,
+  // so Space enters where the marker stands in the music.
+  if (state_.markerPos.isValid && context_->GetLayout().GetRulerFromTick(state_.markerPos.tick)) {
+    StepMarkerTo(state_.markerPos.tick);
+  }
   const auto tool = context_->GetCurrentTool();
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;

@@ -345,6 +345,7 @@ void MusicObjectImpl::LButtonDblClk() {}
 void MusicObjectImpl::LButtonDown() {}
 void MusicObjectImpl::EditObject(int /*command*/) {}
 void MusicObjectImpl::Start() {}
+void MusicObjectImpl::MakeRoomAmong(const ISong& /*song*/) {}
 void MusicObjectImpl::Finish(const CursorPos& /*position*/) {}
 void MusicObjectImpl::DoubleClick(DisplayObjectType /*kind*/) { LButtonDblClk(); }
 void MusicObjectImpl::FinishMove(const CursorPos& position, int /*pitch*/) { Finish(position); }
@@ -1211,6 +1212,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
     SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
     SetTripletFlag(1);
   }
+  MakeRoomAmong(*song);
   song->GetSelectList().Remove(static_cast<const ISelectable*>(this));
   song->StartNewOperation(fmt::format("Add {}", GetTypeName()), kUndoableOperation);
   song->AddToList(shared_from_this());

@@ -127,6 +127,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Puts a newly placed object into the song at the tick, its pitch taken from the display
   // position on the placing stave through the clef in force there.
   virtual void Incorporate(std::shared_ptr<Stave> placingStave, Tick tick, int displayPosition);
+  // Called by Incorporate once the pitch is known, before the object joins the song, so that
+  // it stands clear of what is already there; the base changes nothing.
+  virtual void MakeRoomAmong(const ISong& song);
   [[nodiscard]] virtual geom::Rect<int> GetExtents() const;
   [[nodiscard]] virtual Tick AdjustTick(Tick proposed) const;
   [[nodiscard]] virtual int GetDrawOrder() const;

@@ -227,6 +227,15 @@ std::uint64_t Undo::RedoCount() const { return redoList_.Size(); }
 
 bool Undo::CanUndo() const { return undoList_.Size() >= 2; }
 
+bool Undo::DropEmptyOperationsSince(std::uint64_t count) {
+  if (count >= undoList_.Size()) return false;
+  for (auto i = static_cast<std::size_t>(count); i < undoList_.Size(); ++i) {
+    if (!undoList_.At(i).IsMarker()) return false;
+  }
+  undoList_.EraseFrom(static_cast<std::size_t>(count));
+  return true;
+}
+
 bool Undo::IsUndoEmpty() const { return undoList_.Empty(); }
 
 bool Undo::IsRedoEmpty() const { return redoList_.Empty(); }

@@ -253,6 +253,26 @@ DottedNoteType Note::GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots
   return FindNoteTypeForDuration(table, song->GetCrotchetDuration(), duration);
 }
 
+void Note::MakeRoomAmong(const ISong& song) {
+  const auto [first, last] = song.GetNoteList().equal_range(GetOrderKey());
+  for (auto it = first; it != last; ++it) {
+    const auto* other = dynamic_cast<const Note*>(it->second.get());
+    if (other == nullptr || other == this || other->GetStave() != GetStave()) continue;
+    const bool flipped = !other->IsHeadFlipped();
+    SetHeadFlipped(flipped);
+    // A head moved right of an upward stem leaves its accidental where the left head's would
+    // be: it goes further left, past the other note's accidental too.
+    if (flipped && orientation_ == Orientation::Up) {
+      const int gap = GetContext()->GetLineGap();
+      const bool otherShowsOne = other->GetShowAccidental() &&
+                                 other->GetAccidental() >= accidental::kFlat &&
+                                 other->GetAccidental() <= accidental::kDoubleSharp;
+      SetAccidentalOffset(-GetContext()->GetHeadWidth() - (otherShowsOne ? gap : 0));
+    }
+    return;
+  }
+}
+
 std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                                IUndoManager* undoManager, NoteFields fields) {
   return std::make_shared<Note>(context, std::move(song), notifier, undoManager, std::move(fields));

@@ -154,6 +154,9 @@ class Note : public BaseNoteImpl {
   // The end of a move: pitch, the position's stave and tick, the ties, slurs, tuplets and
   // beam kept in order; nothing while the player plays or without a stave.
   void FinishMove(const CursorPos& position, int pitch) override;
+  // A note placed on the line or space of a note of the same stave and tick (G beside G
+  // sharp) takes the other side of the stem, its accidental left of both heads.
+  void MakeRoomAmong(const ISong& song) override;
   // The note's tie chain, the ties and the beams of its notes with all their notes.
   void SelectAttachedNotes();
   // Selected when tick, pitch, track, stave, duration (extra1, 0 any) and patch (extra2,

@@ -27,7 +27,11 @@ NotePaletteController::NotePaletteController(gsl::not_null<IQVContext*> context,
                                              gsl::not_null<IPaletteFrame*> frame)
     : PropertyPaletteController(PaletteKind::Note, ButtonsOf(NoteButtons()), context, notifier,
                                 frame),
-      rows_(NoteButtons()) {}
+      rows_(NoteButtons()) {
+  shownConnection_ = Notifier().Subscribe(R"(CurrentToolProperties\..*)", false,
+                                          [this](const std::string&) { ShowProperties(); });
+  ShowProperties();
+}
 
 std::vector<PropertyPaletteController::Topic> NotePaletteController::Topics() {
   return {
@@ -97,57 +101,95 @@ void NotePaletteController::ShowSingle(NoteButtonKind kind, int state) {
   if (found != rows_.end()) SetButtonState(static_cast<std::size_t>(found - rows_.begin()), state);
 }
 
+void NotePaletteController::OnSetCurrentPalette(const std::string& name) {
+  PropertyPaletteController::OnSetCurrentPalette(name);
+  ShowProperties();
+}
+
+void NotePaletteController::ShowProperties() {
+  const CurrentToolProperties* properties = Properties();
+  if (properties == nullptr) return;
+  if (!ShowNoteType(NoteTypeText(properties->noteType))) ReleaseKind(NoteButtonKind::NoteValue);
+  ShowDot(DotText(properties->dot));
+  ShowOrientation(OrientationText(properties->orientation));
+  ShowAccent(AccentText(properties->accent));
+  ShowAccidental(SharpOrFlatText(properties->accidental));
+  ShowHeadType(HeadTypeText(properties->headType));
+}
+
 void NotePaletteController::OnNoteType(const std::string& value) {
-  const int noteType = ValueOfText(NoteTypeText, kInvalidNoteType + 1, value, kInvalidNoteType);
-  const auto found = std::ranges::find_if(rows_, [noteType](const NoteButton& row) {
-    return row.kind == NoteButtonKind::NoteValue && row.noteType == noteType;
-  });
-  if (found == rows_.end()) return;
-  ReleaseKind(NoteButtonKind::NoteValue);
-  SetButtonState(static_cast<std::size_t>(found - rows_.begin()), kButtonPressed);
-  UpdatePrototype();
+  if (ShowNoteType(value)) UpdatePrototype();
 }
 
 void NotePaletteController::OnDot(const std::string& value) {
-  const int dot = ValueOfText(DotText, 3, value, 0);
-  ShowSingle(NoteButtonKind::Dot, dot == 0   ? kButtonReleased
-                                  : dot == 1 ? kButtonPressed
-                                             : kButtonAlternate);
+  ShowDot(value);
   UpdatePrototype();
 }
 
 void NotePaletteController::OnOrientation(const std::string& value) {
-  ShowSingle(NoteButtonKind::Orientation, value == "Up" ? kButtonReleased : kButtonPressed);
+  ShowOrientation(value);
   UpdatePrototype();
 }
 
 void NotePaletteController::OnHeadType(const std::string& value) {
-  ShowSingle(NoteButtonKind::HeadType, value == "Normal" ? kButtonReleased : kButtonPressed);
+  ShowHeadType(value);
   UpdatePrototype();
 }
 
 void NotePaletteController::OnAccent(const std::string& value) {
+  if (ShowAccent(value)) UpdatePrototype();
+}
+
+void NotePaletteController::OnAccidental(const std::string& value) {
+  if (ShowAccidental(value)) UpdatePrototype();
+}
+
+bool NotePaletteController::ShowNoteType(const std::string& value) {
+  const int noteType = ValueOfText(NoteTypeText, kInvalidNoteType + 1, value, kInvalidNoteType);
+  const auto found = std::ranges::find_if(rows_, [noteType](const NoteButton& row) {
+    return row.kind == NoteButtonKind::NoteValue && row.noteType == noteType;
+  });
+  if (found == rows_.end()) return false;
+  ReleaseKind(NoteButtonKind::NoteValue);
+  SetButtonState(static_cast<std::size_t>(found - rows_.begin()), kButtonPressed);
+  return true;
+}
+
+void NotePaletteController::ShowDot(const std::string& value) {
+  const int dot = ValueOfText(DotText, 3, value, 0);
+  ShowSingle(NoteButtonKind::Dot, dot == 0   ? kButtonReleased
+                                  : dot == 1 ? kButtonPressed
+                                             : kButtonAlternate);
+}
+
+void NotePaletteController::ShowOrientation(const std::string& value) {
+  ShowSingle(NoteButtonKind::Orientation, value == "Up" ? kButtonReleased : kButtonPressed);
+}
+
+void NotePaletteController::ShowHeadType(const std::string& value) {
+  ShowSingle(NoteButtonKind::HeadType, value == "Normal" ? kButtonReleased : kButtonPressed);
+}
+
+bool NotePaletteController::ShowAccent(const std::string& value) {
   const int accent = ValueOfText(AccentText, 7, value, 0);
   if (accent == kNoAccent) {
     ReleaseKind(NoteButtonKind::Accent);
-    UpdatePrototype();
-    return;
+    return true;
   }
   const auto found = std::ranges::find_if(rows_, [accent](const NoteButton& row) {
     return row.kind == NoteButtonKind::Accent && row.accent == accent;
   });
-  if (found == rows_.end()) return;
+  if (found == rows_.end()) return false;
   ReleaseKind(NoteButtonKind::Accent);
   SetButtonState(static_cast<std::size_t>(found - rows_.begin()), kButtonPressed);
-  UpdatePrototype();
+  return true;
 }
 
-void NotePaletteController::OnAccidental(const std::string& value) {
+bool NotePaletteController::ShowAccidental(const std::string& value) {
   const int accidental = AccidentalFromName(value);
   if (accidental == kNoAccidental) {
     ReleaseKind(NoteButtonKind::Accidental);
-    UpdatePrototype();
-    return;
+    return true;
   }
   const auto isAccidental = [](const NoteButton& row) {
     return row.kind == NoteButtonKind::Accidental;
@@ -159,14 +201,14 @@ void NotePaletteController::OnAccidental(const std::string& value) {
   const auto alternate = std::ranges::find_if(rows_, [&](const NoteButton& row) {
     return isAccidental(row) && row.alternateAccidental == accidental;
   });
-  if (main == rows_.end() && alternate == rows_.end()) return;
+  if (main == rows_.end() && alternate == rows_.end()) return false;
   ReleaseKind(NoteButtonKind::Accidental);
   if (main != rows_.end()) {
     SetButtonState(index(main), kButtonPressed);
   } else {
     SetButtonState(index(alternate), kButtonAlternate);
   }
-  UpdatePrototype();
+  return true;
 }
 
 void NotePaletteController::UpdatePrototype() {

@@ -1,6 +1,10 @@
 #pragma once
 // The note palette: note value, dots, accidental, accent, stem direction and head type of
-// the next note, and a note prototype of those choices. Window thread only.
+// the next note, and a note prototype of those choices. Its buttons show the current choices
+// at all times, also those made with the note-entry keys while another palette or none is
+// current. Window thread only.
+
+#include <boost/signals2/connection.hpp>
 
 #include "qvcore/palettes/propertybuttons.h"
 #include "qvcore/palettes/propertypalettecontroller.h"
@@ -13,6 +17,8 @@ class NotePaletteController final : public PropertyPaletteController {
                         gsl::not_null<IPaletteFrame*> frame);
 
   void OnCommand(int commandId) override;
+  // Losing or taking the current place leaves the buttons showing the current choices.
+  void OnSetCurrentPalette(const std::string& name) override;
   // An Invalid note value becomes a crotchet first (whose announcement rebuilds).
   void UpdatePrototype() override;
 
@@ -25,10 +31,19 @@ class NotePaletteController final : public PropertyPaletteController {
   void OnAccent(const std::string& value);
   void OnAccidental(const std::string& value);
   void OnHeadType(const std::string& value);
+  // Each shows one property's value text on its buttons; false when no button shows it.
+  bool ShowNoteType(const std::string& value);
+  void ShowDot(const std::string& value);
+  void ShowOrientation(const std::string& value);
+  bool ShowAccent(const std::string& value);
+  bool ShowAccidental(const std::string& value);
+  void ShowHeadType(const std::string& value);
+  void ShowProperties();
   void ShowSingle(NoteButtonKind kind, int state);
   void ReleaseKind(NoteButtonKind kind);
 
   std::span<const NoteButton> rows_;
+  boost::signals2::scoped_connection shownConnection_;
 };
 
 }  // namespace qv

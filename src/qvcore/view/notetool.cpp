@@ -1,9 +1,12 @@
 #include "qvcore/view/notetool.h"
 
 #include "common/log.h"
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/notepitch.h"
@@ -11,6 +14,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/itoolwindow.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 
@@ -35,7 +39,30 @@ bool NeedsEditOnCreate(const MusicObjectImpl& object) {
   return timeSig == nullptr || timeSig->GetNumerator() <= 0 || timeSig->GetDenominator() <= 0;
 }
 
+// A click places an object only within a stave's reach: across the system's width, and up
+// to three and a half line gaps above its top line or below its bottom line (a note above
+// its third ledger line).
+constexpr int kReachBeyondOuterLines = 7;  // stave positions (half line gaps)
+constexpr int kTopLine = 39;               // stave positions; the middle line is 35
+constexpr int kBottomLine = 31;
+
+bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
+  if (!place.isValid || !place.stave.lock() || !place.ruler) return false;
+  const Ruler& ruler = *place.ruler;
+  return ruler.GetLeftXPos() <= point.x && point.x <= ruler.GetRightXPos() &&
+         kBottomLine - kReachBeyondOuterLines <= place.pitch &&
+         place.pitch <= kTopLine + kReachBeyondOuterLines;
+}
+
 }  // namespace
+
+NoteTool::NoteTool(IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning)
+    : MusicToolBase(context, notifier, showWarning) {
+  if (notifier == nullptr) return;
+  propertiesConnection_ =
+      notifier->Subscribe(R"(CurrentToolProperties\..*)", false,
+                          [this](const std::string&) { PrepareDefaultObject(); });
+}
 
 NoteTool::~NoteTool() {
   if (userCursorShown_) HidePreview();
@@ -62,15 +89,14 @@ void NoteTool::PrepareNoteFromProperties() {
   const NoteChoices choices{properties->noteType,    properties->dot,    properties->accidental,
                             properties->orientation, properties->accent, properties->headType};
   if (GetDragObject() && (!ownPrototype_ || choices == choices_)) return;
-  NoteFields fields;
   // No note value chosen yet (Invalid): a crotchet rather than a note without length.
-  fields.duration =
+  const Tick duration =
       properties->GetDuration() > 0 ? properties->GetDuration() : Context()->GetCrotchetDuration();
-  fields.orientation = static_cast<Orientation>(properties->orientation);
-  fields.accent = static_cast<Articulation>(properties->accent);
-  fields.headType = static_cast<HeadType>(properties->headType);
-  fields.pitch = NotePitch::kMiddleC;
-  auto note = MakeNote(Context(), song, Notifier(), Context()->GetUndoManager(), fields);
+  auto note =
+      MakePaletteNote(Context(), song, Notifier(), Context()->GetUndoManager(), duration,
+                      static_cast<Orientation>(properties->orientation), false,
+                      static_cast<HeadType>(properties->headType),
+                      static_cast<Articulation>(properties->accent), properties->accidental);
   note->SetPitchAndAccidental({NotePitch::kMiddleC, properties->accidental});
   PrepareNewObject(note);
   ownPrototype_ = true;
@@ -122,13 +148,47 @@ void NoteTool::UpdateUserCursor(const int& request) {
   if (request == kHideRequest && userCursorShown_) {
     HidePreview();
     userCursorShown_ = false;
+    hiddenForPaint_ = true;
   } else if (request == kShowRequest && !GetDragObject()) {
     QV_LOG_WARN("cannot call ShowUserCursor - m_dragObject is  null");
+  } else if (request == kShowRequest && hiddenForPaint_) {
+    hiddenForPaint_ = false;
+    ShowAgainUnderTheMouse();
   }
 }
 
+// A paint may have spaced the bars again: the place under the unmoved mouse, and so the
+// preview and the position the status line shows, follow the new spacing.
+void NoteTool::ShowAgainUnderTheMouse() {
+  IToolWindow* window = Window();
+  if (window == nullptr) return;
+  PageWindowState& state = window->GetState();
+  const auto snapped = Context()->GetLayout().GetAdjustedPosition(
+      graphics::OutputDeviceType::Display, Context()->GetLineGap(),
+      static_cast<Snap>(Context()->GetSnap()), SnapMarksOf(GetDragObject().get()),
+      state.mousePos.stave.lock(), shown_.mousePt);
+  if (!snapped.location.isValid) return;
+  if (state.mousePos != snapped.location) {
+    AssignIfChanged(state.mousePos, snapped.location);
+    if (INotifier* notifier = Notifier()) notifier->Notify(view::kCursorLocation, state.mousePos);
+  }
+  ShowUserCursor({anchor_, shown_.mousePt, snapped.point, snapped.location});
+}
+
+std::shared_ptr<Stave> NoteTool::ReferenceStave(Point point) const {
+  if (IToolWindow* window = Window()) {
+    const PageWindowState& state = window->GetState();
+    const auto markerStave = state.markerPos.stave.lock();
+    if (markerStave && state.marker.shown && state.marker.point == point) return markerStave;
+    if (const auto shown = current_.stave.lock()) return shown;
+    return state.mousePos.stave.lock();
+  }
+  return current_.stave.lock();
+}
+
 bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
-  const auto stave = current_.stave.lock();
+  PrepareDefaultObject();
+  const auto stave = ReferenceStave(point);
   const auto song = Song();
   if (!stave || !GetDragObject() || !song) return false;
   const auto track = song->GetCurrentTrack().lock();
@@ -136,8 +196,7 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   current_ = snapped.location;
   HideUserCursor(dc);
   const auto placingStave = snapped.location.stave.lock();
-  // A click off every stave has no place to put the object.
-  if (!snapped.location.isValid || !placingStave) return false;
+  if (!WithinStaveReach(snapped.location, point)) return false;
   auto clone = std::dynamic_pointer_cast<MusicObjectImpl>(GetDragObject()->Clone());
   if (!clone) return false;
   clone->SetTickRaw(snapped.location.tick);

@@ -4,6 +4,7 @@
 // allowed position, and a left click puts a copy into the song there as one undo step.
 // Objects that need a value open their editor first; Cancel places nothing.
 
+#include <boost/signals2/connection.hpp>
 #include <memory>
 #include <tuple>
 
@@ -14,7 +15,9 @@ namespace qv {
 
 class NoteTool : public MusicToolBase {
  public:
-  using MusicToolBase::MusicToolBase;
+  // Follows the current tool properties, so a changed note value is what the next click or
+  // Space places and what the preview shows at once.
+  NoteTool(IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning);
   // Takes the user cursor away.
   ~NoteTool() override;
 
@@ -38,8 +41,8 @@ class NoteTool : public MusicToolBase {
 
  protected:
   void ShowUserCursor(const CursorPos& record);
-  // Called before each move: without a prepared object the note tool makes a note of the
-  // current tool properties.
+  // Called before each move and click, and when the properties change: without a prepared
+  // object the note tool makes a note of the current tool properties.
   virtual void PrepareDefaultObject() { PrepareNoteFromProperties(); }
 
  private:
@@ -48,11 +51,17 @@ class NoteTool : public MusicToolBase {
   // A note of the current tool properties when no prototype was prepared, or a new one when
   // the properties changed since.
   void PrepareNoteFromProperties();
+  // The stave a click is snapped against: the marker's for Space at the insertion marker,
+  // else the one the preview was last shown on, else the one under the mouse.
+  [[nodiscard]] std::shared_ptr<Stave> ReferenceStave(Point point) const;
+  void ShowAgainUnderTheMouse();
 
   bool userCursorShown_ = false;
   bool ownPrototype_ = false;
+  bool hiddenForPaint_ = false;
   NoteChoices choices_{};
   CursorLocation current_;
+  boost::signals2::scoped_connection propertiesConnection_;
 };
 
 }  // namespace qv

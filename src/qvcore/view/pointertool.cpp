@@ -12,6 +12,8 @@
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
@@ -91,6 +93,7 @@ void PointerTool::EndPress() {
 }
 
 bool PointerTool::LButtonDown(DC& dc, Point point, Keys keys) {
+  MarkUndoAtPress();
   anchor_ = point;
   QV_LOG_TRACE("LButtonDown m_downPos ({}, {})", point.x, point.y);
   shown_.mousePt = point;
@@ -263,7 +266,21 @@ bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
   buttonDown_ = false;
   hit_.reset();
   SetDragDisplay(nullptr);
+  DropEmptyPressOperations();
   return true;
+}
+
+void PointerTool::MarkUndoAtPress() {
+  IUndoManager* manager = Context()->GetUndoManager();
+  if (manager == nullptr) return;
+  undoAtPress_ = manager->GetUndo().UndoCount();
+  modifiedAtPress_ = manager->IsModified();
+}
+
+void PointerTool::DropEmptyPressOperations() {
+  IUndoManager* manager = Context()->GetUndoManager();
+  if (manager == nullptr || !manager->GetUndo().DropEmptyOperationsSince(undoAtPress_)) return;
+  if (!modifiedAtPress_) manager->MarkSaved();
 }
 
 void PointerTool::FinishRubberBand(DC& dc, Point, Keys keys, bool plainClick) {

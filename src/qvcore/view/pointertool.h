@@ -5,6 +5,7 @@
 // shows the editing menu on a right click over empty score. The tie, slur, tuplet and beam
 // tools reuse its mouse handling through its four own virtual operations.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,6 +71,10 @@ class PointerTool : public MusicToolBase {
  private:
   void DrawRubberBand(DC& dc, Point corner) const;
   void FinishRubberBand(DC& dc, Point point, Keys keys, bool plainClick);
+  // Notes where the undo history stands when a press begins, and at its release takes away
+  // what the press opened if it changed nothing (a plain click on a tie opens "Edit Tie").
+  void MarkUndoAtPress();
+  void DropEmptyPressOperations();
   // Moves the selection with the object in it for the move, taken out again afterwards when
   // it was not selected before.
   void MoveWithObject(const CursorPos& record, int delta);
@@ -81,6 +86,8 @@ class PointerTool : public MusicToolBase {
   bool doubleClickSeen_ = false;
   bool userCursorShown_ = false;
   bool moved_ = false;
+  std::uint64_t undoAtPress_ = 0;
+  bool modifiedAtPress_ = false;
   CursorLocation dragPosition_;
   int pitchDelta_ = 0;
 };

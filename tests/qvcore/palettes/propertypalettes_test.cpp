@@ -77,20 +77,6 @@ TEST_F(PropertyPalettes, AccentDotOrientationAndHead) {
   EXPECT_EQ(StateOf(notes, kNoteHeadTypeCommand), kButtonPressed);
 }
 
-TEST_F(PropertyPalettes, ButtonsFollowAnnouncementsOnlyWhileCurrent) {
-  auto& notes = Make<NotePaletteController>();
-  properties.SetNoteType(3);
-  EXPECT_EQ(StateOf(notes, 2108), kButtonReleased);
-  notes.OnBodyClick();
-  EXPECT_EQ(StateOf(notes, 2108), kButtonReleased);
-  properties.SetNoteType(4);
-  EXPECT_EQ(StateOf(notes, 2108), kButtonReleased);
-  EXPECT_EQ(StateOf(notes, 2107), kButtonPressed);
-  context.SelectTool(kPointerTool);
-  properties.SetNoteType(5);
-  EXPECT_EQ(StateOf(notes, 2106), kButtonReleased);
-}
-
 TEST_F(PropertyPalettes, RestCodesFollowValueAndDots) {
   auto& rests = Make<RestPaletteController>();
   rests.OnCommand(2802);

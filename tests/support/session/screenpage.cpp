@@ -6,6 +6,13 @@
 
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/display/displaylist.h"
+#include "qvcore/display/idisplayable.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/view/pagemapping.h"
 #include "support/printedscore.h"
 
@@ -64,6 +71,47 @@ void UseProgramPage(IQVContext& context) {
   context.GetPageSize().SetPaperSize(kProgramPaper);
   context.GetPageSize().SetMargins(
       {kProgramMargin, kProgramMargin, kProgramMargin, kProgramMargin});
+}
+
+std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int width, int height,
+                                         int dpi, Tick tick, int stavePosition) {
+  AddProgramFonts();
+  PrintedScore score;
+  QVContext& context = score.Context();
+  UseProgramPage(context);
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  context.SetCurrentPage(1);
+  auto surface = gdi::Surface::MakeImage({width, height}, dpi);
+  if (!surface) throw std::runtime_error(surface.error().description);
+  gdi::DeviceContext dc(**surface);
+  const ScreenView view{1.0, geom::Rect<int>{0, 0, width, height}, {0, 0}};
+  SetPageWorld(dc, context.GetPageSize().GetPaperSize(), context.GetControlFlags(), view);
+  context.GetPageWindow()->DoPage(dc);
+  Layout& layout = context.GetLayout();
+  const auto ruler = layout.GetRulerFromTick(tick);
+  const auto staves = context.GetSong()->GetStaves();
+  if (!ruler || staves.empty()) return std::nullopt;
+  layout.SelectRuler(ruler);
+  // A note's head stands where its own rule mark puts it: the first head drawn at the tick.
+  const auto* list = dynamic_cast<const DisplayList*>(&context.GetDisplayList());
+  if (list == nullptr) return std::nullopt;
+  std::optional<int> x;
+  for (const auto& display : list->GetObjects()) {
+    const auto object = display->GetObject();
+    if (display->GetDisplayType() == DisplayObjectType::Note && object &&
+        object->GetTick() == tick && object->GetStave() == staves.front()) {
+      x = display->GetPosition().x;
+      break;
+    }
+  }
+  if (!x) {
+    const auto tickX = layout.GetXOfTick(tick, RuleMarkType::Division, Snap::Off);
+    if (!tickX) return std::nullopt;
+    x = *tickX;
+  }
+  const int y = layout.GetYFromStavePosition(*ruler, StavePitch(staves.front(), stavePosition));
+  const auto device = dc.LPtoDP({*x, y});
+  return ScreenPoint{device.x, device.y};
 }
 
 Image RenderScreenPage(const std::filesystem::path& file, int width, int height, int dpi) {

@@ -4,7 +4,10 @@
 // scrolled to the top, into an image the size of the window's client area.
 
 #include <filesystem>
+#include <optional>
 
+#include "qvcore/foundation/types.h"
+#include "support/session/framebuttons.h"
 #include "support/session/screenimage.h"
 
 namespace qv {
@@ -15,6 +18,14 @@ namespace qv::test {
 
 // Lays songs out on the page a started program uses: A4 with 25 mm margins.
 void UseProgramPage(IQVContext& context);
+
+// Where the page window at 100%, scrolled to the top, shows a tick of the file on its first
+// stave at a stave position (35 the middle line), in the window's pixels; nothing when no
+// system of the first page holds the tick. Throws std::runtime_error when the file cannot be
+// read.
+[[nodiscard]] std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int width,
+                                                       int height, int dpi, Tick tick,
+                                                       int stavePosition);
 
 // Throws std::runtime_error when the file cannot be read.
 [[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height,

@@ -1,0 +1,283 @@
+// Session: an eight-bar melody written on the empty song a start gives, as a new user writes
+// it: the note tool from the tool bar, lengths, accidentals and pitches from the note-entry
+// keys with Space at the insertion marker, a chord's note and the joins (tie, slur, beam,
+// triplet) with the mouse, a rest from the Rests palette; saved, exported as MIDI, and the
+// exported notes checked one by one.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/palettes/palettebutton.h"
+#include "qvcore/palettes/propertybuttons.h"
+#include "session/sessiontest.h"
+#include "support/session/exportednotes.h"
+#include "support/session/framebuttons.h"
+#include "support/session/screenpage.h"
+#include "support/session/songnotes.h"
+#include "support/session/staveonscreen.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPointerTool = 1;
+constexpr int kNoteTool = 2;
+constexpr int kTieTool = 4;
+constexpr int kSlurTool = 6;
+constexpr int kTupletTool = 8;
+constexpr int kBeamTool = 10;
+constexpr int kCrotchetRest = 4;
+constexpr std::uint32_t kPaletteCaption = 0x4D6082;
+
+// Stave positions on the treble stave (35 the middle line) and the keys they sound.
+constexpr int kG4 = 33, kA4 = 34, kB4 = 35, kC5 = 36, kD5 = 37;
+constexpr int kKeyG4 = 67, kKeyA4 = 69, kKeyB4 = 71, kKeyC5 = 72, kKeyCSharp5 = 73, kKeyD5 = 74;
+
+// A note as the melody means it, in ticks of 240 to the crotchet.
+struct Meant {
+  long onset;
+  int key;
+  long length;
+};
+
+class MelodySession : public SessionTest {
+ protected:
+  bool Start() {
+    const auto page = StartUntilPainted({});
+    if (!page) return false;
+    page_ = *page;
+    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
+    if (!dpi) return false;
+    dpi_ = std::stoi((*dpi)[1]);
+    return true;
+  }
+
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+  Image Settled() {
+    Image shown = Grab();
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(100ms);
+      Image again = Grab();
+      if (Compare(again, shown, 0).differing == 0) break;
+      shown = std::move(again);
+    }
+    return shown;
+  }
+
+  [[nodiscard]] Image ToolButtonLook(int toolId) {
+    const ScreenPoint at = ToolButtonCentre(page_, toolId);
+    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
+                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
+                                   kToolButtonHeight - 4});
+  }
+  void ClickUntilCurrent(ScreenPoint at, int toolId) {
+    const Image notCurrent = ToolButtonLook(toolId);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Display().Click(at.x, at.y);
+      if (session.WaitUntil(
+              [&] {
+                return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing >
+                       10;
+              },
+              5s)) {
+        return;
+      }
+    }
+    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
+  }
+  void ClickTool(int toolId) { ClickUntilCurrent(ToolButtonCentre(page_, toolId), toolId); }
+
+  // Note-entry keys; each waits for the screen to settle, as a user waits to see the note.
+  void Press(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      session.Keys(key);
+      std::this_thread::sleep_for(60ms);
+    }
+    Settled();
+  }
+
+  // Ctrl+S (when the caption says "edited"), then where the saved song shows the tick at the
+  // stave position.
+  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
+    const auto main = session.MainWindow();
+    if (main && main->title.find("edited") != std::string::npos) {
+      const auto before = fs::last_write_time(file_);
+      session.Keys("ctrl+s");
+      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s)) {
+        ADD_FAILURE() << "Ctrl+S saved nothing\n" << session.Where();
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
+    if (!at) return std::nullopt;
+    return ScreenPoint{page_.x + at->x, page_.y + at->y};
+  }
+
+  // A join tool dragged from one note to another; a question is answered with OK.
+  void Join(const std::string& what, int toolId, Tick from, int fromPosition, Tick to,
+            int toPosition) {
+    session.Step(what);
+    const auto a = Place(from, fromPosition);
+    const auto b = Place(to, toPosition);
+    ASSERT_TRUE(a && b) << "the notes are not on the first page\n"
+                        << testing::PrintToString(SongNotesByTrack(file_)) << session.Where();
+    ClickTool(toolId);
+    session.Display().Drag(a->x, a->y, b->x, b->y);
+    session.AnswerDialog("Return", 2s);
+    Settled();
+    ClickTool(kNoteTool);
+  }
+
+  // The Rests palette from the Palette menu and its crotchet rest: the note tool then places
+  // rests.
+  void ChooseCrotchetRest() {
+    session.Step("choose the crotchet rest in the Rests palette");
+    const Image before = Settled();
+    ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
+    std::optional<ScreenRect> palette;
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return (palette = ShownPaletteTop(before)).has_value(); }, 10s))
+        << "the Rests palette did not show\n"
+        << session.Where();
+    Settled();
+    const auto rests = RestButtons();
+    const auto crotchet = std::ranges::find(rests, kCrotchetRest, &RestButton::noteType);
+    ASSERT_NE(crotchet, rests.end());
+    const ScreenPoint button = PaletteButtonCentre(
+        {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height},
+        crotchet->button);
+    session.Display().Click(button.x, button.y);
+    Settled();
+  }
+  std::optional<ScreenRect> ShownPaletteTop(const Image& before) {
+    const Image shown = Grab();
+    int left = shown.width, top = shown.height, right = -1, bottom = -1;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
+      return std::nullopt;
+    }
+    const int border = kPaletteBorders / 2;
+    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
+                      kPaletteCaptionHeight + border};
+  }
+
+  void SaveAs(const fs::path& path) {
+    session.Step("save as " + path.filename().string() + " through File > Save As");
+    session.Menu("f", "a");
+    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
+    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+  }
+
+  ScreenRect page_;
+  int dpi_ = 96;
+  fs::path file_;
+};
+
+TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
+  file_ = session.Home() / "melody.qvw";
+  const fs::path exported = session.Home() / "melody.mid";
+  ASSERT_TRUE(Start()) << session.Where();
+  SaveAs(file_);
+
+  session.Step("the insertion marker at the first beat, on the middle line");
+  ClickTool(kPointerTool);
+  const auto first = Place(0, kB4);
+  ASSERT_TRUE(first) << session.Where();
+  session.Display().Click(first->x, first->y);
+  ClickTool(kNoteTool);
+
+  session.Step("bar 1: crotchets B4 and D5, a minim C5 (keys)");
+  Press({"3", "space", "Tab", "Up", "Up", "space", "Tab", "2", "Down", "space"});
+  session.Step("bar 2: crotchet C5, quavers B4 A4 G4 A4, crotchet B4 (keys)");
+  Press({"Tab", "3",    "space", "Tab", "4",  "Down",  "space", "Tab", "Down", "space",
+         "Tab", "Down", "space", "Tab", "Up", "space", "3",     "Tab", "Up",   "space"});
+  Join("tie the minim C5 to the crotchet C5 across the bar line", kTieTool, 480, kC5, 960, kC5);
+  Join("beam the four quavers", kBeamTool, 1200, kB4, 1560, kA4);
+  Join("slur bar 2", kSlurTool, 960, kC5, 1680, kB4);
+
+  session.Step("bar 3: C sharp (A key), a chord G4 with B4 by the mouse");
+  Press({"Tab", "a", "Up", "space", "a", "a", "a", "a", "a"});
+  Press({"Tab", "Down", "Down", "Down", "space"});
+  const auto chordNote = Place(2160, kB4);
+  ASSERT_TRUE(chordNote) << session.Where();
+  session.Display().MoveTo(chordNote->x, chordNote->y);
+  Settled();
+  session.Display().Click(chordNote->x, chordNote->y);
+  Settled();
+
+  session.Step("bar 3: quavers G4 A4 B4 (keys) made a triplet (mouse)");
+  Press({"Tab", "4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  Join("the triplet", kTupletTool, 2400, kG4, 2640, kB4);
+
+  ChooseCrotchetRest();
+  session.Step("bar 3: the rest at beat 4 (Space)");
+  Press({"3", "space"});
+  ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
+  ClickTool(kPointerTool);
+  ClickTool(kNoteTool);
+
+  session.Step("bars 4 to 8 (keys)");
+  Press({"Tab", "2", "period", "space", "period", "period", "Tab", "3", "Tab", "Down", "space"});
+  Press({"Tab", "Down", "space", "Tab", "Up", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  Press({"2", "Tab", "Up", "space", "Tab", "Down", "Down", "space"});
+  Press({"Tab", "3", "Down", "space", "Tab", "Down", "space", "2", "Tab", "Up", "space"});
+  Press({"Tab", "Down", "space", "Tab", "Up", "Up", "space"});
+
+  session.Keys("ctrl+s");
+  session.Step("export as MIDI through File > Save As");
+  session.Menu("f", "a");
+  ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("melody.mid")) << session.Where();
+  ASSERT_TRUE(QuitByMenu()) << session.Where();
+
+  session.Step("check the exported notes one by one");
+  const std::vector<Meant> melody{
+      {0, kKeyB4, 240},         {240, kKeyD5, 240},  {480, kKeyC5, 720},  {1200, kKeyB4, 120},
+      {1320, kKeyA4, 120},      {1440, kKeyG4, 120}, {1560, kKeyA4, 120}, {1680, kKeyB4, 240},
+      {1920, kKeyCSharp5, 240}, {2160, kKeyG4, 240}, {2160, kKeyB4, 240}, {2400, kKeyG4, 80},
+      {2480, kKeyA4, 80},       {2560, kKeyB4, 80},  {2880, kKeyB4, 720}, {3600, kKeyA4, 240},
+      {3840, kKeyG4, 240},      {4080, kKeyA4, 240}, {4320, kKeyB4, 240}, {4560, kKeyC5, 240},
+      {4800, kKeyD5, 480},      {5280, kKeyB4, 480}, {5760, kKeyA4, 240}, {6000, kKeyG4, 240},
+      {6240, kKeyA4, 480},      {6720, kKeyG4, 480}, {7200, kKeyB4, 480},
+  };
+  const ExportedNotes read = ReadExportedNotes(exported);
+  ASSERT_GT(read.ticksPerCrotchet, 0);
+  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
+  for (std::size_t i = 0; i < std::max(melody.size(), read.notes.size()); ++i) {
+    SCOPED_TRACE("note " + std::to_string(i + 1));
+    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the melody";
+    ASSERT_LT(i, melody.size()) << "the export has more notes than the melody";
+    const ExportedNote& note = read.notes[i];
+    const Meant& meant = melody[i];
+    EXPECT_EQ(note.onset, scaled(meant.onset));
+    EXPECT_EQ(note.key, meant.key);
+    EXPECT_EQ(note.length, scaled(meant.length));
+    EXPECT_GT(note.velocity, 0);
+  }
+  const auto counts = SongObjectCounts(file_);
+  for (const char* kind : {"Tie", "Slur", "Beam"}) {
+    EXPECT_TRUE(counts.contains(kind)) << "no " << kind << " in the saved song";
+  }
+  EXPECT_TRUE(std::ranges::any_of(
+      counts, [](const auto& kind) { return kind.first.find("plet") != std::string::npos; }))
+      << "no triplet in the saved song: " << testing::PrintToString(counts);
+  // Auto layout keeping every slur, tuplet and pitch is checked where auto layout is mended.
+}
+
+}  // namespace
+}  // namespace qv::test

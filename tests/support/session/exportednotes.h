@@ -1,0 +1,31 @@
+#pragma once
+// The notes of a standard MIDI file as its bytes hold them, read without the engine: each
+// note-on with a velocity above 0 paired with the first note-off (or note-on of velocity 0) of
+// its channel and key after it. Times are in the file's ticks.
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+namespace qv::test {
+
+struct ExportedNote {
+  long onset = 0;
+  int key = 0;
+  long length = 0;  // -1: never ended
+  int velocity = 0;
+  int channel = 0;
+  auto operator<=>(const ExportedNote&) const = default;
+};
+
+void PrintTo(const ExportedNote& note, std::ostream* out);
+
+struct ExportedNotes {
+  int ticksPerCrotchet = 0;
+  std::vector<ExportedNote> notes;  // by onset, then key
+};
+
+// Throws std::runtime_error when the file is not a standard MIDI file or is cut short.
+[[nodiscard]] ExportedNotes ReadExportedNotes(const std::filesystem::path& file);
+
+}  // namespace qv::test
