@@ -135,8 +135,8 @@ void BM_ImportMemory(benchmark::State& state) {
 BENCHMARK(BM_ImportMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportLargestTestFile(benchmark::State& state) {
-  const auto path = qv::test::TestDataDir() / "midi" / "tonejs-midi" / "bartok" /
-                    "concerto_for_orchestra_1.mid";
+  const auto path =
+      qv::test::TestDataDir() / "midi" / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid";
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   if (bytes.empty()) {

@@ -50,9 +50,7 @@ struct Playing {
 
 class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInterface<std::string> {
  protected:
-  void SetUp() override {
-    LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
-  }
+  void SetUp() override { LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n"); }
 
   std::shared_ptr<ISong> Import(const fs::path& path) {
     MidiFileReader fresh(&context, "Quavermint Solo");

@@ -103,9 +103,7 @@ std::size_t CountEndedNotes(Bytes bytes) {
 
 class MidiCorpusTest : public MidiReaderFixture {
  protected:
-  void SetUp() override {
-    LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
-  }
+  void SetUp() override { LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n"); }
 };
 
 TEST_F(MidiCorpusTest, EveryLegalFileImportsWithItsNotes) {
