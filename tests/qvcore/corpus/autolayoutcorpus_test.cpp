@@ -72,7 +72,7 @@ Heard HeardOf(PrintedScore& score, const fs::path& exported) {
   heard.played = SoundingNotesOf(score.Context(), song);
   MidiFileWriter writer(&score.Context(), "Quavermint Solo");
   EXPECT_TRUE(writer.SaveFile(song, exported, 0, 0, true, nullptr));
-  heard.exported = MiniReader(ReadFileBytes(exported)).Read().notes;
+  heard.exported = MiniReader(ReadMidiFileBytes(exported)).Read().notes;
   fs::remove(exported);
   return heard;
 }

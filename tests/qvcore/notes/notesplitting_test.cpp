@@ -152,12 +152,15 @@ class NoteSplittingSound : public NoteSplittingTest {
   }
 
   // The sound of the chain from `first` along its ties; fails where a piece does not start
-  // sounding where the one before stops.
+  // sounding where the one before stops, or stops before it starts (the export, which sends
+  // notes in the order they sound, would then meet the later piece first).
   static Sound ChainSound(const std::shared_ptr<Note>& first) {
     Sound chain = SoundOf(*first);
+    EXPECT_GE(first->GetPlayDuration(), 0) << "first piece";
     for (auto note = first; note->GetTieRight();) {
       note = std::dynamic_pointer_cast<Note>(note->GetTieRight()->GetTieTo());
       EXPECT_EQ(note->GetSoundingTick(), chain.to) << "piece at " << note->GetTick();
+      EXPECT_GE(note->GetPlayDuration(), 0) << "piece at " << note->GetTick();
       chain.to = SoundOf(*note).to;
     }
     return chain;
@@ -171,7 +174,7 @@ TEST_F(NoteSplittingSound, SplitPartsSoundTheNote) {
     Tick playDurationTickOffset;
   } rows[] = {
       {"offsets inside the note", 10, 5},
-      {"sound starting after the split", 150, -150},
+      {"sound starting after the split", 300, -300},
       {"sound ending before the split", 0, -300},
       {"sound starting before the note", -40, 0},
   };
