@@ -114,11 +114,13 @@ void AutoLayout::SplitOverlaps() {
   ForEachNoteRun(*song, [this](const NoteRun& run) {
     NoteRun pending;
     for (const auto& note : run) {
+      // A tuplet's notes keep their values and cut nothing: their ticks fall between the
+      // note values a cut could write.
+      if (InTuplet(*note)) continue;
       if (!pending.empty() && note->GetTick() > pending.back()->GetTick()) {
         SplitPending(pending, note->GetTick());
       }
-      // A tuplet's notes keep their values; they only cut what still sounds where they start.
-      if (!InTuplet(*note)) pending.push_back(note);
+      pending.push_back(note);
     }
     SplitPending(pending, std::nullopt);
   });
