@@ -554,6 +554,14 @@ TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
       << "the held note is not cut at the triplet's ticks";
 }
 
+TEST_F(AutoLayoutKeeps, RestsAfterATupletStartWhereItEnds) {
+  SelectedTriplet(0);
+  Selected(2 * C, 40, C);
+  args = Only(&dlg::AutoLayoutArgs::AutoRest);
+  Job()->Execute();
+  EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{C, 116}}));
+}
+
 // What auto layout keeps of the sound: every note sounds from the same tick for the same length,
 // tied pieces as the one note they were.
 class AutoLayoutSound : public AutoLayoutTest {
