@@ -135,7 +135,7 @@ void BM_ImportMemory(benchmark::State& state) {
 BENCHMARK(BM_ImportMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportLargestTestFile(benchmark::State& state) {
-  const auto path = qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+  const auto path = qv::test::TestDataDir() / "midi" / "tonejs-midi" / "bartok" /
                     "concerto_for_orchestra_1.mid";
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -57,7 +57,7 @@ class TempPlatform final : public qv::io::IOSSpecific, public qv::IUserInteracti
 // The largest piece of the MIDI test set (the one the import benchmark reads); the set's
 // larger files by bytes are empty tracks made to test readers.
 fs::path LargestTestFile() {
-  const fs::path path = qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+  const fs::path path = qv::test::TestDataDir() / "midi" / "tonejs-midi" / "bartok" /
                         "concerto_for_orchestra_1.mid";
   return fs::exists(path) ? path : fs::path{};
 }

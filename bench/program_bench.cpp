@@ -257,7 +257,7 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
   return true;
 }
 
-fs::path TestMidiFolder() { return qv::test::SharedTestData() / "midi"; }
+fs::path TestMidiFolder() { return qv::test::TestDataDir() / "midi"; }
 
 // The largest file of the MIDI test set, by bytes.
 fs::path LargestTestFile() {

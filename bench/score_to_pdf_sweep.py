@@ -78,7 +78,7 @@ def report(measured, refused, count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", nargs="?", type=Path,
-                        default=ROOT.parent / "shared" / "testdata" / "midi")
+                        default=ROOT / "tests" / "data" / "midi")
     parser.add_argument("--program", type=Path, default=ROOT / "build" / "bench" / "score_to_pdf")
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=3)

@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using Device = qv::graphics::OutputDeviceType;
 
 fs::path LargestTestFile() {
-  return qv::test::SharedTestData() / "midi" / "tonejs-midi" / "bartok" /
+  return qv::test::TestDataDir() / "midi" / "tonejs-midi" / "bartok" /
          "concerto_for_orchestra_1.mid";
 }
 

@@ -6,9 +6,9 @@ std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
 
 std::filesystem::path BuildDir() { return QV_BUILD_DIR; }
 
-std::filesystem::path SharedTestData() { return SourceDir() / ".." / "shared" / "testdata"; }
+std::filesystem::path TestDataDir() { return SourceDir() / "tests" / "data"; }
 
-std::filesystem::path SharedMidiData() { return SharedTestData() / "midi"; }
+std::filesystem::path MidiDataDir() { return TestDataDir() / "midi"; }
 
 std::filesystem::path ShippedFonts() { return SourceDir() / "support" / "fonts"; }
 

@@ -8,10 +8,10 @@ namespace qv::test {
 
 std::filesystem::path SourceDir();
 std::filesystem::path BuildDir();
-// The public MIDI files beside the source tree (../shared/testdata).
-std::filesystem::path SharedTestData();
+// The public MIDI test files kept in the repository (tests/data, see its SOURCES.md).
+std::filesystem::path TestDataDir();
 // Its MIDI files.
-std::filesystem::path SharedMidiData();
+std::filesystem::path MidiDataDir();
 // The music and text fonts shipped with the program.
 std::filesystem::path ShippedFonts();
 

@@ -21,7 +21,7 @@ namespace qv::test {
 inline constexpr int kChannelTolerance = 48;
 inline constexpr double kMostDifferingFraction = 0.005;
 
-inline std::filesystem::path TestData() { return qv::test::SharedTestData(); }
+inline std::filesystem::path TestData() { return qv::test::TestDataDir(); }
 
 // "first page painted N ms after start; page window WxH at X,Y"
 inline const std::regex kFirstPagePainted(

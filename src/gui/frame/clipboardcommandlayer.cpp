@@ -11,7 +11,7 @@
 namespace qv::gui {
 namespace {
 
-INotifier& NotifierOf(IQVContext& context) {
+INotifier& ClipboardNotifierOf(IQVContext& context) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the clipboard commands need the context's notifier");
   return *notifier;
@@ -32,7 +32,7 @@ ClipboardCommandLayer::ClipboardCommandLayer(gsl::not_null<wxFrame*> frame,
                                              FrameCommands& commands, IQVBaseWindow* owner)
     : messageBox_(frame),
       dialogs_(frame),
-      services_{context,      &NotifierOf(*context),
+      services_{context,      &ClipboardNotifierOf(*context),
                 &messageBox_, &commands.GetDisplayUpdates(),
                 owner,        ShowBusy,
                 nullptr},

@@ -8,7 +8,7 @@
 namespace qv::gui {
 namespace {
 
-INotifier& NotifierOf(IQVContext& context) {
+INotifier& SettingsNotifierOf(IQVContext& context) {
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the settings commands need the context's notifier");
   return *notifier;
@@ -25,7 +25,7 @@ SettingsCommandLayer::SettingsCommandLayer(gsl::not_null<wxWindow*> frame,
       dialogs_(frame),
       messageBox_(frame),
       commands_({context,
-                 &NotifierOf(*context),
+                 &SettingsNotifierOf(*context),
                  &view_,
                  &messageBox_,
                  owner,

@@ -16,6 +16,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 namespace {
@@ -98,11 +99,13 @@ void ListPaletteWindow::Subscribe(INotifier& notifier) {
               [this](ObjectType, ActionType, const std::string&) { FillList(); })));
       break;
     case PaletteKind::Stave:
-      connections_.emplace_back(notifier.Subscribe(0, INotifier::IdFunction(refill)));
+      connections_.emplace_back(
+          notifier.Subscribe(view::kStavesChanged, INotifier::IdFunction(refill)));
       break;
     case PaletteKind::Track:
       FillList();
-      connections_.emplace_back(notifier.Subscribe(1, INotifier::IdFunction(refill)));
+      connections_.emplace_back(
+          notifier.Subscribe(view::kTracksChanged, INotifier::IdFunction(refill)));
       connections_.emplace_back(notifier.Subscribe(
           "CurrentTrack", false, [this](const std::string& name) { OnCurrentTrack(name); }));
       break;

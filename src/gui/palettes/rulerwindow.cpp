@@ -15,12 +15,12 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {
 
 namespace {
 
-constexpr int kCursorLocation = 0;
 constexpr int kMarkTop = 15;
 
 wxColour ToWx(ColorRef colour) {
@@ -51,7 +51,7 @@ void RulerWindow::SetContext(IQVContext* context, INotifier* notifier) {
   connections_.emplace_back(notifier->Subscribe("Current.Ruler", false, repaint));
   connections_.emplace_back(notifier->Subscribe("Zoom.Scale", false, repaint));
   connections_.emplace_back(notifier->Subscribe(
-      kCursorLocation, false,
+      view::kCursorLocation, false,
       INotifier::CursorFunction([this](const CursorLocation& location) { ShowMarker(location); })));
 }
 

@@ -15,6 +15,7 @@
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statusreadouts.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {
 
@@ -37,7 +38,6 @@ constexpr std::array kButtons{
 constexpr int kPreviousPage = 3074;
 constexpr int kNextPage = 3075;
 constexpr int kGotoCommand = 540;
-constexpr int kCursorLocation = 0;
 
 // The mode topics and the button each one presses.
 constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{
@@ -90,10 +90,11 @@ void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
 }
 
 void StatusWindow::Subscribe() {
-  connections_.emplace_back(notifier_->Subscribe(
-      kCursorLocation, false, INotifier::CursorFunction([this](const CursorLocation& location) {
-        UpdateCursorLocation(location);
-      })));
+  connections_.emplace_back(
+      notifier_->Subscribe(view::kCursorLocation, false,
+                           INotifier::CursorFunction([this](const CursorLocation& location) {
+                             UpdateCursorLocation(location);
+                           })));
   for (const auto& [topic, id] : kModeTopics) {
     connections_.emplace_back(notifier_->Subscribe(topic, true, [this, id](std::string value) {
       GetButton(id)->SetState(value == "true" ? 1 : 0);

@@ -110,10 +110,6 @@ class RendererPainter final : public DisplayBeam::Painter {
   graphics::Colour colour_;
 };
 
-bool AtOneX(const ITieable& first, const ITieable& last) {
-  return first.GetTick() == last.GetTick() && first.GetXAdjust() == last.GetXAdjust();
-}
-
 // Half size for a beam of grace notes.
 NoteGaps GapsOf(const Beam& beam) {
   const auto first = beam.GetFirstNote();

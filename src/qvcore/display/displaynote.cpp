@@ -59,8 +59,6 @@ constexpr std::array<SymbolIndex, 5> kArticulations{kStaccato, kVeryStaccato, kS
 int LineWidth(int thickness) { return static_cast<int>(thickness * 50.0 / 10.0); }
 int Thickness(int setting) { return setting == 0 ? 1 : setting; }
 
-bool IsWhole(NoteType type) { return type == NoteType::Semibreve || type == NoteType::Breve; }
-
 SymbolIndex FlagOf(NoteType type, bool up) {
   const int index = static_cast<int>(type);
   if (index >= 4 && index <= 7) return 0;

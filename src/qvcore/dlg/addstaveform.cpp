@@ -5,12 +5,12 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kTitle = 3697;
+constexpr int kAddStaveTitle = 3697;
 constexpr int kTitlesButton = 3709;
-constexpr int kStaveTaken = 334;
+constexpr int kAddStaveTaken = 334;
 
 constexpr ControlRow kAddStaveFormRows[] = {
-    {kTitle, ControlKind::Edit, "Stave &Title"},
+    {kAddStaveTitle, ControlKind::Edit, "Stave &Title"},
     {kTitlesButton, ControlKind::Button, "Titles...", "", kSameLine},
     {3691, ControlKind::Radio, "Treble", "Clef Type"},
     {3692, ControlKind::Radio, "Bass", "Clef Type"},
@@ -49,7 +49,7 @@ AddStaveForm::AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitle
 const DialogTable& AddStaveForm::Controls() { return kAddStaveFormTable; }
 
 void AddStaveForm::Transfer(Direction direction) {
-  TransferText(direction, kTitle, args_.staveTitle);
+  TransferText(direction, kAddStaveTitle, args_.staveTitle);
   TransferRadio(direction, 3691, args_.clefTypeIndex);
   TransferCheck(direction, 3707, args_.visible);
   TransferCheck(direction, 3708, args_.printable);
@@ -66,14 +66,14 @@ void AddStaveForm::Transfer(Direction direction) {
 }
 
 std::optional<Refusal> AddStaveForm::CheckClose() {
-  return CheckTitle(state_.Text(kTitle), kTitle,
-                    "You must enter a title for this stave. Staves cannot be unnamed.", kStaveTaken,
-                    taken_);
+  return CheckTitle(state_.Text(kAddStaveTitle), kAddStaveTitle,
+                    "You must enter a title for this stave. Staves cannot be unnamed.",
+                    kAddStaveTaken, taken_);
 }
 
 void AddStaveForm::OnControl(int id, ControlEvent event) {
   if (id == kTitlesButton && event == ControlEvent::Clicked && editTitles_)
-    state_.SetText(kTitle, editTitles_());
+    state_.SetText(kAddStaveTitle, editTitles_());
 }
 
 }  // namespace qv::dlg

@@ -5,14 +5,14 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kTitle = 3530;
+constexpr int kTrackTitle = 3530;
 constexpr int kInstruments = 3531;
 constexpr int kPatch = 3537;
 constexpr int kTrackTaken = 343;
 constexpr int kPatchCount = 128;
 
 constexpr ControlRow kEditTrackFormRows[] = {
-    {kTitle, ControlKind::Edit, "Track Title"},
+    {kTrackTitle, ControlKind::Edit, "Track Title"},
     {kInstruments, ControlKind::ComboList, "Inst. Name"},
     {3536, ControlKind::Edit, "Channel"},
     {kPatch, ControlKind::Edit, "Patch"},
@@ -50,7 +50,7 @@ EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBase
 const DialogTable& EditTrackForm::Controls() { return kEditTrackFormTable; }
 
 void EditTrackForm::Transfer(Direction direction) {
-  TransferText(direction, kTitle, args_.title);
+  TransferText(direction, kTrackTitle, args_.title);
   TransferCombo(direction, kInstruments, args_.instruments);
   TransferCheck(direction, 3532, args_.visible);
   TransferCheck(direction, 3533, args_.editable);
@@ -71,7 +71,7 @@ void EditTrackForm::Transfer(Direction direction) {
 void EditTrackForm::Setup() { state_.Select(kInstruments, args_.patch - base_); }
 
 std::optional<Refusal> EditTrackForm::CheckClose() {
-  return CheckTitle(state_.Text(kTitle), kTitle,
+  return CheckTitle(state_.Text(kTrackTitle), kTrackTitle,
                     "You must enter a title for this track. Tracks cannot be unnamed.", kTrackTaken,
                     taken_);
 }

@@ -7,8 +7,6 @@
 namespace qv::dlg {
 namespace {
 
-using Self = SelectedLyricsForm;
-
 constexpr int kSelectedLyricsUnits = 3155;
 constexpr const char* kNumberKeys = R"(^([+-]?(\d+(\.\d+|\.)?)?|(\[[a-z]*\]?))$)";
 constexpr const char* kNumberWhole = R"(^(([+-]\d+|\d+)(\.\d+)?|\[multiple\])$)";
@@ -16,16 +14,16 @@ constexpr const char* kNumberWhole = R"(^(([+-]\d+|\d+)(\.\d+)?|\[multiple\])$)"
 constexpr ControlRow kSelectedLyricsFormRows[] = {
     {3161, ControlKind::ComboList, "Stave"},
     {3156, ControlKind::ComboList, "Track"},
-    {Self::kText, ControlKind::Edit, "Text"},
-    {Self::kYPosition, ControlKind::Edit, "&Y Position"},
-    {Self::kXOffset, ControlKind::Edit, "&X Offset"},
+    {SelectedLyricsForm::kText, ControlKind::Edit, "Text"},
+    {SelectedLyricsForm::kYPosition, ControlKind::Edit, "&Y Position"},
+    {SelectedLyricsForm::kXOffset, ControlKind::Edit, "&X Offset"},
     {kSelectedLyricsUnits, ControlKind::Static, "Units", "", kSameLine},
     {3158, ControlKind::Radio, "Left", "Alignment"},
     {3159, ControlKind::Radio, "Centre", "Alignment"},
     {3160, ControlKind::Radio, "Right", "Alignment"},
     {3162, ControlKind::Radio, "Leave alone", "Alignment"},
-    {Self::kMultipleFonts, ControlKind::CheckBox, "Multiple", "Font"},
-    {Self::kChooseFont, ControlKind::Button, "Choose...", "Font", kSameLine},
+    {SelectedLyricsForm::kMultipleFonts, ControlKind::CheckBox, "Multiple", "Font"},
+    {SelectedLyricsForm::kChooseFont, ControlKind::Button, "Choose...", "Font", kSameLine},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };

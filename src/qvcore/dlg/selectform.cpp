@@ -23,14 +23,14 @@ constexpr SelectForm::Side kHighSide{SelectForm::kHighOctave, SelectForm::kHighP
                                      SelectForm::kHighMidi, SelectForm::kHighFlat, 3456};
 
 // The radios in window order: Fl, Sh, Nat, Dbl Fl, Dbl Sh, and the code each stands for.
-constexpr int kRadioCodes[] = {kAccidentalFlat, kAccidentalSharp, kAccidentalNatural,
-                               kAccidentalDoubleFlat, kAccidentalDoubleSharp};
+constexpr int kSelectRadioCodes[] = {kAccidentalFlat, kAccidentalSharp, kAccidentalNatural,
+                                     kAccidentalDoubleFlat, kAccidentalDoubleSharp};
 // The order in which a checked radio counts, by window index.
-constexpr int kRadioPrecedence[] = {1, 0, 2, 4, 3};
+constexpr int kSelectRadioPrecedence[] = {1, 0, 2, 4, 3};
 
 // Empty, or one to three colon-separated numbers; while typing a trailing colon may stand.
-constexpr const char* kBeatWhole = R"(^(\d+(:\d+){0,2})?$)";
-constexpr const char* kBeatKeys = R"(^(\d+(:\d+|:){0,2})?$)";
+constexpr const char* kSelectBeatWhole = R"(^(\d+(:\d+){0,2})?$)";
+constexpr const char* kSelectBeatKeys = R"(^(\d+(:\d+|:){0,2})?$)";
 
 constexpr ControlRow kSelectFormRows[] = {
     {SelectForm::kLowBeat, ControlKind::Edit, "Lowest", "Beat"},
@@ -95,10 +95,10 @@ void SelectForm::Setup() {
                                     std::make_shared<StringLookupValidator>(args_.lowMidi.strings)},
                                 CompositeValidator::kAny));
   }
-  SetValidator(kLowBeat,
-               std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid low beat value"));
-  SetValidator(kHighBeat,
-               std::make_shared<RegexValidator>(kBeatWhole, kBeatKeys, "Invalid high beat value"));
+  SetValidator(kLowBeat, std::make_shared<RegexValidator>(kSelectBeatWhole, kSelectBeatKeys,
+                                                          "Invalid low beat value"));
+  SetValidator(kHighBeat, std::make_shared<RegexValidator>(kSelectBeatWhole, kSelectBeatKeys,
+                                                           "Invalid high beat value"));
   PitchFromMidi(kLowSide);
   PitchFromMidi(kHighSide);
   UpdateEnabling();
@@ -116,8 +116,8 @@ void SelectForm::OnControl(int id, ControlEvent event) {
 }
 
 int SelectForm::AccidentalCode(const Side& side) const {
-  for (const int index : kRadioPrecedence) {
-    if (state_.IsChecked(side.firstRadio + index)) return kRadioCodes[index];
+  for (const int index : kSelectRadioPrecedence) {
+    if (state_.IsChecked(side.firstRadio + index)) return kSelectRadioCodes[index];
   }
   return kAccidentalNone;
 }
@@ -152,7 +152,7 @@ void SelectForm::PitchFromMidi(const Side& side) {
   state_.Select(side.pitch, spelt.letter);
   const std::vector<int> group = kSelectFormTable.RadioGroup(side.firstRadio);
   for (std::size_t index = 0; index < group.size(); ++index) {
-    const bool checked = kRadioCodes[index] == spelt.accidental;
+    const bool checked = kSelectRadioCodes[index] == spelt.accidental;
     if (state_.IsChecked(group[index]) != checked) state_.SetChecked(group[index], checked);
   }
 }

@@ -7,12 +7,12 @@
 namespace qv::dlg {
 namespace {
 
-constexpr int kTitle = 3114;
+constexpr int kStaveTitleField = 3114;
 constexpr int kShortLength = 1024;
-constexpr int kStaveTaken = 334;
+constexpr int kStaveTitleTaken = 334;
 
 constexpr ControlRow kStaveTitleFormRows[] = {
-    {kTitle, ControlKind::Edit, "Stave &Title"},
+    {kStaveTitleField, ControlKind::Edit, "Stave &Title"},
     {3111, ControlKind::Radio, "Above", "Title Position"},
     {3113, ControlKind::Radio, "Below", "Title Position"},
     {3110, ControlKind::Radio, "Left", "Title Position"},
@@ -34,7 +34,7 @@ StaveTitleForm::StaveTitleForm(StaveTitleArgs& args, TitleTaken taken)
 const DialogTable& StaveTitleForm::Controls() { return kStaveTitleFormTable; }
 
 void StaveTitleForm::Transfer(Direction direction) {
-  TransferText(direction, kTitle, args_.title);
+  TransferText(direction, kStaveTitleField, args_.title);
   TransferRadio(direction, 3111, args_.titlePosition);
   if (direction == Direction::Set) font_ = args_.font;
   if (direction == Direction::Get) args_.font = font_;
@@ -48,7 +48,7 @@ void StaveTitleForm::Transfer(Direction direction) {
 // cannot pass.
 std::optional<Refusal> StaveTitleForm::CheckClose() {
   if (std::optional<Refusal> refusal =
-          CheckTitle(state_.Text(kTitle), kTitle, "", kStaveTaken, taken_))
+          CheckTitle(state_.Text(kStaveTitleField), kStaveTitleField, "", kStaveTitleTaken, taken_))
     return refusal;
   return CheckWithValidator(kShortLength);
 }

@@ -31,7 +31,7 @@ constexpr int kQuantiseName = 380;
 constexpr int kEditSelectedName = 381;
 constexpr int kShiftName = 384;
 constexpr int kNoteClass = static_cast<int>(ObjectClass::Note);
-constexpr int kDurationFromTable = 1;
+constexpr int kSelectionDurationFromTable = 1;
 constexpr int kFixRemovesConnector = MusicObjectImpl::kStaveMismatchRemoved |
                                      MusicObjectImpl::kTrackMismatchRemoved |
                                      MusicObjectImpl::kConnectorOrphaned;
@@ -60,7 +60,7 @@ void ForEachMusicObject(const SelectedObjects& objects, Step step) {
 }
 
 bool QuantiseChangesNothing(const QuantiseSettings& settings) {
-  if (settings.durationMode == kDurationFromTable) return false;
+  if (settings.durationMode == kSelectionDurationFromTable) return false;
   return settings.grid == 0 || (!settings.quantisePositions && settings.durationMode == 0);
 }
 

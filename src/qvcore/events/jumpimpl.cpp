@@ -27,7 +27,7 @@ namespace qv {
 namespace {
 
 using Kind = DisplayObjectType;
-constexpr graphics::Colour kBlack = 0xff000000;
+constexpr graphics::Colour kJumpBlack = 0xff000000;
 
 // A bar centred offsetTimes × (gap / offsetDivisor) from x, gap / widthDivisor wide.
 struct BarStroke {
@@ -132,13 +132,13 @@ void JumpImpl::DrawBars(graphics::IRenderer& renderer, const IDisplayable& displ
   for (const BarStroke& bar : shape->bars) {
     const int centre = at.x + bar.offsetTimes * (gap / bar.offsetDivisor);
     graphics::DrawBarLine(renderer, {centre, rect.top}, rect.bottom - rect.top,
-                          gap / bar.widthDivisor, kBlack, verticalLineFix);
+                          gap / bar.widthDivisor, kJumpBlack, verticalLineFix);
   }
   if (shape->dotsSide == 0) return;
   const int cx = at.x + shape->dotsSide * 2 * (gap / 2);
   const int q = gap / 4;
   for (const int cy : {at.y - gap / 2, at.y + gap / 2}) {
-    renderer.FillRectangle({cx - q, cy - q, cx + q, cy + q}, kBlack);
+    renderer.FillRectangle({cx - q, cy - q, cx + q, cy + q}, kJumpBlack);
   }
 }
 

@@ -30,27 +30,27 @@ std::shared_ptr<RegionImpl> MakeNumbered(const RegionArgs& a) {
                                   a.tick, a.endTick, a.pitch, a.numberToShow);
 }
 
-struct Row {
+struct RegionRow {
   ObjectType objectType;
   Maker make;
 };
 
 constexpr std::array kMakers{
-    Row{ObjectType::PedalRegion, &Make<PedalRegion>},
-    Row{ObjectType::Crescendo, &Make<CrescendoRegion>},
-    Row{ObjectType::Decrescendo, &Make<DecrescendoRegion>},
-    Row{ObjectType::LowOctave, &Make<LowOctaveRegion>},
-    Row{ObjectType::HighOctave, &Make<HighOctaveRegion>},
-    Row{ObjectType::RepeatRegion, &MakeNumbered<RepeatRegion>},
-    Row{ObjectType::RepeatContinue, &MakeNumbered<RepeatContinue>},
-    Row{ObjectType::PedalUpRegion, &Make<PedalUpRegion>},
-    Row{ObjectType::MultiBarRest, &MakeNumbered<MultiBarRestRegion>},
+    RegionRow{ObjectType::PedalRegion, &Make<PedalRegion>},
+    RegionRow{ObjectType::Crescendo, &Make<CrescendoRegion>},
+    RegionRow{ObjectType::Decrescendo, &Make<DecrescendoRegion>},
+    RegionRow{ObjectType::LowOctave, &Make<LowOctaveRegion>},
+    RegionRow{ObjectType::HighOctave, &Make<HighOctaveRegion>},
+    RegionRow{ObjectType::RepeatRegion, &MakeNumbered<RepeatRegion>},
+    RegionRow{ObjectType::RepeatContinue, &MakeNumbered<RepeatContinue>},
+    RegionRow{ObjectType::PedalUpRegion, &Make<PedalUpRegion>},
+    RegionRow{ObjectType::MultiBarRest, &MakeNumbered<MultiBarRestRegion>},
 };
 
 }  // namespace
 
 std::shared_ptr<RegionImpl> MakeRegion(int objectType, const RegionArgs& args) {
-  const auto* row = std::ranges::find_if(kMakers, [objectType](const Row& entry) {
+  const auto* row = std::ranges::find_if(kMakers, [objectType](const RegionRow& entry) {
     return static_cast<int>(entry.objectType) == objectType;
   });
   return row == kMakers.end() ? nullptr : row->make(args);

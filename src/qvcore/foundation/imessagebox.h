@@ -10,6 +10,7 @@ namespace qv {
 class IQVBaseWindow;
 
 // Style words of IMessageBox::Show used in more than one place.
+inline constexpr std::uint32_t kOkOnly = 0;
 inline constexpr std::uint32_t kOkWithErrorIcon = 0x10;
 inline constexpr std::uint32_t kOkWithInformationIcon = 0x40;
 inline constexpr std::uint32_t kOkWithWarningIcon = 0x30;

@@ -51,14 +51,6 @@ class Scoped {
   std::function<void(bool)> set_;
 };
 
-std::vector<std::string> DurationNames(IQVContext& context) {
-  std::vector<std::string> names;
-  if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
-    for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
-  }
-  return names;
-}
-
 }  // namespace
 
 AutoLayoutCommand::AutoLayoutCommand(EditCommandServices services, IDialogs* dialogs,
@@ -78,7 +70,8 @@ void AutoLayoutCommand::CMAutoLayout() {
   const auto config = context.GetConfig();
   dlg::AutoLayoutArgs args;
   args.Load(*config);
-  args.resolutions = dlg::ComboData::WithText(DurationNames(context), args.Resolution);
+  args.resolutions =
+      dlg::ComboData::WithText(NamesOf(context.GetNoteDurationNames()), args.Resolution);
   if (!dialogs_->RunAutoLayout(args)) return;
   args.Save(*config);
   Run(args);

@@ -7,7 +7,7 @@
 namespace qv {
 namespace {
 constexpr int kBatchEditMode = 2;
-constexpr int kNormalEditMode = 0;
+constexpr int kBatchNormalEditMode = 0;
 }  // namespace
 
 BatchEdit::BatchEdit(gsl::not_null<IQVContext*> context, std::function<void(bool)> showBusy,
@@ -20,7 +20,7 @@ BatchEdit::BatchEdit(gsl::not_null<IQVContext*> context, std::function<void(bool
 
 BatchEdit::~BatchEdit() {
   if (bulkMoving_) context_->SetBulkMoving(false);
-  context_->SetEditMode(kNormalEditMode);
+  context_->SetEditMode(kBatchNormalEditMode);
   if (showBusy_) showBusy_(false);
 }
 

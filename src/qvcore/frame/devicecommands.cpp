@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kNoOutputText = 432;
 constexpr int kNoDeviceText = 24;
-constexpr std::uint32_t kOkOnly = 0;
 constexpr int kRecordBit = 1;
 constexpr int kPlayBit = 2;
 constexpr unsigned kNoDevice = static_cast<unsigned>(-1);

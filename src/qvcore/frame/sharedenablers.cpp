@@ -14,7 +14,7 @@
 namespace qv {
 namespace {
 
-const IUndo* UndoOf(IQVContext& context) {
+const IUndo* UndoOfOpenSong(IQVContext& context) {
   if (!context.GetSong()) return nullptr;
   const IUndoManager* manager = context.GetUndoManager();
   return manager ? &manager->GetUndo() : nullptr;
@@ -57,13 +57,13 @@ void SharedEnablers::CEHasSelection(CommandState& state) const { state.enabled =
 void SharedEnablers::CECanPaste(CommandState& state) const { state.enabled = CanPaste(); }
 
 void SharedEnablers::CEUndo(CommandState& state) const {
-  const IUndo* undo = IsPlayerIdle() ? UndoOf(*context_) : nullptr;
+  const IUndo* undo = IsPlayerIdle() ? UndoOfOpenSong(*context_) : nullptr;
   state.enabled = undo && undo->CanUndo();
   state.text = NamedText("Undo", state.enabled ? undo->GetUndoName() : std::string{}, "Ctrl+Z");
 }
 
 void SharedEnablers::CERedo(CommandState& state) const {
-  const IUndo* undo = IsPlayerIdle() ? UndoOf(*context_) : nullptr;
+  const IUndo* undo = IsPlayerIdle() ? UndoOfOpenSong(*context_) : nullptr;
   const bool hasRedo = undo && !undo->IsRedoEmpty();
   state.enabled = hasRedo && undo->RedoCount() >= kSmallestRedo;
   state.text = NamedText("Redo", hasRedo ? undo->GetRedoName() : std::string{}, "Ctrl+Y");

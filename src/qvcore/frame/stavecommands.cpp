@@ -23,7 +23,7 @@ namespace {
 constexpr int kLastClefIndex = 6;
 constexpr std::int32_t kStaveClefScale = 100;
 constexpr int kAddMode = 0;
-constexpr int kBraceStyles = 2;
+constexpr int kStaveBraceStyles = 2;
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void StaveCommands::ApplyClef(int clefType, const std::shared_ptr<Stave>& stave)
 bool StaveCommands::ApplyStaveSettings(const data::AddStaveArgs& args,
                                        const std::shared_ptr<Stave>& stave) {
   ApplyClef(ClefTypeOfIndex(args.clefTypeIndex), stave);
-  if (args.braceTypeIndex >= 0 && args.braceTypeIndex < kBraceStyles) {
+  if (args.braceTypeIndex >= 0 && args.braceTypeIndex < kStaveBraceStyles) {
     stave->SetBraceType(args.braceTypeIndex);
   }
   ISelectList& selection = song_->GetSelectList();

@@ -59,7 +59,7 @@ constexpr std::int32_t kAccidentalSharp = 3;
 constexpr std::int32_t kAnyPatch = 65534;
 constexpr std::int32_t kPatchFromLayer = 65535;
 constexpr int kDefaultClearCount = 100;
-constexpr std::int32_t kStepsPerOctave = 7;
+constexpr std::int32_t kUndoStepsPerOctave = 7;
 
 // The list's items with "[all]" after them, shown.
 dlg::ComboData AllOf(std::vector<std::string> items) {
@@ -83,14 +83,6 @@ std::vector<std::string> StaveTitles(const ISong& song) {
 std::vector<std::string> TrackNames(const ISong& song) {
   std::vector<std::string> names;
   for (const auto& track : song.GetTracks()) names.push_back(track->GetName());
-  return names;
-}
-
-std::vector<std::string> DurationNames(IQVContext& context) {
-  std::vector<std::string> names;
-  if (const NoteDurationNames* table = context.GetNoteDurationNames()) {
-    for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
-  }
   return names;
 }
 
@@ -207,7 +199,7 @@ dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
   std::vector<std::string> patches = context.GetPatchList();
   patches.emplace_back(dlg::kUsePatchFromLayer);
   args.patch = AllOf(std::move(patches));
-  args.duration = AllOf(DurationNames(context));
+  args.duration = AllOf(NamesOf(context.GetNoteDurationNames()));
   std::vector<std::string> octaves;
   for (int octave = 2; octave <= 11; ++octave) octaves.push_back(fmt::format("{}", octave));
   args.lowOctave = args.highOctave = AllOf(octaves);
@@ -280,7 +272,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
         return std::nullopt;
       }
       // Octaves count from middle C in octave 4 (stored pitch 35).
-      const std::int32_t step = (octave + 1) * kStepsPerOctave + index;
+      const std::int32_t step = (octave + 1) * kUndoStepsPerOctave + index;
       if (!useMidi) return step;
       return PitchUtils::MidiPitchForNotePitch(
           kKeyWithoutAccidentals, NotePitch{step, AccidentalOfChoice(accidentalChoice)});

@@ -30,7 +30,6 @@ constexpr int kAmericanChoice = 0;
 constexpr int kOneBasedChoice = 1;
 constexpr const char* kRestartText =
     "Changes to language settings will take effect the next time the program is started.";
-constexpr std::uint32_t kOkOnly = 0;
 constexpr int kMostRecentFiles = 15;
 constexpr int kNoUndoLimit = -1;
 

@@ -71,11 +71,11 @@ std::uint16_t Bool16(bool value) { return value ? 1 : 0; }
 // Connector orientation in memory: 1 up, 0 down; in the file 0 up, 1 down.
 std::uint16_t OrientationWord(int orientation) { return orientation == 1 ? 0 : 1; }
 
-struct ArticulationCode {
+struct ArticulationWord {
   Articulation articulation;
   std::uint16_t code;
 };
-constexpr std::array<ArticulationCode, 7> kArticulationCodes{{{Articulation::None, 0},
+constexpr std::array<ArticulationWord, 7> kArticulationCodes{{{Articulation::None, 0},
                                                               {Articulation::Staccato, 1},
                                                               {Articulation::Staccatissimo, 2},
                                                               {Articulation::Martelato, 3},

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSteps = 256;
 constexpr int kNoAccidental = 1;
-constexpr int kNatural = 4;
+constexpr int kNaturalAccidental = 4;
 
 bool InStepRange(int step) { return step >= 0 && step < kSteps; }
 
@@ -92,7 +92,7 @@ void AutoLayout::AutoAccidentals() {
       if (!InStepRange(step)) continue;
       const int accidental = note->GetAccidental();
       if (accidental != kNoAccidental) note->SetShowAccidental(seen[step] != accidental);
-      seen[step] = accidental == kNatural ? kNoAccidental : accidental;
+      seen[step] = accidental == kNaturalAccidental ? kNoAccidental : accidental;
     }
   });
 }

@@ -23,7 +23,7 @@ namespace {
 
 // The id signal on which the page window repaints.
 constexpr int kRepaintSignal = 0;
-constexpr int kTrebleClef = 0;
+constexpr int kStaveTrebleClef = 0;
 
 std::string BraceTypeName(std::int32_t type) {
   if (type == bracetype::kCurly) return "Curly";
@@ -209,7 +209,7 @@ int Stave::MidCOffset(int clefKind, Tick tick) const {
   return PitchUtils::MidCOffsetForClef(clefKind);
 }
 
-int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kTrebleClef); }
+int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kStaveTrebleClef); }
 
 void Stave::DoubleClick(DisplayObjectType kind) {
   IQVBaseWindow* frame = GetContext()->GetFrameWindow();

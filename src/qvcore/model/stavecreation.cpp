@@ -8,7 +8,7 @@ namespace qv {
 
 namespace {
 constexpr std::int32_t kFullSize = 100;
-constexpr KeySigDetails kCMajor{8, 0};
+constexpr KeySigDetails kNewStaveKey{8, 0};
 }  // namespace
 
 std::tuple<std::shared_ptr<Stave>, std::shared_ptr<Clef>, std::shared_ptr<KeySig>> MakeStave(
@@ -20,7 +20,7 @@ std::tuple<std::shared_ptr<Stave>, std::shared_ptr<Clef>, std::shared_ptr<KeySig
                                        spaceBelow, name, joinToLast, braceToLast, braceType,
                                        staveNumber, visible, printable, clefHidden, linesHidden);
   auto clef = MakeClef(context, song, notifier, undoManager, stave, 0, clefType, kFullSize);
-  auto keySig = MakeKeySig(context, song, notifier, undoManager, stave, 0, kCMajor, 0);
+  auto keySig = MakeKeySig(context, song, notifier, undoManager, stave, 0, kNewStaveKey, 0);
   return {stave, clef, keySig};
 }
 

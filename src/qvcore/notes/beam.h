@@ -12,6 +12,7 @@
 
 #include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/model/itieable.h"
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/ibeam.h"
 
@@ -175,5 +176,10 @@ class Beam : public IBeam {
   int rightPitch_;
   DisplayObjectType dragKind_ = DisplayObjectType::Beam;
 };
+
+// Whether a beam's end notes stand at one x, where the beam has no slope to draw or drag.
+inline bool AtOneX(const ITieable& first, const ITieable& last) {
+  return first.GetTick() == last.GetTick() && first.GetXAdjust() == last.GetXAdjust();
+}
 
 }  // namespace qv

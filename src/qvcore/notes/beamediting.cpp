@@ -29,10 +29,6 @@ constexpr int kMoveBeamName = 377;
 constexpr int kAdjustBeamName = 378;
 constexpr int kPlaying = 0;
 
-bool AtOneX(const ITieable& first, const ITieable& last) {
-  return first.GetTick() == last.GetTick() && first.GetXAdjust() == last.GetXAdjust();
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(

@@ -35,8 +35,6 @@ struct StemLengths {
 constexpr std::array<StemLengths, 8> kStemLengths{
     {{10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
 
-bool IsWhole(NoteType type) { return type == NoteType::Semibreve || type == NoteType::Breve; }
-
 }  // namespace
 
 namespace notedrawing {

@@ -46,4 +46,12 @@ inline constexpr std::string_view kAmericanLanguage = "qvwusa";
 // The table for a crotchet duration and a language (Preferences.Language).
 [[nodiscard]] NoteDurationNames BuildNoteDurationNames(Tick crotchet, std::string_view language);
 
+// The names of a table's entries in order; none without a table.
+inline std::vector<std::string> NamesOf(const NoteDurationNames* table) {
+  std::vector<std::string> names;
+  if (table == nullptr) return names;
+  for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
+  return names;
+}
+
 }  // namespace qv

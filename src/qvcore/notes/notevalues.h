@@ -22,6 +22,11 @@ enum class NoteType : std::int32_t {
   Invalid = 8,
 };
 
+// Note values drawn without a stem.
+inline bool IsWhole(NoteType type) {
+  return type == NoteType::Semibreve || type == NoteType::Breve;
+}
+
 // A note value with 0, 1 or 2 dots.
 struct DottedNoteType {
   std::int32_t dots = 0;

@@ -9,7 +9,7 @@
 namespace qv {
 namespace {
 
-constexpr int kInvalidNoteType = 8;
+constexpr int kInvalidRestType = 8;
 
 std::vector<PaletteButton> ButtonsOf(std::span<const RestButton> rows) {
   std::vector<PaletteButton> buttons;
@@ -56,7 +56,7 @@ void RestPaletteController::OnCommand(int commandId) {
 }
 
 void RestPaletteController::OnNoteType(const std::string& value) {
-  const int noteType = ValueOfText(NoteTypeText, kInvalidNoteType + 1, value, kInvalidNoteType);
+  const int noteType = ValueOfText(NoteTypeText, kInvalidRestType + 1, value, kInvalidRestType);
   const auto found = std::ranges::find_if(rows_, [noteType](const RestButton& row) {
     return row.button.commandId != kRestDotCommand && row.noteType == noteType;
   });

@@ -1,5 +1,5 @@
 // Auto layout with its dialog's default options (Audio Quantise off) over every file of the
-// shared MIDI test data, each file within a time limit. It changes how notes are written, never
+// MIDI test data, each file within a time limit. It changes how notes are written, never
 // how they sound: the MIDI export keeps every note's key, onset and length (within a tick), and
 // the player strikes the same keys at the same times, as many as before (tied pieces sound as
 // the one note they were).
@@ -39,12 +39,11 @@ constexpr std::size_t kShares = 4;
 
 std::vector<std::string> FilesOfShare(std::size_t share) {
   std::vector<std::string> files;
-  if (!fs::exists(SharedMidiData())) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(SharedMidiData())) {
+  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
     const auto extension = entry.path().extension().string();
     if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
                                     extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(SharedMidiData()).string());
+      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
     }
   }
   std::ranges::sort(files);
@@ -155,15 +154,10 @@ std::vector<Onset> Onsets(const std::vector<SoundingNote>& notes) {
   return onsets;
 }
 
-class AutoLayoutCorpus : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
-  }
-};
+class AutoLayoutCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AutoLayoutCorpus, EveryNoteSoundsAsBefore) {
-  const Outcome outcome = LayOutWithinLimit(SharedMidiData() / GetParam());
+  const Outcome outcome = LayOutWithinLimit(MidiDataDir() / GetParam());
   if (!outcome.refusal.empty()) GTEST_SKIP() << "the import refuses the file: " << outcome.refusal;
   const Changes changes = Compare(outcome.before.exported, outcome.after.exported);
   if (changes.changed + changes.added > 0) {
@@ -186,7 +180,6 @@ std::string NameOf(const ::testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AutoLayoutCorpus);
 INSTANTIATE_TEST_SUITE_P(Share0, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfShare(0)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Share1, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfShare(1)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Share2, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfShare(2)), NameOf);

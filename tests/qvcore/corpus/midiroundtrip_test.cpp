@@ -28,12 +28,11 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> MidiFiles() {
   std::vector<std::string> files;
-  if (!fs::exists(SharedMidiData())) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(SharedMidiData())) {
+  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
     const auto extension = entry.path().extension().string();
     if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
                                     extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(SharedMidiData()).string());
+      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
     }
   }
   std::sort(files.begin(), files.end());
@@ -51,10 +50,7 @@ struct Playing {
 
 class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInterface<std::string> {
  protected:
-  void SetUp() override {
-    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
-    LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
-  }
+  void SetUp() override { LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n"); }
 
   std::shared_ptr<ISong> Import(const fs::path& path) {
     MidiFileReader fresh(&context, "Quavermint Solo");
@@ -113,7 +109,7 @@ void ExpectSameNotes(const std::vector<FileNote>& file, const std::vector<FileNo
 }
 
 TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
-  const fs::path original = SharedMidiData() / GetParam();
+  const fs::path original = MidiDataDir() / GetParam();
   const Reading file = MiniReader(ReadMidiFileBytes(original)).Read();
   if (file.notes.empty()) GTEST_SKIP() << "no notes";
   const auto song = Import(original);

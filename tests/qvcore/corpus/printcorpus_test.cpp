@@ -40,8 +40,7 @@ std::chrono::seconds FileLimit() {
 // The collections of the test data, one test case each so that each has its own time limit.
 std::vector<std::string> Collections() {
   std::vector<std::string> names;
-  if (!fs::exists(SharedMidiData())) return names;
-  for (const auto& entry : fs::directory_iterator(SharedMidiData())) {
+  for (const auto& entry : fs::directory_iterator(MidiDataDir())) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -95,7 +94,6 @@ PrintOutcome PrintWithinLimit(const fs::path& file, const fs::path& pdf) {
 class PrintCorpus : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
     ASSERT_TRUE(
         gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
   }
@@ -107,8 +105,8 @@ TEST_P(PrintCorpus, EveryAcceptedFilePrintsItsPages) {
   std::vector<double> times;
   double slowest = 0;
   std::string slowestFile;
-  for (const auto& file : MidiFiles(SharedMidiData() / GetParam())) {
-    const std::string name = fs::relative(file, SharedMidiData()).string();
+  for (const auto& file : MidiFiles(MidiDataDir() / GetParam())) {
+    const std::string name = fs::relative(file, MidiDataDir()).string();
     SCOPED_TRACE(name);
     const PrintOutcome outcome = PrintWithinLimit(file, pdf);
     if (!outcome.refusal.empty()) {

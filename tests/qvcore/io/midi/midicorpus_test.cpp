@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path TestData() { return qv::test::SharedTestData(); }
+fs::path TestData() { return qv::test::TestDataDir(); }
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -104,7 +104,6 @@ std::size_t CountEndedNotes(Bytes bytes) {
 class MidiCorpusTest : public MidiReaderFixture {
  protected:
   void SetUp() override {
-    if (!fs::exists(TestData() / "midi")) GTEST_SKIP() << "no MIDI test data at " << TestData();
     LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
   }
 };

@@ -113,8 +113,7 @@ std::vector<std::tuple<long, int, int, int, long>> SoundingNotes(const Bytes& by
 }
 
 TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
-  const fs::path data = qv::test::SharedTestData() / "midi";
-  if (!fs::exists(data)) GTEST_SKIP() << "no MIDI test data";
+  const fs::path data = qv::test::TestDataDir() / "midi";
   LoadConfig("[Limits]\nLowestPitch = 0\nHighestPitch = 180\n");
   for (const char* name :
        {"music21/test13.mid", "note-seq/melody.mid", "tonejs-midi/bach/bwv-846.mid",
