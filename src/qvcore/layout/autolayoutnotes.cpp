@@ -15,13 +15,39 @@ namespace {
 
 Tick PlayedEnd(const Note& note) { return note.GetSoundingTick() + note.GetPlayDuration(); }
 
+bool InTuplet(const Note& note) { return note.GetTripletFlag() != 0; }
+
+// The slur ends of the absorbed note pass to the note that absorbs it; where that one has its
+// own, or the slur joins the two, they stay apart so that no slur is lost.
+bool SlursCanPass(const Note& note, const Note& next) {
+  const auto ending = next.GetSlurLeft();
+  if (ending && (note.GetSlurLeft() || ending == note.GetSlurRight())) return false;
+  return !next.GetSlurRight() || !note.GetSlurRight();
+}
+
+void TakeSlurs(Note& note, Note& absorbed) {
+  const auto self = std::static_pointer_cast<ITieable>(note.shared_from_this());
+  if (auto ending = absorbed.GetSlurLeft()) {
+    absorbed.SetSlurLeft(nullptr);
+    ending->SetTieTo(self);
+    note.SetSlurLeft(std::move(ending));
+  }
+  if (auto starting = absorbed.GetSlurRight()) {
+    absorbed.SetSlurRight(nullptr);
+    starting->SetTieFrom(self);
+    note.SetSlurRight(std::move(starting));
+  }
+}
+
 // The note tied after `note` that continues it: same pitch, starting where it stops sounding.
+// A tuplet's notes are never merged: the tuplet would lose one.
 std::shared_ptr<Note> Continuation(const Note& note) {
   const auto tie = note.GetTieRight();
-  if (!tie) return nullptr;
+  if (!tie || InTuplet(note)) return nullptr;
   auto next = std::dynamic_pointer_cast<Note>(tie->GetTieTo());
   if (!next || PlayedEnd(note) != next->GetSoundingTick()) return nullptr;
-  if (next->GetPitch() != note.GetPitch()) return nullptr;
+  if (next->GetPitch() != note.GetPitch() || InTuplet(*next)) return nullptr;
+  if (!SlursCanPass(note, *next)) return nullptr;
   return next;
 }
 
@@ -44,7 +70,11 @@ void AutoLayout::CollapseConsecutiveNotes(bool allowDoubleDotted) {
     for (auto next = Continuation(*note); next && next != note && !absorbed.contains(next.get());
          next = Continuation(*note)) {
       const auto joining = note->GetTieRight();
+      // The merged note sounds what the two sounded, up to the end of the second.
+      const Tick heardTo = PlayedEnd(*next);
       note->SetDuration(note->GetDuration() + next->GetDuration(), allowDoubleDotted);
+      note->SetPlayDurationTickOffset(heardTo - note->GetSoundingTick() - note->GetDuration());
+      TakeSlurs(*note, *next);
       const auto onward = next->GetTieRight();
       next->SetTieRight(nullptr);
       note->SetTieRight(onward);
@@ -84,6 +114,9 @@ void AutoLayout::SplitOverlaps() {
   ForEachNoteRun(*song, [this](const NoteRun& run) {
     NoteRun pending;
     for (const auto& note : run) {
+      // A tuplet's notes keep their values and cut nothing: their ticks fall between the
+      // note values a cut could write.
+      if (InTuplet(*note)) continue;
       if (!pending.empty() && note->GetTick() > pending.back()->GetTick()) {
         SplitPending(pending, note->GetTick());
       }

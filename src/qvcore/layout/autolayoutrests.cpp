@@ -33,6 +33,12 @@ const RestKind* RestKindFor(Tick length, Tick crotchet) {
   return nullptr;
 }
 
+// How long the note stands in the bar: a tuplet's note its share of the tuplet, which is what
+// it plays, any other note its written length.
+Tick TimeTaken(const Note& note) {
+  return note.GetTripletFlag() != 0 ? note.GetPlayDuration() : note.GetDuration();
+}
+
 }  // namespace
 
 void AutoLayout::RemoveSelectedRests() {
@@ -65,7 +71,7 @@ void AutoLayout::AddRests() {
         longest = 0;
       }
       groupTick = note->GetTick();
-      longest = std::max(longest, note->GetDuration());
+      longest = std::max(longest, TimeTaken(*note));
       started = true;
     }
   });

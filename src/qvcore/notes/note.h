@@ -256,6 +256,9 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] std::shared_ptr<Note> MakePiece(Tick tick, Tick duration, Tick playTickOffset,
                                                 Tick playDurationTickOffset) const;
   [[nodiscard]] std::shared_ptr<ITie> MakeTieTo(const std::shared_ptr<Note>& next) const;
+  // Gives the note's ties, slurs and tuplet ends to the first and last of the notes that now
+  // write it, before it leaves the song.
+  void HandLinksTo(Note& first, Note& last);
   [[nodiscard]] bool UsesVariableVelocity() const;
   [[nodiscard]] Expected<std::int32_t> VelocityFromText(std::string_view text) const;
   [[nodiscard]] Expected<void> CheckDurationText(std::string_view text) const;

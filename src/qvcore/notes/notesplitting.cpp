@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
@@ -9,6 +11,7 @@
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
 
@@ -71,6 +74,41 @@ Tick StaccatoAllowance(int index, int crotchet) {
   return 0;
 }
 
+// Where a note sounds, in ticks.
+struct Sound {
+  Tick from = 0;
+  Tick to = 0;
+};
+
+Sound SoundOf(const Note& note) {
+  return {note.GetSoundingTick(), note.GetSoundingTick() + note.GetPlayDuration()};
+}
+
+// A written boundary between two pieces of one sound, moved into the sound, so that the pieces
+// sound one after the other: each starts where the one before stops.
+Tick WithinSound(Tick tick, Sound sound) {
+  return std::clamp(tick, std::min(sound.from, sound.to), std::max(sound.from, sound.to));
+}
+
+// The play offsets that make a piece written at `tick` for `duration` sound `heard`.
+struct PlayOffsets {
+  Tick tick = 0;
+  Tick duration = 0;
+};
+
+PlayOffsets OffsetsToSound(Tick tick, Tick duration, Sound heard) {
+  return {heard.from - tick, heard.to - heard.from - duration};
+}
+
+// The piece of a rewritten note that takes over the note's link of a kind: what came into the
+// note goes to the first piece; what leaves it, a tie from the last piece and a slur or tuplet
+// from the first, where it started.
+struct LinkHeir {
+  const LinkKind& kind;
+  bool outgoingFromLast;
+};
+constexpr LinkHeir kLinkHeirs[] = {{kTieLinks, true}, {kSlurLinks, false}, {kTupletLinks, false}};
+
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(Tick tick, Tick duration, Tick playTickOffset,
@@ -121,12 +159,14 @@ std::shared_ptr<Note> Note::SplitAtBeat(Tick split, bool allowDoubleDots,
   const auto song = LockSong(kLockSongFailed);
   if (!song) return nullptr;
 
+  // The parts share the sound: the first sounds up to the split, the second on from it.
+  const Sound sound = SoundOf(*this);
+  const Tick meeting = WithinSound(split, sound);
   SetDuration(split - start, allowDoubleDots);
-  const Tick playOffset = GetPlayTickOffset();
-  const Tick durationOffset = GetPlayDurationTickOffset();
-  SetPlayDurationTickOffset(-playOffset);
+  SetPlayDurationTickOffset(OffsetsToSound(start, split - start, {sound.from, meeting}).duration);
 
-  auto second = MakePiece(split, end - split, 0, playOffset + durationOffset);
+  const PlayOffsets rest = OffsetsToSound(split, end - split, {meeting, sound.to});
+  auto second = MakePiece(split, end - split, rest.tick, rest.duration);
   song->AddToList(second);
   if (const auto onward = std::dynamic_pointer_cast<ITie>(GetLinks().tieRight)) {
     second->SetTieRight(onward);
@@ -148,6 +188,9 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) {
 
 void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
                           std::vector<ObjectId>& ids) {
+  // A tuplet's notes are written in the tuplet's values, not on the grid; rewritten, they
+  // would leave the tuplet.
+  if (GetTripletFlag() != 0) return;
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const Tick unit = crotchet / 16;
@@ -168,12 +211,12 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
   const Tick start = sounding - sounding % grid;
   const Tick heard = GetPlayDuration() + allowance + grid / 2;
   const Tick total = std::max(heard - heard % grid, grid);
-  const Tick firstOffset = GetPlayTickOffset() + GetTick() - start;
-  const Tick lastOffset = GetPlayDuration() - total;
-  SetPlayTickOffset(firstOffset);
-  SetPlayDurationTickOffset(lastOffset);
+  // The pieces sound the note: the first from its onset, the last to its end, each piece from
+  // where the one before stops.
+  const Sound sound = SoundOf(*this);
 
   const Meter meter = DefaultMeter(GetContext());
+  std::shared_ptr<Note> first;
   std::shared_ptr<Note> previous;
   for (Tick at = start, remaining = total; remaining >= 1;) {
     const BarPlace place = PlaceInBar(*song, at, crotchet, meter);
@@ -183,9 +226,10 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
     const bool useDotted = settings.dotsOrTiesIndex == kPreferDotted && dotted >= plain &&
                            dottedLength == remaining && dottedLength <= place.room;
     const Tick length = useDotted ? dottedLength : plain;
-    const bool first = !previous;
-    const Tick durationOffset = length == remaining ? lastOffset : (first ? -firstOffset : 0);
-    auto piece = MakePiece(at, length, first ? firstOffset : 0, durationOffset);
+    const Sound heardHere{previous ? WithinSound(at, sound) : sound.from,
+                          length == remaining ? sound.to : WithinSound(at + length, sound)};
+    const PlayOffsets offsets = OffsetsToSound(at, length, heardHere);
+    auto piece = MakePiece(at, length, offsets.tick, offsets.duration);
     song->AddToList(piece);
     ids.push_back(piece->GetId());
     if (previous) {
@@ -194,12 +238,38 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
       ids.push_back(tie->GetId());
       previous->SetTieRight(tie);
       piece->SetTieLeft(tie);
+    } else {
+      first = piece;
     }
     previous = piece;
     at += length;
     remaining -= length;
   }
+  HandLinksTo(*first, *previous);
   song->DetachFromList(std::static_pointer_cast<IPersistable>(shared_from_this()), kQuietDetach);
+}
+
+void Note::HandLinksTo(Note& first, Note& last) {
+  const auto move = [](Note& to, const LinkKind& kind, bool left, std::shared_ptr<ITie> link) {
+    const auto heir = std::static_pointer_cast<ITieable>(to.shared_from_this());
+    if (left) {
+      link->SetTieTo(heir);
+      (to.*kind.setLeft)(std::move(link));
+    } else {
+      link->SetTieFrom(heir);
+      (to.*kind.setRight)(std::move(link));
+    }
+  };
+  for (const LinkHeir& heir : kLinkHeirs) {
+    if (auto incoming = (this->*heir.kind.left)()) {
+      (this->*heir.kind.setLeft)(nullptr);
+      move(first, heir.kind, true, std::move(incoming));
+    }
+    if (auto outgoing = (this->*heir.kind.right)()) {
+      (this->*heir.kind.setRight)(nullptr);
+      move(heir.outgoingFromLast ? last : first, heir.kind, false, std::move(outgoing));
+    }
+  }
 }
 
 }  // namespace qv

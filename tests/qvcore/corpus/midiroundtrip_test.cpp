@@ -60,7 +60,7 @@ class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInter
   Reading Export(const std::shared_ptr<ISong>& song, const fs::path& path) {
     MidiFileWriter writer(&context, "Quavermint Solo");
     EXPECT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-    return MiniReader(ReadFileBytes(path)).Read();
+    return MiniReader(ReadMidiFileBytes(path)).Read();
   }
 
   Playing Play(const std::shared_ptr<ISong>& song) {
@@ -110,7 +110,7 @@ void ExpectSameNotes(const std::vector<FileNote>& file, const std::vector<FileNo
 
 TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
   const fs::path original = MidiDataDir() / GetParam();
-  const Reading file = MiniReader(ReadFileBytes(original)).Read();
+  const Reading file = MiniReader(ReadMidiFileBytes(original)).Read();
   if (file.notes.empty()) GTEST_SKIP() << "no notes";
   const auto song = Import(original);
   if (!song) GTEST_SKIP() << "the import refuses the file";

@@ -6,6 +6,9 @@
 #include <set>
 
 #include "../notes/linkfixture.h"
+#include "qvcore/edits/tupletedits.h"
+#include "qvcore/model/simpleselectlist.h"
+#include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/ornament.h"
 
@@ -473,6 +476,143 @@ TEST_F(AutoLayoutTest, RecordedNotesBecomeNotationAndOneUndoRestoresTheSong) {
 
   song->Undo();
   EXPECT_EQ(Contents(*song), before);
+}
+
+// What auto layout keeps of the notation: slurs, tuplets and their notes.
+class AutoLayoutKeeps : public AutoLayoutTest {
+ protected:
+  static bool Accept(int /*code*/) { return true; }
+
+  // Three quavers made a triplet as the tuplet tool makes it: at the tick, 80 and 160 after it,
+  // each sounding 80.
+  std::vector<std::shared_ptr<Note>> SelectedTriplet(Tick tick) {
+    std::vector<std::shared_ptr<Note>> notes;
+    SelectedObjects members;
+    for (Tick at = tick; at < tick + 3 * C / 2; at += C / 2) {
+      notes.push_back(Selected(at, 40, C / 2));
+      members.push_back(notes.back());
+    }
+    const ConnectorOwner owner{&context, song, &notifier, &undo, track, stave};
+    const Triplet prototype(owner, notes.front(), notes.back(), ObjectAttributes{},
+                            CurveShape{0, 15, 15, 20}, 3);
+    SimpleSelectList selection(&context, &undo, std::move(members));
+    EXPECT_TRUE(TupletEdits::MakeTuplet(*song, prototype, selection, 0, Accept));
+    return notes;
+  }
+};
+
+TEST_F(AutoLayoutKeeps, MergedTiedNoteTakesTheSlursOfTheNoteItAbsorbs) {
+  const auto from = Selected(0, 37, C);
+  const auto first = Selected(C, 35, C);
+  const auto second = Selected(2 * C, 35, C);
+  const auto to = Selected(3 * C, 37, C);
+  TieOf(first, second);
+  ASSERT_TRUE(from->AddSlur(second, Accept));
+  ASSERT_TRUE(second->AddSlur(to, Accept));
+  const auto ending = from->GetSlurRight();
+  const auto starting = second->GetSlurRight();
+  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  Job()->Execute();
+  EXPECT_EQ(first->GetDuration(), 2 * C);
+  EXPECT_EQ(first->GetSlurLeft(), ending);
+  EXPECT_EQ(ending->GetTieTo(), first);
+  EXPECT_EQ(first->GetSlurRight(), starting);
+  EXPECT_EQ(starting->GetTieFrom(), first);
+  EXPECT_TRUE(song->Contains(std::dynamic_pointer_cast<IPersistable>(ending)));
+  EXPECT_TRUE(song->Contains(std::dynamic_pointer_cast<IPersistable>(starting)));
+}
+
+TEST_F(AutoLayoutKeeps, TiedNotesThatASlurJoinsOrATupletHoldsStayApart) {
+  const auto slurred = Selected(0, 35, C);
+  const auto slurredOn = Selected(C, 35, C);
+  TieOf(slurred, slurredOn);
+  ASSERT_TRUE(slurred->AddSlur(slurredOn, Accept));
+  const auto triplet = SelectedTriplet(4 * C);
+  const auto tiedOn = Selected(4 * C + C / 2, 40, C);
+  triplet.back()->SetPlayDurationTickOffset(-C / 6);
+  TieOf(triplet.back(), tiedOn);
+  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  Job()->Execute();
+  EXPECT_EQ(slurred->GetSlurRight()->GetTieTo(), slurredOn);
+  EXPECT_TRUE(song->Contains(slurredOn));
+  EXPECT_EQ(triplet.back()->GetDuration(), C / 2);
+  EXPECT_TRUE(song->Contains(tiedOn));
+}
+
+TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
+  const auto held = Selected(0, 35, 2 * C);
+  const auto triplet = SelectedTriplet(C);
+  const auto tuplet = triplet.front()->GetTripletRight();
+  ASSERT_TRUE(tuplet);
+  args = dlg::AutoLayoutArgs{};
+  Job()->Execute();
+  EXPECT_EQ(NotesOn(40), (std::vector<std::pair<Tick, Tick>>{
+                             {C, C / 2}, {C + C / 3, C / 2}, {C + 2 * C / 3, C / 2}}));
+  EXPECT_EQ(triplet.front()->GetTripletRight(), tuplet);
+  EXPECT_EQ(triplet.back()->GetTripletLeft(), tuplet);
+  EXPECT_EQ(NotesOn(35), (std::vector<std::pair<Tick, Tick>>{{0, 2 * C}}))
+      << "the held note is not cut at the triplet's ticks";
+}
+
+TEST_F(AutoLayoutKeeps, RestsAfterATupletStartWhereItEnds) {
+  SelectedTriplet(0);
+  Selected(2 * C, 40, C);
+  args = Only(&dlg::AutoLayoutArgs::AutoRest);
+  Job()->Execute();
+  EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{C, 116}}));
+}
+
+// What auto layout keeps of the sound: every note sounds from the same tick for the same length,
+// tied pieces as the one note they were.
+class AutoLayoutSound : public AutoLayoutTest {
+ protected:
+  struct Heard {
+    int pitch;
+    Tick from;
+    Tick to;
+    auto operator<=>(const Heard&) const = default;
+  };
+
+  // Each tied chain as the player joins it: the next note of one pitch starting where the one
+  // before stops.
+  std::vector<Heard> Sounds() const {
+    std::vector<Heard> heard;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      auto note = std::dynamic_pointer_cast<Note>(object);
+      if (!note || note->GetTieLeft()) continue;
+      Heard sound{note->GetPitch(), note->GetSoundingTick(),
+                  note->GetSoundingTick() + note->GetPlayDuration()};
+      while (const auto tie = note->GetTieRight()) {
+        const auto next = std::dynamic_pointer_cast<Note>(tie->GetTieTo());
+        if (!next || next->GetPitch() != note->GetPitch() || next->GetSoundingTick() != sound.to)
+          break;
+        sound.to = next->GetSoundingTick() + next->GetPlayDuration();
+        note = next;
+      }
+      heard.push_back(sound);
+    }
+    std::ranges::sort(heard);
+    return heard;
+  }
+};
+
+TEST_F(AutoLayoutSound, RecordedNotesSoundAsTheyWerePlayed) {
+  // Off the beat, short, overlapping, tied with gaps that the merge closes, across bar lines.
+  Selected(2, 35, 2 * C + 30);
+  Selected(C + 5, 36, C - 10);
+  Selected(2 * C - 3, 37, C / 2 + 4);
+  const auto tiedFrom = Selected(3 * C, 39, C / 2);
+  tiedFrom->SetPlayDurationTickOffset(-10);
+  const auto tiedTo = Selected(3 * C + C / 2, 39, C / 2);
+  tiedTo->SetPlayTickOffset(-10);
+  tiedTo->SetPlayDurationTickOffset(-25);
+  TieOf(tiedFrom, tiedTo);
+  Selected(4 * C - 50, 40, 5 * C + 7);
+  Selected(6 * C + 4, 38, C);
+  const auto before = Sounds();
+  args = dlg::AutoLayoutArgs{};
+  Job()->Execute();
+  EXPECT_EQ(Sounds(), before);
 }
 
 }  // namespace

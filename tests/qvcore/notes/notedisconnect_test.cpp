@@ -73,20 +73,5 @@ TEST_F(NoteDisconnectTest, ALongerBeamKeepsItsOtherNotes) {
   EXPECT_EQ(notes[0]->GetBeam(), beam);
 }
 
-TEST_F(NoteDisconnectTest, AVisuallyQuantisedNoteLeavesNoTieToItsNeighbours) {
-  const auto before = At(770, 35, 120);
-  const auto note = At(890, 35, 180);
-  const auto after = At(1070, 35, 120);
-  const auto tieIn = TieOf(before, note);
-  const auto tieOut = TieOf(note, after);
-  StartEdit();
-  std::vector<ObjectId> ids;
-  note->VisualQuantise({false, 60, 0, 2}, 240, ids);
-  EXPECT_FALSE(before->GetTieRight());
-  EXPECT_FALSE(after->GetTieLeft());
-  EXPECT_FALSE(InSong(tieIn));
-  EXPECT_FALSE(InSong(tieOut));
-}
-
 }  // namespace
 }  // namespace qv::test

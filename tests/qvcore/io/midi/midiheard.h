@@ -24,7 +24,7 @@
 
 namespace qv::test {
 
-inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+inline std::vector<std::uint8_t> ReadMidiFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }

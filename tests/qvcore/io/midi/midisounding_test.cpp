@@ -113,7 +113,7 @@ class MidiSoundingTest : public MidiReaderFixture {
     const auto path = folder / "export.mid";
     MidiFileWriter writer(&context, "Quavermint Solo");
     EXPECT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-    const Bytes bytes = ReadFileBytes(path);
+    const Bytes bytes = ReadMidiFileBytes(path);
     EXPECT_TRUE(MidiFileBlock().OpenBytes(bytes));
     const Reading reading = MiniReader(bytes).Read();
     Heard heard{{}, reading.starts};
@@ -247,7 +247,7 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   const auto path = folder / "tempo.mid";
   MidiFileWriter writer(&context, "Quavermint Solo");
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  const Bytes exported = ReadFileBytes(path);
+  const Bytes exported = ReadMidiFileBytes(path);
   const Bytes tempoEvent{0xFF, 0x51, 0x03, 0x07, 0x19, 0x14};
   EXPECT_NE(std::search(exported.begin(), exported.end(), tempoEvent.begin(), tempoEvent.end()),
             exported.end());
