@@ -4,7 +4,8 @@
 # of the test run starting processes; GoogleTest's own output still names the failing case.
 #
 # Variables: EXECUTABLE, PREFIX (test names are <PREFIX><Suite>), OUTPUT (the CTest file
-# written), WORKING_DIRECTORY, LABELS (separated by commas), TIMEOUT.
+# written), WORKING_DIRECTORY, LABELS (separated by commas), TIMEOUT, SUITE_LABELS_DIR (the
+# files of labels by suite, read when CTest reads the list: cmake/QvSuiteLabels.cmake).
 
 execute_process(COMMAND ${EXECUTABLE} --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
@@ -14,7 +15,7 @@ endif()
 
 string(REPLACE "," ";" LABELS "${LABELS}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(content "")
+set(content "include([==[${CMAKE_CURRENT_LIST_DIR}/QvSuiteLabels.cmake]==])\n")
 foreach(line IN LISTS lines)
   # A suite line starts in the first column and ends its name with a dot; case lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
@@ -23,8 +24,9 @@ foreach(line IN LISTS lines)
     string(APPEND content
            "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES\n"
-           "  WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${LABELS}]==]"
-           " TIMEOUT ${TIMEOUT})\n")
+           "  WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT})\n"
+           "qv_label_test([==[${name}]==] [==[${suite}]==] [==[${SUITE_LABELS_DIR}]==]"
+           " [==[${LABELS}]==])\n")
   endif()
 endforeach()
 file(WRITE ${OUTPUT} "${content}")

@@ -127,7 +127,10 @@ function(qv_test)
   file(WRITE ${properties_file}
        "if(${ARG_NAME}_TESTS)\n"
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
-       "                       LABELS \"${labels}\" TIMEOUT ${timeout}${lock})\n"
+       "                       TIMEOUT ${timeout}${lock})\n"
+       "  include([==[${PROJECT_SOURCE_DIR}/cmake/QvSuiteLabels.cmake]==])\n"
+       "  qv_label_cases([==[${ARG_NAME}.]==] [==[${QV_TEST_ROOT}/labels]==] [==[${labels}]==]\n"
+       "                 \${${ARG_NAME}_TESTS})\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
@@ -143,6 +146,7 @@ function(qv_register_suites target labels timeout)
                              -D PREFIX=${target}. -D OUTPUT=${suites}
                              -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
                              -D LABELS=${labels} -D TIMEOUT=${timeout}
+                             -D SUITE_LABELS_DIR=${QV_TEST_ROOT}/labels
                              -P ${PROJECT_SOURCE_DIR}/cmake/QvListSuites.cmake
                      BYPRODUCTS ${suites}
                      VERBATIM)

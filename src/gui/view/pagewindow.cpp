@@ -104,17 +104,18 @@ int MinTrackerInterval(IQVContext& context) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(PageWindow,
-                    wxWindow) EVT_PAINT(PageWindow::OnPaint) EVT_SIZE(PageWindow::OnSize)
-    EVT_SCROLLWIN(PageWindow::OnScroll) EVT_MOUSEWHEEL(PageWindow::OnMouseWheel)
-        EVT_LEFT_DOWN(PageWindow::OnLeftDown) EVT_LEFT_UP(PageWindow::OnLeftUp)
-            EVT_LEFT_DCLICK(PageWindow::OnLeftDClick) EVT_RIGHT_DOWN(PageWindow::OnRightDown)
-                EVT_RIGHT_DCLICK(PageWindow::OnRightDClick) EVT_MOTION(PageWindow::OnMouseMove)
-                    EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
+    EVT_SIZE(PageWindow::OnSize) EVT_SCROLLWIN(PageWindow::OnScroll)
+        EVT_MOUSEWHEEL(PageWindow::OnMouseWheel) EVT_LEFT_DOWN(PageWindow::OnLeftDown)
+            EVT_LEFT_UP(PageWindow::OnLeftUp) EVT_LEFT_DCLICK(PageWindow::OnLeftDClick)
+                EVT_RIGHT_DOWN(PageWindow::OnRightDown) EVT_RIGHT_DCLICK(PageWindow::OnRightDClick)
+                    EVT_MOTION(PageWindow::OnMouseMove) EVT_LEAVE_WINDOW(PageWindow::OnMouseLeave)
+                        EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost) wxEND_EVENT_TABLE()
 
-                        PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-                                               gsl::not_null<IRulerConstructor*> rulers,
-                                               gsl::not_null<IWindowDispatcher*> dispatcher)
+                            PageWindow::PageWindow(wxWindow* parent,
+                                                   gsl::not_null<IQVContext*> context,
+                                                   gsl::not_null<IRulerConstructor*> rulers,
+                                                   gsl::not_null<IWindowDispatcher*> dispatcher)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
                wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE, "PageWindow"),
       context_(context),
@@ -868,6 +869,16 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
     PublishCursorLocation();
   }
   if (tool) tool->MouseMove(*dc, point, KeysOf(event));
+}
+
+// Off the page the tool's drawing under the mouse would stay on the score; a drag holding the
+// mouse keeps it.
+void PageWindow::OnMouseLeave(wxMouseEvent& event) {
+  event.Skip();
+  const auto tool = context_->GetCurrentTool();
+  if (!tool || HasCapture()) return;
+  const graphics::win::ClientDeviceContext client(this);
+  if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
 }
 
 // --- Commands

@@ -156,6 +156,7 @@ class PageWindow final : public wxWindow,
   void OnRightDown(wxMouseEvent& event);
   void OnRightDClick(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
+  void OnMouseLeave(wxMouseEvent& event);
   // The toolkit took the mouse away (another window, a menu): nothing to release any more.
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
