@@ -418,7 +418,7 @@ void PageWindow::UnHighlightHandle(const geom::Point<int>& at) {
 
 void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
-  if (list == nullptr) return;
+  if (list == nullptr || !handlesShown_) return;
   const ColorRef colour = context_->GetHandleColour();
   list->ForEach(
       [&](const std::shared_ptr<IDisplayable>& display) {
@@ -940,7 +940,11 @@ void PageWindow::Subscribe() {
       "Play.Finish", false,
       [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
   // The handles are drawn by the paint; showing or hiding them repaints the page.
-  connections_.emplace_back(notifier_->Subscribe("Context.ShowHandles", true, repaintOnTopic));
+  connections_.emplace_back(
+      notifier_->Subscribe("Context.ShowHandles", true, [this](const std::string& value) {
+        handlesShown_ = ShowsHandles(value);
+        Damage();
+      }));
   connections_.emplace_back(notifier_->Subscribe(
       INotifier::ObjectFunction([this](ActionType action, const IPersistable* object) {
         OnObjectNotification(action, object);
