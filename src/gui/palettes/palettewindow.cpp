@@ -65,13 +65,16 @@ void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
 void PaletteWindow::MoveToTop(geom::Point<int> topLeft) {
   Move(topLeft.x, topLeft.y, wxSIZE_ALLOW_MINUS_ONE);
   Raise();
+  Refresh();
 }
 
 void PaletteWindow::ShowPalette(bool show) {
   const bool changed = show != IsShown();
   Show(show);
   if (show) Raise();
-  if (changed) controller_->OnShowOrHide();
+  if (!changed) return;
+  if (show) OnShown();
+  controller_->OnShowOrHide();
 }
 
 void PaletteWindow::OnPaint(wxPaintEvent& /*event*/) {

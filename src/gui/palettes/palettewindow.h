@@ -44,6 +44,8 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   virtual void EndResize() {}
   // A button of the palette was clicked.
   virtual void OnPaletteCommand(int id) { controller_->OnCommand(id); }
+  // The palette has just been shown.
+  virtual void OnShown() {}
 
  private:
   void MakeButtons();

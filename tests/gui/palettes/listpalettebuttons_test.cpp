@@ -178,5 +178,17 @@ TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {
   EXPECT_EQ(edited->GetName(), name);
 }
 
+using PaletteFirstShow = ListPaletteButtons;
+
+// Palettes are sibling windows the toolkit cannot stack: a newly shown one must not go under,
+// or over, one already shown.
+TEST_F(PaletteFirstShow, TheStavesPaletteOpensBesideTheTracksPaletteWithItsStaves) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  ListPaletteWindow& staves = Palette(PaletteKind::Stave);
+  EXPECT_FALSE(tracks.GetRect().Intersects(staves.GetRect()));
+  EXPECT_EQ(Lines(staves).size(), Song().GetStaves().size());
+  EXPECT_EQ(Lines(tracks).size(), Song().GetTracks().size());
+}
+
 }  // namespace
 }  // namespace qv::test
