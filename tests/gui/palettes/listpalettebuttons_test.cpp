@@ -195,6 +195,18 @@ TEST_F(StaveListChoice, ChoosingAStavePutsTheInsertionMarkerOnItAtTheSameTick) {
   EXPECT_EQ(marker.tick, 480);
 }
 
+using PaletteFonts = ListPaletteButtons;
+
+TEST_F(PaletteFonts, ListsAndTheirButtonsWriteInCellsSixteenPixelsHigh) {
+  for (const PaletteKind kind : {PaletteKind::Track, PaletteKind::Stave, PaletteKind::Symbol}) {
+    ListPaletteWindow& palette = Palette(kind);
+    EXPECT_EQ(palette.List()->GetCharHeight(), 16) << SpecOf(kind).configName;
+  }
+  auto* edit = dynamic_cast<wxButton*>(Palette(PaletteKind::Track).FindWindow(kTrackEdit));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetCharHeight(), 16);
+}
+
 using PaletteFirstShow = ListPaletteButtons;
 
 // Palettes are sibling windows the toolkit cannot stack: a newly shown one must not go under,
