@@ -4,8 +4,8 @@
 # of the test run starting processes; GoogleTest's own output still names the failing case.
 #
 # Variables: EXECUTABLE, PREFIX (test names are <PREFIX><Suite>), OUTPUT (the CTest file
-# written), WORKING_DIRECTORY, LABELS (separated by commas), SUITE_LABELS (<Suite>=<label>,
-# separated by commas: a further label of the suites of that name, prefixed or not), TIMEOUT.
+# written), WORKING_DIRECTORY, LABELS (separated by commas), TIMEOUT, SUITE_LABELS_DIR (the
+# files of labels by suite, read when CTest reads the list: cmake/QvSuiteLabels.cmake).
 
 execute_process(COMMAND ${EXECUTABLE} --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
@@ -14,28 +14,19 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REPLACE "," ";" LABELS "${LABELS}")
-string(REPLACE "," ";" SUITE_LABELS "${SUITE_LABELS}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(content "")
+set(content "include([==[${CMAKE_CURRENT_LIST_DIR}/QvSuiteLabels.cmake]==])\n")
 foreach(line IN LISTS lines)
   # A suite line starts in the first column and ends its name with a dot; case lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite ${CMAKE_MATCH_1})
     set(name "${PREFIX}${suite}")
-    set(labels ${LABELS})
-    foreach(pair IN LISTS SUITE_LABELS)
-      string(REPLACE "=" ";" pair "${pair}")
-      list(GET pair 0 labelled)
-      list(GET pair 1 label)
-      if(suite STREQUAL labelled OR suite MATCHES "/${labelled}$")
-        list(APPEND labels ${label})
-      endif()
-    endforeach()
     string(APPEND content
            "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES\n"
-           "  WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==]"
-           " TIMEOUT ${TIMEOUT})\n")
+           "  WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT})\n"
+           "qv_label_test([==[${name}]==] [==[${suite}]==] [==[${SUITE_LABELS_DIR}]==]"
+           " [==[${LABELS}]==])\n")
   endif()
 endforeach()
 file(WRITE ${OUTPUT} "${content}")

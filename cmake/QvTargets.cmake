@@ -9,14 +9,13 @@
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
 # qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [SOURCES <files...>] [DEPS <targets...>]
-#         [XVFB] [SUITE_LABELS <Suite>=<label>...])
+#         [XVFB])
 #   A GoogleTest executable from every .cpp in the listed folders and the listed files (relative
 #   to tests/; a fixture another program's folder holds), registered
 #   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
 #   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
-#   <target>.<Suite>.<Case>. SUITE_LABELS gives the headless suites of one name (also when a
-#   parameterised suite is instantiated as <Prefix>/<Suite>) a further label, such as the label
-#   of the issue their tests belong to.
+#   <target>.<Suite>.<Case>. A suite named in tests/labels/<label>.txt also carries <label>
+#   (cmake/QvSuiteLabels.cmake).
 
 include(GoogleTest)
 
@@ -89,7 +88,7 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES;SUITE_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   foreach(file IN LISTS ARG_SOURCES)
     list(APPEND sources ${QV_TEST_ROOT}/${file})
@@ -113,11 +112,8 @@ function(qv_test)
   list(JOIN labels "\n" label_lines)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.labels "${label_lines}\n")
   if(NOT ARG_XVFB)
-    qv_register_suites(${ARG_NAME} "${labels}" "${ARG_SUITE_LABELS}" ${QV_TEST_TIMEOUT})
+    qv_register_suites(${ARG_NAME} "${labels}" ${QV_TEST_TIMEOUT})
     return()
-  endif()
-  if(ARG_SUITE_LABELS)
-    message(FATAL_ERROR "${ARG_NAME}: SUITE_LABELS are given to headless test programs only")
   endif()
   set(timeout ${QV_WINDOW_TEST_TIMEOUT})
   set(lock "")
@@ -137,24 +133,26 @@ function(qv_test)
   file(WRITE ${properties_file}
        "if(${ARG_NAME}_TESTS)\n"
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
-       "                       LABELS \"${labels}\" TIMEOUT ${timeout}${lock})\n"
+       "                       TIMEOUT ${timeout}${lock})\n"
+       "  include([==[${PROJECT_SOURCE_DIR}/cmake/QvSuiteLabels.cmake]==])\n"
+       "  qv_label_cases([==[${ARG_NAME}.]==] [==[${QV_TEST_ROOT}/labels]==] [==[${labels}]==]\n"
+       "                 \${${ARG_NAME}_TESTS})\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # A headless test program is registered a suite per CTest test (cmake/QvListSuites.cmake), the
 # list written when the program is linked.
-function(qv_register_suites target labels suite_labels timeout)
+function(qv_register_suites target labels timeout)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   # A list would reach the script as separate arguments.
   string(REPLACE ";" "," labels "${labels}")
-  string(REPLACE ";" "," suite_labels "${suite_labels}")
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}>
                              -D PREFIX=${target}. -D OUTPUT=${suites}
                              -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
-                             -D LABELS=${labels} -D SUITE_LABELS=${suite_labels}
-                             -D TIMEOUT=${timeout}
+                             -D LABELS=${labels} -D TIMEOUT=${timeout}
+                             -D SUITE_LABELS_DIR=${QV_TEST_ROOT}/labels
                              -P ${PROJECT_SOURCE_DIR}/cmake/QvListSuites.cmake
                      BYPRODUCTS ${suites}
                      VERBATIM)

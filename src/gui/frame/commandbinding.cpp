@@ -15,9 +15,11 @@
 namespace qv::gui {
 
 CommandBinding::CommandBinding(gsl::not_null<wxFrame*> frame,
-                               gsl::not_null<FrameCommands*> commands)
+                               gsl::not_null<FrameCommands*> commands, bool withMenuBar)
     : frame_(frame), commands_(commands) {
-  frame_->SetMenuBar(BuildMenuBar(commands_->GetRouter().IsDebugMode()).release());
+  if (withMenuBar) {
+    frame_->SetMenuBar(BuildMenuBar(commands_->GetRouter().IsDebugMode()).release());
+  }
   UseAcceleratorTable(kMainAccelerators);
   frame_->Bind(wxEVT_MENU, &CommandBinding::OnMenu, this);
   frame_->Bind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);

@@ -21,8 +21,9 @@ namespace qv::gui {
 
 class CommandBinding {
  public:
-  // Neither is owned; both outlive the binding.
-  CommandBinding(gsl::not_null<wxFrame*> frame, gsl::not_null<FrameCommands*> commands);
+  // Neither is owned; both outlive the binding. Without the menu bar the frame has none.
+  CommandBinding(gsl::not_null<wxFrame*> frame, gsl::not_null<FrameCommands*> commands,
+                 bool withMenuBar = true);
   ~CommandBinding();
   CommandBinding(const CommandBinding&) = delete;
   CommandBinding& operator=(const CommandBinding&) = delete;

@@ -2,7 +2,11 @@
 
 #include <wx/frame.h>
 
+#include <string>
+
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/menubar.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/view/imusictool.h"
 
@@ -43,6 +47,9 @@ FrameCommandLayer::FrameCommandLayer(gsl::not_null<wxFrame*> frame,
       editDialogs_(frame, context),
       commands_(std::make_unique<FrameCommands>(MakeServices(
           *context, host_, messageBox_, dispatcher_, owner, deviceDialogs_, editDialogs_))),
-      binding_(std::make_unique<CommandBinding>(frame, commands_.get())) {}
+      binding_(std::make_unique<CommandBinding>(
+          frame, commands_.get(),
+          ShowsMenuBar(context->GetConfig()->GetInt32(std::string(kMenuTypeKey), kFullMenuType)))) {
+}
 
 }  // namespace qv::gui

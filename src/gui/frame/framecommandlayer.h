@@ -39,6 +39,8 @@ class FrameCommandLayer {
   [[nodiscard]] FrameCommands& GetCommands() { return *commands_; }
   [[nodiscard]] FrameHost& GetHost() { return host_; }
   [[nodiscard]] CommandBinding& GetBinding() { return *binding_; }
+  // The frame's message boxes.
+  [[nodiscard]] IMessageBox& GetMessageBox() { return messageBox_; }
 
  private:
   ui::MessageBoxService messageBox_;

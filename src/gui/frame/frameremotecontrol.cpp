@@ -2,24 +2,19 @@
 
 #include <utility>
 
-#include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/remotemessageparser.h"
 
 namespace qv::gui {
-
-FrameRemoteControl::FrameRemoteControl(gsl::not_null<IQVContext*> context) : context_(context) {}
 
 FrameRemoteControl::~FrameRemoteControl() { StopRemote(); }
 
 void FrameRemoteControl::ListenToRemote(RemoteMessageParser& parser, FrameCommands& commands,
                                         std::function<void()> stopListener) {
   stopListener_ = std::move(stopListener);
-  remote_ =
-      parser.Connect([&commands, notifier = context_->GetNotifier()](const RemoteMessage& message) {
-        if (notifier) RemoteMessageParser::Deliver(message, commands, *notifier);
-      });
+  remote_ = parser.Connect([&commands](const RemoteMessage& message) {
+    RemoteMessageParser::Deliver(message, commands);
+  });
 }
 
 void FrameRemoteControl::StopRemote() {

@@ -5,11 +5,9 @@
 
 #include <boost/signals2/connection.hpp>
 #include <functional>
-#include <gsl/pointers>
 
 namespace qv {
 class FrameCommands;
-class IQVContext;
 class RemoteMessageParser;
 }  // namespace qv
 
@@ -17,8 +15,7 @@ namespace qv::gui {
 
 class FrameRemoteControl {
  public:
-  // Nothing is owned.
-  explicit FrameRemoteControl(gsl::not_null<IQVContext*> context);
+  FrameRemoteControl() = default;
   ~FrameRemoteControl();
   FrameRemoteControl(const FrameRemoteControl&) = delete;
   FrameRemoteControl& operator=(const FrameRemoteControl&) = delete;
@@ -31,7 +28,6 @@ class FrameRemoteControl {
   void StopRemote();
 
  private:
-  gsl::not_null<IQVContext*> context_;
   std::function<void()> stopListener_;
   boost::signals2::scoped_connection remote_;
 };

@@ -37,6 +37,8 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/palettes/prototypebuttons.h"
+#include "qvcore/playback/mididevicelists.h"
+#include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/symbols/ornament.h"
 
 namespace qv {
@@ -119,7 +121,7 @@ QVFrameWindow::~QVFrameWindow() {
 
 void QVFrameWindow::SetupWindow() {
   ConnectChildWindows();
-  remoteControl_ = std::make_unique<gui::FrameRemoteControl>(context_);
+  remoteControl_ = std::make_unique<gui::FrameRemoteControl>();
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
       &playerBar_->GetModel(), this);
@@ -136,8 +138,9 @@ void QVFrameWindow::SetupWindow() {
   clipboard_->Register(commands_->GetCommands().GetRouter());
   commands_->GetBinding().OfferCommandsTo(
       [field = statusWindow_->GetEditField()](int id) { return field->TakeCommand(id); });
+  wxMenuBar* menuBar = GetMenuBar();
   fileWindow_ = std::make_unique<ui::FileCommandWindow>(
-      this, GetMenuBar()->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)),
+      this, menuBar ? menuBar->GetMenu(static_cast<std::size_t>(MainMenuPosition::File)) : nullptr,
       [this] { pageWindow_->ScrollToTop(); }, gui::ToWxId);
   fileHandler_ = std::make_unique<io::FileHandler>(
       context_, notifier_, fileWindow_.get(), [this] { SuppressDisplayUpdates(true); },
@@ -151,6 +154,7 @@ void QVFrameWindow::SetupWindow() {
   RestoreBars();
   if (auto song = context_->GetSong()) song->StartNewOperation(kCantUndo, kNoUndoOperation);
   Subscribe();
+  ConfigureMidiDevices();
   LoadInitialSong();
   LayoutChildren();
   workWindow_->RestorePaletteLayout();
@@ -252,6 +256,12 @@ void QVFrameWindow::LoadInitialSong() {
   }
   pageWindow_->Invalidate(false);
   playerBar_->RefreshPositionControls();
+}
+
+void QVFrameWindow::ConfigureMidiDevices() {
+  play::ConfigureDefaultMidiDevices({play::MidiDeviceManager::Global()->System(),
+                                     *context_->GetConfig(), context_->GetControlFlags(),
+                                     commands_->GetMessageBox(), nullptr});
 }
 
 void QVFrameWindow::SuppressDisplayUpdates(bool suppress) {

@@ -123,6 +123,8 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   void RestoreBars();
   void Subscribe();
   void LoadInitialSong();
+  // Once, when "configure.mididevices" asks for it: the default devices and a note to the user.
+  void ConfigureMidiDevices();
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);

@@ -58,7 +58,7 @@ ListPaletteController& ListPaletteWindow::Lists() {
 void ListPaletteWindow::MakeChildren() {
   const PaletteKind kind = Controller().Spec().kind;
   list_ = new wxListBox(this, kind == PaletteKind::Track ? 2500 : 2410);
-  const wxFont font(wxFontInfo(wxSize(0, 13)).FaceName("Arial"));
+  const wxFont font = PaletteFont();
   list_->SetFont(font);
   list_->Bind(wxEVT_LISTBOX, &ListPaletteWindow::OnSelect, this);
   list_->Bind(wxEVT_LISTBOX_DCLICK, &ListPaletteWindow::OnDoubleClick, this);

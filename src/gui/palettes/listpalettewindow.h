@@ -47,6 +47,8 @@ class ListPaletteWindow final : public PaletteWindow {
   void OnSelect(wxCommandEvent& event);
   void OnDoubleClick(wxCommandEvent& event);
   void OnPaletteCommand(int id) override;
+  // Shows the list as it is now, whatever changed while the palette was hidden.
+  void OnShown() override { FillList(); }
   void OnCurrentTrack(const std::string& name);
   [[nodiscard]] std::string SelectedLine() const;
   // Whether the list holds these lines already, in this order.

@@ -62,16 +62,23 @@ void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
   ShowPalette(true);
 }
 
+wxFont PaletteWindow::PaletteFont() {
+  return wxFont(wxFontInfo(wxSize(0, kPaletteFontHeight)).FaceName("Arial"));
+}
+
 void PaletteWindow::MoveToTop(geom::Point<int> topLeft) {
   Move(topLeft.x, topLeft.y, wxSIZE_ALLOW_MINUS_ONE);
   Raise();
+  Refresh();
 }
 
 void PaletteWindow::ShowPalette(bool show) {
   const bool changed = show != IsShown();
   Show(show);
   if (show) Raise();
-  if (changed) controller_->OnShowOrHide();
+  if (!changed) return;
+  if (show) OnShown();
+  controller_->OnShowOrHide();
 }
 
 void PaletteWindow::OnPaint(wxPaintEvent& /*event*/) {
@@ -80,11 +87,10 @@ void PaletteWindow::OnPaint(wxPaintEvent& /*event*/) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(wxColour(77, 96, 130)));
   dc.DrawRectangle(0, 0, width, kPaletteCaptionHeight);
-  wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("Arial"));
-  dc.SetFont(font);
+  dc.SetFont(PaletteFont());
   dc.SetTextForeground(*wxWHITE);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(wxString::FromUTF8(controller_->GetCaption()), 4, 1);
+  dc.DrawText(wxString::FromUTF8(controller_->GetCaption()), 4, 0);
 }
 
 void PaletteWindow::OnLeftDown(wxMouseEvent& event) {

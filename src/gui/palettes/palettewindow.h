@@ -4,6 +4,7 @@
 // click on the body making it current and a double click hiding it. The window-free
 // controller holds the rules and the button states. Window thread only.
 
+#include <wx/font.h>
 #include <wx/window.h>
 
 #include <gsl/pointers>
@@ -19,6 +20,10 @@ class ZeltBitButton;
 
 class PaletteWindow : public wxWindow, public IPalettePlacement {
  public:
+  // Arial of character cells 16 pixels high: the captions, the lists and their buttons.
+  static constexpr int kPaletteFontHeight = 16;
+  [[nodiscard]] static wxFont PaletteFont();
+
   // The window is made hidden at (0, 0) with the palette's size; the controller is owned.
   PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller);
   ~PaletteWindow() override;
@@ -44,6 +49,8 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   virtual void EndResize() {}
   // A button of the palette was clicked.
   virtual void OnPaletteCommand(int id) { controller_->OnCommand(id); }
+  // The palette has just been shown.
+  virtual void OnShown() {}
 
  private:
   void MakeButtons();

@@ -13,7 +13,8 @@ PlayBar::PlayBar(wxWindow* parent, Actions actions)
     Bind(type, &PlayBar::OnStep, this);
   }
   Bind(wxEVT_SCROLL_THUMBTRACK, &PlayBar::OnTrack, this);
-  for (const auto type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE}) {
+  for (const auto type :
+       {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
     Bind(type, &PlayBar::OnEnd, this);
   }
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -47,13 +48,21 @@ Tick PlayBar::PositionTick() const {
 }
 
 void PlayBar::OnStep(wxScrollEvent&) {
+  ended_ = false;
   if (actions_.stepped) actions_.stepped(PositionTick());
 }
 
-void PlayBar::OnTrack(wxScrollEvent&) { userHolding_ = true; }
+void PlayBar::OnTrack(wxScrollEvent&) {
+  ended_ = false;
+  userHolding_ = true;
+}
 
 void PlayBar::OnEnd(wxScrollEvent&) {
   userHolding_ = false;
+  const int position = GetThumbPosition();
+  if (ended_ && position == endedAt_) return;
+  ended_ = true;
+  endedAt_ = position;
   if (actions_.playFrom) actions_.playFrom(PositionTick());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The player bar's position bar: a horizontal scroll bar over the song's extent whose thumb
 // follows the play position unless the user holds it; stepping shows the new position, and
-// releasing the thumb or jumping to an end plays from there while a play runs. Window thread
-// only.
+// every end of scrolling (the thumb released, a jump to an end, the end of a line or page step
+// by key, wheel or arrow) plays from there while a play runs. Window thread only.
 
 #include <wx/scrolbar.h>
 
@@ -18,7 +18,7 @@ class PlayBar final : public wxScrollBar {
 
   struct Actions {
     std::function<void(Tick tick)> stepped;   // line or page step: the new position's tick
-    std::function<void(Tick tick)> playFrom;  // released or sent to an end
+    std::function<void(Tick tick)> playFrom;  // the end of a scroll
   };
 
   PlayBar(wxWindow* parent, Actions actions);
@@ -41,6 +41,10 @@ class PlayBar final : public wxScrollBar {
   int divisor_ = 1;
   Tick extent_ = 0;
   bool userHolding_ = false;
+  // The toolkit may report one end twice (released, then changed): the second, at the same
+  // position with no scrolling between, plays nothing.
+  bool ended_ = false;
+  int endedAt_ = 0;
 };
 
 }  // namespace qv::gui

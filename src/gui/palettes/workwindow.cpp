@@ -1,7 +1,5 @@
 #include "gui/palettes/workwindow.h"
 
-#include <wx/settings.h>
-
 #include "common/log.h"
 #include "gui/palettes/palettewindow.h"
 #include "notifier/inotifier.h"
@@ -75,8 +73,7 @@ void WorkWindow::SavePaletteLayout() {
 
 void WorkWindow::RestorePaletteLayout() {
   if (!layout_) return;
-  const wxSize area = GetClientSize();
-  layout_->RestorePaletteLayout({area.x, area.y}, [this](PaletteKind kind) {
+  layout_->RestorePaletteLayout(Area(), [this](PaletteKind kind) {
     if (kind == PaletteKind::Stave) notifier_->Notify(kStavesChanged);
     if (kind == PaletteKind::Symbol || kind == PaletteKind::GuitarTab) {
       static_cast<ListPaletteWindow*>(palettes_.at(kind))->FillList();
@@ -103,17 +100,22 @@ bool WorkWindow::IsVisible(PaletteKind palette) const {
 }
 
 void WorkWindow::Show(PaletteKind palette, bool show) {
-  if (PaletteWindow* window = GetPalette(palette)) window->ShowPalette(show);
+  PaletteWindow* window = GetPalette(palette);
+  if (window == nullptr) return;
+  if (show && layout_) {
+    layout_->ShowPalette(palette, Area());
+  } else {
+    window->ShowPalette(show);
+  }
 }
 
 void WorkWindow::Cascade() {
-  if (!layout_) return;
-  // GTK has no caption-height metric (it answers -1); a title bar's usual height stands in.
-  constexpr int kFallbackCaptionHeight = 24;
-  layout_->CascadePalettes([] {
-    const int caption = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
-    return caption > 0 ? caption : kFallbackCaptionHeight;
-  });
+  if (layout_) layout_->CascadePalettes(Area());
+}
+
+geom::Size<int> WorkWindow::Area() const {
+  const wxSize area = GetClientSize();
+  return {area.x, area.y};
 }
 
 }  // namespace qv

@@ -50,6 +50,9 @@ class WorkWindow final : public wxPanel, public gui::IPaletteWindows {
   void Cascade() override;
 
  private:
+  // The client size, the area the palettes are placed in.
+  [[nodiscard]] geom::Size<int> Area() const;
+
   IQVContext* context_ = nullptr;
   INotifier* notifier_ = nullptr;
   std::map<PaletteKind, PaletteWindow*> palettes_;

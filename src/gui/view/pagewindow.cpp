@@ -104,17 +104,18 @@ int MinTrackerInterval(IQVContext& context) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(PageWindow,
-                    wxWindow) EVT_PAINT(PageWindow::OnPaint) EVT_SIZE(PageWindow::OnSize)
-    EVT_SCROLLWIN(PageWindow::OnScroll) EVT_MOUSEWHEEL(PageWindow::OnMouseWheel)
-        EVT_LEFT_DOWN(PageWindow::OnLeftDown) EVT_LEFT_UP(PageWindow::OnLeftUp)
-            EVT_LEFT_DCLICK(PageWindow::OnLeftDClick) EVT_RIGHT_DOWN(PageWindow::OnRightDown)
-                EVT_RIGHT_DCLICK(PageWindow::OnRightDClick) EVT_MOTION(PageWindow::OnMouseMove)
-                    EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
+    EVT_SIZE(PageWindow::OnSize) EVT_SCROLLWIN(PageWindow::OnScroll)
+        EVT_MOUSEWHEEL(PageWindow::OnMouseWheel) EVT_LEFT_DOWN(PageWindow::OnLeftDown)
+            EVT_LEFT_UP(PageWindow::OnLeftUp) EVT_LEFT_DCLICK(PageWindow::OnLeftDClick)
+                EVT_RIGHT_DOWN(PageWindow::OnRightDown) EVT_RIGHT_DCLICK(PageWindow::OnRightDClick)
+                    EVT_MOTION(PageWindow::OnMouseMove) EVT_LEAVE_WINDOW(PageWindow::OnMouseLeave)
+                        EVT_MOUSE_CAPTURE_LOST(PageWindow::OnCaptureLost) wxEND_EVENT_TABLE()
 
-                        PageWindow::PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-                                               gsl::not_null<IRulerConstructor*> rulers,
-                                               gsl::not_null<IWindowDispatcher*> dispatcher)
+                            PageWindow::PageWindow(wxWindow* parent,
+                                                   gsl::not_null<IQVContext*> context,
+                                                   gsl::not_null<IRulerConstructor*> rulers,
+                                                   gsl::not_null<IWindowDispatcher*> dispatcher)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
                wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE, "PageWindow"),
       context_(context),
@@ -417,7 +418,7 @@ void PageWindow::UnHighlightHandle(const geom::Point<int>& at) {
 
 void PageWindow::ShowHandles(gdi::DeviceContext& dc) {
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
-  if (list == nullptr) return;
+  if (list == nullptr || !handlesShown_) return;
   const ColorRef colour = context_->GetHandleColour();
   list->ForEach(
       [&](const std::shared_ptr<IDisplayable>& display) {
@@ -875,6 +876,16 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (tool) tool->MouseMove(*dc, point, KeysOf(event));
 }
 
+// Off the page the tool's drawing under the mouse would stay on the score; a drag holding the
+// mouse keeps it.
+void PageWindow::OnMouseLeave(wxMouseEvent& event) {
+  event.Skip();
+  const auto tool = context_->GetCurrentTool();
+  if (!tool || HasCapture()) return;
+  const graphics::win::ClientDeviceContext client(this);
+  if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
+}
+
 // --- Commands
 
 namespace {
@@ -934,7 +945,11 @@ void PageWindow::Subscribe() {
       "Play.Finish", false,
       [mailbox = ticks_](std::string value) { mailbox->Deliver(value, true); }));
   // The handles are drawn by the paint; showing or hiding them repaints the page.
-  connections_.emplace_back(notifier_->Subscribe("Context.ShowHandles", true, repaintOnTopic));
+  connections_.emplace_back(
+      notifier_->Subscribe("Context.ShowHandles", true, [this](const std::string& value) {
+        handlesShown_ = ShowsHandles(value);
+        Damage();
+      }));
   connections_.emplace_back(notifier_->Subscribe(
       INotifier::ObjectFunction([this](ActionType action, const IPersistable* object) {
         OnObjectNotification(action, object);

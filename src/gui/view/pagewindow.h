@@ -156,6 +156,7 @@ class PageWindow final : public wxWindow,
   void OnRightDown(wxMouseEvent& event);
   void OnRightDClick(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
+  void OnMouseLeave(wxMouseEvent& event);
   // The toolkit took the mouse away (another window, a menu): nothing to release any more.
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
@@ -218,6 +219,7 @@ class PageWindow final : public wxWindow,
   PageWindowState state_;
   UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
   std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
+  bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
   std::vector<boost::signals2::scoped_connection> connections_;
 

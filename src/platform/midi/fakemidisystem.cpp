@@ -181,7 +181,8 @@ std::expected<OutputCapabilities, MidiResult> FakeMidiSystem::GetOutputCapabilit
     std::uint32_t number) const {
   const std::scoped_lock lock(state_->mutex);
   if (number == kMidiMapper) {
-    return OutputCapabilities{"MIDI Mapper", static_cast<std::uint16_t>(OutputTechnology::Mapper)};
+    return OutputCapabilities{kMidiMapperName,
+                              static_cast<std::uint16_t>(OutputTechnology::Mapper)};
   }
   if (number >= state_->outputs.size()) {
     return std::unexpected(MidiResult::BadDeviceId);

@@ -22,6 +22,8 @@ namespace qv::midi {
 // The output number that opens the preferred output (the built-in synthesizer when there is
 // one).
 inline constexpr std::uint32_t kMidiMapper = 0xFFFFFFFF;
+// The name the device lists give it.
+inline constexpr const char* kMidiMapperName = "MIDI Mapper";
 
 // What an output device is, as the device lists report it.
 enum class OutputTechnology : std::uint16_t {

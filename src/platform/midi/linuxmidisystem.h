@@ -14,7 +14,7 @@ namespace qv::midi {
 
 class LinuxMidiSystem final : public IMidiSystem {
  public:
-  static constexpr const char* kMapperName = "MIDI Mapper";
+  static constexpr const char* kMapperName = kMidiMapperName;
 
   // An empty audio driver name takes FluidSynth's default driver.
   explicit LinuxMidiSystem(std::filesystem::path soundFont, std::string audioDriver = {});

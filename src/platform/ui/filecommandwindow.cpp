@@ -45,6 +45,7 @@ io::IFileHandlerWindow::Answer FileCommandWindow::MessageBox(const std::string& 
 }
 
 void FileCommandWindow::RemoveRecentFiles() {
+  if (fileMenu_ == nullptr) return;
   for (const int id : shownIds_)
     if (auto* item = fileMenu_->FindItem(id)) fileMenu_->Destroy(item);
   shownIds_.clear();

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symbolnames.h"
 
 namespace qv {
@@ -336,6 +340,22 @@ std::string NoteLengths(const NoteDurationNames* names) {
   return fmt::format("[{}]", fmt::join(lengths, ", "));
 }
 
+// A definition's text form, or "<unknown>" for none.
+template <typename Definition>
+std::string TextOr(const Definition* definition) {
+  return definition != nullptr ? definition->ToString() : kUnknown;
+}
+
+// The definitions' text forms joined with ", ".
+template <typename Definition>
+std::string JoinedTexts(const std::vector<std::shared_ptr<Definition>>& definitions) {
+  std::vector<std::string> texts;
+  for (const auto& definition : definitions) {
+    if (definition) texts.push_back(definition->ToString());
+  }
+  return fmt::format("{}", fmt::join(texts, ", "));
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
@@ -357,17 +377,16 @@ std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
 
   out.Int("staveFontHeight", c.staveFont_->GetHeight());
   out.Text("page", c.page_ ? c.page_->ToString() : kUnknown);
-  // The definition lists are not read yet, so nothing can be chosen from them.
-  out.Text("currentGuitarTab", kUnknown);
-  out.Text("currentSymbol", kUnknown);
+  out.Text("currentGuitarTab", TextOr(c.GetCurrentGuitarTab()));
+  out.Text("currentSymbol", TextOr(c.GetCurrentSymbol()));
   out.List("drumList", c.GetDrumList());
   out.List("patchList", c.GetPatchList());
   std::vector<std::string> patches;
   for (const auto& entry : c.GetRecordPatchMap()) patches.push_back(fmt::format("{}", entry.patch));
   out.List("recordPatchList", patches);
   out.Text("noteNames", NoteLengths(c.noteNames_.get()));
-  out.Text("symbols", "");
-  out.Text("guitarTabs", "");
+  out.Text("symbols", JoinedTexts(c.GetSymbolDefinitions()));
+  out.Text("guitarTabs", JoinedTexts(c.GetGuitarTabDefinitions()));
   out.Text("tabFontName", std::string(c.GetGuitarTabFont().FaceName()));
   out.Int("tabFontHeight", c.GetGuitarTabFont().height);
   out.Text("defaultFontName", std::string(c.GetDefaultFont().FaceName()));

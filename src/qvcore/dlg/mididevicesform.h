@@ -28,8 +28,9 @@ class MidiDevicesForm final : public Form {
   static constexpr int kRecorder = 3732;
   static constexpr int kDefault = 3733;
 
-  // The name of the mapper the question is about, compared byte for byte.
-  static constexpr const char* kMapperName = "microsoft midi mapper";
+  // The name of the mapper the question is about, as the device lists give it, compared byte
+  // for byte.
+  static constexpr const char* kMapperName = midi::kMidiMapperName;
 
   // The system gives the default devices; the boxes the dialog shows go through messageBox.
   // Neither is owned.

@@ -1,6 +1,7 @@
 #include "qvcore/frame/framevisibility.h"
 
 #include <string>
+#include <utility>
 
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
@@ -8,24 +9,23 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/ipalette.h"
-#include "qvcore/playback/iplaywindowmodel.h"
 
 namespace qv {
 
 FrameVisibility::FrameVisibility(gsl::not_null<IQVContext*> context,
                                  gsl::not_null<INotifier*> notifier,
-                                 gsl::not_null<IFrameHost*> host, ToolIdQuery currentToolId)
+                                 gsl::not_null<IFrameHost*> host, ToolIdQuery currentToolId,
+                                 StopRequest requestStop)
     : context_(context),
       notifier_(notifier),
       host_(host),
-      currentToolId_(std::move(currentToolId)) {}
+      currentToolId_(std::move(currentToolId)),
+      requestStop_(std::move(requestStop)) {}
 
 void FrameVisibility::ToggleBar(FrameBar bar) {
   if (!host_->HasBar(bar)) return;
   const bool show = !host_->IsBarVisible(bar);
-  if (!show && bar == FrameBar::Player) {
-    if (IPlayWindowModel* model = host_->GetPlayWindowModel()) model->RequestStop();
-  }
+  if (!show && bar == FrameBar::Player && requestStop_) requestStop_();
   host_->ShowBar(bar, show);
   context_->GetConfig()->SetBool(std::string(BarOf(bar).key), show);
   host_->LayOutChildren();

@@ -20,10 +20,13 @@ class FrameVisibility {
  public:
   // The current tool's id; 0 when there is none.
   using ToolIdQuery = std::function<int()>;
+  // Asks the player bar's transport to stop.
+  using StopRequest = std::function<void()>;
 
   // Nothing is owned.
   FrameVisibility(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
-                  gsl::not_null<IFrameHost*> host, ToolIdQuery currentToolId);
+                  gsl::not_null<IFrameHost*> host, ToolIdQuery currentToolId,
+                  StopRequest requestStop);
 
   // Shows a hidden bar or hides a shown one, writes its key and lays the frame out again.
   // Hiding the player bar first asks the transport to stop. Nothing without the bar.
@@ -47,6 +50,7 @@ class FrameVisibility {
   gsl::not_null<INotifier*> notifier_;
   gsl::not_null<IFrameHost*> host_;
   ToolIdQuery currentToolId_;
+  StopRequest requestStop_;
   IPalette* currentPalette_ = nullptr;
 };
 

@@ -46,6 +46,12 @@ enum class MainMenuPosition : int {
 // The pointer tool's menu on the page; "Hide" and "Show" only when the selection allows them.
 [[nodiscard]] std::vector<MenuItem> PointerContextMenu(bool withHideAndShow);
 
+// "Player.menuType": 1, the default, gives the frame the full menu bar; there is no other bar, so
+// any other value gives a frame without one (its commands stay on the keys and palettes).
+inline constexpr std::string_view kMenuTypeKey = "Player.menuType";
+inline constexpr int kFullMenuType = 1;
+[[nodiscard]] constexpr bool ShowsMenuBar(int menuType) { return menuType == kFullMenuType; }
+
 // The menu-bar text of a command ("" when no popup of the bar holds it).
 [[nodiscard]] std::string_view MainMenuText(int id);
 // The keys a text names after its tab ("Ctrl+Z"); empty when it names none.

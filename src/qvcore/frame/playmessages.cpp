@@ -19,17 +19,37 @@ constexpr Tick kWholeRange = -1;
 PlayMessages::PlayMessages(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
                            gsl::not_null<IWindowDispatcher*> dispatcher, ModelQuery model)
     : context_(context), notifier_(notifier), dispatcher_(dispatcher), model_(std::move(model)) {
-  // Timer thread: only post. Every player event moves the position; count-in over also
-  // starts the input.
-  playerConnection_ =
-      notifier_->Subscribe(EventType::PlayPosition, [this](EventType kind, int first, int second) {
-        dispatcher_->Post([this, alive = std::weak_ptr<bool>(alive_), kind, first, second] {
-          if (alive.expired()) return;
-          WMPlayerEvent(first, second);
-          if (kind == EventType::CountInOver) WMCountInOver();
-        });
-      });
+  playerConnection_ = notifier_->Subscribe(
+      EventType::PlayPosition,
+      [this](EventType kind, int first, int second) { OnPlayerEvent(kind, first, second); });
 }
+
+// Timer thread: only post. Every player event moves the position; count-in over also starts
+// the input; the end of the play runs after every subscriber of the report, the transport's
+// own closing of its devices among them.
+void PlayMessages::OnPlayerEvent(EventType kind, int first, int second) {
+  Post([this, kind, first, second] {
+    WMPlayerEvent(first, second);
+    if (kind == EventType::CountInOver) WMCountInOver();
+  });
+  if (kind == EventType::Finished) PostFinish(first);
+}
+
+void PlayMessages::PostFinish(int code) {
+  if (finishPending_.exchange(true)) return;
+  Post([this, code] {
+    finishPending_ = false;
+    EvPlayFinish(static_cast<std::uint32_t>(code));
+  });
+}
+
+void PlayMessages::Post(std::function<void()> task) {
+  dispatcher_->Post([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+    if (!alive.expired()) task();
+  });
+}
+
+IPlayWindowModel* PlayMessages::Model() const { return model_ ? model_() : nullptr; }
 
 std::string PlayMessages::TickText(std::uint64_t wParam) {
   return fmt::format("{}", static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam)));
@@ -40,7 +60,7 @@ void PlayMessages::EvPlayTick(std::uint64_t wParam) {
 }
 
 void PlayMessages::EvPlayFinish(std::uint64_t wParam) {
-  IPlayWindowModel* model = model_ ? model_() : nullptr;
+  IPlayWindowModel* model = Model();
   if (model) model->StopAll();
   const ControlFlags* flags = context_->GetControlFlags();
   if (model && flags && flags->GetPlayAutoRepeat()) {
@@ -51,25 +71,35 @@ void PlayMessages::EvPlayFinish(std::uint64_t wParam) {
 }
 
 void PlayMessages::WMPlayStop() {
-  if (IPlayWindowModel* model = model_ ? model_() : nullptr) model->StopAll();
+  if (IPlayWindowModel* model = Model()) model->StopAll();
 }
 
 void PlayMessages::WMCountInOver() {
-  if (IPlayWindowModel* model = model_ ? model_() : nullptr) {
+  if (IPlayWindowModel* model = Model()) {
     model->StartMidiIn();
     notifier_->Notify(EventType::TransportStateChanged, 0, 0);
   }
 }
 
 void PlayMessages::WMStopRecording() {
-  if (IPlayWindowModel* model = model_ ? model_() : nullptr) {
+  if (IPlayWindowModel* model = Model()) {
     model->StopMidiIn();
     notifier_->Notify(EventType::TransportStateChanged, 0, 0);
   }
 }
 
 void PlayMessages::WMPlayerEvent(int first, int second) {
-  if (IPlayWindowModel* model = model_ ? model_() : nullptr) model->OnPlayPosition(first, second);
+  if (IPlayWindowModel* model = Model()) model->OnPlayPosition(first, second);
+}
+
+void PlayMessages::RequestStop() {
+  IPlayWindowModel* model = Model();
+  if (!model || !model->RequestStop()) return;
+  if (model->IsRecording()) {
+    Post([this] { WMStopRecording(); });
+  } else {
+    Post([this] { WMPlayStop(); });
+  }
 }
 
 }  // namespace qv

@@ -2,14 +2,18 @@
 // The player's messages to the frame: the play position and the end of playing published to
 // the play windows, auto repeat, stop, count-in over and stop recording forwarded to the
 // player bar's transport. The player's own events arrive on its timer thread; they are posted
-// to the window thread before anything is touched.
+// to the window thread before anything is touched. The end of a play reaches EvPlayFinish once,
+// after the transport has closed its devices, however many end reports the timer sent.
 
+#include <atomic>
 #include <boost/signals2/connection.hpp>
 #include <cstdint>
 #include <functional>
 #include <gsl/pointers>
 #include <memory>
 #include <string>
+
+#include "notifier/notifiertypes.h"
 
 namespace qv {
 
@@ -36,6 +40,10 @@ class PlayMessages {
   void WMStopRecording();
   void WMPlayerEvent(int first, int second);
 
+  // Asks the transport to stop; a running recording then ends through WMStopRecording, a play
+  // through WMPlayStop, each on the window thread.
+  void RequestStop();
+
   // The low 32 bits of a message word as signed decimal text.
   [[nodiscard]] static std::string TickText(std::uint64_t wParam);
 
@@ -43,7 +51,14 @@ class PlayMessages {
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<INotifier*> notifier_;
   gsl::not_null<IWindowDispatcher*> dispatcher_;
+  void OnPlayerEvent(EventType kind, int first, int second);
+  void PostFinish(int code);
+  void Post(std::function<void()> task);
+  [[nodiscard]] IPlayWindowModel* Model() const;
+
   ModelQuery model_;
+  // Set from an end report until EvPlayFinish has run: later reports of the same end are dropped.
+  std::atomic<bool> finishPending_ = false;
   // Posted tasks hold it weakly: a task that outlives the messages does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   boost::signals2::scoped_connection playerConnection_;

@@ -44,12 +44,11 @@ boost::signals2::connection RemoteMessageParser::Connect(Receiver receiver) {
   return signal_->connect(std::move(receiver));
 }
 
-void RemoteMessageParser::Deliver(const RemoteMessage& message, FrameCommands& commands,
-                                  INotifier& notifier) {
+void RemoteMessageParser::Deliver(const RemoteMessage& message, FrameCommands& commands) {
   if (message.message == kWindowCommandMessage) {
     commands.Run(message.wParam);
   } else if (message.message == kPlayTickMessage) {
-    notifier.Notify("Play.Tick", std::to_string(message.wParam));
+    commands.GetPlayMessages().EvPlayTick(static_cast<std::uint32_t>(message.wParam));
   }
 }
 

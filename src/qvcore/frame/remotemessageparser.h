@@ -8,7 +8,7 @@
 //   RemoteMessageParser parser(&dispatcher);
 //   context.StartServer(port, [&parser](std::string text) { parser.MessageParser(text); });
 //   connection = parser.Connect([&](const RemoteMessage& m) { RemoteMessageParser::Deliver(m,
-//   commands, notifier); });
+//   commands); });
 
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
@@ -21,7 +21,6 @@
 namespace qv {
 
 class FrameCommands;
-class INotifier;
 class IWindowDispatcher;
 
 // A window message: WM_COMMAND (273) with the command id, or the play-position message
@@ -46,9 +45,9 @@ class RemoteMessageParser {
   // ends; those posted while nothing is connected are dropped.
   [[nodiscard]] boost::signals2::connection Connect(Receiver receiver);
 
-  // Window thread: a command message runs through the frame's commands, a play position is
-  // published as "Play.Tick".
-  static void Deliver(const RemoteMessage& message, FrameCommands& commands, INotifier& notifier);
+  // Window thread: a command message runs through the frame's commands, a play position goes
+  // to the frame's play-tick message.
+  static void Deliver(const RemoteMessage& message, FrameCommands& commands);
 
  private:
   using Signal = boost::signals2::signal<void(const RemoteMessage&)>;

@@ -54,6 +54,8 @@ constexpr int kKeyWithoutAccidentals = 8;
 constexpr int kNaturalChoice = 2;
 constexpr int kFlatChoice = 0;
 constexpr int kSharpChoice = 1;
+constexpr int kDoubleFlatChoice = 3;
+constexpr int kDoubleSharpChoice = 4;
 constexpr std::int32_t kAccidentalFlat = 2;
 constexpr std::int32_t kAccidentalSharp = 3;
 constexpr std::int32_t kAnyPatch = 65534;
@@ -89,6 +91,8 @@ std::vector<std::string> TrackNames(const ISong& song) {
 std::int32_t AccidentalOfChoice(int choice) {
   if (choice == kFlatChoice) return kAccidentalFlat;
   if (choice == kSharpChoice) return kAccidentalSharp;
+  if (choice == kDoubleFlatChoice) return accidental::kDoubleFlat;
+  if (choice == kDoubleSharpChoice) return accidental::kDoubleSharp;
   return NotePitch::kAccidentalNone;
 }
 
@@ -185,8 +189,8 @@ dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   dlg::SelectArgs args;
+  // The last choices, "Add to existing selection" among them.
   args.settings = context.GetSelectFilterSettings();
-  args.settings.addToExistingSelection = false;
   // Only a track or stave with an empty name matches the empty selection text of a fresh list.
   const auto preselectEmpty = [](std::vector<std::string> names) {
     const bool hasEmpty = std::ranges::find(names, std::string()) != names.end();

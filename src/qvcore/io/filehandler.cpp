@@ -217,7 +217,7 @@ void FileHandler::CMFileNew() {
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(templatePath);
     } else {
-      auto [song, counts, ok] = Read(templatePath, kind, 0, nullptr);
+      auto [song, counts, ok] = ReadShielded(templatePath, kind, nullptr);
       if (ok && song) {
         TakeSong(song);
         StartFreshHistory(*song);
@@ -263,9 +263,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (!IsReadable(kind, true)) {
     ReportNoReader(path);
   } else {
-    beforeLoad_();
-    auto [song, counts, ok] = Read(path, kind, 0, FilterOf(*context_, type));
-    afterLoad_();
+    auto [song, counts, ok] = ReadShielded(path, kind, FilterOf(*context_, type));
     read = ok && song != nullptr;
     if (read) {
       TakeSong(song);
@@ -517,6 +515,14 @@ fs::path FileHandler::ChooseTemplateFile() {
       .value_or(fs::path{});
 }
 
+IFileReader::Result FileHandler::ReadShielded(const fs::path& path, int kind,
+                                              const Filter* filter) {
+  beforeLoad_();
+  IFileReader::Result result = Read(path, kind, 0, filter);
+  afterLoad_();
+  return result;
+}
+
 void FileHandler::LoadTemplateFile() {
   const fs::path path = context_->GetFolderManager().GetDefaultTemplateFile();
   if (path.empty()) {
@@ -529,7 +535,7 @@ void FileHandler::LoadTemplateFile() {
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(path);
     } else {
-      auto [song, counts, ok] = Read(path, kind, 0, nullptr);
+      auto [song, counts, ok] = ReadShielded(path, kind, nullptr);
       if (ok && song) {
         TakeSong(song);
         StartFreshHistory(*song);

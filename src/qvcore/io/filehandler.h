@@ -106,6 +106,10 @@ class FileHandler {
   // Reads a template or Open's file into a new song that becomes the context's song.
   IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
                            const Filter* filter);
+  // Read from tick 0 between the before-load and after-load calls, so that the objects the
+  // reader makes reach the display only once, with the page.
+  IFileReader::Result ReadShielded(const std::filesystem::path& path, int kind,
+                                   const Filter* filter);
   void TakeSong(const std::shared_ptr<ISong>& song);
   bool BackupBeforeSave(const std::filesystem::path& path);
   // Writes the song; a failure is shown to the user with its reason.

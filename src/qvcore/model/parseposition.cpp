@@ -9,15 +9,17 @@
 namespace qv {
 namespace {
 
+// A piece's number: leading blanks and one sign, then the digits up to the first other
+// character (12x reads 12, 1-2 reads 1). A blank piece is 0; a piece that does not start with a
+// number is an error.
 Expected<int> ReadNumber(std::string_view piece, std::string_view whole) {
   while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-  while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
   if (piece.empty()) return 0;
   if (piece.front() == '+') piece.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
   if (error == std::errc::result_out_of_range) return std::unexpected(PositionOutOfRange(whole));
-  if (error != std::errc{} || end != piece.data() + piece.size()) {
+  if (error != std::errc{}) {
     return std::unexpected(Error::Make(fmt::format("not a position: \"{}\"", whole)));
   }
   return value;
@@ -36,7 +38,7 @@ Error PositionOutOfRange(std::string_view text) {
 }
 
 Expected<BarBeatTick> ParsePosition(std::string_view text, int oneBased) {
-  if (text.empty()) return BarBeatTick{};
+  if (text.empty()) return BarBeatTick{.oneBased = BarBeatTick::kOneBased};
   const bool relative = text.find_first_of("+-") != std::string_view::npos;
   if (!relative && IsTickCount(text)) {
     auto tick = ReadNumber(text.substr(0, text.size() - 1), text);

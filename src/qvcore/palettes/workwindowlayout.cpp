@@ -1,6 +1,7 @@
 #include "qvcore/palettes/workwindowlayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,37 @@ geom::Rect<int> Reachable(geom::Rect<int> rect, bool resizable, geom::Size<int> 
   const int left = std::clamp(rect.left, kGrip - width, std::max(0, area.width - kGrip));
   const int top = std::clamp(rect.top, 0, std::max(0, area.height - kGrip));
   return {left, top, left + width, top + height};
+}
+
+constexpr geom::Point<int> kNoStoredPlace{std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::min()};
+
+bool Overlaps(const geom::Rect<int>& a, const geom::Rect<int>& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The first corner, by column and then down it, where a palette of the size covers none of the
+// shown ones and stays inside the area (when the area is known): the top-left corner, or a
+// corner beside or below a shown palette. The top-left corner when there is no such place.
+geom::Point<int> FreePlace(geom::Size<int> size, const std::vector<geom::Rect<int>>& shown,
+                           geom::Size<int> area) {
+  std::vector<geom::Point<int>> corners{{0, 0}};
+  for (const auto& rect : shown) {
+    corners.push_back({rect.left, rect.bottom});
+    corners.push_back({rect.right, 0});
+    corners.push_back({rect.right, rect.top});
+  }
+  std::ranges::sort(corners, [](geom::Point<int> a, geom::Point<int> b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
+  const bool areaKnown = area.width > 0 && area.height > 0;
+  for (const auto corner : corners) {
+    const geom::Rect<int> rect{corner.x, corner.y, corner.x + size.width, corner.y + size.height};
+    if (areaKnown && (rect.right > area.width || rect.bottom > area.height)) continue;
+    if (std::ranges::none_of(shown, [&rect](const auto& other) { return Overlaps(rect, other); }))
+      return corner;
+  }
+  return {0, 0};
 }
 
 }  // namespace
@@ -80,32 +112,69 @@ void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec, IPalette
     palette.HidePalette();
     return;
   }
-  const geom::Point<int> topLeft = config_->GetPoint(Key(spec), {0, 0});
+  palette.ShowAt(StoredRect(spec, palette, config_->GetPoint(Key(spec), {0, 0}), area));
+  placed_.insert(spec.kind);
+}
+
+geom::Rect<int> WorkWindowLayout::StoredRect(const PaletteSpec& spec,
+                                             const IPalettePlacement& palette,
+                                             geom::Point<int> topLeft, geom::Size<int> area) const {
   const geom::Rect<int> current = palette.GetPaletteRect();
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
   if (IsResizable(spec)) bottomRight = config_->GetPoint(Key(spec, ".BottomRight"), bottomRight);
-  palette.ShowAt(
-      Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(spec), area));
+  return Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(spec), area);
 }
 
-void WorkWindowLayout::CascadePalettes(const std::function<int()>& captionHeight) {
-  Cascade(CascadeGroup::Lists, {50, 0}, captionHeight);
-  Cascade(CascadeGroup::Buttons, {0, 0}, captionHeight);
-}
-
-void WorkWindowLayout::Cascade(CascadeGroup group, geom::Point<int> start,
-                               const std::function<int()>& step) {
-  geom::Point<int> at = start;
-  for (const PaletteSpec* spec : InOrder(&PaletteSpec::cascadeOrder)) {
-    if (spec->cascadeGroup != group) continue;
-    const auto found = palettes_.find(spec->kind);
-    if (found == palettes_.end() || !found->second->IsPaletteShown()) continue;
-    found->second->MoveToTop(at);
-    const int c = step();
-    at.x += c;
-    at.y += c;
+void WorkWindowLayout::CascadePalettes(geom::Size<int> area) {
+  geom::Point<int> at{0, 0};
+  int columnWidth = 0;
+  for (const CascadeGroup group : {CascadeGroup::Lists, CascadeGroup::Buttons}) {
+    for (const PaletteSpec* spec : InOrder(&PaletteSpec::cascadeOrder)) {
+      if (spec->cascadeGroup != group) continue;
+      const auto found = palettes_.find(spec->kind);
+      if (found == palettes_.end() || !found->second->IsPaletteShown()) continue;
+      const geom::Rect<int> rect = found->second->GetPaletteRect();
+      const int width = rect.right - rect.left;
+      const int height = rect.bottom - rect.top;
+      if (at.y > 0 && area.height > 0 && at.y + height > area.height) {
+        at = {at.x + columnWidth, 0};
+        columnWidth = 0;
+      }
+      found->second->MoveToTop(at);
+      placed_.insert(spec->kind);
+      at.y += height;
+      columnWidth = std::max(columnWidth, width);
+    }
   }
+}
+
+void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
+  const auto found = palettes_.find(kind);
+  if (found == palettes_.end() || found->second->IsPaletteShown()) return;
+  IPalettePlacement& palette = *found->second;
+  const PaletteSpec& spec = SpecOf(kind);
+  geom::Rect<int> rect = palette.GetPaletteRect();
+  if (!placed_.contains(kind)) {
+    const geom::Point<int> stored = config_->GetPoint(Key(spec), kNoStoredPlace);
+    if (stored == kNoStoredPlace) {
+      const geom::Point<int> at =
+          FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
+      rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
+    } else {
+      rect = StoredRect(spec, palette, stored, area);
+    }
+  }
+  placed_.insert(kind);
+  palette.ShowAt(rect);
+}
+
+std::vector<geom::Rect<int>> WorkWindowLayout::ShownRects() const {
+  std::vector<geom::Rect<int>> rects;
+  for (const auto& [kind, palette] : palettes_) {
+    if (palette->IsPaletteShown()) rects.push_back(palette->GetPaletteRect());
+  }
+  return rects;
 }
 
 }  // namespace qv

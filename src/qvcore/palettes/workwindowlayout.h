@@ -1,11 +1,15 @@
 #pragma once
 // The window-free half of the work window: where each palette stands and whether it is
 // shown, saved to and restored from "Layout.<Name>", ".Visible" and ".BottomRight" in the
-// palettes' own orders, and the cascade of the button and list palettes. Window thread only.
+// palettes' own orders, and the cascade of the button and list palettes. The palettes are
+// sibling windows, which the toolkit cannot stack: a palette never goes over another, neither
+// when it is first shown nor when the palettes are cascaded. Window thread only.
 
 #include <functional>
 #include <gsl/pointers>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/palettes/palettecatalogue.h"
@@ -42,17 +46,27 @@ class WorkWindowLayout {
   // area: the work window's client size, kept for palettes that would land outside it;
   // empty when not known yet.
   void RestorePaletteLayout(geom::Size<int> area, const AfterRestore& afterRestore);
-  // captionHeight: the system's caption height, read at every step.
-  void CascadePalettes(const std::function<int()>& captionHeight);
+  // Lays the shown palettes out in columns from the top-left corner, the lists and then the
+  // button palettes in cascade order, each column as deep as area allows.
+  void CascadePalettes(geom::Size<int> area);
+  // Shows a hidden palette: where it stood when it was last shown in this or an earlier run,
+  // otherwise at the first place, column by column, where it covers no shown palette.
+  void ShowPalette(PaletteKind kind, geom::Size<int> area);
 
  private:
   void SavePalettePlacement(const PaletteSpec& spec, const IPalettePlacement& palette);
   void RestorePalettePlacement(const PaletteSpec& spec, IPalettePlacement& palette,
                                geom::Size<int> area);
-  void Cascade(CascadeGroup group, geom::Point<int> start, const std::function<int()>& step);
+  // Where a palette stored at topLeft stands, kept reachable in the area.
+  [[nodiscard]] geom::Rect<int> StoredRect(const PaletteSpec& spec,
+                                           const IPalettePlacement& palette,
+                                           geom::Point<int> topLeft, geom::Size<int> area) const;
+  [[nodiscard]] std::vector<geom::Rect<int>> ShownRects() const;
 
   gsl::not_null<IConfig*> config_;
   std::map<PaletteKind, IPalettePlacement*> palettes_;
+  // Palettes shown at least once since the start: they come back where they were.
+  std::set<PaletteKind> placed_;
 };
 
 // The smallest size of a list palette.

@@ -34,6 +34,12 @@ SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& 
   return outcome;
 }
 
+void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc) {
+  if (!tool.IsUserCursorShown()) return;
+  tool.HideUserCursor(dc);
+  if (tool.GetNotePreview() != nullptr) tool.ResetNotePreview();
+}
+
 bool ShowsHandles(const std::string& value) { return value == "true"; }
 
 }  // namespace qv

@@ -9,9 +9,14 @@
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/layout/rulemark.h"
 
+namespace qv::gdi {
+class DeviceContext;
+}  // namespace qv::gdi
+
 namespace qv {
 
 class ControlFlags;
+class IMusicTool;
 
 // The key flags (kMk* of the tool interface) of a mouse message.
 [[nodiscard]] unsigned long long ToolKeys(bool shift, bool control, bool leftDown, bool rightDown);
@@ -32,6 +37,10 @@ struct SnapOutcome {
 };
 SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped,
                                 bool layoutHasRulers);
+
+// The mouse left the page: the tool's drawing under the mouse is erased and the note preview it
+// holds is let go.
+void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc);
 
 // "Context.ShowHandles": exactly "true" shows them; anything else hides them.
 [[nodiscard]] bool ShowsHandles(const std::string& value);

@@ -18,9 +18,10 @@ constexpr const char* kEditTopic = "LyricTool.EditText";
 
 }  // namespace
 
+// The status line's edit field goes with the tool, whatever became of the entry.
 LyricTool::~LyricTool() {
   editing_ = false;
-  if (edited_) CancelEdit();
+  CancelEdit();
 }
 
 void LyricTool::BeginEdit() {
@@ -97,13 +98,13 @@ void LyricTool::AcceptString() {
   if (window != nullptr) window->ShowMarker(window->GetState().marker.point);
 }
 
+// Also with no object left: a Tab past the last position leaves the entry without one.
 void LyricTool::CancelEdit() {
-  const bool hadObject = static_cast<bool>(edited_);
   if (IToolWindow* window = Window()) window->SetUserCursor({});
   edited_.reset();
   buffer_.clear();
   editing_ = false;
-  if (hadObject) Notifier()->Notify(kEditTopic, "end");
+  Notifier()->Notify(kEditTopic, "end");
 }
 
 void LyricTool::AcceptEdit() {

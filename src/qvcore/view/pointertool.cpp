@@ -308,19 +308,25 @@ void PointerTool::LButtonUpHandle(DC& dc, Point point, Keys) {
   const int delta = PitchDelta(*object, snapped.location, false);
   if (song->GetSelectList().Size() > 1) {
     list->MoveSelectedObjects(record, delta, hit_);
-  } else if (snapped.location.isValid || object->IsText()) {
-    MoveWithObject(record, delta);
+  } else if (!snapped.location.isValid && !object->IsText()) {
+    return;
+  } else if (object->IsNote()) {
+    MoveNoteAlone(record, delta);
+  } else if (GetDragDisplayObject()) {
+    // The object opens its own undo step ("Move Clef" and the like).
+    const int pitch = object->GetPitch() + delta < 1 ? 0 : object->GetPitch() + delta;
+    object->FinishMove({anchor_, point, snapped.point, snapped.location}, pitch);
   }
 }
 
-void PointerTool::MoveWithObject(const CursorPos& record, int delta) {
+// A note dragged alone moves as a selection of one and leaves the selection afterwards.
+void PointerTool::MoveNoteAlone(const CursorPos& record, int delta) {
   const auto song = Song();
   ISelectList& selection = song->GetSelectList();
   const auto selectable = std::static_pointer_cast<ISelectable>(GetDragObject());
-  const bool wasSelected = selection.Contains(selectable);
   selection.Add(selectable);
   List()->MoveSelectedObjects(record, delta, hit_);
-  if (!wasSelected) selection.Remove(selectable);
+  selection.Remove(selectable);
 }
 
 bool PointerTool::LButtonDblClk(DC& dc, Point point, Keys) {

@@ -77,7 +77,7 @@ class PointerTool : public MusicToolBase {
   void DropEmptyPressOperations();
   // Moves the selection with the object in it for the move, taken out again afterwards when
   // it was not selected before.
-  void MoveWithObject(const CursorPos& record, int delta);
+  void MoveNoteAlone(const CursorPos& record, int delta);
 
   std::shared_ptr<IDisplayable> hit_;
   bool dragStarted_ = false;

@@ -15,6 +15,7 @@
 #include "gui/frame/framecommandlayer.h"
 #include "gui/palettes/listpalettewindow.h"
 #include "gui/palettes/workwindow.h"
+#include "gui/view/pagewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -176,6 +177,46 @@ TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {
   EXPECT_TRUE(answers.messages.empty());
   Undo();
   EXPECT_EQ(edited->GetName(), name);
+}
+
+using StaveListChoice = ListPaletteButtons;
+
+TEST_F(StaveListChoice, ChoosingAStavePutsTheInsertionMarkerOnItAtTheSameTick) {
+  ASSERT_GE(Song().GetStaves().size(), 2u);
+  const auto first = Song().GetStaves().at(0);
+  const auto second = Song().GetStaves().at(1);
+  PageWindow& page = frame->GetPageWindow();
+  page.SetMarkerPosBP(480, 35, first, true);
+  ListPaletteWindow& staves = Palette(PaletteKind::Stave);
+  Choose(staves, StaveLine(*second));
+  Settle(2);
+  const CursorLocation& marker = page.GetState().markerPos;
+  EXPECT_EQ(marker.stave.lock(), second);
+  EXPECT_EQ(marker.tick, 480);
+}
+
+using PaletteFonts = ListPaletteButtons;
+
+TEST_F(PaletteFonts, ListsAndTheirButtonsWriteInCellsSixteenPixelsHigh) {
+  for (const PaletteKind kind : {PaletteKind::Track, PaletteKind::Stave, PaletteKind::Symbol}) {
+    ListPaletteWindow& palette = Palette(kind);
+    EXPECT_EQ(palette.List()->GetCharHeight(), 16) << SpecOf(kind).configName;
+  }
+  auto* edit = dynamic_cast<wxButton*>(Palette(PaletteKind::Track).FindWindow(kTrackEdit));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetCharHeight(), 16);
+}
+
+using PaletteFirstShow = ListPaletteButtons;
+
+// Palettes are sibling windows the toolkit cannot stack: a newly shown one must not go under,
+// or over, one already shown.
+TEST_F(PaletteFirstShow, TheStavesPaletteOpensBesideTheTracksPaletteWithItsStaves) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  ListPaletteWindow& staves = Palette(PaletteKind::Stave);
+  EXPECT_FALSE(tracks.GetRect().Intersects(staves.GetRect()));
+  EXPECT_EQ(Lines(staves).size(), Song().GetStaves().size());
+  EXPECT_EQ(Lines(tracks).size(), Song().GetTracks().size());
 }
 
 }  // namespace

@@ -74,5 +74,31 @@ TEST_F(PageWindowTest, PagingStopsAtEitherEndWithoutMoving) {
   EXPECT_TRUE(window->PageUp());
 }
 
+// The paint draws the handles while the last "Context.ShowHandles" value was exactly "true".
+class HandlesTopic : public PageWindowTest {
+ protected:
+  int HandlePixels() {
+    window->Invalidate(true);
+    window->UpdateBackingStore();
+    const wxSize size = window->GetClientSize();
+    int count = 0;
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) count += StorePixel(x, y) == 0x00FF00u ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+TEST_F(HandlesTopic, OnlyExactlyTrueShowsTheHandles) {
+  context.showHandles = true;
+  context.handleColour = MakeColorRef(0, 255, 0);
+  notifier.Notify("Context.ShowHandles", "true");
+  EXPECT_GT(HandlePixels(), 0);
+  notifier.Notify("Context.ShowHandles", "True");
+  EXPECT_EQ(HandlePixels(), 0);
+  notifier.Notify("Context.ShowHandles", "false");
+  EXPECT_EQ(HandlePixels(), 0);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/view/pagewindowfixture.h"
+#include "qvcore/playback/sharedmidiouthandle.h"
 #include "support/nulltool.h"
 #include "support/pictureink.h"
 
@@ -80,6 +81,38 @@ class PageWindowInput : public PageWindowTest {
     EXPECT_GE(line.box.bottom, last - 1);
   }
 };
+
+// A tool showing its drawing under the mouse and holding a note preview.
+class PreviewingTool final : public NullTool {
+ public:
+  PreviewingTool() : NullTool(2) {}
+  [[nodiscard]] bool IsUserCursorShown() const override { return shown; }
+  void HideUserCursor(DC&) override {
+    shown = false;
+    ++hides;
+  }
+  [[nodiscard]] play::SharedMidiOutHandle* GetNotePreview() const override { return preview.get(); }
+  void ResetNotePreview() override { preview.reset(); }
+
+  bool shown = true;
+  int hides = 0;
+  std::shared_ptr<play::SharedMidiOutHandle> preview =
+      std::make_shared<play::SharedMidiOutHandle>(0, nullptr);
+};
+
+using ToolCursorOffPage = PageWindowInput;
+
+TEST_F(ToolCursorOffPage, LeavingThePageHidesTheToolsDrawingAndLetsThePreviewGo) {
+  const auto previewing = std::make_shared<PreviewingTool>();
+  context.currentTool = previewing;
+  Send(wxEVT_LEAVE_WINDOW, {-5, 200});
+  EXPECT_EQ(previewing->hides, 1);
+  EXPECT_FALSE(previewing->shown);
+  EXPECT_EQ(previewing->preview, nullptr);
+
+  Send(wxEVT_LEAVE_WINDOW, {-5, 200});
+  EXPECT_EQ(previewing->hides, 1) << "nothing shown, nothing to hide";
+}
 
 TEST_F(PageWindowInput, RightClicksReachTheToolOnlyWhenAllowed) {
   Send(wxEVT_RIGHT_DOWN, {300, 200});

@@ -521,6 +521,25 @@ TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
             128);
 }
 
+using StateDumpDefinitions = ContextTest;
+
+TEST_F(StateDumpDefinitions, TheLoadedSymbolsAndTabsAndTheChosenOnesAreDumped) {
+  Start();
+  auto& symbols = context.GetSymbolDefinitions();
+  auto& tabs = context.GetGuitarTabDefinitions();
+  for (const char* title : {"a tempo", "Coda"}) {
+    symbols.push_back(std::make_shared<SymbolDefinition>(title, "F", 12, u"x", geom::Point<int>{}));
+    tabs.push_back(std::make_shared<GuitarTabDefinition>(title, title, "", ""));
+  }
+  context.SetCurrentSymbol(symbols.back().get());
+  context.SetCurrentGuitarTab(tabs.front().get());
+  const auto state = context.DumpState();
+  EXPECT_EQ(state.at("currentSymbol"), symbols.back()->ToString());
+  EXPECT_EQ(state.at("currentGuitarTab"), tabs.front()->ToString());
+  EXPECT_EQ(state.at("symbols").rfind(symbols.front()->ToString() + ", ", 0), 0U);
+  EXPECT_NE(state.at("guitarTabs").find(", " + tabs.back()->ToString()), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qv
 

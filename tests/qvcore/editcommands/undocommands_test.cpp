@@ -115,6 +115,31 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   EXPECT_EQ(criteria->pitchTo, 155);   // B of octave 11
 }
 
+using SelectDialogChoices = UndoCommandsTest;
+
+TEST_F(SelectDialogChoices, AddToExistingSelectionStaysAsLastChosen) {
+  dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.addToExistingSelection = true; };
+  Run(kSelect);
+  dialogs.editSelect = nullptr;
+  Run(kSelect);
+  EXPECT_TRUE(dialogs.shownSelect.settings.addToExistingSelection);
+}
+
+TEST_F(SelectDialogChoices, DoubleAccidentalsMoveTheMidiBoundsByTwo) {
+  flags.useMidiForNoteComparison = true;
+  UndoCommands& undo = commands->GetEditCommands().GetUndoCommands();
+  dlg::SelectArgs args = undo.MakeSelectArgs();
+  args.lowOctave.selectionText = args.highOctave.selectionText = "4";
+  args.lowPitch.selectionText = args.highPitch.selectionText = "C";
+  args.settings.lowAccidental = 3;   // Dbl Fl
+  args.settings.highAccidental = 4;  // Dbl Sh
+  std::string error;
+  const auto criteria = undo.MakeCriteria(args, error);
+  ASSERT_TRUE(criteria) << error;
+  EXPECT_EQ(criteria->pitchFrom, 58);
+  EXPECT_EQ(criteria->pitchTo, 62);
+}
+
 TEST_F(UndoCommandsTest, SelectRefusesATextItCannotReadAndChangesNothing) {
   Select(AddNote(0));
   dialogs.editSelect = [](dlg::SelectArgs& args) { args.lowOctave.selectionText = "x"; };

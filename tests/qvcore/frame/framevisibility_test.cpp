@@ -29,7 +29,8 @@ class FrameVisibilityTest : public FrameFixture {
     return state.checked.value_or(false);
   }
 
-  FrameVisibility visibility{&context, &notifier, &host, [this] { return currentToolId; }};
+  FrameVisibility visibility{&context, &notifier, &host, [this] { return currentToolId; },
+                             [this] { playModel.RequestStop(); }};
 };
 
 TEST_F(FrameVisibilityTest, BarToggleWritesItsKeyAndLaysOutWithoutSavingAtOnce) {

@@ -13,7 +13,7 @@ TEST(ParsePositionTest, ReadsAbsoluteRelativeAndTickForms) {
     const char* text;
     BarBeatTick expected;
   } rows[] = {
-      {"", {0, 0, 0, false, 0}},
+      {"", {0, 0, 0, false, 1}},
       {"3:2:10", {2, 1, 10, false, 1}},
       {"1", {0, 0, 0, false, 1}},
       {"0:0:-5", {0, 0, -5, true, 1}},  // relative: signed and not counted from 1
@@ -30,12 +30,35 @@ TEST(ParsePositionTest, ReadsAbsoluteRelativeAndTickForms) {
 }
 
 TEST(ParsePositionTest, MistypedNumbersAreErrorsNotExceptions) {
-  for (const char* text : {"2:x", "x", "1:2:3q", "123456789012345678901234567890", "T"}) {
+  for (const char* text : {"2:x", "x", "123456789012345678901234567890", "T", "-"}) {
     SCOPED_TRACE(text);
     const auto position = ParsePosition(text, 1);
     ASSERT_FALSE(position);
     EXPECT_EQ(position.error().code, Error::kDefaultCode);
   }
+}
+
+// Each piece is read up to the first character that is not part of its number.
+TEST(PositionTextReading, APieceEndsAtItsFirstNonDigit) {
+  const struct {
+    const char* text;
+    BarBeatTick expected;
+  } rows[] = {
+      {"12x", {11, 0, 0, false, 1}},
+      {"1-2", {1, 0, 0, true, 1}},  // relative: the "-" after the number ends it
+      {"1:2:3q", {0, 1, 3, false, 1}},
+      {" 4 :2", {3, 1, 0, false, 1}},
+      {"1:2:", {0, 1, 0, false, 1}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto position = ParsePosition(row.text, 1);
+    ASSERT_TRUE(position);
+    EXPECT_EQ(*position, row.expected);
+  }
+  const auto empty = ParsePosition("", 0);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->oneBased, BarBeatTick::kOneBased) << "an empty text shows counted from 1";
 }
 
 TEST_F(MusicObjectTest, EditSelectedWithAMistypedPositionChangesNothing) {

@@ -106,20 +106,58 @@ TEST_F(WorkWindow, RestoredPalettesStayReachable) {
   EXPECT_EQ(P(PaletteKind::Clef).rect, (geom::Rect<int>{782, 0, 820, 176}));
 }
 
-TEST_F(WorkWindow, CascadeSkipsHiddenPalettes) {
+using PaletteArrangement = WorkWindow;
+
+bool Overlap(const geom::Rect<int>& a, const geom::Rect<int>& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(PaletteArrangement, CascadeLaysTheShownPalettesOutInColumnsNoneOverAnother) {
+  for (auto& [kind, placement] : placements) placement->shown = true;
+  P(PaletteKind::Rest).shown = false;
+  P(PaletteKind::Rest).rect = {5, 5, 10, 10};
+  layout.CascadePalettes({800, 500});
+  EXPECT_EQ(raised.front(), "GuitarTabPalette") << "the lists first, in cascade order";
+  EXPECT_EQ(P(PaletteKind::GuitarTab).rect.left, 0);
+  EXPECT_EQ(P(PaletteKind::GuitarTab).rect.top, 0);
+  EXPECT_EQ(P(PaletteKind::Rest).rect, (geom::Rect<int>{5, 5, 10, 10})) << "hidden: left alone";
+  for (auto& [kind, a] : placements) {
+    if (!a->shown) continue;
+    EXPECT_LE(a->rect.bottom, 500) << SpecOf(kind).configName;
+    for (auto& [other, b] : placements) {
+      if (other != kind && b->shown) {
+        EXPECT_FALSE(Overlap(a->rect, b->rect))
+            << SpecOf(kind).configName << " over " << SpecOf(other).configName;
+      }
+    }
+  }
+}
+
+TEST_F(PaletteArrangement, APaletteShownForTheFirstTimeCoversNoShownPalette) {
   for (auto& [kind, placement] : placements) placement->shown = false;
-  P(PaletteKind::Note).shown = true;
-  P(PaletteKind::Track).shown = true;
-  P(PaletteKind::Stave).shown = true;
-  P(PaletteKind::Ornament).shown = true;
-  layout.CascadePalettes([] { return 23; });
-  EXPECT_EQ(raised, (std::vector<std::string>{"StavePalette", "TrackPalette", "OrnamentPalette",
-                                              "NotePalette"}));
-  EXPECT_EQ(P(PaletteKind::Stave).rect.left, 50);
-  EXPECT_EQ(P(PaletteKind::Track).rect.left, 73);
-  EXPECT_EQ(P(PaletteKind::Track).rect.top, 23);
-  EXPECT_EQ(P(PaletteKind::Ornament).rect.left, 0);
-  EXPECT_EQ(P(PaletteKind::Note).rect.top, 23);
+  layout.ShowPalette(PaletteKind::Track, {800, 500});
+  layout.ShowPalette(PaletteKind::Stave, {800, 500});
+  layout.ShowPalette(PaletteKind::Note, {800, 500});
+  EXPECT_EQ(P(PaletteKind::Track).rect.left, 0);
+  EXPECT_EQ(P(PaletteKind::Track).rect.top, 0);
+  EXPECT_FALSE(Overlap(P(PaletteKind::Stave).rect, P(PaletteKind::Track).rect));
+  EXPECT_FALSE(Overlap(P(PaletteKind::Note).rect, P(PaletteKind::Track).rect));
+  EXPECT_FALSE(Overlap(P(PaletteKind::Note).rect, P(PaletteKind::Stave).rect));
+
+  // Hidden and shown again, a palette comes back where it was, even over another.
+  P(PaletteKind::Stave).HidePalette();
+  const geom::Rect<int> was = P(PaletteKind::Stave).rect;
+  layout.ShowPalette(PaletteKind::Stave, {800, 500});
+  EXPECT_EQ(P(PaletteKind::Stave).rect, was);
+}
+
+TEST_F(PaletteArrangement, APlaceStoredByAnEarlierRunIsKept) {
+  for (auto& [kind, placement] : placements) placement->shown = false;
+  config.SetPoint("Layout.ClefPalette", {300, 40});
+  layout.RestorePaletteLayout({800, 500}, {});
+  layout.ShowPalette(PaletteKind::Clef, {800, 500});
+  EXPECT_EQ(P(PaletteKind::Clef).rect.left, 300);
+  EXPECT_EQ(P(PaletteKind::Clef).rect.top, 40);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/symbols/ornament.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
@@ -163,6 +164,31 @@ TEST_F(PointerToolTest, TheMenuOverEmptyScoreAndNoMenuWhileTheButtonIsDown) {
   EXPECT_FALSE(tool->RButtonDown(*dc, at, kMkLeftButton | kMkRightButton));
   EXPECT_EQ(window.popups.size(), 1u);
   tool->LButtonUp(*dc, at, 0);
+}
+
+using PointerDragAlone = PointerToolTest;
+
+TEST_F(PointerDragAlone, AnOrnamentDraggedAloneOpensItsOwnMoveStep) {
+  const auto ornament =
+      MakeOrnament(&context, song, &notifier, &undoManager, track, upper, 240, 31, 116);
+  song->AddToList(ornament);
+  Rebuild();
+  song->ClearUndoHistory();
+  geom::Point<int> at;
+  for (const auto& display : list.GetObjects()) {
+    if (display->GetObject() == ornament) at = display->GetPosition();
+  }
+  const SongState before = State();
+  Drag(at, PointAt(upper, 720, 31));
+  EXPECT_EQ(ornament->GetTick(), 720);
+  ExpectOneStep(before, "Move Ornament");
+}
+
+TEST_F(PointerDragAlone, ASelectedNoteDraggedAloneLeavesTheSelection) {
+  song->GetSelectList().Add(second);
+  Drag(AnchorOf(second), PointAt(upper, 720, 38));
+  EXPECT_EQ(second->GetTick(), 720);
+  EXPECT_FALSE(Selected(second));
 }
 
 }  // namespace

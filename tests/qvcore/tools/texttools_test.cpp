@@ -106,6 +106,24 @@ TEST_F(TextToolsTest, TheTextToolStoresAPageTextOnTab) {
   ExpectOneStep(before, "Add Text");
 }
 
+using LyricEntryEnd = TextToolsTest;
+
+TEST_F(LyricEntryEnd, LeavingTheToolEndsAnEntryThatLostItsObject) {
+  auto tool = Make(13);
+  const auto at = PointAt(upper, 240, 28);
+  MouseAt(at);
+  ASSERT_TRUE(tool->LButtonDown(*dc, at, kMkLeftButton));
+  tool->OnChar("la");
+  // Tab past the last position: "la" is stored and no new lyric can start.
+  window.stepRight = [this] { window.state.markerPos = CursorLocation{}; };
+  tool->EditNext();
+  EXPECT_EQ(All<Lyric>().size(), 1u);
+  EXPECT_EQ(Topics("end"), 0) << "still entering";
+  tool.reset();
+  EXPECT_EQ(Topics("begin"), 1);
+  EXPECT_EQ(Topics("end"), 1) << "the status line's field goes with the tool";
+}
+
 TEST_F(TextToolsTest, TheZoomToolClicksDragsAndIgnoresALine) {
   auto tool = Make(12);
   const geom::Point<int> from{1000, 1000};

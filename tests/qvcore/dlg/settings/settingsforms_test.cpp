@@ -10,6 +10,7 @@
 #include "qvcore/dlg/preferencesform.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/playback/mididevicelists.h"
 
 namespace qv::dlg {
 namespace {
@@ -129,8 +130,7 @@ DeviceBox Box(std::vector<std::string> names, int selection) {
 class MidiDevicesFormTest : public ::testing::Test {
  protected:
   MidiDevicesFormTest() {
-    const std::vector<std::string> outputs{"microsoft midi mapper", "Microsoft MIDI Mapper",
-                                           "Synth"};
+    const std::vector<std::string> outputs{"MIDI Mapper", "midi mapper", "Synth"};
     args.playerDevice = Box(outputs, 0);
     args.passThroughDevice = Box(outputs, 0);
     args.metronomeDevice = Box(outputs, 2);
@@ -184,6 +184,22 @@ TEST_F(MidiDevicesFormTest, MixingTheMapperWithADeviceAsksFirst) {
     EXPECT_EQ(!form.Accept(), row.closes);
     EXPECT_EQ(box.texts.size(), row.asked ? 1u : 0u);
   }
+}
+
+using MapperQuestion = MidiDevicesFormTest;
+
+// The boxes hold the names the device list gives, the mapper's last.
+TEST_F(MapperQuestion, TheListedMapperWithADirectDeviceAsksFirst) {
+  std::vector<std::string> outputs;
+  for (const auto& device : play::GetMidiOutDeviceNames(system)) outputs.push_back(device.name);
+  args.playerDevice = Box(outputs, static_cast<int>(outputs.size()) - 1);
+  args.metronomeDevice = Box(outputs, 0);
+  args.metronomeOnPlay = true;
+  box.answer = 7;
+  MidiDevicesForm form(args, system, &box);
+  form.Open();
+  EXPECT_TRUE(form.Accept().has_value()) << "No keeps the dialog open";
+  EXPECT_EQ(box.texts.size(), 1U);
 }
 
 TEST_F(MidiDevicesFormTest, DefaultWithoutAnInputSaysSoAndStillChoosesTheOutput) {

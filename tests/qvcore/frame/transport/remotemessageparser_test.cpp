@@ -83,12 +83,12 @@ TEST_F(RemoteMessageParserTest, NothingArrivesAfterTheReceiverLeft) {
 
 TEST_F(RemoteMessageParserTest, DeliveredMessagesRunTheCommandOrPublishThePosition) {
   auto commands = MakeCommands();
-  RemoteMessageParser::Deliver({273, 662}, *commands, notifier);
+  RemoteMessageParser::Deliver({273, 662}, *commands);
   EXPECT_TRUE(displayList.needsRebuild);
-  RemoteMessageParser::Deliver({273, 32827}, *commands, notifier);
+  RemoteMessageParser::Deliver({273, 32827}, *commands);
   EXPECT_FALSE(flags->showBarBeatTick);
   notifier.topics.clear();
-  RemoteMessageParser::Deliver({1077, -5}, *commands, notifier);
+  RemoteMessageParser::Deliver({1077, -5}, *commands);
   EXPECT_EQ(notifier.topics,
             (std::vector<std::pair<std::string, std::string>>{{"Play.Tick", "-5"}}));
   EXPECT_TRUE(messageBox.shown.empty());
@@ -98,9 +98,8 @@ TEST_F(RemoteMessageParserTest, DeliveredMessagesRunTheCommandOrPublishThePositi
 // thread, standing in for the window thread, runs the command.
 TEST_F(RemoteMessageParserTest, TextsFromTheNetworkReachTheFrameOnItsThread) {
   auto commands = MakeCommands();
-  connection = parser.Connect([&](const RemoteMessage& message) {
-    RemoteMessageParser::Deliver(message, *commands, notifier);
-  });
+  connection = parser.Connect(
+      [&](const RemoteMessage& message) { RemoteMessageParser::Deliver(message, *commands); });
   Server server(0, [this](std::string text) { parser.MessageParser(text); });
   LoopbackClient client(server.Port());
   notifier.topics.clear();

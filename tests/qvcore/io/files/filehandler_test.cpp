@@ -455,5 +455,26 @@ TEST_F(FileHandlerTest, StartUpReadsTheDefaultTemplateAndReportsOneThatVanished)
   EXPECT_EQ(window.boxes[0].icon, io::IFileHandlerWindow::Icon::Warning);
 }
 
+using TemplateLoadTest = FileHandlerTest;
+
+// The objects a template read makes are not shown one by one: the frame holds display updates
+// back around every load, as it does for Open.
+TEST_F(TemplateLoadTest, StartUpAndNewReadTheTemplateWithDisplayUpdatesHeldBack) {
+  const fs::path templ = ScoreFile("proto.qvw", "Prototype");
+  config->SetString("Files.Prototype", templ.string());
+  folders->Setup(config.get());
+  folders->FindDefaultTemplate(config.get());
+  loads = 0;
+  handler->LoadTemplateFile();
+  EXPECT_EQ(CurrentTrackName(), "Prototype");
+  EXPECT_EQ(loads, 2) << "held back before the read and let go after it";
+
+  loads = 0;
+  dialogs.answers.push_back(templ);
+  handler->CMFileNew();
+  EXPECT_EQ(CurrentTrackName(), "Prototype");
+  EXPECT_EQ(loads, 2);
+}
+
 }  // namespace
 }  // namespace qv::test
