@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -25,6 +26,33 @@ std::optional<Number> ReadWhole(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// A caption as a message names it: without its access-key marks and a closing colon.
+std::string CaptionAsName(std::string_view text) {
+  std::string name(text);
+  std::erase(name, '&');
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+// The caption that names a field: its own, else the label before it or the option it sits
+// beside, else a label after it on its line, else its box, else the dialog.
+std::string FieldNameOf(const DialogTable& table, int id) {
+  const auto rows = table.rows;
+  const auto row = std::ranges::find(rows, id, &ControlRow::id);
+  if (row == rows.end()) return CaptionAsName(table.caption);
+  if (std::string own = CaptionAsName(row->text); !own.empty()) return own;
+  if (row != rows.begin()) {
+    const ControlRow& before = *std::prev(row);
+    const bool names = before.kind == ControlKind::Label || (row->flags & kSameLine) != 0;
+    if (std::string name = CaptionAsName(before.text); names && !name.empty()) return name;
+  }
+  if (const auto after = std::next(row); after != rows.end() && (after->flags & kSameLine) != 0) {
+    if (std::string name = CaptionAsName(after->text); !name.empty()) return name;
+  }
+  if (std::string box = CaptionAsName(row->group); !box.empty()) return box;
+  return CaptionAsName(table.caption);
 }
 
 // A sorted list shows its strings in ascending byte order; the selection follows its text.
@@ -69,6 +97,11 @@ bool Form::AcceptsInput(int id, const std::string& text) {
   return !validator || validator->IsValidInput(text, false);
 }
 
+bool Form::AcceptsInput(int id, const std::string& before, const std::string& after) {
+  Validator* validator = ValidatorOf(id);
+  return !validator || validator->IsValidKeystroke(before, after, false);
+}
+
 std::optional<Refusal> Form::CheckField(int id) { return CheckWithValidator(id); }
 
 Validator* Form::ValidatorOf(int id) const {
@@ -95,11 +128,10 @@ std::optional<Refusal> Form::CheckClose() {
 
 void Form::NotANumber(int id) {
   if (numberRefusal_ || !state_.Get(id).enabled) return;
-  const ControlRow* row = table_.Find(id);
-  std::string label = row ? std::string(row->text) : std::string();
-  std::erase(label, '&');
   numberRefusal_ =
-      Refusal{{fmt::format("{}: \"{}\" is not a number", label, state_.Text(id))}, true, id};
+      Refusal{{fmt::format("{}: \"{}\" is not a number", FieldNameOf(table_, id), state_.Text(id))},
+              true,
+              id};
 }
 
 void Form::TransferText(Direction direction, int id, std::string& field) {

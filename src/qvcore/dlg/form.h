@@ -64,6 +64,8 @@ class Form {
   virtual void OnClose() {}
   // Whether a keystroke that leaves this text in the control is kept.
   [[nodiscard]] bool AcceptsInput(int id, const std::string& text);
+  // Whether a keystroke that turned the control's text before into after is kept.
+  [[nodiscard]] bool AcceptsInput(int id, const std::string& before, const std::string& after);
   // The check of a field the focus leaves; nothing for a field without a validator.
   [[nodiscard]] std::optional<Refusal> CheckField(int id);
   [[nodiscard]] Validator* ValidatorOf(int id) const;
