@@ -217,15 +217,22 @@ void FileHandler::CMFileNew() {
   notifier_->Notify("File.New", "");
 }
 
+// The folder of the last file opened or saved, offering the song's own file name.
+fs::path FileHandler::DialogStartPath() const {
+  const fs::path folder = context_->GetFolderManager().GetMusicFolder();
+  const fs::path name = context_->GetSongFileName().filename();
+  return name.empty() ? folder / "" : folder / name;
+}
+
 void FileHandler::CMFileOpen() {
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
@@ -294,8 +301,8 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 
 void FileHandler::CMMerge() {
   if (context_->GetPlayerStatus() == kPlaying) return;
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
   if (!chosen || !fs::exists(*chosen)) return;
   const int kind = FileTypeFromExtension(*chosen);
   if (!IsReadable(kind, false)) {
@@ -392,7 +399,7 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
 
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, DialogStartPath(), SaveFilters());
   if (!chosen || chosen->empty()) return false;
   const bool saved = SaveAs(*chosen, type, revision);
   folders.SetMusicFolder(chosen->parent_path());
@@ -401,7 +408,7 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, DialogStartPath(), SaveFilters());
   if (!chosen || !fs::exists(*chosen)) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
@@ -486,10 +493,13 @@ void FileHandler::CMOpenRecentFile(std::size_t number) {
 
 // Templates and backups
 
+// Starts in the templates folder, offering the default template.
 fs::path FileHandler::ChooseTemplateFile() {
   auto& folders = context_->GetFolderManager();
-  return folders.OpenFileDialog("Choose Template File", folders.GetMusicFolder(), OpenFilters())
-      .value_or(fs::path{});
+  fs::path start = folders.GetDefaultTemplateFile();
+  if (start.empty()) start = folders.GetTemplateFolder() / "";
+  if (start.empty()) start = folders.GetMusicFolder() / "";
+  return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
 void FileHandler::LoadTemplateFile() {

@@ -90,6 +90,7 @@ class FileHandler {
       const RecentList& list);
 
   [[nodiscard]] std::filesystem::path ChooseTemplateFile();
+  [[nodiscard]] std::filesystem::path DialogStartPath() const;
   // Reads the default template into a new song at start-up.
   void LoadTemplateFile();
   // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy.
