@@ -217,22 +217,30 @@ void FileHandler::CMFileNew() {
   notifier_->Notify("File.New", "");
 }
 
-// The folder of the last file opened or saved, offering the song's own file name.
-fs::path FileHandler::DialogStartPath() const {
+// The folder of the last file opened or saved, offering the song's own file.
+fs::path FileHandler::OpenStartPath() const {
   const fs::path folder = context_->GetFolderManager().GetMusicFolder();
   const fs::path name = context_->GetSongFileName().filename();
   return name.empty() ? folder / "" : folder / name;
 }
 
+// The same folder, offering the song's name as a score file, the kind the save dialog shows
+// first: a song read from a MIDI file is not offered to be written over it.
+fs::path FileHandler::SaveStartPath() const {
+  fs::path start = OpenStartPath();
+  if (start.has_filename()) start.replace_extension(".qvw");
+  return start;
+}
+
 void FileHandler::CMFileOpen() {
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
@@ -302,7 +310,7 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 void FileHandler::CMMerge() {
   if (context_->GetPlayerStatus() == kPlaying) return;
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, DialogStartPath(), OpenFilters());
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (!chosen || !fs::exists(*chosen)) return;
   const int kind = FileTypeFromExtension(*chosen);
   if (!IsReadable(kind, false)) {
@@ -399,7 +407,7 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
 
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, DialogStartPath(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || chosen->empty()) return false;
   const bool saved = SaveAs(*chosen, type, revision);
   folders.SetMusicFolder(chosen->parent_path());
@@ -408,7 +416,7 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, DialogStartPath(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || !fs::exists(*chosen)) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {

@@ -1,6 +1,6 @@
 // Session: the file dialogs open where the user's file is, with its name. A bare name typed
-// into Open finds a file beside the open song; Save As offers the song's name, so typing over
-// its stem keeps the folder and the extension; New's template choice starts among the
+// into Open finds a file beside the open song; Save As offers the song's name as a score in
+// its folder, so Return alone saves it there; New's template choice starts among the
 // templates, so the template's bare name opens it.
 #include <filesystem>
 
@@ -24,13 +24,11 @@ TEST_F(SessionTest, FileDialogsOpenWhereTheSongIsWithItsName) {
   ASSERT_TRUE(session.AnswerFileDialog("second.mid")) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("second.mid")) << session.Where();
 
-  session.Step("save as third.mid by typing over the offered name's stem (File > Save As)");
+  session.Step("save as the offered name by Return alone (File > Save As)");
   session.Menu("f", "a");
-  ASSERT_TRUE(session.AnswerDialogAfterTyping("third", "Return")) << session.Where();
-  ASSERT_TRUE(session.WaitForTitle("third.mid")) << session.Where();
-  EXPECT_TRUE(fs::exists(scores / "third.mid"));
-  EXPECT_FALSE(fs::exists(scores / "third.qvw"));
-  EXPECT_FALSE(fs::exists(scores / "third"));
+  ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("second.qvw")) << session.Where();
+  EXPECT_TRUE(fs::exists(scores / "second.qvw"));
 
   session.Step("choose the template qv.qvw by its bare name through File > New (Ctrl+N)");
   const std::size_t mark = session.LogMark();
@@ -39,8 +37,10 @@ TEST_F(SessionTest, FileDialogsOpenWhereTheSongIsWithItsName) {
   ASSERT_TRUE(chosen) << session.Where();
   EXPECT_EQ(chosen->title, "Choose Template File");
   EXPECT_TRUE(session.WaitForLog(std::regex(R"(qv\.qvw)"), 20s, mark)) << session.Where();
-  EXPECT_TRUE(session.WaitUntil([&] { return !session.MainWindow()->title.contains("third"); }))
-      << session.Where();
+  EXPECT_TRUE(session.WaitUntil([&] {
+    const auto main = session.MainWindow();
+    return main && !main->title.contains("second");
+  })) << session.Where();
 
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }
