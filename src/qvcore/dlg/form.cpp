@@ -36,9 +36,20 @@ std::string CaptionAsName(std::string_view text) {
   return name;
 }
 
-// The caption that names a field: its own, else the label before it or the option it sits
-// beside, else a label after it on its line, else its box, else the dialog.
-std::string FieldNameOf(const DialogTable& table, int id) {
+// A sorted list shows its strings in ascending byte order; the selection follows its text.
+void SortItems(const ComboData& field, ControlState& box) {
+  std::sort(box.items.begin(), box.items.end());
+  box.selection = -1;
+  if (field.selection < 0 || static_cast<std::size_t>(field.selection) >= field.strings.size())
+    return;
+  const auto& selected = field.strings[static_cast<std::size_t>(field.selection)];
+  const auto found = std::find(box.items.begin(), box.items.end(), selected);
+  if (found != box.items.end()) box.selection = static_cast<int>(found - box.items.begin());
+}
+
+}  // namespace
+
+std::string FieldName(const DialogTable& table, int id) {
   const auto rows = table.rows;
   const auto row = std::ranges::find(rows, id, &ControlRow::id);
   if (row == rows.end()) return CaptionAsName(table.caption);
@@ -54,19 +65,6 @@ std::string FieldNameOf(const DialogTable& table, int id) {
   if (std::string box = CaptionAsName(row->group); !box.empty()) return box;
   return CaptionAsName(table.caption);
 }
-
-// A sorted list shows its strings in ascending byte order; the selection follows its text.
-void SortItems(const ComboData& field, ControlState& box) {
-  std::sort(box.items.begin(), box.items.end());
-  box.selection = -1;
-  if (field.selection < 0 || static_cast<std::size_t>(field.selection) >= field.strings.size())
-    return;
-  const auto& selected = field.strings[static_cast<std::size_t>(field.selection)];
-  const auto found = std::find(box.items.begin(), box.items.end(), selected);
-  if (found != box.items.end()) box.selection = static_cast<int>(found - box.items.begin());
-}
-
-}  // namespace
 
 std::string NumberText(double value) { return fmt::format("{:.17g}", value); }
 
@@ -129,7 +127,7 @@ std::optional<Refusal> Form::CheckClose() {
 void Form::NotANumber(int id) {
   if (numberRefusal_ || !state_.Get(id).enabled) return;
   numberRefusal_ =
-      Refusal{{fmt::format("{}: \"{}\" is not a number", FieldNameOf(table_, id), state_.Text(id))},
+      Refusal{{fmt::format("{}: \"{}\" is not a number", FieldName(table_, id), state_.Text(id))},
               true,
               id};
 }

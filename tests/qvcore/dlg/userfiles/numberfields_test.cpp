@@ -7,10 +7,50 @@
 #include <optional>
 #include <string>
 
+#include "qvcore/dlg/aboutform.h"
+#include "qvcore/dlg/accidentform.h"
+#include "qvcore/dlg/addstaveform.h"
+#include "qvcore/dlg/autolayoutform.h"
+#include "qvcore/dlg/channelpressureform.h"
+#include "qvcore/dlg/choosetrackform.h"
 #include "qvcore/dlg/clefform.h"
+#include "qvcore/dlg/compressform.h"
+#include "qvcore/dlg/customspaceform.h"
+#include "qvcore/dlg/displaypreferencesform.h"
+#include "qvcore/dlg/editnoteform.h"
+#include "qvcore/dlg/editselectedform.h"
+#include "qvcore/dlg/edittrackform.h"
+#include "qvcore/dlg/endofsongform.h"
+#include "qvcore/dlg/gotoform.h"
+#include "qvcore/dlg/informationform.h"
+#include "qvcore/dlg/keysigform.h"
 #include "qvcore/dlg/layoutform.h"
+#include "qvcore/dlg/lyricform.h"
+#include "qvcore/dlg/markerform.h"
+#include "qvcore/dlg/metronomeform.h"
+#include "qvcore/dlg/mididevicesform.h"
+#include "qvcore/dlg/midieventform.h"
+#include "qvcore/dlg/midifilepreferencesform.h"
 #include "qvcore/dlg/multibarrestform.h"
+#include "qvcore/dlg/ornamentform.h"
+#include "qvcore/dlg/pastefiltersform.h"
+#include "qvcore/dlg/pitchwheelform.h"
+#include "qvcore/dlg/preferencesform.h"
+#include "qvcore/dlg/quantiseform.h"
+#include "qvcore/dlg/repeatregionform.h"
+#include "qvcore/dlg/replicateform.h"
+#include "qvcore/dlg/selectedlyricsform.h"
+#include "qvcore/dlg/selectform.h"
+#include "qvcore/dlg/shiftform.h"
+#include "qvcore/dlg/stavetitleform.h"
+#include "qvcore/dlg/sysexform.h"
+#include "qvcore/dlg/tabform.h"
 #include "qvcore/dlg/tempoform.h"
+#include "qvcore/dlg/textform.h"
+#include "qvcore/dlg/timesigform.h"
+#include "qvcore/dlg/transposeform.h"
+#include "qvcore/dlg/tupletform.h"
+#include "qvcore/dlg/warningform.h"
 
 namespace qv::dlg {
 namespace {
@@ -45,6 +85,67 @@ TEST(NumberFieldRefusalTest, EachRefusalNamesItsFieldOnce) {
     ASSERT_EQ(refusal->boxes.size(), 1u);
     EXPECT_EQ(refusal->boxes.front(), row.message);
     EXPECT_EQ(refusal->focus, row.field);
+  }
+}
+
+// Every edit of every dialog has a name for its messages: no empty one, none ending in a colon.
+TEST(NumberFieldRefusalTest, EveryEditOfEveryDialogHasAName) {
+  using Table = const DialogTable& (*)();
+  const Table tables[] = {
+      &AboutForm::Controls,
+      &AccidentForm::Controls,
+      &AddStaveForm::Controls,
+      &AutoLayoutForm::Controls,
+      &ChannelPressureForm::Controls,
+      &ChooseTrackForm::Controls,
+      &ClefForm::Controls,
+      &CompressForm::Controls,
+      &CustomSpaceForm::Controls,
+      &DisplayPreferencesForm::Controls,
+      &EditNoteForm::Controls,
+      &EditSelectedForm::Controls,
+      &EditTrackForm::Controls,
+      &EndOfSongForm::Controls,
+      &GotoForm::Controls,
+      &InformationForm::Controls,
+      &KeySigForm::Controls,
+      &LayoutForm::Controls,
+      &LyricForm::Controls,
+      &MarkerForm::Controls,
+      &MetronomeForm::Controls,
+      &MidiDevicesForm::Controls,
+      &MidiEventForm::Controls,
+      &MidiFilePreferencesForm::Controls,
+      &MultiBarRestForm::Controls,
+      &OrnamentForm::Controls,
+      &PasteSpecialForm::Controls,
+      &PitchWheelForm::Controls,
+      &PreferencesForm::Controls,
+      &QuantiseForm::Controls,
+      &RepeatRegionForm::Controls,
+      &ReplicateForm::Controls,
+      &SelectedLyricsForm::Controls,
+      &SelectForm::Controls,
+      &ShiftForm::Controls,
+      &StaveTitleForm::Controls,
+      &SysExForm::Controls,
+      &TabForm::Controls,
+      &TempoForm::Controls,
+      &TextForm::Controls,
+      &TimeSigForm::Controls,
+      &TransposeForm::Controls,
+      &TupletForm::Controls,
+      &WarningForm::Controls,
+  };
+  for (const Table table : tables) {
+    SCOPED_TRACE(table().caption);
+    for (const ControlRow& row : table().rows) {
+      if (row.kind != ControlKind::Edit) continue;
+      const std::string name = FieldName(table(), row.id);
+      EXPECT_FALSE(name.empty()) << row.id;
+      EXPECT_FALSE(name.ends_with(':')) << row.id << " " << name;
+      EXPECT_EQ(name.find('&'), std::string::npos) << row.id << " " << name;
+    }
   }
 }
 
