@@ -23,8 +23,9 @@ std::optional<bool> LogOutputChoice(const std::string& choice) {
 
 }  // namespace
 
-CommandLineOptions ParseCommandLine(int argc, const char* const* argv, std::ostream& errors,
-                                    const StartupErrorReport& report) {
+std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* argv,
+                                                   std::ostream& output, std::ostream& errors,
+                                                   const StartupErrorReport& report) {
   CommandLineOptions options;
   std::string configFile;
   int listenPort = 0;
@@ -45,6 +46,9 @@ CommandLineOptions ParseCommandLine(int argc, const char* const* argv, std::ostr
   parser.add_option("file", files, "Input files")->type_name("TEXT");
   try {
     parser.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    output << parser.help() << '\n';
+    return std::nullopt;
   } catch (const CLI::ParseError& error) {
     errors << "Command line error: " << error.what() << '\n' << parser.help() << '\n';
     throw;

@@ -26,11 +26,14 @@ struct CommandLineOptions {
 // Shows the text of a start-up error under a caption.
 using StartupErrorReport = std::function<void(const std::string& text, const std::string& caption)>;
 
-// A parse error (also a help request) writes "Command line error: ", the message and the help
-// text to errors and is thrown on (CLI::ParseError). A --config file that does not exist is
-// reported under "Missing Config" and throws std::runtime_error("Invalid configuration file").
-[[nodiscard]] CommandLineOptions ParseCommandLine(int argc, const char* const* argv,
-                                                  std::ostream& errors,
-                                                  const StartupErrorReport& report);
+// A help request (-h, --help) writes the help text to output and answers nothing: the program
+// ends with exit code 0. A parse error writes "Command line error: ", the parser's message,
+// which names the option, and the help text to errors and is thrown on (CLI::ParseError). A
+// --config file that does not exist is reported under "Missing Config" and throws
+// std::runtime_error("Invalid configuration file").
+[[nodiscard]] std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* argv,
+                                                                 std::ostream& output,
+                                                                 std::ostream& errors,
+                                                                 const StartupErrorReport& report);
 
 }  // namespace qv

@@ -211,14 +211,16 @@ void QVApp::ReleaseAll() {
 
 int RunApplication(int argc, char** argv) {
   const auto started = QVApp::Clock::now();
-  CommandLineOptions options;
+  std::optional<CommandLineOptions> parsed;
   try {
-    options = ParseCommandLine(argc, argv, std::cerr, ReportStartupError);
+    parsed = ParseCommandLine(argc, argv, std::cout, std::cerr, ReportStartupError);
   } catch (const std::exception& error) {
     ShowPendingStartupError(argv[0]);
     std::cerr << "Fatal error: " << error.what() << '\n';
     return 1;
   }
+  if (!parsed) return 0;
+  CommandLineOptions options = std::move(*parsed);
   if (!HasDisplay()) {
     std::cerr << "quavermint needs a display: start it on a desktop, or without one under "
                  "xvfb-run (xvfb-run -a quavermint FILE)\n";

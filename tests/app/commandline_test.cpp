@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,11 +22,15 @@ struct Parsed {
 Parsed Parse(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "quavermint");
   Parsed parsed;
+  std::ostringstream output;
   std::ostringstream errors;
-  parsed.options = ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), errors,
-                                    [&](const std::string& text, const std::string& caption) {
-                                      parsed.reports.push_back(caption + "|" + text);
-                                    });
+  const std::optional<CommandLineOptions> options =
+      ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), output, errors,
+                       [&](const std::string& text, const std::string& caption) {
+                         parsed.reports.push_back(caption + "|" + text);
+                       });
+  EXPECT_TRUE(options.has_value());
+  if (options) parsed.options = *options;
   parsed.errors = errors.str();
   return parsed;
 }
@@ -68,20 +73,47 @@ TEST(CommandLineTest, ValuesThatChooseNothingLeaveTheSettingsToDecide) {
   }
 }
 
-TEST(CommandLineTest, ParseErrorsAndHelpPrintTheErrorAndTheHelpAndThrow) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--help"}, {"-h"}, {"--no-such-option"}, {"--listenPort", "many"}, {"--debug"}};
-  for (const auto& arguments : cases) {
-    SCOPED_TRACE(arguments.front());
+TEST(CommandLineTest, ParseErrorsNameTheOptionPrintTheHelpAndThrow) {
+  struct Row {
+    std::vector<const char*> arguments;
+    const char* named;  // what the error line names
+  } const rows[] = {
+      {{"--no-such-option"}, "--no-such-option"},
+      {{"--listenPort", "many"}, "--listenPort"},
+      {{"--debug"}, "--debug"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.named);
     std::vector<const char*> argv{"quavermint"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+    std::ostringstream output;
     std::ostringstream errors;
-    EXPECT_THROW((void)ParseCommandLine(static_cast<int>(argv.size()), argv.data(), errors,
+    EXPECT_THROW((void)ParseCommandLine(static_cast<int>(argv.size()), argv.data(), output, errors,
                                         [](const std::string&, const std::string&) {}),
                  CLI::ParseError);
-    EXPECT_EQ(errors.str().rfind("Command line error: ", 0), 0u) << errors.str();
-    EXPECT_NE(errors.str().find("`Test visual styles are enabled"), std::string::npos);
-    EXPECT_NE(errors.str().find("Input files"), std::string::npos);
+    const std::string text = errors.str();
+    EXPECT_EQ(text.rfind("Command line error: ", 0), 0u) << text;
+    const std::string errorLine = text.substr(0, text.find('\n'));
+    EXPECT_NE(errorLine.find(row.named), std::string::npos) << errorLine;
+    EXPECT_NE(text.find("`Test visual styles are enabled"), std::string::npos);
+    EXPECT_NE(text.find("Input files"), std::string::npos);
+    EXPECT_TRUE(output.str().empty());
+  }
+}
+
+TEST(CommandLineTest, HelpGoesToTheOutputAndEndsTheStartWithoutAnError) {
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    std::vector<const char*> argv{"quavermint", help, "song.qvw"};
+    std::ostringstream output;
+    std::ostringstream errors;
+    const std::optional<CommandLineOptions> options =
+        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), output, errors,
+                         [](const std::string&, const std::string&) {});
+    EXPECT_FALSE(options.has_value());
+    EXPECT_TRUE(errors.str().empty()) << errors.str();
+    EXPECT_NE(output.str().find("Print this help message and exit"), std::string::npos);
+    EXPECT_NE(output.str().find("Input files"), std::string::npos);
   }
 }
 
@@ -90,7 +122,8 @@ TEST(CommandLineTest, AMissingConfigurationFileIsReportedAndStopsTheStart) {
   std::vector<const char*> argv{"quavermint", "--config", "/no/such/Quavermint.toml"};
   std::ostringstream errors;
   try {
-    (void)ParseCommandLine(3, argv.data(), errors,
+    std::ostringstream output;
+    (void)ParseCommandLine(3, argv.data(), output, errors,
                            [&](const std::string& text, const std::string& caption) {
                              reports.push_back(caption + "|" + text);
                            });

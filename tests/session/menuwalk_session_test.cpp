@@ -75,8 +75,6 @@ const std::set<int> kPaletteToggles{411, 412, 413, 414, 415, 416, 417,
 
 const std::regex kHighlighted(R"(menu item (\d+) highlighted)");
 const std::regex kErrorRecord(R"(\] \[error\] [^\n]*)");
-const std::regex kRoutineNotice(
-    R"(\[OnObjectNotification\] (unable to cast MusicObjectImpl|unknown actiontype \d+))");
 
 std::string MenuLetter(std::string_view text) {
   const auto amp = text.find('&');
@@ -213,18 +211,15 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
     return text;
   }
 
-  // The first error record logged from the mark on, leaving out the notices the display
-  // updates log at error level for routine notifications (a selection changed, a track
-  // announced).
+  // The first error record logged from the mark on.
   std::optional<std::string> FirstError(std::size_t mark) {
     const std::string log = session.Log();
     if (log.size() <= mark) return std::nullopt;
-    for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark),
-                                        log.cend(), kErrorRecord);
-         it != std::sregex_iterator(); ++it) {
-      if (!std::regex_search(it->str(), kRoutineNotice)) return it->str();
-    }
-    return std::nullopt;
+    std::smatch found;
+    if (!std::regex_search(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(), found,
+                           kErrorRecord))
+      return std::nullopt;
+    return found.str();
   }
 
   std::vector<std::string> DebugMenuArguments() const {

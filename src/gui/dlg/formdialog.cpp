@@ -419,7 +419,7 @@ void FormDialog::OnText(int id) {
   auto* entry = dynamic_cast<wxTextEntry*>(window);
   if (!entry) return;
   const std::string text = entry->GetValue().utf8_string();
-  if (form_->AcceptsInput(id, text)) {
+  if (form_->AcceptsInput(id, acceptedTexts_[id], text)) {
     acceptedTexts_[id] = text;
     Dispatch(id, ControlEvent::TextChanged);
     return;

@@ -72,7 +72,8 @@ void RulerWindow::ShowMarker(const CursorLocation& location) {
   const auto x = context_->GetLayout().GetXOfTick(location.tick, RuleMarkType::AnyLast,
                                                   static_cast<Snap>(context_->GetSnap()));
   if (!x) {
-    QV_LOG_ERROR("qv::RulerWindow::ShowMarker: {}", x.error());
+    // The mouse is over no system of the page.
+    QV_LOG_DEBUG("qv::RulerWindow::ShowMarker: {}", x.error());
     return;
   }
   const auto xs = StripXsOfPageXs({*x});

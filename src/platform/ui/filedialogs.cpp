@@ -66,16 +66,18 @@ fs::path WithDefaultExtension(fs::path chosen, const io::FileFilterList& filters
   return chosen;
 }
 
-fs::path OpenDialogStartFolder(const fs::path& startPath) {
-  fs::path trimmed = startPath;
-  while (trimmed.has_relative_path() && !trimmed.has_filename()) trimmed = trimmed.parent_path();
-  return trimmed.has_relative_path() ? trimmed.parent_path() : trimmed;
+DialogStart DialogStartOf(const fs::path& startPath) {
+  if (!startPath.has_filename()) return {startPath, {}};
+  std::error_code error;
+  if (fs::is_directory(startPath, error)) return {startPath, {}};
+  return {startPath.parent_path(), startPath.filename()};
 }
 
 std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
-                                           const fs::path& startFolder,
+                                           const fs::path& startPath,
                                            const io::FileFilterList& filters) {
-  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(startFolder), wxEmptyString,
+  const DialogStart start = DialogStartOf(startPath);
+  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
                       wxString::FromUTF8(WildcardFromFilters(filters)),
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -89,8 +91,9 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
 std::optional<fs::path> ShowOpenFileDialog(wxWindow* owner, const std::string& title,
                                            const fs::path& startPath,
                                            const io::FileFilterList& filters) {
-  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(OpenDialogStartFolder(startPath)),
-                      wxEmptyString, wxString::FromUTF8(WildcardFromFilters(filters)), wxFD_OPEN);
+  const DialogStart start = DialogStartOf(startPath);
+  wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
+                      wxString::FromUTF8(WildcardFromFilters(filters)), wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path chosen = FromWx(dialog.GetPath());
   QV_LOG_INFO("open dialog chose {}", chosen.string());

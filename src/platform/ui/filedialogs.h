@@ -19,13 +19,21 @@ namespace qv::ui {
 [[nodiscard]] std::filesystem::path WithDefaultExtension(std::filesystem::path chosen,
                                                          const io::FileFilterList& filters);
 
-// The folder an open dialog starts in: the path without its last component.
-[[nodiscard]] std::filesystem::path OpenDialogStartFolder(const std::filesystem::path& startPath);
+// Where a dialog starts and the file name it offers. A folder (an existing one, or a path
+// ending in a separator) starts in itself and offers no name; any other path starts in its
+// folder and offers its last component.
+struct DialogStart {
+  std::filesystem::path folder;
+  std::filesystem::path name;
+  bool operator==(const DialogStart&) const = default;
+};
+[[nodiscard]] DialogStart DialogStartOf(const std::filesystem::path& startPath);
 
-// Asks before it gives the path of an existing file, also one the default extension names;
-// a refusal gives nothing. A chosen file that does not exist is created empty.
+// Both dialogs start where DialogStartOf says. The save dialog asks before it gives the path
+// of an existing file, also one the default extension names; a refusal gives nothing. A
+// chosen file that does not exist is created empty.
 std::optional<std::filesystem::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
-                                                        const std::filesystem::path& startFolder,
+                                                        const std::filesystem::path& startPath,
                                                         const io::FileFilterList& filters);
 std::optional<std::filesystem::path> ShowOpenFileDialog(wxWindow* owner, const std::string& title,
                                                         const std::filesystem::path& startPath,

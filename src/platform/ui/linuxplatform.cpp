@@ -18,9 +18,9 @@ std::filesystem::path LinuxPlatform::GetExecutablePath() {
 }
 
 std::optional<std::filesystem::path> LinuxPlatform::SaveFileDialog(
-    const std::string& title, const std::filesystem::path& startFolder,
+    const std::string& title, const std::filesystem::path& startPath,
     const FileFilterList& filters) {
-  return ui::ShowSaveFileDialog(owner_, title, startFolder, filters);
+  return ui::ShowSaveFileDialog(owner_, title, startPath, filters);
 }
 
 std::optional<std::filesystem::path> LinuxPlatform::OpenFileDialog(

@@ -17,7 +17,7 @@ class LinuxPlatform final : public IOSSpecific {
   std::filesystem::path GetUserMusicFolder() override;
   std::filesystem::path GetExecutablePath() override;
   std::optional<std::filesystem::path> SaveFileDialog(const std::string& title,
-                                                      const std::filesystem::path& startFolder,
+                                                      const std::filesystem::path& startPath,
                                                       const FileFilterList& filters) override;
   std::optional<std::filesystem::path> OpenFileDialog(const std::string& title,
                                                       const std::filesystem::path& startPath,

@@ -14,9 +14,9 @@ void UserInteraction::ShowMessage(const std::string& message) {
 }
 
 std::optional<std::filesystem::path> UserInteraction::SaveFileDialog(
-    const std::string& title, const std::filesystem::path& startFolder,
+    const std::string& title, const std::filesystem::path& startPath,
     const io::FileFilterList& filters) {
-  return platform_->SaveFileDialog(title, startFolder, filters);
+  return platform_->SaveFileDialog(title, startPath, filters);
 }
 
 std::optional<std::filesystem::path> UserInteraction::OpenFileDialog(

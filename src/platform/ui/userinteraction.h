@@ -18,7 +18,7 @@ class UserInteraction final : public IUserInteraction {
 
   void ShowMessage(const std::string& message) override;
   std::optional<std::filesystem::path> SaveFileDialog(const std::string& title,
-                                                      const std::filesystem::path& startFolder,
+                                                      const std::filesystem::path& startPath,
                                                       const io::FileFilterList& filters) override;
   std::optional<std::filesystem::path> OpenFileDialog(const std::string& title,
                                                       const std::filesystem::path& startPath,

@@ -1,5 +1,9 @@
 #include "qvcore/dlg/clefform.h"
 
+#include <memory>
+
+#include "qvcore/dlg/digitsonlyvalidator.h"
+
 namespace qv::dlg {
 namespace {
 
@@ -13,7 +17,9 @@ constexpr DialogTable kClefFormTable{4003, "Clef", kClefFormRows};
 
 }  // namespace
 
-ClefForm::ClefForm(ClefArgs& args) : Form(kClefFormTable), args_(args) {}
+ClefForm::ClefForm(ClefArgs& args) : Form(kClefFormTable), args_(args) {
+  SetValidator(3000, std::make_shared<DigitsOnlyValidator>());
+}
 
 const DialogTable& ClefForm::Controls() { return kClefFormTable; }
 

@@ -1,9 +1,6 @@
 #include "qvcore/dlg/compressform.h"
 
-#include <limits>
-#include <memory>
-
-#include "qvcore/dlg/rangevalidator.h"
+#include "qvcore/dlg/digitsonlyvalidator.h"
 
 namespace qv::dlg {
 namespace {
@@ -23,8 +20,7 @@ constexpr DialogTable kCompressFormTable{4011, "Compress/Expand", kCompressFormR
 
 CompressForm::CompressForm(data::CompressArgs& args) : Form(kCompressFormTable), args_(args) {
   // Digits only; a text that is no number, or too large, is refused on OK.
-  for (const int id : {3380, 3381})
-    SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
+  for (const int id : {3380, 3381}) SetValidator(id, MakeDigitsWithinIntValidator());
 }
 
 const DialogTable& CompressForm::Controls() { return kCompressFormTable; }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "qvcore/dlg/digitsvalidator.h"
+#include "qvcore/dlg/digitsonlyvalidator.h"
 #include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::dlg {
@@ -122,7 +122,7 @@ void DisplayPreferencesForm::Transfer(Direction direction) {
 
 void DisplayPreferencesForm::Setup() {
   for (const NumberField& number : kNumbers)
-    SetValidator(number.id, std::make_shared<DigitsValidator>());
+    SetValidator(number.id, std::make_shared<DigitsOnlyValidator>());
   for (const Tip& tip : kTips) state_[tip.id].tip = ResourceStrings::GetString(tip.string);
   state_[kTabMatrix].tip.clear();
   tipsAdded_ = true;

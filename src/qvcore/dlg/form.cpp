@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -27,6 +28,14 @@ std::optional<Number> ReadWhole(std::string_view text) {
   return value;
 }
 
+// A caption as a message names it: without its access-key marks and a closing colon.
+std::string CaptionAsName(std::string_view text) {
+  std::string name(text);
+  std::erase(name, '&');
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 // A sorted list shows its strings in ascending byte order; the selection follows its text.
 void SortItems(const ComboData& field, ControlState& box) {
   std::sort(box.items.begin(), box.items.end());
@@ -39,6 +48,23 @@ void SortItems(const ComboData& field, ControlState& box) {
 }
 
 }  // namespace
+
+std::string FieldName(const DialogTable& table, int id) {
+  const auto rows = table.rows;
+  const auto row = std::ranges::find(rows, id, &ControlRow::id);
+  if (row == rows.end()) return CaptionAsName(table.caption);
+  if (std::string own = CaptionAsName(row->text); !own.empty()) return own;
+  if (row != rows.begin()) {
+    const ControlRow& before = *std::prev(row);
+    const bool names = before.kind == ControlKind::Label || (row->flags & kSameLine) != 0;
+    if (std::string name = CaptionAsName(before.text); names && !name.empty()) return name;
+  }
+  if (const auto after = std::next(row); after != rows.end() && (after->flags & kSameLine) != 0) {
+    if (std::string name = CaptionAsName(after->text); !name.empty()) return name;
+  }
+  if (std::string box = CaptionAsName(row->group); !box.empty()) return box;
+  return CaptionAsName(table.caption);
+}
 
 std::string NumberText(double value) { return fmt::format("{:.17g}", value); }
 
@@ -69,6 +95,11 @@ bool Form::AcceptsInput(int id, const std::string& text) {
   return !validator || validator->IsValidInput(text, false);
 }
 
+bool Form::AcceptsInput(int id, const std::string& before, const std::string& after) {
+  Validator* validator = ValidatorOf(id);
+  return !validator || validator->IsValidKeystroke(before, after, false);
+}
+
 std::optional<Refusal> Form::CheckField(int id) { return CheckWithValidator(id); }
 
 Validator* Form::ValidatorOf(int id) const {
@@ -95,11 +126,10 @@ std::optional<Refusal> Form::CheckClose() {
 
 void Form::NotANumber(int id) {
   if (numberRefusal_ || !state_.Get(id).enabled) return;
-  const ControlRow* row = table_.Find(id);
-  std::string label = row ? std::string(row->text) : std::string();
-  std::erase(label, '&');
   numberRefusal_ =
-      Refusal{{fmt::format("{}: \"{}\" is not a number", label, state_.Text(id))}, true, id};
+      Refusal{{fmt::format("{}: \"{}\" is not a number", FieldName(table_, id), state_.Text(id))},
+              true,
+              id};
 }
 
 void Form::TransferText(Direction direction, int id, std::string& field) {

@@ -64,6 +64,8 @@ class Form {
   virtual void OnClose() {}
   // Whether a keystroke that leaves this text in the control is kept.
   [[nodiscard]] bool AcceptsInput(int id, const std::string& text);
+  // Whether a keystroke that turned the control's text before into after is kept.
+  [[nodiscard]] bool AcceptsInput(int id, const std::string& before, const std::string& after);
   // The check of a field the focus leaves; nothing for a field without a validator.
   [[nodiscard]] std::optional<Refusal> CheckField(int id);
   [[nodiscard]] Validator* ValidatorOf(int id) const;
@@ -104,6 +106,10 @@ class Form {
   std::optional<Refusal> numberRefusal_;
 };
 
+// The caption that names a field in a message, without access-key marks and a closing colon:
+// its own, else the label before it or the option it sits beside, else a label after it on its
+// line, else its box, else the dialog's.
+[[nodiscard]] std::string FieldName(const DialogTable& table, int id);
 // The text of a number in an edit: a double with 17 significant digits (0.1 shows as
 // 0.10000000000000001).
 [[nodiscard]] std::string NumberText(double value);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "qvcore/dlg/digitsvalidator.h"
+#include "qvcore/dlg/digitsonlyvalidator.h"
 
 namespace qv::dlg {
 namespace {
@@ -39,6 +39,6 @@ void InformationForm::Transfer(Direction direction) {
   TransferInt(direction, kStartPage, args_.startPageNumber);
 }
 
-void InformationForm::Setup() { SetValidator(kStartPage, std::make_shared<DigitsValidator>()); }
+void InformationForm::Setup() { SetValidator(kStartPage, std::make_shared<DigitsOnlyValidator>()); }
 
 }  // namespace qv::dlg

@@ -9,7 +9,7 @@
 #include <limits>
 #include <memory>
 
-#include "qvcore/dlg/digitsvalidator.h"
+#include "qvcore/dlg/digitsonlyvalidator.h"
 
 namespace qv::dlg {
 namespace {
@@ -80,6 +80,10 @@ int LayoutForm::DivisionPosition(int crotchetTicks, int ticksPerDivision) {
 }
 
 void LayoutForm::Transfer(Direction direction) {
+  if (direction != Direction::Set) {
+    TakeLeadingNumber(kWidth);
+    TakeLeadingNumber(kStaveSize);
+  }
   TransferInt(direction, kWidth, args_.widthFactor);
   TransferCheck(direction, 3889, args_.triplets);
   TransferCheck(direction, 3890, args_.matchNote);
@@ -103,7 +107,7 @@ void LayoutForm::Setup() {
   crotchetTicks_ = args_.crotchetTicks;
   unitScale_ = args_.unitsFactor;
   unitName_ = args_.unitName;
-  SetValidator(kWidth, std::make_shared<DigitsValidator>());
+  SetValidator(kWidth, std::make_shared<DigitsOnlyValidator>());
   const auto slider = [this](int id, int low, int high, int position) {
     ControlState& control = state_[id];
     control.minimum = low;
@@ -149,13 +153,21 @@ void LayoutForm::EditLeft(int edit, int slider, int low, int high) {
   const std::optional<int> typed = LeadingNumber(state_.Text(edit));
   if (!typed) return;
   const int value = std::clamp(*typed, low, high);
-  if (value != *typed) state_.SetText(edit, IntegerText(value));
+  if (state_.Text(edit) != IntegerText(value)) state_.SetText(edit, IntegerText(value));
   if (value == position) return;
   state_[slider].position = value;
   if (slider == kStaveSlider) {
     staveSize_ = value;
     StaveLabel();
   }
+}
+
+// The edit shows the whole number its text begins with; a text without one stays for the
+// transfer to refuse.
+void LayoutForm::TakeLeadingNumber(int edit) {
+  const std::optional<int> number = LeadingNumber(state_.Text(edit));
+  if (number && state_.Text(edit) != IntegerText(*number))
+    state_.SetText(edit, IntegerText(*number));
 }
 
 void LayoutForm::DivisionMoved() {

@@ -2,7 +2,8 @@
 // The Layout dialog: stave size, note-spacing width, ruler divisions, division factor and the
 // note-entry options. Three sliders: stave size and width mirror their edits (a number typed
 // is limited to the slider's range when the edit is left), the division slider sets the ticks
-// per division and its label.
+// per division and its label. The two edits hold whole numbers: leaving one, or OK, takes the
+// number its text begins with ("1.5" is 1, as the label beside the slider shows).
 
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ class LayoutForm final : public Form {
 
  private:
   void EditLeft(int edit, int slider, int low, int high);
+  void TakeLeadingNumber(int edit);
   void SliderMoved(int slider, int edit);
   void DivisionMoved();
   void StaveLabel();

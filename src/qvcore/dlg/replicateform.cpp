@@ -1,9 +1,6 @@
 #include "qvcore/dlg/replicateform.h"
 
-#include <limits>
-#include <memory>
-
-#include "qvcore/dlg/rangevalidator.h"
+#include "qvcore/dlg/digitsonlyvalidator.h"
 
 namespace qv::dlg {
 namespace {
@@ -19,8 +16,7 @@ constexpr DialogTable kReplicateFormTable{4036, "Replicate", kReplicateFormRows}
 
 ReplicateForm::ReplicateForm(ReplicateArgs& args) : Form(kReplicateFormTable), args_(args) {
   // Digits only; a text that is no number, or too large, is refused on OK.
-  for (const int id : {3340, 3341, 3342})
-    SetValidator(id, std::make_shared<RangeValidator>(0, std::numeric_limits<int>::max()));
+  for (const int id : {3340, 3341, 3342}) SetValidator(id, MakeDigitsWithinIntValidator());
 }
 
 const DialogTable& ReplicateForm::Controls() { return kReplicateFormTable; }

@@ -16,6 +16,9 @@ class Validator {
 
   // The text after a keystroke; a refusal undoes the keystroke.
   [[nodiscard]] virtual bool IsValidInput(std::string_view text, bool suppressFill);
+  // A keystroke that turned before into after; by default the check of the text after it.
+  [[nodiscard]] virtual bool IsValidKeystroke(std::string_view before, std::string_view after,
+                                              bool suppressFill);
   // The whole text; an empty text is refused only from a required field.
   [[nodiscard]] bool Check(std::string_view text);
   // The boxes the last refusal shows, in order.

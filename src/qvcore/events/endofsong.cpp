@@ -64,7 +64,8 @@ std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
   if (!LockSong(kLockSongFailed)) return {};
   const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick() - 1);
   if (!ruler) {
-    QV_LOG_ERROR("failed GetRulerFromTick(GetTick() - 1)");
+    // The marker stands on another page, or at the very start.
+    QV_LOG_DEBUG("failed GetRulerFromTick(GetTick() - 1)");
     return {};
   }
   // A marker on the last tick of a system is shown on the system's closing bar line; the

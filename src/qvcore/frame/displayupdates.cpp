@@ -34,12 +34,20 @@ void DisplayUpdates::OnObjectNotification(ActionType action, const IPersistable*
     case ActionType::Changed:
       message = DisplayMessage::Refresh;
       break;
+    case ActionType::Selected:
+    case ActionType::SelectionReplaced:
+    case ActionType::Deselected:
+    case ActionType::SelectionCleared:
+      // The selection shows through its own notifications.
+      QV_LOG_DEBUG("unknown actiontype {}", static_cast<int>(action));
+      return;
     default:
       QV_LOG_ERROR("unknown actiontype {}", static_cast<int>(action));
       return;
   }
+  // Tracks, staves and the song announce their changes too; the page shows none of them.
   if (!dynamic_cast<const MusicObjectImpl*>(object)) {
-    QV_LOG_ERROR("unable to cast MusicObjectImpl");
+    QV_LOG_DEBUG("unable to cast MusicObjectImpl");
     return;
   }
   if (message == DisplayMessage::Refresh) {

@@ -230,16 +230,31 @@ void FileHandler::CMFileNew() {
   notifier_->Notify("File.New", "");
 }
 
+// The folder of the last file opened or saved, offering the song's own file.
+fs::path FileHandler::OpenStartPath() const {
+  const fs::path folder = context_->GetFolderManager().GetMusicFolder();
+  const fs::path name = context_->GetSongFileName().filename();
+  return name.empty() ? folder / "" : folder / name;
+}
+
+// The same folder, offering the song's name as a score file, the kind the save dialog shows
+// first: a song read from a MIDI file is not offered to be written over it.
+fs::path FileHandler::SaveStartPath() const {
+  fs::path start = OpenStartPath();
+  if (start.has_filename()) start.replace_extension(".qvw");
+  return start;
+}
+
 void FileHandler::CMFileOpen() {
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen))
     Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
@@ -306,8 +321,8 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 
 void FileHandler::CMMerge() {
   if (context_->GetPlayerStatus() == kPlaying) return;
-  const auto chosen = context_->GetFolderManager().OpenFileDialog(
-      kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
+  const auto chosen =
+      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (!chosen || FileUtils::NothingAt(*chosen)) return;
   if (const auto file = FileUtils::CheckRegularFile(*chosen); !file) {
     ReportNotAFile(*chosen, file.error());
@@ -406,7 +421,7 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
 
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || chosen->empty()) return false;
   const bool saved = SaveAs(*chosen, type, revision);
   folders.SetMusicFolder(chosen->parent_path());
@@ -415,7 +430,7 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, folders.GetMusicFolder(), SaveFilters());
+  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || FileUtils::NothingAt(*chosen)) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
@@ -509,10 +524,13 @@ void FileHandler::CMOpenRecentFile(std::size_t number) {
 
 // Templates and backups
 
+// Starts in the templates folder, offering the default template.
 fs::path FileHandler::ChooseTemplateFile() {
   auto& folders = context_->GetFolderManager();
-  return folders.OpenFileDialog("Choose Template File", folders.GetMusicFolder(), OpenFilters())
-      .value_or(fs::path{});
+  fs::path start = folders.GetDefaultTemplateFile();
+  if (start.empty()) start = folders.GetTemplateFolder() / "";
+  if (start.empty()) start = folders.GetMusicFolder() / "";
+  return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
 IFileReader::Result FileHandler::ReadShielded(const fs::path& path, int kind,

@@ -91,6 +91,8 @@ class FileHandler {
       const RecentList& list);
 
   [[nodiscard]] std::filesystem::path ChooseTemplateFile();
+  [[nodiscard]] std::filesystem::path OpenStartPath() const;
+  [[nodiscard]] std::filesystem::path SaveStartPath() const;
   // Reads the default template into a new song at start-up.
   void LoadTemplateFile();
   // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy through

@@ -13,7 +13,7 @@ class IUserInteraction {
  public:
   virtual void ShowMessage(const std::string& message) = 0;
   virtual std::optional<std::filesystem::path> SaveFileDialog(
-      const std::string& title, const std::filesystem::path& startFolder,
+      const std::string& title, const std::filesystem::path& startPath,
       const io::FileFilterList& filters) = 0;
   virtual std::optional<std::filesystem::path> OpenFileDialog(
       const std::string& title, const std::filesystem::path& startPath,

@@ -735,8 +735,16 @@ void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCo
 
 std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition& position) const {
   const auto& programs = programs_[channel & 0x0F];
-  const auto after = programs.upper_bound(position);
-  return after == programs.begin() ? std::uint8_t{0} : std::prev(after)->second;
+  const auto& [time, chunk, number] = position;
+  auto after = programs.upper_bound(
+      {time, std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::int32_t>::max()});
+  while (after != programs.begin()) {
+    const auto candidate = std::prev(after);
+    const auto& [atTime, atChunk, atNumber] = candidate->first;
+    if (atTime < time || atChunk != chunk || atNumber < number) return candidate->second;
+    after = candidate;
+  }
+  return 0;
 }
 
 void MidiFileReader::SettleStartVolumes() {

@@ -129,7 +129,9 @@ class MidiFileReader {
   using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
   // Collects the program changes of every chunk before any chunk is read.
   void ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start);
-  // The program of a channel at a place in the file (0 before any program change).
+  // The program of a channel at a place in the file (0 before any program change). A program
+  // change at the same time in another chunk counts as before the place: a channel set up at
+  // a note's time sounds that note with it, whichever chunk holds the set-up.
   [[nodiscard]] std::uint8_t ProgramAt(std::uint8_t channel, const FilePosition& position) const;
   // Each channel starts at the volume the file set at tick 0: the tracks of that channel take
   // it, or a controller event before the channel's first note when no track has the channel.

@@ -21,10 +21,12 @@ class IOSSpecific {
   [[nodiscard]] virtual std::filesystem::path GetUserMusicFolder() = 0;
   [[nodiscard]] virtual std::filesystem::path GetExecutablePath() = 0;
 
-  // Modal dialogs on the window thread; nothing when cancelled. The save dialog creates
-  // the chosen file empty when it does not exist.
+  // Modal dialogs on the window thread; nothing when cancelled. A dialog starts in a start
+  // path that is a folder (or ends in a separator); any other start path names a file, whose
+  // folder the dialog starts in, offering its name. The save dialog creates the chosen file
+  // empty when it does not exist.
   virtual std::optional<std::filesystem::path> SaveFileDialog(
-      const std::string& title, const std::filesystem::path& startFolder,
+      const std::string& title, const std::filesystem::path& startPath,
       const FileFilterList& filters) = 0;
   virtual std::optional<std::filesystem::path> OpenFileDialog(
       const std::string& title, const std::filesystem::path& startPath,

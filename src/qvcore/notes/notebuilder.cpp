@@ -87,11 +87,12 @@ std::vector<NoteBuilder::PendingNote>::iterator NoteBuilder::FindPendingEnd(
 NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
                                           const NoteBuildMode& mode) {
   const auto start = FindPendingEnd(event);
+  // Both come from what a file or a keyboard sent, not from a fault of the program.
   if (start == pending_.end()) {
-    QV_LOG_ERROR("start note not found for end note");
+    QV_LOG_WARN("start note not found for end note");
     return {NoteBuilderResult::kNoPendingStart, nullptr};
   }
-  if (event.tick == start->tick) QV_LOG_ERROR("adding zero length note");
+  if (event.tick == start->tick) QV_LOG_WARN("adding zero length note");
   auto note = MakeFinishedNote(*start, event, mode);
   if (noteCounter) ++*noteCounter;
   pending_.erase(start);

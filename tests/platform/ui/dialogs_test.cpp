@@ -78,9 +78,17 @@ TEST(FileDialogTest, WildcardsMatchBothCases) {
             "QVW (*.QVW)|*.qvw;*.QVW|All Files (*.*)|*.*");
   EXPECT_EQ(ui::WithDefaultExtension("/tmp/settings", kConfigFilters), "/tmp/settings.toml");
   EXPECT_EQ(ui::WithDefaultExtension("/tmp/s.cfg", kConfigFilters), "/tmp/s.cfg");
-  EXPECT_EQ(ui::OpenDialogStartFolder("/home/u/Music"), "/home/u");
-  EXPECT_EQ(ui::OpenDialogStartFolder("/x/patch.lst"), "/x");
-  EXPECT_EQ(ui::OpenDialogStartFolder("/x/y/"), "/x");
+}
+
+// A folder starts the dialog in itself, a file in its folder offering its name.
+TEST(FileDialogTest, DialogsStartWhereTheFileIsWithItsName) {
+  const fs::path folder = fs::temp_directory_path();
+  using Start = ui::DialogStart;
+  EXPECT_EQ(ui::DialogStartOf(folder), (Start{folder, {}}));
+  EXPECT_EQ(ui::DialogStartOf("/no/such/folder/"), (Start{"/no/such/folder/", {}}));
+  EXPECT_EQ(ui::DialogStartOf("/x/patch.lst"), (Start{"/x", "patch.lst"}));
+  EXPECT_EQ(ui::DialogStartOf(folder / "song.mid"), (Start{folder, "song.mid"}));
+  EXPECT_EQ(ui::DialogStartOf(""), (Start{"", {}}));
 }
 
 TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {

@@ -54,9 +54,9 @@ TEST_F(DisplayUpdatesTest, SelectionChangesAreLoggedAndPostNothing) {
   }
   EXPECT_EQ(dispatcher.Pending(), 0U);
   EXPECT_EQ(log.Text(),
-            "error|OnObjectNotification|unknown actiontype 3\n"
-            "error|OnObjectNotification|unknown actiontype 4\n"
-            "error|OnObjectNotification|unknown actiontype 5\n");
+            "debug|OnObjectNotification|unknown actiontype 3\n"
+            "debug|OnObjectNotification|unknown actiontype 4\n"
+            "debug|OnObjectNotification|unknown actiontype 5\n");
 }
 
 }  // namespace

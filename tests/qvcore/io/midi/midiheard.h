@@ -198,9 +198,29 @@ class MiniReader {
     std::map<int, ChannelStart> now;
     std::map<int, std::pair<std::size_t, ChannelStart>>
         first;  // by the merged order of the note-on
+    // A program change at a note's tick in another chunk counts as before the note.
+    std::map<std::pair<int, long>, std::vector<const RawEvent*>> programsAt;
+    for (const auto& event : events) {
+      if ((event.status & 0xF0) == 0xC0)
+        programsAt[{event.status & 0x0F, event.tick}].push_back(&event);
+    }
+    std::map<int, int> settled;  // each channel's program before the tick being read
+    long settledTick = -1;
+    const auto programFor = [&](const RawEvent& note) {
+      const auto found = programsAt.find({note.status & 0x0F, note.tick});
+      if (found != programsAt.end()) {
+        for (auto at = found->second.rbegin(); at != found->second.rend(); ++at)
+          if ((*at)->chunk != note.chunk || (*at)->order < note.order) return (*at)->data1;
+      }
+      return settled[note.status & 0x0F];
+    };
     std::size_t merged = 0;
     for (const auto& event : events) {
       ++merged;
+      if (event.tick != settledTick) {
+        for (const auto& [channel, start] : now) settled[channel] = start.program;
+        settledTick = event.tick;
+      }
       if (event.status == 0xFF) {
         const long tick = Scaled(event.tick);
         if (!reading.tempos.empty() && reading.tempos.back().first == tick)
@@ -216,7 +236,9 @@ class MiniReader {
       if (kind != 0x80 && kind != 0x90) continue;
       auto& list = open[{event.chunk, channel, event.data1}];
       if (kind == 0x90 && event.data2 > 0) {
-        list.push_back({event.tick, now[channel], merged});
+        ChannelStart start = now[channel];
+        start.program = programFor(event);
+        list.push_back({event.tick, start, merged});
       } else if (!list.empty()) {
         const Open start = list.front();
         list.erase(list.begin());
