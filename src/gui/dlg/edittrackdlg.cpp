@@ -25,6 +25,11 @@ bool OneBasedPatches(IQVContext* context) {
   return flags ? flags->oneBasedPatches : true;
 }
 
+bool OneBasedChannels(IQVContext* context) {
+  const ControlFlags* flags = context->GetControlFlags();
+  return flags && flags->oneBasedChannels;
+}
+
 // 0xAARRGGBB to the toolkit's colour and back.
 wxColour ColourOf(std::uint32_t argb) {
   return wxColour((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -41,7 +46,7 @@ EditTrackDlg::EditTrackDlg(wxWindow* parent, EditTrackArgs& args,
                            TrackFinder finder, gsl::not_null<std::uint32_t*> colour)
     : FormDialog(parent, std::make_unique<EditTrackForm>(
                              args, OtherTrackHas(std::move(track), std::move(finder)),
-                             OneBasedPatches(context))),
+                             OneBasedPatches(context), OneBasedChannels(context))),
       colour_(colour) {}
 
 void EditTrackDlg::SetupWindow() { ShowColour(); }

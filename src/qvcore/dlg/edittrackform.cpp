@@ -2,22 +2,27 @@
 
 #include <fmt/format.h>
 
+#include "qvcore/dlg/valueranges.h"
+
 namespace qv::dlg {
 namespace {
 
 constexpr int kTrackTitle = 3530;
 constexpr int kInstruments = 3531;
+constexpr int kTrackChannel = 3536;
 constexpr int kPatch = 3537;
+constexpr int kTrackPitchOffset = 3538;
+constexpr int kTrackVelocity = 3539;
 constexpr int kTrackTaken = 343;
 constexpr int kPatchCount = 128;
 
 constexpr ControlRow kEditTrackFormRows[] = {
     {kTrackTitle, ControlKind::Edit, "Track Title"},
     {kInstruments, ControlKind::ComboList, "Inst. Name"},
-    {3536, ControlKind::Edit, "Channel"},
+    {kTrackChannel, ControlKind::Edit, "Channel"},
     {kPatch, ControlKind::Edit, "Patch"},
-    {3538, ControlKind::Edit, "Pitch offset"},
-    {3539, ControlKind::Edit, "Velocity"},
+    {kTrackPitchOffset, ControlKind::Edit, "Pitch offset"},
+    {kTrackVelocity, ControlKind::Edit, "Velocity"},
     {-1, ControlKind::Label, "Colour"},
     {EditTrackForm::kColourSwatch, ControlKind::Colour, "", "", kSameLine},
     {EditTrackForm::kColourButton, ControlKind::Button, "Color...", "", kSameLine},
@@ -41,11 +46,16 @@ constexpr DialogTable kEditTrackFormTable{4049, "Edit Track", kEditTrackFormRows
 
 }  // namespace
 
-EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches)
+EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches,
+                             bool oneBasedChannels)
     : Form(kEditTrackFormTable),
       args_(args),
       taken_(std::move(taken)),
-      base_(oneBasedPatches ? 1 : 0) {}
+      base_(oneBasedPatches ? 1 : 0),
+      ranges_{{{kTrackChannel, valuerange::Channel(oneBasedChannels ? 1 : 0)},
+               {kPatch, valuerange::Patch(base_)},
+               {kTrackPitchOffset, valuerange::kPitchOffset},
+               {kTrackVelocity, valuerange::kMidiData}}} {}
 
 const DialogTable& EditTrackForm::Controls() { return kEditTrackFormTable; }
 
@@ -57,10 +67,10 @@ void EditTrackForm::Transfer(Direction direction) {
   TransferCheck(direction, 3534, args_.printable);
   TransferCheck(direction, 3535, args_.selected);
   TransferOptional(direction, 3542, args_.selectAllNotes);
-  TransferInt(direction, 3536, args_.channel);
+  TransferInt(direction, kTrackChannel, args_.channel);
   TransferInt(direction, kPatch, args_.patch);
-  TransferInt(direction, 3538, args_.pitchOffset);
-  TransferInt(direction, 3539, args_.velocity);
+  TransferInt(direction, kTrackPitchOffset, args_.pitchOffset);
+  TransferInt(direction, kTrackVelocity, args_.velocity);
   if (direction != Direction::Set) return;
   state_.SetText(3545, args_.noteCount);
   state_.SetText(3546, args_.beamCount);
@@ -71,9 +81,20 @@ void EditTrackForm::Transfer(Direction direction) {
 void EditTrackForm::Setup() { state_.Select(kInstruments, args_.patch - base_); }
 
 std::optional<Refusal> EditTrackForm::CheckClose() {
-  return CheckTitle(state_.Text(kTrackTitle), kTrackTitle,
-                    "You must enter a title for this track. Tracks cannot be unnamed.", kTrackTaken,
-                    taken_);
+  if (std::optional<Refusal> refusal = CheckTrackTitle(
+          state_.Text(kTrackTitle), kTrackTitle,
+          "You must enter a title for this track. Tracks cannot be unnamed.", kTrackTaken, taken_))
+    return refusal;
+  return CheckRanges();
+}
+
+// Asked at OK only: leaving the patch edit has a rule of its own.
+std::optional<Refusal> EditTrackForm::CheckRanges() {
+  for (const auto& [id, range] : ranges_) {
+    const std::shared_ptr<Validator> validator = NumberInRange(range);
+    if (!validator->Check(state_.Text(id))) return Refusal{validator->ErrorReport(), false, id};
+  }
+  return std::nullopt;
 }
 
 void EditTrackForm::OnControl(int id, ControlEvent event) {

@@ -5,6 +5,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/deviceboxcombo.h"
+#include "qvcore/dlg/valueranges.h"
 #include "qvcore/foundation/controlflags.h"
 
 namespace qv::dlg {
@@ -49,7 +50,9 @@ MetronomeForm::MetronomeForm(MetronomeArgs& args, IQVContext* context,
       context_(context),
       devices_(std::move(devices)),
       choices_(choices),
-      sounds_(std::move(sounds)) {}
+      sounds_(std::move(sounds)) {
+  SetSoundValidators();
+}
 
 MetronomeForm::~MetronomeForm() {
   if (previewRunning_) sounds_->StopPreview();
@@ -77,6 +80,19 @@ void MetronomeForm::Transfer(Direction direction) {
   const auto chosen =
       std::ranges::find(devices_, args_.outputDevice.text, &play::MidiDeviceInfo::name);
   if (chosen != devices_.end()) choices_[0].device = chosen->number;
+}
+
+// The key, velocity, channel and patch of each column go to MIDI as they stand.
+void MetronomeForm::SetSoundValidators() {
+  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
+  const ValueRange channel = valuerange::Channel(flags && flags->oneBasedChannels ? 1 : 0);
+  const ValueRange patch = valuerange::Patch(flags && flags->oneBasedPatches ? 1 : 0);
+  for (const int first : {kFirstDown, kFirstUp}) {
+    SetValidator(first, NumberInRange(valuerange::kMidiData));
+    SetValidator(first + 1, NumberInRange(valuerange::kMidiData));
+    SetValidator(first + 3, NumberInRange(channel));
+    SetValidator(first + 4, NumberInRange(patch));
+  }
 }
 
 void MetronomeForm::OnControl(int id, ControlEvent event) {

@@ -60,6 +60,7 @@ class MetronomeForm final : public Form {
   // The five edits of a column as a sound, channel and patch counted from 0; nothing when one
   // holds no number.
   [[nodiscard]] std::optional<IMetronomeSounds::Sound> ReadSound(int firstId) const;
+  void SetSoundValidators();
   void PlayTestNote(int firstId);
   void TogglePreview();
   void UpdateEnabling();

@@ -1,8 +1,6 @@
 #include "qvcore/dlg/tempoform.h"
 
-#include <memory>
-
-#include "qvcore/dlg/digitsonlyvalidator.h"
+#include "qvcore/dlg/valueranges.h"
 
 namespace qv::dlg {
 namespace {
@@ -17,7 +15,7 @@ constexpr DialogTable kTempoFormTable{4065, "Edit Tempo", kTempoFormRows};
 }  // namespace
 
 TempoForm::TempoForm(TempoArgs& args) : Form(kTempoFormTable), args_(args) {
-  SetValidator(3066, std::make_shared<DigitsOnlyValidator>());
+  SetValidator(3066, NumberInRange(valuerange::kTempo));
 }
 
 const DialogTable& TempoForm::Controls() { return kTempoFormTable; }

@@ -1,5 +1,6 @@
 #pragma once
-// The Edit Tempo dialog: position and crotchets per minute.
+// The Edit Tempo dialog: position and crotchets per minute, a tempo that MIDI and the score
+// file can hold.
 
 #include "qvcore/dlg/form.h"
 #include "qvcore/dlg/tempoargs.h"

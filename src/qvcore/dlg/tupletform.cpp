@@ -1,8 +1,6 @@
 #include "qvcore/dlg/tupletform.h"
 
-#include <memory>
-
-#include "qvcore/dlg/digitsonlyvalidator.h"
+#include "qvcore/dlg/valueranges.h"
 
 namespace qv::dlg {
 namespace {
@@ -17,8 +15,8 @@ constexpr DialogTable kTupletFormTable{4072, "Tuplet", kTupletFormRows};
 }  // namespace
 
 TupletForm::TupletForm(TupletArgs& args) : Form(kTupletFormTable), args_(args) {
-  SetValidator(3390, std::make_shared<DigitsOnlyValidator>());
-  SetValidator(3391, std::make_shared<DigitsOnlyValidator>());
+  SetValidator(3390, NumberInRange(valuerange::kTupletCount));
+  SetValidator(3391, NumberInRange(valuerange::kTupletCount));
 }
 
 const DialogTable& TupletForm::Controls() { return kTupletFormTable; }

@@ -1,5 +1,6 @@
 #pragma once
-// The Tuplet dialog: the number shown, the span and whether the tuplet is drawn.
+// The Tuplet dialog: the number shown, the span and whether the tuplet is drawn. OK refuses a
+// count that is not a number the score file can hold, so the dialog stays open with the text.
 
 #include "qvcore/dlg/form.h"
 #include "qvcore/dlg/tupletargs.h"

@@ -12,7 +12,7 @@ RepeatStart::RepeatStart(IQVContext* context, std::weak_ptr<ISong> song, INotifi
 int RepeatStart::GetObjectClass() const { return static_cast<int>(ObjectClass::RepeatStart); }
 std::string RepeatStart::GetClassName() const { return "RepeatStart"; }
 std::string RepeatStart::GetTypeName() const { return "Repeat Start"; }
-bool RepeatStart::AffectsLayout() const { return false; }
+bool RepeatStart::AffectsLayout() const { return true; }
 DisplayObjectType RepeatStart::GetJumpDisplayType() const { return DisplayObjectType::RepeatStart; }
 DisplayObjectType RepeatStart::GetJumpExtraDisplayType() const {
   return DisplayObjectType::RepeatStartExtra;

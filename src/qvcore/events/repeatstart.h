@@ -1,6 +1,7 @@
 #pragma once
 // A jump drawn as the start of a repeated passage: a thick bar, a thin one after it and two dots
-// after that.
+// after that. The layout leaves room for it, so placing, moving or removing it lays the page
+// out again.
 
 #include "qvcore/events/jumpimpl.h"
 

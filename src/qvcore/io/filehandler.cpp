@@ -353,14 +353,14 @@ void FileHandler::CMMerge() {
   if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
 }
 
+// The caption loses "edited" only when the song was written: a cancelled dialog or a failed
+// write leaves it changed.
 void FileHandler::CMFileSave() {
-  Save();
-  notifier_->Notify("File.Save", "");
+  if (Save()) notifier_->Notify("File.Save", "");
 }
 
 void FileHandler::CMFileSaveAsTemplate() {
-  SaveAsTemplate(FilterList::Type::Default);
-  notifier_->Notify("File.Save", "");
+  if (SaveAsTemplate(FilterList::Type::Default)) notifier_->Notify("File.Save", "");
 }
 
 void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExportRevision); }

@@ -81,12 +81,23 @@ void Ruler::TruncateAfterNextBar(Tick tick) {
 
 void Ruler::Justify(int targetX) {
   if (marks_.empty()) return;
-  const int first = marks_.front().x;
+  // The opening bar line, clef, key and time signature keep their places at the start of the
+  // system; the music after them is stretched.
+  const auto isOpening = [](const RuleMark& mark) {
+    return mark.type == RuleMarkType::Bar || mark.type == RuleMarkType::Clef ||
+           mark.type == RuleMarkType::KeySig || mark.type == RuleMarkType::TimeSig;
+  };
+  std::size_t anchor = 0;
+  while (anchor + 1 < marks_.size() && isOpening(marks_[anchor + 1]) &&
+         marks_[anchor + 1].tick == marks_.front().tick)
+    ++anchor;
+  const int first = marks_[anchor].x;
   const int last = marks_.back().x;
   // A target at or before the first mark would fold the marks back over each other.
   if (first == last || targetX <= first) return;
   const float scale = static_cast<float>(targetX - first) / static_cast<float>(last - first);
-  for (auto& mark : marks_) {
+  for (std::size_t i = anchor + 1; i < marks_.size(); ++i) {
+    RuleMark& mark = marks_[i];
     mark.x = first + static_cast<int>(std::trunc(static_cast<double>(scale) * (mark.x - first)));
   }
 }

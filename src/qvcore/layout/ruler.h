@@ -50,8 +50,9 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   // Keeps the marks up to the first bar mark at or after the first mark whose tick is not
   // less than `tick`; without such a bar mark keeps everything.
   void TruncateAfterNextBar(Tick tick);
-  // Stretches the marks so the last lands on targetX while the first stays; a target at or
-  // before the first mark leaves them as they are.
+  // Stretches the marks so the last lands on targetX while the first stays, with the opening
+  // bar line, clef, key and time signature at the start tick; a target at or before the
+  // first mark leaves them as they are.
   void Justify(int targetX);
   [[nodiscard]] const std::vector<RuleMark>& GetMarks() const { return marks_; }
 

@@ -34,6 +34,8 @@ using bl::SongUtils::TimeSigRecord;
 
 constexpr int kTitlesLeft = 2;
 constexpr int kOpeningClefWidth = 3;
+// The width of a repeat start's bars and dots, in line gaps.
+constexpr int kRepeatStartGaps = 2;
 
 // A clef or key signature waiting to be placed.
 struct Pending {
@@ -244,6 +246,8 @@ void SystemWalk::PlaceBar() {
     Add(Mark::Bar);
     const bool followed = needSpace_ || needPad_ || needTimeSig_ || needKeySig_ || needClef_;
     if (!followed || nextSpace_.width > 0) x_ += spaceAfter_;
+    // A repeat start stands right of its bar line; the bar's first note keeps clear of its dots.
+    if (bl::SongUtils::RepeatStartAt(Globals(), t_)) x_ += kRepeatStartGaps * gap_;
   }
   // A bar that overflows still ends the system when it is its first bar, so every system
   // advances by at least one bar.

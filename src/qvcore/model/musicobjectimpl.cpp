@@ -1207,7 +1207,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
     return;
   }
   SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
-                                               displayPosition));
+                                               displayPosition + GetPlacementShift()));
   if (GetContext()->GetUseTriplets() && GetContext()->GetAdjustNoteLengths()) {
     SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
     SetTripletFlag(1);

@@ -102,6 +102,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
 
   // Operations of every music object, in their fixed order.
   [[nodiscard]] virtual int GetPitchReference() const;
+  // Steps between the stave position a user points at and the pitch the object keeps, for an
+  // object drawn away from its point (a rest); 0 for others.
+  [[nodiscard]] virtual int GetPlacementShift() const { return 0; }
   [[nodiscard]] virtual bool CanDelete() const;
   [[nodiscard]] virtual bool CanCopy() const;
   // Snapshot for undo; concrete classes register a Clone through RecordUndoSnapshot.

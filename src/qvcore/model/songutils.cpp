@@ -1,10 +1,12 @@
 #include "qvcore/model/songutils.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -62,6 +64,13 @@ EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
   if (marker == nullptr) return {};
   return {true, marker->IsJustify(), marker->IsTreatAsPart() || marker->IsTreatAsEnd(),
           marker->GetTick()};
+}
+
+bool RepeatStartAt(const OrderedObjectList& globals, Tick tick) {
+  return std::ranges::any_of(globals, [tick](const auto& entry) {
+    const RepeatStart* start = As<RepeatStart>(entry.second);
+    return start != nullptr && start->GetTick() == tick;
+  });
 }
 
 PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap) {

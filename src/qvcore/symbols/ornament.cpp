@@ -71,6 +71,26 @@ bool Ornament::IsRest() const {
   return (charCode >= 113 && charCode <= 126) || (charCode >= 220 && charCode <= 226);
 }
 
+int Ornament::GetPlacementShift() const {
+  constexpr int kHangingShift = 2;
+  constexpr int kStandingShift = -4;
+  struct RestPlace {
+    std::int32_t code;
+    int shift;
+  };
+  // Plain, dotted and double-dotted semibreve and minim rests; the other rests stand.
+  constexpr RestPlace kHangingAndMinimRests[] = {{115, kHangingShift},
+                                                 {113, kHangingShift},
+                                                 {220, kHangingShift},
+                                                 {114, 0},
+                                                 {126, 0},
+                                                 {226, 0}};
+  if (!IsRest()) return 0;
+  for (const RestPlace& rest : kHangingAndMinimRests)
+    if (rest.code == charCode) return rest.shift;
+  return kStandingShift;
+}
+
 geom::Point<int> Ornament::GlyphOffset(SymbolIndex symbol, geom::Size<int> glyph) {
   const auto percent = FontUtils::GetSymbolOffset(symbol);
   return {DivideRounded(std::int64_t{percent.x} * glyph.width, 100),

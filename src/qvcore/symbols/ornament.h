@@ -67,6 +67,11 @@ class Ornament : public IOrnament {
 
   // The 21 rest symbols: 113..126 and 220..226.
   [[nodiscard]] bool IsRest() const override;
+  // A rest put on a line stands where a rest is written on a stave whose middle line that
+  // is: a rest glyph is drawn up from its point, so a crotchet or shorter rest keeps a pitch
+  // four steps lower, a semibreve rest two steps higher (hanging from the line above), a minim
+  // rest the line itself. These are the places the rest filler gives its rests.
+  [[nodiscard]] int GetPlacementShift() const override;
   [[nodiscard]] std::int32_t GetCharCode() const { return charCode; }
 
   // The glyph's placement offset from the symbol map's percentages, rounded half away.

@@ -1,6 +1,6 @@
 #pragma once
-// Beams notes together: dragged from one note to another (in the gesture's order) or over a
-// rubber-band selection.
+// Beams notes together: dragged from one note to another (in the gesture's order), taking in
+// the notes of the stave and track between them, or over a rubber-band selection.
 
 #include "qvcore/view/linktool.h"
 
@@ -23,6 +23,9 @@ class BeamTool : public LinkTool {
   [[nodiscard]] bool KeepsGestureOrder() const override { return true; }
   void Join(const std::shared_ptr<MusicObjectImpl>& start,
             const std::shared_ptr<MusicObjectImpl>& end) override;
+
+ private:
+  void TakeInNotesUnder(MusicObjectImpl& start, const MusicObjectImpl& end) const;
 };
 
 }  // namespace qv

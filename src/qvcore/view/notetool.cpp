@@ -133,7 +133,9 @@ void NoteTool::ShowUserCursor(const CursorPos& record) {
   }
   if (MayMakeNotePreview()) MakeNotePreview();
   current_ = record.location;
-  ShowPreview(record);
+  // The preview stands where the click would put the object.
+  const int shift = GetDragObject() ? GetDragObject()->GetPlacementShift() : 0;
+  ShowPreview(record.WithLocation(record.location.WithPitch(record.location.pitch + shift)));
   userCursorShown_ = true;
   shown_ = record;
 }

@@ -176,7 +176,7 @@ class EditTrackFormTest : public ::testing::Test {
     args.patch = 1;
   }
   EditTrackArgs args;
-  EditTrackForm form{args, [](const std::string& title) { return title == "Bass"; }, true};
+  EditTrackForm form{args, [](const std::string& title) { return title == "Bass"; }, true, true};
   FormState& state = form.State();
 };
 

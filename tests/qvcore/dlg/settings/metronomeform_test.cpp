@@ -58,6 +58,8 @@ class MetronomeFormTest : public ::testing::Test {
     args.outputDevice = {{"Synth", "Port A"}, 1, "Port A"};
     args.downChannel = 10;
     args.downPatch = 1;
+    args.upChannel = 1;  // both counted from 1, as the opener shows them
+    args.upPatch = 1;
   }
   std::unique_ptr<MetronomeForm> MakeForm() {
     auto form = std::make_unique<MetronomeForm>(
