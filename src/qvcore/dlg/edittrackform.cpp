@@ -81,7 +81,7 @@ void EditTrackForm::Transfer(Direction direction) {
 void EditTrackForm::Setup() { state_.Select(kInstruments, args_.patch - base_); }
 
 std::optional<Refusal> EditTrackForm::CheckClose() {
-  if (std::optional<Refusal> refusal = CheckTrackTitle(
+  if (std::optional<Refusal> refusal = CheckTitle(
           state_.Text(kTrackTitle), kTrackTitle,
           "You must enter a title for this track. Tracks cannot be unnamed.", kTrackTaken, taken_))
     return refusal;
