@@ -23,6 +23,7 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/repaintpagewindow.h"
@@ -133,6 +134,14 @@ void FileHandler::ReportUnreadable(const fs::path& path) {
               Icon::Error);
 }
 
+// Checked before anything is asked, so that no question is put for a command that will not run.
+bool FileHandler::RefusedWhilePlaying() {
+  if (context_->GetPlayerStatus() != kPlaying) return false;
+  ShowMessage("A file cannot be opened while the song plays. Stop the player first.",
+              Icon::Warning);
+  return true;
+}
+
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown = name.empty() ? ResourceStrings::GetString(kTextSong) : name.string();
@@ -146,11 +155,22 @@ int FileHandler::QuerySaveChanges() {
 IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
                                       const Filter* filter) {
   const auto reader = factories_.reader(kind != kMidiFile, context_, kCaption);
-  return reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
+  auto result = reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
+  importReport_ = reader->GetImportReport();
+  return result;
+}
+
+void FileHandler::ReportPartialRead(const fs::path& path) {
+  if (importReport_.empty()) return;
+  std::string text = fmt::format(
+      "Only part of {} could be read. The song shows what was read; this was lost:", path.string());
+  for (const auto& line : importReport_) text += "\n- " + line;
+  ShowMessage(text, Icon::Warning);
 }
 
 void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
   song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
+  EmptyTextsNotGiven(song->GetDocument());
   ResetViews();
   context_->SetSong(song);
   bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
@@ -218,12 +238,14 @@ void FileHandler::CMFileNew() {
 }
 
 void FileHandler::CMFileOpen() {
+  if (RefusedWhilePlaying()) return;
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::Default, true, true);
 }
 
 void FileHandler::CMFileOpenSpecial() {
+  if (RefusedWhilePlaying()) return;
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
   if (chosen && fs::exists(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
@@ -231,12 +253,12 @@ void FileHandler::CMFileOpenSpecial() {
 
 bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showStatistics,
                        bool addToRecentFiles) {
+  if (RefusedWhilePlaying()) return false;
   if (IsModified() && QuerySaveChanges() == kCancelled) return false;
   if (!fs::exists(path)) {
     ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
     return false;
   }
-  if (context_->GetPlayerStatus() == kPlaying) return false;
   context_->GetFolderManager().SetMusicFolder(path.parent_path());
 
   auto* undo = context_->GetUndoManager();
@@ -257,6 +279,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       notifier_->Notify("File.Load", path.string());
       RepaintPageWindow(song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
+      ReportPartialRead(path);
       if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
     } else {
       ReportUnreadable(path);
@@ -293,7 +316,7 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 }
 
 void FileHandler::CMMerge() {
-  if (context_->GetPlayerStatus() == kPlaying) return;
+  if (RefusedWhilePlaying()) return;
   const auto chosen = context_->GetFolderManager().OpenFileDialog(
       kOpenTitle, context_->GetFolderManager().GetMusicFolder(), OpenFilters());
   if (!chosen || !fs::exists(*chosen)) return;
@@ -316,6 +339,7 @@ void FileHandler::CMMerge() {
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
     RepaintPageWindow(song.get(), context_->GetPageWindow());
+    ReportPartialRead(*chosen);
     if (!context_->GetDisableWarning()) ShowCounts(counts);
   }
   context_->GetDisplayList().SetNeedsRebuild(true);

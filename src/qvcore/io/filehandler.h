@@ -100,10 +100,14 @@ class FileHandler {
  private:
   IFileReader::SongFactory SongFactory();
   [[nodiscard]] bool IsModified();
+  // While the song plays no file is opened or merged: the user is told so.
+  bool RefusedWhilePlaying();
   void StartFreshHistory(ISong& song);
-  // Reads a template or Open's file into a new song that becomes the context's song.
+  // Reads a file into a new song; what the reader could not take is kept for ReportPartialRead.
   IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
                            const Filter* filter);
+  // Tells the user what the last read left out of the file, when it left anything out.
+  void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);
   bool BackupBeforeSave(const std::filesystem::path& path);
   // Writes the song; a failure is shown to the user with its reason.
@@ -126,6 +130,7 @@ class FileHandler {
   Callback beforeLoad_;
   Callback afterLoad_;
   Factories factories_;
+  std::vector<std::string> importReport_;
 };
 
 }  // namespace qv::io
