@@ -1,8 +1,11 @@
 #include "qvcore/frame/viewnavigation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
@@ -55,15 +58,42 @@ std::optional<int> ViewNavigation::GotoNumber(std::string_view digits) {
 
 void ViewNavigation::CMGoto() {
   dlg::GotoArgs args{"p1", false};
-  if (!dialogs_->RunGoto(args)) return;
+  if (!dialogs_->RunGoto(args) || args.text.empty()) return;
   const auto number = GotoNumber(args.text);
-  if (!number) return;
+  const char* kind = args.isPage ? "page" : "bar";
+  const std::optional<int> last = args.isPage ? std::optional<int>(LastPage()) : LastBar();
+  if (!number || (last && *number > *last)) {
+    const std::string typed = number ? std::to_string(*number) : args.text;
+    dialogs_->ShowNavigationWarning(last ? fmt::format("There is no {} {}: the song ends {} {} {}.",
+                                                       kind, typed, args.isPage ? "on" : "in", kind,
+                                                       *last)
+                                         : fmt::format("There is no {} {}.", kind, typed));
+    return;
+  }
   if (args.isPage) {
     GotoPage(*number);
   } else {
     GotoBar(*number);
   }
   Refresh();
+}
+
+int ViewNavigation::LastPage() {
+  const auto song = context_->GetSong();
+  const int textPage = song ? LastTextPage(*song) : 0;
+  return std::max(textPage, LastMusicPage());
+}
+
+std::optional<int> ViewNavigation::LastBar() {
+  const auto song = context_->GetSong();
+  const Tick end = song ? song->GetEndOfSongTick() : kNoTick;
+  if (end == kNoTick) return std::nullopt;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  // The end mark is where the last bar stops: the bar holding the tick before it is the last.
+  const Bar bar = bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), std::max<Tick>(end - 1, 0),
+                                               context_->GetCrotchetDuration(), meter.numerator,
+                                               meter.denominator);
+  return static_cast<int>(bar) + 1;
 }
 
 void ViewNavigation::GotoPage(int page) {
@@ -109,9 +139,7 @@ bool ViewNavigation::MusicEndsBy(int page) {
 }
 
 void ViewNavigation::CMGotoEnd() {
-  const auto song = context_->GetSong();
-  const int textPage = song ? LastTextPage(*song) : 0;
-  GotoPage(std::max(textPage, LastMusicPage()));
+  GotoPage(LastPage());
   view_->ScrollToBottom();
   Refresh();
 }

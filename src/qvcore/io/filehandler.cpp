@@ -307,8 +307,13 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
 void FileHandler::ShowPageOfBefore() {
   const int page = context_->GetCurrentPage();
   context_->SetCurrentPage(1);
-  if (context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
-    context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
+  if (!context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true)) return;
+  constexpr auto kScreen = graphics::OutputDeviceType::Display;
+  auto& pages = context_->GetPageDetails();
+  // A song that ends before that page opens on its last page instead of an empty one.
+  const auto song = context_->GetSong();
+  const int last = song ? pages.PageForTick(kScreen, song->GetEndOfSongTick(), page) : -1;
+  pages.GotoPage(kScreen, last > 0 ? std::min(last, page) : page);
 }
 
 void FileHandler::ShowCounts(const IFileReader::Counts& counts) {

@@ -115,7 +115,7 @@ class FileHandler {
   void ReportSaveFailure(const std::filesystem::path& path, const std::string& reason);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
-  // A song read opens at the page number shown before, or at page 1.
+  // A song read opens at the page number shown before (at most its last page), or at page 1.
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
