@@ -60,14 +60,10 @@ void ViewNavigation::CMGoto() {
   dlg::GotoArgs args{"p1", false};
   if (!dialogs_->RunGoto(args) || args.text.empty()) return;
   const auto number = GotoNumber(args.text);
-  const char* kind = args.isPage ? "page" : "bar";
-  const std::optional<int> last = args.isPage ? std::optional<int>(LastPage()) : LastBar();
-  if (!number || (last && *number > *last)) {
-    const std::string typed = number ? std::to_string(*number) : args.text;
-    dialogs_->ShowNavigationWarning(last ? fmt::format("There is no {} {}: the song ends {} {} {}.",
-                                                       kind, typed, args.isPage ? "on" : "in", kind,
-                                                       *last)
-                                         : fmt::format("There is no {} {}.", kind, typed));
+  if (const auto missing = MissingPosition(args, number)) {
+    dialogs_->ShowNavigationWarning(*missing);
+    // Finding the last page laid out the pages after the one shown: show it again.
+    Refresh();
     return;
   }
   if (args.isPage) {
@@ -76,6 +72,17 @@ void ViewNavigation::CMGoto() {
     GotoBar(*number);
   }
   Refresh();
+}
+
+std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& args,
+                                                           std::optional<int> number) {
+  const char* kind = args.isPage ? "page" : "bar";
+  const std::optional<int> last = args.isPage ? std::optional<int>(LastPage()) : LastBar();
+  if (number && (!last || *number <= *last)) return std::nullopt;
+  const std::string typed = number ? std::to_string(*number) : args.text;
+  if (!last) return fmt::format("There is no {} {}.", kind, typed);
+  return fmt::format("There is no {} {}: the song ends {} {} {}.", kind, typed,
+                     args.isPage ? "on" : "in", kind, *last);
 }
 
 int ViewNavigation::LastPage() {

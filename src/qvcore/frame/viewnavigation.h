@@ -10,8 +10,10 @@
 
 #include <gsl/pointers>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "qvcore/dlg/gotoargs.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {
@@ -47,6 +49,9 @@ class ViewNavigation {
   [[nodiscard]] static std::optional<int> GotoNumber(std::string_view digits);
 
  private:
+  // Why the song has no such page or bar, to tell the user; nothing when it has it.
+  [[nodiscard]] std::optional<std::string> MissingPosition(const dlg::GotoArgs& args,
+                                                           std::optional<int> number);
   void GotoPage(int page);
   void GotoBar(int bar);
   // The page that holds the song's end: 1 without an end, the page limit past the table.
