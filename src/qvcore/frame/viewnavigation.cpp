@@ -62,7 +62,7 @@ void ViewNavigation::CMGoto() {
   const auto number = GotoNumber(args.text);
   if (const auto missing = MissingPosition(args, number)) {
     dialogs_->ShowNavigationWarning(*missing);
-    // Finding the last page laid out the pages after the one shown: show it again.
+    // Looking for the page laid out the pages after the one shown: show it again.
     Refresh();
     return;
   }
@@ -77,30 +77,37 @@ void ViewNavigation::CMGoto() {
 std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& args,
                                                            std::optional<int> number) {
   const char* kind = args.isPage ? "page" : "bar";
-  const std::optional<int> last = args.isPage ? std::optional<int>(LastPage()) : LastBar();
-  if (number && (!last || *number <= *last)) return std::nullopt;
-  const std::string typed = number ? std::to_string(*number) : args.text;
-  if (!last) return fmt::format("There is no {} {}.", kind, typed);
-  return fmt::format("There is no {} {}: the song ends {} {} {}.", kind, typed,
+  if (!number) return fmt::format("There is no {} {}.", kind, args.text);
+  const std::optional<int> last = args.isPage ? LastPageBefore(*number) : LastBarBefore(*number);
+  if (!last) return std::nullopt;
+  return fmt::format("There is no {} {}: the song ends {} {} {}.", kind, *number,
                      args.isPage ? "on" : "in", kind, *last);
 }
 
-int ViewNavigation::LastPage() {
+std::optional<int> ViewNavigation::LastPageBefore(int page) {
   const auto song = context_->GetSong();
-  const int textPage = song ? LastTextPage(*song) : 0;
-  return std::max(textPage, LastMusicPage());
+  if (!song) return std::nullopt;
+  const int textPage = LastTextPage(*song);
+  if (textPage >= page) return std::nullopt;
+  // Pages are laid out no further than the one asked for.
+  const int musicPage = context_->GetPageDetails().PageForTick(graphics::OutputDeviceType::Display,
+                                                               song->GetEndOfSongTick(), page);
+  if (musicPage < 0) return std::nullopt;
+  const int last = std::max({musicPage, textPage, 1});
+  return last < page ? std::optional<int>(last) : std::nullopt;
 }
 
-std::optional<int> ViewNavigation::LastBar() {
+std::optional<int> ViewNavigation::LastBarBefore(int bar) {
   const auto song = context_->GetSong();
   const Tick end = song ? song->GetEndOfSongTick() : kNoTick;
   if (end == kNoTick) return std::nullopt;
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   // The end mark is where the last bar stops: the bar holding the tick before it is the last.
-  const Bar bar = bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), std::max<Tick>(end - 1, 0),
-                                               context_->GetCrotchetDuration(), meter.numerator,
-                                               meter.denominator);
-  return static_cast<int>(bar) + 1;
+  const Bar last = bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), std::max<Tick>(end - 1, 0),
+                                                context_->GetCrotchetDuration(), meter.numerator,
+                                                meter.denominator) +
+                   1;
+  return last < bar ? std::optional<int>(static_cast<int>(last)) : std::nullopt;
 }
 
 void ViewNavigation::GotoPage(int page) {
@@ -146,7 +153,9 @@ bool ViewNavigation::MusicEndsBy(int page) {
 }
 
 void ViewNavigation::CMGotoEnd() {
-  GotoPage(LastPage());
+  const auto song = context_->GetSong();
+  const int textPage = song ? LastTextPage(*song) : 0;
+  GotoPage(std::max(textPage, LastMusicPage()));
   view_->ScrollToBottom();
   Refresh();
 }

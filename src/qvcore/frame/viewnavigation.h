@@ -56,10 +56,11 @@ class ViewNavigation {
   void GotoBar(int bar);
   // The page that holds the song's end: 1 without an end, the page limit past the table.
   [[nodiscard]] int LastMusicPage();
-  // The last page of music or of a text bound to a page.
-  [[nodiscard]] int LastPage();
-  // The bar (counted from 1) in which the song ends; none for a song without an end.
-  [[nodiscard]] std::optional<int> LastBar();
+  // The song's last page when the song ends before `page` (its music and the texts bound to
+  // pages); nothing when the page is there.
+  [[nodiscard]] std::optional<int> LastPageBefore(int page);
+  // The bar (counted from 1) in which the song ends, when it ends before `bar`.
+  [[nodiscard]] std::optional<int> LastBarBefore(int bar);
   // Whether the music ends on `page` or before it; looks no further than the page after it.
   [[nodiscard]] bool MusicEndsBy(int page);
   [[nodiscard]] int PageLimit() const;

@@ -77,7 +77,7 @@ TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAM
        1,
        {},
        "There is no page 12: the song ends on page 3."},
-      {"page 0", {"0", true}, 1, {}, "There is no page 0: the song ends on page 3."},
+      {"page 0", {"0", true}, 1, {}, "There is no page 0."},
       {"the last bar", {"6", false}, 1, 5 * kBarTicks, ""},
       {"a bar after the end", {"7", false}, 1, {}, "There is no bar 7: the song ends in bar 6."},
   };
