@@ -134,9 +134,14 @@ TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
   GoTo("p49");
   EXPECT_GT(PageDownUntil(fiftieth), 0) << "Page Down from page 49 never showed Go To's page 50";
 
-  session.Step("Go To p0 changes nothing");
+  session.Step("Go To p0 is refused with a message and changes nothing");
   const Image before = Settled();
-  EXPECT_TRUE(Same(GoTo("p0"), before)) << "Go To p0 moved the view";
+  session.Keys("ctrl+g");
+  EXPECT_TRUE(session.AnswerDialogAfterTyping("p0", "Return")) << session.Where();
+  const auto refusal = session.AnswerDialog("Return");
+  ASSERT_TRUE(refusal) << session.Where();
+  EXPECT_NE(refusal->text.find("There is no page 0"), std::string::npos) << refusal->text;
+  EXPECT_TRUE(Same(Settled(), before)) << "Go To p0 moved the view";
 
   session.Step("Ctrl+End shows the last page, Ctrl+Home the first");
   const Image last = Press("ctrl+End");

@@ -11,9 +11,13 @@
 #include "gui/dlg/midifilepreferencesdlg.h"
 #include "gui/dlg/preferencesdlg.h"
 #include "gui/dlg/statisticsdlg.h"
+#include "platform/ui/messagebox.h"
+#include "qvcore/foundation/constants.h"
 
 namespace qv::gui {
 namespace {
+
+constexpr unsigned kNavigationWarningStyle = 0x30;
 
 template <typename Dialog, typename Args>
 bool RunDialog(wxWindow* parent, Args& args) {
@@ -25,6 +29,10 @@ bool RunDialog(wxWindow* parent, Args& args) {
 
 bool SettingsDialogs::RunGoto(dlg::GotoArgs& args) {
   return RunDialog<dlg::GotoDlg>(parent_, args);
+}
+
+void SettingsDialogs::ShowNavigationWarning(const std::string& text) {
+  ui::ShowMessageBox(parent_, text, std::string(constants::kProductName), kNavigationWarningStyle);
 }
 
 bool SettingsDialogs::RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) {

@@ -23,6 +23,7 @@ class SettingsDialogs final : public INavigationDialogs,
   explicit SettingsDialogs(wxWindow* parent) : parent_(parent) {}
 
   bool RunGoto(dlg::GotoArgs& args) override;
+  void ShowNavigationWarning(const std::string& text) override;
   bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override;
   bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override;
   bool RunLayout(dlg::LayoutArgs& args) override;

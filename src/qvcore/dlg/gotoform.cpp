@@ -24,10 +24,9 @@ GotoForm::GotoForm(GotoArgs& args) : Form(kGotoFormTable), args_(args) {}
 
 const DialogTable& GotoForm::Controls() { return kGotoFormTable; }
 
-GotoForm::Parsed GotoForm::Parse(const std::string& text) {
-  if (text.empty()) return {true, {}};
+GotoForm::Parsed GotoForm::Parse(const std::string& text, bool pageChosen) {
+  if (text.empty() || IsDigit(text.front())) return {pageChosen, text};
   if (text.front() == 'b' || text.front() == 'B') return {false, text.substr(1)};
-  if (IsDigit(text.front())) return {true, text};
   return {true, text.substr(1)};
 }
 
@@ -45,7 +44,7 @@ void GotoForm::Transfer(Direction direction) {
     RadiosFromText();
   }
   if (direction == Direction::Get) {
-    const Parsed parsed = Parse(state_.Text(kText));
+    const Parsed parsed = Parse(state_.Text(kText), state_.IsChecked(kPage));
     args_.isPage = parsed.isPage;
     args_.text = parsed.number;
   }
@@ -67,8 +66,9 @@ void GotoForm::OnControl(int id, ControlEvent event) {
   if (id == kText && event == ControlEvent::TextChanged) RadiosFromText();
 }
 
+// Digits alone leave the radios as they are.
 void GotoForm::RadiosFromText() {
-  const bool page = Parse(state_.Text(kText)).isPage;
+  const bool page = Parse(state_.Text(kText), state_.IsChecked(kPage)).isPage;
   state_.SetChecked(kPage, page);
   state_.SetChecked(kBar, !page);
 }

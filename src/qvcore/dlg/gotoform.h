@@ -1,6 +1,7 @@
 #pragma once
 // The Go To dialog: a page or bar number typed as "p" or "b" and digits, the two radios kept
-// in step with the typed letter. OK takes an empty text or a letter with at least one digit.
+// in step with the typed letter; digits typed alone name what the radios have chosen. OK takes
+// an empty text or a letter with at least one digit.
 
 #include <string>
 
@@ -25,8 +26,9 @@ class GotoForm final : public Form {
   [[nodiscard]] static const DialogTable& Controls();
 
   // A typed text as page or bar and its number text: "b" or "B" first names a bar; a digit
-  // first keeps the whole text; any other first character is dropped.
-  [[nodiscard]] static Parsed Parse(const std::string& text);
+  // first (or an empty text) keeps the whole text and names a page when `pageChosen`; any
+  // other first character names a page and is dropped.
+  [[nodiscard]] static Parsed Parse(const std::string& text, bool pageChosen);
   // The text shown for a number text as a page or a bar: led by "p" or "b".
   [[nodiscard]] static std::string Format(const std::string& text, bool isPage);
 

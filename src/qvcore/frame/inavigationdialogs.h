@@ -2,6 +2,8 @@
 // The dialog the view navigation commands open. The window layer implements it; tests script
 // the answers.
 
+#include <string>
+
 #include "qvcore/dlg/gotoargs.h"
 
 namespace qv {
@@ -11,6 +13,8 @@ class INavigationDialogs {
   virtual ~INavigationDialogs() = default;
   // The Go To dialog over the record; true for OK.
   virtual bool RunGoto(dlg::GotoArgs& args) = 0;
+  // A warning box with the text, for a position the song does not have.
+  virtual void ShowNavigationWarning(const std::string& text) = 0;
 };
 
 }  // namespace qv

@@ -1,8 +1,11 @@
 #include "qvcore/frame/viewnavigation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
@@ -55,15 +58,56 @@ std::optional<int> ViewNavigation::GotoNumber(std::string_view digits) {
 
 void ViewNavigation::CMGoto() {
   dlg::GotoArgs args{"p1", false};
-  if (!dialogs_->RunGoto(args)) return;
+  if (!dialogs_->RunGoto(args) || args.text.empty()) return;
   const auto number = GotoNumber(args.text);
-  if (!number) return;
+  if (const auto missing = MissingPosition(args, number)) {
+    dialogs_->ShowNavigationWarning(*missing);
+    // Looking for the page laid out the pages after the one shown: show it again.
+    Refresh();
+    return;
+  }
   if (args.isPage) {
     GotoPage(*number);
   } else {
     GotoBar(*number);
   }
   Refresh();
+}
+
+std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& args,
+                                                           std::optional<int> number) {
+  const char* kind = args.isPage ? "page" : "bar";
+  if (!number) return fmt::format("There is no {} {}.", kind, args.text);
+  const std::optional<int> last = args.isPage ? LastPageBefore(*number) : LastBarBefore(*number);
+  if (!last) return std::nullopt;
+  return fmt::format("There is no {} {}: the song ends {} {} {}.", kind, *number,
+                     args.isPage ? "on" : "in", kind, *last);
+}
+
+std::optional<int> ViewNavigation::LastPageBefore(int page) {
+  const auto song = context_->GetSong();
+  if (!song) return std::nullopt;
+  const int textPage = LastTextPage(*song);
+  if (textPage >= page) return std::nullopt;
+  // Pages are laid out no further than the one asked for.
+  const int musicPage = context_->GetPageDetails().PageForTick(graphics::OutputDeviceType::Display,
+                                                               song->GetEndOfSongTick(), page);
+  if (musicPage < 0) return std::nullopt;
+  const int last = std::max({musicPage, textPage, 1});
+  return last < page ? std::optional<int>(last) : std::nullopt;
+}
+
+std::optional<int> ViewNavigation::LastBarBefore(int bar) {
+  const auto song = context_->GetSong();
+  const Tick end = song ? song->GetEndOfSongTick() : kNoTick;
+  if (end == kNoTick) return std::nullopt;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  // The end mark is where the last bar stops: the bar holding the tick before it is the last.
+  const Bar last = bl::TimeSigUtils::BarForTick(song->GetGlobalsList(), std::max<Tick>(end - 1, 0),
+                                                context_->GetCrotchetDuration(), meter.numerator,
+                                                meter.denominator) +
+                   1;
+  return last < bar ? std::optional<int>(static_cast<int>(last)) : std::nullopt;
 }
 
 void ViewNavigation::GotoPage(int page) {

@@ -10,8 +10,10 @@
 
 #include <gsl/pointers>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "qvcore/dlg/gotoargs.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {
@@ -47,10 +49,18 @@ class ViewNavigation {
   [[nodiscard]] static std::optional<int> GotoNumber(std::string_view digits);
 
  private:
+  // Why the song has no such page or bar, to tell the user; nothing when it has it.
+  [[nodiscard]] std::optional<std::string> MissingPosition(const dlg::GotoArgs& args,
+                                                           std::optional<int> number);
   void GotoPage(int page);
   void GotoBar(int bar);
   // The page that holds the song's end: 1 without an end, the page limit past the table.
   [[nodiscard]] int LastMusicPage();
+  // The song's last page when the song ends before `page` (its music and the texts bound to
+  // pages); nothing when the page is there.
+  [[nodiscard]] std::optional<int> LastPageBefore(int page);
+  // The bar (counted from 1) in which the song ends, when it ends before `bar`.
+  [[nodiscard]] std::optional<int> LastBarBefore(int bar);
   // Whether the music ends on `page` or before it; looks no further than the page after it.
   [[nodiscard]] bool MusicEndsBy(int page);
   [[nodiscard]] int PageLimit() const;

@@ -38,6 +38,9 @@ class MidiReader final : public IFileReader {
                   bool atBar, const Filter* filter) override {
     return reader_.LoadFile(path, factory, bar, tick, atBar, filter);
   }
+  [[nodiscard]] std::vector<std::string> GetImportReport() const override {
+    return reader_.GetImportReport();
+  }
 
  private:
   MidiFileReader reader_;

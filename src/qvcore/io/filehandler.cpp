@@ -25,6 +25,7 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/song.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/repaintpagewindow.h"
@@ -142,6 +143,14 @@ void FileHandler::ReportUnreadable(const fs::path& path) {
               Icon::Error);
 }
 
+// Checked before anything is asked, so that no question is put for a command that will not run.
+bool FileHandler::RefusedWhilePlaying() {
+  if (context_->GetPlayerStatus() != kPlaying) return false;
+  ShowMessage("A file cannot be opened while the song plays. Stop the player first.",
+              Icon::Warning);
+  return true;
+}
+
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown =
@@ -156,11 +165,22 @@ int FileHandler::QuerySaveChanges() {
 IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
                                       const Filter* filter) {
   const auto reader = factories_.reader(kind != kMidiFile, context_, kCaption);
-  return reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
+  auto result = reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
+  importReport_ = reader->GetImportReport();
+  return result;
+}
+
+void FileHandler::ReportPartialRead(const fs::path& path) {
+  if (importReport_.empty()) return;
+  std::string text = fmt::format(
+      "Only part of {} could be read. The song shows what was read; this was lost:", path.string());
+  for (const auto& line : importReport_) text += "\n- " + line;
+  ShowMessage(text, Icon::Warning);
 }
 
 void FileHandler::TakeSong(const std::shared_ptr<ISong>& song) {
   song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
+  EmptyTextsNotGiven(song->GetDocument());
   ResetViews();
   context_->SetSong(song);
   bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
@@ -246,6 +266,7 @@ fs::path FileHandler::SaveStartPath() const {
 }
 
 void FileHandler::CMFileOpen() {
+  if (RefusedWhilePlaying()) return;
   const auto chosen =
       context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen))
@@ -253,6 +274,7 @@ void FileHandler::CMFileOpen() {
 }
 
 void FileHandler::CMFileOpenSpecial() {
+  if (RefusedWhilePlaying()) return;
   const auto chosen =
       context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
@@ -260,6 +282,7 @@ void FileHandler::CMFileOpenSpecial() {
 
 bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showStatistics,
                        bool addToRecentFiles) {
+  if (RefusedWhilePlaying()) return false;
   if (IsModified() && QuerySaveChanges() == kCancelled) return false;
   if (const auto file = FileUtils::CheckRegularFile(path); !file) {
     if (file.error().kind == ErrorKind::NotFound)
@@ -268,7 +291,6 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       ReportNotAFile(path, file.error());
     return false;
   }
-  if (context_->GetPlayerStatus() == kPlaying) return false;
   context_->GetFolderManager().SetMusicFolder(path.parent_path());
 
   auto* undo = context_->GetUndoManager();
@@ -287,6 +309,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       notifier_->Notify("File.Load", path.string());
       RepaintPageWindow(song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
+      ReportPartialRead(path);
       if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
     } else {
       ReportUnreadable(path);
@@ -311,8 +334,13 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
 void FileHandler::ShowPageOfBefore() {
   const int page = context_->GetCurrentPage();
   context_->SetCurrentPage(1);
-  if (context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true))
-    context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
+  if (!context_->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true)) return;
+  constexpr auto kScreen = graphics::OutputDeviceType::Display;
+  auto& pages = context_->GetPageDetails();
+  // A song that ends before that page opens on its last page instead of an empty one.
+  const auto song = context_->GetSong();
+  const int last = song ? pages.PageForTick(kScreen, song->GetEndOfSongTick(), page) : -1;
+  pages.GotoPage(kScreen, last > 0 ? std::min(last, page) : page);
 }
 
 void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
@@ -320,7 +348,7 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 }
 
 void FileHandler::CMMerge() {
-  if (context_->GetPlayerStatus() == kPlaying) return;
+  if (RefusedWhilePlaying()) return;
   const auto chosen =
       context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (!chosen || FileUtils::NothingAt(*chosen)) return;
@@ -347,6 +375,7 @@ void FileHandler::CMMerge() {
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
     RepaintPageWindow(song.get(), context_->GetPageWindow());
+    ReportPartialRead(*chosen);
     if (!context_->GetDisableWarning()) ShowCounts(counts);
   }
   context_->GetDisplayList().SetNeedsRebuild(true);

@@ -104,14 +104,18 @@ class FileHandler {
  private:
   IFileReader::SongFactory SongFactory();
   [[nodiscard]] bool IsModified();
+  // While the song plays no file is opened or merged: the user is told so.
+  bool RefusedWhilePlaying();
   void StartFreshHistory(ISong& song);
-  // Reads a template or Open's file into a new song that becomes the context's song.
+  // Reads a file into a new song; what the reader could not take is kept for ReportPartialRead.
   IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
                            const Filter* filter);
   // Read from tick 0 between the before-load and after-load calls, so that the objects the
   // reader makes reach the display only once, with the page.
   IFileReader::Result ReadShielded(const std::filesystem::path& path, int kind,
                                    const Filter* filter);
+  // Tells the user what the last read left out of the file, when it left anything out.
+  void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);
   bool BackupBeforeSave(const std::filesystem::path& path);
   // Writes the song; a failure is shown to the user with its reason.
@@ -119,7 +123,7 @@ class FileHandler {
   void ReportSaveFailure(const std::filesystem::path& path, const std::string& reason);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
-  // A song read opens at the page number shown before, or at page 1.
+  // A song read opens at the page number shown before (at most its last page), or at page 1.
   void ShowPageOfBefore();
   void RefreshPage();
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
@@ -137,6 +141,7 @@ class FileHandler {
   Callback beforeLoad_;
   Callback afterLoad_;
   Factories factories_;
+  std::vector<std::string> importReport_;
 };
 
 }  // namespace qv::io

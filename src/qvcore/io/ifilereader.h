@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 
@@ -30,6 +31,9 @@ class IFileReader {
   // a null filter takes everything.
   virtual Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
                           Tick tick, bool atBar, const Filter* filter) = 0;
+  // What the last read that succeeded could not take from the file (a chunk cut short, events
+  // dropped), a line each; empty when the whole file was read.
+  [[nodiscard]] virtual std::vector<std::string> GetImportReport() const { return {}; }
 };
 
 }  // namespace qv::io

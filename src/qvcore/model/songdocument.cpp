@@ -16,6 +16,13 @@ void Take(const std::optional<T>& value, Setter set) {
 
 }  // namespace
 
+void EmptyTextsNotGiven(SongDocument& document) {
+  for (auto* text : {&document.title, &document.composer, &document.userString1,
+                     &document.userString2, &document.userString3, &document.copyright}) {
+    if (!*text) text->emplace();
+  }
+}
+
 void TakeSongDocument(IQVContext& context, ISong& song) {
   const SongDocument document = std::exchange(song.GetDocument(), SongDocument{});
   Take(document.title, [&](const std::string& text) { context.SetSongTitle(text); });

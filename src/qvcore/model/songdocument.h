@@ -34,6 +34,10 @@ struct SongDocument {
   std::optional<LogFont> guitarTabFont;
 };
 
+// A song opened or made new has texts of its own: the six texts the file did not give become
+// empty instead of leaving the previous song's in place.
+void EmptyTextsNotGiven(SongDocument& document);
+
 // Hands the song's record to the context and leaves the record empty, so taking the same
 // song again changes nothing.
 void TakeSongDocument(IQVContext& context, ISong& song);

@@ -32,6 +32,15 @@ void MidiDeviceManager::InstallGlobal(std::shared_ptr<midi::IMidiSystem> system)
 
 std::shared_ptr<SharedMidiInHandle> MidiDeviceManager::OpenInputDevice(
     std::uint32_t number, midi::InputCallback callback) {
+  return TryOpenInputDevice(number, std::move(callback)).value_or(nullptr);
+}
+
+std::shared_ptr<SharedMidiOutHandle> MidiDeviceManager::OpenOutputDevice(std::uint32_t number) {
+  return TryOpenOutputDevice(number).value_or(nullptr);
+}
+
+MidiDeviceManager::OpenedInput MidiDeviceManager::TryOpenInputDevice(std::uint32_t number,
+                                                                     midi::InputCallback callback) {
   const std::scoped_lock lock(mutex_);
   std::weak_ptr<SharedMidiInHandle>& entry = inputs_[number];
   if (auto open = entry.lock()) {
@@ -40,14 +49,14 @@ std::shared_ptr<SharedMidiInHandle> MidiDeviceManager::OpenInputDevice(
   auto input = system_->OpenInput(number, std::move(callback));
   if (!input) {
     QV_LOG_ERROR("error {} opening MIDI input", midi::MidiErrorText(input.error()));
-    return nullptr;
+    return std::unexpected(input.error());
   }
   auto handle = std::make_shared<SharedMidiInHandle>(number, std::move(*input));
   entry = handle;
   return handle;
 }
 
-std::shared_ptr<SharedMidiOutHandle> MidiDeviceManager::OpenOutputDevice(std::uint32_t number) {
+MidiDeviceManager::OpenedOutput MidiDeviceManager::TryOpenOutputDevice(std::uint32_t number) {
   const std::scoped_lock lock(mutex_);
   std::weak_ptr<SharedMidiOutHandle>& entry = outputs_[number];
   if (auto open = entry.lock()) {
@@ -56,7 +65,7 @@ std::shared_ptr<SharedMidiOutHandle> MidiDeviceManager::OpenOutputDevice(std::ui
   auto output = system_->OpenOutput(number);
   if (!output) {
     QV_LOG_ERROR("error {} opening MIDI output", midi::MidiErrorText(output.error()));
-    return nullptr;
+    return std::unexpected(output.error());
   }
   auto handle = std::make_shared<SharedMidiOutHandle>(number, std::move(*output));
   entry = handle;

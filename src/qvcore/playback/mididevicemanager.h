@@ -4,6 +4,7 @@
 // guarded by one mutex.
 
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,11 @@ class MidiDeviceManager {
   // The open output of that number, or a newly opened one; empty, with the driver's text
   // logged, when the device cannot be opened.
   [[nodiscard]] std::shared_ptr<SharedMidiOutHandle> OpenOutputDevice(std::uint32_t number);
+  // The same, with the driver's reason when the device cannot be opened.
+  using OpenedInput = std::expected<std::shared_ptr<SharedMidiInHandle>, midi::MidiResult>;
+  using OpenedOutput = std::expected<std::shared_ptr<SharedMidiOutHandle>, midi::MidiResult>;
+  [[nodiscard]] OpenedInput TryOpenInputDevice(std::uint32_t number, midi::InputCallback callback);
+  [[nodiscard]] OpenedOutput TryOpenOutputDevice(std::uint32_t number);
 
   [[nodiscard]] midi::IMidiSystem& System() const { return *system_; }
 

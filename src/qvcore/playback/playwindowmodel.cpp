@@ -184,8 +184,12 @@ bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick 
     return false;
   }
   SetupEventPlayers();
-  const auto playOutput = OpenPlayOutput();
-  if (!playOutput) return false;
+  const auto opened = OpenPlayOutput();
+  if (!opened) {
+    ShowOpenFailure(false, context_->GetControlFlags()->playerDevice, opened.error());
+    return false;
+  }
+  const auto& playOutput = *opened;
   // The outputs keep every patch at hand, so there are no patch caches to fill.
   const auto* flags = context_->GetControlFlags();
   if ((flags->metronomeMode & kMetronomeWhilePlaying) != 0) SetupMetronome(false);
@@ -383,6 +387,10 @@ void PlayWindowModel::StopRecording() {
 
 bool PlayWindowModel::StepRecord() {
   if (recording_ || playing_) return false;
+  if (play::MidiDeviceManager::Global()->System().InputCount() == 0) {
+    ShowError(kNoInputText, kStyleError);
+    return false;
+  }
   countInTicks_ = 0;
   if (bundle_.Get().player && eventPlayersReady_) return false;
   SetupEventPlayers();
@@ -406,15 +414,18 @@ bool PlayWindowModel::OpenMidiIn() {
     auto input = std::make_shared<Input>();
     input->model = this;
     const std::weak_ptr<Input> weak = input;
-    auto device = play::MidiDeviceManager::Global()->OpenInputDevice(
+    auto device = play::MidiDeviceManager::Global()->TryOpenInputDevice(
         flags->recorderDevice,
         [weak](midi::InputEvent event, std::uint32_t message, std::uint32_t timeMs) {
           Input::OnEvent(weak, event, message, timeMs);
         });
-    if (!device) return false;
+    if (!device) {
+      ShowOpenFailure(true, flags->recorderDevice, device.error());
+      return false;
+    }
     {
       const std::scoped_lock lock(mutex_);
-      midiInput_ = std::move(device);
+      midiInput_ = std::move(*device);
     }
     input_ = std::move(input);
     if (!BeginTake()) return false;
@@ -478,6 +489,23 @@ void PlayWindowModel::FinishRecording(Tick stopTick) {
   CloseMidiIn();
   if (input_) input_->model = nullptr;
   input_.reset();
+}
+
+void PlayWindowModel::ShowOpenFailure(bool input, std::uint32_t number,
+                                      midi::MidiResult result) const {
+  const auto& system = play::MidiDeviceManager::Global()->System();
+  std::string name;
+  if (input) {
+    if (const auto capabilities = system.GetInputCapabilities(number)) name = capabilities->name;
+  } else if (const auto capabilities = system.GetOutputCapabilities(number)) {
+    name = capabilities->name;
+  }
+  const char* kind = input ? "input" : "output";
+  const std::string device = name.empty() ? fmt::format("number {}", number) : '"' + name + '"';
+  const std::string text = fmt::format(
+      "The MIDI {} {} cannot be opened: {}\nChoose another {} in Settings > MIDI Devices.", kind,
+      device, midi::MidiErrorText(result), kind);
+  OnWindowThread([box = messageBox_, text] { box(text, kPlayerCaption, kStyleError); });
 }
 
 void PlayWindowModel::ShowMidiError(midi::MidiResult result) const {
@@ -573,7 +601,11 @@ void PlayWindowModel::Rewind() {
   const auto song = context_->GetSong();
   auto& markers = song->GetPlayMarkers();
   const Tick playFrom = markers.GetPlayFromTick();
-  if (playFrom == markers.GetCurrentTick()) {
+  if (playFrom == kNoTick) {
+    // Without a play-from marker a play starts at 0: so does the rewound position.
+    notifier_->Notify("Play.Tick", "0");
+    markers.SetCurrentTick(0);
+  } else if (playFrom == markers.GetCurrentTick()) {
     notifier_->Notify("Play.Tick", "0");
     markers.SetPlayFromTick(0);
     markers.SetCurrentTick(0);
@@ -662,10 +694,14 @@ bool PlayWindowModel::StartTimer() {
   return timerRunning_;
 }
 
-std::shared_ptr<play::SharedMidiOutHandle> PlayWindowModel::OpenPlayOutput() {
+play::MidiDeviceManager::OpenedOutput PlayWindowModel::OpenPlayOutput() {
   const auto device = context_->GetControlFlags()->playerDevice;
   const std::scoped_lock lock(mutex_);
-  if (!playOutput_) playOutput_ = play::MidiDeviceManager::Global()->OpenOutputDevice(device);
+  if (!playOutput_) {
+    auto opened = play::MidiDeviceManager::Global()->TryOpenOutputDevice(device);
+    if (!opened) return opened;
+    playOutput_ = std::move(*opened);
+  }
   return playOutput_;
 }
 

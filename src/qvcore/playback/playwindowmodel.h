@@ -18,6 +18,7 @@
 
 #include "platform/midi/midiresult.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playerbundle.h"
 namespace qv {
 class IWindowDispatcher;
@@ -96,12 +97,15 @@ class PlayWindowModel final : public IPlayWindowModel {
   void FinishRecording(Tick stopTick);
   // The driver's text for a failed start or stop of the input, shown on the window thread.
   void ShowMidiError(midi::MidiResult result) const;
+  // Why the chosen input or output did not open and where another is chosen, on the window
+  // thread.
+  void ShowOpenFailure(bool input, std::uint32_t number, midi::MidiResult result) const;
   // Runs the task on the window thread: posted with a dispatcher, else at once.
   void OnWindowThread(std::function<void()> task) const;
   [[nodiscard]] std::shared_ptr<IPlayer> StartRecordingPlayer(Tick start, Tick end, bool playing);
   void SetupEventPlayers();
   bool StartTimer();
-  std::shared_ptr<play::SharedMidiOutHandle> OpenPlayOutput();
+  play::MidiDeviceManager::OpenedOutput OpenPlayOutput();
   void SetupMetronome(bool countIn);
   void ReleaseMetronome();
   void StopTimer();

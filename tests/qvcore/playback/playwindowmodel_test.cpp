@@ -96,14 +96,6 @@ TEST_F(PlayWindowModelTest, PlayIsRefusedWithTheReasonAndOpensNothing) {
   EXPECT_TRUE(TakeLines().empty());
 }
 
-TEST_F(PlayWindowModelTest, PlayWithoutAnOpenableOutputFailsSilently) {
-  AddNote(piano, upper, {});
-  system->FailOpen(0, midi::MidiResult::Allocated);
-  EXPECT_FALSE(model->PlayAll(-1, -1));
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(model->IsPlaying());
-}
-
 TEST_F(PlayWindowModelTest, PlayAllWhilePlayingStopsEverythingAndClosesTheDevices) {
   AddNote(piano, upper, {.duration = 240 * 40});
   ASSERT_TRUE(model->PlayAll(-1, -1));
@@ -182,7 +174,8 @@ TEST_F(PlayWindowModelTest, RewindMovesToThePlayFromMarkerThenToZero) {
   const Case cases[] = {
       {480, 960, "480", 480, 480},
       {480, 480, "0", 0, 0},
-      {-1, 960, "-1", -1, -1},
+      {-1, 960, "0", 0, -1},
+      {-1, 0, "0", 0, -1},
   };
   for (const auto& c : cases) {
     ResetSong();

@@ -31,7 +31,8 @@ constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
 
 // The environment of this process with the session's home and folders over it.
-std::vector<std::string> SessionEnvironment(const fs::path& home) {
+std::vector<std::string> SessionEnvironment(const fs::path& home,
+                                            const std::map<std::string, std::string>& overrides) {
   std::map<std::string, std::string> values;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text(*entry);
@@ -45,6 +46,7 @@ std::vector<std::string> SessionEnvironment(const fs::path& home) {
   values["GSETTINGS_BACKEND"] = "memory";
   values["NO_AT_BRIDGE"] = "1";  // no accessibility bus to wait for
   values["QV_SYNTH_AUDIO_FILE"] = (home / kSynthAudioFile).string();
+  for (const auto& [name, value] : overrides) values[name] = value;
   std::vector<std::string> environment;
   for (const auto& [key, value] : values) environment.push_back(key + "=" + value);
   return environment;
@@ -120,7 +122,7 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   // A test machine has no sound card: the built-in synthesizer plays into a file (and the
   // rest of ALSA into its null device).
   std::ofstream(home_.path / ".asoundrc") << "pcm.!default { type null }\n";
-  auto environment = SessionEnvironment(home_.path);
+  auto environment = SessionEnvironment(home_.path, environment_);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

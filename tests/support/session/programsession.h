@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -57,6 +58,10 @@ class ProgramSession {
   // Starts the program with "--hidesplash -l <level> --log-file <log>" and the arguments. A
   // second start moves the first's log aside.
   void Start(const std::vector<std::string>& arguments, std::string_view logLevel = "info");
+  // An environment variable the next start gives the program, over the session's own.
+  void SetEnvironment(const std::string& name, const std::string& value) {
+    environment_[name] = value;
+  }
   [[nodiscard]] pid_t Pid() const { return pid_; }
   [[nodiscard]] const std::filesystem::path& Home() const { return home_.path; }
   [[nodiscard]] std::filesystem::path LogPath() const { return home_.path / "session.log"; }
@@ -133,6 +138,7 @@ class ProgramSession {
   pid_t pid_ = 0;
   std::optional<int> exitCode_;
   std::vector<AnsweredDialog> answered_;
+  std::map<std::string, std::string> environment_;
   std::size_t logAtLastAnswer_ = 0;
 };
 

@@ -373,6 +373,8 @@ TEST(SettingsDialogWindowTest, GotoRadiosFollowWhatIsTyped) {
   dialog.Prepare();
   EXPECT_EQ(Find<wxTextCtrl>(dialog, 3094).GetValue(), "b1");
   Find<wxTextCtrl>(dialog, 3094).SetValue("12");
+  EXPECT_TRUE(Find<wxRadioButton>(dialog, 3093).GetValue()) << "digits alone keep Bar chosen";
+  Find<wxTextCtrl>(dialog, 3094).SetValue("p12");
   EXPECT_TRUE(Find<wxRadioButton>(dialog, 3091).GetValue());
   Find<wxRadioButton>(dialog, 3093).SetValue(true);
   dialog.Dispatch(3093, ControlEvent::Clicked);

@@ -23,7 +23,7 @@ TEST(GotoTextTest, ParseAndFormatFollowTheTypedLetter) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(GotoForm::Parse(row.text), row.parsed);
+    EXPECT_EQ(GotoForm::Parse(row.text, true), row.parsed);
     EXPECT_EQ(GotoForm::Format(row.text, true), row.asPage);
     EXPECT_EQ(GotoForm::Format(row.text, false), row.asBar);
   }

@@ -49,8 +49,10 @@ class ScriptedDialogs final : public INavigationDialogs,
   Scripted<data::PreferencesArgs> preferences;
   std::vector<dlg::ListBoxArgs> configurations;
   std::vector<dlg::ListBoxArgs> statistics;
+  std::vector<std::string> warnings;
 
   bool RunGoto(dlg::GotoArgs& args) override { return gotoDialog.Run(args); }
+  void ShowNavigationWarning(const std::string& text) override { warnings.push_back(text); }
   bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override {
     return midiImport.Run(args);
   }

@@ -170,7 +170,7 @@ TEST_F(ViewNavigationTest, PageUpTurnsBackAtTheTopAndStopsAtThePageOne) {
   EXPECT_TRUE(pageWindow.invalidations.empty());
 }
 
-TEST_F(ViewNavigationTest, GotoTakesPagesAndBarsAndIgnoresZeroAndOtherTexts) {
+TEST_F(ViewNavigationTest, GotoTakesPagesAndBarsAndRefusesZeroAndOtherTexts) {
   struct Case {
     const char* name;
     std::optional<dlg::GotoArgs> answer;
@@ -194,13 +194,18 @@ TEST_F(ViewNavigationTest, GotoTakesPagesAndBarsAndIgnoresZeroAndOtherTexts) {
     ShowPage(1);
     view.markers.clear();
     gotoDialog.script = nullptr;
+    fakes.dialogs.warnings.clear();
     if (row.answer) gotoDialog.Answer(*row.answer);
     Run(kGoto);
+    // A number the song has no place for is refused with a word, and the page shown again.
+    const bool refused =
+        row.answer && !row.answer->text.empty() && row.page == 1 && !row.markerAt.has_value();
+    EXPECT_EQ(fakes.dialogs.warnings.size(), refused ? 1U : 0U);
     EXPECT_EQ(gotoDialog.shown.back().text, "p1");
     EXPECT_FALSE(gotoDialog.shown.back().isPage);
     EXPECT_EQ(context.currentPage, row.page);
     const bool moved = row.page != 1 || row.markerAt.has_value();
-    EXPECT_EQ(Refreshed(), moved);
+    EXPECT_EQ(Refreshed(), moved || refused);
     ASSERT_EQ(view.markers.size(), row.markerAt ? 1U : 0U);
     if (row.markerAt) {
       EXPECT_EQ(view.markers[0].tick, *row.markerAt);
