@@ -8,11 +8,13 @@
 # qv_fuzzer(NAME <name> DEPS <targets...>)
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
-# qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [DEPS <targets...>] [XVFB])
+# qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [DEPS <targets...>] [XVFB]
+#         [SUITE_LABELS <Suite>:<label>...])
 #   A GoogleTest executable from every .cpp in the listed folders (relative to tests/), registered
 #   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
 #   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
-#   <target>.<Suite>.<Case>.
+#   <target>.<Suite>.<Case>. SUITE_LABELS gives the tests of one suite a further label (the
+#   issue they belong to).
 
 include(GoogleTest)
 
@@ -85,7 +87,7 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL;SUITE_LABELS" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   if(NOT sources)
     return()
@@ -103,10 +105,16 @@ function(qv_test)
     list(APPEND labels xvfb)
   endif()
   # The labels, a line each, for scripts that pick test programs before building them.
-  list(JOIN labels "\n" label_lines)
+  set(all_labels ${labels})
+  foreach(pair IN LISTS ARG_SUITE_LABELS)
+    string(REGEX REPLACE "^[^:]*:" "" extra "${pair}")
+    list(APPEND all_labels ${extra})
+  endforeach()
+  list(REMOVE_DUPLICATES all_labels)
+  list(JOIN all_labels "\n" label_lines)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.labels "${label_lines}\n")
   if(NOT ARG_XVFB)
-    qv_register_suites(${ARG_NAME} "${labels}" ${QV_TEST_TIMEOUT})
+    qv_register_suites(${ARG_NAME} "${labels}" "${ARG_SUITE_LABELS}" ${QV_TEST_TIMEOUT})
     return()
   endif()
   set(timeout ${QV_WINDOW_TEST_TIMEOUT})
@@ -129,20 +137,33 @@ function(qv_test)
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
        "                       LABELS \"${labels}\" TIMEOUT ${timeout}${lock})\n"
        "endif()\n")
+  foreach(pair IN LISTS ARG_SUITE_LABELS)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 suite)
+    list(GET pair 1 extra)
+    file(APPEND ${properties_file}
+         "foreach(test IN LISTS ${ARG_NAME}_TESTS)\n"
+         "  if(test MATCHES [==[^${ARG_NAME}\\.${suite}\\.]==])\n"
+         "    set_tests_properties(\${test} PROPERTIES LABELS \"${labels};${extra}\")\n"
+         "  endif()\n"
+         "endforeach()\n")
+  endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # A headless test program is registered a suite per CTest test (cmake/QvListSuites.cmake), the
 # list written when the program is linked.
-function(qv_register_suites target labels timeout)
+function(qv_register_suites target labels suite_labels timeout)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   # A list would reach the script as separate arguments.
   string(REPLACE ";" "," labels "${labels}")
+  string(REPLACE ";" "," suite_labels "${suite_labels}")
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}>
                              -D PREFIX=${target}. -D OUTPUT=${suites}
                              -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
-                             -D LABELS=${labels} -D TIMEOUT=${timeout}
+                             -D LABELS=${labels} -D SUITE_LABELS=${suite_labels}
+                             -D TIMEOUT=${timeout}
                              -P ${PROJECT_SOURCE_DIR}/cmake/QvListSuites.cmake
                      BYPRODUCTS ${suites}
                      VERBATIM)
