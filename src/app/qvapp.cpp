@@ -168,9 +168,9 @@ void QVApp::WatchForTermination() {
   endingSignal_ = signal;
   terminationWatch_.Stop();
   KeepEditedSong(signal);
-  if (frame_ != nullptr) frame_->Destroy();
-  frame_ = nullptr;
-  ExitMainLoop();
+  // The loop ends once the frame is gone, as after File > Exit: ending it at once would
+  // release the context before the frame that uses it.
+  if (frame_ != nullptr) frame_->CloseWithoutAsking();
 }
 
 void QVApp::KeepEditedSong(int signal) {

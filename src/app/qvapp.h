@@ -58,7 +58,7 @@ class QVApp final : public wxApp {
   void ChooseMidiDevices();
   void ReleaseAll();
   // Looks, on the window thread, for a termination signal; on one keeps the edited song and
-  // ends the message loop.
+  // closes the frame without the save question, which ends the message loop.
   void WatchForTermination();
   void KeepEditedSong(int signal);
   // Names the copies of edited songs that an earlier run kept when it was ended.

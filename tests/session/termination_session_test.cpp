@@ -48,7 +48,7 @@ TEST_F(TerminationSession, SigtermKeepsTheEditedSongAndTheNextStartSaysWhere) {
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 128 + SIGTERM);
   const auto kept =
-      session.WaitForLog(std::regex("the edited song was kept in ([^\n]+)"), 1s, mark);
+      session.WaitForLog(std::regex("the edited song was kept in ([^\r\n]+)"), 1s, mark);
   ASSERT_TRUE(kept) << session.Where();
   const fs::path copy = (*kept)[1];
   EXPECT_TRUE(copy.string().starts_with((session.Home() / ".config").string())) << copy;
@@ -58,11 +58,14 @@ TEST_F(TerminationSession, SigtermKeepsTheEditedSongAndTheNextStartSaysWhere) {
 
   session.Step("start again: one box names the kept song");
   ASSERT_TRUE(StartUntilPainted({})) << session.Where();
-  ASSERT_TRUE(session.WaitForLogAnswering(std::regex("an edited song was kept in"), 20s))
-      << session.Where();
   bool named = false;
   for (const auto& box : session.Answered())
     named |= box.text.find(copy.string()) != std::string::npos;
+  if (!named) {
+    const auto box = session.AnswerDialog("Return");
+    ASSERT_TRUE(box) << session.Where();
+    named = box->text.find(copy.string()) != std::string::npos;
+  }
   EXPECT_TRUE(named) << session.Where();
   EXPECT_EQ(QuitByMenu(), 0) << session.Where();
 }

@@ -67,7 +67,7 @@ std::vector<fs::path> RecoveryCopy::TakeNoted(const fs::path& folder) {
 
 std::string RecoveryCopy::Notice(const fs::path& copy) {
   return fmt::format(
-      "The program was ended before an edited song was saved. The song was kept in\n{}",
+      "The program was ended before an edited song was saved; the song was kept in {}",
       copy.string());
 }
 
