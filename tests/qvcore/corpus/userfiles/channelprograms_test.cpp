@@ -128,8 +128,8 @@ TEST_F(ChannelStartExport, NoChannelOfTheTestDataChangesItsProgramOrVolume) {
       const bool same = found != exported.starts.end() && found->second.program == start.program &&
                         (start.volume < 0 || found->second.volume == start.volume);
       if (!same)
-        changed.push_back(fmt::format("{} channel {}",
-                                      path.lexically_relative(MidiDataDir()).string(), channel));
+        changed.push_back(
+            fmt::format("{} channel {}", path.lexically_relative(MidiDataDir()).string(), channel));
     }
   }
   for (const std::string& line : changed) std::cout << "  changed: " << line << "\n";
