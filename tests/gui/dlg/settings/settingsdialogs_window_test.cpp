@@ -36,6 +36,7 @@
 #include "qvcore/dlg/layoutform.h"
 #include "qvcore/dlg/metronomeform.h"
 #include "support/fakecontext.h"
+#include "support/modalanswers.h"
 #include "support/scripteddialogs.h"
 
 namespace qv::dlg {
@@ -318,6 +319,8 @@ const RoundTrip kRoundTrips[] = {
 };
 
 TEST(SettingsDialogWindowTest, EachDialogRoundTripsThroughItsRealControls) {
+  // The devices trip mixes the mapper with a device, which asks whether to go on.
+  test::ModalAnswers answers(wxID_YES);
   for (const RoundTrip& trip : kRoundTrips) {
     SCOPED_TRACE(trip.name);
     Records records;
