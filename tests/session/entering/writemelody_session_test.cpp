@@ -195,6 +195,8 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   SaveAs(file_);
 
   session.Step("the insertion marker at the first beat, on the middle line");
+  // The pointer may be current from the start: another tool first, so that choosing it shows.
+  ClickTool(kNoteTool);
   ClickTool(kPointerTool);
   const auto first = Place(0, kB4);
   ASSERT_TRUE(first) << session.Where();
