@@ -3,7 +3,8 @@
 // reading, layout and drawing, and how many of the notes reach a page. With --auto-layout the
 // auto layout job runs over the whole song with its dialog's default options between reading
 // and layout. With --repeat N above 1 the first run only warms the process (fonts realized,
-// caches filled) and the figures are the mean of the other runs.
+// caches filled) and the figures are the mean of the other runs. A song longer than the page
+// limit (--max-pages, 999 by default) is printed up to it, and the tool says so.
 
 #include <fmt/core.h>
 
@@ -24,8 +25,9 @@ using qv::test::PrintedScore;
 
 // One run from the file to the PDF; the reader's refusal as an error.
 PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
-                                const std::optional<fs::path>& pngDir, bool autoLayout) {
-  PrintedScore score;
+                                const std::optional<fs::path>& pngDir, bool autoLayout,
+                                int maxPages) {
+  PrintedScore score(maxPages);
   if (const auto refused = score.Read(input)) throw std::runtime_error(*refused);
   if (autoLayout) score.AutoLayout();
   score.CountPages();
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   std::optional<fs::path> pngDir;
   int repeat = 1;
   bool autoLayout = false;
+  int maxPages = PrintedScore::kDefaultPageLimit;
   app.add_option("INPUT", input, "score or MIDI file")->required()->check(CLI::ExistingFile);
   app.add_option("OUTPUT", output, "PDF to write")->required();
   app.add_option("--png-dir", pngDir, "folder for one PNG per page");
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_flag("--auto-layout", autoLayout,
                "run auto layout with its dialog's default options before printing");
+  app.add_option("--max-pages", maxPages, "the page limit of the print job (999)")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -58,11 +63,13 @@ int main(int argc, char** argv) {
     PrintedScore::Figures total;
     const int measured = repeat > 1 ? repeat - 1 : 1;
     for (int run = 0; run < repeat; ++run) {
-      const auto figures = PrintOnce(input, output, run == 0 ? pngDir : std::nullopt, autoLayout);
+      const auto figures =
+          PrintOnce(input, output, run == 0 ? pngDir : std::nullopt, autoLayout, maxPages);
       if (run == 0 && repeat > 1) continue;
       total.pages = figures.pages;
       total.notes = figures.notes;
       total.notesPrinted = figures.notesPrinted;
+      total.pastPageLimit = figures.pastPageLimit;
       total.readMs += figures.readMs;
       total.autoLayoutMs += figures.autoLayoutMs;
       total.layoutMs += figures.layoutMs;
@@ -73,6 +80,12 @@ int main(int argc, char** argv) {
     if (autoLayout) fmt::print("auto layout {:.1f} ms ", total.autoLayoutMs / measured);
     fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {}\n", total.layoutMs / measured,
                total.drawMs / measured, total.notesPrinted);
+    if (total.pastPageLimit) {
+      fmt::print(stderr,
+                 "{}: the song runs past the page limit of {} pages: {} of its {} notes are on "
+                 "the pages printed (--max-pages raises the limit)\n",
+                 input.string(), maxPages, total.notesPrinted, total.notes);
+    }
     return total.pages > 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << input.string() << ": " << error.what() << "\n";

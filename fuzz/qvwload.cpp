@@ -74,15 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!song) return 0;
   qv::QV2FileWriter writer(&services.context, "Quavermint Solo");
   const auto saved = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  if (!saved) {
+    // Staves sharing a number in the file each come in; a file numbers only 256 of them.
+    qv::fuzz::Require(song->GetStaves().size() > 256,
+                      "a song read is refused only for more staves than a file numbers");
+    return 0;
+  }
   qv::QV2FileReader again(&services.context, "Quavermint Solo");
   const auto [reread, recounts, resong] =
-      again.LoadBytes(saved, services.Factory(), 0, 0, false, nullptr);
+      again.LoadBytes(*saved, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(reread && resong, "a saved song reads back completely");
   qv::fuzz::Require(SameListSizes(*song, *resong), "a saved song reads back with every object");
   const auto resaved = writer.SaveBytes(resong.get(), 0, 77, true, nullptr);
+  qv::fuzz::Require(resaved.has_value(), "a song read back saves again");
   qv::QV2FileReader last(&services.context, "Quavermint Solo");
   const auto [lastRead, lastCounts, lastSong] =
-      last.LoadBytes(resaved, services.Factory(), 0, 0, false, nullptr);
+      last.LoadBytes(*resaved, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(lastRead && lastSong, "a saved song reads back completely the second time");
   qv::fuzz::Require(writer.SaveBytes(lastSong.get(), 0, 77, true, nullptr) == resaved,
                     "a song saved in the writer's order reads back and saves to the same bytes");

@@ -18,6 +18,7 @@
 #include "notifier/notifier.h"
 #include "platform/midi/fluidsynthoutput.h"
 #include "platform/midi/linuxmidisystem.h"
+#include "platform/shell/terminationsignals.h"
 #include "platform/ui/linuxplatform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/messageboxservice.h"
@@ -25,8 +26,11 @@
 #include "platform/ui/userinteraction.h"
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/recoverycopy.h"
+#include "qvcore/model/iundomanager.h"
 #include "qvcore/playback/firstrunmididevices.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolmanager.h"
@@ -96,6 +100,13 @@ QVApp::~QVApp() { ReleaseAll(); }
 bool QVApp::OnInit() {
   try {
     InitMainWindow();
+    platform::TerminationSignals::Install();
+    constexpr int kWatchMs = 100;
+    terminationWatch_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { WatchForTermination(); }, terminationWatch_.GetId());
+    terminationWatch_.Start(kWatchMs);
+    CallAfter([this] { ShowRecoveredSongs(); });
     return true;
   } catch (const std::exception& error) {
     startupFailure_ = error.what();
@@ -172,7 +183,41 @@ void QVApp::ChooseMidiDevices() {
       {system, *context_->GetConfig(), context_->GetControlFlags(), *messageBox_, nullptr});
 }
 
+void QVApp::WatchForTermination() {
+  const int signal = platform::TerminationSignals::Received();
+  if (signal == 0 || endingSignal_ != 0) return;
+  endingSignal_ = signal;
+  terminationWatch_.Stop();
+  KeepEditedSong(signal);
+  // The loop ends once the frame is gone, as after File > Exit: ending it at once would
+  // release the context before the frame that uses it.
+  if (frame_ != nullptr) frame_->CloseWithoutAsking();
+}
+
+void QVApp::KeepEditedSong(int signal) {
+  if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
+    QV_LOG_ERROR("ended by signal {}; no edited song to keep", signal);
+    return;
+  }
+  if (const auto copy = RecoveryCopy::Write(*context_)) {
+    QV_LOG_ERROR("ended by signal {}; the edited song was kept in {}", signal, copy->string());
+  } else {
+    QV_LOG_ERROR("ended by signal {}; the edited song could not be kept: {}", signal,
+                 copy.error().description);
+  }
+}
+
+void QVApp::ShowRecoveredSongs() {
+  if (!context_ || !messageBox_) return;
+  for (const auto& copy : RecoveryCopy::TakeNoted(RecoveryCopy::Folder(*context_))) {
+    QV_LOG_INFO("an edited song was kept in {}", copy.string());
+    messageBox_->Show(frame_, RecoveryCopy::Notice(copy), "Quavermint Solo",
+                      kOkWithInformationIcon);
+  }
+}
+
 int QVApp::OnExit() {
+  terminationWatch_.Stop();
   ReleaseAll();
   return wxApp::OnExit();
 }
@@ -235,6 +280,8 @@ int RunApplication(int argc, char** argv) {
   int code = 1;
   if (app->CallOnInit()) {
     code = app->OnRun();
+    constexpr int kSignalledBase = 128;
+    if (app->EndingSignal() != 0) code = kSignalledBase + app->EndingSignal();
   } else {
     std::cerr << "Fatal error: " << app->StartupFailure() << '\n';
   }

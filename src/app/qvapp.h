@@ -4,6 +4,7 @@
 // exit releases the context (which saves the settings) before the notifier.
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <memory>
@@ -48,6 +49,8 @@ class QVApp final : public wxApp {
   // The message of the exception that stopped the start-up; empty when it went through.
   [[nodiscard]] const std::string& StartupFailure() const { return startupFailure_; }
   [[nodiscard]] QVFrameWindow* GetFrame() const { return frame_; }
+  // The termination signal that ended the program (its edited song kept first); 0 otherwise.
+  [[nodiscard]] int EndingSignal() const { return endingSignal_; }
 
  private:
   void InitMainWindow();
@@ -56,6 +59,12 @@ class QVApp final : public wxApp {
   void DestroyWindows();
   void ShowStartupFailure() const;
   void ReleaseAll();
+  // Looks, on the window thread, for a termination signal; on one keeps the edited song and
+  // closes the frame without the save question, which ends the message loop.
+  void WatchForTermination();
+  void KeepEditedSong(int signal);
+  // Names the copies of edited songs that an earlier run kept when it was ended.
+  void ShowRecoveredSongs();
 
   CommandLineOptions options_;
   Clock::time_point started_;
@@ -71,11 +80,14 @@ class QVApp final : public wxApp {
   std::unique_ptr<RemoteMessageParser> remoteParser_;  // outlives the listener
   QVFrameWindow* frame_ = nullptr;                     // owned by the toolkit
   std::string startupFailure_;
+  wxTimer terminationWatch_;
+  int endingSignal_ = 0;
 };
 
 // The program: parses the command line, starts the toolkit and runs the application until
 // its main window closes. Returns the process's exit code: 1 for a command-line error, a
-// missing display or a failed start-up ("Fatal error: " and the reason on standard error).
+// missing display or a failed start-up ("Fatal error: " and the reason on standard error),
+// 128 + the signal's number when a termination signal ended it.
 int RunApplication(int argc, char** argv);
 
 }  // namespace qv

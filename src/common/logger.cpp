@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 #include <spdlog/pattern_formatter.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/null_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include "common/log.h"
@@ -81,14 +83,29 @@ void InitConsoleLogging(const std::string& level, const std::string& debugLevel)
   if (debugLevel != kNoLogger) InstallDebugLogger(debugLevel, {consoleSink, debuggerSink});
 }
 
+namespace {
+
+// A log file that never passes its limit: when full it becomes the first of the older files
+// kept ("name.1.ext", ...) and a new one starts. Truncating starts from an empty file.
+std::shared_ptr<spdlog::sinks::sink> BoundedFileSink(const std::string& fileName, bool truncate) {
+  constexpr std::size_t kLogFileLimit = std::size_t{8} << 20;
+  constexpr std::size_t kOlderFilesKept = 2;
+  if (truncate) {
+    std::error_code ignored;
+    std::filesystem::remove(fileName, ignored);
+  }
+  return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(fileName, kLogFileLimit,
+                                                                kOlderFilesKept);
+}
+
+}  // namespace
+
 void InitFileLogging(std::string_view fileName, const std::string& level,
                      const std::string& debugLevel, bool truncate, bool logEverythingToDebugger) {
   // Both files are opened before anything is installed, so a failure leaves no logger behind.
-  auto fileSink =
-      std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(fileName), truncate);
+  auto fileSink = BoundedFileSink(std::string(fileName), truncate);
   fileSink->set_formatter(MakeFormatter(kMainPattern));
-  auto debugFileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-      fmt::format("{}_debug", fileName), truncate);
+  auto debugFileSink = BoundedFileSink(fmt::format("{}_debug", fileName), truncate);
 
   if (level != kNoLogger) {
     auto main = logEverythingToDebugger

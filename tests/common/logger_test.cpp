@@ -198,4 +198,21 @@ TEST_F(LoggerTest, ConsoleModeLevelsAndNoDebugLogger) {
   EXPECT_TRUE(std::regex_match(lastLine.substr(0, lastLine.size() - 1), kMainRecord)) << output;
 }
 
+// A log the program never rotated grew without end under a client's garbage: it now stays
+// under its limit, the older records moving to "Quavermint.1.log".
+class BoundedLogTest : public LoggerTest {};
+
+TEST_F(BoundedLogTest, ALogPastItsLimitStartsANewFileAndKeepsTheOlderOne) {
+  logger::InitLogger(LogFile().string(), "info", "none", true, false, false);
+  const std::string record(1000, 'x');
+  constexpr int kRecords = 10000;  // about 10 MB
+  for (int i = 0; i < kRecords; ++i) QV_LOG_INFO("{}", record);
+  constexpr std::uintmax_t kLimit = std::uintmax_t{8} << 20;
+  EXPECT_LE(fs::file_size(LogFile()), kLimit);
+  const fs::path older = folder_ / "Quavermint.1.log";
+  ASSERT_TRUE(fs::exists(older));
+  EXPECT_LE(fs::file_size(older), kLimit);
+  EXPECT_GT(fs::file_size(LogFile()) + fs::file_size(older), std::uintmax_t{9} << 20);
+}
+
 }  // namespace

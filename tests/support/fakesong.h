@@ -31,7 +31,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   [[nodiscard]] int GetObjectType() const override { return 76; }
   [[nodiscard]] std::string GetClassName() const override { return "song"; }
   [[nodiscard]] std::string GetTypeName() const override { return "Song"; }
-  [[nodiscard]] std::uint32_t GetOrderKey() const override { return 0; }
+  [[nodiscard]] OrderKey GetOrderKey() const override { return 0; }
   [[nodiscard]] bool HasSameId(const IPersistable&) const override { return false; }
   [[nodiscard]] std::uint64_t GetId() const override { return 0; }
   void SetId(std::uint64_t) override {}

@@ -66,6 +66,7 @@ class PrintedScore {
     int pages = 0;
     std::uint64_t notes = 0;
     std::uint64_t notesPrinted = 0;  // notes drawn on at least one page
+    bool pastPageLimit = false;      // the song runs past the last page the limit allows
     double readMs = 0;
     double autoLayoutMs = 0;
     double layoutMs = 0;
@@ -79,12 +80,15 @@ class PrintedScore {
   static constexpr int kPdfDpi = 600;
   static constexpr int kPngDpi = 110;
 
-  PrintedScore()
+  static constexpr int kDefaultPageLimit = 999;
+
+  // maxPages: the page limit ("Limits.MaxNoOfPages") of the print job.
+  explicit PrintedScore(int maxPages = kDefaultPageLimit)
       : platform_(root_.path),
         folders_(&platform_, &platform_, root_.path / "quavermint"),
         window_(&context_, &notifier_, &rulers_, PageTextMeasure()) {
     const auto configFile = root_.path / "Quavermint.toml";
-    std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = 999\n";
+    std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = " << maxPages << "\n";
     context_.InitConfiguration(&notifier_, folders_, configFile);
     // Start-up logs at the configured level; no log file is set up here.
     spdlog::set_level(
@@ -164,6 +168,9 @@ class PrintedScore {
     const auto started = Clock::now();
     printout_.emplace(&context_);
     figures_.pages = std::max(printout_->CountPages(), 0);
+    const auto song = context_.GetSong();
+    const Tick last = song ? std::max<Tick>(song->GetEndOfSongTick() - 1, 0) : 0;
+    figures_.pastPageLimit = context_.GetPageDetails().LastPageForTick(Device::Printer, last) < 0;
     figures_.layoutMs = MsSince(started);
     return figures_.pages;
   }

@@ -322,6 +322,19 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  FinishClosing();
+}
+
+void QVFrameWindow::CloseWithoutAsking() {
+  try {
+    context_->SelectTool(kPointerTool);
+  } catch (const std::exception& error) {
+    QV_LOG_ERROR("closing: {}", error.what());
+  }
+  FinishClosing();
+}
+
+void QVFrameWindow::FinishClosing() {
   playerBar_->CanClose();
   DragAcceptFiles(false);
   Destroy();

@@ -68,6 +68,9 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // Writes the placement and modes to the settings; false when the user cancels saving the
   // changed song.
   [[nodiscard]] bool CanClose();
+  // Closes the window without the save question: the program is being ended from outside and
+  // an edited song has been kept elsewhere.
+  void CloseWithoutAsking();
   // Lays the children out in the client area.
   void LayoutChildren();
   // Sets the caption for a reason: "load", "new", "save" or "edit".
@@ -127,6 +130,8 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   void ConfigureMidiDevices();
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
+  // Stops the player and the page's input and destroys the window.
+  void FinishClosing();
   void OnDropFiles(wxDropFilesEvent& event);
   void SuppressDisplayUpdates(bool suppress);
   void SetIconFromSupportFolder();

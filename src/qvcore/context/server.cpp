@@ -62,8 +62,7 @@ void Server::HandleAccept(const boost::system::error_code& error, tcp::socket so
                           const ServerMessageCallback& callback) {
   if (!error) {
     if (*sessions_ < options_.maxSessions) {
-      std::make_shared<session>(std::move(socket), sessions_, options_.idleTimeout)
-          ->DoRead(callback);
+      std::make_shared<session>(std::move(socket), sessions_, options_)->DoRead(callback);
     } else {
       QV_LOG_WARN("remote connection refused: {} connections are open", options_.maxSessions);
       boost::system::error_code ignored;

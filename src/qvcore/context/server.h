@@ -26,6 +26,9 @@ struct ServerOptions {
   std::string address = "127.0.0.1";
   std::size_t maxSessions = 8;  // a connection beyond these is closed at once
   std::chrono::steady_clock::duration idleTimeout = std::chrono::minutes(5);
+  // A connection that has begun a line and not ended it (a line end) within this is closed,
+  // however slowly its bytes keep coming.
+  std::chrono::steady_clock::duration lineTimeout = std::chrono::seconds(10);
 };
 
 // Open connections, counted by the sessions themselves.

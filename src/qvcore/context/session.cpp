@@ -11,10 +11,12 @@
 namespace qv {
 
 session::session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCount> count,
-                 std::chrono::steady_clock::duration idleTimeout)
+                 const ServerOptions& options)
     : socket_(std::move(socket)),
       idleTimer_(socket_.get_executor()),
-      idleTimeout_(idleTimeout),
+      lineTimer_(socket_.get_executor()),
+      idleTimeout_(options.idleTimeout),
+      lineTimeout_(options.lineTimeout),
       count_(std::move(count)) {
   ++*count_;
 }
@@ -33,6 +35,7 @@ void session::DoRead(const ServerMessageCallback& callback) {
 void session::HandleRead(const boost::system::error_code& error, std::size_t count,
                          const ServerMessageCallback& callback) {
   if (error) return;
+  FollowLine({buffer_.data(), count});
   DoWrite(count, callback);
 }
 
@@ -57,14 +60,31 @@ void session::HandleWrite(const boost::system::error_code& error, std::size_t co
   if (!error) DoRead(callback);
 }
 
-// A silent client is closed, which ends its pending read. The wait holds the session weakly,
-// so it never keeps a finished connection alive.
+// A silent client is closed, which ends its pending read.
 void session::ArmIdleTimer() {
   idleTimer_.expires_after(idleTimeout_);
-  idleTimer_.async_wait([weak = weak_from_this()](const boost::system::error_code& error) {
+  CloseWhenDue(idleTimer_, "its idle time");
+}
+
+void session::FollowLine(std::string_view received) {
+  const std::size_t lastEnd = received.rfind('\n');
+  if (lastEnd == received.size() - 1) {
+    lineOpen_ = false;
+    lineTimer_.cancel();
+    return;
+  }
+  // A line already open keeps its deadline: a slow sender does not move it.
+  if (lineOpen_ && lastEnd == std::string_view::npos) return;
+  lineOpen_ = true;
+  lineTimer_.expires_after(lineTimeout_);
+  CloseWhenDue(lineTimer_, "a line left unfinished");
+}
+
+void session::CloseWhenDue(boost::asio::steady_timer& timer, const char* why) {
+  timer.async_wait([weak = weak_from_this(), why](const boost::system::error_code& error) {
     const auto self = weak.lock();
     if (error || !self) return;
-    QV_LOG_INFO("remote connection closed after its idle time");
+    QV_LOG_INFO("remote connection closed after {}", why);
     boost::system::error_code ignored;
     self->socket_.close(ignored);
   });

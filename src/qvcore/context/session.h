@@ -1,7 +1,8 @@
 #pragma once
 // One accepted connection of the listener: read up to 1024 bytes, write them back whole, then
-// hand them to the callback, and again, until the peer leaves, an error ends it or it stays
-// silent past the idle time. It lives as long as one of its pending operations holds it.
+// hand them to the callback, and again, until the peer leaves, an error ends it, it stays
+// silent past the idle time or it leaves a line unfinished past the line time. It lives as
+// long as one of its pending operations holds it.
 // Worker thread only.
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "qvcore/context/server.h"
 
@@ -21,7 +23,7 @@ class session : public std::enable_shared_from_this<session> {
 
   // Counts itself in count while it lives.
   session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCount> count,
-          std::chrono::steady_clock::duration idleTimeout);
+          const ServerOptions& options);
   ~session();
   session(const session&) = delete;
   session& operator=(const session&) = delete;
@@ -35,11 +37,19 @@ class session : public std::enable_shared_from_this<session> {
   void HandleWrite(const boost::system::error_code& error, std::size_t count,
                    const ServerMessageCallback& callback);
   void ArmIdleTimer();
+  // Starts the line time when the bytes just read leave a line open, stops it when they end
+  // every line they began.
+  void FollowLine(std::string_view received);
+  // Closes the connection when the timer runs out; the wait holds the session weakly.
+  void CloseWhenDue(boost::asio::steady_timer& timer, const char* why);
 
   boost::asio::ip::tcp::socket socket_;
   std::array<char, kBufferSize> buffer_{};
   boost::asio::steady_timer idleTimer_;
+  boost::asio::steady_timer lineTimer_;
   std::chrono::steady_clock::duration idleTimeout_;
+  std::chrono::steady_clock::duration lineTimeout_;
+  bool lineOpen_ = false;
   std::shared_ptr<SessionCount> count_;
 };
 

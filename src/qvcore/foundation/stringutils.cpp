@@ -1,5 +1,7 @@
 #include "qvcore/foundation/stringutils.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -26,6 +28,28 @@ std::string_view StringUtils::Utf8Prefix(std::string_view text, std::size_t maxB
   std::size_t cut = maxBytes;
   while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
   return text.substr(0, cut);
+}
+
+std::string StringUtils::LoggedText(std::string_view text, std::size_t maxBytes) {
+  std::string logged;
+  for (const char byte : Utf8Prefix(text, maxBytes)) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (byte == '\n') {
+      logged += "\\n";
+    } else if (byte == '\r') {
+      logged += "\\r";
+    } else if (byte == '\t') {
+      logged += "\\t";
+    } else if (byte == '\\') {
+      logged += "\\\\";
+    } else if (code < 0x20 || code == 0x7F) {
+      logged += fmt::format("\\x{:02X}", code);
+    } else {
+      logged += byte;
+    }
+  }
+  if (text.size() > maxBytes) logged += fmt::format(" ... ({} bytes)", text.size());
+  return logged;
 }
 
 std::u16string StringUtils::Utf8ToWide(std::string_view text) {

@@ -17,6 +17,10 @@ class StringUtils {
   [[nodiscard]] static std::string Abbreviate(std::string_view text, unsigned maxLength);
   // The first maxBytes bytes of a UTF-8 text, fewer when the cut would split a character.
   [[nodiscard]] static std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+  // A text from outside as one log line: its first maxBytes bytes with every control byte
+  // written as \n, \r, \t or \xHH (a backslash as \\), and " ... (N bytes)" when it was cut, so
+  // the text can neither flood the log nor forge a line of it.
+  [[nodiscard]] static std::string LoggedText(std::string_view text, std::size_t maxBytes = 120);
 
   // UTF-8 to UTF-16. Bytes that are not valid UTF-8 are taken as Windows-1252 (the narrow
   // text rule), so the conversion never fails.

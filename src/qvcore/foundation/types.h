@@ -16,6 +16,10 @@ inline constexpr Tick kMaxTick = INT32_MAX;
 using Bar = std::int32_t;
 inline constexpr Bar kMaxBar = INT32_MAX;
 
+// Where an object files in an ordered list of the song: for a music object 200 x tick + pitch +
+// 300, wide enough for every tick and pitch.
+using OrderKey = std::int64_t;
+
 // The id of a stored model object; 0 means no id yet (see NewObjectId).
 using ObjectId = std::uint64_t;
 inline constexpr ObjectId kNoObjectId = 0;

@@ -1,5 +1,7 @@
 #include "qvcore/frame/clipboardcommands.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "common/log.h"
@@ -78,49 +80,44 @@ Tick ClipboardCommands::BaseTick() const {
   return NotBeforeStart(tick);
 }
 
-std::vector<std::uint8_t> ClipboardCommands::RenderFormat(Tick baseTick) {
+Expected<std::vector<std::uint8_t>> ClipboardCommands::RenderFormat(Tick baseTick) {
   IQVContext& context = *services_.context;
   BusyCursor busy(services_.showBusy);
   const auto song = context.GetSong();
-  if (!song) return {};
   QV2FileWriter writer(&context, std::string(constants::kProductName));
   const Filter& filter = context.GetFilters()[FilterList::Type::Default];
   return writer.SaveBytes(song.get(), baseTick, kRevision, false, &filter);
 }
 
-void ClipboardCommands::CopySelection(Tick baseTick) {
-  if (!clipboard_->Open()) return;
+bool ClipboardCommands::PutSelection(Tick baseTick, bool withPicture) {
+  auto bytes = RenderFormat(baseTick);
+  if (!bytes) {
+    ShowWarning(fmt::format("Nothing was copied: {}.", bytes.error().description));
+    return false;
+  }
+  if (!clipboard_->Open()) return false;
   clipboard_->Empty();
-  if (services_.context->GetConfig()->GetInt32("MetaFile.UseCopyOperation", 0) != 0) {
+  if (withPicture &&
+      services_.context->GetConfig()->GetInt32("MetaFile.UseCopyOperation", 0) != 0) {
     picture_->DoWMF();
   }
-  std::vector<std::uint8_t> bytes = RenderFormat(baseTick);
-  const bool rendered = !bytes.empty() && clipboard_->PutScore(std::move(bytes));
+  const bool rendered = !bytes->empty() && clipboard_->PutScore(std::move(*bytes));
   clipboard_->Close();
-  if (!rendered) {
-    services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
-                               ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                               kOkWithWarningIcon);
-  }
+  if (!rendered) ShowWarning(ResourceStrings::GetString(kRenderFailed));
+  return rendered;
 }
 
-void ClipboardCommands::CMCopy() { CopySelection(BaseTick()); }
+void ClipboardCommands::ShowWarning(const std::string& text) {
+  services_.messageBox->Show(services_.owner, text,
+                             ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                             kOkWithWarningIcon);
+}
+
+void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true); }
 
 void ClipboardCommands::CMCut() {
-  const Tick base = BaseTick();
-  if (!clipboard_->Open()) return;
-  clipboard_->Empty();
-  std::vector<std::uint8_t> bytes = RenderFormat(base);
-  const bool rendered = !bytes.empty() && clipboard_->PutScore(std::move(bytes));
-  clipboard_->Close();
   // Nothing is cleared that did not reach the clipboard.
-  if (!rendered) {
-    services_.messageBox->Show(services_.owner, ResourceStrings::GetString(kRenderFailed),
-                               ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                               kOkWithWarningIcon);
-    return;
-  }
-  if (clear_) clear_();
+  if (PutSelection(BaseTick(), false) && clear_) clear_();
 }
 
 void ClipboardCommands::CMCopyPage() {

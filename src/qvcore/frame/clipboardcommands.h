@@ -59,9 +59,12 @@ class ClipboardCommands {
   // The tick the copy's ticks are stored relative to: the selection's start when
   // "Modes.CopyUsingLowestSelectedBeat" is set (the default), else the marker's.
   [[nodiscard]] Tick BaseTick() const;
-  // The selection as score bytes, ticks relative to the base tick, through the Default set.
-  [[nodiscard]] std::vector<std::uint8_t> RenderFormat(Tick baseTick);
-  void CopySelection(Tick baseTick);
+  // The selection as score bytes, ticks relative to the base tick, through the Default set; an
+  // error when a score file cannot hold it.
+  [[nodiscard]] Expected<std::vector<std::uint8_t>> RenderFormat(Tick baseTick);
+  // Puts the selection on the clipboard, with the picture when asked; false, with a message
+  // and the clipboard as it was when the selection cannot be stored, when it did not get there.
+  bool PutSelection(Tick baseTick, bool withPicture);
   // Reads the clipboard's score and merges it into the song at the tick.
   void Paste(FilterList::Type set, Bar barOffset, Tick tick, int page, bool atBar);
   // count pastes, each bars and beats after the one before, from the marker; one undo step.
@@ -71,6 +74,7 @@ class ClipboardCommands {
   [[nodiscard]] Tick MarkerTick() const;
   void EditFilterSet(FilterList::Type set, const std::string& caption);
   void PasteAtMarker(FilterList::Type set);
+  void ShowWarning(const std::string& text);
 
   EditCommandServices services_;
   IDialogs* dialogs_;

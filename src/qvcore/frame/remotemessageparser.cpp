@@ -7,6 +7,7 @@
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/remotecommand.h"
+#include "qvcore/foundation/stringutils.h"
 #include "qvcore/frame/framecommands.h"
 
 namespace qv {
@@ -15,8 +16,10 @@ RemoteMessageParser::RemoteMessageParser(gsl::not_null<IWindowDispatcher*> dispa
 
 void RemoteMessageParser::MessageParser(const std::string& text) {
   const std::string received = text;
-  const RemoteCommand command = ParseRemoteCommand(received, [&received](const Error& error) {
-    QV_LOG_ERROR("error {} while parsing {}", error.description, received);
+  // A client's bytes reach the log cut short and with their control bytes escaped.
+  const std::string logged = StringUtils::LoggedText(received);
+  const RemoteCommand command = ParseRemoteCommand(received, [&logged](const Error& error) {
+    QV_LOG_ERROR("error {} while parsing {}", StringUtils::LoggedText(error.description), logged);
   });
   if (command.valid && command.hasCommandCode) {
     QV_LOG_DEBUG("calling  PostMessage(WM_COMMAND, CM_REFRESH)");
@@ -26,12 +29,13 @@ void RemoteMessageParser::MessageParser(const std::string& text) {
     if (const auto tick = RemoteTickArgument(command.argument)) {
       Post({RemoteCommandMessage(command.messageKind), *tick});
     } else {
-      QV_LOG_ERROR("remote play position {} is not a number in range", command.argument);
+      QV_LOG_ERROR("remote play position {} is not a number in range",
+                   StringUtils::LoggedText(command.argument));
     }
   } else if (command.valid) {
     QV_LOG_WARN("remote window command without a command number ignored");
   }
-  QV_LOG_INFO("listener received {}", received);
+  QV_LOG_INFO("listener received {}", logged);
 }
 
 void RemoteMessageParser::Post(RemoteMessage message) {

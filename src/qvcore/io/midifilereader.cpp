@@ -203,6 +203,7 @@ MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, cons
   report_.clear();
   loadError_.reset();
   try {
+    memoryGuard_.emplace(memoryRoom_ ? MemoryGuard(*memoryRoom_) : MemoryGuard());
     MidiFileBlock file;
     if (auto opened = open(file); !opened) {
       return Fail(opened.error().kind, name,
@@ -704,7 +705,10 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   std::int64_t made = 0;
   const auto result = chunk.builder->AddEvent(note, &made, NoteBuildMode{});
   if (result.code == NoteBuilderResult::kPitchOutOfRange && starts) ++leftOut_[pitch];
-  if (made > 0) Count("Note", static_cast<std::uint64_t>(made));
+  if (made > 0) {
+    Count("Note", static_cast<std::uint64_t>(made));
+    if (memoryGuard_) memoryGuard_->Count(static_cast<std::uint64_t>(made));
+  }
   if (result.note) {
     // A note keeps its own channel, also where it is not its track's.
     if (SoundingChannel(*result.note, *track) != channel) result.note->SetChannel(channel);

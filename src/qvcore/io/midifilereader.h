@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "qvcore/foundation/error.h"
+#include "qvcore/foundation/memoryguard.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/midiimportaccidentals.h"
@@ -83,6 +84,9 @@ class MidiFileReader {
   // Why the last load failed; empty after a load that gave a song.
   [[nodiscard]] const std::optional<qv::Error>& GetLoadError() const { return loadError_; }
   void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
+  // The memory a load may add to the process before it stops with "There is not enough
+  // memory to load this file"; by default what the system has available less a reserve.
+  void LimitMemoryTo(std::size_t bytes) { memoryRoom_ = bytes; }
 
   // {key index 1..15, minor} of a key-signature meta event.
   [[nodiscard]] static std::pair<std::int32_t, bool> KeySigFromMeta(std::int8_t sf,
@@ -164,6 +168,8 @@ class MidiFileReader {
   // every tempo change of the song.
   OrderedObjectList timeSigs_;  // of the first chunk, for later chunks' staves
   AfterLoad afterLoad_;
+  std::optional<std::size_t> memoryRoom_;
+  std::optional<MemoryGuard> memoryGuard_;  // during a load
 };
 
 }  // namespace qv

@@ -119,11 +119,9 @@ std::uint16_t QV2FileWriter::NextLinkNumber(std::uint16_t number) {
   return static_cast<std::uint16_t>(number == qvw::kNoLink - 1 ? number + 2 : number + 1);
 }
 
-std::string QV2FileWriter::UnstorableStaves(const ISong& song) {
-  // A song numbers its staves 0, 1, 2, ... in list order.
-  const std::size_t count = song.GetStaves().size();
+std::string QV2FileWriter::UnstorableStaves(std::size_t count, std::string_view whose) {
   if (count <= qvw::kStaveSlots) return {};
-  return fmt::format("the song has {} staves and a score file holds at most {}", count,
+  return fmt::format("{} {} staves and a score file holds at most {}", whose, count,
                      qvw::kStaveSlots);
 }
 
@@ -134,18 +132,20 @@ Expected<void> QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path&
     QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), reason);
     return std::unexpected(Error::Make(reason));
   };
-  if (revision < qvw::kOldest) return fail(fmt::format("revision {} cannot be written", revision));
-  if (song == nullptr) return fail("no song to save");
-  if (const std::string reason = UnstorableStaves(*song); !reason.empty()) return fail(reason);
   const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
-  const auto written = FileUtils::ReplaceFileWith(path, bytes, ".qvw");
+  if (!bytes) return fail(bytes.error().description);
+  const auto written = FileUtils::ReplaceFileWith(path, *bytes, ".qvw");
   if (!written) return fail(written.error());
   return {};
 }
 
-std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, int revision,
-                                                   bool wholeSong, const Filter* filter) {
-  if (revision < qvw::kOldest || song == nullptr) return {};
+Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick startTick,
+                                                             int revision, bool wholeSong,
+                                                             const Filter* filter) {
+  if (revision < qvw::kOldest) {
+    return std::unexpected(Error::Make(fmt::format("revision {} cannot be written", revision)));
+  }
+  if (song == nullptr) return std::unexpected(Error::Make("no song to save"));
   filter_ = filter;
   startTick_ = startTick;
   revision_ = revision;
@@ -155,6 +155,13 @@ std::vector<std::uint8_t> QV2FileWriter::SaveBytes(ISong* song, Tick startTick, 
     song_->ClearSaveFlags();
     song_->MarkTracksOfSelected();
     song_->MarkStavesOfSelected();
+  }
+  const std::size_t staves = std::ranges::count_if(
+      song_->GetStaves(), [this](const auto& stave) { return WritesStave(*stave); });
+  if (std::string reason = UnstorableStaves(staves, wholeSong_ ? "the song has" : "the copy spans");
+      !reason.empty()) {
+    song_ = nullptr;
+    return std::unexpected(Error::Make(std::move(reason)));
   }
   ByteWriter out;
   WriteHeader(out);
@@ -268,11 +275,13 @@ bool QV2FileWriter::OnTrack(const IPersistable& object, const Track& track) cons
   return music != nullptr && music->GetTrack().get() == &track;
 }
 
+bool QV2FileWriter::WritesStave(const Stave& stave) const {
+  return wholeSong_ || stave.saveFlag ||
+         song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave));
+}
+
 void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) {
-  if (!wholeSong_ && !stave.saveFlag &&
-      !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave))) {
-    return;
-  }
+  if (!WritesStave(stave)) return;
   stavesWritten_.push_back(&stave);
   const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), 0, &stave);
   RecordBuffer record(io::qvw::LengthAt(qvw::kStaveRecordLengths, qvw::kSave));

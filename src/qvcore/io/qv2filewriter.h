@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -53,23 +54,26 @@ class QV2FileWriter {
   [[nodiscard]] Expected<void> SaveFile(ISong* song, const std::filesystem::path& path,
                                         Tick startTick, int revision, bool wholeSong,
                                         const Filter* filter);
-  // The bytes SaveFile writes (clipboard, tests); empty below revision 24.
-  [[nodiscard]] std::vector<std::uint8_t> SaveBytes(ISong* song, Tick startTick, int revision,
-                                                    bool wholeSong, const Filter* filter);
+  // The bytes SaveFile writes (clipboard, tests); an error below revision 24, without a song,
+  // or when the staves to write (all, or those of the selection) are more than a file numbers.
+  [[nodiscard]] Expected<std::vector<std::uint8_t>> SaveBytes(ISong* song, Tick startTick,
+                                                              int revision, bool wholeSong,
+                                                              const Filter* filter);
 
   [[nodiscard]] static std::uint16_t PackDisplayFlags(const MusicObjectImpl& object);
   [[nodiscard]] static std::uint16_t PackTrackFlags(const Track& track);
   // The link number given out after `number`: 254 is followed by 256, so 255 never appears.
   [[nodiscard]] static std::uint16_t NextLinkNumber(std::uint16_t number);
-  // Why the staves of the song cannot all be stored: a record keeps a stave's number in one
-  // byte, so only 256 staves read back. Empty when they can.
-  [[nodiscard]] static std::string UnstorableStaves(const ISong& song);
+  // Why `count` staves cannot all be stored, the text led by `whose` ("the song has"): a
+  // record keeps a stave's number in one byte, so only 256 staves read back. Empty when they can.
+  [[nodiscard]] static std::string UnstorableStaves(std::size_t count, std::string_view whose);
 
  private:
   void WriteHeader(io::ByteWriter& out) const;
   void WriteTexts(io::ByteWriter& out) const;
   void WriteProperties(io::ByteWriter& out) const;
   void WriteFonts(io::ByteWriter& out) const;
+  [[nodiscard]] bool WritesStave(const Stave& stave) const;
   void SaveStave(io::ByteWriter& out, const Stave& stave);
   void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "qvcore/foundation/types.h"
+
 namespace qv {
 
 class IPersistable {
@@ -18,7 +20,7 @@ class IPersistable {
   [[nodiscard]] virtual std::string GetClassName() const = 0;
   [[nodiscard]] virtual std::string GetTypeName() const = 0;
   // 200 × tick + pitch + 300 in 32-bit unsigned arithmetic for music objects.
-  [[nodiscard]] virtual std::uint32_t GetOrderKey() const = 0;
+  [[nodiscard]] virtual OrderKey GetOrderKey() const = 0;
   [[nodiscard]] virtual bool HasSameId(const IPersistable& other) const = 0;
   // 0 means no id yet.
   [[nodiscard]] virtual std::uint64_t GetId() const = 0;

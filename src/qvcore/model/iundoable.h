@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "qvcore/foundation/types.h"
+
 namespace qv {
 
 class IPersistable;
@@ -15,7 +17,7 @@ class IUndoable {
   // A snapshot copy that keeps this object's id.
   [[nodiscard]] virtual std::shared_ptr<IUndoable> Clone() const = 0;
   [[nodiscard]] virtual int GetObjectClass() const = 0;
-  [[nodiscard]] virtual std::uint32_t GetOrderKey() const = 0;
+  [[nodiscard]] virtual OrderKey GetOrderKey() const = 0;
   [[nodiscard]] virtual bool HasSameId(const IPersistable& other) const = 0;
   [[nodiscard]] virtual std::uint64_t GetId() const = 0;
   virtual void SetId(std::uint64_t id) = 0;

@@ -17,10 +17,11 @@ class IPersistable;
 class IUndoManager;
 class MusicObjectImpl;
 
-// The key of every music object in an ordered list: 200 × tick + pitch + 300 in 32-bit
-// unsigned arithmetic, so lists run in tick order, then pitch order (pitch -1 sorts first).
+// The key of every music object in an ordered list: 200 × tick + pitch + 300 in 64-bit
+// arithmetic, so lists run in tick order, then pitch order (pitch -1 sorts first), however
+// long the song.
 [[nodiscard]] constexpr OrderKey MakeOrderKey(Tick tick, std::int32_t pitch) noexcept {
-  return static_cast<OrderKey>(tick) * 200U + static_cast<OrderKey>(pitch) + 300U;
+  return static_cast<OrderKey>(tick) * 200 + pitch + 300;
 }
 
 // Add mode that replaces an equivalent object (same tick, object type and stave) instead of

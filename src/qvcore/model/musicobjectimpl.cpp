@@ -28,6 +28,7 @@
 #include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/parseposition.h"
+#include "qvcore/model/placementchanges.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -274,7 +275,7 @@ MusicObjectImpl::~MusicObjectImpl() {
 
 int MusicObjectImpl::GetListType() const { return static_cast<int>(ListType::Notes); }
 int MusicObjectImpl::GetObjectType() const { return objectType_; }
-std::uint32_t MusicObjectImpl::GetOrderKey() const { return MakeOrderKey(GetTick(), GetPitch()); }
+OrderKey MusicObjectImpl::GetOrderKey() const { return MakeOrderKey(GetTick(), GetPitch()); }
 bool MusicObjectImpl::HasSameId(const IPersistable& other) const { return other.GetId() == id_; }
 std::uint64_t MusicObjectImpl::GetId() const { return id_; }
 void MusicObjectImpl::SetId(std::uint64_t id) { id_ = id; }
@@ -407,6 +408,7 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   track_ = other.track_;
   stave_ = other.stave_;
   tick_ = other.tick_;
+  CountPlacementChange();
   pitch_ = other.pitch_;
   objectType_ = other.objectType_;
   isObjectChanged_ = other.isObjectChanged_;
@@ -529,6 +531,7 @@ void MusicObjectImpl::SetStave(std::shared_ptr<Stave> stave) {
   if (IsLockedByTrack() || (GetStave() && GetStave() == stave)) return;
   BuildUndoObject();
   stave_ = stave;
+  CountPlacementChange();
   AnnounceChanged();
 }
 
@@ -632,7 +635,10 @@ void MusicObjectImpl::SetTick(Tick tick) {
   StoreTickOrPitch(song, &tick, nullptr);
 }
 
-void MusicObjectImpl::SetTickRaw(Tick tick) { tick_ = tick; }
+void MusicObjectImpl::SetTickRaw(Tick tick) {
+  tick_ = tick;
+  CountPlacementChange();
+}
 
 void MusicObjectImpl::SetPitch(int pitch) {
   if (IsLockedByTrack() || pitch == pitch_) return;

@@ -91,7 +91,7 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // IPersistable
   [[nodiscard]] int GetListType() const override;
   [[nodiscard]] int GetObjectType() const override;
-  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] OrderKey GetOrderKey() const override;
   [[nodiscard]] bool HasSameId(const IPersistable& other) const override;
   [[nodiscard]] std::uint64_t GetId() const override;
   void SetId(std::uint64_t id) override;

@@ -92,9 +92,7 @@ std::optional<OrderedObjectList::KeyWindow> OrderedObjectList::TickKeyWindow(Tic
   constexpr std::int32_t kLowestPitch = -100;
   constexpr std::int32_t kHighestPitch = 199;
   if (tick < 0) return std::nullopt;
-  const KeyWindow window{MakeOrderKey(tick, kLowestPitch), MakeOrderKey(tick, kHighestPitch)};
-  if (window.last < window.first) return std::nullopt;
-  return window;
+  return KeyWindow{MakeOrderKey(tick, kLowestPitch), MakeOrderKey(tick, kHighestPitch)};
 }
 
 bool OrderedObjectList::InTickKeyWindow(const Slot& slot) {

@@ -24,8 +24,6 @@ namespace qv {
 class IPersistable;
 class MusicObjectImpl;
 
-using OrderKey = std::uint32_t;
-
 class OrderedObjectList {
  public:
   using Map = std::multimap<OrderKey, std::shared_ptr<IPersistable>>;
@@ -130,7 +128,7 @@ class OrderedObjectList {
   };
   using TickIndex = std::set<TickEntry, TickOrder>;
   // The keys MakeOrderKey gives at the tick for pitches -100 to 199, in which every music
-  // object filed under its own tick and pitch lies; none when they wrap past 2^32.
+  // object filed under its own tick and pitch lies; none before tick 0.
   struct KeyWindow {
     OrderKey first;
     OrderKey last;

@@ -84,7 +84,7 @@ int Song::GetObjectClass() const { return static_cast<int>(ObjectClass::Song); }
 int Song::GetObjectType() const { return static_cast<int>(ObjectType::Song); }
 std::string Song::GetClassName() const { return "song"; }
 std::string Song::GetTypeName() const { return "Song"; }
-std::uint32_t Song::GetOrderKey() const { return 0; }
+OrderKey Song::GetOrderKey() const { return 0; }
 bool Song::HasSameId(const IPersistable&) const { return false; }
 std::uint64_t Song::GetId() const { return 0; }
 void Song::SetId(std::uint64_t) {}

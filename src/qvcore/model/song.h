@@ -50,7 +50,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] int GetObjectType() const override;
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
-  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] OrderKey GetOrderKey() const override;
   [[nodiscard]] bool HasSameId(const IPersistable& other) const override;
   [[nodiscard]] std::uint64_t GetId() const override;
   void SetId(std::uint64_t id) override;

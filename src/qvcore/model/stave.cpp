@@ -73,7 +73,7 @@ int Stave::GetListType() const { return static_cast<int>(ListType::Staves); }
 int Stave::GetObjectClass() const { return static_cast<int>(ObjectClass::Stave); }
 std::string Stave::GetClassName() const { return "Stave"; }
 std::string Stave::GetTypeName() const { return "Stave"; }
-std::uint32_t Stave::GetOrderKey() const { return static_cast<std::uint32_t>(staveNumber); }
+OrderKey Stave::GetOrderKey() const { return static_cast<std::uint32_t>(staveNumber); }
 
 std::map<std::string, std::string> Stave::GetProperties() const {
   auto properties = MusicObjectImpl::GetProperties();

@@ -36,7 +36,7 @@ class Stave : public MusicObjectImpl {
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
   // The stave number.
-  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] OrderKey GetOrderKey() const override;
   [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
 
   // Music object

@@ -71,7 +71,7 @@ Track::Track(const Track& other)
 std::shared_ptr<IUndoable> Track::Clone() const { return std::make_shared<Track>(*this); }
 
 int Track::GetObjectClass() const { return static_cast<int>(ObjectClass::Track); }
-std::uint32_t Track::GetOrderKey() const { return 1; }
+OrderKey Track::GetOrderKey() const { return 1; }
 bool Track::HasSameId(const IPersistable& other) const { return other.GetId() == id; }
 std::uint64_t Track::GetId() const { return id; }
 void Track::SetId(std::uint64_t newId) { id = newId; }

@@ -42,7 +42,7 @@ class Track : public std::enable_shared_from_this<Track>,
   // IUndoable
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
   [[nodiscard]] int GetObjectClass() const override;
-  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] OrderKey GetOrderKey() const override;
   [[nodiscard]] bool HasSameId(const IPersistable& other) const override;
   [[nodiscard]] std::uint64_t GetId() const override;
   void SetId(std::uint64_t id) override;

@@ -15,7 +15,7 @@ int AfterTouch::GetObjectType() const { return static_cast<int>(ObjectType::Afte
 std::string AfterTouch::GetClassName() const { return "aftertouch"; }
 std::string AfterTouch::GetTypeName() const { return "Aftertouch"; }
 
-std::uint32_t AfterTouch::GetOrderKey() const {
+OrderKey AfterTouch::GetOrderKey() const {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(id_));
 }
 

@@ -26,7 +26,7 @@ class AfterTouch final : public IPersistable {
   [[nodiscard]] std::string GetClassName() const override;
   [[nodiscard]] std::string GetTypeName() const override;
   // The low 32 bits of the id.
-  [[nodiscard]] std::uint32_t GetOrderKey() const override;
+  [[nodiscard]] OrderKey GetOrderKey() const override;
   [[nodiscard]] bool HasSameId(const IPersistable& other) const override;
   [[nodiscard]] std::uint64_t GetId() const override;
   void SetId(std::uint64_t id) override;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 
@@ -84,27 +87,36 @@ std::vector<std::shared_ptr<T>> Collect(const OrderedObjectList& list,
   return found;
 }
 
-KeySigUtils::ObjectFilter OnStave(const Stave* stave) {
-  return [stave](const MusicObjectImpl* object) { return object->GetStave().get() == stave; };
+// The shared object of one the index holds.
+template <typename T>
+std::shared_ptr<T> SharedSign(T* object) {
+  return object == nullptr ? nullptr : std::static_pointer_cast<T>(object->shared_from_this());
 }
 
-// The last object whose tick is at or before the tick; among equal ticks the last one.
-template <typename T>
-std::shared_ptr<T> LastAtOrBefore(const std::vector<std::shared_ptr<T>>& objects, Tick tick) {
-  const auto after = std::upper_bound(
-      objects.begin(), objects.end(), tick,
-      [](Tick t, const std::shared_ptr<T>& object) { return t < object->GetTick(); });
-  return after == objects.begin() ? nullptr : *std::prev(after);
+// The last accepted object whose tick is at or before the tick; among equal ticks the last one.
+template <typename T, typename Accept>
+T* LastAtOrBefore(const std::vector<T*>& objects, Tick tick, const Accept& accept) {
+  auto after = std::upper_bound(objects.begin(), objects.end(), tick,
+                                [](Tick t, const T* object) { return t < object->GetTick(); });
+  while (after != objects.begin()) {
+    --after;
+    if (accept(*after)) return *after;
+  }
+  return nullptr;
 }
 
-// The first object whose tick is at or after the tick.
-template <typename T>
-std::shared_ptr<T> FirstAtOrAfter(const std::vector<std::shared_ptr<T>>& objects, Tick tick) {
-  const auto found = std::lower_bound(
-      objects.begin(), objects.end(), tick,
-      [](const std::shared_ptr<T>& object, Tick t) { return object->GetTick() < t; });
-  return found == objects.end() ? nullptr : *found;
+// The first accepted object whose tick is at or after the tick.
+template <typename T, typename Accept>
+T* FirstAtOrAfter(const std::vector<T*>& objects, Tick tick, const Accept& accept) {
+  auto found = std::lower_bound(objects.begin(), objects.end(), tick,
+                                [](const T* object, Tick t) { return object->GetTick() < t; });
+  for (; found != objects.end(); ++found) {
+    if (accept(*found)) return *found;
+  }
+  return nullptr;
 }
+
+constexpr auto kAnySign = [](const MusicObjectImpl*) { return true; };
 
 // The number of sharps or flats a key signature draws.
 std::int32_t AccidentalsDrawn(const KeySig& keySig) {
@@ -212,7 +224,8 @@ std::vector<std::shared_ptr<KeySig>> KeySigUtils::CollectKeySigs(const OrderedOb
 Expected<std::shared_ptr<Clef>> KeySigUtils::ClefForTick(const OrderedObjectList& list, Tick tick,
                                                          gsl::not_null<const Stave*> stave) {
   if (tick == -1) tick = 0;
-  const auto clefs = CollectClefs(list, OnStave(stave));
+  const auto index = ClefKeyIndex::Of(list);
+  const auto& clefs = index->ClefsOn(stave);
   if (clefs.empty()) {
     return std::unexpected(Error::Make(
         fmt::format("Expected to find clef for tick {} in KeySigUtils::ClefForTick, but clefs "
@@ -227,12 +240,13 @@ Expected<std::shared_ptr<Clef>> KeySigUtils::ClefForTick(const OrderedObjectList
                     tick),
         0));
   }
-  return LastAtOrBefore(clefs, tick);
+  return SharedSign(LastAtOrBefore(clefs, tick, kAnySign));
 }
 
 std::shared_ptr<KeySig> KeySigUtils::KeySigForTick(const OrderedObjectList& list, Tick tick,
                                                    gsl::not_null<const Stave*> stave) {
-  return LastAtOrBefore(CollectKeySigs(list, OnStave(stave)), tick);
+  const auto index = ClefKeyIndex::Of(list);
+  return SharedSign(LastAtOrBefore(index->KeySigsOn(stave), tick, kAnySign));
 }
 
 Expected<TickAndSpace> KeySigUtils::GetSizeOfKeySig(const OrderedObjectList& list, Tick tick,
@@ -245,15 +259,22 @@ Expected<TickAndSpace> KeySigUtils::GetSizeOfKeySig(const OrderedObjectList& lis
         tick)));
   }
   const Tick at = (*found)->GetTick();
-  const auto sameTick = CollectKeySigs(list, [&](const MusicObjectImpl* object) {
-    return object->GetTick() == at && accept(object);
-  });
+  const auto index = ClefKeyIndex::Of(list);
+  const auto& keySigs = index->KeySigs();
+  const auto first =
+      std::lower_bound(keySigs.begin(), keySigs.end(), at,
+                       [](const KeySig* keySig, Tick t) { return keySig->GetTick() < t; });
+  const auto last = std::upper_bound(
+      first, keySigs.end(), at, [](Tick t, const KeySig* keySig) { return t < keySig->GetTick(); });
+  std::vector<KeySig*> sameTick;
+  std::copy_if(first, last, std::back_inserter(sameTick),
+               [&](const KeySig* keySig) { return keySig->GetTick() == at && accept(keySig); });
   if (sameTick.empty()) {
     return std::unexpected(
         Error::Make(fmt::format("expected keysig to get size of at tick {}", at)));
   }
   std::int32_t widest = 0;
-  for (const auto& keySig : sameTick) {
+  for (const KeySig* keySig : sameTick) {
     std::int32_t space = AccidentalsDrawn(*keySig);
     const auto stave = keySig->GetStave();
     if (cancel && stave) {
@@ -270,7 +291,9 @@ Expected<TickAndSpace> KeySigUtils::GetSizeOfKeySigForTick(const OrderedObjectLi
                                                            bool cancel,
                                                            const ObjectFilter& accept) {
   const KeySigFinder lastBefore = [&](Tick t) -> Expected<std::shared_ptr<KeySig>> {
-    if (auto keySig = LastAtOrBefore(CollectKeySigs(list, accept), t)) return keySig;
+    if (auto keySig = SharedSign(LastAtOrBefore(ClefKeyIndex::Of(list)->KeySigs(), t, accept))) {
+      return keySig;
+    }
     return std::unexpected(Error::Make(fmt::format("No keysig found for tick {}", t)));
   };
   return GetSizeOfKeySig(list, tick, cancel, accept, lastBefore);
@@ -280,7 +303,9 @@ std::optional<TickAndSpace> KeySigUtils::GetSizeOfNextKeySigForTick(const Ordere
                                                                     Tick tick, bool cancel,
                                                                     const ObjectFilter& accept) {
   const KeySigFinder firstAfter = [&](Tick t) -> Expected<std::shared_ptr<KeySig>> {
-    if (auto keySig = FirstAtOrAfter(CollectKeySigs(list, accept), t)) return keySig;
+    if (auto keySig = SharedSign(FirstAtOrAfter(ClefKeyIndex::Of(list)->KeySigs(), t, accept))) {
+      return keySig;
+    }
     return std::unexpected(Error::Make(""));
   };
   const auto size = GetSizeOfKeySig(list, tick, cancel, accept, firstAfter);
@@ -291,7 +316,7 @@ std::optional<TickAndSpace> KeySigUtils::GetSizeOfNextKeySigForTick(const Ordere
 std::optional<TickAndSpace> KeySigUtils::GetSizeOfNextClefForTick(const OrderedObjectList& list,
                                                                   Tick tick,
                                                                   const ObjectFilter& accept) {
-  const auto clef = FirstAtOrAfter(CollectClefs(list, accept), tick);
+  const auto* clef = FirstAtOrAfter(ClefKeyIndex::Of(list)->Clefs(), tick, accept);
   if (!clef) return std::nullopt;
   return TickAndSpace{clef->GetTick(), 1};
 }

@@ -17,7 +17,7 @@ std::size_t NumericFieldWidth(int revision) {
 }
 
 // The bytes after a signed length byte; a refused length is read again to name it.
-Expected<std::string> ReadCounted(io::ByteCursor& cursor, const char* field) {
+Expected<std::string> ReadCountedField(io::ByteCursor& cursor, const char* field) {
   if (const auto bytes = cursor.TakeCounted()) return std::string(bytes->begin(), bytes->end());
   const auto length = cursor.ReadByte();
   if (!length)
@@ -77,13 +77,13 @@ Expected<SymbolDefinition> SymbolDefinition::ReadRecord(std::span<const std::uin
                                                         int revision) {
   const std::size_t width = NumericFieldWidth(revision);
   io::ByteCursor cursor(bytes);
-  const auto title = ReadCounted(cursor, "listing title");
+  const auto title = ReadCountedField(cursor, "listing title");
   if (!title) return std::unexpected(title.error());
-  const auto font = ReadCounted(cursor, "font name");
+  const auto font = ReadCountedField(cursor, "font name");
   if (!font) return std::unexpected(font.error());
   const auto pointSize = ReadNumeric(cursor, width, "point size");
   if (!pointSize) return std::unexpected(pointSize.error());
-  const auto symbol = ReadCounted(cursor, "symbol text");
+  const auto symbol = ReadCountedField(cursor, "symbol text");
   if (!symbol) return std::unexpected(symbol.error());
   const auto x = ReadNumeric(cursor, width, "x offset");
   if (!x) return std::unexpected(x.error());

@@ -38,8 +38,11 @@ TEST(ManyTracks, TwoThousandOneNoteTracksAreLaidOutAndDrawnQuickly) {
   std::cout << kTracks << " tracks: " << figures.pages << " pages, read " << figures.readMs
             << " ms, layout " << figures.layoutMs << " ms, drawing " << figures.drawMs << " ms\n";
   EXPECT_EQ(figures.notes, static_cast<std::uint64_t>(kTracks));
-  // No time is asserted: work growing with staves times pages (40 s to lay out, 60 s to
-  // draw) runs into the case's time limit.
+  // 2,000 staves are taller than a page: they split into page-high groups, and each span of
+  // time takes one page per group, so the page limit ends the print, not a fault.
+  EXPECT_TRUE(figures.pastPageLimit);
+  EXPECT_LT(figures.notesPrinted, figures.notes);
+  // No time is asserted.
 }
 
 }  // namespace

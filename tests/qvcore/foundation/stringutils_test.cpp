@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace qv {
 namespace {
 
@@ -85,6 +87,29 @@ TEST(StringUtilsTest, ParseIntOutOfRangeIsAnErrorNotAnException) {
     auto value = ParseInt(text);
     ASSERT_FALSE(value.has_value());
     EXPECT_EQ(value.error().kind, ErrorKind::OutOfRange);
+  }
+}
+
+// A client's bytes in the log: a newline or NUL could forge a record, a megabyte could flood
+// the file.
+TEST(LoggedTextTest, ControlBytesAreEscapedAndLongTextsCut) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string logged;
+  };
+  const Row rows[] = {
+      {"plain", "refresh", "refresh"},
+      {"line ends", "refresh\r\n", "refresh\\r\\n"},
+      {"forged record", "x\n[2026-01-01] [error] forged", "x\\n[2026-01-01] [error] forged"},
+      {"NUL and escape", std::string("a\0b\x1b", 4), "a\\x00b\\x1B"},
+      {"backslash", "a\\n", "a\\\\n"},
+      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"long", std::string(10240, 'g'), std::string(120, 'g') + " ... (10240 bytes)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(StringUtils::LoggedText(row.text), row.logged);
   }
 }
 

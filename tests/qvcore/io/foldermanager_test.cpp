@@ -49,35 +49,22 @@ TEST_F(FolderManagerTest, CommandLinePathNeedsFiveCharacters) {
   EXPECT_TRUE(user_.messages.empty());
 }
 
-TEST_F(FolderManagerTest, ReadOnlyCommandLineFileIsReportedThenAsked) {
+// A settings file that can be read but not written is used as it is: one message says changes
+// will not be saved, nothing is asked and no other file is made.
+TEST_F(FolderManagerTest, ReadOnlySettingsFileIsUsedAsItIs) {
   const fs::path given = root_ / "readonly.toml";
-  Touch(given);
-  fs::permissions(given, fs::perms::owner_write, fs::perm_options::remove);
-  const fs::path located = folders_.LocateConfigFile(given);
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0], "Unable to write to configuration file " + given.string());
-  ASSERT_EQ(user_.questions.size(), 1u);
-  EXPECT_NE(located, given);
-  EXPECT_TRUE(fs::exists(located));
-  fs::remove(located);
-}
-
-TEST_F(FolderManagerTest, ReadOnlyUserFileAsksForATomlFileThenFallsBackToTemp) {
-  Touch(DataRoot() / "Quavermint.toml");
-  fs::permissions(DataRoot() / "Quavermint.toml", fs::perms::owner_write, fs::perm_options::remove);
-  const fs::path located = folders_.LocateConfigFile("");
-  ASSERT_EQ(user_.questions.size(), 1u);
-  EXPECT_EQ(user_.questions[0].title, "Select configuration file");
-  EXPECT_EQ(user_.questions[0].start, DataRoot() / "Quavermint.toml");
-  EXPECT_EQ(user_.questions[0].filters, (FileFilterList{{"Config Files (*.TOML)", "*.toml"}}));
-  EXPECT_EQ(located.parent_path(), fs::temp_directory_path().lexically_normal().parent_path() /
-                                       fs::temp_directory_path().filename());
-  EXPECT_EQ(located.extension(), ".qv");
-  EXPECT_TRUE(fs::exists(located));
-  fs::remove(located);
-
-  user_.answer = root_ / "chosen.toml";
-  EXPECT_EQ(folders_.LocateConfigFile(""), root_ / "chosen.toml");
+  const fs::path user = DataRoot() / "Quavermint.toml";
+  for (const auto& [file, argument] : {std::pair{given, given}, std::pair{user, fs::path{}}}) {
+    SCOPED_TRACE(file.string());
+    user_.messages.clear();
+    Touch(file);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(folders_.LocateConfigFile(argument), file);
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_NE(user_.messages[0].find(file.string()), std::string::npos);
+    EXPECT_NE(user_.messages[0].find("will not be saved"), std::string::npos);
+    EXPECT_TRUE(user_.questions.empty());
+  }
 }
 
 TEST_F(FolderManagerTest, StripBuildFolder) {

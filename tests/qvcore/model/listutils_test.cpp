@@ -15,22 +15,26 @@ using bl::ListUtils::Detach;
 using bl::ListUtils::FindEquivalent;
 using bl::ListUtils::Insert;
 
-TEST(OrderKeyTest, TickThenPitchInUnsigned32BitArithmetic) {
+TEST(OrderKeyTest, TickThenPitchForEveryTick) {
   struct Row {
     const char* name;
     Tick tick;
     int pitch;
     OrderKey key;
   } rows[] = {
-      {"tick 1 pitch 0", 1, 0, 500},          {"tick 0 pitch 127", 0, 127, 427},
-      {"key signature pitch -1", 0, -1, 299}, {"largest ordered tick", 21474834, 127, 4294967227U},
-      {"wraps past 2^32", 21474836, 0, 204},
+      {"tick 1 pitch 0", 1, 0, 500},
+      {"tick 0 pitch 127", 0, 127, 427},
+      {"key signature pitch -1", 0, -1, 299},
+      {"connector at tick -1", -1, 0, 100},
+      {"past 2^32 / 200", 21474836, 0, 4294967500},
+      {"last tick", kMaxTick, 199, 429496729899},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(MakeOrderKey(row.tick, row.pitch), row.key);
   }
   EXPECT_LT(MakeOrderKey(0, 127), MakeOrderKey(1, 0));
+  EXPECT_LT(MakeOrderKey(21474835, 127), MakeOrderKey(21474836, 0));
 }
 
 class ListUtilsTest : public ModelFixture {

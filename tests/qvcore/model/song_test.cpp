@@ -35,7 +35,7 @@ class NotAMusicObject : public IPersistable {
   int GetObjectType() const override { return 0; }
   std::string GetClassName() const override { return "stranger"; }
   std::string GetTypeName() const override { return "Stranger"; }
-  std::uint32_t GetOrderKey() const override { return 0; }
+  OrderKey GetOrderKey() const override { return 0; }
   bool HasSameId(const IPersistable&) const override { return false; }
   std::uint64_t GetId() const override { return 0; }
   void SetId(std::uint64_t) override {}

@@ -118,6 +118,29 @@ TEST_F(KeySigSearchTest, SizeOfKeySignatures) {
             "Expected to find keySig for tick 600 in KeySigUtils::GetSizeOfKeySig, but found none");
 }
 
+// The look-ups read an index by stave built once per state of the list: it follows every
+// addition and an object moved to another stave in place.
+class ClefKeyIndexTest : public KeySigSearchTest {};
+
+TEST_F(ClefKeyIndexTest, LookUpsFollowAddedSignsAndSignsMovedToAnotherStave) {
+  const auto first = AddClef(stave, 0, 0);
+  const auto otherStave = NewStave("Other", 0, 1);
+  const auto other = AddClef(otherStave, 0, 3);
+  const auto key = AddKey(stave, 240, 10);
+  EXPECT_EQ(*KeySigUtils::ClefForTick(List(), 500, stave.get()), first);
+  EXPECT_EQ(KeySigUtils::KeySigForTick(List(), 500, stave.get()), key);
+
+  const auto later = AddClef(stave, 480, 1);
+  EXPECT_EQ(*KeySigUtils::ClefForTick(List(), 500, stave.get()), later);
+  EXPECT_EQ(*KeySigUtils::ClefForTick(List(), 500, otherStave.get()), other);
+
+  key->SetStave(otherStave);
+  EXPECT_FALSE(KeySigUtils::KeySigForTick(List(), 500, stave.get()));
+  EXPECT_EQ(KeySigUtils::KeySigForTick(List(), 500, otherStave.get()), key);
+  const auto onStave = [&](const MusicObjectImpl* object) { return object->GetStave() == stave; };
+  EXPECT_FALSE(KeySigUtils::GetSizeOfKeySigForTick(List(), 500, false, onStave));
+}
+
 TEST_F(KeySigSearchTest, CMajorAfterCMajorHasSpaceOne) {
   AddKey(stave, 0, 8);
   AddKey(stave, 480, 8);

@@ -45,6 +45,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/timesigutils.h"
+#include "support/generatedmidi.h"
 #include "support/modalanswers.h"
 #include "support/pdfpages.h"
 #include "support/queuedispatcher.h"
@@ -285,6 +286,34 @@ TEST_F(ClipboardWindowTest, CopyThenPasteAtTheMarkerIsOneUndoStep) {
   SetMarker(BarStart(6));
   Run(24324);
   EXPECT_EQ(Notes(Song()).size(), 24U);
+}
+
+class ClipboardStaveLimitTest : public ClipboardWindowTest {};
+
+// A score file numbers 256 staves: a copy across more is refused with the reason, the
+// clipboard keeping what it held, where it used to store them all and paste back 256.
+TEST_F(ClipboardStaveLimitTest, ACopyAcrossMoreStavesThanAFileNumbersIsRefused) {
+  const fs::path many = folder.path / "many.mid";
+  const std::vector<std::uint8_t> bytes = test::ManyTrackFile(257);
+  std::ofstream(many, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  Start(many);
+  ASSERT_EQ(Song().GetStaves().size(), 257U);
+  SelectNotes(0, 256);
+  Run(24323);  // Edit > Copy
+  const std::vector<std::uint8_t> held = ClipboardBytes(gui::kClipboardFormatName);
+  ASSERT_FALSE(held.empty());
+  EXPECT_TRUE(answers.texts.empty());
+  SelectNotes(0, 257);
+  Run(24323);
+  ASSERT_EQ(answers.texts.size(), 1U);
+  EXPECT_EQ(answers.texts[0],
+            "Nothing was copied: the copy spans 257 staves and a score file holds at most 256.");
+  EXPECT_EQ(ClipboardBytes(gui::kClipboardFormatName), held);
+  Run(24322);  // Edit > Cut
+  EXPECT_EQ(answers.texts.size(), 2U);
+  EXPECT_EQ(Notes(Song()).size(), 257U) << "nothing is cut that was not copied";
 }
 
 TEST_F(ClipboardWindowTest, TheCopysBaseTickIsTheSelectionStartOrTheMarker) {

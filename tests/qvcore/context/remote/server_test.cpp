@@ -167,6 +167,27 @@ TEST_F(ServerTest, ClosesAConnectionThatStaysSilent) {
   EXPECT_TRUE(client.ClosedByPeer());
 }
 
+// Eight clients sending a byte a second held every place for as long as they liked: a line
+// not finished within the line time closes its connection, however the bytes trickle in.
+class SlowClientTest : public ServerTest {};
+
+TEST_F(SlowClientTest, ALineLeftUnfinishedClosesTheConnectionAndFinishedLinesKeepIt) {
+  Start({"127.0.0.1", 8, std::chrono::minutes(1), std::chrono::milliseconds(300)});
+  LoopbackClient slow(server->Port());
+  LoopbackClient steady(server->Port());
+  bool slowClosed = false;
+  bool steadyClosed = false;
+  for (int tick = 0; tick < 40 && !slowClosed; ++tick) {
+    slow.Send("a");
+    slowClosed = slow.Receive(1) != "a";
+    steady.Send("refresh\n");
+    steadyClosed |= steady.Receive(8) != "refresh\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(slowClosed) << "a byte every 50 ms kept an unfinished line open for 2 s";
+  EXPECT_FALSE(steadyClosed);
+}
+
 TEST_F(ServerTest, AfterStopNothingIsAcceptedOrHandedOver) {
   Start();
   const int port = server->Port();

@@ -45,7 +45,7 @@ class ChannelStartExport : public MidiReaderFixture {
     MidiFileWriter writer(&context, "Quavermint Solo");
     const bool saved = writer.SaveFile(song, out, 0, 0, true, nullptr).has_value();
     EXPECT_TRUE(saved);
-    Bytes bytes = saved ? ReadFileBytes(out) : Bytes{};
+    Bytes bytes = saved ? ReadMidiFileBytes(out) : Bytes{};
     fs::remove(out);
     return bytes;
   }
@@ -97,7 +97,7 @@ TEST_F(ChannelStartExport, AProgramSetUpInAChunkOfItsOwnIsKeptWhereverTheChunkSt
 
 std::vector<fs::path> MidiFiles() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(SharedMidiData())) {
+  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
     const auto extension = entry.path().extension().string();
     if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
                                     extension == ".rmi" || extension == ".kar")) {
@@ -111,12 +111,12 @@ std::vector<fs::path> MidiFiles() {
 // Over every file: the channels whose program or volume (where the file gives one) at their
 // first note differs between the file and its export.
 TEST_F(ChannelStartExport, NoChannelOfTheTestDataChangesItsProgramOrVolume) {
-  if (!fs::exists(SharedMidiData())) GTEST_SKIP() << "no MIDI test data at " << SharedMidiData();
+  if (!fs::exists(MidiDataDir())) GTEST_SKIP() << "no MIDI test data at " << MidiDataDir();
   std::size_t files = 0;
   std::size_t channels = 0;
   std::vector<std::string> changed;
   for (const fs::path& path : MidiFiles()) {
-    const Reading file = MiniReader(ReadFileBytes(path)).Read();
+    const Reading file = MiniReader(ReadMidiFileBytes(path)).Read();
     if (file.notes.empty()) continue;
     const auto song = Import(path);
     if (!song) continue;
@@ -128,8 +128,8 @@ TEST_F(ChannelStartExport, NoChannelOfTheTestDataChangesItsProgramOrVolume) {
       const bool same = found != exported.starts.end() && found->second.program == start.program &&
                         (start.volume < 0 || found->second.volume == start.volume);
       if (!same)
-        changed.push_back(fmt::format("{} channel {}",
-                                      path.lexically_relative(SharedMidiData()).string(), channel));
+        changed.push_back(
+            fmt::format("{} channel {}", path.lexically_relative(MidiDataDir()).string(), channel));
     }
   }
   for (const std::string& line : changed) std::cout << "  changed: " << line << "\n";

@@ -56,7 +56,7 @@ namespace qv::dlg {
 namespace {
 
 ClefArgs clef;
-TempoArgs tempo;
+CustomSpaceArgs customSpace;
 MultiBarRestArgs multiBarRest;
 
 struct RefusalCase {
@@ -70,8 +70,8 @@ TEST(NumberFieldRefusalTest, EachRefusalNamesItsFieldOnce) {
   const RefusalCase cases[] = {
       {"label ending in a colon", [] { return std::make_unique<ClefForm>(clef); }, 3000,
        "Display size: \"x\" is not a number"},
-      {"label before the edit", [] { return std::make_unique<TempoForm>(tempo); }, 3066,
-       "Tempo: \"x\" is not a number"},
+      {"label before the edit", [] { return std::make_unique<CustomSpaceForm>(customSpace); }, 3056,
+       "Factor: \"x\" is not a number"},
       {"label above the edit", [] { return std::make_unique<MultiBarRestForm>(multiBarRest); },
        3000, "Number to show: \"x\" is not a number"},
   };

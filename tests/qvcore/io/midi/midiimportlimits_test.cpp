@@ -84,5 +84,25 @@ int MidiImportLimitsTest::ImportInLittleMemory(const std::vector<std::uint8_t>& 
   return !ok && song == nullptr && kept ? 0 : 1;
 }
 
+// Without an address-space limit the system gives memory until it swaps: an import stops at
+// the room the machine has, where it used to run on for minutes past 4 GB.
+class MidiImportMemoryTest : public MidiReaderFixture {};
+
+TEST_F(MidiImportMemoryTest, AnImportPastItsRoomStopsWithTheMessageAndKeepsTheOpenSong) {
+  context.songTitle = "The open song";
+  const auto bytes = Named(QuaverFile(100000));  // about 40 MB of notes
+  reader.LimitMemoryTo(std::size_t{16} << 20);
+  const auto [song, counts, ok] = Load(bytes);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(song, nullptr);
+  ASSERT_TRUE(reader.GetLoadError());
+  EXPECT_EQ(reader.GetLoadError()->description, "There is not enough memory to load this file");
+  EXPECT_EQ(context.GetSongTitle(), "The open song");
+
+  reader.LimitMemoryTo(std::size_t{4} << 30);
+  const auto [loaded, loadedCounts, loadedOk] = Load(bytes);
+  EXPECT_TRUE(loadedOk && loaded) << "the same file within its room";
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -34,7 +34,7 @@ TEST_F(FilterTest, AWriterFilterWithoutTimeSignaturesKeepsTempi) {
   BuildScoreSong(&context, song);
   Filter filter;
   filter.flags.reset(static_cast<std::size_t>(FilterBit::TimeSignatures));
-  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, true, &filter);
+  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, true, &filter).value();
   const auto [ok, counts, loaded] = Load(bytes);
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.count("Time"), 0u);
@@ -70,7 +70,7 @@ TEST_F(FilterTest, ASaveOfAnEmptySelectionKeepsOnlyTheTrackRecords) {
   auto song = NewSong();
   BuildScoreSong(&context, song);
   song->ClearSelection();
-  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, false, nullptr);
+  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, false, nullptr).value();
   const Bytes full = ScoreBytes(77);
   const std::size_t fontsEnd = ScoreLandmarks{}.fontLength + 2 + 180;
   ASSERT_EQ(bytes.size(), fontsEnd + 6 + 2 * (105 + 2));

@@ -60,7 +60,7 @@ class MidiEventsTest : public QvwFixture {
   }
 
   Bytes Save(const Filter* filter = nullptr) {
-    return writer.SaveBytes(song.get(), 0, 77, true, filter);
+    return writer.SaveBytes(song.get(), 0, 77, true, filter).value();
   }
 
   // The score's bytes with the third stave's block: what a save without events writes.
@@ -175,13 +175,13 @@ TEST_F(MidiEventsTest, EveryKindComesBackOnItsStaveWithItsChannelAndData) {
     EXPECT_EQ(events[i]->GetStatus(), c.status);
     EXPECT_EQ(events[i]->GetData(), c.data);
   }
-  EXPECT_EQ(writer.SaveBytes(read.get(), 0, 77, true, nullptr), bytes);
+  EXPECT_EQ(writer.SaveBytes(read.get(), 0, 77, true, nullptr).value(), bytes);
 }
 
 TEST_F(MidiEventsTest, ASelectionSaveNamesTheStaveAmongTheStavesItWrites) {
   const auto event = Add({6, 600, 0, 0xB0, {7, 100}}, third);
   song->GetSelectList().Add(event);
-  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, false, nullptr);
+  const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, false, nullptr).value();
   const auto [ok, counts, read] = Load(bytes);
   ASSERT_TRUE(ok);
   ASSERT_EQ(read->GetStaves().size(), 1u);

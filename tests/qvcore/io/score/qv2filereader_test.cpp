@@ -118,11 +118,11 @@ TEST_F(ReaderTest, AnExportedTupletReadsVisible) {
 TEST_F(ReaderTest, LoadSaveLoadSaveKeepsEveryByte) {
   const auto first = std::get<2>(Load(ScoreBytes(77)));
   ASSERT_TRUE(first);
-  const Bytes saved = writer.SaveBytes(first.get(), 0, 77, true, nullptr);
+  const Bytes saved = writer.SaveBytes(first.get(), 0, 77, true, nullptr).value();
   EXPECT_EQ(saved, ScoreBytes(77));
   const auto second = std::get<2>(Load(saved));
   ASSERT_TRUE(second);
-  EXPECT_EQ(writer.SaveBytes(second.get(), 0, 77, true, nullptr), saved);
+  EXPECT_EQ(writer.SaveBytes(second.get(), 0, 77, true, nullptr).value(), saved);
 }
 
 TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
@@ -281,7 +281,7 @@ TEST_F(ReaderTest, GlobalsAndStavesKeepEveryDisplayFlag) {
   };
   const auto saved = flagsOf(*song);
   ASSERT_EQ(saved.size(), 8u);
-  const auto [ok, counts, read] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr));
+  const auto [ok, counts, read] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
   ASSERT_TRUE(ok && read);
   EXPECT_EQ(flagsOf(*read), saved);
 }

@@ -30,7 +30,7 @@ TEST_F(WriterTest, SavesTheScoreAsTheLayoutTablesSay) {
   auto song = NewSong();
   BuildScoreSong(&context, song);
   for (const int revision : {77, 74}) {
-    const Bytes written = writer.SaveBytes(song.get(), 0, revision, true, nullptr);
+    const Bytes written = writer.SaveBytes(song.get(), 0, revision, true, nullptr).value();
     const Bytes expected = ScoreBytes(revision);
     EXPECT_EQ(written.size(), expected.size()) << "revision " << revision;
     EXPECT_EQ(written, expected) << "revision " << revision << ", first difference at "
@@ -41,8 +41,8 @@ TEST_F(WriterTest, SavesTheScoreAsTheLayoutTablesSay) {
 TEST_F(WriterTest, ExportDiffersOnlyInTheRevisionAndTheTupletHiddenWord) {
   auto song = NewSong();
   BuildScoreSong(&context, song);
-  const Bytes save = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
-  const Bytes exported = writer.SaveBytes(song.get(), 0, 74, true, nullptr);
+  const Bytes save = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
+  const Bytes exported = writer.SaveBytes(song.get(), 0, 74, true, nullptr).value();
   ASSERT_EQ(save.size(), exported.size());
   std::vector<std::size_t> differences;
   for (std::size_t at = 0; at < save.size(); ++at) {
@@ -78,7 +78,7 @@ TEST_F(WriterTest, TheDebugMarkerIsByte14AndReadersIgnoreIt) {
   config->Load(settings);
   auto song = NewSong();
   BuildScoreSong(&context, song);
-  Bytes bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  Bytes bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   EXPECT_EQ(bytes[14], 1);
   bytes[14] = 0;
   EXPECT_EQ(bytes, ScoreBytes(77));
@@ -174,6 +174,58 @@ TEST_F(WriterTest, MoreStavesThanTheFileCanNumberAreRefused) {
   ASSERT_TRUE(ok && read);
   EXPECT_EQ(read->GetStaves().size(), 256u);
   std::filesystem::remove_all(folder);
+}
+
+// A copy stores only the staves of its selection, numbered afresh: more than a file numbers are
+// refused, as a save of as many is, where they used to read back as 256.
+class StaveCopyLimitTest : public QvwFixture {
+ protected:
+  std::shared_ptr<Song> SongOfStaves(int count) {
+    auto song = NewSong();
+    for (int number = 0; number < count; ++number) {
+      auto [stave, clef, key] =
+          MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "S" + std::to_string(number),
+                    false, false, 0, number, true, true, false, false);
+      song->AddToList(stave);
+      song->AddToList(clef, 2);
+    }
+    return song;
+  }
+  static void SelectStaves(ISong& song, std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index) {
+      song.GetSelectList().Add(song.GetStaves()[index]);
+    }
+  }
+};
+
+TEST_F(StaveCopyLimitTest, ACopyAcrossMoreStavesThanAFileNumbersIsRefused) {
+  struct Case {
+    const char* name;
+    std::size_t selected;
+    bool wholeSong;
+    const char* refusal;  // empty: stored
+  };
+  const Case cases[] = {
+      {"257 of 300 selected", 257, false,
+       "the copy spans 257 staves and a score file holds at most 256"},
+      {"256 of 300 selected", 256, false, ""},
+      {"the whole song", 0, true, "the song has 300 staves and a score file holds at most 256"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto song = SongOfStaves(300);
+    SelectStaves(*song, row.selected);
+    const auto bytes = writer.SaveBytes(song.get(), 0, 77, row.wholeSong, nullptr);
+    if (*row.refusal != 0) {
+      ASSERT_FALSE(bytes);
+      EXPECT_EQ(bytes.error().description, row.refusal);
+      continue;
+    }
+    ASSERT_TRUE(bytes);
+    const auto [ok, counts, read] = Load(*bytes);
+    ASSERT_TRUE(ok && read);
+    EXPECT_EQ(read->GetStaves().size(), row.selected);
+  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(RegionRecordTest, EveryRegionKindAndBarLineComesBackAsSaved) {
 
   for (const int revision : {77, 74}) {
     SCOPED_TRACE(revision);
-    const auto bytes = writer.SaveBytes(score.song.get(), 0, revision, true, nullptr);
+    const auto bytes = writer.SaveBytes(score.song.get(), 0, revision, true, nullptr).value();
     const auto saved = ObjectsOf<RegionImpl>(score.song->GetNoteList());
     const auto [ok, counts, read] = Load(bytes);
     ASSERT_TRUE(ok);
@@ -90,7 +90,7 @@ TEST_F(RegionRecordTest, EveryRegionKindAndBarLineComesBackAsSaved) {
     EXPECT_EQ(ObjectsOf<DoubleBar>(read->GetGlobalsList())[0]->GetTick(), 2400);
     EXPECT_EQ(ObjectsOf<EndOfSong>(read->GetGlobalsList()).size(), 1U);
     // A second save of what was read gives the same bytes.
-    EXPECT_EQ(writer.SaveBytes(read.get(), 0, revision, true, nullptr), bytes);
+    EXPECT_EQ(writer.SaveBytes(read.get(), 0, revision, true, nullptr).value(), bytes);
   }
 }
 
@@ -101,13 +101,13 @@ TEST_F(RegionRecordTest, ACrescendoRecordHoldsItsFieldsAndZeros) {
   ByteBuilder expected;
   expected.U16(42).U32(480).U16(38).U16(1).U32(960).Zeros(46);
   ASSERT_EQ(expected.bytes.size(), 60U);
-  const auto bytes = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr);
+  const auto bytes = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value();
   EXPECT_NE(std::search(bytes.begin(), bytes.end(), expected.bytes.begin(), expected.bytes.end()),
             bytes.end());
   // Saved from tick 600 on, the start is stored as 0.
   ByteBuilder later;
   later.U16(42).U32(0).U16(38).U16(1).U32(360).Zeros(46);
-  const auto partial = writer.SaveBytes(score.song.get(), 600, 77, true, nullptr);
+  const auto partial = writer.SaveBytes(score.song.get(), 600, 77, true, nullptr).value();
   EXPECT_NE(std::search(partial.begin(), partial.end(), later.bytes.begin(), later.bytes.end()),
             partial.end());
 }
@@ -129,7 +129,8 @@ TEST_F(RegionRecordTest, NumbersKeepTheirLow16BitsAndTheRestReadsThemSigned) {
 
   AddRegion(72, 0, 960, 35, 70000, score.right);
   AddRegion(46, 960, 1920, 35, 65535, score.right);
-  const auto [ok, counts, read] = Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr));
+  const auto [ok, counts, read] =
+      Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value());
   ASSERT_TRUE(ok);
   const auto loaded = ObjectsOf<NumberedRegion>(read->GetNoteList());
   ASSERT_EQ(loaded.size(), 2U);
@@ -152,7 +153,7 @@ TEST_F(RegionRecordTest, ACutOrShortRecordReadsNothingOutsideItsBody) {
   EXPECT_EQ(shortTimes.number, 3);
 
   AddRegion(44, 1000, 1960, 35, 0, score.right);
-  const auto bytes = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr);
+  const auto bytes = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value();
   ByteBuilder start;
   start.U16(44).U32(1000);
   const auto at = std::search(bytes.begin(), bytes.end(), start.bytes.begin(), start.bytes.end());
@@ -167,12 +168,12 @@ TEST_F(RegionRecordTest, AFilterWithoutOrnamentsKeepsRegionsOutBothWays) {
   AddRegion(45, 0, 960, 35, 0, score.right);
   Filter noOrnaments;
   noOrnaments.flags.reset(static_cast<std::size_t>(FilterBit::Ornament));
-  const auto without = writer.SaveBytes(score.song.get(), 0, 77, true, &noOrnaments);
+  const auto without = writer.SaveBytes(score.song.get(), 0, 77, true, &noOrnaments).value();
   const auto [ok, counts, read] = Load(without);
   ASSERT_TRUE(ok);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(read->GetNoteList()).empty());
 
-  const auto with = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr);
+  const auto with = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value();
   const auto [okAll, countsAll, readAll] = Load(with, &noOrnaments);
   ASSERT_TRUE(okAll);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(readAll->GetNoteList()).empty());
@@ -181,7 +182,8 @@ TEST_F(RegionRecordTest, AFilterWithoutOrnamentsKeepsRegionsOutBothWays) {
 TEST_F(RegionRecordTest, ARegionWithoutAStaveIsNotSaved) {
   auto region = AddRegion(72, 0, 960, 35, 2, score.right);
   region->SetStaveLink(nullptr);
-  const auto [ok, counts, read] = Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr));
+  const auto [ok, counts, read] =
+      Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value());
   ASSERT_TRUE(ok);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(read->GetNoteList()).empty());
 }

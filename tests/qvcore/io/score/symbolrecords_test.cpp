@@ -64,7 +64,9 @@ class SymbolRecordsTest : public QvwFixture {
     song->AddToList(symbol);
     return symbol;
   }
-  Bytes Save(int revision = 77) { return writer.SaveBytes(song.get(), 0, revision, true, nullptr); }
+  Bytes Save(int revision = 77) {
+    return writer.SaveBytes(song.get(), 0, revision, true, nullptr).value();
+  }
 
   std::shared_ptr<Song> song;
   ScoreSong score;
@@ -206,7 +208,8 @@ TEST_F(SymbolRecordsTest, AFilterWithoutGuitarTabsNeitherWritesNorReads) {
   Filter filter;
   filter.flags.reset(static_cast<std::size_t>(FilterBit::GuitarTab));
   const Bytes all = Save();
-  EXPECT_EQ(writer.SaveBytes(song.get(), 0, 77, true, &filter).size(), all.size() - 36 - 44);
+  EXPECT_EQ(writer.SaveBytes(song.get(), 0, 77, true, &filter).value().size(),
+            all.size() - 36 - 44);
   const auto [ok, counts, loaded] = Load(all, &filter);
   ASSERT_TRUE(ok);
   EXPECT_TRUE(All<GuitarTab>(loaded->GetNoteList()).empty());

@@ -72,7 +72,7 @@ class TextRecordsTest : public QvwFixture {
 
 TEST_F(TextRecordsTest, TextAbcIsA134ByteRecord) {
   AddText("abc");
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   const Bytes record = Tail(file, 134);
   EXPECT_EQ(Word(record, 0), 11);
   EXPECT_EQ(Word(record, 2), 132);
@@ -92,7 +92,7 @@ TEST_F(TextRecordsTest, TextAbcIsA134ByteRecord) {
 
 TEST_F(TextRecordsTest, LyricLaIsA128ByteRecord) {
   AddLyric("la");
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   const Bytes record = Tail(file, 128);
   EXPECT_EQ(Word(record, 0), 12);
   EXPECT_EQ(Word(record, 2), 126);
@@ -112,7 +112,7 @@ TEST_F(TextRecordsTest, SavedTextsAndLyricsReadBackEqual) {
   AddLyric("\xD0\xBF\xD0\xB5\xD1\x82\xD1\x8C", alignment::kLeft);  // Cyrillic: kept as UTF-8
   AddText("&t, page &p");
   AddText("caf\xC3\xA9", {40000, 3}, 2);  // one Windows-1252 byte for the accent
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   const auto [ok, counts, loaded] = Load(file);
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Lyric"), 2u);
@@ -139,7 +139,7 @@ TEST_F(TextRecordsTest, SavedTextsAndLyricsReadBackEqual) {
   EXPECT_EQ(texts[1]->GetWhere(), (geom::Point<int>{40000, 3}));
   EXPECT_EQ(texts[1]->GetText(), "caf\xC3\xA9");
   // Written once more, the records keep their bytes.
-  EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr), file);
+  EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr).value(), file);
 }
 
 TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
@@ -149,7 +149,7 @@ TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
       std::make_shared<Text>(&context, song, &notifier, &undoManager, std::weak_ptr<Track>(),
                              geom::Point<int>{20, 30}, 1, "on no track", georgia, alignment::kLeft);
   song->AddToList(loose);
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   const auto [ok, counts, loaded] = Load(file);
   ASSERT_TRUE(ok);
   std::map<std::string, std::string> tracks;
@@ -159,12 +159,13 @@ TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
   }
   EXPECT_EQ(tracks, (std::map<std::string, std::string>{{"on no track", "none"},
                                                         {"on the bass", score.bass->GetName()}}));
-  EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr), file);
+  EXPECT_EQ(writer.SaveBytes(loaded.get(), 0, 77, true, nullptr).value(), file);
 }
 
 TEST_F(TextRecordsTest, NegativePositionComesBackAsItsSixteenBitValue) {
   AddText("x", {-20, 10});
-  const auto [ok, counts, loaded] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr));
+  const auto [ok, counts, loaded] =
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
   ASSERT_TRUE(ok);
   EXPECT_EQ(All<Text>(*loaded).front()->GetWhere(), (geom::Point<int>{65516, 10}));
 }
@@ -178,18 +179,19 @@ TEST_F(TextRecordsTest, AlignmentCodesReadBack) {
 
 TEST_F(TextRecordsTest, TextsTooLongForTheLengthWordAreRefusedWithAWarning) {
   AddText(std::string(32704, 'a'));
-  const Bytes longest = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes longest = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   EXPECT_EQ(Word(Tail(longest, 65536), 2), 65534);
   AddText(std::string(32705, 'b'));
   auto lyric = AddLyric(std::string(32707, 'c'));
   LogCapture log;
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
   EXPECT_EQ(file, longest);
   EXPECT_NE(log.Text().find("warning|"), std::string::npos);
   EXPECT_NE(log.Text().find("text of 32705 bytes is too long"), std::string::npos);
   EXPECT_NE(log.Text().find("lyric of 32707 bytes is too long"), std::string::npos);
   lyric->SetText(std::string(32706, 'c'));
-  const auto [ok, counts, loaded] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr));
+  const auto [ok, counts, loaded] =
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
   ASSERT_TRUE(ok);
   EXPECT_EQ(counts.at("Lyric"), 1u);
   EXPECT_EQ(All<Lyric>(*loaded).front()->GetText().size(), 32706u);
@@ -306,18 +308,18 @@ TEST_F(TextRecordsTest, FiltersTakeTextsByTheirFlagOnSavingAndByTheLyricsFlagOnL
   AddText("abc");
   Filter textsOnly;
   textsOnly.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
-  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, &textsOnly);
+  const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, &textsOnly).value();
   auto [ok, counts, loaded] = Load(file);
   ASSERT_TRUE(ok);
   EXPECT_EQ(All<Text>(*loaded).size(), 1u);
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
   Filter noTexts;
   noTexts.flags.reset(static_cast<std::size_t>(FilterBit::TextEvents));
-  std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts));
+  std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts).value());
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_EQ(All<Lyric>(*loaded).size(), 1u);
   std::tie(ok, counts, loaded) =
-      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr), &textsOnly);
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value(), &textsOnly);
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
 }

@@ -17,7 +17,7 @@ constexpr int kPlaying = 0;
 class OpenWhilePlayingTest : public FileHandlerFixture {};
 
 TEST_F(OpenWhilePlayingTest, EveryWayToOpenIsRefusedBeforeAnythingIsAsked) {
-  const fs::path midi = SharedTestData() / "midi" / "midly" / "Clementi.mid";
+  const fs::path midi = TestDataDir() / "midi" / "midly" / "Clementi.mid";
   config->SetByteString("Files.Recent.File_1", midi.string());
   const std::pair<const char*, std::function<void()>> commands[] = {
       {"Open", [&] { handler->CMFileOpen(); }},

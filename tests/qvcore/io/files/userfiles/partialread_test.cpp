@@ -24,7 +24,7 @@ class PartialReadTest : public FileHandlerFixture {
   }
 };
 
-const fs::path kBach = SharedTestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
+const fs::path kBach = TestDataDir() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
 
 TEST_F(PartialReadTest, AFileCutShortOpensWithWhatWasReadAndSaysWhatWasLost) {
   for (const double share : {0.1, 0.5, 0.9}) {

@@ -26,10 +26,10 @@ class SongTextsTest : public FileHandlerFixture {
   }
 };
 
-const fs::path kWithTexts = SharedTestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
-const fs::path kWithoutTexts = SharedTestData() / "midi" / "midly" / "Clementi.mid";
+const fs::path kWithTexts = TestDataDir() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
+const fs::path kWithoutTexts = TestDataDir() / "midi" / "midly" / "Clementi.mid";
 const fs::path kNotMidi =
-    SharedTestData() / "midi-bad" / "jazz-soft-test-midi-files" / "test-not-a-midi-file.mid";
+    TestDataDir() / "midi-bad" / "jazz-soft-test-midi-files" / "test-not-a-midi-file.mid";
 
 TEST_F(SongTextsTest, AnOpenedFileBringsItsOwnTextsAndEmptyOnesWhereItHasNone) {
   SetTexts("Earlier");
