@@ -9,7 +9,8 @@ bool ChannelPressureEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object)
   const auto event = std::dynamic_pointer_cast<ChannelPressure>(object);
   if (!event || IsPlaying()) return false;
   EventData data = TwoBytes(event->GetData());
-  ChannelPressureArgs args{PositionText(event->GetTick()), ByteText(data[0]), TrackList(*event)};
+  ChannelPressureArgs args{PositionText(event->GetTick()), ByteText(data[0]), TrackList(*event),
+                           NumberBase()};
   if (!Dialogs().RunChannelPressure(args)) return false;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());

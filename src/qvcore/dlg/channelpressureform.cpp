@@ -1,5 +1,7 @@
 #include "qvcore/dlg/channelpressureform.h"
 
+#include "qvcore/dlg/valueranges.h"
+
 namespace qv::dlg {
 namespace {
 
@@ -17,7 +19,9 @@ constexpr DialogTable kChannelPressureFormTable{4010, "Channel Pressure", kChann
 }  // namespace
 
 ChannelPressureForm::ChannelPressureForm(ChannelPressureArgs& args)
-    : Form(kChannelPressureFormTable), args_(args) {}
+    : Form(kChannelPressureFormTable), args_(args) {
+  SetValidator(3850, DataByteInBase(args.numberBase));
+}
 
 const DialogTable& ChannelPressureForm::Controls() { return kChannelPressureFormTable; }
 

@@ -29,7 +29,8 @@ bool EventEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!event->GetTrack()) event->SetTrack(Song()->GetCurrentTrack().lock());
   EventData data = TwoBytes(event->GetData());
   const std::vector<std::string> names = Context().GetControlChangeList();
-  MidiEventArgs args{PositionText(event->GetTick()), ByteText(data[1]), TrackList(*event), {}};
+  MidiEventArgs args{
+      PositionText(event->GetTick()), ByteText(data[1]), TrackList(*event), {}, NumberBase()};
   for (std::size_t i = 0; i < names.size(); ++i) args.events.Add(names[i], i == data[0]);
   if (!Dialogs().RunMidiEvent(args)) return false;
   const auto tick = PositionTick(args.position);

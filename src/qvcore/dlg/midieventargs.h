@@ -1,6 +1,6 @@
 #pragma once
 // What the "MIDI Event" dialog edits: the position, the controller value as a byte text, the
-// track and the controller, chosen by name.
+// track and the controller, chosen by name, and the number base the value is read in.
 
 #include <string>
 
@@ -12,7 +12,8 @@ struct MidiEventArgs {
   std::string position;
   std::string value;
   ComboData tracks;
-  ComboData events;  // the 128 controller names
+  ComboData events;    // the 128 controller names
+  int numberBase = 0;  // as the value is read: 16, or 0 for decimal or 0x
 };
 
 }  // namespace qv::dlg

@@ -1,5 +1,7 @@
 #include "qvcore/dlg/midieventform.h"
 
+#include "qvcore/dlg/valueranges.h"
+
 namespace qv::dlg {
 namespace {
 
@@ -17,7 +19,9 @@ constexpr DialogTable kMidiEventFormTable{4021, "MIDI Event", kMidiEventFormRows
 
 }  // namespace
 
-MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kMidiEventFormTable), args_(args) {}
+MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kMidiEventFormTable), args_(args) {
+  SetValidator(3191, DataByteInBase(args.numberBase));
+}
 
 const DialogTable& MidiEventForm::Controls() { return kMidiEventFormTable; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the "Pitch Wheel" dialog edits: the position, the two data bytes as texts, the track.
+// What the "Pitch Wheel" dialog edits: the position, the two data bytes as texts, the track,
+// and the number base the texts are read in.
 
 #include <string>
 
@@ -12,6 +13,7 @@ struct PitchWheelArgs {
   std::string data1;
   std::string data2;
   ComboData tracks;
+  int numberBase = 0;  // as the bytes are read: 16, or 0 for decimal or 0x
 };
 
 }  // namespace qv::dlg

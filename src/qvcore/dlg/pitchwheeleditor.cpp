@@ -10,7 +10,7 @@ bool PitchWheelEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!event || IsPlaying()) return false;
   EventData data = TwoBytes(event->GetData());
   PitchWheelArgs args{PositionText(event->GetTick()), ByteText(data[0]), ByteText(data[1]),
-                      TrackList(*event)};
+                      TrackList(*event), NumberBase()};
   if (!Dialogs().RunPitchWheel(args)) return false;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());

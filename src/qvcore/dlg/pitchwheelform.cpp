@@ -1,5 +1,7 @@
 #include "qvcore/dlg/pitchwheelform.h"
 
+#include "qvcore/dlg/valueranges.h"
+
 namespace qv::dlg {
 namespace {
 
@@ -13,7 +15,10 @@ constexpr DialogTable kPitchWheelFormTable{4034, "Pitch Wheel", kPitchWheelFormR
 
 }  // namespace
 
-PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kPitchWheelFormTable), args_(args) {}
+PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kPitchWheelFormTable), args_(args) {
+  SetValidator(3860, DataByteInBase(args.numberBase));
+  SetValidator(3861, DataByteInBase(args.numberBase));
+}
 
 const DialogTable& PitchWheelForm::Controls() { return kPitchWheelFormTable; }
 

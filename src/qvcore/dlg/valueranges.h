@@ -37,4 +37,9 @@ inline constexpr ValueRange kTupletCount{1, 65535};
 // must be in range <min> to <max>".
 [[nodiscard]] std::shared_ptr<Validator> NumberInRange(ValueRange range);
 
+// A field that must hold a MIDI data byte as the event editors read it: in `base` 16 (with or
+// without 0x) or 0 (decimal, or hexadecimal after 0x). OK refuses an empty text, a text that
+// is not one whole number, or a number outside 0..127 with "value must be in range 0 to 127".
+[[nodiscard]] std::shared_ptr<Validator> DataByteInBase(int base);
+
 }  // namespace qv::dlg

@@ -30,6 +30,8 @@
 namespace qv::dlg {
 namespace {
 
+constexpr int kHex = 16;
+
 using gui::FormDialog;
 
 struct Records {
@@ -43,9 +45,12 @@ struct Records {
     }
     for (const char* name : {"Modulation", "Volume"}) event.events.Add(name, true);
     for (const char* name : {"Upper", "[all]"}) space.staves.Add(name, true);
-    pressure = {"1:1:0", "0x40", pressure.tracks};
+    // Bytes are typed in hexadecimal, as with the hexadecimal setting on.
+    pressure = {"1:1:0", "0x40", pressure.tracks, kHex};
     event.position = "1:1:0";
     event.value = "0x07";
+    event.numberBase = kHex;
+    wheel.numberBase = kHex;
     wheel.position = "1:1:0";
     wheel.data1 = "0x00";
     wheel.data2 = "0x40";

@@ -2,7 +2,9 @@
 // it: the note tool from the tool bar, lengths, accidentals and pitches from the note-entry
 // keys with Space at the insertion marker, a chord's note and the joins (tie, slur, beam,
 // triplet) with the mouse, a rest from the Rests palette; saved, exported as MIDI, and the
-// exported notes checked one by one.
+// exported notes checked one by one; then every note selected by Edit > Select All, laid out
+// by Tools > Auto Layout with its default options, saved again, and every slur, tuplet and
+// sounding pitch found in the laid-out file.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -191,6 +193,7 @@ class MelodySession : public SessionTest {
 TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   file_ = session.Home() / "melody.qvw";
   const fs::path exported = session.Home() / "melody.mid";
+  const fs::path laidOut = session.Home() / "laidout.qvw";
   ASSERT_TRUE(Start()) << session.Where();
   SaveAs(file_);
 
@@ -245,6 +248,16 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("melody.mid")) << session.Where();
+
+  session.Step("Edit > Select All, Tools > Auto Layout with its default options");
+  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+  ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
+  ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("edited")) << "auto layout changed nothing\n" << session.Where();
+  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
+      << "the auto layout progress box stayed\n"
+      << session.Where();
+  SaveAs(laidOut);
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 
   session.Step("check the exported notes one by one");
@@ -278,7 +291,22 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   EXPECT_TRUE(std::ranges::any_of(
       counts, [](const auto& kind) { return kind.first.find("plet") != std::string::npos; }))
       << "no triplet in the saved song: " << testing::PrintToString(counts);
-  // Auto layout keeping every slur, tuplet and pitch is checked where auto layout is mended.
+
+  session.Step("auto layout kept every slur, tuplet and pitch");
+  const auto laidOutCounts = SongObjectCounts(laidOut);
+  for (const auto& [kind, count] : counts) {
+    if (kind != "Slur" && kind.find("plet") == std::string::npos) continue;
+    const auto kept = laidOutCounts.find(kind);
+    EXPECT_EQ(kept == laidOutCounts.end() ? 0 : kept->second, count)
+        << kind << " after auto layout: " << testing::PrintToString(laidOutCounts);
+  }
+  std::vector<int> meantKeys;
+  for (const Meant& meant : melody) meantKeys.push_back(meant.key);
+  std::vector<int> laidOutKeys;
+  for (const NoteOnTrack& note : SongNotesByTrack(laidOut)) laidOutKeys.push_back(note.key);
+  std::ranges::sort(meantKeys);
+  std::ranges::sort(laidOutKeys);
+  EXPECT_EQ(laidOutKeys, meantKeys) << "the pitches after auto layout";
 }
 
 }  // namespace

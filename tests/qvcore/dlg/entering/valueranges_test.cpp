@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/dlg/channelpressureform.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/dlg/metronomeform.h"
+#include "qvcore/dlg/midieventform.h"
+#include "qvcore/dlg/pitchwheelform.h"
 #include "qvcore/dlg/tempoform.h"
 #include "qvcore/dlg/tupletform.h"
 
@@ -24,6 +27,12 @@ constexpr int kTrackChannel = 3536;
 constexpr int kTrackPatch = 3537;
 constexpr int kTrackPitchOffset = 3538;
 constexpr int kTrackVelocity = 3539;
+constexpr int kPressure = 3850;
+constexpr int kWheelData1 = 3860;
+constexpr int kWheelData2 = 3861;
+constexpr int kControllerValue = 3191;
+constexpr int kHex = 16;
+constexpr int kDecimalOr0x = 0;
 
 // The records of the dialogs under test, each filled as its opener would.
 struct Records {
@@ -39,9 +48,12 @@ struct Records {
   }();
   MetronomeArgs metronome;
   DeviceChoices choices;
+  ChannelPressureArgs pressure{"1:1:0", "0x40", {}, kHex};
+  PitchWheelArgs wheel{"1:1:0", "0", "64", {}, kDecimalOr0x};
+  MidiEventArgs controller{"1:1:0", "0x00", {}, {}, kHex};
 };
 
-enum class Dialog { Tempo, Tuplet, Track, Metronome };
+enum class Dialog { Tempo, Tuplet, Track, Metronome, Pressure, Wheel, Controller };
 
 std::unique_ptr<Form> MakeForm(Dialog dialog, Records& records) {
   switch (dialog) {
@@ -56,6 +68,12 @@ std::unique_ptr<Form> MakeForm(Dialog dialog, Records& records) {
       return std::make_unique<MetronomeForm>(records.metronome, nullptr,
                                              std::vector<play::MidiDeviceInfo>{}, records.choices,
                                              nullptr);
+    case Dialog::Pressure:
+      return std::make_unique<ChannelPressureForm>(records.pressure);
+    case Dialog::Wheel:
+      return std::make_unique<PitchWheelForm>(records.wheel);
+    case Dialog::Controller:
+      return std::make_unique<MidiEventForm>(records.controller);
   }
   return nullptr;
 }
@@ -100,6 +118,20 @@ constexpr Case kCases[] = {
     {"click patch 128 counted from 0", Dialog::Metronome, MetronomeForm::kFirstUp + 4, "128",
      kDataRange},
     {"click channel 9", Dialog::Metronome, MetronomeForm::kFirstDown + 3, "9", ""},
+    {"pressure 0x80 read in hex", Dialog::Pressure, kPressure, "0x80", kDataRange},
+    {"pressure FF read in hex", Dialog::Pressure, kPressure, "FF", kDataRange},
+    {"pressure 0x100 that keeps 0 in its low byte", Dialog::Pressure, kPressure, "0x100",
+     kDataRange},
+    {"no pressure", Dialog::Pressure, kPressure, "", kDataRange},
+    {"pressure 7F read in hex", Dialog::Pressure, kPressure, "7F", ""},
+    {"wheel byte 128 in decimal", Dialog::Wheel, kWheelData2, "128", kDataRange},
+    {"wheel byte 0x80 in decimal or 0x", Dialog::Wheel, kWheelData1, "0x80", kDataRange},
+    {"wheel byte below 0", Dialog::Wheel, kWheelData1, "-1", kDataRange},
+    {"wheel byte that is no number", Dialog::Wheel, kWheelData2, "up", kDataRange},
+    {"wheel byte 127", Dialog::Wheel, kWheelData2, "127", ""},
+    {"wheel byte 0x7f in decimal or 0x", Dialog::Wheel, kWheelData1, "0x7f", ""},
+    {"controller value 0x1FF", Dialog::Controller, kControllerValue, "0x1FF", kDataRange},
+    {"controller value 12 read in hex is 18", Dialog::Controller, kControllerValue, "12", ""},
 };
 
 TEST(ValueRangesTest, OkRefusesWhatMidiAndTheScoreFileCannotHold) {
@@ -122,6 +154,9 @@ TEST(ValueRangesTest, OkRefusesWhatMidiAndTheScoreFileCannotHold) {
     EXPECT_EQ(records.tempo.tempo, before.tempo.tempo);
     EXPECT_EQ(records.tuplet.notes, before.tuplet.notes);
     EXPECT_EQ(records.track, before.track);
+    EXPECT_EQ(records.pressure.pressure, before.pressure.pressure);
+    EXPECT_EQ(records.wheel.data1, before.wheel.data1);
+    EXPECT_EQ(records.controller.value, before.controller.value);
   }
 }
 
