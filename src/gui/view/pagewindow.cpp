@@ -694,7 +694,8 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
 std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
   const CursorLocation& marker = state_.markerPos;
   if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
-  const Tick width = DivisionWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor());
+  const Tick width = MarkerStepWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor(),
+                                     context_->GetUseTriplets());
   if (width <= 0) return std::nullopt;
   return width;
 }

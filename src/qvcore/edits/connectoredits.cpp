@@ -66,11 +66,28 @@ void ConnectorEdits::BeamSelectedNotes(ISong& song, int flipMode, const LinkWarn
   const auto anchor = AsBeamable(*first);
   const auto selection = song.GetSelectList().Clone();
   bl::ObjectListUtils::BeamEachSelected(*selection, anchor, warn);
+  TakeInNotesUnder(song, *anchor);
   if (auto beam = std::dynamic_pointer_cast<Beam>(anchor->GetBeam())) {
     bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetLayout());
   }
   if (flipMode == kFlipNewLink) FlipOrientation(anchor->GetBeam());
   song.ClearSelection();
+}
+
+void ConnectorEdits::TakeInNotesUnder(const ISong& song, MusicObjectImpl& member) {
+  const auto beam = std::dynamic_pointer_cast<Beam>(member.GetBeam());
+  if (!beam) return;
+  const auto ends = Beam::GetNoteExtremes(beam->GetNotes());
+  if (!ends.first || !ends.last) return;
+  SelectedObjects under;
+  bl::ObjectListUtils::CollectNotesWithin(song.GetNoteList(), member.GetTrack(), member.GetStave(),
+                                          ends.first->GetTick(), ends.last->GetTick(), under);
+  const LinkWarningFn passOver = [](int) { return false; };
+  for (const auto& object : under) {
+    const auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (!note || note->GetBeam() || !note->CanBeam()) continue;
+    (void)member.AddBeam(note, true, passOver);
+  }
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 namespace qv {
 
 class ISong;
+class MusicObjectImpl;
 
 class ConnectorEdits {
  public:
@@ -17,6 +18,10 @@ class ConnectorEdits {
   static void SlurSelectedNotes(ISong& song, int flipMode, const LinkWarningFn& warn);
   // Beams every beamable selected object onto the first one; nothing with fewer than two.
   static void BeamSelectedNotes(ISong& song, int flipMode, const LinkWarningFn& warn);
+  // The notes of the member's stave and track from its beam's first note to its last (chord
+  // notes at the ends too) join that beam, so no note under a beam keeps a stem and tail of its
+  // own. A note that cannot join (a crotchet, one of another beam) is passed over silently.
+  static void TakeInNotesUnder(const ISong& song, MusicObjectImpl& member);
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "qvcore/edits/tupletedits.h"
 
+#include "qvcore/edits/connectoredits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/linkflip.h"
@@ -63,6 +64,9 @@ bool TupletEdits::MakeTuplet(ISong& song, const ITuplet& prototype, ISelectList&
         TupletCalculator::ScaleOffset(span, inTimeOf * shortest, member->GetDuration()));
     member->SetTripletFlag(kTupletMember);
   }
+  // Notes moved under a beam of the group's ends join it.
+  ConnectorEdits::TakeInNotesUnder(song, *earliest);
+  ConnectorEdits::TakeInNotesUnder(song, *latest);
   const bool added = earliest->AddTuplet(latest, count, prototype.IsVisible(), warn);
   if (added && flipMode == kFlipNewLink) FlipOrientation(earliest->GetTripletRight());
   return true;

@@ -23,9 +23,6 @@ class BeamTool : public LinkTool {
   [[nodiscard]] bool KeepsGestureOrder() const override { return true; }
   void Join(const std::shared_ptr<MusicObjectImpl>& start,
             const std::shared_ptr<MusicObjectImpl>& end) override;
-
- private:
-  void TakeInNotesUnder(MusicObjectImpl& start, const MusicObjectImpl& end) const;
 };
 
 }  // namespace qv

@@ -13,6 +13,11 @@ Tick DivisionWidth(Tick ticksPerDivision, double factor) {
   return static_cast<Tick>(width);
 }
 
+Tick MarkerStepWidth(Tick ticksPerDivision, double factor, bool triplets) {
+  const Tick width = DivisionWidth(ticksPerDivision, factor);
+  return triplets ? 2 * width / 3 : width;
+}
+
 Tick PreviousDivisionTick(Tick tick, Tick width) {
   if (width <= 0 || tick <= 0) return std::max<Tick>(tick, 0);
   return tick - ((tick - 1) % width) - 1;

@@ -13,6 +13,9 @@ namespace qv {
 
 // round(ticks per division x factor); 0 when it is not positive.
 [[nodiscard]] Tick DivisionWidth(Tick ticksPerDivision, double factor);
+// One step of the insertion marker: the division width, or with triplet spacing two thirds of
+// it, the step of the ruler's triplet marks, so three triplet notes fill two divisions.
+[[nodiscard]] Tick MarkerStepWidth(Tick ticksPerDivision, double factor, bool triplets);
 // The last division boundary before the tick (0 stays 0); the next one after it. A width of
 // 0 or less leaves the tick where it is.
 [[nodiscard]] Tick PreviousDivisionTick(Tick tick, Tick width);

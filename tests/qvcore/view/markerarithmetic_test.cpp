@@ -24,6 +24,11 @@ TEST(MarkerArithmetic, DivisionSteps) {
   EXPECT_EQ(DivisionWidth(60, 0.25), 15);
   EXPECT_EQ(DivisionWidth(0, 2.0), 0);
   EXPECT_EQ(DivisionWidth(60, std::nan("")), 0);
+  // Triplet spacing steps by the ruler's triplet marks: two thirds of the division.
+  EXPECT_EQ(MarkerStepWidth(120, 1.0, false), 120);
+  EXPECT_EQ(MarkerStepWidth(120, 1.0, true), 80);
+  EXPECT_EQ(MarkerStepWidth(240, 0.5, true), 80);
+  EXPECT_EQ(MarkerStepWidth(0, 1.0, true), 0);
 }
 
 TEST(MarkerArithmetic, PaperEndOfSongAndFollowing) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "qvcore/edits/connectoredits.h"
+#include "qvcore/model/iselectlist.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/tools/toolfixture.h"
 
@@ -13,12 +16,14 @@ namespace qv::test {
 namespace {
 
 constexpr int kBeamTool = 10;
+constexpr int kTupletTool = 8;
 constexpr Tick kQuaver = 120;
 
 class BeamUnderTest : public ToolTest {
  protected:
-  void DragBetween(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
-    auto tool = Make(kBeamTool);
+  void DragBetween(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to,
+                   int toolId = kBeamTool) {
+    auto tool = Make(toolId);
     const auto a = AnchorOf(from);
     const auto b = AnchorOf(to);
     tool->LButtonDown(*dc, a, kMkLeftButton);
@@ -62,6 +67,40 @@ TEST_F(BeamUnderTest, FourQuaversBeamedFromFirstToLastAreAllBeamedInOneStep) {
   Rebuild();
   for (const auto& note : group) EXPECT_FALSE(note->GetBeam());
   EXPECT_EQ(TailsOn(group), 4);
+}
+
+// A triplet whose beam names only its ends, whatever made it, has its middle note beamed too:
+// beamed by the beam tool or by beaming the selected ends after the triplet was made, or a
+// beam over the ends (as a file may hold) before the tuplet tool made the triplet.
+TEST_F(BeamUnderTest, ATripletBeamedFromItsEndsDrawsNoTailUnderTheBeam) {
+  enum class Route { BeamTool, BeamSelected, BeamBeforeTuplet };
+  constexpr std::array kRoutes{Route::BeamTool, Route::BeamSelected, Route::BeamBeforeTuplet};
+  for (const Route route : kRoutes) {
+    SCOPED_TRACE(static_cast<int>(route));
+    std::vector<std::shared_ptr<Note>> group;
+    const Tick start = 960 * static_cast<Tick>(route);
+    for (int i = 0; i < 3; ++i) group.push_back(AddNote(start + i * kQuaver, 41 + i, kQuaver));
+    Rebuild();
+    if (route == Route::BeamBeforeTuplet) {
+      ASSERT_TRUE(group.front()->AddBeam(group.back(), true, {}));
+      Rebuild();
+    }
+    DragBetween(group.front(), group.back(), kTupletTool);
+    Rebuild();
+    ASSERT_EQ(group[1]->GetTick(), start + 80);
+    if (route == Route::BeamSelected) {
+      song->GetSelectList().PushBack(group.front());
+      song->GetSelectList().PushBack(group.back());
+      ConnectorEdits::BeamSelectedNotes(*song, 0, [](int) { return true; });
+    } else if (route == Route::BeamTool) {
+      DragBetween(group.front(), group.back());
+    }
+    Rebuild();
+    ASSERT_TRUE(group.front()->GetBeam());
+    EXPECT_EQ(group[1]->GetBeam(), group.front()->GetBeam());
+    EXPECT_EQ(TailsOn(group), 0);
+  }
+  Render(Device::Display, "beamed_triplets.png");
 }
 
 }  // namespace
