@@ -140,6 +140,7 @@ void QVApp::InitMainWindow() {
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel, logging);
   toolProperties_ = std::make_unique<CurrentToolProperties>(context_.get(), notifier_.get());
   context_->SetCurrentToolProperties(toolProperties_.get());
+  context_->SetToolPropertyTexts(&DumpTexts);
   toolManager_ = std::make_unique<MusicToolManager>(
       context_.get(), notifier_.get(),
       [this](const std::string& text, IQVBaseWindow::CanDisableWarning choice,

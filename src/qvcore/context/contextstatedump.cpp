@@ -36,6 +36,10 @@ constexpr std::array<std::string_view, 3> kPlayerStatuses{"Playing", "Paused", "
 constexpr std::array<std::string_view, 7> kClefs{
     "Treble", "Bass", "Alto", "Tenor", "Drum", "BarberShopTreble", "BarberShopBass"};
 constexpr const char* kUnknown = "<unknown>";
+constexpr std::array<std::string_view, 7> kToolPropertyKeys{
+    "currentTool_noteType", "currentTool_dot",        "currentTool_orientation",
+    "currentTool_accent",   "currentTool_accidental", "currentTool_headType",
+    "currentTool_timeSig"};
 
 // Collects the entries with the text form of each kind of field.
 class Entries {
@@ -356,6 +360,18 @@ std::string JoinedTexts(const std::vector<std::shared_ptr<Definition>>& definiti
   return fmt::format("{}", fmt::join(texts, ", "));
 }
 
+void AddToolProperties(Entries& out, const CurrentToolProperties* properties,
+                       ToolPropertyTextsOf textsOf) {
+  ToolPropertyTexts texts;
+  if (properties && textsOf) {
+    texts = textsOf(*properties);
+  } else {
+    texts.fill(kUnknown);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    out.Text(std::string(kToolPropertyKeys[i]), texts[i]);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
@@ -374,6 +390,7 @@ std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
   AddFlags(out, *c.GetControlFlags(), *c.folderManager_);
   AddDisplaySettings(out, *c.displayIni_);
   AddStaveDefaults(out, *c.addStave_);
+  AddToolProperties(out, c.toolProperties_, c.toolPropertyTexts_);
 
   out.Int("staveFontHeight", c.staveFont_->GetHeight());
   out.Text("page", c.page_ ? c.page_->ToString() : kUnknown);

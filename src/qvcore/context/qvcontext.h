@@ -19,6 +19,7 @@
 
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/contextconfiguration.h"
+#include "qvcore/context/contextstatedump.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/firstrun.h"
@@ -311,6 +312,8 @@ class QVContext final : public IQVContext {
   void SetToolManager(IMusicToolManager* toolManager) { toolManager_ = toolManager; }
   // Borrowed; the note-entry choices the view half makes.
   void SetCurrentToolProperties(CurrentToolProperties* properties) { toolProperties_ = properties; }
+  // How the state dump writes those choices.
+  void SetToolPropertyTexts(ToolPropertyTextsOf texts) { toolPropertyTexts_ = texts; }
   // Reads the eight screen colours.
   void LoadColours();
   // Loads the filter sets, the record buffers and the drag-note play duration.
@@ -420,6 +423,7 @@ class QVContext final : public IQVContext {
   double activeUnitsToQvUnits_ = 0.0;
   IMusicToolManager* toolManager_ = nullptr;
   CurrentToolProperties* toolProperties_ = nullptr;
+  ToolPropertyTextsOf toolPropertyTexts_ = nullptr;
   std::vector<std::string> controlList_;
   std::string songTitle_ = "Untitled Composition";
   std::string composer_;

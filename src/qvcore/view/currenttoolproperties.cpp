@@ -201,4 +201,11 @@ void CurrentToolProperties::RememberToolVariant(const std::string& name) {
   }
 }
 
+ToolPropertyTexts DumpTexts(const CurrentToolProperties& properties) {
+  return {NoteTypeText(properties.noteType),       DotText(properties.dot),
+          OrientationText(properties.orientation), AccentText(properties.accent),
+          SharpOrFlatText(properties.accidental),  HeadTypeText(properties.headType),
+          TimeSigText(properties.timeSig)};
+}
+
 }  // namespace qv

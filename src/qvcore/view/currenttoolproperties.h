@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/context/contextstatedump.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 
@@ -96,5 +97,9 @@ class CurrentToolProperties {
   INotifier* notifier_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
+
+// The state dump's texts of the properties: note value, dot, orientation, accent, accidental,
+// head type and time signature, each as its topic announces it.
+[[nodiscard]] ToolPropertyTexts DumpTexts(const CurrentToolProperties& properties);
 
 }  // namespace qv

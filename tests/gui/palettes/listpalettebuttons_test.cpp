@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <map>
@@ -193,6 +194,31 @@ TEST_F(StaveListChoice, ChoosingAStavePutsTheInsertionMarkerOnItAtTheSameTick) {
   const CursorLocation& marker = page.GetState().markerPos;
   EXPECT_EQ(marker.stave.lock(), second);
   EXPECT_EQ(marker.tick, 480);
+}
+
+using ListPaletteMinimumSize = ListPaletteButtons;
+
+TEST_F(ListPaletteMinimumSize, ShrinkingFromTheBottomRightCornerStopsAt150By120) {
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const wxRect before = tracks.GetScreenRect();
+  // The palette reads the pointer's screen position; the buttons reach it as events.
+  wxUIActionSimulator pointer;
+  const auto dragStep = [&](const wxPoint& screen, wxEventType type) {
+    pointer.MouseMove(screen);
+    Settle();
+    EXPECT_EQ(wxGetMousePosition(), screen);
+    wxMouseEvent event(type);
+    event.SetPosition(tracks.ScreenToClient(screen));
+    event.SetEventObject(&tracks);
+    tracks.ProcessWindowEvent(event);
+  };
+  dragStep({before.GetRight() - 1, before.GetBottom() - 1}, wxEVT_LEFT_DOWN);
+  const wxPoint nearTopLeft(before.GetLeft() + 10, before.GetTop() + 10);
+  dragStep(nearTopLeft, wxEVT_MOTION);
+  dragStep(nearTopLeft, wxEVT_LEFT_UP);
+  Settle();
+  EXPECT_EQ(tracks.GetSize(), wxSize(150, 120));
+  EXPECT_EQ(tracks.GetScreenPosition(), before.GetPosition()) << "the top left stays";
 }
 
 using PaletteFonts = ListPaletteButtons;

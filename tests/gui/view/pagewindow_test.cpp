@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gui/view/pagewindowfixture.h"
+#include "qvcore/display/font.h"
+#include "qvcore/foundation/fontutils.h"
 
 namespace qv::test {
 namespace {
@@ -98,6 +100,27 @@ TEST_F(HandlesTopic, OnlyExactlyTrueShowsTheHandles) {
   EXPECT_EQ(HandlePixels(), 0);
   notifier.Notify("Context.ShowHandles", "false");
   EXPECT_EQ(HandlePixels(), 0);
+}
+
+using TextMeasuring = PageWindowTest;
+
+TEST_F(TextMeasuring, ATextMeasuresItsWidthPlusOneLineGap) {
+  LogFont description;
+  description.height = -160;
+  description.SetFaceName("DejaVu Sans");
+  const Font font{description};
+  gdi::DeviceContext* dc = window->GetDC();
+  const int saved = dc->SaveDC();
+  description.height = FontUtils::GetFontHeightFunction()(description.height);
+  dc->SelectObject(gdi::CreateFontIndirect(description));
+  const auto plain = dc->GetTextExtent("Allegro");
+  dc->RestoreDC(saved);
+  ASSERT_TRUE(plain.has_value());
+  const geom::Size<int> measured = window->GetTextExtent(*dc, font, "Allegro");
+  window->ReleaseDC(dc);
+  EXPECT_EQ(measured.width, plain->width + context.lineGap);
+  EXPECT_EQ(measured.height, plain->height);
+  EXPECT_GT(measured.height, 0);
 }
 
 }  // namespace

@@ -486,8 +486,8 @@ TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
   context.SetZoomScale(1.5, 1);
   context.GetControlFlags()->playerDevice = 4;
   const auto state = context.DumpState();
-  // Every field of the context and its records except the editing tool's seven properties.
-  EXPECT_EQ(state.size(), 251u - 7u);
+  // Every field of the context and its records.
+  EXPECT_EQ(state.size(), 251u);
   EXPECT_EQ(state.begin()->first, "abortPrint");
   EXPECT_EQ(state.rbegin()->first, "zoomScale");
   EXPECT_LT(std::distance(state.begin(), state.find("activeUnitName")),
@@ -511,6 +511,8 @@ TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
       {"addStave_selectNotes", "nullopt"},
       {"recordBuffer", "<unknown>"},
       {"noteNames", "<unknown>"},
+      {"currentTool_noteType", "<unknown>"},
+      {"currentTool_timeSig", "<unknown>"},
   };
   for (const auto& [key, text] : texts) {
     SCOPED_TRACE(key);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "editcommandsfixture.h"
+#include "qvcore/display/font.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/symbols/guitartab.h"
+#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/playmarker.h"
+#include "qvcore/symbols/symbol.h"
 #include "qvcore/symbols/text.h"
 
 namespace qv::test {
@@ -78,6 +82,9 @@ std::size_t SelectedIndex(const dlg::ComboData& list, const std::string& text) {
 }
 void Choose(dlg::ComboData& list, const std::string& text) {
   list.selection = static_cast<int>(SelectedIndex(list, text));
+}
+std::string ChosenName(const dlg::ComboData& list) {
+  return list.strings.at(static_cast<std::size_t>(list.selection));
 }
 
 TEST_F(ObjectEditCommandsTest, NoteRecordShowsEveryFieldAndTakesThemBack) {
@@ -307,6 +314,127 @@ TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
   ExpectSame(WithoutOpCounts(Snapshot()), before, "undo did not restore the track");
   Run(24329);
   ExpectSame(WithoutOpCounts(Snapshot()), after, "redo did not repeat the edit");
+}
+
+// The editors of single objects applying a scripted dialog answer to the song.
+using ObjectEditorsApply = ObjectEditCommandsTest;
+
+TEST_F(ObjectEditorsApply, AccidentalOffsetAndShowSwitchAreOneStep) {
+  const auto note = AddNote(0);
+  undoManager.GetUndo().ClearUndo();
+  context.activeUnitsToQvUnits = 2.0;
+  dialogs.editAccidental = [](dlg::AccidentArgs& args) {
+    args.offset = -3.75;
+    args.showAccidental = false;
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditAccidental(note));
+  EXPECT_EQ(note->GetAccidentalOffset(), -7) << "units times the factor, cut toward zero";
+  EXPECT_FALSE(note->GetShowAccidental());
+  ExpectOneUndoStep(before, "Edit Accidental");
+}
+
+TEST_F(ObjectEditorsApply, KeySignatureTakesKeyStaveAndOffsetAsOneStep) {
+  const auto keySig =
+      MakeKeySig(&context, song, &notifier, &undoManager, staves[0], 0, KeySigDetails{8, 0}, 0);
+  song->AddToList(keySig);
+  undoManager.GetUndo().ClearUndo();
+  const std::string wanted = bl::KeySigUtils::KeySigNameFromIndex(10);
+  dlg::KeySigArgs shown;
+  dialogs.editKeySig = [&](dlg::KeySigArgs& args) {
+    shown = args;
+    Choose(args.keys, wanted);
+    Choose(args.staves, "Lower");
+    args.playStartOffset = 12;
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditKeySig(keySig));
+  EXPECT_EQ(shown.keys.strings.size(), 15u);
+  EXPECT_EQ(ChosenName(shown.keys), bl::KeySigUtils::KeySigNameFromIndex(8));
+  EXPECT_EQ(keySig->GetKeySigDetails().keySigType, 10);
+  EXPECT_EQ(keySig->GetStave(), staves[1]);
+  EXPECT_EQ(keySig->GetPlayTickOffset(), 12);
+  ExpectOneUndoStep(before, "Edit Key Signature");
+}
+
+TEST_F(ObjectEditorsApply, SymbolTakesStaveTrackAndOffsetAsOneStep) {
+  const auto symbol =
+      std::make_shared<Symbol>(&context, song, &notifier, &undoManager, tracks[0], staves[0], 0, 40,
+                               "Segno", static_cast<int>(ObjectType::Symbol), 0);
+  song->AddToList(symbol);
+  undoManager.GetUndo().ClearUndo();
+  dialogs.editOrnament = [](dlg::OrnamentArgs& args) {
+    Choose(args.staves, "Lower");
+    Choose(args.tracks, "Bass");
+    args.xOffset = "-4";
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditSymbol(symbol));
+  EXPECT_EQ(dialogs.shownCaption, "Edit Symbol");
+  EXPECT_EQ(symbol->GetStave(), staves[1]);
+  EXPECT_EQ(symbol->GetTrack(), tracks[1]);
+  EXPECT_EQ(symbol->GetXAdjust(), -4);
+  ExpectOneUndoStep(before, "Edit Symbol");
+}
+
+TEST_F(ObjectEditorsApply, GuitarTabTakesEveryFieldAsOneStep) {
+  for (const char* name : {"G", "C", "Am"})
+    context.guitarTabDefinitions.push_back(
+        std::make_shared<GuitarTabDefinition>(name, name, "", ""));
+  const auto tab =
+      std::make_shared<GuitarTab>(&context, song, &notifier, &undoManager, tracks[0], staves[0], 0,
+                                  40, "C", false, false, static_cast<int>(ObjectType::GuitarTab));
+  song->AddToList(tab);
+  undoManager.GetUndo().ClearUndo();
+  dlg::TabArgs shown;
+  dialogs.editTab = [&](dlg::TabArgs& args) {
+    shown = args;
+    Choose(args.tabNames, "G");
+    Choose(args.tracks, "Bass");
+    args.beat = "2:1:0";
+    args.position = 3;
+    args.showName = true;
+    args.showMatrix = true;
+    args.fontRef->height = 23;
+  };
+  const State before = Snapshot();
+  EXPECT_TRUE(Edits().EditGuitarTab(tab));
+  EXPECT_EQ(shown.tabNames.strings, (std::vector<std::string>{"Am", "C", "G"}));
+  EXPECT_EQ(ChosenName(shown.tabNames), "C");
+  EXPECT_EQ(shown.position, 5);
+  EXPECT_EQ(tab->GetTabName(), "G");
+  EXPECT_EQ(tab->GetTrack(), tracks[1]);
+  EXPECT_EQ(tab->GetTick(), 960);
+  EXPECT_EQ(tab->GetPitch(), 38);
+  EXPECT_TRUE(tab->GetShowName());
+  EXPECT_TRUE(tab->GetShowMatrix());
+  EXPECT_EQ(context.guitarTabFont.height, 23) << "the tab font is shared by every tab";
+  ExpectOneUndoStep(before, "Edit Tab");
+}
+
+TEST_F(ObjectEditorsApply, StaveTitleIsUndoneWithTheStepTheStaveOpened) {
+  const Font titleFont{LogFont{}};
+  context.font = &titleFont;
+  context.titlePosition = 7;
+  song->StartNewOperation("Edit Stave Title", kUndoableOperation);
+  dlg::StaveTitleArgs shown;
+  dialogs.editStaveTitles = [&](dlg::StaveTitleArgs& args) {
+    shown = args;
+    args.title = "Flute";
+    args.titlePosition = 2;
+    args.displayOnAllPages = true;
+    args.shortTitleLength = 4;
+  };
+  EXPECT_TRUE(Edits().EditStaveTitles(staves[0]));
+  EXPECT_EQ(shown.title, "Upper");
+  EXPECT_EQ(shown.titlePosition, 3) << "a position out of range shows as disabled";
+  EXPECT_EQ(staves[0]->GetName(), "Flute");
+  EXPECT_EQ(context.titlePosition, 2);
+  EXPECT_TRUE(context.repeatStaveTitles);
+  EXPECT_EQ(context.GetShortStaveTitleLength(), 4);
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave Title");
+  Run(24321);
+  EXPECT_EQ(staves[0]->GetName(), "Upper");
 }
 
 }  // namespace

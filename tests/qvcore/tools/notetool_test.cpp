@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/midi/fakemidisystem.h"
+#include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/dragger.h"
@@ -166,6 +171,45 @@ TEST_F(NoteToolTest, TheDraggerFollowsThePitchOrKeepsTypeFourUnderTheSystemTop) 
   const CursorPos pastTheEnd{
       {}, {}, {777, 0}, CursorLocation(kSongEnd + 100000, nullptr, upper, 35)};
   EXPECT_FALSE(Dragger::DragWithPitch(*dc, context, song, pastTheEnd, 2, *note).has_value());
+}
+
+// The note tool sounds a dragged note on the note-play device when asked to.
+class NotePreviewPlayer : public NoteToolTest {
+ protected:
+  NotePreviewPlayer() { play::MidiDeviceManager::InstallGlobal(system); }
+  // Waits a bounded time for the detached player to send the note-ons it owes.
+  std::vector<int> NoteOnPitches(std::size_t expected) const {
+    std::vector<int> pitches;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      pitches.clear();
+      for (const std::uint32_t message : system->SentShortMessages()) {
+        if ((message & 0xF0u) == 0x90u && (message >> 16) != 0)
+          pitches.push_back(static_cast<int>((message >> 8) & 0x7Fu));
+      }
+      if (pitches.size() >= expected) break;
+      std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return pitches;
+  }
+
+  std::shared_ptr<midi::FakeMidiSystem> system = std::make_shared<midi::FakeMidiSystem>(
+      std::vector<midi::OutputCapabilities>{{"Synth", 2}}, std::vector<midi::InputCapabilities>{});
+};
+
+TEST_F(NotePreviewPlayer, EachNewPlaceOfTheDraggedNoteSoundsOnlyWhenAsked) {
+  auto tool = Make(kNoteTool);
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 240, 37), 0));
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 240, 39), 0));
+  EXPECT_TRUE(system->SentShortMessages().empty()) << "silent unless asked";
+  context.playNoteWhenDragging = true;
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 240, 37), 0));
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 240, 39), 0));
+  ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 480, 39), 0));
+  const std::vector<int> pitches = NoteOnPitches(2);
+  ASSERT_EQ(pitches.size(), 2u);
+  EXPECT_GT(pitches[0], 0);
+  EXPECT_EQ(pitches[1], pitches[0]) << "the same pitch at the next tick sounds again";
 }
 
 }  // namespace

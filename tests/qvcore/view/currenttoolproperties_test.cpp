@@ -55,6 +55,18 @@ TEST_F(ToolProperties, SettersAnnounceOnlyChanges) {
   EXPECT_EQ(Values("CurrentToolProperties.SharpOrFlat"), (std::vector<std::string>{"None"}));
 }
 
+TEST_F(ToolProperties, StateDumpTextsFollowEachProperty) {
+  properties.SetNoteType(5);
+  properties.SetDot(2);
+  properties.SetOrientation(0);
+  properties.SetAccent(6);
+  properties.SetSharpOrFlat(3);
+  properties.SetHeadType(2);
+  properties.SetTimeSig({6, 8, true});
+  EXPECT_EQ(DumpTexts(properties),
+            (ToolPropertyTexts{"Minim", "Double", "Down", "Tenuto", "Sharp", "Drum", "6/8;1"}));
+}
+
 TEST_F(ToolProperties, CyclersWrapAndRecover) {
   for (int i = 0; i < 6; ++i) properties.ToggleSharpOrFlat();
   EXPECT_EQ(
