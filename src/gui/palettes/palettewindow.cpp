@@ -2,7 +2,6 @@
 
 #include <wx/dcclient.h>
 
-#include "common/log.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "platform/ui/wxrect.h"
 #include "qvcore/palettes/palettegeometry.h"
@@ -14,12 +13,19 @@ constexpr int kBorder = 1;
 
 using ui::ToWxRect;
 
+// A palette button as a failure names it: its text, if it has one.
+std::string ActionName(const wxWindow* button) {
+  const std::string label = button ? button->GetLabel().utf8_string() : std::string();
+  return label.empty() ? "Palette button" : label;
+}
+
 }  // namespace
 
 wxColour PaletteBackground() { return {200, 200, 210}; }
 
-PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller)
-    : controller_(std::move(controller)) {
+PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller,
+                             UserActionRunner run)
+    : controller_(std::move(controller)), run_(std::move(run)) {
   wxWindow::Hide();
   const auto size = controller_->Spec().size;
   Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(size.width, size.height),
@@ -126,27 +132,18 @@ void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
   EndResize();
   // The button-up that ends a double click reaches a palette it has just hidden.
   if (wasResizing || !IsShown()) return;
-  try {
-    if (wxGetMousePosition() == mouseDownScreenPos_) controller_->OnBodyClick();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette click: {}", error.what());
+  if (wxGetMousePosition() == mouseDownScreenPos_) {
+    RunAction("Palette click", [this] { controller_->OnBodyClick(); });
   }
 }
 
 void PaletteWindow::OnDoubleClick(wxMouseEvent& /*event*/) {
-  try {
-    controller_->OnDoubleClick();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette double click: {}", error.what());
-  }
+  RunAction("Palette double click", [this] { controller_->OnDoubleClick(); });
 }
 
 void PaletteWindow::OnButton(wxCommandEvent& event) {
-  try {
-    OnPaletteCommand(event.GetId());
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette command {}: {}", event.GetId(), error.what());
-  }
+  const int id = event.GetId();
+  RunAction(ActionName(FindWindow(id)), [this, id] { OnPaletteCommand(id); });
 }
 
 void PaletteWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
