@@ -3,10 +3,8 @@
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
-#include <exception>
 #include <utility>
 
 #include "common/log.h"
@@ -357,14 +355,8 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
   for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
     files.emplace_back(event.GetFiles()[i].utf8_string());
   }
-  try {
-    fileHandler_->OpenDroppedFile(files);
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("dropped file not opened: {}", error.what());
-    wxMessageBox(
-        wxString::FromUTF8(fmt::format("The dropped file was not opened: {}", error.what())),
-        kProductName, wxOK | wxICON_ERROR, this);
-  }
+  (void)ActionRunner()("Opening the dropped file",
+                       [this, &files] { fileHandler_->OpenDroppedFile(files); });
 }
 
 void QVFrameWindow::SetIconFromSupportFolder() {
