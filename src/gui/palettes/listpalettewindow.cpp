@@ -1,5 +1,6 @@
 #include "gui/palettes/listpalettewindow.h"
 
+#include <fmt/format.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 
@@ -168,7 +169,7 @@ void ListPaletteWindow::LayOutChildren() {
 }
 
 void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
-  RunAction("Palette choice", [this] {
+  RunAction(fmt::format("A choice in {}", Controller().Spec().title), [this] {
     Lists().OnChoose(SelectedLine());
     const PaletteKind kind = Controller().Spec().kind;
     if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {

@@ -1,6 +1,9 @@
 #include "gui/palettes/palettewindow.h"
 
+#include <fmt/format.h>
 #include <wx/dcclient.h>
+
+#include <string>
 
 #include "gui/palettes/zeltbitbutton.h"
 #include "platform/ui/wxrect.h"
@@ -12,12 +15,6 @@ namespace {
 constexpr int kBorder = 1;
 
 using ui::ToWxRect;
-
-// A palette button as a failure names it: its text, if it has one.
-std::string ActionName(const wxWindow* button) {
-  const std::string label = button ? button->GetLabel().utf8_string() : std::string();
-  return label.empty() ? "Palette button" : label;
-}
 
 }  // namespace
 
@@ -133,17 +130,25 @@ void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
   // The button-up that ends a double click reaches a palette it has just hidden.
   if (wasResizing || !IsShown()) return;
   if (wxGetMousePosition() == mouseDownScreenPos_) {
-    RunAction("Palette click", [this] { controller_->OnBodyClick(); });
+    RunAction(fmt::format("A click in {}", controller_->Spec().title),
+              [this] { controller_->OnBodyClick(); });
   }
 }
 
 void PaletteWindow::OnDoubleClick(wxMouseEvent& /*event*/) {
-  RunAction("Palette double click", [this] { controller_->OnDoubleClick(); });
+  RunAction(fmt::format("A double click in {}", controller_->Spec().title),
+            [this] { controller_->OnDoubleClick(); });
 }
 
 void PaletteWindow::OnButton(wxCommandEvent& event) {
   const int id = event.GetId();
   RunAction(ActionName(FindWindow(id)), [this, id] { OnPaletteCommand(id); });
+}
+
+// "Delete in Tracks": the button's text, if it has one, and the palette's caption.
+std::string PaletteWindow::ActionName(const wxWindow* button) {
+  const std::string label = button ? button->GetLabel().utf8_string() : std::string();
+  return fmt::format("{} in {}", label.empty() ? "A button" : label, controller_->Spec().title);
 }
 
 void PaletteWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {

@@ -9,6 +9,7 @@
 
 #include <gsl/pointers>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,7 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   void OnDoubleClick(wxMouseEvent& event);
   void OnButton(wxCommandEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  [[nodiscard]] std::string ActionName(const wxWindow* button);
 
   std::unique_ptr<PaletteController> controller_;
   UserActionRunner run_;

@@ -173,7 +173,7 @@ TEST_F(ListPaletteButtons, AFailingDeleteShowsOneMessageAndLeavesTheSongAsItWas)
                                           }));
   Choose(tracks, TrackLine(*doomed));
   Press(tracks, kTrackDelete);
-  EXPECT_EQ(answers.messages, std::vector<std::string>{"Delete failed: disk on fire"});
+  EXPECT_EQ(answers.messages, std::vector<std::string>{"Delete in Tracks failed: disk on fire"});
   EXPECT_EQ(Song().GetTracks().size(), count);
   EXPECT_EQ(std::ranges::count(Song().GetTracks(), doomed), 1);
   EXPECT_EQ(NotesByTrack(), notes);
