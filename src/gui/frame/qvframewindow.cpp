@@ -3,10 +3,8 @@
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
-#include <exception>
 #include <utility>
 
 #include "common/log.h"
@@ -182,7 +180,8 @@ void QVFrameWindow::AttachPalettes() {
   actions.deleteTrack = [&edits](const std::shared_ptr<Track>& track) {
     edits.GetTrackCommands().DeleteTrack(track);
   };
-  workWindow_->AttachPalettes(context_, notifier_, paletteFrame_.get(), std::move(actions));
+  workWindow_->AttachPalettes(context_, notifier_, paletteFrame_.get(), std::move(actions),
+                              ActionRunner());
   pageWindow_->Lower();
   commands_->GetHost().SetPaletteWindows(workWindow_);
   commands_->GetCommands().GetRouter().SetHandler("CMNextOrnament", [this](int) {
@@ -203,10 +202,17 @@ void QVFrameWindow::ConnectChildWindows() {
   const auto useAccelerators = [this](int table) {
     if (commands_) commands_->GetBinding().UseAcceleratorTable(table);
   };
-  toolBar_->SetContext(context_, notifier_);
-  playerBar_->SetContext(context_, notifier_, useAccelerators);
+  toolBar_->SetContext(context_, notifier_, ActionRunner());
+  playerBar_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
   ruler_->SetContext(context_, notifier_);
-  statusWindow_->SetContext(context_, notifier_, useAccelerators);
+  statusWindow_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
+}
+
+// The children's way to the command layer's guard, made once the windows exist.
+UserActionRunner QVFrameWindow::ActionRunner() {
+  return [this](std::string_view action, const std::function<void()>& step) {
+    return commands_ && commands_->GetCommands().GetActionGuard().Run(action, step);
+  };
 }
 
 wxWindow* QVFrameWindow::GetToolBarWindow() const { return toolBar_; }
@@ -290,6 +296,21 @@ void QVFrameWindow::LayoutChildren() {
 }
 
 bool QVFrameWindow::CanClose() {
+  const UserActionRunner run = ActionRunner();
+  (void)run("Saving the window settings", [this] {
+    context_->SelectTool(kPointerTool);  // no editing tool stays active
+    SaveWindowSettings();
+  });
+  bool close = false;
+  (void)run("Close", [this, &close] {
+    IUndoManager* undo = context_->GetUndoManager();
+    close = !(undo && undo->IsModified() &&
+              fileHandler_->QuerySaveChanges() == io::FileHandler::kCancelled);
+  });
+  return close;
+}
+
+void QVFrameWindow::SaveWindowSettings() {
   IConfig& config = *context_->GetConfig();
   config.SetInt32("Limits.DivisionGap", context_->GetCrotchetDuration() /
                                             std::max<Tick>(context_->GetTicksPerDivision(), 1));
@@ -300,9 +321,6 @@ bool QVFrameWindow::CanClose() {
   workWindow_->SavePaletteLayout();
   context_->SaveColours();
   context_->SaveFilters();
-  IUndoManager* undo = context_->GetUndoManager();
-  return !(undo && undo->IsModified() &&
-           fileHandler_->QuerySaveChanges() == io::FileHandler::kCancelled);
 }
 
 void QVFrameWindow::OnSize(wxSizeEvent& event) {
@@ -311,14 +329,7 @@ void QVFrameWindow::OnSize(wxSizeEvent& event) {
 }
 
 void QVFrameWindow::OnClose(wxCloseEvent& event) {
-  bool close = true;
-  try {
-    context_->SelectTool(kPointerTool);  // no editing tool stays active
-    close = CanClose();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("closing: {}", error.what());
-  }
-  if (!close && event.CanVeto()) {
+  if (!CanClose() && event.CanVeto()) {
     event.Veto();
     return;
   }
@@ -357,14 +368,8 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
   for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
     files.emplace_back(event.GetFiles()[i].utf8_string());
   }
-  try {
-    fileHandler_->OpenDroppedFile(files);
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("dropped file not opened: {}", error.what());
-    wxMessageBox(
-        wxString::FromUTF8(fmt::format("The dropped file was not opened: {}", error.what())),
-        kProductName, wxOK | wxICON_ERROR, this);
-  }
+  (void)ActionRunner()("Opening the dropped file",
+                       [this, &files] { fileHandler_->OpenDroppedFile(files); });
 }
 
 void QVFrameWindow::SetIconFromSupportFolder() {

@@ -66,7 +66,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // the song's topics and loads the initial file (or the template) with undo off.
   void SetupWindow();
   // Writes the placement and modes to the settings; false when the user cancels saving the
-  // changed song.
+  // changed song or asking failed (the frame stays open). Never throws.
   [[nodiscard]] bool CanClose();
   // Closes the window without the save question: the program is being ended from outside and
   // an edited song has been kept elsewhere.
@@ -121,6 +121,8 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   // The frame's object edits; null before the commands are set up.
   [[nodiscard]] ObjectEditCommands* ObjectEdits();
   void ConnectChildWindows();
+  [[nodiscard]] UserActionRunner ActionRunner();
+  void SaveWindowSettings();
   void AttachPalettes();
   void RestorePlacement();
   void RestoreBars();

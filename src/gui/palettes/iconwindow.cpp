@@ -1,6 +1,5 @@
 #include "gui/palettes/iconwindow.h"
 
-#include "common/log.h"
 #include "gui/palettes/barbutton.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -28,8 +27,9 @@ IconWindow::IconWindow(wxWindow* parent)
 
 IconWindow::~IconWindow() = default;
 
-void IconWindow::SetContext(IQVContext* context, INotifier* notifier) {
+void IconWindow::SetContext(IQVContext* context, INotifier* notifier, UserActionRunner run) {
   context_ = context;
+  run_ = std::move(run);
   controller_ = std::make_unique<IconBarController>(
       context, notifier,
       [this](int command) {
@@ -40,11 +40,8 @@ void IconWindow::SetContext(IQVContext* context, INotifier* notifier) {
 
 void IconWindow::OnButton(wxCommandEvent& event) {
   if (!controller_) return;
-  try {
-    controller_->ButtonClicked(event.GetId());
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("tool bar button {}: {}", event.GetId(), error.what());
-  }
+  const int id = event.GetId();
+  run_("Tool bar button", [this, id] { controller_->ButtonClicked(id); });
 }
 
 void IconWindow::OnSize(wxSizeEvent& event) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "qvcore/frame/useractionguard.h"
+
 namespace qv {
 class INotifier;
 class IQVContext;
@@ -23,8 +25,9 @@ class IconWindow final : public wxWindow {
   explicit IconWindow(wxWindow* parent);
   ~IconWindow() override;
 
-  // Neither is owned; both outlive the window. Subscribes to the current tool.
-  void SetContext(IQVContext* context, INotifier* notifier);
+  // Neither is owned; both outlive the window. Subscribes to the current tool. The buttons
+  // run through run.
+  void SetContext(IQVContext* context, INotifier* notifier, UserActionRunner run);
 
   [[nodiscard]] const std::vector<BarButton*>& GetButtons() const { return buttons_; }
 
@@ -35,6 +38,7 @@ class IconWindow final : public wxWindow {
   IQVContext* context_ = nullptr;
   std::vector<BarButton*> buttons_;
   std::unique_ptr<IconBarController> controller_;
+  UserActionRunner run_;
   int previousWidth_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/palettes/listpalettewindow.h"
 
+#include <fmt/format.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 
@@ -37,8 +38,9 @@ using ui::ToWxRect;
 
 ListPaletteWindow::ListPaletteWindow(wxWindow* parent,
                                      std::unique_ptr<ListPaletteController> controller,
-                                     gsl::not_null<INotifier*> notifier, Actions actions)
-    : PaletteWindow(parent, std::move(controller)), actions_(std::move(actions)) {
+                                     gsl::not_null<INotifier*> notifier, Actions actions,
+                                     UserActionRunner run)
+    : PaletteWindow(parent, std::move(controller), std::move(run)), actions_(std::move(actions)) {
   MakeChildren();
   Lists().SetClearChoice([this] {
     if (list_->GetSelection() != wxNOT_FOUND) list_->SetSelection(wxNOT_FOUND);
@@ -167,7 +169,7 @@ void ListPaletteWindow::LayOutChildren() {
 }
 
 void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
-  try {
+  RunAction(fmt::format("A choice in {}", Controller().Spec().title), [this] {
     Lists().OnChoose(SelectedLine());
     const PaletteKind kind = Controller().Spec().kind;
     if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {
@@ -179,15 +181,13 @@ void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
     if ((kind == PaletteKind::Stave || kind == PaletteKind::Track) && actions_.focusPageWindow) {
       actions_.focusPageWindow();
     }
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("list palette choice: {}", error.what());
-  }
+  });
 }
 
 void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
   const PaletteKind kind = Controller().Spec().kind;
   if (kind != PaletteKind::Stave && kind != PaletteKind::Track) return;
-  try {
+  RunAction(kind == PaletteKind::Stave ? "Edit Stave" : "Edit Track", [this, kind] {
     IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
     if (kind == PaletteKind::Stave) {
       if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
@@ -196,34 +196,28 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
       frame->EditTrack(track);
     }
     if (actions_.focusPageWindow) actions_.focusPageWindow();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("stave palette: {}", error.what());
-  }
+  });
 }
 
 void ListPaletteWindow::OnPaletteCommand(int id) {
-  try {
-    IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
-    if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
-      if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
-    } else if (id == kStaveEdit) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
-        frame->EditStave(stave);
-    } else if (id == kTrackNew) {
-      if (frame) frame->PostCommand(kAddTrackCommand);
-    } else if (id == kTrackEdit) {
-      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame)
-        frame->EditTrack(track);
-    } else if (id == kStaveDelete) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
-        actions_.deleteStave(stave);
-      }
-    } else if (id == kTrackMerge || id == kTrackDelete) {
-      const auto& act = id == kTrackMerge ? actions_.mergeTrack : actions_.deleteTrack;
-      if (const auto track = Lists().TrackOfLine(SelectedLine()); track && act) act(track);
+  IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+  if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
+    if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
+  } else if (id == kStaveEdit) {
+    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
+      frame->EditStave(stave);
+  } else if (id == kTrackNew) {
+    if (frame) frame->PostCommand(kAddTrackCommand);
+  } else if (id == kTrackEdit) {
+    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame)
+      frame->EditTrack(track);
+  } else if (id == kStaveDelete) {
+    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
+      actions_.deleteStave(stave);
     }
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("list palette button {}: {}", id, error.what());
+  } else if (id == kTrackMerge || id == kTrackDelete) {
+    const auto& act = id == kTrackMerge ? actions_.mergeTrack : actions_.deleteTrack;
+    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && act) act(track);
   }
 }
 

@@ -34,7 +34,7 @@ class ListPaletteWindow final : public PaletteWindow {
   };
 
   ListPaletteWindow(wxWindow* parent, std::unique_ptr<ListPaletteController> controller,
-                    gsl::not_null<INotifier*> notifier, Actions actions);
+                    gsl::not_null<INotifier*> notifier, Actions actions, UserActionRunner run);
 
   void FillList();
   [[nodiscard]] wxListBox* List() { return list_; }

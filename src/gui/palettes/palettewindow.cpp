@@ -1,8 +1,10 @@
 #include "gui/palettes/palettewindow.h"
 
+#include <fmt/format.h>
 #include <wx/dcclient.h>
 
-#include "common/log.h"
+#include <string>
+
 #include "gui/palettes/zeltbitbutton.h"
 #include "platform/ui/wxrect.h"
 #include "qvcore/palettes/palettegeometry.h"
@@ -18,8 +20,9 @@ using ui::ToWxRect;
 
 wxColour PaletteBackground() { return {200, 200, 210}; }
 
-PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller)
-    : controller_(std::move(controller)) {
+PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller,
+                             UserActionRunner run)
+    : controller_(std::move(controller)), run_(std::move(run)) {
   wxWindow::Hide();
   const auto size = controller_->Spec().size;
   Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(size.width, size.height),
@@ -126,27 +129,26 @@ void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
   EndResize();
   // The button-up that ends a double click reaches a palette it has just hidden.
   if (wasResizing || !IsShown()) return;
-  try {
-    if (wxGetMousePosition() == mouseDownScreenPos_) controller_->OnBodyClick();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette click: {}", error.what());
+  if (wxGetMousePosition() == mouseDownScreenPos_) {
+    RunAction(fmt::format("A click in {}", controller_->Spec().title),
+              [this] { controller_->OnBodyClick(); });
   }
 }
 
 void PaletteWindow::OnDoubleClick(wxMouseEvent& /*event*/) {
-  try {
-    controller_->OnDoubleClick();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette double click: {}", error.what());
-  }
+  RunAction(fmt::format("A double click in {}", controller_->Spec().title),
+            [this] { controller_->OnDoubleClick(); });
 }
 
 void PaletteWindow::OnButton(wxCommandEvent& event) {
-  try {
-    OnPaletteCommand(event.GetId());
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("palette command {}: {}", event.GetId(), error.what());
-  }
+  const int id = event.GetId();
+  RunAction(ActionName(FindWindow(id)), [this, id] { OnPaletteCommand(id); });
+}
+
+// "Delete in Tracks": the button's text, if it has one, and the palette's caption.
+std::string PaletteWindow::ActionName(const wxWindow* button) {
+  const std::string label = button ? button->GetLabel().utf8_string() : std::string();
+  return fmt::format("{} in {}", label.empty() ? "A button" : label, controller_->Spec().title);
 }
 
 void PaletteWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {

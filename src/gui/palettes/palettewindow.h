@@ -9,8 +9,11 @@
 
 #include <gsl/pointers>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/palettes/palettecontroller.h"
 #include "qvcore/palettes/workwindowlayout.h"
 
@@ -25,7 +28,9 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   [[nodiscard]] static wxFont PaletteFont();
 
   // The window is made hidden at (0, 0) with the palette's size; the controller is owned.
-  PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller);
+  // Clicks and buttons run through run.
+  PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController> controller,
+                UserActionRunner run);
   ~PaletteWindow() override;
 
   [[nodiscard]] PaletteController& Controller() { return *controller_; }
@@ -51,6 +56,10 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   virtual void OnPaletteCommand(int id) { controller_->OnCommand(id); }
   // The palette has just been shown.
   virtual void OnShown() {}
+  // Runs an action the user started in the palette through the frame's guard.
+  bool RunAction(std::string_view action, const std::function<void()>& step) const {
+    return run_(action, step);
+  }
 
  private:
   void MakeButtons();
@@ -61,8 +70,10 @@ class PaletteWindow : public wxWindow, public IPalettePlacement {
   void OnDoubleClick(wxMouseEvent& event);
   void OnButton(wxCommandEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  [[nodiscard]] std::string ActionName(const wxWindow* button);
 
   std::unique_ptr<PaletteController> controller_;
+  UserActionRunner run_;
   std::vector<ZeltBitButton*> buttons_;
   bool dragging_ = false;
   wxPoint clickPoint_;

@@ -3,7 +3,6 @@
 #include <array>
 #include <variant>
 
-#include "common/log.h"
 #include "gui/palettes/barbutton.h"
 #include "gui/palettes/playbar.h"
 #include "gui/palettes/qvreadoutwindow.h"
@@ -69,8 +68,12 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
                                     markers.SetRecordToTick(to);
                                   }});
   readout_ = new QVReadoutWindow(this);
+  // The model posts its boxes to the window thread: one that runs after the window is gone
+  // shows nothing.
   auto model = std::make_unique<PlayWindowModel>(
-      [this](std::variant<int, const std::string> text, const std::string& caption, int style) {
+      [this, alive = std::weak_ptr<const bool>(alive_)](std::variant<int, const std::string> text,
+                                                        const std::string& caption, int style) {
+        if (alive.expired()) return;
         const std::string shown = std::holds_alternative<int>(text)
                                       ? ResourceStrings::GetString(std::get<int>(text))
                                       : std::get<const std::string>(text);
@@ -85,8 +88,9 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
 PlayWindow::~PlayWindow() { controller_.reset(); }
 
 void PlayWindow::SetContext(IQVContext* context, INotifier* notifier,
-                            std::function<void(int)> useAccelerators) {
+                            std::function<void(int)> useAccelerators, UserActionRunner run) {
   context_ = context;
+  run_ = std::move(run);
   readout_->SetContext(context, std::move(useAccelerators));
   controller_->SetContext(context, notifier);
 }
@@ -136,11 +140,10 @@ void PlayWindow::OnBarScrolled(Tick tick, bool show) {
 }
 
 void PlayWindow::OnButton(wxCommandEvent& event) {
-  try {
-    if (!controller_->ButtonClicked(event.GetId())) event.Skip();
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("player bar button {}: {}", event.GetId(), error.what());
-  }
+  const int id = event.GetId();
+  bool taken = true;
+  run_("Player bar button", [this, id, &taken] { taken = controller_->ButtonClicked(id); });
+  if (!taken) event.Skip();
 }
 
 void PlayWindow::OnSize(wxSizeEvent& event) {

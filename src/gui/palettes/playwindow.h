@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 
 namespace qv {
@@ -37,9 +38,9 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   ~PlayWindow() override;
 
   // Neither is owned; both outlive the window. useAccelerators: the frame's key table by
-  // number, switched while the readout has the focus.
+  // number, switched while the readout has the focus. The buttons run through run.
   void SetContext(IQVContext* context, INotifier* notifier,
-                  std::function<void(int)> useAccelerators);
+                  std::function<void(int)> useAccelerators, UserActionRunner run);
 
   [[nodiscard]] IPlayWindowModel& GetModel() { return controller_->GetModel(); }
   // Stops the transport and waits for it at most the limit; always true.
@@ -65,12 +66,15 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   void ShowMessage(const std::string& text, const std::string& caption, int style);
 
   IQVContext* context_ = nullptr;
+  // Lives as long as the window, for what the model queued for it.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   std::vector<BarButton*> buttons_;
   PlayBar* positionBar_;
   RecordWindow* recordWindow_;
   QVReadoutWindow* readout_;
   int controlsX_ = 0;
   std::unique_ptr<PlayWindowController> controller_;
+  UserActionRunner run_;
 };
 
 }  // namespace qv::gui

@@ -1,6 +1,5 @@
 #include "gui/palettes/statuseditfield.h"
 
-#include "common/log.h"
 #include "qvcore/palettes/statusedit.h"
 
 namespace qv::gui {
@@ -17,7 +16,8 @@ StatusEditField::~StatusEditField() = default;
 
 void StatusEditField::SetContext(IQVContext* context, INotifier* notifier,
                                  std::function<void(bool)> show,
-                                 std::function<void(int)> useAccelerators) {
+                                 std::function<void(int)> useAccelerators, UserActionRunner run) {
+  run_ = std::move(run);
   edit_ = std::make_unique<StatusEdit>(context, notifier);
   edit_->SetView(
       {.show = std::move(show),
@@ -56,20 +56,12 @@ bool StatusEditField::TakeCommand(int command) {
 }
 
 void StatusEditField::Press(StatusEditKey key) {
-  try {
-    edit_->PressKey(key);
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("status line key: {}", error.what());
-  }
+  run_("Status line key", [this, key] { edit_->PressKey(key); });
 }
 
 void StatusEditField::OnText(wxCommandEvent&) {
   if (!edit_) return;
-  try {
-    edit_->TypeText(GetValue().utf8_string());
-  } catch (const std::exception& error) {
-    QV_LOG_ERROR("status line text: {}", error.what());
-  }
+  run_("Status line text", [this] { edit_->TypeText(GetValue().utf8_string()); });
 }
 
 }  // namespace qv::gui

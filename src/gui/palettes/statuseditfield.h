@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/palettes/istatusedit.h"
 
 namespace qv {
@@ -26,9 +27,9 @@ class StatusEditField final : public wxTextCtrl {
   ~StatusEditField() override;
 
   // Neither is owned. show: what the status line does to show or hide the field;
-  // useAccelerators: the frame's key table by number.
+  // useAccelerators: the frame's key table by number; keys and typing run through run.
   void SetContext(IQVContext* context, INotifier* notifier, std::function<void(bool)> show,
-                  std::function<void(int)> useAccelerators);
+                  std::function<void(int)> useAccelerators, UserActionRunner run);
   // Null before SetContext.
   [[nodiscard]] StatusEdit* GetEdit() { return edit_.get(); }
   // A frame command offered to the field first: while it has the keyboard focus it takes
@@ -41,6 +42,7 @@ class StatusEditField final : public wxTextCtrl {
   void OnText(wxCommandEvent& event);
 
   std::unique_ptr<StatusEdit> edit_;
+  UserActionRunner run_;
 };
 
 }  // namespace qv::gui

@@ -76,12 +76,13 @@ StatusWindow::StatusWindow(wxWindow* parent)
 StatusWindow::~StatusWindow() = default;
 
 void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
-                              std::function<void(int)> useAccelerators) {
+                              std::function<void(int)> useAccelerators, UserActionRunner run) {
   context_ = context;
   notifier_ = notifier;
   layout_ = StatusLineLayout::FromConfig(*context->GetConfig());
   edit_->SetContext(
-      context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators));
+      context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators),
+      std::move(run));
   GetButton(3085)->SetState(context->GetSnap() == 1 ? 1 : 0);
   GetButton(3090)->SetState(context->GetDivisionsMatchNote() ? 1 : 0);
   GetButton(3089)->SetState(context->GetShowHandles() ? 1 : 0);

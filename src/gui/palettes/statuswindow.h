@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvcore/foundation/cursorlocation.h"
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/palettes/statuslinelayout.h"
 
 namespace qv {
@@ -32,9 +33,9 @@ class StatusWindow final : public wxWindow {
 
   // Neither is owned; both outlive the window. Reads the field widths, sets the mode buttons
   // and subscribes to the cursor position, the modes, the current track and text entry.
-  // useAccelerators: the frame's key table by number.
+  // useAccelerators: the frame's key table by number; the edit field's keys run through run.
   void SetContext(IQVContext* context, INotifier* notifier,
-                  std::function<void(int)> useAccelerators);
+                  std::function<void(int)> useAccelerators, UserActionRunner run);
 
   void UpdateCursorLocation(const CursorLocation& location);
   void OnCurrentTrack(const std::string& value);

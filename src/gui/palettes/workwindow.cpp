@@ -39,7 +39,7 @@ WorkWindow::~WorkWindow() { DestroyPalettes(); }
 void WorkWindow::AttachPalettes(gsl::not_null<IQVContext*> context,
                                 gsl::not_null<INotifier*> notifier,
                                 gsl::not_null<IPaletteFrame*> frame,
-                                ListPaletteWindow::Actions actions) {
+                                ListPaletteWindow::Actions actions, const UserActionRunner& run) {
   context_ = context;
   notifier_ = notifier;
   layout_ = std::make_unique<WorkWindowLayout>(context->GetConfig().get());
@@ -49,9 +49,9 @@ void WorkWindow::AttachPalettes(gsl::not_null<IQVContext*> context,
     if (spec.style == PaletteStyle::List) {
       window = new ListPaletteWindow(
           this, std::make_unique<ListPaletteController>(spec.kind, context, notifier, frame),
-          notifier, actions);
+          notifier, actions, run);
     } else {
-      window = new PaletteWindow(this, MakeController(spec.kind, context, notifier, frame));
+      window = new PaletteWindow(this, MakeController(spec.kind, context, notifier, frame), run);
     }
     palettes_[spec.kind] = window;
     layout_->Add(spec.kind, window);

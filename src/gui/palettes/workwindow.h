@@ -3,7 +3,7 @@
 // fourteen floating palettes, passes the current palette and the current tool on to every
 // palette, and saves, restores and cascades where the palettes stand. Window thread only.
 //
-//   workWindow->AttachPalettes(context, notifier, paletteFrame, actions);
+//   workWindow->AttachPalettes(context, notifier, paletteFrame, actions, run);
 //   host.SetPaletteWindows(workWindow);
 //   workWindow->RestorePaletteLayout();
 
@@ -31,9 +31,11 @@ class WorkWindow final : public wxPanel, public gui::IPaletteWindows {
   ~WorkWindow() override;
 
   // Makes the palettes in their construction order, hidden, above the page window. Nothing
-  // is owned; all outlive the palettes (DestroyPalettes ends them first).
+  // is owned; all outlive the palettes (DestroyPalettes ends them first). What the user
+  // starts in a palette runs through run.
   void AttachPalettes(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
-                      gsl::not_null<IPaletteFrame*> frame, ListPaletteWindow::Actions actions);
+                      gsl::not_null<IPaletteFrame*> frame, ListPaletteWindow::Actions actions,
+                      const UserActionRunner& run);
   void DestroyPalettes();
 
   void SavePaletteLayout();

@@ -13,7 +13,6 @@
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/abouttexts.h"
-#include "qvcore/frame/commandfailureguard.h"
 #include "qvcore/frame/debugcommands.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/menubar.h"
@@ -56,6 +55,7 @@ FrameCommands::FrameCommands(const FrameServices& services)
       host_(services.host),
       messageBox_(services.messageBox),
       owner_(services.owner),
+      guard_(services.context, services.messageBox, services.owner),
       router_(services.context->GetDebugLevel() != 0),
       enablers_(services.context, services.host, [this] { return operationRunning_; }),
       displayUpdates_(services.context, services.notifier, services.dispatcher),
@@ -93,31 +93,14 @@ void FrameCommands::ShowNotBuilt(int id) {
                     kOkWithInformationIcon);
 }
 
-void FrameCommands::ReportFailure(int id, const std::string& what) {
-  QV_LOG_ERROR("command {} failed: {}", id, what);
-  messageBox_->Show(owner_, fmt::format("{} failed: {}", CommandName(id), what),
-                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                    kOkWithErrorIcon);
-}
-
 bool FrameCommands::Run(int id) noexcept {
+  bool handled = true;
   try {
-    CommandFailureGuard guard(context_);
-    try {
-      return router_.Run(id);
-    } catch (const std::exception& failure) {
-      guard.Restore();
-      ReportFailure(id, failure.what());
-    } catch (...) {
-      guard.Restore();
-      ReportFailure(id, "unknown error");
-    }
-  } catch (const std::exception& failure) {
-    QV_LOG_ERROR("command {} could not be reported: {}", id, failure.what());
+    (void)guard_.Run(CommandName(id), [this, id, &handled] { handled = router_.Run(id); });
   } catch (...) {
-    QV_LOG_ERROR("command {} could not be reported", id);
+    QV_LOG_ERROR("command {} could not be named", id);
   }
-  return true;
+  return handled;
 }
 
 std::optional<CommandState> FrameCommands::Enable(int id) const noexcept {

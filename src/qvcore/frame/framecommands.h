@@ -20,6 +20,7 @@
 #include "qvcore/frame/playercommands.h"
 #include "qvcore/frame/playmessages.h"
 #include "qvcore/frame/sharedenablers.h"
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/frame/warnings.h"
 
 namespace qv {
@@ -58,8 +59,10 @@ class FrameCommands {
   // The file commands go to the file handler once the frame has made it (not owned).
   void SetFileHandler(io::FileHandler* fileHandler);
 
-  // Runs the command; true when it was handled. Never throws.
+  // Runs the command through the user action guard; true when it was handled. Never throws.
   bool Run(int id) noexcept;
+  // The guard every other action a user starts runs through.
+  [[nodiscard]] const UserActionGuard& GetActionGuard() const { return guard_; }
   // The menu item's state; empty leaves the item to the toolkit. Never throws.
   [[nodiscard]] std::optional<CommandState> Enable(int id) const noexcept;
 
@@ -88,12 +91,12 @@ class FrameCommands {
   void SetupVisibilityCommands();
   void SetupEnablers();
   void ShowNotBuilt(int id);
-  void ReportFailure(int id, const std::string& what);
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IFrameHost*> host_;
   gsl::not_null<IMessageBox*> messageBox_;
   IQVBaseWindow* owner_;
+  UserActionGuard guard_;
   io::FileHandler* fileHandler_ = nullptr;
   bool operationRunning_ = false;
   CommandRouter router_;

@@ -52,7 +52,9 @@ void RemoteMessageParser::Deliver(const RemoteMessage& message, FrameCommands& c
   if (message.message == kWindowCommandMessage) {
     commands.Run(message.wParam);
   } else if (message.message == kPlayTickMessage) {
-    commands.GetPlayMessages().EvPlayTick(static_cast<std::uint32_t>(message.wParam));
+    (void)commands.GetActionGuard().Run("Remote play position", [&commands, &message] {
+      commands.GetPlayMessages().EvPlayTick(static_cast<std::uint32_t>(message.wParam));
+    });
   }
 }
 

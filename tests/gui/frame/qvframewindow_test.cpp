@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "gui/frame/framecommandlayer.h"
 #include "notifier/notifier.h"
@@ -30,6 +32,7 @@
 #include "qvcore/model/iundomanager.h"
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
+#include "support/runningframe.h"
 #include "support/settle.h"
 
 namespace qv {
@@ -227,6 +230,29 @@ TEST_F(FrameWindowTest, AFileDroppedOnTheWindowIsOpened) {
   EXPECT_EQ(context->GetSongFileName(), midiFile);
   EXPECT_EQ(frame->GetTitle().utf8_string(),
             context->GetProductName() + " - " + StringUtils::Abbreviate(midiFile.string(), 25));
+}
+
+using FrameClosing = test::RunningFrameTest;
+
+// A close check that fails on the way shows why once; the changed song is still offered for
+// saving, and the window stays open when the user cancels.
+TEST_F(FrameClosing, AFailingCloseCheckStillAsksToSave) {
+  constexpr int kLyricTool = 660;
+  Start();
+  test::ModalAnswers answers;
+  ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(kLyricTool));
+  context->InsertNewStave(&frame->GetPageWindow(), 0, "Add Stave");
+  ASSERT_TRUE(context->GetUndoManager()->IsModified());
+  bool failed = false;
+  const auto failure = notifier.Subscribe("Context.MusicTool", false, [&failed](std::string) {
+    if (!std::exchange(failed, true)) throw std::runtime_error("settings locked");
+  });
+  answers.SetAnswer(wxID_CANCEL);
+  EXPECT_FALSE(frame->CanClose());
+  ASSERT_TRUE(failed);
+  ASSERT_EQ(answers.texts.size(), 2u);
+  EXPECT_EQ(answers.texts[0], "Saving the window settings failed: settings locked");
+  EXPECT_EQ(answers.texts[1], "Song has been changed. Save file now ?");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "gui/dlg/formdialog.h"
 #include "gui/frame/framecommandlayer.h"
@@ -154,6 +156,29 @@ TEST_F(ListPaletteButtons, TrackDeleteRemovesTheTrackAndItsNotesAsOneStep) {
   Undo();
   EXPECT_EQ(Song().GetTracks().size(), count);
   EXPECT_EQ(NotesByTrack(), notes);
+}
+
+// A delete that fails after it has changed the song: one box, and the song as it was.
+TEST_F(ListPaletteButtons, AFailingDeleteShowsOneMessageAndLeavesTheSongAsItWas) {
+  constexpr int kTrackListChanged = 1;
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const auto doomed = TrackAt(2);
+  const auto notes = NotesByTrack();
+  const std::size_t count = Song().GetTracks().size();
+  const std::string undoName = UndoName();
+  ScriptedDialogs answers([](wxDialog&) { return wxID_CANCEL; });
+  bool failed = false;  // once: undo announces the list again
+  const auto failure = notifier.Subscribe(kTrackListChanged, INotifier::IdFunction([&failed] {
+                                            if (!std::exchange(failed, true))
+                                              throw std::runtime_error("disk on fire");
+                                          }));
+  Choose(tracks, TrackLine(*doomed));
+  Press(tracks, kTrackDelete);
+  EXPECT_EQ(answers.messages, std::vector<std::string>{"Delete in Tracks failed: disk on fire"});
+  EXPECT_EQ(Song().GetTracks().size(), count);
+  EXPECT_EQ(std::ranges::count(Song().GetTracks(), doomed), 1);
+  EXPECT_EQ(NotesByTrack(), notes);
+  EXPECT_EQ(UndoName(), undoName);
 }
 
 TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {

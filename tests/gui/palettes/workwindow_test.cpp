@@ -31,7 +31,11 @@ class WorkWindowTest : public ::testing::Test, public PaletteFixture {
     EXPECT_TRUE(fonts);
     window->SetClientSize(800, 600);
     work->SetSize(0, 0, 800, 600);
-    work->AttachPalettes(&context, &notifier, &frame, {});
+    work->AttachPalettes(&context, &notifier, &frame, {},
+                         [](std::string_view, const std::function<void()>& step) {
+                           step();
+                           return true;
+                         });
   }
   ~WorkWindowTest() override {
     work->DestroyPalettes();

@@ -56,6 +56,22 @@ TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
   EXPECT_EQ(messageBox.shown[0].text, "Copy Page failed: unknown error");
 }
 
+TEST_F(FrameCommandsTest, ActionsOutsideTheMenusTakeTheSameGuard) {
+  const auto object = Added();
+  const UserActionGuard& guard = commands.GetActionGuard();
+  EXPECT_FALSE(guard.Run("Delete Track", [&] {
+    song->StartNewOperation("Delete Track", kUndoableOperation);
+    object->SetValue(5);
+    throw std::runtime_error("disk on fire");
+  }));
+  EXPECT_EQ(object->GetValue(), 0);
+  EXPECT_TRUE(Engine().IsRedoEmpty());
+  EXPECT_TRUE(guard.Run("Status line text", [] {}));
+  ASSERT_EQ(messageBox.shown.size(), 1U);
+  EXPECT_EQ(messageBox.shown[0].text, "Delete Track failed: disk on fire");
+  EXPECT_EQ(messageBox.shown[0].style, 0x10U);
+}
+
 TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
   EXPECT_TRUE(commands.Run(218));
   EXPECT_TRUE(commands.Run(2312));

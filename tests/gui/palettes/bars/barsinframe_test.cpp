@@ -18,6 +18,7 @@
 #include "qvcore/view/pagewindowstate.h"
 #include "support/generatedmidi.h"
 #include "support/runningframe.h"
+#include "support/scripteddialogs.h"
 
 namespace qv::test {
 namespace {
@@ -68,6 +69,22 @@ TEST_F(BarsInFrameTest, PlayFromThePlayerBarMovesThePositionAndClosingStopsInTim
   EXPECT_FALSE(model.IsPlaying());
   Settle();
   EXPECT_EQ(player.GetButton(kPlayButton)->GetState(), 0);
+}
+
+// The output fails to open: the player bar's box waits in the queue while the window closes,
+// and shows nothing once it is gone.
+TEST_F(BarsInFrameTest, ABoxQueuedForThePlayerBarIsDroppedWhenTheWindowHasClosed) {
+  Start();
+  ScriptedDialogs answers([](wxDialog&) { return wxID_CANCEL; });
+  system->FailOpen(0, midi::MidiResult::NoDriver);
+  Click(frame->GetPlayWindow(), kPlayButton);
+  ASSERT_GT(dispatcher.Pending(), 0u);
+  ASSERT_TRUE(frame->Close(true));
+  frame = nullptr;
+  wxTheApp->ProcessIdle();  // deletes the closed window
+  ASSERT_TRUE(wxTopLevelWindows.empty());
+  dispatcher.RunPending();
+  EXPECT_TRUE(answers.messages.empty());
 }
 
 }  // namespace

@@ -37,7 +37,12 @@ class StatusWindowTest : public ::testing::Test {
     context.notifier = &notifier;
     context.currentTool = tool;
     status = new gui::StatusWindow(frame);
-    status->SetContext(&context, &notifier, [this](int table) { tables.push_back(table); });
+    status->SetContext(
+        &context, &notifier, [this](int table) { tables.push_back(table); },
+        [](std::string_view, const std::function<void()>& step) {
+          step();
+          return true;
+        });
     frame->SetClientSize(900, 24);
     status->SetSize(0, 0, 900, 24);
     frame->Show();

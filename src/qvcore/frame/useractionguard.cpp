@@ -1,0 +1,60 @@
+#include "qvcore/frame/useractionguard.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <string>
+
+#include "common/log.h"
+#include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/commandfailureguard.h"
+
+namespace qv {
+
+UserActionGuard::UserActionGuard(gsl::not_null<IQVContext*> context,
+                                 gsl::not_null<IMessageBox*> messageBox, IQVBaseWindow* owner)
+    : context_(context), messageBox_(messageBox), owner_(owner) {}
+
+bool UserActionGuard::Run(std::string_view action,
+                          const std::function<void()>& step) const noexcept {
+  std::string why;
+  try {
+    CommandFailureGuard guard(context_);
+    try {
+      step();
+      return true;
+    } catch (const std::exception& failure) {
+      why = failure.what();
+    } catch (...) {
+      why = "unknown error";
+    }
+    Restore(action, guard);
+    Report(action, why);
+  } catch (const std::exception& failure) {
+    QV_LOG_ERROR("{} failed ({}) and could not be reported: {}", action, why, failure.what());
+  } catch (...) {
+    QV_LOG_ERROR("{} failed ({}) and could not be reported", action, why);
+  }
+  return false;
+}
+
+// A failure while undoing still leaves the box to say why the action failed.
+void UserActionGuard::Restore(std::string_view action, CommandFailureGuard& guard) {
+  try {
+    guard.Restore();
+  } catch (const std::exception& failure) {
+    QV_LOG_ERROR("{}: the song could not be put back: {}", action, failure.what());
+  } catch (...) {
+    QV_LOG_ERROR("{}: the song could not be put back", action);
+  }
+}
+
+void UserActionGuard::Report(std::string_view action, std::string_view what) const {
+  QV_LOG_ERROR("{} failed: {}", action, what);
+  messageBox_->Show(owner_, fmt::format("{} failed: {}", action, what),
+                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
+                    kOkWithErrorIcon);
+}
+
+}  // namespace qv
