@@ -57,16 +57,7 @@ class EditingSession : public SessionTest {
   }
 
   // The page once it has stopped changing.
-  Image Settled() {
-    Image shown = Grab();
-    for (int i = 0; i < 20; ++i) {
-      std::this_thread::sleep_for(100ms);
-      Image again = Grab();
-      if (Compare(again, shown, 0).differing == 0) break;
-      shown = std::move(again);
-    }
-    return shown;
-  }
+  Image Settled() { return SettledGrab(page_); }
 
   // A window of the program shown after `before` was taken that is not a dialog: a menu.
   std::optional<TopWindow> WaitForMenu(const std::set<unsigned long>& before) {

@@ -13,16 +13,7 @@ class LayoutSession : public SessionTest {
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
 
   // The page once it has stopped changing.
-  Image Settled() {
-    Image shown = Grab();
-    for (int i = 0; i < 20; ++i) {
-      std::this_thread::sleep_for(100ms);
-      Image again = Grab();
-      if (Compare(again, shown, 0).differing == 0) break;
-      shown = std::move(again);
-    }
-    return shown;
-  }
+  Image Settled() { return SettledGrab(page_); }
 
   ScreenRect page_;
 };

@@ -53,16 +53,7 @@ class NavigationSession : public SessionTest {
   }
 
   // The page once it has stopped changing.
-  Image Settled() {
-    Image shown = Grab();
-    for (int i = 0; i < 30; ++i) {
-      std::this_thread::sleep_for(kStillFor);
-      Image again = Grab();
-      if (Compare(again, shown, 0).differing == 0) break;
-      shown = std::move(again);
-    }
-    return shown;
-  }
+  Image Settled() { return SettledGrab(page_, kStillFor, 30); }
 
   // The keys, and the page once it has settled after them.
   Image Press(const char* keys) {

@@ -9,8 +9,11 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "paths/testpaths.h"
+#include "qvcore/palettes/iconbuttons.h"
+#include "support/session/framebuttons.h"
 #include "support/session/programsession.h"
 
 namespace qv::test {
@@ -48,6 +51,47 @@ class SessionTest : public ::testing::Test {
     if (!painted) return std::nullopt;
     return ScreenRect{std::stoi((*painted)[4]), std::stoi((*painted)[5]), std::stoi((*painted)[2]),
                       std::stoi((*painted)[3])};
+  }
+
+  // What the area shows once it has stopped changing: grabbed again after each pause until two
+  // grabs agree, or the rounds run out.
+  Image SettledGrab(const ScreenRect& area, std::chrono::milliseconds pause = 100ms,
+                    int rounds = 20) {
+    Image shown = session.Display().Grab(area);
+    for (int i = 0; i < rounds; ++i) {
+      std::this_thread::sleep_for(pause);
+      Image again = session.Display().Grab(area);
+      if (Compare(again, shown, 0).differing == 0) break;
+      shown = std::move(again);
+    }
+    return shown;
+  }
+
+  // The tool's button on the tool bar above the page as the screen shows it now.
+  [[nodiscard]] Image ToolButtonLook(const ScreenRect& page, int toolId) {
+    const ScreenPoint at = ToolButtonCentre(page, toolId);
+    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
+                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
+                                   kToolButtonHeight - 4});
+  }
+
+  // Clicks at the point until the tool's button shows it current: a click can be lost while
+  // a window has only just been shown. Retries only after a long wait, as a second click on
+  // a tool bar button may choose the tool's inverted twin.
+  void ClickUntilCurrent(const ScreenRect& page, ScreenPoint at, int toolId) {
+    const Image notCurrent = ToolButtonLook(page, toolId);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Display().Click(at.x, at.y);
+      if (session.WaitUntil(
+              [&] {
+                return Compare(ToolButtonLook(page, toolId), notCurrent, kChannelTolerance)
+                           .differing > 10;
+              },
+              5s)) {
+        return;
+      }
+    }
+    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
   }
 
   // The program's answer when the command just given is not built yet: its "<item>: not

@@ -52,33 +52,7 @@ class WritingSession : public SessionTest {
     return lines[bar - 1] + static_cast<int>(fraction * (lines[bar] - lines[bar - 1]));
   }
 
-  // The tool's button on the tool bar as the screen shows it now.
-  [[nodiscard]] Image ToolButtonLook(int toolId) {
-    const ScreenPoint at = ToolButtonCentre(page_, toolId);
-    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
-                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
-                                   kToolButtonHeight - 4});
-  }
-
-  // Clicks at the point until the tool's button shows it current: a click can be lost while
-  // a window has only just been shown. Retries only after a long wait, as a second click on
-  // a tool bar button may choose the tool's inverted twin.
-  void ClickUntilCurrent(ScreenPoint at, int toolId) {
-    const Image notCurrent = ToolButtonLook(toolId);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      session.Display().Click(at.x, at.y);
-      if (session.WaitUntil(
-              [&] {
-                return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing >
-                       10;
-              },
-              5s)) {
-        return;
-      }
-    }
-    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
-  }
-  void ClickTool(int toolId) { ClickUntilCurrent(ToolButtonCentre(page_, toolId), toolId); }
+  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
   void ClickPage(int x, int y) { session.Display().Click(page_.x + x, page_.y + y); }
   void DragPage(int fromX, int fromY, int toX, int toY) {
     session.Display().Drag(page_.x + fromX, page_.y + fromY, page_.x + toX, page_.y + toY);
@@ -92,16 +66,7 @@ class WritingSession : public SessionTest {
     }
     return Settled();
   }
-  Image Settled() {
-    Image shown = Grab();
-    for (int i = 0; i < 20; ++i) {
-      std::this_thread::sleep_for(100ms);
-      Image again = Grab();
-      if (Compare(again, shown, 0).differing == 0) break;
-      shown = std::move(again);
-    }
-    return shown;
-  }
+  Image Settled() { return SettledGrab(page_); }
 
   // Whether the area of the page comes to look as in `expected`.
   bool ComesToShow(const Image& expected, const ScreenRect& area) {
@@ -201,7 +166,7 @@ class WritingSession : public SessionTest {
     const ScreenPoint button = PaletteButtonCentre(
         {page_.x + palette->x, page_.y + palette->y, palette->width, palette->height},
         crotchet->button);
-    ClickUntilCurrent(button, kNoteTool);
+    ClickUntilCurrent(page_, button, kNoteTool);
     ClickPage(x, stave_->Middle());
     ClickTool(kPointerTool);
     const auto paletteArea = ChangedArea(before, withPalette, kChannelTolerance);

@@ -61,39 +61,9 @@ class MelodySession : public SessionTest {
   }
 
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-  Image Settled() {
-    Image shown = Grab();
-    for (int i = 0; i < 20; ++i) {
-      std::this_thread::sleep_for(100ms);
-      Image again = Grab();
-      if (Compare(again, shown, 0).differing == 0) break;
-      shown = std::move(again);
-    }
-    return shown;
-  }
+  Image Settled() { return SettledGrab(page_); }
 
-  [[nodiscard]] Image ToolButtonLook(int toolId) {
-    const ScreenPoint at = ToolButtonCentre(page_, toolId);
-    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
-                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
-                                   kToolButtonHeight - 4});
-  }
-  void ClickUntilCurrent(ScreenPoint at, int toolId) {
-    const Image notCurrent = ToolButtonLook(toolId);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      session.Display().Click(at.x, at.y);
-      if (session.WaitUntil(
-              [&] {
-                return Compare(ToolButtonLook(toolId), notCurrent, kChannelTolerance).differing >
-                       10;
-              },
-              5s)) {
-        return;
-      }
-    }
-    ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
-  }
-  void ClickTool(int toolId) { ClickUntilCurrent(ToolButtonCentre(page_, toolId), toolId); }
+  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
 
   // Note-entry keys; each waits for the screen to settle, as a user waits to see the note.
   void Press(std::initializer_list<const char*> keys) {
