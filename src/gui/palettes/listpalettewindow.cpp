@@ -58,7 +58,7 @@ ListPaletteController& ListPaletteWindow::Lists() {
 }
 
 void ListPaletteWindow::MakeChildren() {
-  const PaletteKind kind = Controller().Spec().kind;
+  const PaletteKind kind = Controller().Record().kind;
   list_ = new wxListBox(this, kind == PaletteKind::Track ? 2500 : 2410);
   const wxFont font = PaletteFont();
   list_->SetFont(font);
@@ -87,7 +87,7 @@ void ListPaletteWindow::MakeChildren() {
 
 void ListPaletteWindow::Subscribe(INotifier& notifier) {
   const auto refill = [this](auto&&...) { FillList(); };
-  switch (Controller().Spec().kind) {
+  switch (Controller().Record().kind) {
     case PaletteKind::GuitarTab:
       connections_.emplace_back(notifier.Subscribe(
           ObjectType::GuitarTab, ActionType::Added,
@@ -146,7 +146,7 @@ void ListPaletteWindow::LayOutChildren() {
   const wxSize client = GetClientSize();
   const geom::Size<int> size{client.x, client.y};
   ListPaletteChildren children;
-  switch (Controller().Spec().kind) {
+  switch (Controller().Record().kind) {
     case PaletteKind::Stave:
       children = StaveChildren(size);
       break;
@@ -169,9 +169,9 @@ void ListPaletteWindow::LayOutChildren() {
 }
 
 void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
-  RunAction(fmt::format("A choice in {}", Controller().Spec().title), [this] {
+  RunAction(fmt::format("A choice in {}", Controller().Record().title), [this] {
     Lists().OnChoose(SelectedLine());
-    const PaletteKind kind = Controller().Spec().kind;
+    const PaletteKind kind = Controller().Record().kind;
     if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {
       const auto stave = Lists().StaveOfLine(SelectedLine());
       if (stave && stave->IsShownOn(graphics::OutputDeviceType::Display)) {
@@ -185,7 +185,7 @@ void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
 }
 
 void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
-  const PaletteKind kind = Controller().Spec().kind;
+  const PaletteKind kind = Controller().Record().kind;
   if (kind != PaletteKind::Stave && kind != PaletteKind::Track) return;
   RunAction(kind == PaletteKind::Stave ? "Edit Stave" : "Edit Track", [this, kind] {
     IQVBaseWindow* frame = Lists().Context().GetFrameWindow();

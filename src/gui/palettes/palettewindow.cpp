@@ -24,11 +24,11 @@ PaletteWindow::PaletteWindow(wxWindow* parent, std::unique_ptr<PaletteController
                              UserActionRunner run)
     : controller_(std::move(controller)), run_(std::move(run)) {
   wxWindow::Hide();
-  const auto size = controller_->Spec().size;
+  const auto size = controller_->Record().size;
   Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(size.width, size.height),
          wxBORDER_SIMPLE | wxCLIP_CHILDREN,
-         wxString::FromUTF8(controller_->Spec().className.data(),
-                            controller_->Spec().className.size()));
+         wxString::FromUTF8(controller_->Record().className.data(),
+                            controller_->Record().className.size()));
   SetBackgroundColour(PaletteBackground());
   MakeButtons();
   controller_->SetStateObserver([this](std::size_t button) {
@@ -130,13 +130,13 @@ void PaletteWindow::OnLeftUp(wxMouseEvent& /*event*/) {
   // The button-up that ends a double click reaches a palette it has just hidden.
   if (wasResizing || !IsShown()) return;
   if (wxGetMousePosition() == mouseDownScreenPos_) {
-    RunAction(fmt::format("A click in {}", controller_->Spec().title),
+    RunAction(fmt::format("A click in {}", controller_->Record().title),
               [this] { controller_->OnBodyClick(); });
   }
 }
 
 void PaletteWindow::OnDoubleClick(wxMouseEvent& /*event*/) {
-  RunAction(fmt::format("A double click in {}", controller_->Spec().title),
+  RunAction(fmt::format("A double click in {}", controller_->Record().title),
             [this] { controller_->OnDoubleClick(); });
 }
 
@@ -148,7 +148,7 @@ void PaletteWindow::OnButton(wxCommandEvent& event) {
 // "Delete in Tracks": the button's text, if it has one, and the palette's caption.
 std::string PaletteWindow::ActionName(const wxWindow* button) {
   const std::string label = button ? button->GetLabel().utf8_string() : std::string();
-  return fmt::format("{} in {}", label.empty() ? "A button" : label, controller_->Spec().title);
+  return fmt::format("{} in {}", label.empty() ? "A button" : label, controller_->Record().title);
 }
 
 void PaletteWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {

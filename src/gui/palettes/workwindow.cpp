@@ -44,17 +44,17 @@ void WorkWindow::AttachPalettes(gsl::not_null<IQVContext*> context,
   notifier_ = notifier;
   layout_ = std::make_unique<WorkWindowLayout>(context->GetConfig().get());
   std::vector<PaletteController*> forwarding;
-  for (const auto& spec : PaletteSpecs()) {
+  for (const auto& record : PaletteRecords()) {
     PaletteWindow* window = nullptr;
-    if (spec.style == PaletteStyle::List) {
+    if (record.style == PaletteStyle::List) {
       window = new ListPaletteWindow(
-          this, std::make_unique<ListPaletteController>(spec.kind, context, notifier, frame),
+          this, std::make_unique<ListPaletteController>(record.kind, context, notifier, frame),
           notifier, actions, run);
     } else {
-      window = new PaletteWindow(this, MakeController(spec.kind, context, notifier, frame), run);
+      window = new PaletteWindow(this, MakeController(record.kind, context, notifier, frame), run);
     }
-    palettes_[spec.kind] = window;
-    layout_->Add(spec.kind, window);
+    palettes_[record.kind] = window;
+    layout_->Add(record.kind, window);
     forwarding.push_back(&window->Controller());
   }
   relay_ = std::make_unique<PaletteTopicRelay>(notifier, forwarding);

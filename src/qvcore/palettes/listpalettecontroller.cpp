@@ -58,7 +58,7 @@ std::vector<std::string> ListPaletteController::FillList() const {
   auto& context = Context();
   std::vector<std::string> lines;
   const auto song = context.GetSong();
-  switch (Spec().kind) {
+  switch (Record().kind) {
     case PaletteKind::GuitarTab:
       for (const auto& tab : context.GetGuitarTabDefinitions()) lines.push_back(tab->GetName());
       break;
@@ -85,14 +85,14 @@ std::vector<std::string> ListPaletteController::FillList() const {
 }
 
 void ListPaletteController::ReleaseButtons() {
-  const auto kind = Spec().kind;
+  const auto kind = Record().kind;
   if ((kind == PaletteKind::GuitarTab || kind == PaletteKind::Symbol) && clearChoice_) {
     clearChoice_();
   }
 }
 
 void ListPaletteController::OnChoose(const std::string& line) {
-  switch (Spec().kind) {
+  switch (Record().kind) {
     case PaletteKind::GuitarTab:
       ChooseGuitarTab(line);
       break;

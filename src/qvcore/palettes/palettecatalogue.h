@@ -13,7 +13,7 @@ namespace qv {
 enum class PaletteStyle { PrototypeButtons, PropertyButtons, List };
 enum class CascadeGroup { Buttons, Lists };
 
-struct PaletteSpec {
+struct PaletteRecord {
   PaletteKind kind;
   std::string_view title;  // the caption, and the name published as current palette
   std::string_view className;
@@ -28,9 +28,9 @@ struct PaletteSpec {
 };
 
 // In construction order.
-[[nodiscard]] std::span<const PaletteSpec> PaletteSpecs();
-[[nodiscard]] const PaletteSpec& SpecOf(PaletteKind kind);
+[[nodiscard]] std::span<const PaletteRecord> PaletteRecords();
+[[nodiscard]] const PaletteRecord& RecordOf(PaletteKind kind);
 // The four list palettes can be resized; the work window keeps their bottom-right corner.
-[[nodiscard]] bool IsResizable(const PaletteSpec& spec);
+[[nodiscard]] bool IsResizable(const PaletteRecord& record);
 
 }  // namespace qv

@@ -13,14 +13,14 @@ PaletteController::PaletteController(PaletteKind kind, std::vector<PaletteButton
                                      gsl::not_null<IQVContext*> context,
                                      gsl::not_null<INotifier*> notifier,
                                      gsl::not_null<IPaletteFrame*> frame)
-    : spec_(SpecOf(kind)),
+    : record_(RecordOf(kind)),
       buttons_(std::move(buttons)),
       states_(buttons_.size(), kButtonReleased),
       context_(context),
       notifier_(notifier),
       frame_(frame) {}
 
-std::string PaletteController::GetCaption() const { return std::string(spec_.title); }
+std::string PaletteController::GetCaption() const { return std::string(record_.title); }
 
 bool PaletteController::IsCurrent() const { return frame_->GetCurrentPalette() == this; }
 
@@ -31,7 +31,7 @@ void PaletteController::ReleaseButtons() {
 }
 
 void PaletteController::OnSetCurrentPalette(const std::string& name) {
-  if (name == spec_.title) return;
+  if (name == record_.title) return;
   ReleaseButtons();
   connections_.clear();
 }
@@ -46,7 +46,7 @@ void PaletteController::OnBodyClick() {
 }
 
 void PaletteController::OnDoubleClick() {
-  frame_->TogglePalette(spec_.kind);
+  frame_->TogglePalette(record_.kind);
   if (previousPalette_ != nullptr) frame_->SetCurrentPalette(previousPalette_);
 }
 

@@ -41,7 +41,7 @@ class PaletteController : public IPalette {
   PaletteController& operator=(const PaletteController&) = delete;
 
   [[nodiscard]] std::string GetCaption() const override;
-  [[nodiscard]] const PaletteSpec& Spec() const { return spec_; }
+  [[nodiscard]] const PaletteRecord& Record() const { return record_; }
   [[nodiscard]] std::span<const PaletteButton> Buttons() const { return buttons_; }
   [[nodiscard]] int GetButtonState(std::size_t button) const { return states_.at(button); }
   // Called after a button's state really changed, so its window repaints.
@@ -82,7 +82,7 @@ class PaletteController : public IPalette {
   std::vector<boost::signals2::scoped_connection> connections_;
 
  private:
-  const PaletteSpec& spec_;
+  const PaletteRecord& record_;
   std::vector<PaletteButton> buttons_;
   std::vector<int> states_;
   gsl::not_null<IQVContext*> context_;

@@ -7,7 +7,7 @@ namespace qv {
 
 void PropertyPaletteController::OnSetCurrentPalette(const std::string& name) {
   PaletteController::OnSetCurrentPalette(name);
-  if (name != Spec().title) return;
+  if (name != Record().title) return;
   SelectNoteTool();
   connections_.clear();
   for (auto& topic : Topics()) {

@@ -43,7 +43,7 @@ PrototypePaletteController::PrototypePaletteController(PaletteKind kind,
       rows_(PrototypeButtons(kind)) {}
 
 void PrototypePaletteController::OnCommand(int commandId) {
-  if (Spec().kind == PaletteKind::Player) prototype_.reset();
+  if (Record().kind == PaletteKind::Player) prototype_.reset();
   SelectNoteTool();
   MakeCurrent();
   ReleaseButtons();
@@ -52,11 +52,11 @@ void PrototypePaletteController::OnCommand(int commandId) {
   SetButtonState(*row, kButtonPressed);
   prototype_ = Build(rows_[*row]);
   HandToTool(prototype_);
-  if (Spec().kind == PaletteKind::MidiEvent) SelectNoteTool();
+  if (Record().kind == PaletteKind::MidiEvent) SelectNoteTool();
 }
 
 std::optional<std::size_t> PrototypePaletteController::ChosenRow(int commandId) {
-  if (Spec().kind != PaletteKind::Ornament) return FindButton(commandId);
+  if (Record().kind != PaletteKind::Ornament) return FindButton(commandId);
   if (commandId == kNextOrnamentCommand) {
     ornamentIndex_ = ornamentIndex_ + 1 < rows_.size() ? ornamentIndex_ + 1 : 0;
   } else if (const auto found = FindButton(commandId)) {

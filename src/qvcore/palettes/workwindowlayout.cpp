@@ -11,15 +11,15 @@
 namespace qv {
 namespace {
 
-std::vector<const PaletteSpec*> InOrder(int PaletteSpec::*order) {
-  std::vector<const PaletteSpec*> specs;
-  for (const auto& spec : PaletteSpecs()) specs.push_back(&spec);
-  std::ranges::sort(specs, {}, [order](const PaletteSpec* spec) { return spec->*order; });
-  return specs;
+std::vector<const PaletteRecord*> InOrder(int PaletteRecord::*order) {
+  std::vector<const PaletteRecord*> records;
+  for (const auto& record : PaletteRecords()) records.push_back(&record);
+  std::ranges::sort(records, {}, [order](const PaletteRecord* record) { return record->*order; });
+  return records;
 }
 
-std::string Key(const PaletteSpec& spec, std::string_view suffix = {}) {
-  return "Layout." + std::string(spec.configName) + std::string(suffix);
+std::string Key(const PaletteRecord& record, std::string_view suffix = {}) {
+  return "Layout." + std::string(record.configName) + std::string(suffix);
 }
 
 // Keeps a restored palette reachable: a list palette no smaller than its least size (never
@@ -77,62 +77,63 @@ void WorkWindowLayout::Add(PaletteKind kind, gsl::not_null<IPalettePlacement*> p
 }
 
 void WorkWindowLayout::SavePaletteLayout() {
-  for (const PaletteSpec* spec : InOrder(&PaletteSpec::saveOrder)) {
-    if (const auto found = palettes_.find(spec->kind); found != palettes_.end()) {
-      SavePalettePlacement(*spec, *found->second);
+  for (const PaletteRecord* record : InOrder(&PaletteRecord::saveOrder)) {
+    if (const auto found = palettes_.find(record->kind); found != palettes_.end()) {
+      SavePalettePlacement(*record, *found->second);
     }
   }
 }
 
-void WorkWindowLayout::SavePalettePlacement(const PaletteSpec& spec,
+void WorkWindowLayout::SavePalettePlacement(const PaletteRecord& record,
                                             const IPalettePlacement& palette) {
   if (!palette.IsPaletteShown()) {
-    config_->SetBool(Key(spec, ".Visible"), false);
+    config_->SetBool(Key(record, ".Visible"), false);
     return;
   }
   const geom::Rect<int> rect = palette.GetPaletteRect();
-  config_->SetBool(Key(spec, ".Visible"), true);
-  config_->SetPoint(Key(spec), {rect.left, rect.top});
-  config_->SetPoint(Key(spec, ".BottomRight"), {rect.right, rect.bottom});
+  config_->SetBool(Key(record, ".Visible"), true);
+  config_->SetPoint(Key(record), {rect.left, rect.top});
+  config_->SetPoint(Key(record, ".BottomRight"), {rect.right, rect.bottom});
 }
 
 void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
                                             const AfterRestore& afterRestore) {
-  for (const PaletteSpec* spec : InOrder(&PaletteSpec::restoreOrder)) {
-    if (const auto found = palettes_.find(spec->kind); found != palettes_.end()) {
-      RestorePalettePlacement(*spec, *found->second, area);
+  for (const PaletteRecord* record : InOrder(&PaletteRecord::restoreOrder)) {
+    if (const auto found = palettes_.find(record->kind); found != palettes_.end()) {
+      RestorePalettePlacement(*record, *found->second, area);
     }
-    if (afterRestore) afterRestore(spec->kind);
+    if (afterRestore) afterRestore(record->kind);
   }
 }
 
-void WorkWindowLayout::RestorePalettePlacement(const PaletteSpec& spec, IPalettePlacement& palette,
-                                               geom::Size<int> area) {
-  if (!config_->GetBool(Key(spec, ".Visible"), false)) {
+void WorkWindowLayout::RestorePalettePlacement(const PaletteRecord& record,
+                                               IPalettePlacement& palette, geom::Size<int> area) {
+  if (!config_->GetBool(Key(record, ".Visible"), false)) {
     palette.HidePalette();
     return;
   }
-  palette.ShowAt(StoredRect(spec, palette, config_->GetPoint(Key(spec), {0, 0}), area));
-  placed_.insert(spec.kind);
+  palette.ShowAt(StoredRect(record, palette, config_->GetPoint(Key(record), {0, 0}), area));
+  placed_.insert(record.kind);
 }
 
-geom::Rect<int> WorkWindowLayout::StoredRect(const PaletteSpec& spec,
+geom::Rect<int> WorkWindowLayout::StoredRect(const PaletteRecord& record,
                                              const IPalettePlacement& palette,
                                              geom::Point<int> topLeft, geom::Size<int> area) const {
   const geom::Rect<int> current = palette.GetPaletteRect();
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
-  if (IsResizable(spec)) bottomRight = config_->GetPoint(Key(spec, ".BottomRight"), bottomRight);
-  return Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(spec), area);
+  if (IsResizable(record))
+    bottomRight = config_->GetPoint(Key(record, ".BottomRight"), bottomRight);
+  return Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(record), area);
 }
 
 void WorkWindowLayout::CascadePalettes(geom::Size<int> area) {
   geom::Point<int> at{0, 0};
   int columnWidth = 0;
   for (const CascadeGroup group : {CascadeGroup::Lists, CascadeGroup::Buttons}) {
-    for (const PaletteSpec* spec : InOrder(&PaletteSpec::cascadeOrder)) {
-      if (spec->cascadeGroup != group) continue;
-      const auto found = palettes_.find(spec->kind);
+    for (const PaletteRecord* record : InOrder(&PaletteRecord::cascadeOrder)) {
+      if (record->cascadeGroup != group) continue;
+      const auto found = palettes_.find(record->kind);
       if (found == palettes_.end() || !found->second->IsPaletteShown()) continue;
       const geom::Rect<int> rect = found->second->GetPaletteRect();
       const int width = rect.right - rect.left;
@@ -142,7 +143,7 @@ void WorkWindowLayout::CascadePalettes(geom::Size<int> area) {
         columnWidth = 0;
       }
       found->second->MoveToTop(at);
-      placed_.insert(spec->kind);
+      placed_.insert(record->kind);
       at.y += height;
       columnWidth = std::max(columnWidth, width);
     }
@@ -153,16 +154,16 @@ void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
   const auto found = palettes_.find(kind);
   if (found == palettes_.end() || found->second->IsPaletteShown()) return;
   IPalettePlacement& palette = *found->second;
-  const PaletteSpec& spec = SpecOf(kind);
+  const PaletteRecord& record = RecordOf(kind);
   geom::Rect<int> rect = palette.GetPaletteRect();
   if (!placed_.contains(kind)) {
-    const geom::Point<int> stored = config_->GetPoint(Key(spec), kNoStoredPlace);
+    const geom::Point<int> stored = config_->GetPoint(Key(record), kNoStoredPlace);
     if (stored == kNoStoredPlace) {
       const geom::Point<int> at =
           FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
       rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
     } else {
-      rect = StoredRect(spec, palette, stored, area);
+      rect = StoredRect(record, palette, stored, area);
     }
   }
   placed_.insert(kind);

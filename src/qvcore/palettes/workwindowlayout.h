@@ -54,11 +54,11 @@ class WorkWindowLayout {
   void ShowPalette(PaletteKind kind, geom::Size<int> area);
 
  private:
-  void SavePalettePlacement(const PaletteSpec& spec, const IPalettePlacement& palette);
-  void RestorePalettePlacement(const PaletteSpec& spec, IPalettePlacement& palette,
+  void SavePalettePlacement(const PaletteRecord& record, const IPalettePlacement& palette);
+  void RestorePalettePlacement(const PaletteRecord& record, IPalettePlacement& palette,
                                geom::Size<int> area);
   // Where a palette stored at topLeft stands, kept reachable in the area.
-  [[nodiscard]] geom::Rect<int> StoredRect(const PaletteSpec& spec,
+  [[nodiscard]] geom::Rect<int> StoredRect(const PaletteRecord& record,
                                            const IPalettePlacement& palette,
                                            geom::Point<int> topLeft, geom::Size<int> area) const;
   [[nodiscard]] std::vector<geom::Rect<int>> ShownRects() const;

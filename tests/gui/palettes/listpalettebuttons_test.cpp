@@ -251,7 +251,7 @@ using PaletteFonts = ListPaletteButtons;
 TEST_F(PaletteFonts, ListsAndTheirButtonsWriteInCellsSixteenPixelsHigh) {
   for (const PaletteKind kind : {PaletteKind::Track, PaletteKind::Stave, PaletteKind::Symbol}) {
     ListPaletteWindow& palette = Palette(kind);
-    EXPECT_EQ(palette.List()->GetCharHeight(), 16) << SpecOf(kind).configName;
+    EXPECT_EQ(palette.List()->GetCharHeight(), 16) << RecordOf(kind).configName;
   }
   auto* edit = dynamic_cast<wxButton*>(Palette(PaletteKind::Track).FindWindow(kTrackEdit));
   ASSERT_NE(edit, nullptr);

@@ -52,8 +52,8 @@ class WorkWindowTest : public ::testing::Test, public PaletteFixture {
 
 TEST_F(WorkWindowTest, EmptyConfigurationHidesEveryPaletteAndStoredOnesAppearInPlace) {
   work->RestorePaletteLayout();
-  for (const auto& spec : PaletteSpecs())
-    EXPECT_FALSE(work->IsVisible(spec.kind)) << spec.configName;
+  for (const auto& record : PaletteRecords())
+    EXPECT_FALSE(work->IsVisible(record.kind)) << record.configName;
   config->SetBool("Layout.NotePalette.Visible", true);
   config->SetPoint("Layout.NotePalette", {120, 40});
   config->SetBool("Layout.TrackPalette.Visible", true);
@@ -70,9 +70,9 @@ TEST_F(WorkWindowTest, EmptyConfigurationHidesEveryPaletteAndStoredOnesAppearInP
 }
 
 TEST_F(WorkWindowTest, EveryButtonSelectsTheNoteToolAndMakesItsPaletteCurrent) {
-  for (const auto& spec : PaletteSpecs()) {
-    if (spec.style == PaletteStyle::List) continue;
-    PaletteWindow* palette = work->GetPalette(spec.kind);
+  for (const auto& record : PaletteRecords()) {
+    if (record.style == PaletteStyle::List) continue;
+    PaletteWindow* palette = work->GetPalette(record.kind);
     for (std::size_t i = 0; i < palette->Controller().Buttons().size(); ++i) {
       const int id = palette->Controller().Buttons()[i].commandId;
       SCOPED_TRACE(id);
@@ -83,8 +83,8 @@ TEST_F(WorkWindowTest, EveryButtonSelectsTheNoteToolAndMakesItsPaletteCurrent) {
       palette->GetEventHandler()->ProcessEvent(click);
       EXPECT_EQ(frame.current, &palette->Controller());
       EXPECT_EQ(context.selectedTools.empty() ? 0 : context.selectedTools.back(), kNoteTool);
-      EXPECT_EQ(Published("QVBaseWnd.CurrentPalette").back(), spec.title);
-      if (spec.style == PaletteStyle::PrototypeButtons) {
+      EXPECT_EQ(Published("QVBaseWnd.CurrentPalette").back(), record.title);
+      if (record.style == PaletteStyle::PrototypeButtons) {
         EXPECT_EQ(palette->Button(i)->GetState(), kButtonPressed);
         EXPECT_EQ(tool->prototypes.back(),
                   static_cast<PrototypePaletteController&>(palette->Controller()).GetPrototype());

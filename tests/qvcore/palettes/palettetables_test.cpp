@@ -26,10 +26,10 @@ std::vector<PaletteButton> ButtonsOf(PaletteKind kind) {
 }
 
 TEST(PaletteTables, ButtonPalettesFitTheirButtonsWithoutOverlap) {
-  for (const auto& spec : PaletteSpecs()) {
-    if (spec.style == PaletteStyle::List) continue;
-    SCOPED_TRACE(spec.configName);
-    const auto buttons = ButtonsOf(spec.kind);
+  for (const auto& record : PaletteRecords()) {
+    if (record.style == PaletteStyle::List) continue;
+    SCOPED_TRACE(record.configName);
+    const auto buttons = ButtonsOf(record.kind);
     ASSERT_FALSE(buttons.empty());
     std::set<int> ids;
     std::set<std::pair<int, int>> corners;
@@ -43,8 +43,8 @@ TEST(PaletteTables, ButtonPalettesFitTheirButtonsWithoutOverlap) {
       right = std::max(right, rect.right);
       bottom = std::max(bottom, rect.bottom);
     }
-    EXPECT_EQ(right + kPaletteBorders, spec.size.width);
-    EXPECT_EQ(bottom + kPaletteBorders, spec.size.height);
+    EXPECT_EQ(right + kPaletteBorders, record.size.width);
+    EXPECT_EQ(bottom + kPaletteBorders, record.size.height);
   }
 }
 
@@ -60,10 +60,10 @@ TEST(PaletteTables, PlacesNamedByTheLayout) {
 }
 
 TEST(PaletteTables, OrdersArePermutations) {
-  for (auto order :
-       {&PaletteSpec::constructionOrder, &PaletteSpec::saveOrder, &PaletteSpec::restoreOrder}) {
+  for (auto order : {&PaletteRecord::constructionOrder, &PaletteRecord::saveOrder,
+                     &PaletteRecord::restoreOrder}) {
     std::set<int> seen;
-    for (const auto& spec : PaletteSpecs()) seen.insert(spec.*order);
+    for (const auto& record : PaletteRecords()) seen.insert(record.*order);
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
   }
 }

@@ -16,7 +16,7 @@ namespace {
 class FakePlacement final : public IPalettePlacement {
  public:
   FakePlacement(PaletteKind kind, std::vector<std::string>& log) : kind_(kind), log_(log) {
-    const auto size = SpecOf(kind).size;
+    const auto size = RecordOf(kind).size;
     rect = {0, 0, size.width, size.height};
   }
   [[nodiscard]] bool IsPaletteShown() const override { return shown; }
@@ -28,7 +28,7 @@ class FakePlacement final : public IPalettePlacement {
   }
   void MoveToTop(geom::Point<int> at) override {
     rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
-    log_.emplace_back(SpecOf(kind_).configName);
+    log_.emplace_back(RecordOf(kind_).configName);
   }
 
   bool shown = true;
@@ -42,9 +42,9 @@ class FakePlacement final : public IPalettePlacement {
 class WorkWindow : public ::testing::Test {
  protected:
   WorkWindow() {
-    for (const auto& spec : PaletteSpecs()) {
-      placements.emplace(spec.kind, std::make_unique<FakePlacement>(spec.kind, raised));
-      layout.Add(spec.kind, placements.at(spec.kind).get());
+    for (const auto& record : PaletteRecords()) {
+      placements.emplace(record.kind, std::make_unique<FakePlacement>(record.kind, raised));
+      layout.Add(record.kind, placements.at(record.kind).get());
     }
   }
   FakePlacement& P(PaletteKind kind) { return *placements.at(kind); }
@@ -59,7 +59,8 @@ class WorkWindow : public ::testing::Test {
 TEST_F(WorkWindow, EmptyConfigurationHidesEveryPalette) {
   std::vector<PaletteKind> restored;
   layout.RestorePaletteLayout({800, 600}, [&](PaletteKind kind) { restored.push_back(kind); });
-  for (const auto& spec : PaletteSpecs()) EXPECT_FALSE(P(spec.kind).shown) << spec.configName;
+  for (const auto& record : PaletteRecords())
+    EXPECT_FALSE(P(record.kind).shown) << record.configName;
   ASSERT_EQ(restored.size(), 14U);
   EXPECT_EQ(restored.front(), PaletteKind::KeySignature);
   EXPECT_EQ(restored[5], PaletteKind::Stave);
@@ -79,7 +80,7 @@ TEST_F(WorkWindow, SaveThenRestoreKeepsPlacesAndListSizes) {
 
   config.SetPoint("Layout.NotePalette.BottomRight", {400, 900});
   for (auto& [kind, placement] : placements) {
-    const auto size = SpecOf(kind).size;
+    const auto size = RecordOf(kind).size;
     placement->rect = {0, 0, size.width, size.height};
   }
   layout.RestorePaletteLayout({800, 600}, {});
@@ -123,11 +124,11 @@ TEST_F(PaletteArrangement, CascadeLaysTheShownPalettesOutInColumnsNoneOverAnothe
   EXPECT_EQ(P(PaletteKind::Rest).rect, (geom::Rect<int>{5, 5, 10, 10})) << "hidden: left alone";
   for (auto& [kind, a] : placements) {
     if (!a->shown) continue;
-    EXPECT_LE(a->rect.bottom, 500) << SpecOf(kind).configName;
+    EXPECT_LE(a->rect.bottom, 500) << RecordOf(kind).configName;
     for (auto& [other, b] : placements) {
       if (other != kind && b->shown) {
         EXPECT_FALSE(Overlap(a->rect, b->rect))
-            << SpecOf(kind).configName << " over " << SpecOf(other).configName;
+            << RecordOf(kind).configName << " over " << RecordOf(other).configName;
       }
     }
   }
