@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/loglines.h"
 #include "paths/testpaths.h"
 #include "support/session/programsession.h"
 
@@ -36,18 +37,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using qv::test::ProgramSession;
+namespace loglines = qv::loglines;
 using SystemClock = std::chrono::system_clock;
 using namespace std::chrono_literals;
 
-const std::regex kPainted(R"(first page painted (\d+) ms after start)");
-// "[2026-12-14 10:23:45.620] [debug] [RenderInto] page area 954x546 drawn in 3.21 ms"
-const std::regex kDrawn(
-    R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[debug\] \[RenderInto\] page area (\d+)x(\d+) drawn in ([\d.]+) ms( \(page built\))?)");
-// "[2026-12-14 10:23:45.620] [trace] [ShortMessage] note on 0x643c90 sent"
-const std::regex kNoteSent(
-    R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] \[trace\] \[\w+\] note on \w+ sent)");
+const std::regex kPainted(loglines::LogLinePattern(loglines::kFirstPagePainted));
+// A record's time as "[2026-12-14 10:23:45.620] [level] [function] ", its fields 1 to 7.
+const std::string kRecordTime = R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] )";
+// "page area 954x546 drawn in 3.21 ms" and " (page built)" when the page was built for it.
+const std::regex kDrawn(kRecordTime + R"(\[debug\] \[RenderInto\] )" +
+                        loglines::LogLinePattern(loglines::kPageAreaDrawn));
+const std::regex kNoteSent(kRecordTime + R"(\[trace\] \[\w+\] )" +
+                           loglines::LogLinePattern(loglines::kNoteOnSent));
 const std::regex kNothingToPlay("There is no data to play");
-const std::regex kNotBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
 
 struct Figures {
   std::vector<double> values;
@@ -122,7 +124,7 @@ std::optional<std::vector<std::string>> FirstPaint(const std::string& log, std::
   for (auto it = std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(),
                                       kDrawn);
        it != std::sregex_iterator(); ++it) {
-    if (!built || (*it)[11].matched == *built) {
+    if (!built || ((*it)[11].length() > 0) == *built) {
       return std::vector<std::string>(it->begin(), it->end());
     }
   }
@@ -164,8 +166,8 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
     session.Display().Keys(key);
     const auto deadline = std::chrono::steady_clock::now() + kKeyLimit;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto refused = session.WaitForLog(kNotBuilt, 0s, mark)) {
-        figures.refused = (*refused)[1];
+      if (const auto refused = session.NotBuiltBoxesSince(mark); !refused.empty()) {
+        figures.refused = refused.front();
         session.AnswerDialog("Return");
         return figures;
       }

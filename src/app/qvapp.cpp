@@ -14,6 +14,7 @@
 
 #include "app/qvtitlewindow.h"
 #include "common/log.h"
+#include "common/loglines.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
 #include "platform/midi/fluidsynthoutput.h"
@@ -197,11 +198,11 @@ void QVApp::WatchForTermination() {
 
 void QVApp::KeepEditedSong(int signal) {
   if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
-    QV_LOG_ERROR("ended by signal {}; no edited song to keep", signal);
+    QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
     return;
   }
   if (const auto copy = RecoveryCopy::Write(*context_)) {
-    QV_LOG_ERROR("ended by signal {}; the edited song was kept in {}", signal, copy->string());
+    QV_LOG_ERROR(loglines::kEndedKeepingSong, signal, copy->string());
   } else {
     QV_LOG_ERROR("ended by signal {}; the edited song could not be kept: {}", signal,
                  copy.error().description);

@@ -15,7 +15,8 @@ TEST_F(SessionTest, AMidiFileOnTheCommandLineOpensOnItsFirstPageAsTheEngineDraws
   ASSERT_TRUE(page) << session.Where();
 
   session.Step("draw the same page headless");
-  const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 1s);
+  const auto dpi =
+      session.WaitForLog(std::regex(loglines::LogLinePattern(loglines::kPageWindowDpi)), 1s);
   ASSERT_TRUE(dpi) << session.Where();
   const Image reference = RenderScreenPage(file, page->width, page->height, std::stoi((*dpi)[1]));
   EXPECT_GT(reference.DarkPixels(), 2000u) << "the engine drew no staves or notes";

@@ -73,7 +73,7 @@ const std::set<int> kShowChanges{512, 513, 520, 521, 522};
 const std::set<int> kPaletteToggles{411, 412, 413, 414, 415, 416, 417,
                                     418, 419, 420, 422, 425, 428, 429};
 
-const std::regex kHighlighted(R"(menu item (\d+) highlighted)");
+const std::regex kHighlighted(loglines::LogLinePattern(loglines::kMenuItemHighlighted));
 const std::regex kErrorRecord(R"(\] \[error\] [^\n]*)");
 
 std::string MenuLetter(std::string_view text) {
@@ -191,7 +191,7 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
   // Waits until the command has run, closing each dialog it opens with Escape (or Return
   // where Escape does not close it).
   bool RunToTheEnd(int id, std::size_t mark) {
-    const std::regex done(fmt::format(R"(command {} done)", id));
+    const std::regex done(loglines::LogLinePattern(loglines::kCommandDone, {std::to_string(id)}));
     return session.WaitUntil(
         [&] {
           CloseDialog();

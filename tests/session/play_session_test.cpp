@@ -35,9 +35,7 @@ TEST_F(SessionTest, PlayingMovesTheTrackerAndStopStopsIt) {
   const Image still = grab();
 
   session.Step("play (Ctrl+L)");
-  const std::size_t mark = session.LogMark();
   session.Keys("ctrl+l");
-  if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
   ASSERT_TRUE(session.WaitUntil(
       [&] { return Compare(grab(), still, kChannelTolerance).differing > 0; }, 10s))
       << "no tracker appeared\n"

@@ -41,9 +41,7 @@ TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
 
   session.Step("print through Ctrl+P and the print dialog");
-  const std::size_t mark = session.LogMark();
   session.Keys("ctrl+p");
-  if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
   // Without a printer the dialog offers printing to a file, output.pdf in the home: Down
   // chooses it in the printer list, which has the keyboard, and Return prints.
   ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();

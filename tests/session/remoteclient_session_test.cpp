@@ -39,8 +39,8 @@ TEST_F(RemoteControlSession, ClosingWithAClientConnectedEndsTheProgramAndTheConn
   const int port = FreeLoopbackPort();
   ASSERT_NE(port, 0);
   ASSERT_TRUE(StartUntilPainted({"--listenPort", std::to_string(port)})) << session.Where();
-  ASSERT_TRUE(
-      session.WaitForLog(std::regex(fmt::format(R"(listener started on port {}\r?\n)", port))))
+  ASSERT_TRUE(session.WaitForLog(std::regex(
+      loglines::LogLinePattern(loglines::kListenerStarted, {std::to_string(port)}) + "\r?\n")))
       << session.Where();
 
   session.Step("connect a client, send refresh and read the echo");
@@ -50,7 +50,8 @@ TEST_F(RemoteControlSession, ClosingWithAClientConnectedEndsTheProgramAndTheConn
   const auto mark = session.LogMark();
   client.Send(refresh);
   EXPECT_EQ(client.Receive(refresh.size()), refresh);
-  EXPECT_TRUE(session.WaitForLog(std::regex("listener received refresh"), 30s, mark))
+  EXPECT_TRUE(session.WaitForLog(
+      std::regex(loglines::LogLinePattern(loglines::kListenerReceived, {"refresh"})), 30s, mark))
       << session.Where();
 
   const auto code = QuitByMenu();

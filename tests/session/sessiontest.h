@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "common/loglines.h"
 #include "paths/testpaths.h"
 #include "qvcore/palettes/iconbuttons.h"
 #include "support/session/framebuttons.h"
@@ -27,14 +28,14 @@ inline constexpr double kMostDifferingFraction = 0.005;
 inline std::filesystem::path TestData() { return qv::test::TestDataDir(); }
 
 // "first page painted N ms after start; page window WxH at X,Y"
-inline const std::regex kFirstPagePainted(
-    R"(first page painted (\d+) ms after start; page window (\d+)x(\d+) at (-?\d+),(-?\d+))");
+inline const std::regex kFirstPagePainted(loglines::LogLinePattern(loglines::kFirstPagePainted));
 
 class SessionTest : public ::testing::Test {
  protected:
   SessionTest() : session(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
   void TearDown() override {
+    ExpectEveryCommandBuilt();
     if (!HasFailure()) return;
     std::cerr << session.Where() << '\n';
     std::cerr << "log and screenshot kept in " << session.KeepForReport().string() << '\n';
@@ -94,14 +95,10 @@ class SessionTest : public ::testing::Test {
     ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
   }
 
-  // The program's answer when the command just given is not built yet: its "<item>: not
-  // built yet" box is answered and its text returned. Empty when no such box comes up.
-  std::optional<std::string> NotBuiltYet(std::size_t logMark, ProgramSession::Seconds limit = 2s) {
-    static const std::regex notBuilt(R"(message box "[^"]*": ([^\n]*not built yet))");
-    const auto found = session.WaitForLog(notBuilt, limit, logMark);
-    if (!found) return std::nullopt;
-    session.AnswerDialog("Return");
-    return (*found)[1];
+  // A command whose handler is missing says so in a box: the session fails on it.
+  void ExpectEveryCommandBuilt() {
+    for (const std::string& text : session.NotBuiltBoxesSince())
+      ADD_FAILURE() << "a command is not built: " << text;
   }
 
   // File > Exit by its menu keys; the exit code.

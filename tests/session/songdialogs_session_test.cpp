@@ -79,10 +79,8 @@ TEST_F(SessionTest, SongDialogsEditABarAndUndoAndRedoEveryEdit) {
   };
   for (const Edit& edit : edits) {
     session.Step(edit.what);
-    const std::size_t mark = session.LogMark();
     session.Keys("alt+t");
     for (const char* key : edit.menuKeys) session.Keys(key);
-    if (const auto waiting = NotBuiltYet(mark)) GTEST_SKIP() << "waits for: " << *waiting;
     const auto dialog = session.WaitForDialog(5s);
     ASSERT_TRUE(dialog) << "no dialog opened: nothing selected?\n" << session.Where();
     if (dialog->title == "Transpose without Key Signatures") {

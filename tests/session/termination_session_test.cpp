@@ -47,8 +47,9 @@ TEST_F(TerminationSession, SigtermKeepsTheEditedSongAndTheNextStartSaysWhere) {
   const auto code = session.WaitForExit(20s);
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 128 + SIGTERM);
-  const auto kept =
-      session.WaitForLog(std::regex("the edited song was kept in ([^\r\n]+)"), 1s, mark);
+  const auto kept = session.WaitForLog(
+      std::regex(loglines::LogLinePattern(loglines::kEndedKeepingSong, {std::to_string(SIGTERM)})),
+      1s, mark);
   ASSERT_TRUE(kept) << session.Where();
   const fs::path copy = (*kept)[1];
   EXPECT_TRUE(copy.string().starts_with((session.Home() / ".config").string())) << copy;
@@ -77,7 +78,8 @@ TEST_F(TerminationSession, SighupWithNothingEditedEndsAndKeepsNothing) {
   const auto code = session.WaitForExit(20s);
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 128 + SIGHUP);
-  EXPECT_TRUE(session.WaitForLog(std::regex("ended by signal 1; no edited song to keep"), 1s))
+  EXPECT_TRUE(session.WaitForLog(
+      std::regex(loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {"1"})), 1s))
       << session.Where();
 }
 

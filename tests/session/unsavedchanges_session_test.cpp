@@ -29,12 +29,10 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
   ASSERT_TRUE(StartUntilPainted({})) << session.Where();
 
   session.Step("change the song: merge a MIDI file into it through File > Merge");
-  const std::size_t beforeMerge = session.LogMark();
   session.Menu("f", "m");
   ASSERT_TRUE(
       session.AnswerFileDialog(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid"))
       << session.Where();
-  if (const auto waiting = NotBuiltYet(beforeMerge)) GTEST_SKIP() << "waits for: " << *waiting;
   ASSERT_TRUE(session.WaitForTitle("edited")) << session.Where();
   const auto before = UserFiles(session.Home());
 

@@ -257,7 +257,8 @@ TEST_F(WritingSession, MusicWrittenWithTheMouseAndKeysIsUndoneRedoneSavedAndRead
   const auto again = StartUntilPainted({first.string()});
   ASSERT_TRUE(again) << session.Where();
   page_ = *again;
-  const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 1s);
+  const auto dpi =
+      session.WaitForLog(std::regex(loglines::LogLinePattern(loglines::kPageWindowDpi)), 1s);
   ASSERT_TRUE(dpi) << session.Where();
   session.Step("compare the page with the engine's drawing of the saved file");
   const Image reference = RenderScreenPage(first, page_.width, page_.height, std::stoi((*dpi)[1]));

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "gui/frame/acceleratorbuilder.h"
 #include "gui/frame/commandidmap.h"
 #include "gui/frame/menubuilder.h"
@@ -51,11 +52,11 @@ void CommandBinding::OnMenu(wxCommandEvent& event) {
   QV_LOG_DEBUG("command {} chosen", id);
   const bool taken = id != kNoProgramId && ((takes_ && takes_(id)) || commands_->Run(id));
   if (!taken) event.Skip();
-  QV_LOG_DEBUG("command {} done", id);
+  QV_LOG_DEBUG(loglines::kCommandDone, id);
 }
 
 void CommandBinding::OnMenuHighlight(wxMenuEvent& event) {
-  QV_LOG_DEBUG("menu item {} highlighted", FromWxId(event.GetMenuId()));
+  QV_LOG_DEBUG(loglines::kMenuItemHighlighted, FromWxId(event.GetMenuId()));
   event.Skip();
 }
 

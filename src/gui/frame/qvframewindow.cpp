@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "gui/dlg/endofsongdlg.h"
 #include "gui/frame/commandidmap.h"
 #include "gui/palettes/iconwindow.h"
@@ -358,8 +359,8 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started_);
   const wxPoint origin = pageWindow_->ClientToScreen(wxPoint(0, 0));
   const wxSize size = pageWindow_->GetClientSize();
-  QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
-              elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
+  QV_LOG_INFO(loglines::kFirstPagePainted, elapsed.count(), size.GetWidth(), size.GetHeight(),
+              origin.x, origin.y);
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "drawing/clientdevicecontext.h"
 #include "drawing/gdiprimitives.h"
 #include "drawing/xorfeedback.h"
@@ -130,7 +131,7 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
-  QV_LOG_INFO("page window at {} dpi", dpi_);
+  QV_LOG_INFO(loglines::kPageWindowDpi, dpi_);
   BuildMusicFonts();
   state_.minTrackerInterval = MinTrackerInterval(*context_);
   Subscribe();
@@ -285,8 +286,8 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
   }
   cairo_restore(cr);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
-  QV_LOG_DEBUG("page area {}x{} drawn in {:.2f} ms{}", device.right - device.left,
-               device.bottom - device.top, took.count(), rebuilt ? " (page built)" : "");
+  QV_LOG_DEBUG(loglines::kPageAreaDrawn, device.right - device.left, device.bottom - device.top,
+               took.count(), rebuilt ? " (page built)" : "");
 }
 
 void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {

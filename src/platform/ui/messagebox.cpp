@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/log.h"
+#include "common/loglines.h"
 
 namespace qv::ui {
 
@@ -67,9 +68,9 @@ int ShowMessageBox(wxWindow* owner, const std::string& text, const std::string& 
   const long noParent = owner == nullptr ? wxDIALOG_NO_PARENT : 0;
   wxMessageDialog dialog(owner, wxString::FromUTF8(text), wxString::FromUTF8(caption),
                          MessageBoxStyleFlags(styleWord) | noParent);
-  QV_LOG_INFO("message box \"{}\": {}", caption, text);
+  QV_LOG_INFO(loglines::kMessageBoxShown, caption, text);
   const int answer = MessageBoxResultCode(dialog.ShowModal());
-  QV_LOG_INFO("message box \"{}\" answered {}", caption, answer);
+  QV_LOG_INFO(loglines::kMessageBoxAnswered, caption, answer);
   return answer;
 }
 

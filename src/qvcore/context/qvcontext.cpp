@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "notifier/inotifier.h"
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -418,7 +419,7 @@ void QVContext::StartServer(int port, const ServerMessageCallback& callback) {
     }
     listener_ = MakeServer(port, callback, options);
     listenerStopped_ = false;
-    QV_LOG_ERROR("listener started on port {}", port);
+    QV_LOG_ERROR(loglines::kListenerStarted, port);
   } catch (const std::exception& error) {
     std::cerr << "Exception: " << error.what() << '\n';
     QV_LOG_ERROR("{} attempting to start listener on port {}", error.what(), port);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
@@ -83,7 +84,7 @@ FrameCommands::FrameCommands(const FrameServices& services)
 void FrameCommands::SetFileHandler(io::FileHandler* fileHandler) { fileHandler_ = fileHandler; }
 
 std::string FrameCommands::NotBuiltText(int id) {
-  return fmt::format("{}: not built yet", CommandName(id));
+  return fmt::format(loglines::kCommandNotBuilt, CommandName(id));
 }
 
 void FrameCommands::ShowNotBuilt(int id) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/remotecommand.h"
@@ -35,7 +36,7 @@ void RemoteMessageParser::MessageParser(const std::string& text) {
   } else if (command.valid) {
     QV_LOG_WARN("remote window command without a command number ignored");
   }
-  QV_LOG_INFO("listener received {}", logged);
+  QV_LOG_INFO(loglines::kListenerReceived, logged);
 }
 
 void RemoteMessageParser::Post(RemoteMessage message) {

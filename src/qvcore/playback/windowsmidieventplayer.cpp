@@ -1,6 +1,7 @@
 #include "qvcore/playback/windowsmidieventplayer.h"
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "notifier/inotifier.h"
 #include "platform/midi/imidisystem.h"
 #include "qvcore/playback/midistatus.h"
@@ -32,7 +33,7 @@ void WindowsMidiEventPlayer::ShortMessage(std::int32_t /*timeMs*/, midi::IMidiOu
                                           std::uint32_t message, const std::string& /*text*/) {
   if (device != nullptr) {
     device->SendShort(message);
-    if (StartsANote(message)) QV_LOG_TRACE("note on {:#x} sent", message);
+    if (StartsANote(message)) QV_LOG_TRACE(loglines::kNoteOnSent, message);
   }
 }
 

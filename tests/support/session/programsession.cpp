@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/loglines.h"
 #include "paths/testpaths.h"
 
 extern char** environ;
@@ -29,6 +30,11 @@ namespace {
 constexpr auto kPoll = 50ms;
 constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
+// The fixed texts of a message box's log line: before its caption, and between it and the text.
+constexpr std::string_view kBoxLine = loglines::kMessageBoxShown;
+constexpr std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
+constexpr std::string_view kBoxSeparator =
+    kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
 
 // The environment of this process with the session's home and folders over it.
 std::vector<std::string> SessionEnvironment(const fs::path& home,
@@ -233,16 +239,47 @@ std::optional<TopWindow> ProgramSession::WaitForDialog(Seconds limit) {
   return std::nullopt;
 }
 
+std::vector<std::string> ProgramSession::NotBuiltBoxesSince(std::size_t mark) const {
+  static const std::regex box(loglines::LogLinePattern(loglines::kMessageBoxShown));
+  static const std::regex notBuilt(loglines::LogLinePattern(loglines::kCommandNotBuilt));
+  const std::string log = Log();
+  std::vector<std::string> texts;
+  if (log.size() <= mark) return texts;
+  for (auto it =
+           std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(), box);
+       it != std::sregex_iterator(); ++it) {
+    if (std::regex_match((*it)[2].first, (*it)[2].second, notBuilt)) texts.push_back((*it)[2]);
+  }
+  return texts;
+}
+
+std::optional<TopWindow> ProgramSession::WaitForDialogTakingKeys(Seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  const auto dialog = WaitForDialog(limit);
+  if (!dialog) return std::nullopt;
+  Image shown = display_.Grab(dialog->rect);
+  while (Running() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(kPoll);
+    Image again = display_.Grab(dialog->rect);
+    if (Compare(again, shown, 0).differing == 0) {
+      display_.Focus(dialog->id);
+      return dialog;
+    }
+    shown = std::move(again);
+  }
+  return std::nullopt;
+}
+
 std::string ProgramSession::LastMessageText() const {
   const std::string text = Log();
-  const auto at = text.rfind("message box \"");
+  const auto at = text.rfind(kBoxOpening);
   if (at == std::string::npos || at < logAtLastAnswer_) return {};
-  const auto start = text.find("\": ", at);
+  const auto start = text.find(kBoxSeparator, at);
   if (start == std::string::npos) return {};
   // The text runs to the next record, which opens with "file:line:[date]".
   static const std::regex nextRecord(R"(\n[^\n]*:\d+:\[\d{4}-)");
   std::smatch next;
-  const auto from = text.cbegin() + static_cast<std::ptrdiff_t>(start + 3);
+  const auto from = text.cbegin() + static_cast<std::ptrdiff_t>(start + kBoxSeparator.size());
   if (std::regex_search(from, text.cend(), next, nextRecord)) return {from, next[0].first};
   return {from, text.cend()};
 }
@@ -295,10 +332,8 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys
 std::optional<AnsweredDialog> ProgramSession::AnswerDialogAfterTyping(std::string_view text,
                                                                       std::string_view keys,
                                                                       Seconds limit) {
-  const auto dialog = WaitForDialog(limit);
+  const auto dialog = WaitForDialogTakingKeys(limit);
   if (!dialog) return std::nullopt;
-  std::this_thread::sleep_for(150ms);
-  display_.Focus(dialog->id);
   std::cerr << "[session " << name_ << "] typing \"" << text << "\" into \"" << dialog->title
             << "\"\n";
   display_.Type(text);

@@ -72,6 +72,8 @@ class ProgramSession {
   [[nodiscard]] std::string Log() const;
   // The log's length now: waits given it look only at what is written after.
   [[nodiscard]] std::size_t LogMark() const { return Log().size(); }
+  // The boxes' texts logged from the mark on that answer a command without a handler.
+  [[nodiscard]] std::vector<std::string> NotBuiltBoxesSince(std::size_t mark = 0) const;
 
   // Waits for a log line that matches; the match and its groups, or nothing at the time limit
   // or when the program ends.
@@ -89,6 +91,8 @@ class ProgramSession {
 
   // Waits for a dialog of the program (a window of the dialog type); a limit of 0 looks once.
   std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
+  // A dialog, once it is painted and holds still, given the keyboard.
+  std::optional<TopWindow> WaitForDialogTakingKeys(Seconds limit = 20s);
   // Answers the dialog that comes up with the keys, pressing them again until it is gone.
   std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
   // Types the text once into the control that has the keyboard in the dialog that comes up,
