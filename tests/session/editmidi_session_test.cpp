@@ -68,10 +68,7 @@ class EditMidiSession : public SessionTest {
  protected:
   // A dialog of the command just given, once it takes keys.
   void WaitForDialogWithFocus() {
-    const auto dialog = session.WaitForDialog(10s);
-    ASSERT_TRUE(dialog) << "no dialog came up\n" << session.Where();
-    std::this_thread::sleep_for(300ms);
-    session.Display().Focus(dialog->id);
+    ASSERT_TRUE(session.WaitForDialogTakingKeys(10s)) << "no dialog came up\n" << session.Where();
   }
 };
 

@@ -87,10 +87,9 @@ class EditingSession : public SessionTest {
     session.Keys("alt+e");
     const auto menu = WaitForMenu(before);
     if (!menu) return std::nullopt;
-    std::this_thread::sleep_for(300ms);
     // The first row: "Undo" and the step's name, left of the shortcut.
-    const Image row = session.Display().Grab(
-        {menu->rect.x, menu->rect.y + 3, std::min(menu->rect.width, 180), 20});
+    const Image row =
+        SettledGrab({menu->rect.x, menu->rect.y + 3, std::min(menu->rect.width, 180), 20});
     session.Display().Keys("Escape");
     session.WaitUntil([&] { return !session.Display().IsShown(menu->id); }, 5s);
     return row;
@@ -112,10 +111,8 @@ class EditingSession : public SessionTest {
   // Edit > Select with the beats typed into its Lowest and Highest fields.
   void SelectBeats(const std::string& lowest, const std::string& highest) {
     session.Menu("e", "s");
-    const auto dialog = session.WaitForDialog(10s);
+    const auto dialog = session.WaitForDialogTakingKeys(10s);
     ASSERT_TRUE(dialog && dialog->title == "Select") << "no Select dialog\n" << session.Where();
-    std::this_thread::sleep_for(300ms);
-    session.Display().Focus(dialog->id);
     session.Display().Type(lowest);
     session.Display().Keys("Tab");
     session.Display().Type(highest);
@@ -131,7 +128,8 @@ class EditingSession : public SessionTest {
                             page_.y + page_.height * 2 / 3, 3);
     const auto menu = WaitForMenu(before);
     ASSERT_TRUE(menu) << "no pointer menu came up\n" << session.Where();
-    std::this_thread::sleep_for(300ms);
+    // The menu takes keys once it is painted.
+    (void)SettledGrab(menu->rect);
     for (int i = 0; i < fromTheEnd; ++i) session.Display().Keys("Up");
     session.Display().Keys("Return");
   }
@@ -212,10 +210,8 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
 
   session.Step("quantise the bar's note positions to quavers (Tools > Quantise)");
   session.Menu("t", "q");
-  auto dialog = session.WaitForDialog(10s);
+  auto dialog = session.WaitForDialogTakingKeys(10s);
   ASSERT_TRUE(dialog) << "no dialog opened: nothing selected?\n" << session.Where();
-  std::this_thread::sleep_for(300ms);
-  session.Display().Focus(dialog->id);
   session.Display().Type("Quaver");
   // Past the value's drop-down button to "Adjust note position", checked.
   session.Display().Keys("Tab");

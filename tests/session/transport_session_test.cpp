@@ -44,8 +44,7 @@ class TransportSession : public SessionTest {
 
   // Whether the page stays as it is for a second.
   bool HoldsStill() {
-    std::this_thread::sleep_for(300ms);
-    const Image before = Grab();
+    const Image before = SettledGrab(page_);
     std::this_thread::sleep_for(1s);
     return Compare(Grab(), before, kChannelTolerance).differing == 0;
   }
