@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,10 +58,17 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
   std::filesystem::path root_;
 };
 
+// How a test starts the main window; the defaults are the program's own start.
+struct FrameStart {
+  std::filesystem::path song;                       // the file named at start; the template without
+  std::string settings;                             // added to the configuration file
+  std::optional<int> listenPort;                    // the remote control's port
+  std::function<void(std::string)> remoteTexts;     // where the remote control's texts go
+  std::function<void(QVFrameWindow&)> beforeShown;  // runs after set-up, before Show
+};
+
 class RunningFrameTest : public ::testing::Test {
  protected:
-  RunningFrameTest() { play::MidiDeviceManager::InstallGlobal(system); }
-
   // Writes the bytes as a file of the temporary folder and gives its path.
   std::filesystem::path MidiFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::filesystem::path path = folder.path / name;
@@ -70,15 +78,27 @@ class RunningFrameTest : public ::testing::Test {
     return path;
   }
 
-  // Starts the context and shows the main window with the file open (the template without);
-  // the settings text is added to the configuration file.
+  std::filesystem::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
+
+  // Starts the context over the MIDI system and shows the main window with the file open (the
+  // template without); the settings text is added to the configuration file.
   void Start(const std::filesystem::path& song = {}, const std::string& settings = "") {
-    const std::filesystem::path config = folder.path / "Quavermint.toml";
-    std::ofstream{config} << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
-                          << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
-                          << settings;
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
-    context->Init(config, services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
+    FrameStart start;
+    start.song = song;
+    start.settings = settings;
+    Start(start);
+  }
+
+  void Start(const FrameStart& start) {
+    play::MidiDeviceManager::InstallGlobal(system);
+    std::ofstream{ConfigFile()}
+        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
+        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
+        << start.settings;
+    const StartupServices services{&notifier, nullptr, &messageBox,
+                                   &folders,  {},      start.remoteTexts};
+    context->Init(ConfigFile(), services, start.listenPort, 0,
+                  LoggingOptions{"off", "off", false, ""});
     // As the application makes them before the main window.
     toolProperties = std::make_unique<CurrentToolProperties>(context.get(), &notifier);
     context->SetCurrentToolProperties(toolProperties.get());
@@ -87,9 +107,10 @@ class RunningFrameTest : public ::testing::Test {
         [](const std::string&, IQVBaseWindow::CanDisableWarning, const std::function<bool()>&,
            std::function<void(bool)>) { return false; });
     context->SetToolManager(toolManager.get());
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, song,
-                              std::chrono::steady_clock::now());
+    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher,
+                              start.song, std::chrono::steady_clock::now());
     frame->SetupWindow();
+    if (start.beforeShown) start.beforeShown(*frame);
     frame->Show();
     Settle();
   }
@@ -106,6 +127,18 @@ class RunningFrameTest : public ::testing::Test {
       wxTheApp->Yield(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  }
+
+  // Runs the toolkit's queue and what other threads posted until the condition holds or five
+  // seconds passed.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      dispatcher.RunPending();
+      wxTheApp->Yield(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
   }
 
   TempFolder folder;

@@ -33,44 +33,11 @@
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
 #include "support/runningframe.h"
-#include "support/settle.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Settle;
-
-struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
 
 // A format-0 MIDI file: a C major scale in crotchets at 480 ticks each, in 4/4.
 void WriteScale(const fs::path& path) {
@@ -104,43 +71,17 @@ int CountDark(const gdi::Surface& store) {
   return count;
 }
 
-// Lets the toolkit lay out and paint.
-// A started context and a frame set up over it, as the program makes them.
-class FrameWindowTest : public ::testing::Test {
+// A started context and a frame set up over it, as the program makes them, with a file of a
+// scale.
+class FrameWindowTest : public test::RunningFrameTest {
  protected:
-  void Start(const fs::path& file, const std::string& toml = "") {
-    std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
-        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
-        << toml;
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
-    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
-                              std::chrono::steady_clock::now());
-    frame->SetupWindow();
-    frame->Show();
-    Settle();
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    Settle();
-  }
-  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
   IConfig& Config() { return *context->GetConfig(); }
 
-  TempFolder folder;
   fs::path midiFile = [this] {
     const fs::path path = folder.path / "scale.mid";
     WriteScale(path);
     return path;
   }();
-  Notifier notifier;
-  test::RecordingMessageBox messageBox;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
-  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  test::QueueDispatcher dispatcher;
-  QVFrameWindow* frame = nullptr;
   test::ModalAnswers answers;
 };
 
@@ -159,7 +100,7 @@ TEST_F(FrameWindowTest, AFileNamedAtStartIsShownOnItsFirstPageWithUndoClear) {
 }
 
 TEST_F(FrameWindowTest, EveryCommandOfTheTableHasAHandlerOfItsOwn) {
-  Start({});
+  Start();
   const CommandRouter& router = frame->GetCommandLayer()->GetCommands().GetRouter();
   for (const CommandRow& row : CommandTable()) {
     EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
@@ -167,7 +108,7 @@ TEST_F(FrameWindowTest, EveryCommandOfTheTableHasAHandlerOfItsOwn) {
 }
 
 TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
-  Start({});
+  Start();
   const auto check = [&](bool bars) {
     const wxSize client = frame->GetClientSize();
     const frame::ChildRects rects =
@@ -192,7 +133,7 @@ TEST_F(FrameWindowTest, ChildrenFollowTheLayoutRulesWithAndWithoutBars) {
 }
 
 TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
-  Start({});
+  Start();
   // The product name carries its edition label.
   const std::string product = context->GetProductName();
   EXPECT_EQ(product.rfind("Quavermint Solo", 0), 0u);
@@ -204,7 +145,7 @@ TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
 }
 
 TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
-  Start({});
+  Start();
   context->GetSong()->StartNewOperation("Add Stave", 0);
   context->InsertNewStave(&frame->GetPageWindow(), 0, "Add Stave");
   ASSERT_TRUE(context->GetUndoManager()->IsModified());
@@ -222,7 +163,7 @@ TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
 }
 
 TEST_F(FrameWindowTest, AFileDroppedOnTheWindowIsOpened) {
-  Start({});
+  Start();
   // The event owns its array.
   auto* files = new wxString[1]{wxString::FromUTF8(midiFile.string())};
   wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);

@@ -48,47 +48,14 @@
 #include "support/generatedmidi.h"
 #include "support/modalanswers.h"
 #include "support/pdfpages.h"
-#include "support/queuedispatcher.h"
-#include "support/settle.h"
+#include "support/runningframe.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Settle;
 
 constexpr const char* kChildResult = "QV_CLIPBOARD_PASTE_RESULT";
-
-struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / FileUtils::RandomTempName()) {
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
 
 // A format-0 MIDI file in 4/4: a C major scale in crotchets (480 ticks), `times` over.
 void WriteScales(const fs::path& path, int times) {
@@ -190,26 +157,8 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
   std::vector<std::string> texts;
 };
 
-class ClipboardWindowTest : public ::testing::Test {
+class ClipboardWindowTest : public test::RunningFrameTest {
  protected:
-  void Start(const fs::path& file, const std::string& toml = "") {
-    std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
-        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n"
-        << toml;
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
-    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
-                              std::chrono::steady_clock::now());
-    frame->SetupWindow();
-    frame->Show();
-    Settle();
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    Settle();
-  }
-  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
   IConfig& Config() { return *context->GetConfig(); }
   ISong& Song() { return *context->GetSong(); }
   bool Run(int command) { return frame->GetCommandLayer()->GetCommands().Run(command); }
@@ -246,19 +195,11 @@ class ClipboardWindowTest : public ::testing::Test {
   }
   IUndo& Undo() { return context->GetUndoManager()->GetUndo(); }
 
-  TempFolder folder;
   fs::path midiFile = [this] {
     const fs::path path = folder.path / "scale.mid";
     WriteScales(path, 1);
     return path;
   }();
-  Notifier notifier;
-  test::RecordingMessageBox messageBox;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
-  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  test::QueueDispatcher dispatcher;
-  QVFrameWindow* frame = nullptr;
   test::ModalAnswers answers;
 };
 
@@ -529,7 +470,7 @@ TEST_F(ClipboardWindowTest, ASecondProgramPastesWhatTheFirstCopied) {
 TEST_F(ClipboardWindowTest, PasteSideOfASecondProgram) {
   const char* result = std::getenv(kChildResult);
   if (result == nullptr) GTEST_SKIP() << "run by the copying side";
-  Start({});
+  Start();
   SetMarker(0);
   Run(24324);
   std::ofstream(result) << Notes(Song()).size();

@@ -23,36 +23,13 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "support/modalanswers.h"
-#include "support/queuedispatcher.h"
+#include "support/runningframe.h"
 #include "support/scripteddialogs.h"
-#include "support/settle.h"
-#include "support/tempfolder.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Settle;
-
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
 
 // A format-0 MIDI file of crotchets at 480 ticks each in 4/4, walking up and down an octave.
 void WriteTune(const fs::path& path, int crotchets) {
@@ -70,27 +47,15 @@ void WriteTune(const fs::path& path, int crotchets) {
       << static_cast<char>(size >> 8) << static_cast<char>(size) << track;
 }
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public test::RunningFrameTest {
  protected:
   void SetUp() override {
     WriteTune(tune, 800);
-    std::ofstream{ConfigFile()}
-        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
-        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{&notifier, nullptr, &messageBox, &folders, {}, {}};
-    context->Init(ConfigFile(), services, std::nullopt, 0, LoggingOptions{"off", "off", false, ""});
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, tune,
-                              std::chrono::steady_clock::now());
-    frame->SetupWindow();
-    frame->SetSize(800, 600);
-    frame->Show();
-    Settle();
+    test::FrameStart start;
+    start.song = tune;
+    start.beforeShown = [](QVFrameWindow& window) { window.SetSize(800, 600); };
+    Start(start);
   }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    Settle();
-  }
-  fs::path ConfigFile() const { return folder.path / "Quavermint.toml"; }
   void Command(int id) {
     wxCommandEvent event(wxEVT_MENU, gui::ToWxId(id));
     ASSERT_TRUE(frame->GetEventHandler()->ProcessEvent(event));
@@ -98,15 +63,7 @@ class SettingsWindowTest : public ::testing::Test {
   }
   int VerticalScroll() const { return frame->GetPageWindow().GetScroller().Y().position; }
 
-  test::TempFolder folder;
   fs::path tune = folder.path / "tune.mid";
-  Notifier notifier;
-  test::RecordingMessageBox messageBox;
-  TempPlatform platform{folder.path};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
-  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  test::QueueDispatcher dispatcher;
-  QVFrameWindow* frame = nullptr;
   test::ModalAnswers answers;
 };
 

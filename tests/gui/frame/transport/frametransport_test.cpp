@@ -15,11 +15,9 @@
 #include "notifier/notifier.h"
 #include "paths/testpaths.h"
 #include "platform/midi/fakemidisystem.h"
-#include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/context/remote/loopbackclient.h"
 #include "qvcore/context/server.h"
-#include "qvcore/foundation/fileutils.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
@@ -28,7 +26,7 @@
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "support/generatedmidi.h"
-#include "support/settle.h"
+#include "support/runningframe.h"
 
 namespace qv {
 namespace {
@@ -41,75 +39,25 @@ constexpr int kStepRecord = 324;
 constexpr int kRewind = 327;
 constexpr int kToggleOrientation = 32780;
 
-class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
- public:
-  explicit TempPlatform(fs::path root) : root_(std::move(root)) {}
-  fs::path GetLocalAppDataFolder() override { return root_ / "config"; }
-  fs::path GetUserMusicFolder() override { return root_ / "Music"; }
-  fs::path GetExecutablePath() override { return root_ / "bin" / "quavermint"; }
-  void ShowMessage(const std::string&) override {}
-  std::optional<fs::path> SaveFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> OpenFileDialog(const std::string&, const fs::path&,
-                                         const io::FileFilterList&) override {
-    return std::nullopt;
-  }
-
- private:
-  fs::path root_;
-};
-
-// Lets the toolkit run its queue for a moment.
-void Settle() { test::Settle(20, std::chrono::milliseconds(10)); }
-
-// Runs the toolkit's queue until the condition holds or five seconds passed.
-bool RunUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
-
 // The program's context and frame over a scripted MIDI system, a file of quavers loaded and
 // the remote control listening on a free loopback port.
-class FrameTransportTest : public ::testing::Test {
+class FrameTransportTest : public test::RunningFrameTest {
  protected:
   void SetUp() override {
-    play::MidiDeviceManager::InstallGlobal(midi);
-    fs::create_directories(root);
-    {
-      const auto bytes = test::QuaverFile(256);
-      std::ofstream(file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-    }
-    std::ofstream{root / "Quavermint.toml"}
-        << "[Directories]\nConfigFiles = \"" << qv::test::SourceDir().string()
-        << "/support\"\n[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-    const StartupServices services{
-        &notifier, nullptr, &messageBox,
-        &folders,  {},      [this](std::string text) { parser.MessageParser(text); }};
-    context->Init(root / "Quavermint.toml", services, FreePort(), 0,
-                  LoggingOptions{"off", "off", false, ""});
-    frame = new QVFrameWindow(context.get(), context->GetRulerConstructor(), &dispatcher, file,
-                              std::chrono::steady_clock::now());
-    frame->SetupWindow();
-    frame->ListenToRemote(parser, [this] { context->StopServer(); });
-    frame->Show();
+    system =
+        std::make_shared<midi::FakeMidiSystem>(std::vector<midi::OutputCapabilities>{{"Synth", 2}},
+                                               std::vector<midi::InputCapabilities>{{"Keys"}});
+    test::FrameStart start;
+    start.song = MidiFile("quavers.mid", test::QuaverFile(256));
+    start.listenPort = FreePort();
+    start.remoteTexts = [this](std::string text) { parser.MessageParser(text); };
+    start.beforeShown = [this](QVFrameWindow& window) {
+      window.ListenToRemote(parser, [this] { context->StopServer(); });
+    };
+    Start(start);
     ticks = notifier.Subscribe("Play.Tick", false,
                                [this](std::string value) { published.push_back(value); });
     Settle();
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    Settle();
-    context.reset();
-    fs::remove_all(root);
-    play::MidiDeviceManager::InstallGlobal(std::make_shared<midi::FakeMidiSystem>());
   }
 
   static int FreePort() {
@@ -123,25 +71,13 @@ class FrameTransportTest : public ::testing::Test {
   IPlayWindowModel& Model() { return *frame->GetCommandLayer()->GetHost().GetPlayWindowModel(); }
   std::size_t NotesSounded() const {
     std::size_t count = 0;
-    for (const std::uint32_t message : midi->SentShortMessages()) {
+    for (const std::uint32_t message : system->SentShortMessages()) {
       if ((message & 0xf0U) == 0x90U && ((message >> 16U) & 0x7fU) != 0) ++count;
     }
     return count;
   }
 
-  fs::path root = fs::temp_directory_path() / FileUtils::RandomTempName();
-  fs::path file = root / "quavers.mid";
-  std::shared_ptr<midi::FakeMidiSystem> midi =
-      std::make_shared<midi::FakeMidiSystem>(std::vector<midi::OutputCapabilities>{{"Synth", 2}},
-                                             std::vector<midi::InputCapabilities>{{"Keys"}});
-  Notifier notifier;
-  test::RecordingMessageBox messageBox;
-  TempPlatform platform{root};
-  io::FolderManager folders{&platform, &platform, platform.GetExecutablePath()};
-  ui::WindowDispatcher dispatcher;
   RemoteMessageParser parser{&dispatcher};
-  std::unique_ptr<QVContext> context = std::make_unique<QVContext>();
-  QVFrameWindow* frame = nullptr;
   boost::signals2::scoped_connection ticks;
   std::vector<std::string> published;
 };
@@ -177,8 +113,8 @@ TEST_F(FrameTransportTest, StepRecordedNotesEnterTheSongAndUndoTakesThemOut) {
   EXPECT_EQ(context->GetRecordMode(), 1);
   std::uint32_t timeMs = 0;
   for (const std::uint32_t key : {60U, 64U, 67U}) {
-    midi->InjectInput(0, 0x90U | (key << 8U) | (100U << 16U), timeMs += 100);
-    midi->InjectInput(0, 0x80U | (key << 8U), timeMs += 100);
+    system->InjectInput(0, 0x90U | (key << 8U) | (100U << 16U), timeMs += 100);
+    system->InjectInput(0, 0x80U | (key << 8U), timeMs += 100);
   }
   ASSERT_TRUE(RunUntil([&] { return song->GetNoteList().size() == before + 3; }));
   Model().StopAll();
