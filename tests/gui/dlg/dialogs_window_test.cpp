@@ -40,6 +40,7 @@
 #include "gui/dlg/textdlg.h"
 #include "gui/dlg/warningdlg.h"
 #include "qvcore/dlg/editnoteform.h"
+#include "support/dialogshot.h"
 #include "support/fakecontext.h"
 #include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
@@ -422,9 +423,9 @@ TEST(DialogWindowTest, ProgressTextArrivesFromAnotherThread) {
   box.Destroy();
 }
 
-// Shows each dialog and grabs it from the screen into dialog-shots/<name>.png among the test
-// pictures.
-TEST(DialogScreenshots, EachDialogIsPhotographed) {
+// Shows each dialog, grabs it from the screen into dialog-shots/<name>.png among the test
+// pictures, and checks every labelled control shows its text.
+TEST(DialogScreenshots, EachDialogShowsItsControls) {
   const std::filesystem::path folder = test::Pictures() / "dialog-shots";
   std::filesystem::create_directories(folder);
   for (const DialogMaker& maker : kDialogs) {
@@ -432,17 +433,7 @@ TEST(DialogScreenshots, EachDialogIsPhotographed) {
     Records records;
     std::unique_ptr<FormDialog> dialog = maker.make(records);
     dialog->Prepare();
-    dialog->Move(20, 20);
-    dialog->Show();
-    for (int i = 0; i < 30; ++i) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    const wxRect rect = dialog->GetScreenRect();
-    const std::string command =
-        fmt::format("import -window root -crop {}x{}+{}+{} {} 2>/dev/null", rect.width, rect.height,
-                    rect.x, rect.y, (folder / (std::string(maker.name) + ".png")).string());
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    test::PhotographDialog(*dialog, folder / (std::string(maker.name) + ".png"));
     dialog->Hide();
     dialog->Destroy();
   }

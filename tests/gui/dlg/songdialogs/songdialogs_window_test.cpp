@@ -28,6 +28,7 @@
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
 #include "qvcore/dlg/pastefiltersform.h"
+#include "support/dialogshot.h"
 #include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
 
@@ -325,9 +326,9 @@ TEST(SongDialogWindowTest, PasteSpecialGrowsForTheAdvancedFormAndShrinksBack) {
   dialog.Destroy();
 }
 
-// Shows each dialog and grabs it from the screen into dialog-shots/<name>.png among the test
-// pictures.
-TEST(SongDialogScreenshots, EachDialogIsPhotographed) {
+// Shows each dialog, grabs it from the screen into dialog-shots/<name>.png among the test
+// pictures, and checks every labelled control shows its text.
+TEST(SongDialogScreenshots, EachDialogShowsItsControls) {
   const std::filesystem::path folder = test::Pictures() / "dialog-shots";
   std::filesystem::create_directories(folder);
   for (const DialogCase& dialogCase : kDialogs) {
@@ -341,19 +342,9 @@ TEST(SongDialogScreenshots, EachDialogIsPhotographed) {
         wxCommandEvent click(wxEVT_BUTTON, dialog->Control(PasteSpecialForm::kAdvanced)->GetId());
         dialog->Control(PasteSpecialForm::kAdvanced)->GetEventHandler()->ProcessEvent(click);
       }
-      dialog->Move(20, 20);
-      dialog->Show();
-      for (int i = 0; i < 30; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-      }
-      const wxRect rect = dialog->GetScreenRect();
       const std::string file =
           std::string(dialogCase.name) + (advanced ? "-advanced" : "") + ".png";
-      const std::string command =
-          fmt::format("import -window root -crop {}x{}+{}+{} {} 2>/dev/null", rect.width,
-                      rect.height, rect.x, rect.y, (folder / file).string());
-      EXPECT_EQ(std::system(command.c_str()), 0);
+      test::PhotographDialog(*dialog, folder / file);
       dialog->Hide();
       dialog->Destroy();
     }
