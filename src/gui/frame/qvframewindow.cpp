@@ -38,6 +38,7 @@
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/symbols/ornament.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 
@@ -48,7 +49,6 @@ namespace {
 constexpr const char* kProductName = "Quavermint Solo";
 constexpr int kNoUndoOperation = 2;  // empties undo and redo and marks the song unmodified
 constexpr const char* kCantUndo = "Can't undo";
-constexpr int kPointerTool = 1;
 
 // Main window modes written on closing.
 constexpr int kModeNormal = 1;
@@ -298,7 +298,7 @@ void QVFrameWindow::LayoutChildren() {
 bool QVFrameWindow::CanClose() {
   const UserActionRunner run = ActionRunner();
   (void)run("Saving the window settings", [this] {
-    context_->SelectTool(kPointerTool);  // no editing tool stays active
+    context_->SelectTool(view::kPointerToolId);  // no editing tool stays active
     SaveWindowSettings();
   });
   bool close = false;
@@ -338,7 +338,7 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
 
 void QVFrameWindow::CloseWithoutAsking() {
   try {
-    context_->SelectTool(kPointerTool);
+    context_->SelectTool(view::kPointerToolId);
   } catch (const std::exception& error) {
     QV_LOG_ERROR("closing: {}", error.what());
   }
