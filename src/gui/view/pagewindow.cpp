@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
-#include <stdexcept>
 
 #include "common/log.h"
 #include "drawing/clientdevicecontext.h"
@@ -29,21 +27,23 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/foundation/fontutils.h"
-#include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/model/songsettings.h"
-#include "qvcore/model/songutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/view/inputrouting.h"
+#include "qvcore/view/markerplacement.h"
+#include "qvcore/view/pageguides.h"
+#include "qvcore/view/pageturn.h"
+#include "qvcore/view/scrollerfit.h"
+#include "qvcore/view/textextent.h"
+#include "qvcore/view/trackerplacement.h"
+#include "qvcore/view/viewsettings.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {
@@ -51,7 +51,6 @@ namespace qv {
 namespace {
 
 constexpr int kDefaultDpi = 96;
-constexpr int kDefaultGraceFontSize = 50;
 
 int ScreenDpi() {
   const wxSize ppi = wxGetDisplayPPI();
@@ -64,25 +63,6 @@ geom::Rect<int> ToRect(const wxRect& rect) {
 
 using ui::ToWxRect;
 
-// A device rectangle's corners in page units.
-geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {
-  const auto from = dc.DPtoLP({device.left, device.top});
-  const auto to = dc.DPtoLP({device.right, device.bottom});
-  return {from.x, from.y, to.x, to.y};
-}
-
-// The client area's corners in page units.
-geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
-  return DeviceInPage(dc, {0, 0, client.width, client.height});
-}
-
-// A page rectangle's corners in client pixels.
-geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>& page) {
-  const auto from = dc.LPtoDP({page.left, page.top});
-  const auto to = dc.LPtoDP({page.right, page.bottom});
-  return {from.x, from.y, to.x, to.y};
-}
-
 gdi::GdiHandle SolidBrush(ColorRef colour) {
   return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour});
 }
@@ -90,16 +70,6 @@ gdi::GdiHandle SolidBrush(ColorRef colour) {
 // The key flags of a mouse event as the tools read them.
 unsigned long long KeysOf(const wxMouseEvent& event) {
   return ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
-}
-
-// "Play.MinDisplayTrackerTickInterval"; the default before the configuration is loaded.
-int MinTrackerInterval(IQVContext& context) {
-  constexpr int kDefault = 60;
-  try {
-    return context.GetConfig()->GetInt32("Play.MinDisplayTrackerTickInterval", kDefault);
-  } catch (const std::runtime_error&) {
-    return kDefault;
-  }
 }
 
 }  // namespace
@@ -132,7 +102,7 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
   scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
   QV_LOG_INFO("page window at {} dpi", dpi_);
   BuildMusicFonts();
-  state_.minTrackerInterval = MinTrackerInterval(*context_);
+  state_.minTrackerInterval = MinTrackerIntervalOf(*context_);
   Subscribe();
   context_->SelectTool(view::kPointerToolId);
 }
@@ -167,22 +137,10 @@ void PageWindow::SetWorld(gdi::DeviceContext& dc) {
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
-  const ControlFlags* flags = context_->GetControlFlags();
-  const geom::Point<int> units = flags != nullptr ? flags->ScrollerUnits : geom::Point<int>{1, 1};
-  const geom::Point<int> lines = flags != nullptr ? flags->ScrollerLine : geom::Point<int>{-2, 2};
-  const Scroller before = scroller_;
-  scroller_.SetUnits(units.x, units.y);
-  scroller_.SetLineSizes(lines.x, lines.y);
-  scroller_.SetTrackMode(flags == nullptr || flags->ScrollerUseTrackMode);
-  scroller_.SetClientSize(ClientSize());
-  scroller_.SetRange(static_cast<int>(std::ceil(std::max(page.width, 0.0) / scroller_.X().unit)),
-                     static_cast<int>(std::ceil(std::max(page.height, 0.0) / scroller_.Y().unit)));
-  const bool moved = before.Origin() != scroller_.Origin();
-  if (moved || before.X().range != scroller_.X().range || before.Y().range != scroller_.Y().range ||
-      before.X().page != scroller_.X().page || before.Y().page != scroller_.Y().page) {
-    SyncScrollBars();
-  }
-  if (moved) MappingChanged();
+  const ScrollerFit fit = FitScrollerToPage(
+      scroller_, ScrollerSettingsOf(context_->GetControlFlags()), ClientSize(), page);
+  if (fit.barsChanged) SyncScrollBars();
+  if (fit.moved) MappingChanged();
 }
 
 std::optional<geom::Rect<int>> PageWindow::VisiblePageRect() {
@@ -298,8 +256,7 @@ void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {
   dc.SelectObject(SolidBrush(context_->GetMarginColour()));
   dc.Rectangle({0, 0, paper.width, paper.height});
   dc.SelectObject(SolidBrush(context_->GetPageColour()));
-  dc.Rectangle(
-      {margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.Rectangle(AreaInsideMargins(paper, margins));
   dc.RestoreDC(saved);
 }
 
@@ -348,12 +305,10 @@ void PageWindow::ShowWaitCursor(bool show) {
 }
 
 void PageWindow::BuildMusicFonts() {
-  const ControlFlags* flags = context_->GetControlFlags();
   const auto song = context_->GetSong();
-  const int grace = song != nullptr ? song->GetSettings().graceFontSize : kDefaultGraceFontSize;
-  graphics::win::BuildMusicFonts(fonts_, flags != nullptr ? flags->musicFontName : "QVW Symbols",
-                                 flags != nullptr ? flags->musicFontName2 : "QV3 Symbols2",
-                                 context_->GetLineGap(), grace);
+  const MusicFontFaces faces = MusicFontFacesOf(context_->GetControlFlags(), song.get());
+  graphics::win::BuildMusicFonts(fonts_, faces.primary, faces.secondary, context_->GetLineGap(),
+                                 faces.graceSize);
 }
 
 void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
@@ -363,35 +318,19 @@ void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
 
 geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& font,
                                           const std::string& text) {
-  const auto* described = dynamic_cast<const Font*>(&font);
-  if (described == nullptr) return {};
-  LogFont description = described->GetDescription();
-  description.height = FontUtils::GetFontHeightFunction()(description.height);
-  const int saved = dc.SaveDC();
-  dc.SelectObject(gdi::CreateFontIndirect(description));
-  dc.SetTextAlign(gdi::TA_BASELINE);
-  const auto extent = dc.GetTextExtent(text);
-  dc.RestoreDC(saved);
-  if (!extent) return {};
-  return {extent->width + context_->GetLineGap(), extent->height};
+  return TextExtentWithGap(dc, font, text, context_->GetLineGap());
 }
 
 // --- Guides and handles
 
 void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
-  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped =
-      std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
-  DrawXorGuide({margins.left, clamped, paper.width - margins.right, clamped});
+  const IPageSize& page = context_->GetPageSize();
+  DrawXorGuide(HorizontalGuideLine(y, page.GetPaperSize(), page.GetMargins()));
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
-  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped =
-      std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
-  DrawXorGuide({clamped, margins.top, clamped, paper.height - margins.bottom});
+  const IPageSize& page = context_->GetPageSize();
+  DrawXorGuide(VerticalGuideLine(x, page.GetPaperSize(), page.GetMargins()));
 }
 
 void PageWindow::DrawXorGuide(const geom::Rect<int>& line) {
@@ -469,16 +408,11 @@ void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
                context_->GetZoomScale(), *scale, scroller_.X().position, scroller_.Y().position,
                scroller_.X().range, scroller_.Y().range);
   context_->SetZoomScale(*scale, 1);
-  // The rectangle's centre at the client area's centre: the scroll is the pixels from the
-  // paper's corner to the visible area's new corner.
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
-  const geom::Rect<int> visible = ClientInPage(*client.GetDC(), ClientSize());
-  const geom::Rect<int> offset = PageInClient(
-      *client.GetDC(), {0, 0, (rect.left + rect.right) / 2 - (visible.right - visible.left) / 2,
-                        (rect.top + rect.bottom) / 2 - (visible.bottom - visible.top) / 2});
-  scroller_.ScrollTo((offset.right - offset.left) / scroller_.X().unit,
-                     (offset.bottom - offset.top) / scroller_.Y().unit);
+  const geom::Point<int> position = CentringScrollPosition(
+      *client.GetDC(), rect, ClientSize(), {scroller_.X().unit, scroller_.Y().unit});
+  scroller_.ScrollTo(position.x, position.y);
   ScrollChanged();
 }
 
@@ -592,10 +526,7 @@ void PageWindow::MoveMarkerTo(geom::Point<int> point) {
 
 void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
   const geom::Point<int> clamped = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
-  const auto snapped = context_->GetLayout().GetAdjustedPosition(
-      graphics::OutputDeviceType::Display, context_->GetLineGap(),
-      static_cast<Snap>(context_->GetSnap()), AllRuleMarkTypes, stave, clamped);
-  AssignIfChanged(state_.markerPos, snapped.location.WithStave(stave));
+  AssignIfChanged(state_.markerPos, SnappedMarkerPosition(*context_, clamped, stave));
   PublishMarker();
   HideMarker();
   ShowMarker(clamped);
@@ -607,62 +538,34 @@ void PageWindow::PublishMarker() {
 }
 
 void PageWindow::TurnToPageOf(Tick tick) {
-  PageDetails& pages = context_->GetPageDetails();
-  // Playing and stepping stay on the page shown nearly always: no walk through the pages then.
-  const PageRange shown = pages.GetPage(context_->GetCurrentPage());
-  if (shown.startTick <= tick && tick < shown.endTick) return;
-  const int page = pages.PageForTick(graphics::OutputDeviceType::Display, tick);
-  if (page <= 0 || page == context_->GetCurrentPage()) return;
-  pages.GotoPage(graphics::OutputDeviceType::Display, page);
-  context_->SetCurrentPage(page);
-  context_->GetDisplayList().SetNeedsRebuild(true);
+  if (!qv::TurnToPageOf(*context_, tick)) return;
   Damage();
   UpdateBackingStore();
 }
 
-bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
+bool PageWindow::Follow(PageFollower& follower, geom::Point<int> point) {
   const auto visible = VisiblePageRect();
-  if (!visible) return false;
-  const auto page = [this](Scroller::Axis axis, FollowStep step, FollowStep& last) {
-    if (step == FollowStep::None) return false;
-    last = step;
-    return scroller_.Perform(axis, step == FollowStep::Forward ? Scroller::Request::PageDown
-                                                               : Scroller::Request::PageUp);
-  };
-  const bool movedY = page(Scroller::Axis::Vertical,
-                           DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
-  const bool movedX = page(Scroller::Axis::Horizontal,
-                           DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
-  const bool moved = movedY || movedX;
-  if (moved) {
-    ScrollChanged();
-    UpdateBackingStore();
-  }
-  return moved;
+  if (!visible || !follower.Page(scroller_, *visible, point)) return false;
+  ScrollChanged();
+  UpdateBackingStore();
+  return true;
 }
 
-bool PageWindow::FollowPlacement(Tick tick,
-                                 const std::function<std::optional<geom::Point<int>>()>& place) {
-  constexpr int kMostTurns = 64;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int turn = 0; turn < kMostTurns; ++turn) {
-    context_->GetLayout().SetCurrentRulerFromTick(tick);
-    const auto point = place();
-    if (!point) return false;
-    if (!Follow(*point, lastX, lastY)) break;
-  }
-  return true;
+bool PageWindow::FollowPlacement(Tick tick, const PageFollower::Place& place) {
+  PageFollower follower;
+  return PageFollower::Follow(
+      [this, tick, &place] {
+        context_->GetLayout().SetCurrentRulerFromTick(tick);
+        return place();
+      },
+      [this, &follower](geom::Point<int> point) { return Follow(follower, point); });
 }
 
 void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave,
                                 bool usePitch) {
   if (!stave) return;
   const auto song = context_->GetSong();
-  // Only an end-of-song mark stops the marker: notes can be written past the last one.
-  if (!song || !TickBeforeEnd(tick, bl::SongUtils::EndOfSongTick(song->GetGlobalsList()))) {
-    return;
-  }
+  if (!song || !MarkerMayMoveTo(*song, tick)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
@@ -670,17 +573,9 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   // Without a position for the pitch the marker stays at the last point placed.
   FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     if (usePitch) {
-      const auto ruler = layout.GetCurrentRuler();
-      const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
-      // The marker's pitch is a stave position (35 on the middle line), whatever the clef.
-      const int y = ruler && ruler->ContainsStave(stave)
-                        ? layout.GetYFromStavePosition(*ruler, StavePitch(stave, pitch))
-                        : -1;
-      if (!x || y < 0) {
-        QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
-        return std::nullopt;
-      }
-      point = {*x, y};
+      const auto placed = MarkerPointOfPitch(layout, at, stave, pitch);
+      if (!placed) return std::nullopt;
+      point = *placed;
     }
     point = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
     return point;
@@ -691,43 +586,22 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   PublishMarker();
 }
 
-std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
-  const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
-  const Tick width = MarkerStepWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor(),
-                                     context_->GetUseTriplets());
-  if (width <= 0) return std::nullopt;
-  return width;
-}
-
 void PageWindow::MoveMarkerLeft() {
-  const auto width = MarkerDivisionWidth();
+  const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(PreviousDivisionTick(state_.markerPos.tick, *width));
 }
 
 void PageWindow::MoveMarkerRight() {
-  const ControlFlags* flags = context_->GetControlFlags();
-  if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
-  const auto width = MarkerDivisionWidth();
+  if (!BelowPageLimit(context_->GetCurrentPage(), context_->GetControlFlags())) return;
+  const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
 }
 
-// The stave and pitch are read under the drawn marker, so Up and Down before a step count.
 void PageWindow::StepMarkerTo(Tick tick) {
-  const CursorLocation& marker = state_.markerPos;
-  std::shared_ptr<Stave> stave = marker.stave.lock();
-  int pitch = marker.pitch;
-  if (state_.marker.shown) {
-    const StavePitch under = context_->GetLayout().GetStavePositionFromY(
-        graphics::OutputDeviceType::Display, stave, state_.marker.point.y);
-    if (const auto found = under.stave.lock()) {
-      stave = found;
-      pitch = under.pitch;
-    }
-  }
-  SetMarkerPosBP(tick, pitch, stave, true);
+  const StavePitch kept = MarkerStepStavePitch(context_->GetLayout(), state_);
+  SetMarkerPosBP(tick, kept.pitch, kept.stave.lock(), true);
 }
 
 void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
@@ -795,27 +669,16 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   if (!TickBeforeEnd(tick, *playEnd_)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
-  qv::Layout& layout = context_->GetLayout();
-  // The marker's stave and pitch give the point to follow, else 12 gaps below the system's
-  // top; a song without staves shows no tracker.
   const auto markerStave = state_.markerPos.stave.lock();
-  if (!markerStave && song->GetStaves().empty()) return;
+  if (!TrackerHasStave(*song, markerStave)) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   geom::Rect<int> line;
   const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
-    const auto ruler = layout.GetCurrentRuler();
-    const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
-    if (!ruler || !x) {
-      QV_LOG_ERROR("no system holds tick {}", at);
-      return std::nullopt;
-    }
-    const int cx = std::clamp(*x, 0, paper.width);
-    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
-            std::clamp(ruler->GetBottom(), 0, paper.height)};
-    const int pitchY =
-        markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
-                    : ruler->GetTop() + 12 * context_->GetLineGap();
-    return geom::Point<int>{cx, std::max(pitchY, 0)};
+    const auto tracker = PlaceTracker(context_->GetLayout(), at, markerStave,
+                                      state_.markerPos.pitch, paper, context_->GetLineGap());
+    if (!tracker) return std::nullopt;
+    line = tracker->line;
+    return tracker->follow;
   });
   if (!placed) return;
   SetPlayTrackerLine(line);

@@ -31,6 +31,7 @@
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/markerarithmetic.h"
+#include "qvcore/view/pagefollower.h"
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
@@ -164,9 +165,6 @@ class PageWindow final : public wxWindow,
   void ZoomAtTopLeft(std::optional<double> scale);
   // A page of the vertical scroll bar; whether the view moved.
   bool PageVertically(Scroller::Request request);
-  // The division the marker steps by; empty without a valid marker on a system or without a
-  // positive width.
-  [[nodiscard]] std::optional<Tick> MarkerDivisionWidth() const;
   void StepMarkerTo(Tick tick);
   // The marker up (negative) or down by half line gaps.
   void MoveMarkerByHalfGaps(int halfGaps);
@@ -180,10 +178,10 @@ class PageWindow final : public wxWindow,
   // A guide line between the margins, in the highlight colour.
   void DrawXorGuide(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
-  bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
-  // With the tick's system current, asks place for a point and pages after it, again after
-  // each turn, until the view stays (64 turns at most); false when place gave no point.
-  bool FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place);
+  bool Follow(PageFollower& follower, geom::Point<int> point);
+  // With the tick's system current, asks place for a point and pages after it until the view
+  // stays; false when place gave no point.
+  bool FollowPlacement(Tick tick, const PageFollower::Place& place);
   // Lays out and shows the page holding the tick when it is not the current page.
   void TurnToPageOf(Tick tick);
   void MappingChanged();
