@@ -92,7 +92,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
       statusWindow_(new gui::StatusWindow(this)),
       playerBar_(new gui::PlayWindow(this, dispatcher)),
       workWindow_(new WorkWindow(this)),
-      pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
+      pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher, ActionRunner())),
       started_(started) {
   ruler_ = new gui::RulerWindow(this, pageWindow_);
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());

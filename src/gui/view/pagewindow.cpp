@@ -85,7 +85,8 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
                             PageWindow::PageWindow(wxWindow* parent,
                                                    gsl::not_null<IQVContext*> context,
                                                    gsl::not_null<IRulerConstructor*> rulers,
-                                                   gsl::not_null<IWindowDispatcher*> dispatcher)
+                                                   gsl::not_null<IWindowDispatcher*> dispatcher,
+                                                   UserActionRunner run)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
                wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE, "PageWindow"),
       context_(context),
@@ -93,10 +94,12 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
       rulers_(rulers),
       overlay_([this](const geom::Rect<int>& area) { RefreshRect(ToWxRect(area), false); }),
       dpi_(ScreenDpi()),
-      ticks_(TickForwarder::Make(dispatcher, [this](Tick tick, bool finished) {
-        SetPlayTrackerPosBP(tick);
-        if (finished) HidePlayTracker();
-      })) {
+      ticks_(TickForwarder::Make(dispatcher,
+                                 [this](Tick tick, bool finished) {
+                                   SetPlayTrackerPosBP(tick);
+                                   if (finished) HidePlayTracker();
+                                 })),
+      run_(std::move(run)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
@@ -687,6 +690,18 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
 
 // --- Mouse input
 
+void PageWindow::RunToolAction(ToolGesture gesture, const std::function<void()>& action) {
+  const auto tool = context_->GetCurrentTool();
+  (void)run_(ToolActionName(tool.get(), gesture), [this, &action] {
+    try {
+      action();
+    } catch (...) {
+      ReleaseCapture();
+      throw;
+    }
+  });
+}
+
 void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys) {
   const auto tool = context_->GetCurrentTool();
   const graphics::win::ClientDeviceContext client(this);
@@ -697,31 +712,43 @@ void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned 
 
 void PageWindow::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
-  RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event));
+  RunToolAction(ToolGesture::Press,
+                [&] { RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event)); });
 }
 
 // The released button no longer counts as held.
 void PageWindow::OnLeftUp(wxMouseEvent& event) {
-  RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
+  RunToolAction(ToolGesture::Release, [&] {
+    RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
+  });
 }
 
 void PageWindow::OnLeftDClick(wxMouseEvent& event) {
-  PublishCursorLocation();
-  RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
+  RunToolAction(ToolGesture::DoubleClick, [&] {
+    PublishCursorLocation();
+    RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
+  });
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
   if (!RightClickReachesTool(context_->GetControlFlags())) return;
-  RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
-  SelectPointerTool();
+  RunToolAction(ToolGesture::RightPress, [&] {
+    RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
+    SelectPointerTool();
+  });
 }
 
 void PageWindow::OnRightDClick(wxMouseEvent& event) {
-  RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event));
+  RunToolAction(ToolGesture::RightDoubleClick,
+                [&] { RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event)); });
 }
 
 void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
+  RunToolAction(ToolGesture::Move, [&] { TrackMouse(event); });
+}
+
+void PageWindow::TrackMouse(const wxMouseEvent& event) {
   const auto tool = context_->GetCurrentTool();
   if (tool) SetCursor(ToolCursorOf(tool->GetCursor()));
   const graphics::win::ClientDeviceContext client(this);
@@ -746,8 +773,10 @@ void PageWindow::OnMouseLeave(wxMouseEvent& event) {
   event.Skip();
   const auto tool = context_->GetCurrentTool();
   if (!tool || HasCapture()) return;
-  const graphics::win::ClientDeviceContext client(this);
-  if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
+  RunToolAction(ToolGesture::Leave, [&] {
+    const graphics::win::ClientDeviceContext client(this);
+    if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
+  });
 }
 
 // --- Commands

@@ -27,7 +27,9 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/inputrouting.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/markerarithmetic.h"
@@ -53,11 +55,12 @@ class PageWindow final : public wxWindow,
  public:
   // parent: the window that sizes this one (the work window). The context, the ruler
   // constructor that lays pages out and the dispatcher that brings other threads' notifications
-  // to the window thread are borrowed and outlive the window. Subscribes to the context's
-  // notifier at once and selects the pointer tool.
+  // to the window thread are borrowed and outlive the window; run is the frame's guard that
+  // every mouse action on the page goes through. Subscribes to the context's notifier at once
+  // and selects the pointer tool.
   PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-             gsl::not_null<IRulerConstructor*> rulers,
-             gsl::not_null<IWindowDispatcher*> dispatcher);
+             gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher,
+             UserActionRunner run);
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
   ~PageWindow() override;
@@ -169,6 +172,12 @@ class PageWindow final : public wxWindow,
   // The marker up (negative) or down by half line gaps.
   void MoveMarkerByHalfGaps(int halfGaps);
 
+  // Runs what the mouse started through the guard, named for the current tool and the
+  // gesture; a failure lets the mouse go before it is reported.
+  void RunToolAction(ToolGesture gesture, const std::function<void()>& action);
+  // The mouse over the page: the cursor, the position under the mouse and the tool's move.
+  void TrackMouse(const wxMouseEvent& event);
+
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
   // Maps a client DC and the event's point and hands both, with the keys, to the current
   // tool; nothing without a tool or a context.
@@ -219,6 +228,7 @@ class PageWindow final : public wxWindow,
   std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
   bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
+  UserActionRunner run_;
   std::vector<boost::signals2::scoped_connection> connections_;
 
   wxDECLARE_EVENT_TABLE();

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/layout/rulemark.h"
@@ -41,6 +42,12 @@ SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& 
 // The mouse left the page: the tool's drawing under the mouse is erased and the note preview it
 // holds is let go.
 void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc);
+
+// What the mouse did on the page, as a failure names it.
+enum class ToolGesture { Press, Release, DoubleClick, RightPress, RightDoubleClick, Move, Leave };
+// The action the gesture starts, named for the failure box: "Note tool click"; "Page click"
+// without a current tool.
+[[nodiscard]] std::string ToolActionName(const IMusicTool* tool, ToolGesture gesture);
 
 // "Context.ShowHandles": exactly "true" shows them; anything else hides them.
 [[nodiscard]] bool ShowsHandles(const std::string& value);
