@@ -2,8 +2,12 @@
 // The score view: the child window that shows the current page of the song at the context's
 // zoom, scrolls over it, and paints it from the display list through the drawing layer.
 //
-//   auto* view = new qv::PageWindow(workWindow, &context, &rulerConstructor, &dispatcher);
+//   auto* view = new qv::PageWindow(workWindow, &context, &rulerConstructor, &dispatcher,
+//                                   ActionRunner());
 //   context.SetPageWindow(view);
+//
+// The rules it applies (mapping, zoom, marker and tracker placement, paging) live in
+// qvcore/view; this class binds them to the toolkit's events.
 //
 // The page is drawn into a backing store (a Cairo image of the client area) only where it was
 // damaged, and the store is copied to the screen in the paint; the feedback overlay and the
