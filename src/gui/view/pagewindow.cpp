@@ -610,7 +610,7 @@ void PageWindow::StepMarkerTo(Tick tick) {
 void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
   context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
   const geom::Point<int> point = state_.marker.point;
-  MoveMarkerTo({point.x, point.y + halfGaps * (context_->GetLineGap() / 2)});
+  MoveMarkerTo({point.x, MarkerYByHalfGaps(point.y, halfGaps, context_->GetLineGap())});
   PublishCursorLocation();
 }
 
@@ -848,13 +848,10 @@ void PageWindow::Subscribe() {
         OnObjectNotification(action, object);
       })));
   connections_.emplace_back(
-      notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
-        if (value == "start") {
-          HidePlayTracker();
-          ++state_.trackerSuppress;
-        } else if (value == "finish") {
-          state_.trackerSuppress = std::max(state_.trackerSuppress - 1, 0);
-        }
+      notifier_->Subscribe("PageWindow.Scroll", false, [this](const std::string& value) {
+        const int change = TrackerHoldChange(value);
+        if (change > 0) HidePlayTracker();
+        state_.trackerSuppress = std::max(state_.trackerSuppress + change, 0);
       }));
   connections_.emplace_back(notifier_->Subscribe(
       PropertyType::LineGap, INotifier::PropertyFunction([this](PropertyType property) {

@@ -54,4 +54,10 @@ void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc) {
 
 bool ShowsHandles(const std::string& value) { return value == "true"; }
 
+int TrackerHoldChange(const std::string& value) {
+  if (value == "start") return 1;
+  if (value == "finish") return -1;
+  return 0;
+}
+
 }  // namespace qv

@@ -52,4 +52,9 @@ enum class ToolGesture { Press, Release, DoubleClick, RightPress, RightDoubleCli
 // "Context.ShowHandles": exactly "true" shows them; anything else hides them.
 [[nodiscard]] bool ShowsHandles(const std::string& value);
 
+// "PageWindow.Scroll" holds the play tracker back while a scroll is in progress: "start" adds
+// a hold (1; the tracker is taken off the screen first), "finish" lets one go (-1; the holds
+// never go below none), anything else changes nothing (0).
+[[nodiscard]] int TrackerHoldChange(const std::string& value);
+
 }  // namespace qv
