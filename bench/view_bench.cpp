@@ -49,7 +49,11 @@ class ShownScore {
     score_.Context().LoadColours();
     frame_ = new wxFrame(nullptr, wxID_ANY, "view bench");
     frame_->SetClientSize(1280, 960);
-    window_ = new qv::PageWindow(frame_, &score_.Context(), &rulers_, &dispatcher_);
+    window_ = new qv::PageWindow(frame_, &score_.Context(), &rulers_, &dispatcher_,
+                                 [](std::string_view, const std::function<void()>& step) {
+                                   step();
+                                   return true;
+                                 });
     window_->SetSize(frame_->GetClientSize());
     score_.Context().SetPageWindow(window_);
     frame_->Show();

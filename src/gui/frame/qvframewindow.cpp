@@ -39,6 +39,7 @@
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/symbols/ornament.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 
@@ -49,7 +50,6 @@ namespace {
 constexpr const char* kProductName = "Quavermint Solo";
 constexpr int kNoUndoOperation = 2;  // empties undo and redo and marks the song unmodified
 constexpr const char* kCantUndo = "Can't undo";
-constexpr int kPointerTool = 1;
 
 // Main window modes written on closing.
 constexpr int kModeNormal = 1;
@@ -93,7 +93,7 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
       statusWindow_(new gui::StatusWindow(this)),
       playerBar_(new gui::PlayWindow(this, dispatcher)),
       workWindow_(new WorkWindow(this)),
-      pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher)),
+      pageWindow_(new PageWindow(workWindow_, context, rulers, dispatcher, ActionRunner())),
       started_(started) {
   ruler_ = new gui::RulerWindow(this, pageWindow_);
   const frame::PixelRect desktop = FromWx(wxDisplay(0U).GetGeometry());
@@ -299,7 +299,7 @@ void QVFrameWindow::LayoutChildren() {
 bool QVFrameWindow::CanClose() {
   const UserActionRunner run = ActionRunner();
   (void)run("Saving the window settings", [this] {
-    context_->SelectTool(kPointerTool);  // no editing tool stays active
+    context_->SelectTool(view::kPointerToolId);  // no editing tool stays active
     SaveWindowSettings();
   });
   bool close = false;
@@ -339,7 +339,7 @@ void QVFrameWindow::OnClose(wxCloseEvent& event) {
 
 void QVFrameWindow::CloseWithoutAsking() {
   try {
-    context_->SelectTool(kPointerTool);
+    context_->SelectTool(view::kPointerToolId);
   } catch (const std::exception& error) {
     QV_LOG_ERROR("closing: {}", error.what());
   }

@@ -8,13 +8,10 @@
 #include "qvcore/palettes/prototypepalettecontroller.h"
 #include "qvcore/palettes/restpalettecontroller.h"
 #include "qvcore/palettes/timesigpalettecontroller.h"
+#include "qvcore/view/viewsignals.h"
 
 namespace qv {
 namespace {
-
-// Signals that make the stave and the track palettes refill their lists.
-constexpr int kStavesChanged = 0;
-constexpr int kTracksChanged = 1;
 
 std::unique_ptr<PaletteController> MakeController(PaletteKind kind, IQVContext* context,
                                                   INotifier* notifier, IPaletteFrame* frame) {
@@ -74,11 +71,11 @@ void WorkWindow::SavePaletteLayout() {
 void WorkWindow::RestorePaletteLayout() {
   if (!layout_) return;
   layout_->RestorePaletteLayout(Area(), [this](PaletteKind kind) {
-    if (kind == PaletteKind::Stave) notifier_->Notify(kStavesChanged);
+    if (kind == PaletteKind::Stave) notifier_->Notify(view::kStavesChanged);
     if (kind == PaletteKind::Symbol || kind == PaletteKind::GuitarTab) {
       static_cast<ListPaletteWindow*>(palettes_.at(kind))->FillList();
     }
-    if (kind == PaletteKind::Track) notifier_->Notify(kTracksChanged);
+    if (kind == PaletteKind::Track) notifier_->Notify(view::kTracksChanged);
   });
 }
 

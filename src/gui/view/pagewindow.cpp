@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
-#include <stdexcept>
 
 #include "common/log.h"
 #include "common/loglines.h"
@@ -30,21 +28,23 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/foundation/fontutils.h"
-#include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/model/songsettings.h"
-#include "qvcore/model/songutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/view/inputrouting.h"
+#include "qvcore/view/markerplacement.h"
+#include "qvcore/view/pageguides.h"
+#include "qvcore/view/pageturn.h"
+#include "qvcore/view/scrollerfit.h"
+#include "qvcore/view/textextent.h"
+#include "qvcore/view/trackerplacement.h"
+#include "qvcore/view/viewsettings.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {
@@ -52,7 +52,6 @@ namespace qv {
 namespace {
 
 constexpr int kDefaultDpi = 96;
-constexpr int kDefaultGraceFontSize = 50;
 
 int ScreenDpi() {
   const wxSize ppi = wxGetDisplayPPI();
@@ -65,25 +64,6 @@ geom::Rect<int> ToRect(const wxRect& rect) {
 
 using ui::ToWxRect;
 
-// A device rectangle's corners in page units.
-geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {
-  const auto from = dc.DPtoLP({device.left, device.top});
-  const auto to = dc.DPtoLP({device.right, device.bottom});
-  return {from.x, from.y, to.x, to.y};
-}
-
-// The client area's corners in page units.
-geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
-  return DeviceInPage(dc, {0, 0, client.width, client.height});
-}
-
-// A page rectangle's corners in client pixels.
-geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>& page) {
-  const auto from = dc.LPtoDP({page.left, page.top});
-  const auto to = dc.LPtoDP({page.right, page.bottom});
-  return {from.x, from.y, to.x, to.y};
-}
-
 gdi::GdiHandle SolidBrush(ColorRef colour) {
   return gdi::GdiHandle::MakeBrush({gdi::BS_SOLID, colour});
 }
@@ -91,16 +71,6 @@ gdi::GdiHandle SolidBrush(ColorRef colour) {
 // The key flags of a mouse event as the tools read them.
 unsigned long long KeysOf(const wxMouseEvent& event) {
   return ToolKeys(event.ShiftDown(), event.ControlDown(), event.LeftIsDown(), event.RightIsDown());
-}
-
-// "Play.MinDisplayTrackerTickInterval"; the default before the configuration is loaded.
-int MinTrackerInterval(IQVContext& context) {
-  constexpr int kDefault = 60;
-  try {
-    return context.GetConfig()->GetInt32("Play.MinDisplayTrackerTickInterval", kDefault);
-  } catch (const std::runtime_error&) {
-    return kDefault;
-  }
 }
 
 }  // namespace
@@ -116,7 +86,8 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
                             PageWindow::PageWindow(wxWindow* parent,
                                                    gsl::not_null<IQVContext*> context,
                                                    gsl::not_null<IRulerConstructor*> rulers,
-                                                   gsl::not_null<IWindowDispatcher*> dispatcher)
+                                                   gsl::not_null<IWindowDispatcher*> dispatcher,
+                                                   UserActionRunner run)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 100),
                wxVSCROLL | wxHSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE, "PageWindow"),
       context_(context),
@@ -124,16 +95,18 @@ wxBEGIN_EVENT_TABLE(PageWindow, wxWindow) EVT_PAINT(PageWindow::OnPaint)
       rulers_(rulers),
       overlay_([this](const geom::Rect<int>& area) { RefreshRect(ToWxRect(area), false); }),
       dpi_(ScreenDpi()),
-      ticks_(TickForwarder::Make(dispatcher, [this](Tick tick, bool finished) {
-        SetPlayTrackerPosBP(tick);
-        if (finished) HidePlayTracker();
-      })) {
+      ticks_(TickForwarder::Make(dispatcher,
+                                 [this](Tick tick, bool finished) {
+                                   SetPlayTrackerPosBP(tick);
+                                   if (finished) HidePlayTracker();
+                                 })),
+      run_(std::move(run)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   scratch_ = gdi::Surface::MakeImage({1, 1}, dpi_).value_or(nullptr);
   QV_LOG_INFO(loglines::kPageWindowDpi, dpi_);
   BuildMusicFonts();
-  state_.minTrackerInterval = MinTrackerInterval(*context_);
+  state_.minTrackerInterval = MinTrackerIntervalOf(*context_);
   Subscribe();
   context_->SelectTool(view::kPointerToolId);
 }
@@ -168,22 +141,10 @@ void PageWindow::SetWorld(gdi::DeviceContext& dc) {
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
-  const ControlFlags* flags = context_->GetControlFlags();
-  const geom::Point<int> units = flags != nullptr ? flags->ScrollerUnits : geom::Point<int>{1, 1};
-  const geom::Point<int> lines = flags != nullptr ? flags->ScrollerLine : geom::Point<int>{-2, 2};
-  const Scroller before = scroller_;
-  scroller_.SetUnits(units.x, units.y);
-  scroller_.SetLineSizes(lines.x, lines.y);
-  scroller_.SetTrackMode(flags == nullptr || flags->ScrollerUseTrackMode);
-  scroller_.SetClientSize(ClientSize());
-  scroller_.SetRange(static_cast<int>(std::ceil(std::max(page.width, 0.0) / scroller_.X().unit)),
-                     static_cast<int>(std::ceil(std::max(page.height, 0.0) / scroller_.Y().unit)));
-  const bool moved = before.Origin() != scroller_.Origin();
-  if (moved || before.X().range != scroller_.X().range || before.Y().range != scroller_.Y().range ||
-      before.X().page != scroller_.X().page || before.Y().page != scroller_.Y().page) {
-    SyncScrollBars();
-  }
-  if (moved) MappingChanged();
+  const ScrollerFit fit = FitScrollerToPage(
+      scroller_, ScrollerSettingsOf(context_->GetControlFlags()), ClientSize(), page);
+  if (fit.barsChanged) SyncScrollBars();
+  if (fit.moved) MappingChanged();
 }
 
 std::optional<geom::Rect<int>> PageWindow::VisiblePageRect() {
@@ -299,8 +260,7 @@ void PageWindow::PaintBackground(gdi::DeviceContext& dc) const {
   dc.SelectObject(SolidBrush(context_->GetMarginColour()));
   dc.Rectangle({0, 0, paper.width, paper.height});
   dc.SelectObject(SolidBrush(context_->GetPageColour()));
-  dc.Rectangle(
-      {margins.left, margins.top, paper.width - margins.right, paper.height - margins.bottom});
+  dc.Rectangle(AreaInsideMargins(paper, margins));
   dc.RestoreDC(saved);
 }
 
@@ -349,12 +309,10 @@ void PageWindow::ShowWaitCursor(bool show) {
 }
 
 void PageWindow::BuildMusicFonts() {
-  const ControlFlags* flags = context_->GetControlFlags();
   const auto song = context_->GetSong();
-  const int grace = song != nullptr ? song->GetSettings().graceFontSize : kDefaultGraceFontSize;
-  graphics::win::BuildMusicFonts(fonts_, flags != nullptr ? flags->musicFontName : "QVW Symbols",
-                                 flags != nullptr ? flags->musicFontName2 : "QV3 Symbols2",
-                                 context_->GetLineGap(), grace);
+  const MusicFontFaces faces = MusicFontFacesOf(context_->GetControlFlags(), song.get());
+  graphics::win::BuildMusicFonts(fonts_, faces.primary, faces.secondary, context_->GetLineGap(),
+                                 faces.graceSize);
 }
 
 void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
@@ -364,35 +322,19 @@ void PageWindow::DrawSymbol(gdi::DeviceContext& dc, SymbolIndex symbol,
 
 geom::Size<int> PageWindow::GetTextExtent(gdi::DeviceContext& dc, const IFont& font,
                                           const std::string& text) {
-  const auto* described = dynamic_cast<const Font*>(&font);
-  if (described == nullptr) return {};
-  LogFont description = described->GetDescription();
-  description.height = FontUtils::GetFontHeightFunction()(description.height);
-  const int saved = dc.SaveDC();
-  dc.SelectObject(gdi::CreateFontIndirect(description));
-  dc.SetTextAlign(gdi::TA_BASELINE);
-  const auto extent = dc.GetTextExtent(text);
-  dc.RestoreDC(saved);
-  if (!extent) return {};
-  return {extent->width + context_->GetLineGap(), extent->height};
+  return TextExtentWithGap(dc, font, text, context_->GetLineGap());
 }
 
 // --- Guides and handles
 
 void PageWindow::DrawHorizontalGuide(gdi::DeviceContext&, int y) {
-  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped =
-      std::clamp(y, margins.top, std::max(margins.top, paper.height - margins.bottom));
-  DrawXorGuide({margins.left, clamped, paper.width - margins.right, clamped});
+  const IPageSize& page = context_->GetPageSize();
+  DrawXorGuide(HorizontalGuideLine(y, page.GetPaperSize(), page.GetMargins()));
 }
 
 void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
-  const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
-  const auto margins = context_->GetPageSize().GetMargins();
-  const int clamped =
-      std::clamp(x, margins.left, std::max(margins.left, paper.width - margins.right));
-  DrawXorGuide({clamped, margins.top, clamped, paper.height - margins.bottom});
+  const IPageSize& page = context_->GetPageSize();
+  DrawXorGuide(VerticalGuideLine(x, page.GetPaperSize(), page.GetMargins()));
 }
 
 void PageWindow::DrawXorGuide(const geom::Rect<int>& line) {
@@ -470,16 +412,11 @@ void PageWindow::ZoomWindow(const geom::Rect<int>& pageRect) {
                context_->GetZoomScale(), *scale, scroller_.X().position, scroller_.Y().position,
                scroller_.X().range, scroller_.Y().range);
   context_->SetZoomScale(*scale, 1);
-  // The rectangle's centre at the client area's centre: the scroll is the pixels from the
-  // paper's corner to the visible area's new corner.
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
-  const geom::Rect<int> visible = ClientInPage(*client.GetDC(), ClientSize());
-  const geom::Rect<int> offset = PageInClient(
-      *client.GetDC(), {0, 0, (rect.left + rect.right) / 2 - (visible.right - visible.left) / 2,
-                        (rect.top + rect.bottom) / 2 - (visible.bottom - visible.top) / 2});
-  scroller_.ScrollTo((offset.right - offset.left) / scroller_.X().unit,
-                     (offset.bottom - offset.top) / scroller_.Y().unit);
+  const geom::Point<int> position = CentringScrollPosition(
+      *client.GetDC(), rect, ClientSize(), {scroller_.X().unit, scroller_.Y().unit});
+  scroller_.ScrollTo(position.x, position.y);
   ScrollChanged();
 }
 
@@ -593,10 +530,7 @@ void PageWindow::MoveMarkerTo(geom::Point<int> point) {
 
 void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
   const geom::Point<int> clamped = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
-  const auto snapped = context_->GetLayout().GetAdjustedPosition(
-      graphics::OutputDeviceType::Display, context_->GetLineGap(),
-      static_cast<Snap>(context_->GetSnap()), AllRuleMarkTypes, stave, clamped);
-  AssignIfChanged(state_.markerPos, snapped.location.WithStave(stave));
+  AssignIfChanged(state_.markerPos, SnappedMarkerPosition(*context_, clamped, stave));
   PublishMarker();
   HideMarker();
   ShowMarker(clamped);
@@ -608,62 +542,34 @@ void PageWindow::PublishMarker() {
 }
 
 void PageWindow::TurnToPageOf(Tick tick) {
-  PageDetails& pages = context_->GetPageDetails();
-  // Playing and stepping stay on the page shown nearly always: no walk through the pages then.
-  const PageRange shown = pages.GetPage(context_->GetCurrentPage());
-  if (shown.startTick <= tick && tick < shown.endTick) return;
-  const int page = pages.PageForTick(graphics::OutputDeviceType::Display, tick);
-  if (page <= 0 || page == context_->GetCurrentPage()) return;
-  pages.GotoPage(graphics::OutputDeviceType::Display, page);
-  context_->SetCurrentPage(page);
-  context_->GetDisplayList().SetNeedsRebuild(true);
+  if (!qv::TurnToPageOf(*context_, tick)) return;
   Damage();
   UpdateBackingStore();
 }
 
-bool PageWindow::Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY) {
+bool PageWindow::Follow(PageFollower& follower, geom::Point<int> point) {
   const auto visible = VisiblePageRect();
-  if (!visible) return false;
-  const auto page = [this](Scroller::Axis axis, FollowStep step, FollowStep& last) {
-    if (step == FollowStep::None) return false;
-    last = step;
-    return scroller_.Perform(axis, step == FollowStep::Forward ? Scroller::Request::PageDown
-                                                               : Scroller::Request::PageUp);
-  };
-  const bool movedY = page(Scroller::Axis::Vertical,
-                           DecideFollow(point.y, visible->top, visible->bottom, lastY), lastY);
-  const bool movedX = page(Scroller::Axis::Horizontal,
-                           DecideFollow(point.x, visible->left, visible->right, lastX), lastX);
-  const bool moved = movedY || movedX;
-  if (moved) {
-    ScrollChanged();
-    UpdateBackingStore();
-  }
-  return moved;
+  if (!visible || !follower.Page(scroller_, *visible, point)) return false;
+  ScrollChanged();
+  UpdateBackingStore();
+  return true;
 }
 
-bool PageWindow::FollowPlacement(Tick tick,
-                                 const std::function<std::optional<geom::Point<int>>()>& place) {
-  constexpr int kMostTurns = 64;
-  FollowStep lastX = FollowStep::None;
-  FollowStep lastY = FollowStep::None;
-  for (int turn = 0; turn < kMostTurns; ++turn) {
-    context_->GetLayout().SetCurrentRulerFromTick(tick);
-    const auto point = place();
-    if (!point) return false;
-    if (!Follow(*point, lastX, lastY)) break;
-  }
-  return true;
+bool PageWindow::FollowPlacement(Tick tick, const PageFollower::Place& place) {
+  PageFollower follower;
+  return PageFollower::Follow(
+      [this, tick, &place] {
+        context_->GetLayout().SetCurrentRulerFromTick(tick);
+        return place();
+      },
+      [this, &follower](geom::Point<int> point) { return Follow(follower, point); });
 }
 
 void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stave>& stave,
                                 bool usePitch) {
   if (!stave) return;
   const auto song = context_->GetSong();
-  // Only an end-of-song mark stops the marker: notes can be written past the last one.
-  if (!song || !TickBeforeEnd(tick, bl::SongUtils::EndOfSongTick(song->GetGlobalsList()))) {
-    return;
-  }
+  if (!song || !MarkerMayMoveTo(*song, tick)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
   qv::Layout& layout = context_->GetLayout();
@@ -671,17 +577,9 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   // Without a position for the pitch the marker stays at the last point placed.
   FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
     if (usePitch) {
-      const auto ruler = layout.GetCurrentRuler();
-      const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
-      // The marker's pitch is a stave position (35 on the middle line), whatever the clef.
-      const int y = ruler && ruler->ContainsStave(stave)
-                        ? layout.GetYFromStavePosition(*ruler, StavePitch(stave, pitch))
-                        : -1;
-      if (!x || y < 0) {
-        QV_LOG_ERROR("no position for tick {} pitch {} on the page", at, pitch);
-        return std::nullopt;
-      }
-      point = {*x, y};
+      const auto placed = MarkerPointOfPitch(layout, at, stave, pitch);
+      if (!placed) return std::nullopt;
+      point = *placed;
     }
     point = ClampToPaper(point, context_->GetPageSize().GetPaperSize());
     return point;
@@ -692,49 +590,28 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   PublishMarker();
 }
 
-std::optional<Tick> PageWindow::MarkerDivisionWidth() const {
-  const CursorLocation& marker = state_.markerPos;
-  if (!marker.isValid || !context_->GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
-  const Tick width = MarkerStepWidth(context_->GetTicksPerDivision(), context_->GetDivisionFactor(),
-                                     context_->GetUseTriplets());
-  if (width <= 0) return std::nullopt;
-  return width;
-}
-
 void PageWindow::MoveMarkerLeft() {
-  const auto width = MarkerDivisionWidth();
+  const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(PreviousDivisionTick(state_.markerPos.tick, *width));
 }
 
 void PageWindow::MoveMarkerRight() {
-  const ControlFlags* flags = context_->GetControlFlags();
-  if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
-  const auto width = MarkerDivisionWidth();
+  if (!BelowPageLimit(context_->GetCurrentPage(), context_->GetControlFlags())) return;
+  const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
 }
 
-// The stave and pitch are read under the drawn marker, so Up and Down before a step count.
 void PageWindow::StepMarkerTo(Tick tick) {
-  const CursorLocation& marker = state_.markerPos;
-  std::shared_ptr<Stave> stave = marker.stave.lock();
-  int pitch = marker.pitch;
-  if (state_.marker.shown) {
-    const StavePitch under = context_->GetLayout().GetStavePositionFromY(
-        graphics::OutputDeviceType::Display, stave, state_.marker.point.y);
-    if (const auto found = under.stave.lock()) {
-      stave = found;
-      pitch = under.pitch;
-    }
-  }
-  SetMarkerPosBP(tick, pitch, stave, true);
+  const StavePitch kept = MarkerStepStavePitch(context_->GetLayout(), state_);
+  SetMarkerPosBP(tick, kept.pitch, kept.stave.lock(), true);
 }
 
 void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
   context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
   const geom::Point<int> point = state_.marker.point;
-  MoveMarkerTo({point.x, point.y + halfGaps * (context_->GetLineGap() / 2)});
+  MoveMarkerTo({point.x, MarkerYByHalfGaps(point.y, halfGaps, context_->GetLineGap())});
   PublishCursorLocation();
 }
 
@@ -796,27 +673,16 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   if (!TickBeforeEnd(tick, *playEnd_)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
-  qv::Layout& layout = context_->GetLayout();
-  // The marker's stave and pitch give the point to follow, else 12 gaps below the system's
-  // top; a song without staves shows no tracker.
   const auto markerStave = state_.markerPos.stave.lock();
-  if (!markerStave && song->GetStaves().empty()) return;
+  if (!TrackerHasStave(*song, markerStave)) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   geom::Rect<int> line;
   const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
-    const auto ruler = layout.GetCurrentRuler();
-    const auto x = layout.GetXOfTick(at, RuleMarkType::AnyLast, Snap::Off);
-    if (!ruler || !x) {
-      QV_LOG_ERROR("no system holds tick {}", at);
-      return std::nullopt;
-    }
-    const int cx = std::clamp(*x, 0, paper.width);
-    line = {cx, std::clamp(ruler->GetTop(), 0, paper.height), cx,
-            std::clamp(ruler->GetBottom(), 0, paper.height)};
-    const int pitchY =
-        markerStave ? ruler->GetYOfPitchOnStaveAtTick(markerStave, state_.markerPos.pitch, at)
-                    : ruler->GetTop() + 12 * context_->GetLineGap();
-    return geom::Point<int>{cx, std::max(pitchY, 0)};
+    const auto tracker = PlaceTracker(context_->GetLayout(), at, markerStave,
+                                      state_.markerPos.pitch, paper, context_->GetLineGap());
+    if (!tracker) return std::nullopt;
+    line = tracker->line;
+    return tracker->follow;
   });
   if (!placed) return;
   SetPlayTrackerLine(line);
@@ -824,6 +690,18 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
 }
 
 // --- Mouse input
+
+void PageWindow::RunToolAction(ToolGesture gesture, const std::function<void()>& action) {
+  const auto tool = context_->GetCurrentTool();
+  (void)run_(ToolActionName(tool.get(), gesture), [this, &action] {
+    try {
+      action();
+    } catch (...) {
+      ReleaseCapture();
+      throw;
+    }
+  });
+}
 
 void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys) {
   const auto tool = context_->GetCurrentTool();
@@ -835,31 +713,43 @@ void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned 
 
 void PageWindow::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
-  RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event));
+  RunToolAction(ToolGesture::Press,
+                [&] { RouteToTool(event, &IMusicTool::LButtonDown, KeysOf(event)); });
 }
 
 // The released button no longer counts as held.
 void PageWindow::OnLeftUp(wxMouseEvent& event) {
-  RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
+  RunToolAction(ToolGesture::Release, [&] {
+    RouteToTool(event, &IMusicTool::LButtonUp, KeysOf(event) & ~kMkLeftButton);
+  });
 }
 
 void PageWindow::OnLeftDClick(wxMouseEvent& event) {
-  PublishCursorLocation();
-  RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
+  RunToolAction(ToolGesture::DoubleClick, [&] {
+    PublishCursorLocation();
+    RouteToTool(event, &IMusicTool::LButtonDblClk, KeysOf(event));
+  });
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
   if (!RightClickReachesTool(context_->GetControlFlags())) return;
-  RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
-  SelectPointerTool();
+  RunToolAction(ToolGesture::RightPress, [&] {
+    RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
+    SelectPointerTool();
+  });
 }
 
 void PageWindow::OnRightDClick(wxMouseEvent& event) {
-  RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event));
+  RunToolAction(ToolGesture::RightDoubleClick,
+                [&] { RouteToTool(event, &IMusicTool::RButtonDblClk, KeysOf(event)); });
 }
 
 void PageWindow::OnMouseMove(wxMouseEvent& event) {
   if (context_->IsRedrawing()) return;
+  RunToolAction(ToolGesture::Move, [&] { TrackMouse(event); });
+}
+
+void PageWindow::TrackMouse(const wxMouseEvent& event) {
   const auto tool = context_->GetCurrentTool();
   if (tool) SetCursor(ToolCursorOf(tool->GetCursor()));
   const graphics::win::ClientDeviceContext client(this);
@@ -884,8 +774,10 @@ void PageWindow::OnMouseLeave(wxMouseEvent& event) {
   event.Skip();
   const auto tool = context_->GetCurrentTool();
   if (!tool || HasCapture()) return;
-  const graphics::win::ClientDeviceContext client(this);
-  if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
+  RunToolAction(ToolGesture::Leave, [&] {
+    const graphics::win::ClientDeviceContext client(this);
+    if (gdi::DeviceContext* dc = client.GetDC()) HideToolCursorOffPage(*tool, *dc);
+  });
 }
 
 // --- Commands
@@ -957,13 +849,10 @@ void PageWindow::Subscribe() {
         OnObjectNotification(action, object);
       })));
   connections_.emplace_back(
-      notifier_->Subscribe("PageWindow.Scroll", false, [this](std::string value) {
-        if (value == "start") {
-          HidePlayTracker();
-          ++state_.trackerSuppress;
-        } else if (value == "finish") {
-          state_.trackerSuppress = std::max(state_.trackerSuppress - 1, 0);
-        }
+      notifier_->Subscribe("PageWindow.Scroll", false, [this](const std::string& value) {
+        const int change = TrackerHoldChange(value);
+        if (change > 0) HidePlayTracker();
+        state_.trackerSuppress = std::max(state_.trackerSuppress + change, 0);
       }));
   connections_.emplace_back(notifier_->Subscribe(
       PropertyType::LineGap, INotifier::PropertyFunction([this](PropertyType property) {

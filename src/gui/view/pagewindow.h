@@ -2,8 +2,12 @@
 // The score view: the child window that shows the current page of the song at the context's
 // zoom, scrolls over it, and paints it from the display list through the drawing layer.
 //
-//   auto* view = new qv::PageWindow(workWindow, &context, &rulerConstructor, &dispatcher);
+//   auto* view = new qv::PageWindow(workWindow, &context, &rulerConstructor, &dispatcher,
+//                                   ActionRunner());
 //   context.SetPageWindow(view);
+//
+// The rules it applies (mapping, zoom, marker and tracker placement, paging) live in
+// qvcore/view; this class binds them to the toolkit's events.
 //
 // The page is drawn into a backing store (a Cairo image of the client area) only where it was
 // damaged, and the store is copied to the screen in the paint; the feedback overlay and the
@@ -27,10 +31,13 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/useractionguard.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/inputrouting.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/markerarithmetic.h"
+#include "qvcore/view/pagefollower.h"
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
@@ -52,11 +59,12 @@ class PageWindow final : public wxWindow,
  public:
   // parent: the window that sizes this one (the work window). The context, the ruler
   // constructor that lays pages out and the dispatcher that brings other threads' notifications
-  // to the window thread are borrowed and outlive the window. Subscribes to the context's
-  // notifier at once and selects the pointer tool.
+  // to the window thread are borrowed and outlive the window; run is the frame's guard that
+  // every mouse action on the page goes through. Subscribes to the context's notifier at once
+  // and selects the pointer tool.
   PageWindow(wxWindow* parent, gsl::not_null<IQVContext*> context,
-             gsl::not_null<IRulerConstructor*> rulers,
-             gsl::not_null<IWindowDispatcher*> dispatcher);
+             gsl::not_null<IRulerConstructor*> rulers, gsl::not_null<IWindowDispatcher*> dispatcher,
+             UserActionRunner run);
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
   ~PageWindow() override;
@@ -164,12 +172,15 @@ class PageWindow final : public wxWindow,
   void ZoomAtTopLeft(std::optional<double> scale);
   // A page of the vertical scroll bar; whether the view moved.
   bool PageVertically(Scroller::Request request);
-  // The division the marker steps by; empty without a valid marker on a system or without a
-  // positive width.
-  [[nodiscard]] std::optional<Tick> MarkerDivisionWidth() const;
   void StepMarkerTo(Tick tick);
   // The marker up (negative) or down by half line gaps.
   void MoveMarkerByHalfGaps(int halfGaps);
+
+  // Runs what the mouse started through the guard, named for the current tool and the
+  // gesture; a failure lets the mouse go before it is reported.
+  void RunToolAction(ToolGesture gesture, const std::function<void()>& action);
+  // The mouse over the page: the cursor, the position under the mouse and the tool's move.
+  void TrackMouse(const wxMouseEvent& event);
 
   using ToolCall = bool (IMusicTool::*)(gdi::DeviceContext&, geom::Point<int>, unsigned long long);
   // Maps a client DC and the event's point and hands both, with the keys, to the current
@@ -180,10 +191,10 @@ class PageWindow final : public wxWindow,
   // A guide line between the margins, in the highlight colour.
   void DrawXorGuide(const geom::Rect<int>& line);
   // Paging that follows a point: returns whether the view moved.
-  bool Follow(geom::Point<int> point, FollowStep& lastX, FollowStep& lastY);
-  // With the tick's system current, asks place for a point and pages after it, again after
-  // each turn, until the view stays (64 turns at most); false when place gave no point.
-  bool FollowPlacement(Tick tick, const std::function<std::optional<geom::Point<int>>()>& place);
+  bool Follow(PageFollower& follower, geom::Point<int> point);
+  // With the tick's system current, asks place for a point and pages after it until the view
+  // stays; false when place gave no point.
+  bool FollowPlacement(Tick tick, const PageFollower::Place& place);
   // Lays out and shows the page holding the tick when it is not the current page.
   void TurnToPageOf(Tick tick);
   void MappingChanged();
@@ -221,6 +232,7 @@ class PageWindow final : public wxWindow,
   std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
   bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
+  UserActionRunner run_;
   std::vector<boost::signals2::scoped_connection> connections_;
 
   wxDECLARE_EVENT_TABLE();

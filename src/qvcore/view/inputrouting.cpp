@@ -1,9 +1,11 @@
 #include "qvcore/view/inputrouting.h"
 
 #include <array>
+#include <string_view>
 
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/musictoolfactory.h"
 #include "qvcore/view/pagewindowstate.h"
 
 namespace qv {
@@ -12,6 +14,10 @@ namespace {
 
 constexpr std::array<RuleMarkType, 2> kMouseMoveMarks{RuleMarkType::Division,
                                                       RuleMarkType::Triplet};
+
+// Indexed by ToolGesture.
+constexpr std::array<std::string_view, 7> kGestureNames{
+    "click", "release", "double click", "right click", "right double click", "move", "leave"};
 
 }  // namespace
 
@@ -25,6 +31,12 @@ bool RightClickReachesTool(const ControlFlags* flags) {
 }
 
 std::span<const RuleMarkType> MouseMoveMarks() { return kMouseMoveMarks; }
+
+std::string ToolActionName(const IMusicTool* tool, ToolGesture gesture) {
+  const std::string_view what = kGestureNames.at(static_cast<std::size_t>(gesture));
+  if (tool == nullptr) return std::string("Page ").append(what);
+  return MusicToolName(tool->GetToolId()).append(" tool ").append(what);
+}
 
 SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& snapped,
                                 bool layoutHasRulers) {
@@ -41,5 +53,11 @@ void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc) {
 }
 
 bool ShowsHandles(const std::string& value) { return value == "true"; }
+
+int TrackerHoldChange(const std::string& value) {
+  if (value == "start") return 1;
+  if (value == "finish") return -1;
+  return 0;
+}
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/layout/rulemark.h"
@@ -42,7 +43,18 @@ SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& 
 // holds is let go.
 void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc);
 
+// What the mouse did on the page, as a failure names it.
+enum class ToolGesture { Press, Release, DoubleClick, RightPress, RightDoubleClick, Move, Leave };
+// The action the gesture starts, named for the failure box: "Note tool click"; "Page click"
+// without a current tool.
+[[nodiscard]] std::string ToolActionName(const IMusicTool* tool, ToolGesture gesture);
+
 // "Context.ShowHandles": exactly "true" shows them; anything else hides them.
 [[nodiscard]] bool ShowsHandles(const std::string& value);
+
+// "PageWindow.Scroll" holds the play tracker back while a scroll is in progress: "start" adds
+// a hold (1; the tracker is taken off the screen first), "finish" lets one go (-1; the holds
+// never go below none), anything else changes nothing (0).
+[[nodiscard]] int TrackerHoldChange(const std::string& value);
 
 }  // namespace qv

@@ -28,6 +28,8 @@ Tick NextDivisionTick(Tick tick, Tick width) {
   return (tick + width) - ((tick + width) % width);
 }
 
+int MarkerYByHalfGaps(int y, int halfGaps, int lineGap) { return y + halfGaps * (lineGap / 2); }
+
 geom::Point<int> ClampToPaper(geom::Point<int> point, geom::Size<int> paper) {
   return {std::clamp(point.x, 0, std::max(paper.width, 0)),
           std::clamp(point.y, 0, std::max(paper.height, 0))};

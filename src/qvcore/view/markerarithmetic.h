@@ -21,6 +21,10 @@ namespace qv {
 [[nodiscard]] Tick PreviousDivisionTick(Tick tick, Tick width);
 [[nodiscard]] Tick NextDivisionTick(Tick tick, Tick width);
 
+// The drawn marker's y moved by half line gaps (negative: up); half a gap is the gap halved
+// in integers.
+[[nodiscard]] int MarkerYByHalfGaps(int y, int halfGaps, int lineGap);
+
 // x into [0, width], y into [0, height].
 [[nodiscard]] geom::Point<int> ClampToPaper(geom::Point<int> point, geom::Size<int> paper);
 

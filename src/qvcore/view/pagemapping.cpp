@@ -79,4 +79,30 @@ geom::Rect<int> Normalised(const geom::Rect<int>& rect) {
           std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
 }
 
+geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc, const geom::Rect<int>& device) {
+  const auto from = dc.DPtoLP({device.left, device.top});
+  const auto to = dc.DPtoLP({device.right, device.bottom});
+  return {from.x, from.y, to.x, to.y};
+}
+
+geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client) {
+  return DeviceInPage(dc, {0, 0, client.width, client.height});
+}
+
+geom::Rect<int> PageInClient(const gdi::DeviceContext& dc, const geom::Rect<int>& page) {
+  const auto from = dc.LPtoDP({page.left, page.top});
+  const auto to = dc.LPtoDP({page.right, page.bottom});
+  return {from.x, from.y, to.x, to.y};
+}
+
+geom::Point<int> CentringScrollPosition(const gdi::DeviceContext& dc, const geom::Rect<int>& rect,
+                                        geom::Size<int> client, geom::Point<int> units) {
+  const geom::Rect<int> visible = ClientInPage(dc, client);
+  const geom::Rect<int> offset =
+      PageInClient(dc, {0, 0, (rect.left + rect.right) / 2 - (visible.right - visible.left) / 2,
+                        (rect.top + rect.bottom) / 2 - (visible.bottom - visible.top) / 2});
+  return {(offset.right - offset.left) / std::max(units.x, 1),
+          (offset.bottom - offset.top) / std::max(units.y, 1)};
+}
+
 }  // namespace qv

@@ -46,6 +46,22 @@ std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, ge
 [[nodiscard]] std::optional<double> ZoomWindowScale(double current, geom::Size<int> client,
                                                     geom::Size<int> rectPixels);
 
+// A device rectangle's corners in page units, and the client area's; a page rectangle's
+// corners in client pixels. Through the context's mapping.
+[[nodiscard]] geom::Rect<int> DeviceInPage(const gdi::DeviceContext& dc,
+                                           const geom::Rect<int>& device);
+[[nodiscard]] geom::Rect<int> ClientInPage(const gdi::DeviceContext& dc, geom::Size<int> client);
+[[nodiscard]] geom::Rect<int> PageInClient(const gdi::DeviceContext& dc,
+                                           const geom::Rect<int>& page);
+
+// The scroll position (in scroll units) that puts the page rectangle's centre at the client
+// area's centre, on a context mapped at the new zoom: the pixels from the paper's corner to
+// the visible area's new corner.
+[[nodiscard]] geom::Point<int> CentringScrollPosition(const gdi::DeviceContext& dc,
+                                                      const geom::Rect<int>& rect,
+                                                      geom::Size<int> client,
+                                                      geom::Point<int> units);
+
 // Normalised: left <= right, top <= bottom.
 [[nodiscard]] geom::Rect<int> Normalised(const geom::Rect<int>& rect);
 

@@ -14,6 +14,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/frame/recordingmessagebox.h"
+#include "qvcore/frame/useractionguard.h"
 #include "support/queuedispatcher.h"
 #include "support/systempagessong.h"
 
@@ -34,7 +36,10 @@ class PageWindowTest : public SystemPages {
     pages.GotoPage(Device::Display, 1);
     context.currentPage = 1;
     frame = new wxFrame(nullptr, wxID_ANY, "page window test");
-    window = new PageWindow(frame, &context, &constructor, &dispatcher);
+    window = new PageWindow(frame, &context, &constructor, &dispatcher,
+                            [this](std::string_view action, const std::function<void()>& step) {
+                              return guard.Run(action, step);
+                            });
     context.pageWindow = window;
     frame->SetClientSize(kClientWidth, kClientHeight);
     window->SetSize(frame->GetClientSize());
@@ -96,6 +101,8 @@ class PageWindowTest : public SystemPages {
   }
 
   StateFactory states;
+  RecordingMessageBox messageBox;
+  UserActionGuard guard{&context, &messageBox, nullptr};
   wxFrame* frame = nullptr;
   PageWindow* window = nullptr;
   QueueDispatcher dispatcher;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +102,60 @@ class PreviewingTool final : public NullTool {
   std::shared_ptr<play::SharedMidiOutHandle> preview =
       std::make_shared<play::SharedMidiOutHandle>(0, nullptr);
 };
+
+// A note tool whose every gesture changes the song half-way, takes the mouse and then fails.
+class FailingTool final : public NullTool {
+ public:
+  explicit FailingTool(std::function<void()> halfEdit)
+      : NullTool(2), halfEdit_(std::move(halfEdit)) {}
+  bool LButtonDown(DC&, Point, Keys) override { return Fail(); }
+  bool LButtonUp(DC&, Point, Keys) override { return Fail(); }
+  bool LButtonDblClk(DC&, Point, Keys) override { return Fail(); }
+  bool RButtonDown(DC&, Point, Keys) override { return Fail(); }
+  bool RButtonDblClk(DC&, Point, Keys) override { return Fail(); }
+  bool MouseMove(DC&, Point, Keys) override { return Fail(); }
+  [[nodiscard]] bool IsUserCursorShown() const override { return Fail(); }
+
+ private:
+  bool Fail() const {
+    halfEdit_();
+    throw std::runtime_error("disk on fire");
+  }
+  std::function<void()> halfEdit_;
+};
+
+// Whatever the mouse did, a failing tool leaves the song as it was, lets the mouse go and
+// says so in one box named for the tool and the gesture.
+TEST_F(PageWindowInput, AFailingToolLeavesTheSongAsItWasAndSaysSoOnce) {
+  context.currentTool = std::make_shared<FailingTool>([this] {
+    song->StartNewOperation("Justify", kUndoableOperation);
+    endOfSong->SetJustify(true);
+    window->SetCapture();
+  });
+  const std::uint64_t undoCount = undoManager.GetUndo().UndoCount();
+  const struct {
+    wxEventType type;
+    const char* message;
+  } cases[] = {
+      {wxEVT_LEFT_DOWN, "Note tool click failed: disk on fire"},
+      {wxEVT_LEFT_UP, "Note tool release failed: disk on fire"},
+      {wxEVT_LEFT_DCLICK, "Note tool double click failed: disk on fire"},
+      {wxEVT_RIGHT_DOWN, "Note tool right click failed: disk on fire"},
+      {wxEVT_RIGHT_DCLICK, "Note tool right double click failed: disk on fire"},
+      {wxEVT_MOTION, "Note tool move failed: disk on fire"},
+      {wxEVT_LEAVE_WINDOW, "Note tool leave failed: disk on fire"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.message);
+    messageBox.shown.clear();
+    Send(row.type, {400, 300});
+    EXPECT_FALSE(endOfSong->IsJustify());
+    EXPECT_EQ(undoManager.GetUndo().UndoCount(), undoCount);
+    EXPECT_FALSE(window->HasCapture());
+    ASSERT_EQ(messageBox.shown.size(), 1u);
+    EXPECT_EQ(messageBox.shown[0].text, row.message);
+  }
+}
 
 using ToolCursorOffPage = PageWindowInput;
 

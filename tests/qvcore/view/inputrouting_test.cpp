@@ -28,6 +28,13 @@ TEST(InputRouting, RightClicksKeysAndHandles) {
   ASSERT_EQ(MouseMoveMarks().size(), 2u);
 }
 
+TEST(InputRouting, ScrollTopicsHoldTheTrackerBack) {
+  EXPECT_EQ(TrackerHoldChange("start"), 1);
+  EXPECT_EQ(TrackerHoldChange("finish"), -1);
+  for (const char* other : {"Start", "", "started", "finish "})
+    EXPECT_EQ(TrackerHoldChange(other), 0) << other;
+}
+
 TEST(InputRouting, TheSameSnappedPositionDoesNotRepublish) {
   CursorLocation mousePos;
   const CursorLocation snapped(480, nullptr, nullptr, 30);

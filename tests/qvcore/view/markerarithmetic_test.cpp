@@ -33,6 +33,8 @@ TEST(MarkerArithmetic, DivisionSteps) {
 
 TEST(MarkerArithmetic, PaperEndOfSongAndFollowing) {
   EXPECT_EQ(ClampToPaper({-5, 10000000}, {10795, 13970}), (geom::Point<int>{0, 13970}));
+  EXPECT_EQ(MarkerYByHalfGaps(500, -1, 25), 488) << "half of an odd gap rounds down";
+  EXPECT_EQ(MarkerYByHalfGaps(500, 2, 40), 540);
   EXPECT_TRUE(TickBeforeEnd(5000, -1));
   EXPECT_TRUE(TickBeforeEnd(4999, 5000));
   EXPECT_FALSE(TickBeforeEnd(5000, 5000));

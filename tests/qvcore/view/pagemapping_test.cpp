@@ -16,9 +16,9 @@ namespace qv::test {
 namespace {
 
 constexpr geom::Size<int> kLetter{10795, 13970};
-using Kind = graphics::OutputDeviceType;
+using DeviceKind = graphics::OutputDeviceType;
 
-std::unique_ptr<gdi::Surface> Image(int dpi, Kind kind) {
+std::unique_ptr<gdi::Surface> Image(int dpi, DeviceKind kind) {
   return gdi::Surface::MakeImage({100, 100}, dpi, kind).value();
 }
 
@@ -31,7 +31,7 @@ class PageMapping : public ::testing::Test {
 };
 
 TEST_F(PageMapping, PrinterMapsThePaperOverItsPixels) {
-  auto surface = Image(600, Kind::Printer);
+  auto surface = Image(600, DeviceKind::Printer);
   gdi::DeviceContext dc(*surface);
   EXPECT_FALSE(SetPageWorld(dc, kLetter, &flags, {}).has_value());
   EXPECT_EQ(dc.GetMapping().WindowExt(), kLetter);
@@ -43,7 +43,7 @@ TEST_F(PageMapping, MetafileSizeFromThePaperOrTheConfiguredMillimetres) {
   for (int method : {0, 1}) {
     flags.nMetaFileSizeMethod = method;
     EXPECT_EQ(MetafileSizeMillimetres(kLetter, &flags), (geom::Size<int>{210, 297}));
-    auto surface = Image(96, Kind::Metafile);
+    auto surface = Image(96, DeviceKind::Metafile);
     gdi::DeviceContext dc(*surface);
     SetPageWorld(dc, kLetter, &flags, {});
     EXPECT_EQ(dc.GetMapping().WindowExt(), (geom::Size<int>{10500, 14850}));
@@ -51,7 +51,7 @@ TEST_F(PageMapping, MetafileSizeFromThePaperOrTheConfiguredMillimetres) {
 }
 
 TEST_F(PageMapping, ScreenCentresTheNarrowPageAndFollowsTheScroll) {
-  auto surface = Image(96, Kind::Display);
+  auto surface = Image(96, DeviceKind::Display);
   gdi::DeviceContext dc(*surface);
   // 816 pixels of Letter at 96 dpi in a 1000-pixel client: 92 spare on each side.
   SetPageWorld(dc, kLetter, &flags, {1.0, geom::Rect<int>{0, 0, 1000, 500}, {0, -30}});
@@ -63,6 +63,34 @@ TEST_F(PageMapping, ScreenCentresTheNarrowPageAndFollowsTheScroll) {
   ASSERT_TRUE(page.has_value());
   EXPECT_NEAR(page->width, 1632, 0.5);
   EXPECT_EQ(narrow.LPtoDP({0, 0}), (geom::Point<int>{-40, 0}));
+}
+
+// After a zoom the scroll puts the zoomed rectangle's centre at the client area's centre.
+TEST_F(PageMapping, ZoomCentresTheRectangleInTheClientArea) {
+  auto surface = Image(96, DeviceKind::Display);
+  const geom::Size<int> client{600, 500};
+  struct Case {
+    const char* name;
+    geom::Rect<int> rect;
+    geom::Point<int> units;
+  } cases[] = {{"middle of the page", {2000, 3000, 4000, 5000}, {1, 1}},
+               {"lower right", {7000, 9000, 9000, 11000}, {1, 1}},
+               {"coarse units", {2000, 3000, 4000, 5000}, {4, 4}}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    gdi::DeviceContext zoomed(*surface);
+    SetPageWorld(zoomed, kLetter, &flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {0, 0}});
+    const geom::Point<int> position = CentringScrollPosition(zoomed, row.rect, client, row.units);
+    gdi::DeviceContext scrolled(*surface);
+    SetPageWorld(scrolled, kLetter, &flags,
+                 {2.0,
+                  geom::Rect<int>{0, 0, 600, 500},
+                  {-position.x * row.units.x, -position.y * row.units.y}});
+    const auto centre = scrolled.LPtoDP(
+        {(row.rect.left + row.rect.right) / 2, (row.rect.top + row.rect.bottom) / 2});
+    EXPECT_NEAR(centre.x, client.width / 2, row.units.x + 1);
+    EXPECT_NEAR(centre.y, client.height / 2, row.units.y + 1);
+  }
 }
 
 TEST(ZoomArithmetic, FitsRectanglesAndRefusesEmptyOnes) {
