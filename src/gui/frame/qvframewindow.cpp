@@ -21,6 +21,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommands.h"
@@ -360,6 +361,10 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
               elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
+  // The player's output is made ready while the user looks at the page, so Play starts at once.
+  if (const ControlFlags* flags = context_->GetControlFlags()) {
+    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
+  }
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
