@@ -255,6 +255,10 @@ void QVFrameWindow::Subscribe() {
 }
 
 void QVFrameWindow::LoadInitialSong() {
+  // The player's output is made ready while the song loads, so the first Play starts at once.
+  if (const ControlFlags* flags = context_->GetControlFlags()) {
+    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
+  }
   UndoOff undoOff(context_->GetUndoManager());
   if (initialFile_.empty()) {
     fileHandler_->LoadTemplateFile();
@@ -361,10 +365,6 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
               elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
-  // The player's output is made ready while the user looks at the page, so Play starts at once.
-  if (const ControlFlags* flags = context_->GetControlFlags()) {
-    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
-  }
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
