@@ -255,10 +255,6 @@ void QVFrameWindow::Subscribe() {
 }
 
 void QVFrameWindow::LoadInitialSong() {
-  // The player's output is made ready while the song loads, so the first Play starts at once.
-  if (const ControlFlags* flags = context_->GetControlFlags()) {
-    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
-  }
   UndoOff undoOff(context_->GetUndoManager());
   if (initialFile_.empty()) {
     fileHandler_->LoadTemplateFile();
@@ -365,6 +361,11 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO("first page painted {:.0f} ms after start; page window {}x{} at {},{}",
               elapsed.count(), size.GetWidth(), size.GetHeight(), origin.x, origin.y);
+  // The player's output is made ready once the page shows: loading it beside the song would
+  // slow the song's loading, and Play is seldom pressed before the page shows.
+  if (const ControlFlags* flags = context_->GetControlFlags()) {
+    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
+  }
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
