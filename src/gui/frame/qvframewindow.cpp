@@ -22,6 +22,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommands.h"
@@ -361,6 +362,11 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   const wxSize size = pageWindow_->GetClientSize();
   QV_LOG_INFO(loglines::kFirstPagePainted, elapsed.count(), size.GetWidth(), size.GetHeight(),
               origin.x, origin.y);
+  // The player's output is made ready once the page shows: loading it beside the song would
+  // slow the song's loading, and Play is seldom pressed before the page shows.
+  if (const ControlFlags* flags = context_->GetControlFlags()) {
+    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
+  }
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {

@@ -2,7 +2,9 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -22,7 +24,6 @@ struct AudioDriverDeleter {
   void operator()(fluid_audio_driver_t* driver) const { delete_fluid_audio_driver(driver); }
 };
 
-constexpr double kAudioSampleRate = 44100.0;
 constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExEnd = 0xF7;
 
@@ -44,6 +45,30 @@ void RouteFluidLogOnce() {
       fluid_set_log_function(level, LogFluidMessage, nullptr);
     }
   });
+}
+
+// Every voice off and controllers and programs reset, and the fading sound rendered away
+// (FluidSynth lets cut voices die out over a fraction of a second), so the next open starts
+// as silent as a fresh synthesizer.
+void SilenceForReuse(fluid_synth_t* synth) {
+  constexpr int kAllChannels = -1;
+  constexpr int kFrames = 1024;
+  constexpr int kMostBlocks = 96;  // two seconds at 44.1 kHz
+  constexpr float kSilent = 1e-4F;
+  fluid_synth_all_sounds_off(synth, kAllChannels);
+  fluid_synth_system_reset(synth);
+  std::array<float, kFrames> left{};
+  std::array<float, kFrames> right{};
+  for (int block = 0; block < kMostBlocks; ++block) {
+    if (fluid_synth_write_float(synth, kFrames, left.data(), 0, 1, right.data(), 0, 1) !=
+        FLUID_OK) {
+      return;
+    }
+    const auto loudest = [](const std::array<float, kFrames>& samples) {
+      return std::ranges::max(samples, {}, [](float sample) { return std::fabs(sample); });
+    };
+    if (std::fabs(loudest(left)) < kSilent && std::fabs(loudest(right)) < kSilent) return;
+  }
 }
 
 using ChannelHandler = int (*)(fluid_synth_t*, int channel, int data1, int data2);
@@ -78,58 +103,91 @@ void UseAudioFileWhenNamed(fluid_settings_t* settings) {
 
 }  // namespace
 
-struct FluidSynthOutput::Handles {
+struct FluidSynthOutput::Loaded {
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+};
+
+void FluidSynthOutput::LoadedDeleter::operator()(Loaded* loaded) const { delete loaded; }
+
+struct FluidSynthOutput::Handles {
+  LoadedSynthesizer loaded;
   std::unique_ptr<fluid_audio_driver_t, AudioDriverDeleter> audio;  // null when offline
+  GiveBack giveBack;
 };
 
 FluidSynthOutput::FluidSynthOutput(std::unique_ptr<Handles> handles)
     : handles_(std::move(handles)) {}
 
-FluidSynthOutput::~FluidSynthOutput() = default;
+FluidSynthOutput::~FluidSynthOutput() {
+  // The audio output stops first: nothing renders from the synthesizer any more.
+  handles_->audio.reset();
+  if (!handles_->giveBack) return;
+  SilenceForReuse(handles_->loaded->synth.get());
+  handles_->giveBack(std::move(handles_->loaded));
+}
+
+std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> FluidSynthOutput::Load(
+    const std::filesystem::path& soundFont, double sampleRate) {
+  RouteFluidLogOnce();
+  LoadedSynthesizer loaded(new Loaded);
+  loaded->settings.reset(new_fluid_settings());
+  if (!loaded->settings) {
+    return std::unexpected(MidiResult::NoMemory);
+  }
+  fluid_settings_setnum(loaded->settings.get(), "synth.sample-rate", sampleRate);
+  loaded->synth.reset(new_fluid_synth(loaded->settings.get()));
+  if (!loaded->synth) {
+    return std::unexpected(MidiResult::NoMemory);
+  }
+  if (fluid_synth_sfload(loaded->synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
+    QV_LOG_ERROR("FluidSynth cannot load the SoundFont {}", soundFont.string());
+    return std::unexpected(MidiResult::NoDriver);
+  }
+  return loaded;
+}
 
 std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::Open(
     const std::filesystem::path& soundFont, const std::string& audioDriver) {
-  return Make(soundFont, kAudioSampleRate, true, audioDriver);
+  auto loaded = Load(soundFont);
+  if (!loaded) {
+    return std::unexpected(loaded.error());
+  }
+  return OpenLoaded(std::move(*loaded), audioDriver, {});
+}
+
+std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::OpenLoaded(
+    LoadedSynthesizer loaded, const std::string& audioDriver, GiveBack giveBack) {
+  const auto refuse = [&](MidiResult result) {
+    if (giveBack) giveBack(std::move(loaded));
+    return std::unexpected(result);
+  };
+  fluid_settings_t* settings = loaded->settings.get();
+  if (audioDriver.empty()) UseAudioFileWhenNamed(settings);
+  if (!audioDriver.empty() &&
+      fluid_settings_setstr(settings, "audio.driver", audioDriver.c_str()) != FLUID_OK) {
+    QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
+    return refuse(MidiResult::NoDriver);
+  }
+  auto handles = std::make_unique<Handles>();
+  handles->audio.reset(new_fluid_audio_driver(settings, loaded->synth.get()));
+  if (!handles->audio) {
+    QV_LOG_ERROR("FluidSynth cannot open an audio output");
+    return refuse(MidiResult::NoDriver);
+  }
+  handles->loaded = std::move(loaded);
+  handles->giveBack = std::move(giveBack);
+  return std::unique_ptr<FluidSynthOutput>(new FluidSynthOutput(std::move(handles)));
 }
 
 std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::OpenOffline(
     const std::filesystem::path& soundFont, double sampleRate) {
-  return Make(soundFont, sampleRate, false, {});
-}
-
-std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::Make(
-    const std::filesystem::path& soundFont, double sampleRate, bool withAudio,
-    const std::string& audioDriver) {
-  RouteFluidLogOnce();
+  auto loaded = Load(soundFont, sampleRate);
+  if (!loaded) {
+    return std::unexpected(loaded.error());
+  }
   auto handles = std::make_unique<Handles>();
-  handles->settings.reset(new_fluid_settings());
-  if (!handles->settings) {
-    return std::unexpected(MidiResult::NoMemory);
-  }
-  fluid_settings_setnum(handles->settings.get(), "synth.sample-rate", sampleRate);
-  if (withAudio && audioDriver.empty()) UseAudioFileWhenNamed(handles->settings.get());
-  if (!audioDriver.empty() && fluid_settings_setstr(handles->settings.get(), "audio.driver",
-                                                    audioDriver.c_str()) != FLUID_OK) {
-    QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
-    return std::unexpected(MidiResult::NoDriver);
-  }
-  handles->synth.reset(new_fluid_synth(handles->settings.get()));
-  if (!handles->synth) {
-    return std::unexpected(MidiResult::NoMemory);
-  }
-  if (fluid_synth_sfload(handles->synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
-    QV_LOG_ERROR("FluidSynth cannot load the SoundFont {}", soundFont.string());
-    return std::unexpected(MidiResult::NoDriver);
-  }
-  if (withAudio) {
-    handles->audio.reset(new_fluid_audio_driver(handles->settings.get(), handles->synth.get()));
-    if (!handles->audio) {
-      QV_LOG_ERROR("FluidSynth cannot open an audio output");
-      return std::unexpected(MidiResult::NoDriver);
-    }
-  }
+  handles->loaded = std::move(*loaded);
   return std::unique_ptr<FluidSynthOutput>(new FluidSynthOutput(std::move(handles)));
 }
 
@@ -139,7 +197,7 @@ MidiResult FluidSynthOutput::SendShort(std::uint32_t message) {
     return MidiResult::InvalidParameter;
   }
   const std::uint8_t status = unpacked->Status();
-  fluid_synth_t* synth = handles_->synth.get();
+  fluid_synth_t* synth = handles_->loaded->synth.get();
   if (status >= 0xF0) {
     // Only a system reset means anything to the synthesizer; other system messages are
     // accepted and have no effect.
@@ -159,14 +217,14 @@ MidiResult FluidSynthOutput::SendLong(std::span<const std::uint8_t> message) {
   }
   const auto body = message.subspan(1, message.size() - 2);
   const int result =
-      fluid_synth_sysex(handles_->synth.get(), reinterpret_cast<const char*>(body.data()),
+      fluid_synth_sysex(handles_->loaded->synth.get(), reinterpret_cast<const char*>(body.data()),
                         static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
   return result == FLUID_OK ? MidiResult::NoError : MidiResult::InvalidParameter;
 }
 
 MidiResult FluidSynthOutput::Reset() {
   constexpr int kAllChannels = -1;
-  fluid_synth_all_notes_off(handles_->synth.get(), kAllChannels);
+  fluid_synth_all_notes_off(handles_->loaded->synth.get(), kAllChannels);
   return MidiResult::NoError;
 }
 
@@ -177,8 +235,9 @@ MidiResult FluidSynthOutput::Render(std::span<float> left, std::span<float> righ
   if (left.size() != right.size()) {
     return MidiResult::InvalidParameter;
   }
-  const int result = fluid_synth_write_float(handles_->synth.get(), static_cast<int>(left.size()),
-                                             left.data(), 0, 1, right.data(), 0, 1);
+  const int result =
+      fluid_synth_write_float(handles_->loaded->synth.get(), static_cast<int>(left.size()),
+                              left.data(), 0, 1, right.data(), 0, 1);
   return result == FLUID_OK ? MidiResult::NoError : MidiResult::InvalidParameter;
 }
 

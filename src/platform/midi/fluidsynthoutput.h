@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,11 +19,30 @@ class FluidSynthOutput final : public IMidiOutput {
   // The system's General MIDI SoundFont, present when a SoundFont package is installed.
   static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
   static constexpr const char* kDeviceName = "Built-in synthesizer (FluidSynth)";
+  static constexpr double kAudioSampleRate = 44100.0;
+
+  // FluidSynth with the SoundFont loaded and no audio output: the slow part of opening (the
+  // SoundFont's samples are read), which can be made ahead and kept between opens.
+  struct Loaded;
+  struct LoadedDeleter {
+    void operator()(Loaded* loaded) const;
+  };
+  using LoadedSynthesizer = std::unique_ptr<Loaded, LoadedDeleter>;
+  // Takes the loaded synthesizer back when the output opened on it closes (or fails to
+  // open), with every voice off and controllers and programs as a fresh load has them.
+  using GiveBack = std::function<void(LoadedSynthesizer)>;
+
+  // NoDriver when the SoundFont cannot be loaded.
+  [[nodiscard]] static std::expected<LoadedSynthesizer, MidiResult> Load(
+      const std::filesystem::path& soundFont, double sampleRate = kAudioSampleRate);
 
   // A synthesizer playing through an audio output. An empty driver name takes FluidSynth's
   // default driver. NoDriver when the SoundFont cannot be loaded or no audio output opens.
   [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> Open(
       const std::filesystem::path& soundFont, const std::string& audioDriver = {});
+  // The same on a synthesizer loaded ahead; giveBack (may be empty) gets it back at the close.
+  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> OpenLoaded(
+      LoadedSynthesizer loaded, const std::string& audioDriver, GiveBack giveBack);
   // A synthesizer with no audio output; its sound is taken with Render.
   [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> OpenOffline(
       const std::filesystem::path& soundFont, double sampleRate);
@@ -44,9 +64,6 @@ class FluidSynthOutput final : public IMidiOutput {
  private:
   struct Handles;
   explicit FluidSynthOutput(std::unique_ptr<Handles> handles);
-  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> Make(
-      const std::filesystem::path& soundFont, double sampleRate, bool withAudio,
-      const std::string& audioDriver);
 
   std::unique_ptr<Handles> handles_;
 };

@@ -95,6 +95,9 @@ class IMidiSystem {
       std::uint32_t number) = 0;
   [[nodiscard]] virtual std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
       std::uint32_t number, InputCallback callback) = 0;
+  // Makes ahead, in the background, what opening the output will take long for; nothing for
+  // a device that opens quickly.
+  virtual void PrepareOutput(std::uint32_t /*number*/) {}
 };
 
 }  // namespace qv::midi

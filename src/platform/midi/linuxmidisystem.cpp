@@ -9,11 +9,17 @@
 namespace qv::midi {
 
 LinuxMidiSystem::LinuxMidiSystem(std::filesystem::path soundFont, std::string audioDriver)
-    : soundFont_(std::move(soundFont)), audioDriver_(std::move(audioDriver)) {}
+    : soundFont_(std::move(soundFont)),
+      audioDriver_(std::move(audioDriver)),
+      synthesizers_(SynthesizerPool::Make(soundFont_, audioDriver_)) {}
 
 bool LinuxMidiSystem::HasSynthesizer() const {
   std::error_code error;
   return std::filesystem::is_regular_file(soundFont_, error);
+}
+
+bool LinuxMidiSystem::IsSynthesizer(std::uint32_t number) const {
+  return (number == 0 || number == kMidiMapper) && HasSynthesizer();
 }
 
 std::uint32_t LinuxMidiSystem::OutputCount() const {
@@ -59,7 +65,7 @@ std::expected<InputCapabilities, MidiResult> LinuxMidiSystem::GetInputCapabiliti
 }
 
 std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenSynthesizer() const {
-  auto synth = FluidSynthOutput::Open(soundFont_, audioDriver_);
+  auto synth = synthesizers_->Open();
   if (!synth) {
     return std::unexpected(synth.error());
   }
@@ -68,7 +74,7 @@ std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenSyn
 
 std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenOutput(
     std::uint32_t number) {
-  if ((number == 0 || number == kMidiMapper) && HasSynthesizer()) {
+  if (IsSynthesizer(number)) {
     return OpenSynthesizer();
   }
   const auto port = OutputPort(number == kMidiMapper ? 0 : number);
@@ -80,6 +86,10 @@ std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenOut
     return std::unexpected(output.error());
   }
   return std::unique_ptr<IMidiOutput>(std::move(*output));
+}
+
+void LinuxMidiSystem::PrepareOutput(std::uint32_t number) {
+  if (IsSynthesizer(number)) synthesizers_->Prepare();
 }
 
 std::expected<std::unique_ptr<IMidiInput>, MidiResult> LinuxMidiSystem::OpenInput(

@@ -5,10 +5,12 @@
 // sequencer input ports. Nothing here throws; a missing sequencer means no ports.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/midi/alsaportlist.h"
 #include "platform/midi/imidisystem.h"
+#include "platform/midi/synthesizerpool.h"
 
 namespace qv::midi {
 
@@ -29,15 +31,20 @@ class LinuxMidiSystem final : public IMidiSystem {
       std::uint32_t number) override;
   [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
       std::uint32_t number, InputCallback callback) override;
+  // The built-in synthesizer (output 0 or the mapper) is loaded on a thread of its own.
+  void PrepareOutput(std::uint32_t number) override;
 
  private:
   [[nodiscard]] bool HasSynthesizer() const;
+  [[nodiscard]] bool IsSynthesizer(std::uint32_t number) const;
   // The ALSA port behind an output number other than the synthesizer's, if any.
   [[nodiscard]] std::optional<AlsaPort> OutputPort(std::uint32_t number) const;
   [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenSynthesizer() const;
 
   std::filesystem::path soundFont_;
   std::string audioDriver_;
+  // Keeps the synthesizer loaded between opens.
+  std::shared_ptr<SynthesizerPool> synthesizers_;
   mutable AlsaPortList ports_;
 };
 

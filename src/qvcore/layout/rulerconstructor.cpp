@@ -68,6 +68,7 @@ class SystemWalk {
         useTriplets_(context.GetUseTriplets()),
         cancelKeys_(context.GetDisplaySettings().cancelKeySignatures != 0),
         spacing_(crotchet_, useTriplets_, context.GetDivisionFactor()),
+        repeatStarts_(bl::SongUtils::RepeatStartTicks(song_->GetGlobalsList())),
         x_(startX),
         rightLimit_(rightLimit) {}
 
@@ -142,6 +143,7 @@ class SystemWalk {
   bool useTriplets_;
   bool cancelKeys_;
   NoteSpacing spacing_;
+  std::vector<Tick> repeatStarts_;  // ascending
   int x_;
   int rightLimit_;
 
@@ -247,7 +249,7 @@ void SystemWalk::PlaceBar() {
     const bool followed = needSpace_ || needPad_ || needTimeSig_ || needKeySig_ || needClef_;
     if (!followed || nextSpace_.width > 0) x_ += spaceAfter_;
     // A repeat start stands right of its bar line; the bar's first note keeps clear of its dots.
-    if (bl::SongUtils::RepeatStartAt(Globals(), t_)) x_ += kRepeatStartGaps * gap_;
+    if (std::ranges::binary_search(repeatStarts_, t_)) x_ += kRepeatStartGaps * gap_;
   }
   // A bar that overflows still ends the system when it is its first bar, so every system
   // advances by at least one bar.

@@ -66,11 +66,13 @@ EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
           marker->GetTick()};
 }
 
-bool RepeatStartAt(const OrderedObjectList& globals, Tick tick) {
-  return std::ranges::any_of(globals, [tick](const auto& entry) {
-    const RepeatStart* start = As<RepeatStart>(entry.second);
-    return start != nullptr && start->GetTick() == tick;
-  });
+std::vector<Tick> RepeatStartTicks(const OrderedObjectList& globals) {
+  std::vector<Tick> ticks;
+  for (const auto& [key, object] : globals) {
+    if (const auto* start = As<RepeatStart>(object)) ticks.push_back(start->GetTick());
+  }
+  std::ranges::sort(ticks);
+  return ticks;
 }
 
 PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap) {

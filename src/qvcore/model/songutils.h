@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
@@ -64,8 +65,9 @@ using ObjectPredicate = std::function<bool(const MusicObjectImpl&)>;
                                               int baseWidth, const ObjectPredicate& accept);
 // The first end-of-song marker after the tick, whatever its flags.
 [[nodiscard]] EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick);
-// Whether a repeat start stands at the tick.
-[[nodiscard]] bool RepeatStartAt(const OrderedObjectList& globals, Tick tick);
+// The ticks at which repeat starts stand, ascending: one walk of the list serves a whole
+// system's bars.
+[[nodiscard]] std::vector<Tick> RepeatStartTicks(const OrderedObjectList& globals);
 // The first pad after the tick; its width is gap × padSpace / 2.
 [[nodiscard]] PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap);
 // The first time signature after the tick; 2 units wide for one-digit figures, else 4.

@@ -248,7 +248,7 @@ void Note::MoveBy(const NoteMove& move) {
 DottedNoteType Note::GetNoteTypeFromDuration(Tick duration, bool allowDoubleDots) const {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return {};
-  const DurationTable table =
+  const DurationTable& table =
       allowDoubleDots ? GetDoubleDottedDurationTable() : GetDottedDurationTable();
   return FindNoteTypeForDuration(table, song->GetCrotchetDuration(), duration);
 }

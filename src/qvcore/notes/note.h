@@ -229,10 +229,10 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] static std::int32_t GetNoteTypeLength(NoteType noteType) {
     return qv::GetNoteTypeLength(noteType);
   }
-  [[nodiscard]] static DurationTable GetDottedDurationTable() {
+  [[nodiscard]] static const DurationTable& GetDottedDurationTable() {
     return qv::GetDottedDurationTable();
   }
-  [[nodiscard]] static DurationTable GetDoubleDottedDurationTable() {
+  [[nodiscard]] static const DurationTable& GetDoubleDottedDurationTable() {
     return qv::GetDoubleDottedDurationTable();
   }
   [[nodiscard]] static DottedNoteType FindNoteTypeForDuration(const DurationTable& table,

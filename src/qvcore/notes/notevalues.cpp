@@ -67,12 +67,12 @@ std::int32_t GetNoteTypeLength(NoteType noteType) {
   return row ? row->length : 0;
 }
 
-DurationTable GetDottedDurationTable() {
+const DurationTable& GetDottedDurationTable() {
   static const DurationTable table = BuildTable(1);
   return table;
 }
 
-DurationTable GetDoubleDottedDurationTable() {
+const DurationTable& GetDoubleDottedDurationTable() {
   static const DurationTable table = BuildTable(2);
   return table;
 }

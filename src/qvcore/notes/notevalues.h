@@ -43,10 +43,10 @@ using DurationTable = std::map<std::int32_t, DottedNoteType>;
 // Length in 64ths of a crotchet (crotchet 64); 0 for Invalid and unknown values.
 [[nodiscard]] std::int32_t GetNoteTypeLength(NoteType noteType);
 
-// Plain and single-dotted values (16 rows).
-[[nodiscard]] DurationTable GetDottedDurationTable();
-// Plain, dotted and double-dotted values (24 rows).
-[[nodiscard]] DurationTable GetDoubleDottedDurationTable();
+// Plain and single-dotted values (16 rows); built once, shared by every caller.
+[[nodiscard]] const DurationTable& GetDottedDurationTable();
+// Plain, dotted and double-dotted values (24 rows); built once, shared by every caller.
+[[nodiscard]] const DurationTable& GetDoubleDottedDurationTable();
 
 // The table row nearest to a length in 64ths of a crotchet; halfway goes to the longer row.
 // Lengths below the table give its first row, lengths beyond it its last row.

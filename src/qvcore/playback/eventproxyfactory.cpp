@@ -124,10 +124,9 @@ std::vector<EventProxy> EventProxyFactory::WriteBlock(TimeBeatConverter& convert
   };
   const auto started = Clock::now();
   std::vector<EventProxy> proxies;
+  Timing timing{&converter, timeOffsetMs};
   for (Object object = nextObject(nullptr); object; object = nextObject(object)) {
-    auto converted = ConvertObject(converter, timeOffsetMs, *object);
-    proxies.insert(proxies.end(), std::make_move_iterator(converted.begin()),
-                   std::make_move_iterator(converted.end()));
+    AppendObject(timing, *object, proxies);
   }
   QV_LOG_INFO("get data elapsed time {}ms", elapsedMs(started));
   const auto sortStarted = Clock::now();
@@ -164,11 +163,16 @@ std::vector<EventProxy> EventProxyFactory::ConvertObject(TimeBeatConverter& conv
                                                          std::int32_t timeOffsetMs,
                                                          const MusicObjectImpl& object) {
   std::vector<EventProxy> proxies;
-  if (const Converter convert = ConverterFor(object.GetObjectType())) {
-    Timing timing{&converter, timeOffsetMs};
-    (this->*convert)(timing, object, proxies);
-  }
+  Timing timing{&converter, timeOffsetMs};
+  AppendObject(timing, object, proxies);
   return proxies;
+}
+
+void EventProxyFactory::AppendObject(Timing& timing, const MusicObjectImpl& object,
+                                     std::vector<EventProxy>& out) {
+  if (const Converter convert = ConverterFor(object.GetObjectType())) {
+    (this->*convert)(timing, object, out);
+  }
 }
 
 std::uint8_t EventProxyFactory::ChannelOf(std::uint8_t channel,
@@ -197,11 +201,14 @@ std::int32_t EventProxyFactory::KeyBookkeeping(const MusicObjectImpl& object) {
   return key;
 }
 
-Bar EventProxyFactory::BarOf(Tick tick) const {
+Bar EventProxyFactory::BarOf(Tick tick) {
+  if (lastBar_ && lastBar_->first == tick) return lastBar_->second;
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick,
-                                      context_->GetCrotchetDuration(), meter.numerator,
-                                      meter.denominator);
+  const Bar bar =
+      bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, context_->GetCrotchetDuration(),
+                                   meter.numerator, meter.denominator);
+  lastBar_.emplace(tick, bar);
+  return bar;
 }
 
 void EventProxyFactory::ConvertEvent(Timing& timing, const MusicObjectImpl& object,

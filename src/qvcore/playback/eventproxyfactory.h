@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -80,6 +81,8 @@ class EventProxyFactory {
   void ConvertNote(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
   void ConvertSysEx(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
   [[nodiscard]] static Converter ConverterFor(int objectType);
+  // ConvertObject's messages appended to out.
+  void AppendObject(Timing& timing, const MusicObjectImpl& object, std::vector<EventProxy>& out);
 
   // The channel 0..15 an object plays on: its own, or the single channel of the control
   // flags; 255 takes the track's (0 without a track).
@@ -91,7 +94,7 @@ class EventProxyFactory {
   [[nodiscard]] std::int32_t MidiKeyOf(const Note& note, std::int32_t keyIndex);
   // The sounding length of a note with the tied notes that continue it.
   [[nodiscard]] Tick TiedDuration(const Note& note, Tick start);
-  [[nodiscard]] Bar BarOf(Tick tick) const;
+  [[nodiscard]] Bar BarOf(Tick tick);
 
   IQVContext* context_;
   std::shared_ptr<ISong> song_;
@@ -106,6 +109,8 @@ class EventProxyFactory {
   // By (stave number, stored pitch).
   std::map<std::pair<std::int32_t, std::int32_t>, HeldAccidental> heldAccidentals_;
   std::unordered_set<ObjectId> playedNotes_;
+  // The last bar looked up: the notes of a chord, and of a bar, ask for the same one.
+  std::optional<std::pair<Tick, Bar>> lastBar_;
   std::int32_t singleChannel_ = -1;  // Play.SingleChannelPatch
   std::int32_t tieTolerance_ = 2;    // Midi.TieTolerance
   bool writeVelocityChanges_ = true;
