@@ -12,6 +12,7 @@
 #include "platform/ui/wxrect.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -188,12 +189,12 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
   const PaletteKind kind = Controller().Record().kind;
   if (kind != PaletteKind::Stave && kind != PaletteKind::Track) return;
   RunAction(kind == PaletteKind::Stave ? "Edit Stave" : "Edit Track", [this, kind] {
-    IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+    IObjectEditors* editors = Lists().Context().GetObjectEditors();
     if (kind == PaletteKind::Stave) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
-        frame->EditStave(stave);
-    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) {
-      frame->EditTrack(track);
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
+        editors->EditStave(stave);
+    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors) {
+      editors->EditTrack(track);
     }
     if (actions_.focusPageWindow) actions_.focusPageWindow();
   });
@@ -201,16 +202,17 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
 
 void ListPaletteWindow::OnPaletteCommand(int id) {
   IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+  IObjectEditors* editors = Lists().Context().GetObjectEditors();
   if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
     if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
   } else if (id == kStaveEdit) {
-    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
-      frame->EditStave(stave);
+    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
+      editors->EditStave(stave);
   } else if (id == kTrackNew) {
     if (frame) frame->PostCommand(kAddTrackCommand);
   } else if (id == kTrackEdit) {
-    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame)
-      frame->EditTrack(track);
+    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors)
+      editors->EditTrack(track);
   } else if (id == kStaveDelete) {
     if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
       actions_.deleteStave(stave);
