@@ -18,12 +18,13 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/palettes/palettebutton.h"
+#include "qvcore/palettes/stavepalettebuttons.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {
 namespace {
 
-constexpr int kStaveButtonFirst = 2400;
 constexpr int kStaveEdit = 2420;
 constexpr int kStaveDelete = 2421;
 constexpr int kTrackNew = 2501;
@@ -31,7 +32,6 @@ constexpr int kTrackEdit = 2502;
 constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
 constexpr int kAddTrackCommand = 363;
-constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
 
 using ui::ToWxRect;
 
@@ -71,10 +71,12 @@ void ListPaletteWindow::MakeChildren() {
     textButtons_.push_back(button);
   };
   if (kind == PaletteKind::Stave) {
-    for (int i = 0; i < 7; ++i) {
-      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + i,
-                                              wxRect(36 * i, 118, 36, 26),
-                                              kStaveBitmaps[static_cast<std::size_t>(i)], 0, 0));
+    for (std::size_t i = 0; i < kStaveButtonBitmaps.size(); ++i) {
+      const int index = static_cast<int>(i);
+      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + index,
+                                              wxRect(kPaletteButtonWidth * index, kStaveButtonTop,
+                                                     kPaletteButtonWidth, kPaletteButtonHeight),
+                                              kStaveButtonBitmaps[i], 0, 0));
     }
     text(kStaveEdit, "Edit");
     text(kStaveDelete, "Delete");
@@ -203,7 +205,8 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
 void ListPaletteWindow::OnPaletteCommand(int id) {
   IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
   IObjectEditors* editors = Lists().Context().GetObjectEditors();
-  if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
+  if (id >= kStaveButtonFirst &&
+      id < kStaveButtonFirst + static_cast<int>(kStaveButtonBitmaps.size())) {
     if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
   } else if (id == kStaveEdit) {
     if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)

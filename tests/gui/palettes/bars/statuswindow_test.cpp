@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/palettes/barbutton.h"
 #include "gui/palettes/statuseditfield.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/palettes/istatusedit.h"
