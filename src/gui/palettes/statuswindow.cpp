@@ -12,6 +12,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
@@ -91,8 +92,8 @@ ZeltBitButton* StatusWindow::GetButton(int id) const {
 }
 
 bool StatusWindow::DrumDisplay() const {
-  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
-  return flags != nullptr && flags->drumMode;
+  // Laid out before the context is set: no drum display then.
+  return context_ != nullptr && FrameFlags(*context_).drumMode;
 }
 
 void StatusWindow::FitLayout() {

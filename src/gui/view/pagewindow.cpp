@@ -31,6 +31,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -161,19 +162,17 @@ geom::Size<int> PageWindow::ClientSize() const {
 }
 
 void PageWindow::SetWorld(gdi::DeviceContext& dc) {
-  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(),
-                                 context_->GetControlFlags(), CurrentView());
+  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), &FrameFlags(*context_),
+                                 CurrentView());
   if (page) ConfigureScroller(*page);
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
-  const ControlFlags* flags = context_->GetControlFlags();
-  const geom::Point<int> units = flags != nullptr ? flags->ScrollerUnits : geom::Point<int>{1, 1};
-  const geom::Point<int> lines = flags != nullptr ? flags->ScrollerLine : geom::Point<int>{-2, 2};
+  const ControlFlags& flags = FrameFlags(*context_);
   const Scroller before = scroller_;
-  scroller_.SetUnits(units.x, units.y);
-  scroller_.SetLineSizes(lines.x, lines.y);
-  scroller_.SetTrackMode(flags == nullptr || flags->ScrollerUseTrackMode);
+  scroller_.SetUnits(flags.ScrollerUnits.x, flags.ScrollerUnits.y);
+  scroller_.SetLineSizes(flags.ScrollerLine.x, flags.ScrollerLine.y);
+  scroller_.SetTrackMode(flags.ScrollerUseTrackMode);
   scroller_.SetClientSize(ClientSize());
   scroller_.SetRange(static_cast<int>(std::ceil(std::max(page.width, 0.0) / scroller_.X().unit)),
                      static_cast<int>(std::ceil(std::max(page.height, 0.0) / scroller_.Y().unit)));
@@ -348,11 +347,10 @@ void PageWindow::ShowWaitCursor(bool show) {
 }
 
 void PageWindow::BuildMusicFonts() {
-  const ControlFlags* flags = context_->GetControlFlags();
+  const ControlFlags& flags = FrameFlags(*context_);
   const auto song = context_->GetSong();
   const int grace = song != nullptr ? song->GetSettings().graceFontSize : kDefaultGraceFontSize;
-  graphics::win::BuildMusicFonts(fonts_, flags != nullptr ? flags->musicFontName : "QVW Symbols",
-                                 flags != nullptr ? flags->musicFontName2 : "QV3 Symbols2",
+  graphics::win::BuildMusicFonts(fonts_, flags.musicFontName, flags.musicFontName2,
                                  context_->GetLineGap(), grace);
 }
 
@@ -707,8 +705,7 @@ void PageWindow::MoveMarkerLeft() {
 }
 
 void PageWindow::MoveMarkerRight() {
-  const ControlFlags* flags = context_->GetControlFlags();
-  if (flags != nullptr && context_->GetCurrentPage() >= flags->maxNumPages) return;
+  if (context_->GetCurrentPage() >= FrameFlags(*context_).maxNumPages) return;
   const auto width = MarkerDivisionWidth();
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
@@ -848,7 +845,7 @@ void PageWindow::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
-  if (!RightClickReachesTool(context_->GetControlFlags())) return;
+  if (!RightClickReachesTool(&FrameFlags(*context_))) return;
   RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
   SelectPointerTool();
 }
