@@ -41,6 +41,7 @@ class FakeContext : public IQVContext {
   io::FolderManager* folderManager = nullptr;
   const IFont* font = nullptr;
   IQVBaseWindow* frameWindow = nullptr;
+  IObjectEditors* objectEditors = nullptr;
   ColorRef highlightColour = MakeColorRef(0, 0, 255);
   Layout* layout = nullptr;  // when none is given, an empty layout of the context's own
   int lineGap = 50;
@@ -169,6 +170,8 @@ class FakeContext : public IQVContext {
   [[nodiscard]] std::filesystem::path GetConfigFileName() const override { return configFileName; }
   [[nodiscard]] IQVBaseWindow* GetFrameWindow() override { return frameWindow; }
   void SetFrameWindow(IQVBaseWindow* frame) override { frameWindow = frame; }
+  [[nodiscard]] IObjectEditors* GetObjectEditors() override { return objectEditors; }
+  void SetObjectEditors(IObjectEditors* editors) override { objectEditors = editors; }
   void SetMainWindowHandle(WindowHandle handle) override { mainWindowHandle = handle; }
   [[nodiscard]] WindowHandle GetMainWindowHandle() const override { return mainWindowHandle; }
   [[nodiscard]] void* GetUserData() const override { return userData; }

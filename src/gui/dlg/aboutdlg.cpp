@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/dlg/aboutform.h"
 
 namespace qv::dlg {
@@ -26,7 +27,7 @@ constexpr int kLineGap = 7;
 
 // The banner: five staff lines in the bar colour across the top of the box.
 void DrawBanner(wxDC& dc, const wxSize& client, int height) {
-  dc.SetBrush(wxBrush(wxColour(207, 214, 229)));
+  dc.SetBrush(wxBrush(BarBackground()));
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRectangle(0, 0, client.GetWidth(), height);
   dc.SetPen(wxPen(wxColour(60, 70, 100)));

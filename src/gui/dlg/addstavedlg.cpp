@@ -2,7 +2,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/addstaveform.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/stave.h"
 
 namespace qv::dlg {
@@ -11,7 +11,7 @@ namespace {
 AddStaveForm::EditTitles TitlesOf(IQVContext* context, std::shared_ptr<Stave> stave) {
   return [context, stave = std::move(stave)]() -> std::string {
     if (!stave) return {};
-    if (IQVBaseWindow* frame = context->GetFrameWindow()) frame->EditStaveTitles(stave);
+    if (IObjectEditors* editors = context->GetObjectEditors()) editors->EditStaveTitles(stave);
     return stave->GetName();
   };
 }

@@ -6,6 +6,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/frameflags.h"
 
 namespace qv::dlg {
 namespace {
@@ -20,15 +21,9 @@ TitleTaken OtherTrackHas(std::shared_ptr<Track> track, TrackFinder finder) {
   };
 }
 
-bool OneBasedPatches(IQVContext* context) {
-  const ControlFlags* flags = context->GetControlFlags();
-  return flags ? flags->oneBasedPatches : true;
-}
+bool OneBasedPatches(IQVContext* context) { return FrameFlags(*context).oneBasedPatches; }
 
-bool OneBasedChannels(IQVContext* context) {
-  const ControlFlags* flags = context->GetControlFlags();
-  return flags && flags->oneBasedChannels;
-}
+bool OneBasedChannels(IQVContext* context) { return FrameFlags(*context).oneBasedChannels; }
 
 // 0xAARRGGBB to the toolkit's colour and back.
 wxColour ColourOf(std::uint32_t argb) {

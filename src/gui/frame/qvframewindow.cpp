@@ -35,7 +35,6 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
@@ -110,6 +109,8 @@ QVFrameWindow::~QVFrameWindow() {
   connections_.clear();
   workWindow_->DestroyPalettes();
   clipboard_.reset();
+  context_->SetObjectEditors(nullptr);
+  objectEditors_.reset();
   commands_.reset();
   remoteControl_.reset();
   settings_.reset();
@@ -125,9 +126,9 @@ void QVFrameWindow::SetupWindow() {
   commands_ = std::make_unique<gui::FrameCommandLayer>(
       this, context_, gui::FrameBars{playerBar_, ruler_, toolBar_}, [this] { LayoutChildren(); },
       &playerBar_->GetModel(), this);
-  objectEditDialogs_ = std::make_unique<gui::ObjectEditDialogs>(this, context_);
-  editorDialogs_ = std::make_unique<gui::EditorDialogs>(this, context_);
-  ObjectEdits()->SetDialogs(objectEditDialogs_.get());
+  objectEditors_ = std::make_unique<gui::FrameObjectEditors>(
+      this, context_, notifier_, commands_->GetCommands().GetEditCommands().GetObjectEdits());
+  context_->SetObjectEditors(objectEditors_.get());
   settings_ =
       std::make_unique<gui::SettingsCommandLayer>(this, context_, pageWindow_, this, [this] {
         if (fileHandler_) fileHandler_->AddFilesToMenu();
@@ -385,61 +386,6 @@ void QVFrameWindow::SetIconFromSupportFolder() {
   if (!fs::exists(icon)) return;
   const auto bundle = wxBitmapBundle::FromSVGFile(icon.string(), wxSize(64, 64));
   if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));
-}
-
-ObjectEditCommands* QVFrameWindow::ObjectEdits() {
-  return commands_ ? &commands_->GetCommands().GetEditCommands().GetObjectEdits() : nullptr;
-}
-
-bool QVFrameWindow::EditStave(const std::shared_ptr<Stave>& stave) {
-  return ObjectEdits() && ObjectEdits()->EditStave(stave);
-}
-bool QVFrameWindow::EditStaveTitles(const std::shared_ptr<Stave>& stave) {
-  return ObjectEdits() && ObjectEdits()->EditStaveTitles(stave);
-}
-std::optional<bool> QVFrameWindow::EditObject(const std::shared_ptr<MusicObjectImpl>& object) {
-  if (!object || !editorDialogs_) return std::nullopt;
-  const dlg::EditorFactory factory(editorDialogs_.get(), context_, notifier_);
-  const auto editor = factory.Create(object->GetObjectType());
-  if (!editor) return std::nullopt;
-  return editor->Edit(object);
-}
-int QVFrameWindow::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
-  return ObjectEdits() && ObjectEdits()->EditKeySig(keySig) ? gui::kDialogOk : 0;
-}
-bool QVFrameWindow::EditClef(const std::shared_ptr<Clef>& clef) {
-  return ObjectEdits() && ObjectEdits()->EditClef(clef);
-}
-void QVFrameWindow::EditOrnament(const std::shared_ptr<Ornament>& ornament) {
-  if (ObjectEdits()) (void)ObjectEdits()->EditOrnament(ornament);
-}
-bool QVFrameWindow::EditPlayMarker(const std::shared_ptr<PlayMarker>& marker) {
-  return ObjectEdits() && ObjectEdits()->EditPlayMarker(marker);
-}
-bool QVFrameWindow::EditSymbol(const std::shared_ptr<Symbol>& symbol) {
-  return ObjectEdits() && ObjectEdits()->EditSymbol(symbol);
-}
-bool QVFrameWindow::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) {
-  return ObjectEdits() && ObjectEdits()->EditGuitarTab(tab);
-}
-int QVFrameWindow::RunEndOfSongDlg(dlg::EndOfSongArgs& args) {
-  dlg::EndOfSongDlg dialog(this, args);
-  return dialog.Run();
-}
-bool QVFrameWindow::EditLyric(const std::shared_ptr<Lyric>& lyric) {
-  return ObjectEdits() && ObjectEdits()->EditLyric(lyric);
-}
-bool QVFrameWindow::EditText(const std::shared_ptr<Text>& text) {
-  return ObjectEdits() && ObjectEdits()->EditText(text);
-}
-bool QVFrameWindow::EditNote(const std::shared_ptr<Note>& note) {
-  return ObjectEdits() && ObjectEdits()->EditNote(note);
-}
-bool QVFrameWindow::EditAccidental(const std::shared_ptr<Note>& note) {
-  return ObjectEdits() && ObjectEdits()->EditAccidental(note);
-}
-bool QVFrameWindow::EditTrack(const std::shared_ptr<Track>& track) {
-  return ObjectEdits() && ObjectEdits()->EditTrack(track);
 }
 
 void QVFrameWindow::ListenToRemote(RemoteMessageParser& parser,

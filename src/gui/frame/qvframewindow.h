@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "gui/frame/clipboardcommandlayer.h"
-#include "gui/frame/editordialogs.h"
 #include "gui/frame/framecommandlayer.h"
+#include "gui/frame/frameobjecteditors.h"
 #include "gui/frame/frameremotecontrol.h"
-#include "gui/frame/objecteditdialogs.h"
 #include "gui/frame/settingscommandlayer.h"
 #include "gui/palettes/workwindow.h"
 #include "gui/view/pagewindow.h"
@@ -89,22 +88,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   [[nodiscard]] gui::RulerWindow& GetRuler() { return *ruler_; }
   [[nodiscard]] gui::StatusWindow& GetStatusLine() { return *statusWindow_; }
 
-  // IQVBaseWindow: the object editors, each over its dialog with this window as parent.
-  bool EditStave(const std::shared_ptr<Stave>& stave) override;
-  bool EditStaveTitles(const std::shared_ptr<Stave>& stave) override;
-  std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) override;
-  int EditKeySig(const std::shared_ptr<KeySig>& keySig) override;
-  bool EditClef(const std::shared_ptr<Clef>& clef) override;
-  void EditOrnament(const std::shared_ptr<Ornament>& ornament) override;
-  bool EditPlayMarker(const std::shared_ptr<PlayMarker>& marker) override;
-  bool EditSymbol(const std::shared_ptr<Symbol>& symbol) override;
-  bool EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) override;
-  int RunEndOfSongDlg(dlg::EndOfSongArgs& args) override;
-  bool EditLyric(const std::shared_ptr<Lyric>& lyric) override;
-  bool EditText(const std::shared_ptr<Text>& text) override;
-  bool EditNote(const std::shared_ptr<Note>& note) override;
-  bool EditAccidental(const std::shared_ptr<Note>& note) override;
-  bool EditTrack(const std::shared_ptr<Track>& track) override;
+  // IQVBaseWindow
   void PostCommand(int command) override;
   bool ShowWarning(const std::string& text, CanDisableWarning choice, const WarningGetter& isOn,
                    const WarningSetter& setOn) override;
@@ -118,8 +102,6 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   [[nodiscard]] gui::ClipboardCommandLayer* GetClipboardLayer() { return clipboard_.get(); }
 
  private:
-  // The frame's object edits; null before the commands are set up.
-  [[nodiscard]] ObjectEditCommands* ObjectEdits();
   void ConnectChildWindows();
   [[nodiscard]] UserActionRunner ActionRunner();
   void SaveWindowSettings();
@@ -154,8 +136,7 @@ class QVFrameWindow final : public wxFrame, public IQVBaseWindow {
   std::unique_ptr<io::FileHandler> fileHandler_;
   std::unique_ptr<gui::FrameRemoteControl> remoteControl_;
   std::unique_ptr<gui::FrameCommandLayer> commands_;
-  std::unique_ptr<gui::ObjectEditDialogs> objectEditDialogs_;
-  std::unique_ptr<gui::EditorDialogs> editorDialogs_;
+  std::unique_ptr<gui::FrameObjectEditors> objectEditors_;
   std::unique_ptr<VisibilityPaletteFrame> paletteFrame_;
   std::unique_ptr<gui::SettingsCommandLayer> settings_;
   std::unique_ptr<gui::ClipboardCommandLayer> clipboard_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "qvcore/palettes/barbuttonpictures.h"
 #include "qvcore/palettes/buttonpictures.h"
 
 namespace qv::gui {
@@ -29,6 +30,13 @@ wxBitmap ToBitmap(const ButtonImage& image, int scale) {
   return wxBitmap(converted, -1, static_cast<double>(scale));
 }
 
+// The palette picture of the id, else the bar picture (the two sets of ids are apart).
+ButtonImage PictureOf(std::uint16_t id, int scale) {
+  if (ButtonPictures::Has(id)) return ButtonPictures::Render(id, scale);
+  BarPicture bar = DrawBarPicture(id, scale);
+  return {bar.width, bar.height, std::move(bar.pixels)};
+}
+
 }  // namespace
 
 const wxBitmap& ButtonBitmaps::Get(std::uint16_t id, int scale) {
@@ -36,7 +44,7 @@ const wxBitmap& ButtonBitmaps::Get(std::uint16_t id, int scale) {
   const auto key = std::pair(id, scale);
   auto found = made.find(key);
   if (found == made.end()) {
-    found = made.emplace(key, ToBitmap(ButtonPictures::Render(id, scale), scale)).first;
+    found = made.emplace(key, ToBitmap(PictureOf(id, scale), scale)).first;
   }
   return found->second;
 }

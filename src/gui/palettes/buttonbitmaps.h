@@ -1,6 +1,6 @@
 #pragma once
-// The button pictures as toolkit bitmaps, made once per id and scale from the registry of
-// button pictures. Window thread only.
+// The button pictures as toolkit bitmaps, made once per id and scale from the palette
+// pictures or, for the bars' ids, the bar pictures. Window thread only.
 
 #include <wx/bitmap.h>
 

@@ -1,6 +1,6 @@
 #include "gui/palettes/iconwindow.h"
 
-#include "gui/palettes/barbutton.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/iqvbasewindow.h"
@@ -14,10 +14,10 @@ IconWindow::IconWindow(wxWindow* parent)
                wxBORDER_SIMPLE | wxCLIP_SIBLINGS, "IconWindow") {
   SetBackgroundColour(BarBackground());
   for (const ToolButton& button : IconButtons()) {
-    auto* made =
-        new BarButton(this, button.commandId,
-                      wxRect(ToolButtonX(button), button.row, kToolButtonWidth, kToolButtonHeight),
-                      button.bitmapId, button.pressedBitmapId, button.alternateBitmapId);
+    auto* made = new ZeltBitButton(
+        this, button.commandId,
+        wxRect(ToolButtonX(button), button.row, kToolButtonWidth, kToolButtonHeight),
+        button.bitmapId, button.pressedBitmapId, button.alternateBitmapId);
     made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltipText)));
     buttons_.push_back(made);
   }

@@ -14,11 +14,10 @@ namespace qv {
 class INotifier;
 class IQVContext;
 class IconBarController;
+class ZeltBitButton;
 }  // namespace qv
 
 namespace qv::gui {
-
-class BarButton;
 
 class IconWindow final : public wxWindow {
  public:
@@ -29,14 +28,14 @@ class IconWindow final : public wxWindow {
   // run through run.
   void SetContext(IQVContext* context, INotifier* notifier, UserActionRunner run);
 
-  [[nodiscard]] const std::vector<BarButton*>& GetButtons() const { return buttons_; }
+  [[nodiscard]] const std::vector<ZeltBitButton*>& GetButtons() const { return buttons_; }
 
  private:
   void OnButton(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
 
   IQVContext* context_ = nullptr;
-  std::vector<BarButton*> buttons_;
+  std::vector<ZeltBitButton*> buttons_;
   std::unique_ptr<IconBarController> controller_;
   UserActionRunner run_;
   int previousWidth_ = 0;

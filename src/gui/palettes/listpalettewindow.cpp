@@ -12,17 +12,19 @@
 #include "platform/ui/wxrect.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/palettes/palettebutton.h"
+#include "qvcore/palettes/stavepalettebuttons.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {
 namespace {
 
-constexpr int kStaveButtonFirst = 2400;
 constexpr int kStaveEdit = 2420;
 constexpr int kStaveDelete = 2421;
 constexpr int kTrackNew = 2501;
@@ -30,7 +32,6 @@ constexpr int kTrackEdit = 2502;
 constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
 constexpr int kAddTrackCommand = 363;
-constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
 
 using ui::ToWxRect;
 
@@ -70,10 +71,12 @@ void ListPaletteWindow::MakeChildren() {
     textButtons_.push_back(button);
   };
   if (kind == PaletteKind::Stave) {
-    for (int i = 0; i < 7; ++i) {
-      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + i,
-                                              wxRect(36 * i, 118, 36, 26),
-                                              kStaveBitmaps[static_cast<std::size_t>(i)], 0, 0));
+    for (std::size_t i = 0; i < kStaveButtonBitmaps.size(); ++i) {
+      const int index = static_cast<int>(i);
+      bitButtons_.push_back(new ZeltBitButton(this, kStaveButtonFirst + index,
+                                              wxRect(kPaletteButtonWidth * index, kStaveButtonTop,
+                                                     kPaletteButtonWidth, kPaletteButtonHeight),
+                                              kStaveButtonBitmaps[i], 0, 0));
     }
     text(kStaveEdit, "Edit");
     text(kStaveDelete, "Delete");
@@ -188,12 +191,12 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
   const PaletteKind kind = Controller().Record().kind;
   if (kind != PaletteKind::Stave && kind != PaletteKind::Track) return;
   RunAction(kind == PaletteKind::Stave ? "Edit Stave" : "Edit Track", [this, kind] {
-    IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
+    IObjectEditors* editors = Lists().Context().GetObjectEditors();
     if (kind == PaletteKind::Stave) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
-        frame->EditStave(stave);
-    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame) {
-      frame->EditTrack(track);
+      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
+        editors->EditStave(stave);
+    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors) {
+      editors->EditTrack(track);
     }
     if (actions_.focusPageWindow) actions_.focusPageWindow();
   });
@@ -201,16 +204,18 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
 
 void ListPaletteWindow::OnPaletteCommand(int id) {
   IQVBaseWindow* frame = Lists().Context().GetFrameWindow();
-  if (id >= kStaveButtonFirst && id < kStaveButtonFirst + 7) {
+  IObjectEditors* editors = Lists().Context().GetObjectEditors();
+  if (id >= kStaveButtonFirst &&
+      id < kStaveButtonFirst + static_cast<int>(kStaveButtonBitmaps.size())) {
     if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
   } else if (id == kStaveEdit) {
-    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && frame)
-      frame->EditStave(stave);
+    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
+      editors->EditStave(stave);
   } else if (id == kTrackNew) {
     if (frame) frame->PostCommand(kAddTrackCommand);
   } else if (id == kTrackEdit) {
-    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && frame)
-      frame->EditTrack(track);
+    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors)
+      editors->EditTrack(track);
   } else if (id == kStaveDelete) {
     if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
       actions_.deleteStave(stave);

@@ -1,12 +1,11 @@
 #include "gui/palettes/playwindow.h"
 
-#include <array>
 #include <variant>
 
-#include "gui/palettes/barbutton.h"
 #include "gui/palettes/playbar.h"
 #include "gui/palettes/qvreadoutwindow.h"
 #include "gui/palettes/recordwindow.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "platform/ui/messagebox.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
@@ -14,27 +13,12 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/playbarrange.h"
+#include "qvcore/palettes/transportbuttons.h"
 #include "qvcore/playback/playwindowmodel.h"
 
 namespace qv::gui {
 
 namespace {
-
-struct TransportButton {
-  int id;
-  std::uint16_t bitmap;
-  std::uint16_t pressed;
-  const char* tip;
-};
-
-// In creation order, left to right; the tips are the menu texts of the same commands.
-constexpr std::array kTransportButtons{
-    TransportButton{kRewindButton, 2239, 0, "Rewind"},
-    TransportButton{kPlayButton, 2185, 2186, "Play"},
-    TransportButton{kPauseButton, 2179, 2180, "Pause"},
-    TransportButton{kStopButton, 2252, 0, "Stop"},
-    TransportButton{kRecordButton, 2195, 2196, "Record"},
-};
 
 constexpr int kStripHeight = 10;
 
@@ -44,12 +28,13 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
     : wxWindow(parent, wxID_ANY, wxPoint(0, 30), wxSize(470, 28), wxBORDER_SIMPLE | wxCLIP_SIBLINGS,
                "SoundPlay") {
   SetBackgroundColour(wxColour(192, 192, 192));
-  for (const TransportButton& button : kTransportButtons) {
-    auto* made = new BarButton(this, button.id, wxRect(controlsX_, 0, 36, 26), button.bitmap,
-                               button.pressed, 0);
-    made->SetToolTip(button.tip);
+  for (const TransportButton& button : TransportButtons()) {
+    auto* made = new ZeltBitButton(
+        this, button.id, wxRect(controlsX_, 0, kTransportButtonWidth, kTransportButtonHeight),
+        button.bitmapId, button.pressedBitmapId, 0);
+    made->SetToolTip(button.tooltip);
     buttons_.push_back(made);
-    controlsX_ += kButtonStep;
+    controlsX_ += kTransportButtonStep;
   }
   positionBar_ = new PlayBar(this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
                                     .playFrom = [this](Tick tick) { GetModel().PlayFrom(tick); }});
@@ -103,8 +88,8 @@ void PlayWindow::ShowMessage(const std::string& text, const std::string& caption
   ui::ShowMessageBox(this, text, caption, static_cast<unsigned>(style));
 }
 
-BarButton* PlayWindow::GetButton(int id) const {
-  for (BarButton* button : buttons_) {
+ZeltBitButton* PlayWindow::GetButton(int id) const {
+  for (ZeltBitButton* button : buttons_) {
     if (button->GetId() == id) return button;
   }
   return nullptr;

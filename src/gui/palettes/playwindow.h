@@ -18,18 +18,17 @@ class INotifier;
 class IPlayWindowModel;
 class IQVContext;
 class IWindowDispatcher;
+class ZeltBitButton;
 }  // namespace qv
 
 namespace qv::gui {
 
-class BarButton;
 class PlayBar;
 class QVReadoutWindow;
 class RecordWindow;
 
 class PlayWindow final : public wxWindow, public IPlayWindowView {
  public:
-  static constexpr int kButtonStep = 35;
   static constexpr int kReadoutWidth = 70;
 
   // The dispatcher is borrowed and outlives the window; the model's reports reach the window
@@ -55,7 +54,7 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   void ShowTickIfIdle(Tick tick);
   void OnBarScrolled(Tick tick, bool show);
 
-  [[nodiscard]] BarButton* GetButton(int id) const;
+  [[nodiscard]] ZeltBitButton* GetButton(int id) const;
   [[nodiscard]] PlayBar* GetPositionBar() const { return positionBar_; }
   [[nodiscard]] RecordWindow* GetRecordWindow() const { return recordWindow_; }
   [[nodiscard]] QVReadoutWindow* GetReadout() const { return readout_; }
@@ -68,7 +67,7 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   IQVContext* context_ = nullptr;
   // Lives as long as the window, for what the model queued for it.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
-  std::vector<BarButton*> buttons_;
+  std::vector<ZeltBitButton*> buttons_;
   PlayBar* positionBar_;
   RecordWindow* recordWindow_;
   QVReadoutWindow* readout_;

@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 #include "drawing/clientdevicecontext.h"
-#include "gui/palettes/barbutton.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "gui/view/pagewindow.h"
 #include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"

@@ -6,13 +6,15 @@
 #include <array>
 
 #include "common/log.h"
-#include "gui/palettes/barbutton.h"
 #include "gui/palettes/statuseditfield.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statusreadouts.h"
 #include "qvcore/view/viewsignals.h"
@@ -20,31 +22,6 @@
 namespace qv::gui {
 
 namespace {
-
-struct StatusButton {
-  int id;
-  int x;  // at construction; the page buttons move on resize
-  std::uint16_t bitmap;
-  std::uint16_t pressed;
-  int tooltip;
-  int command;
-};
-
-constexpr std::array kButtons{
-    StatusButton{3084, 0, 2025, 2026, 64, 32775},  StatusButton{3085, 30, 2248, 2249, 65, 32776},
-    StatusButton{3090, 60, 2093, 2094, 66, 32774}, StatusButton{3089, 90, 2055, 2056, 67, 32773},
-    StatusButton{3074, 0, 2189, 0, 62, 6074},      StatusButton{3075, 30, 2105, 0, 63, 6075},
-};
-constexpr int kPreviousPage = 3074;
-constexpr int kNextPage = 3075;
-constexpr int kGotoCommand = 540;
-
-// The mode topics and the button each one presses.
-constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{
-    {{"Context.Snap", 3085},
-     {"Context.DivisionsMatchNote", 3090},
-     {"Context.PlayNoteWhenDragging", 3084},
-     {"Context.ShowHandles", 3089}}};
 
 const wxColour kText(70, 100, 130);
 const wxColour kFramePen(130, 150, 170);
@@ -57,12 +34,12 @@ StatusWindow::StatusWindow(wxWindow* parent)
                wxBORDER_SIMPLE | wxCLIP_SIBLINGS) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(BarBackground());
-  for (const StatusButton& button : kButtons) {
-    auto* made = new BarButton(
+  for (const StatusButton& button : StatusButtons()) {
+    auto* made = new ZeltBitButton(
         this, button.id,
         wxRect(button.x, 0, StatusLineLayout::kButtonWidth, StatusLineLayout::kButtonHeight),
-        button.bitmap, button.pressed, 0);
-    made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltip)));
+        button.bitmapId, button.pressedBitmapId, 0);
+    made->SetToolTip(wxString::FromUTF8(ResourceStrings::GetString(button.tooltipText)));
     buttons_.push_back(made);
   }
   edit_ = new StatusEditField(this);
@@ -83,9 +60,9 @@ void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
   edit_->SetContext(
       context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators),
       std::move(run));
-  GetButton(3085)->SetState(context->GetSnap() == 1 ? 1 : 0);
-  GetButton(3090)->SetState(context->GetDivisionsMatchNote() ? 1 : 0);
-  GetButton(3089)->SetState(context->GetShowHandles() ? 1 : 0);
+  GetButton(kSnapButton)->SetState(context->GetSnap() == 1 ? 1 : 0);
+  GetButton(kDivisionsMatchNoteButton)->SetState(context->GetDivisionsMatchNote() ? 1 : 0);
+  GetButton(kShowHandlesButton)->SetState(context->GetShowHandles() ? 1 : 0);
   Subscribe();
   FitLayout();
 }
@@ -96,7 +73,7 @@ void StatusWindow::Subscribe() {
                            INotifier::CursorFunction([this](const CursorLocation& location) {
                              UpdateCursorLocation(location);
                            })));
-  for (const auto& [topic, id] : kModeTopics) {
+  for (const auto& [topic, id] : StatusModeTopics()) {
     connections_.emplace_back(notifier_->Subscribe(topic, true, [this, id](std::string value) {
       GetButton(id)->SetState(value == "true" ? 1 : 0);
     }));
@@ -107,24 +84,24 @@ void StatusWindow::Subscribe() {
 
 IStatusEdit* StatusWindow::GetStatusEdit() { return edit_->GetEdit(); }
 
-BarButton* StatusWindow::GetButton(int id) const {
-  for (BarButton* button : buttons_) {
+ZeltBitButton* StatusWindow::GetButton(int id) const {
+  for (ZeltBitButton* button : buttons_) {
     if (button->GetId() == id) return button;
   }
   return nullptr;
 }
 
 bool StatusWindow::DrumDisplay() const {
-  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
-  return flags != nullptr && flags->drumMode;
+  // Laid out before the context is set: no drum display then.
+  return context_ != nullptr && FrameFlags(*context_).drumMode;
 }
 
 void StatusWindow::FitLayout() {
   const int width = GetClientSize().GetWidth();
   layout_.Fit(width, StatusLineLayout::kButtonWidth, DrumDisplay());
-  GetButton(kPreviousPage)->Move(layout_.pageButtonX, 0);
-  GetButton(kNextPage)->Move(
-      layout_.pageButtonX + StatusLineLayout::kButtonWidth + layout_.pageNumberWidth, 0);
+  GetButton(kPreviousPageButton)->Move(layout_.pageButtonX, 0);
+  GetButton(kNextPageButton)
+      ->Move(layout_.pageButtonX + StatusLineLayout::kButtonWidth + layout_.pageNumberWidth, 0);
 }
 
 void StatusWindow::ShowEdit(bool show) {
@@ -168,10 +145,10 @@ void StatusWindow::RefreshValue(int left, int right) {
 }
 
 void StatusWindow::OnButton(wxCommandEvent& event) {
-  for (const StatusButton& button : kButtons) {
+  for (const StatusButton& button : StatusButtons()) {
     if (button.id != event.GetId()) continue;
     if (IQVBaseWindow* frame = context_ ? context_->GetFrameWindow() : nullptr) {
-      frame->PostCommand(button.command);
+      frame->PostCommand(button.postedCommand);
     }
     return;
   }
@@ -182,7 +159,7 @@ void StatusWindow::OnLeftUp(wxMouseEvent& event) {
   const int box = layout_.PageBoxLeft();
   const int x = event.GetX();
   if (x > box && x < box + layout_.pageNumberWidth && context_ != nullptr) {
-    if (IQVBaseWindow* frame = context_->GetFrameWindow()) frame->PostCommand(kGotoCommand);
+    if (IQVBaseWindow* frame = context_->GetFrameWindow()) frame->PostCommand(kGotoPageCommand);
   }
 }
 

@@ -19,11 +19,11 @@ namespace qv {
 class INotifier;
 class IQVContext;
 class IStatusEdit;
+class ZeltBitButton;
 }  // namespace qv
 
 namespace qv::gui {
 
-class BarButton;
 class StatusEditField;
 
 class StatusWindow final : public wxWindow {
@@ -43,7 +43,7 @@ class StatusWindow final : public wxWindow {
   // The edit field as the tools meet it; null before SetContext.
   [[nodiscard]] IStatusEdit* GetStatusEdit();
   [[nodiscard]] StatusEditField* GetEditField() { return edit_; }
-  [[nodiscard]] BarButton* GetButton(int id) const;
+  [[nodiscard]] ZeltBitButton* GetButton(int id) const;
   [[nodiscard]] const std::string& GetBeatText() const { return beatText_; }
   [[nodiscard]] const std::string& GetPitchText() const { return pitchText_; }
   [[nodiscard]] const std::string& GetStaveText() const { return staveText_; }
@@ -63,7 +63,7 @@ class StatusWindow final : public wxWindow {
 
   IQVContext* context_ = nullptr;
   INotifier* notifier_ = nullptr;
-  std::vector<BarButton*> buttons_;
+  std::vector<ZeltBitButton*> buttons_;
   StatusEditField* edit_;
   StatusLineLayout layout_;
   bool lastDrumDisplay_ = true;

@@ -5,11 +5,22 @@
 #include <cmath>
 
 #include "gui/palettes/buttonbitmaps.h"
+#include "qvcore/palettes/barcolours.h"
 #include "qvcore/palettes/palettebutton.h"
 
 namespace qv {
 
-wxColour BarBackground() { return {207, 214, 229}; }
+namespace {
+
+wxColour BarWxColour(gdi::ColorRef colour) {
+  return {static_cast<unsigned char>(gdi::RedOf(colour)),
+          static_cast<unsigned char>(gdi::GreenOf(colour)),
+          static_cast<unsigned char>(gdi::BlueOf(colour))};
+}
+
+}  // namespace
+
+wxColour BarBackground() { return BarWxColour(kBarBackground); }
 
 ZeltBitButton::ZeltBitButton(wxWindow* parent, int commandId, const wxRect& rect,
                              std::uint16_t bitmapId, std::uint16_t pressedBitmapId,
@@ -24,6 +35,7 @@ ZeltBitButton::ZeltBitButton(wxWindow* parent, int commandId, const wxRect& rect
   Bind(wxEVT_LEFT_DOWN, &ZeltBitButton::OnLeftDown, this);
   Bind(wxEVT_LEFT_DCLICK, &ZeltBitButton::OnLeftDown, this);
   Bind(wxEVT_LEFT_UP, &ZeltBitButton::OnLeftUp, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { mouseDown_ = false; });
 }
 
 void ZeltBitButton::SetState(int state) {
@@ -47,14 +59,14 @@ void ZeltBitButton::Paint(wxDC& dc, const wxSize& size, int state, const wxBitma
   dc.SetBrush(wxBrush(BarBackground()));
   dc.DrawRectangle(0, 0, size.x, size.y);
   if (state != 0) {
-    dc.SetPen(wxPen(wxColour(207, 96, 6), 1));
-    dc.SetBrush(wxBrush(wxColour(252, 196, 115)));
+    dc.SetPen(wxPen(BarWxColour(kButtonFramePen), 1));
+    dc.SetBrush(wxBrush(BarWxColour(kButtonHighlight)));
     dc.DrawRoundedRectangle(kMargin - 2, kMargin - 2, size.x + 4 - 2 * kMargin,
                             size.y + 4 - 2 * kMargin, 1);
   }
   if (!bitmap.IsOk()) return;
   const int width = static_cast<int>(std::lround(bitmap.GetLogicalWidth()));
-  dc.DrawBitmap(bitmap, (size.x - width) / 2, kMargin);
+  dc.DrawBitmap(bitmap, (size.x - width) / 2, kMargin, true);
 }
 
 void ZeltBitButton::OnLeftDown(wxMouseEvent& /*event*/) {

@@ -1,8 +1,9 @@
 #pragma once
-// The owner-drawn bitmap button of the palettes and bars: no text, the bitmap of its state
-// centred at the top margin, and a highlighted rounded frame behind it in any state but the
-// released one. A click is reported to the parent as a button command with the button's id;
-// the button never changes its own state. Window thread only.
+// The owner-drawn bitmap button of the palettes, the tool bar, the status line and the player
+// bar: no text, the bitmap of its state centred at the top margin, and a highlighted rounded
+// frame behind it in any state but the released one. A click is reported to the parent as a
+// button command with the button's id; the button never changes its own state. Window thread
+// only.
 
 #include <wx/window.h>
 
@@ -16,7 +17,8 @@ class ZeltBitButton final : public wxWindow {
  public:
   static constexpr int kMargin = 3;
 
-  // A bitmap id of 0 for the pressed or alternate picture means the normal one.
+  // rect: the button's place in the parent, in pixels. A bitmap id of 0 for the pressed or
+  // alternate picture means the normal one.
   ZeltBitButton(wxWindow* parent, int commandId, const wxRect& rect, std::uint16_t bitmapId,
                 std::uint16_t pressedBitmapId, std::uint16_t alternateBitmapId);
 
@@ -42,7 +44,7 @@ class ZeltBitButton final : public wxWindow {
   bool mouseDown_ = false;
 };
 
-// The background of the bars and bit buttons, RGB(207, 214, 229).
+// The background of the bars, palettes and bit buttons.
 [[nodiscard]] wxColour BarBackground();
 
 }  // namespace qv

@@ -28,6 +28,9 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/iconfig.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -135,14 +138,14 @@ geom::Size<int> PageWindow::ClientSize() const {
 }
 
 void PageWindow::SetWorld(gdi::DeviceContext& dc) {
-  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(),
-                                 context_->GetControlFlags(), CurrentView());
+  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), &FrameFlags(*context_),
+                                 CurrentView());
   if (page) ConfigureScroller(*page);
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
   const ScrollerFit fit = FitScrollerToPage(
-      scroller_, ScrollerSettingsOf(context_->GetControlFlags()), ClientSize(), page);
+      scroller_, ScrollerSettingsOf(&FrameFlags(*context_)), ClientSize(), page);
   if (fit.barsChanged) SyncScrollBars();
   if (fit.moved) MappingChanged();
 }
@@ -310,7 +313,7 @@ void PageWindow::ShowWaitCursor(bool show) {
 
 void PageWindow::BuildMusicFonts() {
   const auto song = context_->GetSong();
-  const MusicFontFaces faces = MusicFontFacesOf(context_->GetControlFlags(), song.get());
+  const MusicFontFaces faces = MusicFontFacesOf(&FrameFlags(*context_), song.get());
   graphics::win::BuildMusicFonts(fonts_, faces.primary, faces.secondary, context_->GetLineGap(),
                                  faces.graceSize);
 }
@@ -597,7 +600,7 @@ void PageWindow::MoveMarkerLeft() {
 }
 
 void PageWindow::MoveMarkerRight() {
-  if (!BelowPageLimit(context_->GetCurrentPage(), context_->GetControlFlags())) return;
+  if (!BelowPageLimit(context_->GetCurrentPage(), &FrameFlags(*context_))) return;
   const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
@@ -732,7 +735,7 @@ void PageWindow::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
-  if (!RightClickReachesTool(context_->GetControlFlags())) return;
+  if (!RightClickReachesTool(&FrameFlags(*context_))) return;
   RunToolAction(ToolGesture::RightPress, [&] {
     RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
     SelectPointerTool();

@@ -42,6 +42,7 @@ class IDisplayList;
 class IFont;
 class IMusicTool;
 class INotifier;
+class IObjectEditors;
 class IPageSize;
 class IPageWindow;
 class IQVBaseWindow;
@@ -114,6 +115,9 @@ class IQVContext {
   // Null before the main window is made.
   [[nodiscard]] virtual IQVBaseWindow* GetFrameWindow() = 0;
   virtual void SetFrameWindow(IQVBaseWindow* frame) = 0;
+  // The editors of objects, staves and tracks; null before the main window has set them up.
+  [[nodiscard]] virtual IObjectEditors* GetObjectEditors() = 0;
+  virtual void SetObjectEditors(IObjectEditors* editors) = 0;
   virtual void SetMainWindowHandle(WindowHandle handle) = 0;
   [[nodiscard]] virtual WindowHandle GetMainWindowHandle() const = 0;
   [[nodiscard]] virtual void* GetUserData() const = 0;

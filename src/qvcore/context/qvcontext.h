@@ -100,6 +100,8 @@ class QVContext final : public IQVContext {
   [[nodiscard]] std::filesystem::path GetConfigFileName() const override;
   [[nodiscard]] IQVBaseWindow* GetFrameWindow() override { return frameWindow_; }
   void SetFrameWindow(IQVBaseWindow* frame) override { frameWindow_ = frame; }
+  [[nodiscard]] IObjectEditors* GetObjectEditors() override { return objectEditors_; }
+  void SetObjectEditors(IObjectEditors* editors) override { objectEditors_ = editors; }
   void SetMainWindowHandle(WindowHandle handle) override { mainWindowHandle_ = handle; }
   [[nodiscard]] WindowHandle GetMainWindowHandle() const override { return mainWindowHandle_; }
   [[nodiscard]] void* GetUserData() const override { return userData_; }
@@ -393,6 +395,7 @@ class QVContext final : public IQVContext {
   std::unique_ptr<IUndoManager> undoManager_;
   INotifier* notifier_ = nullptr;
   IQVBaseWindow* frameWindow_ = nullptr;
+  IObjectEditors* objectEditors_ = nullptr;
   WindowHandle mainWindowHandle_ = nullptr;
   bool disableWarning_ = false;
   bool supportFolderMissing_ = false;  // support files are then not asked for

@@ -18,6 +18,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -150,7 +151,9 @@ std::shared_ptr<IDisplayable> DisplayList::RButtonDown(const geom::Rect<int>& pi
     if (frame != nullptr) frame->PostCommand(kEditSelectedCommand);
     return hit;
   }
-  const std::optional<bool> edited = frame != nullptr ? frame->EditObject(object) : std::nullopt;
+  IObjectEditors* editors = context_->GetObjectEditors();
+  const std::optional<bool> edited =
+      editors != nullptr ? editors->EditObject(object) : std::nullopt;
   if (!edited) object->EditObject(static_cast<int>(hit->GetDisplayType()));
   return hit;
 }

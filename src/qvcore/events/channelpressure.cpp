@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/songlock.h"
 
 namespace qv {
@@ -31,8 +31,8 @@ std::string ChannelPressure::GetClassName() const { return "ChannelPressure"; }
 std::string ChannelPressure::GetTypeName() const { return "Channel Pressure"; }
 
 void ChannelPressure::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    (void)frame->EditObject(std::const_pointer_cast<MusicObjectImpl>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    (void)editors->EditObject(std::const_pointer_cast<MusicObjectImpl>(shared_from_this()));
   }
 }
 

@@ -15,7 +15,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -134,9 +134,9 @@ void CustomSpace::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at
 }
 
 void CustomSpace::LButtonDblClk() {
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (frame == nullptr) return;
-  if (frame->EditObject(shared_from_this()).value_or(false)) {
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (editors == nullptr) return;
+  if (editors->EditObject(shared_from_this()).value_or(false)) {
     symboldrawing::RebuildPage(*GetContext());
   }
 }

@@ -6,7 +6,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -104,10 +104,10 @@ void EndOfSong::ApplyDialogArgs(const dlg::EndOfSongArgs& args) {
 
 void EndOfSong::LButtonDblClk() {
   if (!LockSong(kLockSongFailed)) return;
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (frame == nullptr) return;
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (editors == nullptr) return;
   dlg::EndOfSongArgs args = DialogArgs();
-  if (frame->RunEndOfSongDlg(args) == 1) ApplyDialogArgs(args);
+  if (editors->RunEndOfSongDlg(args) == 1) ApplyDialogArgs(args);
 }
 
 void EndOfSong::EditObject(int /*command*/) { LButtonDblClk(); }

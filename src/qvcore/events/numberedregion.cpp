@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 
 namespace qv {
 
@@ -31,8 +31,8 @@ void NumberedRegion::CopyFrom(const IPersistable& source) {
 }
 
 void NumberedRegion::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    (void)frame->EditObject(std::static_pointer_cast<MusicObjectImpl>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    (void)editors->EditObject(std::static_pointer_cast<MusicObjectImpl>(shared_from_this()));
   }
 }
 

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/songlock.h"
 
 namespace qv {
@@ -26,8 +26,8 @@ std::string SysEx::GetClassName() const { return "SysEx"; }
 std::string SysEx::GetTypeName() const { return "System Exclusive"; }
 
 void SysEx::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    (void)frame->EditObject(std::const_pointer_cast<MusicObjectImpl>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    (void)editors->EditObject(std::const_pointer_cast<MusicObjectImpl>(shared_from_this()));
   }
 }
 

@@ -3,21 +3,20 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
 void DebugCommands::RunDebugCommand(IQVContext& context) {
-  ControlFlags* flags = context.GetControlFlags();
-  if (!flags) return;
-  flags->useNewGraphics = !flags->useNewGraphics;
+  ControlFlags& flags = FrameFlags(context);
+  flags.useNewGraphics = !flags.useNewGraphics;
   context.GetDisplayList().SetNeedsRebuild(true);
   if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(true);
 }
 
 void DebugCommands::CEDebugCommand(CommandState& state, const IQVContext& context) {
-  const ControlFlags* flags = context.GetControlFlags();
-  state.checked = flags && flags->useNewGraphics;
+  state.checked = FrameFlags(context).useNewGraphics;
 }
 
 }  // namespace qv

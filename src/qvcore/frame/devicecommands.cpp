@@ -12,6 +12,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/idevicedialogs.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/model/isong.h"
@@ -82,12 +83,6 @@ void WriteMetronomeKeys(IConfig& config, Shown channel, Shown patch,
   config.SetInt32("Metronome.UpPatch", patch.Out(args.upPatch));
 }
 
-ControlFlags& Flags(IQVContext& context) {
-  ControlFlags* flags = context.GetControlFlags();
-  if (!flags) throw std::logic_error("the device commands need the control flags");
-  return *flags;
-}
-
 }  // namespace
 
 DeviceCommands::DeviceCommands(gsl::not_null<IQVContext*> context, gsl::not_null<IFrameHost*> host,
@@ -135,7 +130,7 @@ void DeviceCommands::ShowNoDevices(int textNumber) const {
 }
 
 void DeviceCommands::CMMetronome() {
-  ControlFlags& flags = Flags(*context_);
+  ControlFlags& flags = FrameFlags(*context_);
   IConfig& config = *context_->GetConfig();
   const Shown channel{flags.oneBasedChannels};
   const Shown patch{flags.oneBasedPatches};
@@ -157,7 +152,7 @@ void DeviceCommands::CMMetronome() {
 }
 
 void DeviceCommands::CMMidiDevices() {
-  ControlFlags& flags = Flags(*context_);
+  ControlFlags& flags = FrameFlags(*context_);
   std::vector<play::MidiDeviceInfo> outputs;
   std::vector<play::MidiDeviceInfo> inputs;
   {

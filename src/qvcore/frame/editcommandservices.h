@@ -22,7 +22,7 @@ struct EditCommandServices {
   gsl::not_null<INotifier*> notifier;
   gsl::not_null<IMessageBox*> messageBox;
   gsl::not_null<DisplayUpdates*> displayUpdates;
-  IQVBaseWindow* owner = nullptr;      // the frame, owner of the boxes and editors
+  IQVBaseWindow* owner = nullptr;      // the frame, owner of the boxes
   std::function<void(bool)> showBusy;  // the wait cursor on (true) and off; may be empty
   IFrameHost* host = nullptr;          // the frame's own dialogs (the warning dialog)
 };

@@ -13,6 +13,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iinformationdialogs.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
@@ -167,8 +168,7 @@ dlg::ListBoxArgs FileLocations::StatisticsLines() {
   const auto song = context_->GetSong();
   if (!song) return {};
   const auto* counted = dynamic_cast<const Song*>(song.get());
-  const ControlFlags* flags = context_->GetControlFlags();
-  const bool asMidi = flags == nullptr || flags->displayMidiMode;
+  const bool asMidi = FrameFlags(*context_).displayMidiMode;
   Lines lines;
   lines.Add("Counts");
   for (const ObjectType type : kCountedTypes) {

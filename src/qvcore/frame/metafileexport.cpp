@@ -19,6 +19,7 @@
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -94,26 +95,22 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
   const geom::Size<int> size = PictureMillimetres();
   // The page window maps the metafile kind through the control flags: for this drawing they
   // give the size the keys ask for.
-  ControlFlags* flags = context.GetControlFlags();
+  ControlFlags& flags = FrameFlags(context);
   struct Kept {
     int method = 0;
     int width = 0;
     int height = 0;
   };
-  const Kept kept = flags ? Kept{flags->nMetaFileSizeMethod, flags->nMetaFilePageSizeXMM,
-                                 flags->nMetaFilePageSizeYMM}
-                          : Kept{};
-  const auto restore = gsl::finally([flags, kept] {
-    if (!flags) return;
-    flags->nMetaFileSizeMethod = kept.method;
-    flags->nMetaFilePageSizeXMM = kept.width;
-    flags->nMetaFilePageSizeYMM = kept.height;
+  const Kept kept{flags.nMetaFileSizeMethod, flags.nMetaFilePageSizeXMM,
+                  flags.nMetaFilePageSizeYMM};
+  const auto restore = gsl::finally([&flags, kept] {
+    flags.nMetaFileSizeMethod = kept.method;
+    flags.nMetaFilePageSizeXMM = kept.width;
+    flags.nMetaFilePageSizeYMM = kept.height;
   });
-  if (flags) {
-    flags->nMetaFileSizeMethod = 0;
-    flags->nMetaFilePageSizeXMM = size.width;
-    flags->nMetaFilePageSizeYMM = size.height;
-  }
+  flags.nMetaFileSizeMethod = 0;
+  flags.nMetaFilePageSizeXMM = size.width;
+  flags.nMetaFilePageSizeYMM = size.height;
   context.SetAbortPrint(false);
   const auto draw = [&](gdi::Surface& surface) {
     surface.PaintWhite();

@@ -8,6 +8,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/playback/notepreview.h"
 #include "qvcore/view/imusictool.h"
@@ -78,9 +79,8 @@ void ModeCommands::CMToggleOrientation() {
 
 // In memory only; the next drawing of a position shows the change.
 void ModeCommands::CMFlipTickDisplay() {
-  if (ControlFlags* flags = context_->GetControlFlags()) {
-    flags->showBarBeatTick = !flags->showBarBeatTick;
-  }
+  ControlFlags& flags = FrameFlags(*context_);
+  flags.showBarBeatTick = !flags.showBarBeatTick;
 }
 
 void ModeCommands::CMTogglePlayNoteWhenDragging() {

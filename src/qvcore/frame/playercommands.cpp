@@ -3,6 +3,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 
@@ -75,9 +76,8 @@ void PlayerCommands::CMRewind() {
 }
 
 void PlayerCommands::CMAutoRepeat() {
-  if (ControlFlags* flags = context_->GetControlFlags()) {
-    flags->SetPlayAutoRepeat(!flags->GetPlayAutoRepeat());
-  }
+  ControlFlags& flags = FrameFlags(*context_);
+  flags.SetPlayAutoRepeat(!flags.GetPlayAutoRepeat());
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 
 namespace qv {
@@ -62,8 +63,7 @@ void PlayMessages::EvPlayTick(std::uint64_t wParam) {
 void PlayMessages::EvPlayFinish(std::uint64_t wParam) {
   IPlayWindowModel* model = Model();
   if (model) model->StopAll();
-  const ControlFlags* flags = context_->GetControlFlags();
-  if (model && flags && flags->GetPlayAutoRepeat()) {
+  if (model && FrameFlags(*context_).GetPlayAutoRepeat()) {
     model->PlayAll(kWholeRange, kWholeRange);
     return;
   }

@@ -9,6 +9,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
@@ -34,16 +35,14 @@ void PrintCommands::CMPrint() {
 
 void PrintCommands::CMPrintBlackAndWhite() {
   IQVContext& context = *services_.context;
-  ControlFlags* flags = context.GetControlFlags();
-  if (!flags) return;
-  flags->allColoursToBlack = !flags->allColoursToBlack;
-  context.GetConfig()->SetBool("Print.AllColorsToBlack", flags->allColoursToBlack);
+  ControlFlags& flags = FrameFlags(context);
+  flags.allColoursToBlack = !flags.allColoursToBlack;
+  context.GetConfig()->SetBool("Print.AllColorsToBlack", flags.allColoursToBlack);
   if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(true);
 }
 
 void PrintCommands::CEPrintBlackAndWhite(CommandState& state) const {
-  const ControlFlags* flags = services_.context->GetControlFlags();
-  state.checked = flags && flags->allColoursToBlack;
+  state.checked = FrameFlags(*services_.context).allColoursToBlack;
 }
 
 void PrintCommands::CMCurrentFont() {

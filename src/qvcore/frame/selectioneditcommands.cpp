@@ -8,6 +8,7 @@
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -87,8 +88,8 @@ void SelectionEditCommands::CMTupletiseSelected() {
   auto tuplet =
       std::make_shared<Triplet>(owner, latest, earliest, ObjectAttributes{}, shape, kTupletNumber);
   tuplet->SetNumberToShow(TupletCalculator::GetNumberOfNotes(noteLength, earliest, latest));
-  IQVBaseWindow* frame = context.GetFrameWindow();
-  const auto edited = frame ? frame->EditObject(tuplet) : std::nullopt;
+  IObjectEditors* editors = context.GetObjectEditors();
+  const auto edited = editors ? editors->EditObject(tuplet) : std::nullopt;
   if (!edited.value_or(false)) return;
   // One undo step for the whole tuplet: the song's tuplet edit opens none of its own.
   song->StartNewOperation("Tuplet", kUndoableOperation);

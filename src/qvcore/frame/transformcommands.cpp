@@ -18,6 +18,7 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -151,13 +152,11 @@ void TransformCommands::CMTranspose() {
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
   dlg::TransposeArgs args;
   args.transposeKeySignatures = SelectionHolds(*song, ObjectType::KeySig);
-  ControlFlags* flags = context.GetControlFlags();
-  const auto isOn = [&args, flags] {
-    return !args.transposeKeySignatures && (!flags || flags->showTransposeWarning);
+  ControlFlags& flags = FrameFlags(context);
+  const auto isOn = [&args, &flags] {
+    return !args.transposeKeySignatures && flags.showTransposeWarning;
   };
-  const auto setOn = [flags](bool on) {
-    if (flags) flags->showTransposeWarning = on;
-  };
+  const auto setOn = [&flags](bool on) { flags.showTransposeWarning = on; };
   if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
   if (!dialogs_->RunTranspose(args, CurrentKeyIndex())) return;
   const DeltaKeySig delta{TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};

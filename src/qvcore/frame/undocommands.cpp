@@ -28,6 +28,7 @@
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -219,7 +220,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
                                                          std::string& error) const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  const ControlFlags* flags = context.GetControlFlags();
+  const ControlFlags& flags = FrameFlags(context);
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   SelectCriteria criteria{0,
                           std::numeric_limits<Tick>::max(),
@@ -254,7 +255,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   const bool highGiven =
       !args.highOctave.selectionText.empty() && !args.highPitch.selectionText.empty();
   if (lowGiven || highGiven) {
-    const bool useMidi = flags && flags->useMidiForNoteComparison;
+    const bool useMidi = flags.useMidiForNoteComparison;
     const auto bound = [&](const dlg::ComboData& octaveBox, const dlg::ComboData& pitchBox,
                            int allOctave, const char* allLetter,
                            int accidentalChoice) -> std::optional<std::int32_t> {

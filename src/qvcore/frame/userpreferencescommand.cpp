@@ -15,6 +15,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/ipreferencesdialogs.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -58,7 +59,7 @@ std::string UserPreferencesCommand::RefusalOf(const data::PreferencesArgs& args)
 data::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& language) const {
   IQVContext& context = *services_.context;
   const IConfig& config = *context.GetConfig();
-  const ControlFlags* flags = context.GetControlFlags();
+  const ControlFlags& flags = FrameFlags(context);
   data::PreferencesArgs args = context.GetPreferences();
   const double factor = context.GetActiveUnitsToQvUnits();
   for (std::size_t i = 0; i < kUnits.size(); ++i) {
@@ -74,15 +75,13 @@ data::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& langua
   args.mruCount = static_cast<int>(context.GetNumFilesToDisplay());
   if (const IUndoManager* undo = context.GetUndoManager())
     args.maxUndoListSize = undo->GetUndo().GetUndoLimit();
-  if (flags != nullptr) {
-    args.patchTypeIndex = flags->oneBasedPatches ? 0 : kOneBasedChoice;
-    args.trackPlayer = flags->showPlayPosition;
-    args.showRecord = flags->showNotesWhileRecording;
-    args.xScrollUnits = flags->ScrollerLine.x;
-    args.yScrollUnits = flags->ScrollerLine.y;
-    args.selectTemplateForNewFile = flags->useTemplates;
-    args.useMidiForDisplay = flags->displayMidiMode;
-  }
+  args.patchTypeIndex = flags.oneBasedPatches ? 0 : kOneBasedChoice;
+  args.trackPlayer = flags.showPlayPosition;
+  args.showRecord = flags.showNotesWhileRecording;
+  args.xScrollUnits = flags.ScrollerLine.x;
+  args.yScrollUnits = flags.ScrollerLine.y;
+  args.selectTemplateForNewFile = flags.useTemplates;
+  args.useMidiForDisplay = flags.displayMidiMode;
   return args;
 }
 
@@ -147,15 +146,14 @@ void UserPreferencesCommand::StoreWarnings(bool show) {
 }
 
 void UserPreferencesCommand::StoreFlags(const data::PreferencesArgs& args) {
-  ControlFlags* flags = services_.context->GetControlFlags();
-  if (flags == nullptr) return;
-  flags->allColoursToBlack = args.printBlack;
-  flags->oneBasedPatches = args.patchTypeIndex != kOneBasedChoice;
-  flags->showPlayPosition = args.trackPlayer;
-  flags->showNotesWhileRecording = args.showRecord;
-  flags->ScrollerLine = {args.xScrollUnits, args.yScrollUnits};
-  flags->useTemplates = args.selectTemplateForNewFile;
-  flags->displayMidiMode = args.useMidiForDisplay;
+  ControlFlags& flags = FrameFlags(*services_.context);
+  flags.allColoursToBlack = args.printBlack;
+  flags.oneBasedPatches = args.patchTypeIndex != kOneBasedChoice;
+  flags.showPlayPosition = args.trackPlayer;
+  flags.showNotesWhileRecording = args.showRecord;
+  flags.ScrollerLine = {args.xScrollUnits, args.yScrollUnits};
+  flags.useTemplates = args.selectTemplateForNewFile;
+  flags.displayMidiMode = args.useMidiForDisplay;
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/inavigationdialogs.h"
 #include "qvcore/frame/ipageview.h"
 #include "qvcore/model/isong.h"
@@ -23,7 +24,6 @@
 namespace qv {
 namespace {
 
-constexpr int kDefaultPageLimit = 199;
 constexpr int kZoomOutStep = 4;
 constexpr int kMiddleC = 35;
 
@@ -217,10 +217,7 @@ void ViewNavigation::CMCursorRight() { view_->OnRightArrow(); }
 void ViewNavigation::CMCursorUp() { view_->OnUpArrow(); }
 void ViewNavigation::CMCursorDown() { view_->OnDownArrow(); }
 
-int ViewNavigation::PageLimit() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return flags ? flags->maxNumPages : kDefaultPageLimit;
-}
+int ViewNavigation::PageLimit() const { return FrameFlags(*context_).maxNumPages; }
 
 void ViewNavigation::Refresh() {
   context_->GetDisplayList().SetNeedsRebuild(true);

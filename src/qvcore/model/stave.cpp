@@ -8,7 +8,7 @@
 #include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -212,16 +212,16 @@ int Stave::MidCOffset(int clefKind, Tick tick) const {
 int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kStaveTrebleClef); }
 
 void Stave::DoubleClick(DisplayObjectType kind) {
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (!frame) return;
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (!editors) return;
   const auto self = std::static_pointer_cast<Stave>(shared_from_this());
   if (kind == DisplayObjectType::Stave) {
-    (void)frame->EditStave(self);
+    (void)editors->EditStave(self);
   } else if (kind == DisplayObjectType::StaveTitle || kind == DisplayObjectType::StaveShortTitle) {
     const auto song = LockSong(kLockSongFailed);
     if (!song) return;
     song->StartNewOperation("Edit Stave Title", kUndoableOperation);
-    (void)frame->EditStaveTitles(self);
+    (void)editors->EditStaveTitles(self);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -54,12 +54,12 @@ void Note::DoubleClick(DisplayObjectType kind) {
 }
 
 void Note::EditObject(int command) {
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (!frame) return;
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (!editors) return;
   const auto self = std::static_pointer_cast<Note>(shared_from_this());
   const bool changed = command == static_cast<int>(DisplayObjectType::NoteAccident)
-                           ? frame->EditAccidental(self)
-                           : frame->EditNote(self);
+                           ? editors->EditAccidental(self)
+                           : editors->EditNote(self);
   if (changed) AnnounceChanged();
 }
 

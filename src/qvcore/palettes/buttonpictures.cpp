@@ -12,6 +12,7 @@
 #include "platform/gdi/musicface.h"
 #include "platform/gdi/ownedhandles.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/palettes/barcolours.h"
 
 namespace qv {
 namespace {
@@ -605,11 +606,9 @@ ButtonImage ButtonPictures::Render(std::uint16_t id, int scale) {
   gdi::CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   gdi::CairoPtr cr(cairo_create(surface.get()));
   cairo_scale(cr.get(), scale, scale);
-  if (picture->highlighted) {
-    cairo_set_source_rgb(cr.get(), 252 / 255.0, 196 / 255.0, 115 / 255.0);
-  } else {
-    cairo_set_source_rgb(cr.get(), 207 / 255.0, 214 / 255.0, 229 / 255.0);
-  }
+  const gdi::ColorRef background = picture->highlighted ? kButtonHighlight : kBarBackground;
+  cairo_set_source_rgb(cr.get(), gdi::RedOf(background) / 255.0, gdi::GreenOf(background) / 255.0,
+                       gdi::BlueOf(background) / 255.0);
   cairo_paint(cr.get());
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   Paint(cr.get(), *picture);

@@ -10,7 +10,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -168,9 +168,9 @@ void Clef::Finish(const CursorPos& position) {
 
 void Clef::LButtonDblClk() {
   IQVContext& context = *GetContext();
-  IQVBaseWindow* frame = context.GetFrameWindow();
-  if (symboldrawing::IsPlaying(context) || !frame) return;
-  if (frame->EditClef(std::static_pointer_cast<Clef>(shared_from_this()))) {
+  IObjectEditors* editors = context.GetObjectEditors();
+  if (symboldrawing::IsPlaying(context) || !editors) return;
+  if (editors->EditClef(std::static_pointer_cast<Clef>(shared_from_this()))) {
     symboldrawing::RebuildPage(context);
   }
 }

@@ -10,7 +10,7 @@
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
@@ -131,8 +131,8 @@ std::vector<std::shared_ptr<IDisplayable>> GuitarTab::CreateDisplayObjects(
 }
 
 void GuitarTab::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    frame->EditGuitarTab(std::static_pointer_cast<GuitarTab>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    editors->EditGuitarTab(std::static_pointer_cast<GuitarTab>(shared_from_this()));
   }
 }
 

@@ -12,7 +12,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -319,17 +319,17 @@ void KeySig::Finish(const CursorPos& position) {
 
 void KeySig::LButtonDblClk() {
   IQVContext& context = *GetContext();
-  IQVBaseWindow* frame = context.GetFrameWindow();
-  if (symboldrawing::IsPlaying(context) || !frame) return;
+  IObjectEditors* editors = context.GetObjectEditors();
+  if (symboldrawing::IsPlaying(context) || !editors) return;
   constexpr int kOk = 1;
-  if (frame->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this())) == kOk) {
+  if (editors->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this())) == kOk) {
     symboldrawing::RebuildPage(context);
   }
 }
 
 void KeySig::EditObject(int /*command*/) {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    (void)frame->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    (void)editors->EditKeySig(std::static_pointer_cast<KeySig>(shared_from_this()));
   }
 }
 

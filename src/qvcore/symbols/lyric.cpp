@@ -6,7 +6,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -74,8 +74,8 @@ void Lyric::Drag(gdi::DeviceContext& dc, bool /*flag*/, const CursorPos& positio
 }
 
 void Lyric::LButtonDblClk() {
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (frame && frame->EditLyric(std::static_pointer_cast<Lyric>(shared_from_this()))) {
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (editors && editors->EditLyric(std::static_pointer_cast<Lyric>(shared_from_this()))) {
     AnnounceChanged();
   }
 }

@@ -8,7 +8,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -151,8 +151,8 @@ void Ornament::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) c
 }
 
 void Ornament::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    frame->EditOrnament(std::static_pointer_cast<Ornament>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    editors->EditOrnament(std::static_pointer_cast<Ornament>(shared_from_this()));
   }
 }
 

@@ -10,7 +10,7 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -127,8 +127,8 @@ void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 }
 
 void PlayMarker::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    frame->EditPlayMarker(std::static_pointer_cast<PlayMarker>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    editors->EditPlayMarker(std::static_pointer_cast<PlayMarker>(shared_from_this()));
   }
 }
 

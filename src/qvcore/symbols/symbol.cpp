@@ -12,7 +12,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -167,8 +167,8 @@ void Symbol::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
 }
 
 void Symbol::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    frame->EditSymbol(std::static_pointer_cast<Symbol>(shared_from_this()));
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    editors->EditSymbol(std::static_pointer_cast<Symbol>(shared_from_this()));
   }
 }
 

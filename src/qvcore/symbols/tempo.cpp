@@ -9,7 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -134,8 +134,8 @@ void Tempo::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) cons
 }
 
 void Tempo::LButtonDblClk() {
-  if (IQVBaseWindow* frame = GetContext()->GetFrameWindow()) {
-    (void)frame->EditObject(shared_from_this());
+  if (IObjectEditors* editors = GetContext()->GetObjectEditors()) {
+    (void)editors->EditObject(shared_from_this());
   }
 }
 

@@ -12,7 +12,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -155,8 +155,8 @@ void Text::Drag(gdi::DeviceContext& dc, bool /*flag*/, const CursorPos& position
 }
 
 void Text::LButtonDblClk() {
-  IQVBaseWindow* frame = GetContext()->GetFrameWindow();
-  if (frame && frame->EditText(std::static_pointer_cast<Text>(shared_from_this()))) {
+  IObjectEditors* editors = GetContext()->GetObjectEditors();
+  if (editors && editors->EditText(std::static_pointer_cast<Text>(shared_from_this()))) {
     AnnounceChanged();
   }
 }

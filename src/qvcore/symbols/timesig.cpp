@@ -12,7 +12,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -193,9 +193,9 @@ void TimeSig::Finish(const CursorPos& position) {
 
 void TimeSig::LButtonDblClk() {
   IQVContext& context = *GetContext();
-  IQVBaseWindow* frame = context.GetFrameWindow();
-  if (!frame) return;
-  if (frame->EditObject(shared_from_this()).value_or(false)) symboldrawing::RebuildPage(context);
+  IObjectEditors* editors = context.GetObjectEditors();
+  if (!editors) return;
+  if (editors->EditObject(shared_from_this()).value_or(false)) symboldrawing::RebuildPage(context);
 }
 
 void TimeSig::EditObject(int /*command*/) { LButtonDblClk(); }

@@ -4,7 +4,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -205,9 +205,9 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   if (TakesTrack(*clone)) clone->SetTrackLink(track);
   if (UsesStave(*clone)) clone->SetStaveLink(placingStave);
   if (NeedsEditOnCreate(*clone)) {
-    IQVBaseWindow* frame = Context()->GetFrameWindow();
+    IObjectEditors* editors = Context()->GetObjectEditors();
     if (IToolWindow* window = Window()) window->ReleaseCapture();
-    const auto confirmed = frame != nullptr ? frame->EditObject(clone) : std::nullopt;
+    const auto confirmed = editors != nullptr ? editors->EditObject(clone) : std::nullopt;
     if (confirmed.has_value() && !*confirmed) return false;
   }
   clone->Incorporate(placingStave, snapped.location.tick, snapped.location.pitch);

@@ -3,7 +3,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -44,9 +44,9 @@ void TripletTool::Tupletise(Tick noteLength, const std::shared_ptr<MusicObjectIm
   auto tuplet =
       std::make_shared<Triplet>(owner, start, end, ObjectAttributes{}, shape, kShownNumber);
   tuplet->SetNumberToShow(TupletCalculator::GetNumberOfNotes(noteLength, start, end));
-  IQVBaseWindow* frame = Context()->GetFrameWindow();
+  IObjectEditors* editors = Context()->GetObjectEditors();
   // No editor for tuplets yet counts as confirmed.
-  if (frame != nullptr && !frame->EditObject(tuplet).value_or(true)) return;
+  if (editors != nullptr && !editors->EditObject(tuplet).value_or(true)) return;
   song->StartNewOperation(ResourceStrings::GetString(kUndoName), kUndoableOperation);
   TupletEdits::MakeTuplet(*song, *tuplet, selection, IsInverted(), TieWarnings());
 }

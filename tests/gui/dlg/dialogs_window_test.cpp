@@ -40,6 +40,8 @@
 #include "gui/dlg/textdlg.h"
 #include "gui/dlg/warningdlg.h"
 #include "qvcore/dlg/editnoteform.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
 #include "support/dialogshot.h"
 #include "support/fakecontext.h"
 #include "support/picturefolder.h"
@@ -54,6 +56,9 @@ using gui::FormDialog;
 struct Records {
   Records() {
     context.activeUnitName = "mm";
+    context.controlFlags = &flags;
+    // Patches counted from 1, channels from 0: the cases the track dialog tests below show.
+    flags.oneBasedChannels = false;
     for (int octave = -1; octave <= 9; ++octave)
       note.octaves.Add(fmt::format("{}", octave), octave == 4);
     for (const char* letter : {"C", "D", "E", "F", "G", "A", "B"})
@@ -108,6 +113,8 @@ struct Records {
   }
 
   test::FakeContext context;
+  Config config{nullptr};
+  ControlFlags flags{&context, &config, [](const std::string&) { return 8; }};
   LogFont font;
   std::uint32_t colour = 0xFF3366CC;
   EditNoteArgs note;

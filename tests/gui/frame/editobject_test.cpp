@@ -7,6 +7,7 @@
 #include "gui/dlg/formdialog.h"
 #include "gui/frame/framecommandlayer.h"
 #include "qvcore/frame/framecommands.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -42,10 +43,12 @@ class FrameEditObject : public RunningFrameTest {
 
 TEST_F(FrameEditObject, TheDialogsAnswerChangesTheObjectAsOneUndoStep) {
   Start();
+  IObjectEditors* editors = context->GetObjectEditors();
+  ASSERT_NE(editors, nullptr);
   const auto tempo = AddTempo(100);
   {
     ScriptedDialogs answers(TypeTempo("90"));
-    EXPECT_EQ(frame->EditObject(tempo), std::optional<bool>(true));
+    EXPECT_EQ(editors->EditObject(tempo), std::optional<bool>(true));
     EXPECT_EQ(answers.dialogsRun, 1);
   }
   EXPECT_EQ(tempo->GetTempo(), 90);
@@ -56,13 +59,15 @@ TEST_F(FrameEditObject, TheDialogsAnswerChangesTheObjectAsOneUndoStep) {
 
 TEST_F(FrameEditObject, CancelLeavesTheObjectAndNoObjectIsRefused) {
   Start();
+  IObjectEditors* editors = context->GetObjectEditors();
+  ASSERT_NE(editors, nullptr);
   const auto tempo = AddTempo(100);
   {
     ScriptedDialogs answers(TypeTempo("90", false));
-    EXPECT_EQ(frame->EditObject(tempo), std::optional<bool>(false));
+    EXPECT_EQ(editors->EditObject(tempo), std::optional<bool>(false));
   }
   EXPECT_EQ(tempo->GetTempo(), 100);
-  EXPECT_EQ(frame->EditObject(nullptr), std::nullopt);
+  EXPECT_EQ(editors->EditObject(nullptr), std::nullopt);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ class PaletteToggleTest : public ::testing::Test {
     std::ofstream{configFile_} << "[Layout.NotePalette]\nVisible = false\n";
     configuration_.Init(folders_, configFile_);
     context_.config = configuration_.GetConfig();
+    context_.controlFlags = configuration_.GetControlFlags();
     context_.notifier = &notifier_;
   }
   ~PaletteToggleTest() override {

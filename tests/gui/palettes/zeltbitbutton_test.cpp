@@ -52,5 +52,18 @@ TEST(ZeltBitButtonPaint, BitmapLandsAtThreeThree) {
   EXPECT_FALSE(gui::ButtonBitmaps::Get(9999, 1).IsOk());
 }
 
+TEST(ZeltBitButtonPaint, BarPicturesDrawOverTheBarBackground) {
+  const wxBitmap& play = gui::ButtonBitmaps::Get(2185, 1);
+  ASSERT_TRUE(play.IsOk());
+  const wxImage image = Painted(0, play);
+  // The picture is transparent around its ink: the bar colour shows there, the ink inside.
+  EXPECT_EQ(At(image, 3, 3), wxColour(207, 214, 229));
+  int inked = 0;
+  for (int y = 3; y < 23; ++y) {
+    for (int x = 3; x < 33; ++x) inked += At(image, x, y) != wxColour(207, 214, 229) ? 1 : 0;
+  }
+  EXPECT_GT(inked, 12);
+}
+
 }  // namespace
 }  // namespace qv::test

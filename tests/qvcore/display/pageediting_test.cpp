@@ -19,6 +19,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/pagedetails.h"
@@ -52,7 +53,7 @@ class AnsweringBox final : public IMessageBox {
   int answer = 7;
 };
 
-class RecordingFrame final : public IQVBaseWindow {
+class RecordingFrame final : public IQVBaseWindow, public IObjectEditors {
  public:
   bool EditStave(const std::shared_ptr<Stave>& stave) override {
     staveDialogs.push_back("Edit Stave " + stave->GetName());
@@ -114,6 +115,7 @@ class PageEditingTest : public PageTest {
     context.displayList = &list;
     context.pageWindow = &window;
     context.frameWindow = &frame;
+    context.objectEditors = &frame;
     context.resourceStrings = &strings;
     context.pageSize = &pageSize;
     pageSize.SetPaperSize({10795, 13970});

@@ -40,6 +40,7 @@
 #include "qvcore/frame/fakeframehost.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
 #include "qvcore/frame/framecommands.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/model/iselectlist.h"
@@ -183,7 +184,7 @@ class ScriptedDialogs : public IEditDialogs, public ObjectEditCommands::IDialogs
 };
 
 // The frame as the model sees it: editors answer as scripted.
-class FakeFrameWindow : public IQVBaseWindow {
+class FakeFrameWindow : public IQVBaseWindow, public IObjectEditors {
  public:
   bool ShowWarning(const std::string& text, CanDisableWarning, const WarningGetter&,
                    const WarningSetter&) override {
@@ -222,6 +223,7 @@ class EditCommandsTest : public ::testing::Test {
     context.noteDurationNames = &durations;
     context.staveDefaults = &staveDefaults;
     context.frameWindow = &frame;
+    context.objectEditors = &frame;
     pageDetails =
         std::make_unique<PageDetails>(&context, &notifier, &rulers, PageDetails::MeasureSource{});
     context.pageDetails = pageDetails.get();

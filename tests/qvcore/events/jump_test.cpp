@@ -13,7 +13,7 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 
@@ -26,16 +26,11 @@ using Rect = geom::Rect<int>;
 using Call = RecordingRenderer::Call;
 
 // Answers the end-of-song dialog with preset arguments.
-class DialogFrame final : public IQVBaseWindow {
+class DialogEditors final : public IObjectEditors {
  public:
   bool EditStave(const std::shared_ptr<Stave>&) override { return false; }
   bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
   std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>&) override { return {}; }
-  void PostCommand(int) override {}
-  bool ShowWarning(const std::string&, CanDisableWarning, const WarningGetter&,
-                   const WarningSetter&) override {
-    return true;
-  }
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return 0; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return false; }
   void EditOrnament(const std::shared_ptr<Ornament>&) override {}
@@ -53,7 +48,7 @@ class JumpTest : public PageTest {
  protected:
   JumpTest() {
     ruler = AddFirstSystem();  // bars at x 90 (tick 0), 620 (960) and 1100 (1920)
-    context.frameWindow = &frame;
+    context.objectEditors = &frame;
   }
   template <typename Jump>
   std::shared_ptr<Jump> Add(Tick tick) {
@@ -76,7 +71,7 @@ class JumpTest : public PageTest {
   CursorPos At(Tick tick) const { return {{}, {}, {0, 0}, CursorLocation(tick, ruler, upper, 35)}; }
 
   std::shared_ptr<Ruler> ruler;
-  DialogFrame frame;
+  DialogEditors frame;
 };
 
 // Upper middle line 160, lower 280 (gap 10).

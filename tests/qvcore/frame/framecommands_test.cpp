@@ -131,7 +131,9 @@ TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
   debug.GetRouter().SetHandler("CMFlipTickDisplay", [&](int) { ++flips; });
   EXPECT_TRUE(debug.Run(32827));
   EXPECT_EQ(flips, 0);
-  EXPECT_TRUE(debug.Run(5006));  // no control flags: nothing to flip
+  ASSERT_TRUE(flags.useNewGraphics);
+  EXPECT_TRUE(debug.Run(5006));
+  EXPECT_FALSE(flags.useNewGraphics);
   EXPECT_EQ(debug.Enable(5006), (CommandState{true, std::nullopt, false}));
   EXPECT_EQ(debug.Enable(32829), (CommandState{true, std::nullopt, std::nullopt}));
   EXPECT_FALSE(debug.Enable(32828));

@@ -94,7 +94,9 @@ TEST_F(FrameVisibilityTest, BarAndAutoRepeatChecks) {
   EXPECT_TRUE(Checked(521));
   host.bars.erase(FrameBar::Ruler);
   EXPECT_FALSE(Checked(521));
-  EXPECT_FALSE(Checked(kAutoRepeatCommand));  // no control flags yet
+  EXPECT_FALSE(Checked(kAutoRepeatCommand));
+  flags.SetPlayAutoRepeat(true);
+  EXPECT_TRUE(Checked(kAutoRepeatCommand));
 }
 
 TEST_F(FrameVisibilityTest, CurrentPaletteIsAnnouncedOncePerChange) {

@@ -9,7 +9,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
@@ -19,7 +19,7 @@ namespace qv::test {
 namespace {
 
 // Records which editor was asked for and answers with `confirm`.
-class RecordingFrame final : public IQVBaseWindow {
+class RecordingEditors final : public IObjectEditors {
  public:
   std::vector<std::string> opened;
   bool confirm = true;
@@ -32,11 +32,6 @@ class RecordingFrame final : public IQVBaseWindow {
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return Open("key") ? 1 : 2; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return Open("clef"); }
   void EditOrnament(const std::shared_ptr<Ornament>&) override { Open("ornament"); }
-  void PostCommand(int) override {}
-  bool ShowWarning(const std::string&, CanDisableWarning, const WarningGetter&,
-                   const WarningSetter&) override {
-    return true;
-  }
 
  private:
   bool Open(const std::string& editor) {
@@ -47,8 +42,8 @@ class RecordingFrame final : public IQVBaseWindow {
 
 class SymbolEditTest : public SymbolFixture {
  protected:
-  SymbolEditTest() { context.frameWindow = &frame; }
-  RecordingFrame frame;
+  SymbolEditTest() { context.objectEditors = &frame; }
+  RecordingEditors frame;
 };
 
 TEST_F(SymbolEditTest, DoubleClickOpensTheEditorOfTheSymbol) {

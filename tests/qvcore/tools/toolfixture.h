@@ -19,6 +19,7 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/iundo.h"
@@ -107,7 +108,7 @@ class RecordingToolWindow final : public IPageWindow, public IToolWindow {
 
 // Editors answer from a script (OK when it runs out); warnings are recorded and answered yes
 // while they are switched on.
-class ScriptedFrame final : public IQVBaseWindow {
+class ScriptedFrame final : public IQVBaseWindow, public IObjectEditors {
  public:
   bool EditStave(const std::shared_ptr<Stave>&) override { return false; }
   bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
@@ -153,6 +154,7 @@ class ToolTest : public SystemPages {
   ToolTest() : strings(&box), properties(&context, &notifier) {
     context.pageWindow = &window;
     context.frameWindow = &frame;
+    context.objectEditors = &frame;
     context.resourceStrings = &strings;
     context.currentToolProperties = &properties;
     context.config = sharedConfig;

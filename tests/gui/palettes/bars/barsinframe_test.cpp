@@ -7,11 +7,11 @@
 #include <chrono>
 
 #include "gui/frame/qvframewindow.h"
-#include "gui/palettes/barbutton.h"
 #include "gui/palettes/iconwindow.h"
 #include "gui/palettes/playbar.h"
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/qvreadoutwindow.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
@@ -46,7 +46,7 @@ TEST_F(BarsInFrameTest, TheToolBarFollowsToolsChosenFromTheMenu) {
   Click(frame->GetIconWindow(), 2015);
   EXPECT_EQ(context->GetCurrentTool()->GetToolId(), 11);
   EXPECT_EQ(buttons[6]->GetState(), 2);
-  EXPECT_EQ(buttons[6]->BitmapOfState(), 5005);
+  EXPECT_EQ(buttons[6]->BitmapForState(), 5005);
   EXPECT_EQ(buttons[10]->GetState(), 0);
 }
 

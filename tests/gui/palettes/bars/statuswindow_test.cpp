@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/palettes/barbutton.h"
 #include "gui/palettes/statuseditfield.h"
+#include "gui/palettes/zeltbitbutton.h"
 #include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/palettes/istatusedit.h"
 #include "support/fakecontext.h"
 #include "support/nulltool.h"
@@ -33,7 +34,8 @@ class KeyTool final : public test::NullTool {
 class StatusWindowTest : public ::testing::Test {
  protected:
   StatusWindowTest() {
-    context.config = std::make_shared<Config>(nullptr);
+    context.config = config;
+    context.controlFlags = &flags;
     context.notifier = &notifier;
     context.currentTool = tool;
     status = new gui::StatusWindow(frame);
@@ -66,6 +68,8 @@ class StatusWindowTest : public ::testing::Test {
 
   Notifier notifier;
   FakeContext context;
+  std::shared_ptr<Config> config = std::make_shared<Config>(nullptr);
+  ControlFlags flags{&context, config.get(), [](const std::string&) { return 8; }};
   std::shared_ptr<KeyTool> tool = std::make_shared<KeyTool>();
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "status");
   gui::StatusWindow* status = nullptr;

@@ -44,6 +44,7 @@ class FileLocationsTest : public SongEditsTest {
     fs::create_directories(temp.path / "program" / "support");
     std::ofstream(temp.path / "program" / "support" / "patch.lst") << "Piano\n";
     folders.Setup(&config);
+    ShowPitchesAsMidi(true);
     commands.Register(router);
   }
   void Run(int id) { ASSERT_TRUE(router.Run(id)); }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
@@ -62,6 +64,7 @@ class ViewNavigationTest : public SongTest {
     context.pageDetails = &pages;
     context.pageWindow = &pageWindow;
     context.stateFactory = &state;
+    context.controlFlags = &flags;
     rulers.pages = &pages;
     stave = MakeTestStave("Piano");
     song->AddToList(stave);
@@ -87,6 +90,8 @@ class ViewNavigationTest : public SongTest {
   }
   void Run(int id) { ASSERT_TRUE(router.Run(id)); }
 
+  Config flagsConfig{nullptr};
+  ControlFlags flags{&context, &flagsConfig, [](const std::string&) { return 8; }};
   PageSize pageSize;
   SpanRulers rulers;
   PageDetails pages{&context, &notifier, &rulers, [] { return TextMeasureFn{}; }};

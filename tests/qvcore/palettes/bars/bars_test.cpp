@@ -18,9 +18,11 @@
 #include "qvcore/palettes/iconbuttons.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
+#include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statuslinelayout.h"
 #include "qvcore/palettes/statusreadouts.h"
+#include "qvcore/palettes/transportbuttons.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playbackfixture.h"
 #include "qvcore/playback/playwindowmodel.h"
@@ -177,6 +179,55 @@ TEST(IconButtonsTest, TwentyButtonsInFourGroupsWithTheirTips) {
   EXPECT_EQ(ResourceStrings::GetString(buttons[13].tooltipText), "Zoom out");
 }
 
+// --- Status line and player bar
+
+TEST(StatusButtonsTest, ModeButtonsThenPageButtonsWithTheirTipsAndCommands) {
+  struct Row {
+    int id;
+    const char* tip;
+    int command;
+  };
+  const std::vector<Row> rows{
+      {kPlayNoteButton, "Play sound when dragging notes", 32775},
+      {kSnapButton, "Snap to ruler division", 32776},
+      {kDivisionsMatchNoteButton, "Change ruler divisions to match note length", 32774},
+      {kShowHandlesButton, "Display handles", 32773},
+      {kPreviousPageButton, "Go to previous page", 6074},
+      {kNextPageButton, "Go to next page", 6075},
+  };
+  const auto buttons = StatusButtons();
+  ASSERT_EQ(buttons.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].tip);
+    EXPECT_EQ(buttons[i].id, rows[i].id);
+    EXPECT_EQ(ResourceStrings::GetString(buttons[i].tooltipText), rows[i].tip);
+    EXPECT_EQ(buttons[i].postedCommand, rows[i].command);
+    EXPECT_EQ(buttons[i].x, 30 * static_cast<int>(i < 4 ? i : i - 4));
+    // Only the mode buttons have a pressed look.
+    EXPECT_EQ(buttons[i].pressedBitmapId != 0, i < 4);
+  }
+  for (const auto& [topic, id] : StatusModeTopics()) {
+    SCOPED_TRACE(topic);
+    EXPECT_TRUE(std::ranges::any_of(buttons.first(4), [id](const auto& b) { return b.id == id; }));
+  }
+}
+
+TEST(TransportButtonsTest, RewindPlayPauseStopRecordInCreationOrder) {
+  const std::vector<TransportButton> documented{
+      {327, 2239, 0, "Rewind"}, {322, 2185, 2186, "Play"},   {326, 2179, 2180, "Pause"},
+      {325, 2252, 0, "Stop"},   {323, 2195, 2196, "Record"},
+  };
+  const auto buttons = TransportButtons();
+  ASSERT_EQ(buttons.size(), documented.size());
+  for (std::size_t i = 0; i < documented.size(); ++i) {
+    SCOPED_TRACE(documented[i].tooltip);
+    EXPECT_EQ(buttons[i].id, documented[i].id);
+    EXPECT_EQ(buttons[i].bitmapId, documented[i].bitmapId);
+    EXPECT_EQ(buttons[i].pressedBitmapId, documented[i].pressedBitmapId);
+    EXPECT_EQ(std::string(buttons[i].tooltip), documented[i].tooltip);
+  }
+}
+
 class IconBarTest : public BarsTest {
  protected:
   IconBarTest() {
@@ -245,9 +296,13 @@ TEST(BarPicturesTest, EveryButtonHasAVisiblePictureAtBothScales) {
       if (id != 0) needed.push_back(id);
     }
   }
-  for (const std::uint16_t id :
-       {2025, 2248, 2093, 2055, 2189, 2105, 2239, 2185, 2179, 2252, 2195}) {
-    needed.push_back(id);
+  for (const auto& button : StatusButtons()) {
+    needed.push_back(button.bitmapId);
+    if (button.pressedBitmapId != 0) needed.push_back(button.pressedBitmapId);
+  }
+  for (const auto& button : TransportButtons()) {
+    needed.push_back(button.bitmapId);
+    if (button.pressedBitmapId != 0) needed.push_back(button.pressedBitmapId);
   }
   for (const auto id : needed) {
     SCOPED_TRACE(id);
