@@ -73,6 +73,10 @@ void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
   SetSourceColour(cr, colour);
 }
 
+bool IsPlainMix(int rop2) {
+  return std::ranges::none_of(kMixes, [rop2](const MixRow& row) { return row.rop2 == rop2; });
+}
+
 void StrokePreserve(cairo_t* cr) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);

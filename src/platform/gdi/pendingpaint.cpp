@@ -1,0 +1,235 @@
+#include "platform/gdi/pendingpaint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "platform/gdi/musicfont.h"
+#include "platform/gdi/penstroke.h"
+
+namespace qv::gdi {
+
+namespace {
+
+// Runs and shapes held back at most; past them everything is painted and holding starts over.
+constexpr std::size_t kMaxRuns = 16;
+constexpr std::size_t kMaxShapes = 4096;
+// Anti-aliasing reaches about a pixel past a shape's edge.
+constexpr double kEdgeMargin = 2.0;
+// A miter join of a thin pen reaches up to the miter limit (10) times half its width.
+constexpr double kThinMiterMargin = 5.0;
+
+DeviceBox BoxOfPoints(std::span<const PendingPaint::PathPoint> points) {
+  DeviceBox box{points.front().x, points.front().y, points.front().x, points.front().y};
+  for (const auto& p : points) box.Add({p.x, p.y, p.x, p.y});
+  return box;
+}
+
+double StrokeMargin(int deviceWidth) {
+  return (deviceWidth <= 1 ? kThinMiterMargin : deviceWidth / 2.0) + kEdgeMargin;
+}
+
+}  // namespace
+
+DeviceBox DeviceBox::Everywhere() {
+  constexpr double kFar = std::numeric_limits<double>::infinity();
+  return {-kFar, -kFar, kFar, kFar};
+}
+
+void DeviceBox::Add(const DeviceBox& other) {
+  left = std::min(left, other.left);
+  top = std::min(top, other.top);
+  right = std::max(right, other.right);
+  bottom = std::max(bottom, other.bottom);
+}
+
+struct PendingPaint::Run {
+  enum class Kind { Stroke, Fill, Glyphs };
+
+  Kind kind = Kind::Stroke;
+  StrokePen pen;
+  ColorRef colour = 0;
+  std::shared_ptr<const MusicFont> font;
+
+  std::vector<PathPoint> points;
+  std::vector<std::uint32_t> starts;  // where each polyline begins in points
+  std::vector<FillRect> rects;
+  std::vector<cairo_glyph_t> glyphs;
+
+  std::vector<DeviceBox> boxes;  // one per shape
+  DeviceBox bounds;
+
+  [[nodiscard]] bool PaintsLike(const Run& other) const {
+    if (kind != other.kind) return false;
+    switch (kind) {
+      case Kind::Stroke:
+        return pen == other.pen;
+      case Kind::Fill:
+        return colour == other.colour;
+      case Kind::Glyphs:
+        return colour == other.colour && font == other.font;
+    }
+    return false;
+  }
+  [[nodiscard]] ColorRef Colour() const { return kind == Kind::Stroke ? pen.pen.colour : colour; }
+  // Whether painting something of the colour within the box after this run could change a
+  // pixel. Plain paint of one opaque colour over the same colour gives the same pixels in
+  // either order, up to the rounding of anti-aliased edges.
+  [[nodiscard]] bool OrderMatters(const DeviceBox& box, std::optional<ColorRef> paint) const {
+    return paint != Colour() && Meets(box);
+  }
+  [[nodiscard]] bool Meets(const DeviceBox& box) const {
+    return bounds.Meets(box) &&
+           std::ranges::any_of(boxes, [&box](const DeviceBox& b) { return b.Meets(box); });
+  }
+  void AddBox(const DeviceBox& box) {
+    if (boxes.empty()) {
+      bounds = box;
+    } else {
+      bounds.Add(box);
+    }
+    boxes.push_back(box);
+  }
+};
+
+PendingPaint::PendingPaint(cairo_t* cr, const cairo_matrix_t& deviceSpace)
+    : cr_(cr), deviceSpace_(deviceSpace) {}
+
+PendingPaint::~PendingPaint() = default;
+
+void PendingPaint::SetHoldBack(bool holdBack) {
+  Flush();
+  holdBack_ = holdBack;
+}
+
+PendingPaint::Run& PendingPaint::RunFor(const Run& key, const DeviceBox& box) {
+  // The latest run that paints alike takes the shape when nothing held back after it meets
+  // the shape's box; otherwise the shape starts a run of its own at the end.
+  for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
+    if ((*run)->PaintsLike(key)) return **run;
+    if ((*run)->OrderMatters(box, key.Colour())) break;
+  }
+  if (runs_.size() >= kMaxRuns || heldShapes_ >= kMaxShapes) Flush();
+  auto made = std::make_unique<Run>();
+  made->kind = key.kind;
+  made->pen = key.pen;
+  made->colour = key.colour;
+  made->font = key.font;
+  runs_.push_back(std::move(made));
+  return *runs_.back();
+}
+
+void PendingPaint::Stroke(const StrokePen& pen, std::span<const PathPoint> points) {
+  if (points.empty()) return;
+  Run key;
+  key.kind = Run::Kind::Stroke;
+  key.pen = pen;
+  const DeviceBox box = BoxOfPoints(points).Grown(StrokeMargin(pen.deviceWidth));
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.starts.push_back(static_cast<std::uint32_t>(run.points.size()));
+  run.points.insert(run.points.end(), points.begin(), points.end());
+  run.AddBox(box);
+  ++heldShapes_;
+  if (!holdBack_) Paint(run);
+}
+
+void PendingPaint::Fill(ColorRef colour, const FillRect& rect) {
+  Run key;
+  key.kind = Run::Kind::Fill;
+  key.colour = colour;
+  const DeviceBox box =
+      DeviceBox{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}.Grown(kEdgeMargin);
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.rects.push_back(rect);
+  run.AddBox(box);
+  ++heldShapes_;
+  if (!holdBack_) Paint(run);
+}
+
+void PendingPaint::Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef colour,
+                          std::span<const cairo_glyph_t> glyphs, const DeviceBox& ink) {
+  if (glyphs.empty()) return;
+  Run key;
+  key.kind = Run::Kind::Glyphs;
+  key.colour = colour;
+  key.font = font;
+  const DeviceBox box = ink.Grown(kEdgeMargin);
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.glyphs.insert(run.glyphs.end(), glyphs.begin(), glyphs.end());
+  run.AddBox(box);
+  ++heldShapes_;
+  if (!holdBack_) Paint(run);
+}
+
+void PendingPaint::BeforeDirect(const DeviceBox& box, std::optional<ColorRef> plainColour) {
+  // Runs up to the last one whose order against the shape matters are painted now, in order;
+  // later ones keep waiting.
+  const auto last = std::find_if(
+      runs_.rbegin(), runs_.rend(),
+      [&](const std::unique_ptr<Run>& run) { return run->OrderMatters(box, plainColour); });
+  if (last == runs_.rend()) return;
+  const auto end = last.base();
+  for (auto run = runs_.begin(); run != end; ++run) {
+    heldShapes_ -= (*run)->boxes.size();
+    Paint(**run);
+  }
+  runs_.erase(runs_.begin(), end);
+}
+
+void PendingPaint::Flush() {
+  for (const auto& run : runs_) Paint(*run);
+  runs_.clear();
+  heldShapes_ = 0;
+}
+
+void PendingPaint::Paint(const Run& run) const {
+  cairo_save(cr_);
+  cairo_set_matrix(cr_, &deviceSpace_);
+  switch (run.kind) {
+    case Run::Kind::Stroke:
+      PaintStroke(run);
+      break;
+    case Run::Kind::Fill:
+      PaintFill(run);
+      break;
+    case Run::Kind::Glyphs:
+      PaintGlyphs(run);
+      break;
+  }
+  cairo_restore(cr_);
+}
+
+void PendingPaint::PaintStroke(const Run& run) const {
+  cairo_new_path(cr_);
+  for (std::size_t i = 0; i < run.starts.size(); ++i) {
+    const std::size_t end = i + 1 < run.starts.size() ? run.starts[i + 1] : run.points.size();
+    const PathPoint& first = run.points[run.starts[i]];
+    cairo_move_to(cr_, first.x, first.y);
+    for (std::size_t p = run.starts[i] + 1; p < end; ++p) {
+      cairo_line_to(cr_, run.points[p].x, run.points[p].y);
+    }
+  }
+  if (ApplyPen(cr_, run.pen.pen, run.pen.deviceWidth)) {
+    ApplyMix(cr_, R2_COPYPEN, run.pen.pen.colour);
+    StrokePreserve(cr_);
+  }
+  cairo_new_path(cr_);
+}
+
+void PendingPaint::PaintFill(const Run& run) const {
+  // Rectangles of one orientation under the winding rule: overlaps stay filled.
+  cairo_new_path(cr_);
+  for (const auto& rect : run.rects) cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  ApplyMix(cr_, R2_COPYPEN, run.colour);
+  cairo_fill(cr_);
+}
+
+void PendingPaint::PaintGlyphs(const Run& run) const {
+  SetSourceColour(cr_, run.colour);
+  run.font->Select(cr_);
+  cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+}
+
+}  // namespace qv::gdi
