@@ -183,7 +183,9 @@ void PendingPaint::Flush() {
   heldShapes_ = 0;
 }
 
-void PendingPaint::Paint(const Run& run) const {
+void PendingPaint::Paint(const Run& run) {
+  ++painted_.runs;
+  painted_.shapes += run.boxes.size();
   cairo_save(cr_);
   cairo_set_matrix(cr_, &deviceSpace_);
   switch (run.kind) {

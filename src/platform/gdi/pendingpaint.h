@@ -83,13 +83,19 @@ class PendingPaint {
 
   // Off, every shape is painted as it comes (pictures to compare against); on by default.
   void SetHoldBack(bool holdBack);
-  [[nodiscard]] std::size_t HeldShapes() const { return heldShapes_; }
+
+  // What has reached Cairo since the surface was made: shapes, and the calls that painted them.
+  struct Counts {
+    std::size_t shapes = 0;
+    std::size_t runs = 0;
+  };
+  [[nodiscard]] const Counts& Painted() const { return painted_; }
 
  private:
   struct Run;
 
   Run& RunFor(const Run& key, const DeviceBox& box);
-  void Paint(const Run& run) const;
+  void Paint(const Run& run);
   void PaintStroke(const Run& run) const;
   void PaintFill(const Run& run) const;
   void PaintGlyphs(const Run& run) const;
@@ -99,6 +105,7 @@ class PendingPaint {
   std::vector<std::unique_ptr<Run>> runs_;
   std::size_t heldShapes_ = 0;
   bool holdBack_ = true;
+  Counts painted_;
 };
 
 }  // namespace qv::gdi
