@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "platform/gdi/musicfont.h"
 #include "platform/gdi/penstroke.h"
@@ -28,6 +29,33 @@ DeviceBox BoxOfPoints(std::span<const PendingPaint::PathPoint> points) {
 
 double StrokeMargin(int deviceWidth) {
   return (deviceWidth <= 1 ? kThinMiterMargin : deviceWidth / 2.0) + kEdgeMargin;
+}
+
+// A vertical span of a column at x: a rectangle's or a line's.
+struct Span {
+  double x = 0.0;
+  double width = 0.0;
+  double top = 0.0;
+  double bottom = 0.0;
+};
+
+// Spans of one column that overlap or touch become one: the bar lines of joined staves each
+// reach the top of the stave above, so each stretch of a bar would otherwise be painted twice.
+// One call paints the union of its shapes, which the joined span covers exactly.
+std::vector<Span> JoinedColumns(std::vector<Span> spans) {
+  std::ranges::sort(spans, [](const Span& a, const Span& b) {
+    return std::tie(a.x, a.width, a.top) < std::tie(b.x, b.width, b.top);
+  });
+  std::vector<Span> joined;
+  for (const auto& span : spans) {
+    if (!joined.empty() && joined.back().x == span.x && joined.back().width == span.width &&
+        span.top <= joined.back().bottom) {
+      joined.back().bottom = std::max(joined.back().bottom, span.bottom);
+    } else {
+      joined.push_back(span);
+    }
+  }
+  return joined;
 }
 
 }  // namespace
@@ -203,14 +231,27 @@ void PendingPaint::Paint(const Run& run) {
 }
 
 void PendingPaint::PaintStroke(const Run& run) const {
+  // Vertical lines of a solid pen join where they overlap; a dash pattern starts again with
+  // each line, so dashed ones stay as they are.
+  const bool joinVertical = !IsDashed(run.pen.pen, run.pen.deviceWidth);
+  std::vector<Span> vertical;
   cairo_new_path(cr_);
   for (std::size_t i = 0; i < run.starts.size(); ++i) {
     const std::size_t end = i + 1 < run.starts.size() ? run.starts[i + 1] : run.points.size();
     const PathPoint& first = run.points[run.starts[i]];
+    if (joinVertical && end - run.starts[i] == 2 && run.points[end - 1].x == first.x) {
+      const double other = run.points[end - 1].y;
+      vertical.push_back({first.x, 0.0, std::min(first.y, other), std::max(first.y, other)});
+      continue;
+    }
     cairo_move_to(cr_, first.x, first.y);
     for (std::size_t p = run.starts[i] + 1; p < end; ++p) {
       cairo_line_to(cr_, run.points[p].x, run.points[p].y);
     }
+  }
+  for (const Span& line : JoinedColumns(std::move(vertical))) {
+    cairo_move_to(cr_, line.x, line.top);
+    cairo_line_to(cr_, line.x, line.bottom);
   }
   if (ApplyPen(cr_, run.pen.pen, run.pen.deviceWidth)) {
     ApplyMix(cr_, R2_COPYPEN, run.pen.pen.colour);
@@ -221,8 +262,15 @@ void PendingPaint::PaintStroke(const Run& run) const {
 
 void PendingPaint::PaintFill(const Run& run) const {
   // Rectangles of one orientation under the winding rule: overlaps stay filled.
+  std::vector<Span> columns;
+  columns.reserve(run.rects.size());
+  for (const auto& rect : run.rects) {
+    columns.push_back({rect.x, rect.width, rect.y, rect.y + rect.height});
+  }
   cairo_new_path(cr_);
-  for (const auto& rect : run.rects) cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
+  for (const Span& column : JoinedColumns(std::move(columns))) {
+    cairo_rectangle(cr_, column.x, column.top, column.width, column.bottom - column.top);
+  }
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   ApplyMix(cr_, R2_COPYPEN, run.colour);
   cairo_fill(cr_);

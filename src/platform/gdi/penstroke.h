@@ -13,6 +13,8 @@ namespace qv::gdi {
 // Line width, caps, joins, dashes and antialiasing for a pen of this device width; false
 // (nothing set) for the null pen.
 [[nodiscard]] bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth);
+// Whether the pen at this device width strokes with a dash pattern.
+[[nodiscard]] bool IsDashed(const LogPen& pen, int deviceWidth);
 // Added to integer device coordinates so that odd-width lines fall on pixel centres.
 [[nodiscard]] double PixelOffset(int deviceWidth);
 // An opaque source of the colour.

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
+#include "support/tempfolder.h"
 
 namespace qv::gdi {
 namespace {
@@ -122,6 +126,15 @@ TEST_F(PendingPaintTest, ScenesEndInThePixelsPaintedShapeByShape) {
        },
        {30, 40},
        0xffffffu},
+      {"bars of joined staves overlap and join",
+       [](DeviceContext& dc) {
+         Block(dc, kBlack, {40, 10, 46, 50});
+         Line(dc, kBlack, 1, {43, 10}, {43, 50});
+         Block(dc, kBlack, {40, 30, 46, 70});
+         Line(dc, kBlack, 1, {43, 30}, {43, 72});
+       },
+       {43, 71},
+       0u},
       {"rectangles of no width and overlapping ones fill together",
        [](DeviceContext& dc) {
          Block(dc, kBlack, {30, 10, 30, 70});
@@ -150,6 +163,34 @@ TEST_F(PendingPaintTest, ShapesOfOnePenAndFontReachCairoTogether) {
   }
   EXPECT_EQ(image->Pending().Painted().shapes, 20u);
   EXPECT_EQ(image->Pending().Painted().runs, 2u);
+}
+
+// The file a metafile export writes shows what reaches Cairo: the overlapping stretches of
+// bars and of their centre lines are written once.
+TEST_F(PendingPaintTest, OverlappingBarsOfOneColumnAreWrittenOnce) {
+  const test::TempFolder folder;
+  const auto file = folder.path / "bars.svg";
+  {
+    auto svg = Surface::MakeSvg(file, {100, 100}, 72).value();
+    DeviceContext dc(*svg);
+    for (const int top : {10, 30, 50}) {
+      Block(dc, kBlack, {40, top, 46, top + 30});
+      Line(dc, kBlack, 1, {43, top}, {43, top + 30});
+    }
+    Line(dc, kBlack, 1, {60, 10}, {60, 20});  // apart from the others: stays a line of its own
+    Line(dc, kBlack, 1, {60, 40}, {60, 50});
+    svg->Finish();
+  }
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string paths;
+  for (std::size_t at = text.find(" d=\""); at != std::string::npos;
+       at = text.find(" d=\"", at + 1)) {
+    paths += text.substr(at, text.find('"', at + 4) - at);
+  }
+  // One rectangle (three edges and a close), the centre line and the two lines apart.
+  EXPECT_EQ(std::ranges::count(paths, 'Z'), 1) << text;
+  EXPECT_EQ(std::ranges::count(paths, 'L'), 6) << text;
 }
 
 TEST_F(PendingPaintTest, HeldPaintIsPaintedBeforeAnyoneReadsTheSurface) {
