@@ -132,13 +132,14 @@ void PendingPaint::SetHoldBack(bool holdBack) {
 }
 
 PendingPaint::Run& PendingPaint::RunFor(const Run& key, const DeviceBox& box) {
+  if (heldShapes_ >= kMaxShapes) Flush();
   // The latest run that paints alike takes the shape when nothing held back after it meets
   // the shape's box; otherwise the shape starts a run of its own at the end.
   for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
     if ((*run)->PaintsLike(key)) return **run;
     if ((*run)->OrderMatters(box, key.Colour())) break;
   }
-  if (runs_.size() >= kMaxRuns || heldShapes_ >= kMaxShapes) Flush();
+  if (runs_.size() >= kMaxRuns) Flush();
   auto made = std::make_unique<Run>();
   made->kind = key.kind;
   made->pen = key.pen;
@@ -157,9 +158,7 @@ void PendingPaint::Stroke(const StrokePen& pen, std::span<const PathPoint> point
   Run& run = holdBack_ ? RunFor(key, box) : key;
   run.starts.push_back(static_cast<std::uint32_t>(run.points.size()));
   run.points.insert(run.points.end(), points.begin(), points.end());
-  run.AddBox(box);
-  ++heldShapes_;
-  if (!holdBack_) Paint(run);
+  Took(run, box);
 }
 
 void PendingPaint::Fill(ColorRef colour, const FillRect& rect) {
@@ -170,9 +169,7 @@ void PendingPaint::Fill(ColorRef colour, const FillRect& rect) {
       DeviceBox{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}.Grown(kEdgeMargin);
   Run& run = holdBack_ ? RunFor(key, box) : key;
   run.rects.push_back(rect);
-  run.AddBox(box);
-  ++heldShapes_;
-  if (!holdBack_) Paint(run);
+  Took(run, box);
 }
 
 void PendingPaint::Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef colour,
@@ -185,9 +182,16 @@ void PendingPaint::Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef
   const DeviceBox box = ink.Grown(kEdgeMargin);
   Run& run = holdBack_ ? RunFor(key, box) : key;
   run.glyphs.insert(run.glyphs.end(), glyphs.begin(), glyphs.end());
+  Took(run, box);
+}
+
+void PendingPaint::Took(Run& run, const DeviceBox& box) {
   run.AddBox(box);
-  ++heldShapes_;
-  if (!holdBack_) Paint(run);
+  if (holdBack_) {
+    ++heldShapes_;
+  } else {
+    Paint(run);
+  }
 }
 
 void PendingPaint::BeforeDirect(const DeviceBox& box, std::optional<ColorRef> plainColour) {

@@ -95,6 +95,8 @@ class PendingPaint {
   struct Run;
 
   Run& RunFor(const Run& key, const DeviceBox& box);
+  // The shape just added to the run: held back, or painted at once when nothing is held.
+  void Took(Run& run, const DeviceBox& box);
   void Paint(const Run& run);
   void PaintStroke(const Run& run) const;
   void PaintFill(const Run& run) const;
