@@ -14,8 +14,10 @@ namespace qv::gdi {
 namespace {
 
 // Runs and shapes held back at most; past them everything is painted and holding starts over.
+// A shape is checked against the shapes held after the run it joins, so the bound keeps that
+// check small on pages of many colours.
 constexpr std::size_t kMaxRuns = 16;
-constexpr std::size_t kMaxShapes = 4096;
+constexpr std::size_t kMaxShapes = 1024;
 // Anti-aliasing reaches about a pixel past a shape's edge.
 constexpr double kEdgeMargin = 2.0;
 // A miter join of a thin pen reaches up to the miter limit (10) times half its width.
