@@ -194,6 +194,18 @@ class PrintedScore {
     figures_.drawMs = MsSince(started);
   }
 
+  // One counted page drawn onto a white image at dpi as the printer draws it; with holdBack
+  // false every shape is painted as it comes instead of in runs.
+  std::unique_ptr<gdi::Surface> PrintPageImage(int page, int dpi, bool holdBack = true) {
+    auto image = Expect(gdi::Surface::MakeImage(PaperPixels(dpi), dpi, Device::Printer));
+    image->Pending().SetHoldBack(holdBack);
+    {
+      gdi::DeviceContext dc(*image);
+      printout_->PrintPage(page, dc);
+    }
+    return image;
+  }
+
   [[nodiscard]] const Figures& GetFigures() const { return figures_; }
   [[nodiscard]] QVContext& Context() { return context_; }
 

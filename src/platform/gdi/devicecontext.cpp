@@ -8,6 +8,7 @@
 
 #include "common/log.h"
 #include "platform/gdi/fontcache.h"
+#include "platform/gdi/musicfont.h"
 #include "platform/gdi/penstroke.h"
 #include "platform/gdi/surface.h"
 
@@ -32,7 +33,7 @@ constexpr std::array<TechnologyRow, 3> kTechnologies{{
 // Restores the Cairo state and the surface's device-pixel space around one drawing call.
 class CairoScope {
  public:
-  explicit CairoScope(const Surface& surface) : cr_(surface.Cairo()) {
+  explicit CairoScope(const Surface& surface) : cr_(surface.DrawingContext()) {
     cairo_save(cr_);
     surface.ResetTransform();
   }
@@ -52,10 +53,21 @@ std::vector<geom::Point<int>> ToDevice(const Mapping& mapping,
   return device;
 }
 
+// Past the points, the most a pen of this width paints (half the width, a miter join of a thin
+// pen, anti-aliasing).
+DeviceBox BoxOfDevicePoints(std::span<const geom::Point<int>> points, int penWidth) {
+  DeviceBox box{static_cast<double>(points.front().x), static_cast<double>(points.front().y),
+                static_cast<double>(points.front().x), static_cast<double>(points.front().y)};
+  for (const auto& p : points) box.Add({1.0 * p.x, 1.0 * p.y, 1.0 * p.x, 1.0 * p.y});
+  return box.Grown(penWidth + 8.0);
+}
+
 }  // namespace
 
 DeviceContext::DeviceContext(Surface& surface)
     : surface_(surface), state_(surface.Dpi(), surface.Dpi()) {}
+
+DeviceContext::~DeviceContext() { surface_.Pending().Flush(); }
 
 graphics::OutputDeviceType DeviceContext::DeviceKind() const { return surface_.DeviceKind(); }
 
@@ -201,7 +213,7 @@ int DeviceContext::PenDeviceWidth(const LogPen& pen) const {
 }
 
 void DeviceContext::AddPath(std::span<const Point> devicePoints, double offset, bool close) const {
-  cairo_t* cr = surface_.Cairo();
+  cairo_t* cr = surface_.DrawingContext();
   cairo_new_path(cr);
   for (const auto& p : devicePoints) cairo_line_to(cr, p.x + offset, p.y + offset);
   if (close) cairo_close_path(cr);
@@ -210,7 +222,7 @@ void DeviceContext::AddPath(std::span<const Point> devicePoints, double offset, 
 // Fills the current path with the brush and strokes it with the pen, each only when asked and
 // not null, under the context's raster mix.
 void DeviceContext::FillAndStroke(bool fill, bool stroke, int penWidth) const {
-  cairo_t* cr = surface_.Cairo();
+  cairo_t* cr = surface_.DrawingContext();
   const LogBrush* brush = state_.brush.AsBrush();
   if (fill && brush != nullptr && brush->style != BS_NULL) {
     ApplyMix(cr, state_.rop2, brush->colour);
@@ -234,19 +246,37 @@ bool DeviceContext::LineTo(Point point) {
 bool DeviceContext::Polyline(std::span<const Point> points) {
   if (points.size() < 2) return points.size() == 1;
   const LogPen* pen = state_.pen.AsPen();
-  const int width = pen ? PenDeviceWidth(*pen) : 1;
+  if (pen == nullptr || pen->style == PS_NULL) return true;
+  const int width = PenDeviceWidth(*pen);
+  const auto device = ToDevice(state_.mapping, points);
+  if (IsPlainMix(state_.rop2)) {
+    HoldStroke(device, *pen, width);
+    return true;
+  }
+  surface_.Pending().BeforeDirect(BoxOfDevicePoints(device, width));
   CairoScope scope(surface_);
-  AddPath(ToDevice(state_.mapping, points), PixelOffset(width), false);
+  AddPath(device, PixelOffset(width), false);
   FillAndStroke(false, true, width);
   return true;
+}
+
+void DeviceContext::HoldStroke(std::span<const Point> devicePoints, const LogPen& pen,
+                               int width) const {
+  const double offset = PixelOffset(width);
+  std::vector<PendingPaint::PathPoint> path;
+  path.reserve(devicePoints.size());
+  for (const auto& p : devicePoints) path.push_back({p.x + offset, p.y + offset});
+  surface_.Pending().Stroke({pen, width}, path);
 }
 
 bool DeviceContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return false;
   const LogPen* pen = state_.pen.AsPen();
   const int width = pen ? PenDeviceWidth(*pen) : 1;
+  const auto device = ToDevice(state_.mapping, points);
+  surface_.Pending().BeforeDirect(BoxOfDevicePoints(device, width), PlainColour(true, true));
   CairoScope scope(surface_);
-  AddPath(ToDevice(state_.mapping, points), PixelOffset(width), true);
+  AddPath(device, PixelOffset(width), true);
   FillAndStroke(true, true, width);
   return true;
 }
@@ -260,8 +290,15 @@ bool DeviceContext::Rectangle(const Rect& rect) {
   const int bottom = std::max(a.y, b.y);
   const LogPen* pen = state_.pen.AsPen();
   const bool nullPen = pen == nullptr || pen->style == PS_NULL;
+  if (nullPen && IsPlainMix(state_.rop2)) {
+    HoldFill(left, top, right - left - 1, bottom - top - 1);
+    return true;
+  }
+  const std::array<Point, 2> corners{Point{left, top}, Point{right, bottom}};
+  surface_.Pending().BeforeDirect(BoxOfDevicePoints(corners, nullPen ? 1 : PenDeviceWidth(*pen)),
+                                  PlainColour(true, !nullPen));
   CairoScope scope(surface_);
-  cairo_t* cr = surface_.Cairo();
+  cairo_t* cr = surface_.DrawingContext();
   if (nullPen) {
     cairo_rectangle(cr, left, top, right - left - 1, bottom - top - 1);
     FillAndStroke(true, false, 1);
@@ -276,6 +313,30 @@ bool DeviceContext::Rectangle(const Rect& rect) {
   return true;
 }
 
+std::optional<ColorRef> DeviceContext::PlainColour(bool fill, bool stroke) const {
+  if (!IsPlainMix(state_.rop2)) return std::nullopt;
+  std::optional<ColorRef> colour;
+  const LogBrush* brush = state_.brush.AsBrush();
+  if (fill && brush != nullptr && brush->style != BS_NULL) colour = brush->colour;
+  const LogPen* pen = state_.pen.AsPen();
+  if (stroke && pen != nullptr && pen->style != PS_NULL) {
+    if (colour && *colour != pen->colour) return std::nullopt;
+    colour = pen->colour;
+  }
+  return colour;
+}
+
+void DeviceContext::HoldFill(int left, int top, int width, int height) const {
+  const LogBrush* brush = state_.brush.AsBrush();
+  if (brush == nullptr || brush->style == BS_NULL || width == 0 || height == 0) return;
+  // Cairo fills a rectangle of negative size on the other side of its corner; held rectangles
+  // are all turned one way so that the winding rule keeps their overlaps filled.
+  const double x = width < 0 ? left + width : left;
+  const double y = height < 0 ? top + height : top;
+  surface_.Pending().Fill(brush->colour, {x, y, static_cast<double>(std::abs(width)),
+                                          static_cast<double>(std::abs(height))});
+}
+
 bool DeviceContext::Ellipse(const Rect& rect) {
   const Point a = LPtoDP({rect.left, rect.top});
   const Point b = LPtoDP({rect.right, rect.bottom});
@@ -284,8 +345,10 @@ bool DeviceContext::Ellipse(const Rect& rect) {
   if (width <= 0 || height <= 0) return true;
   const LogPen* pen = state_.pen.AsPen();
   const int penWidth = pen ? PenDeviceWidth(*pen) : 1;
+  surface_.Pending().BeforeDirect(BoxOfDevicePoints(std::array<Point, 2>{a, b}, penWidth),
+                                  PlainColour(true, true));
   CairoScope scope(surface_);
-  cairo_t* cr = surface_.Cairo();
+  cairo_t* cr = surface_.DrawingContext();
   cairo_translate(cr, std::min(a.x, b.x) + 0.5 + width / 2, std::min(a.y, b.y) + 0.5 + height / 2);
   cairo_scale(cr, width / 2, height / 2);
   cairo_new_path(cr);
@@ -305,9 +368,8 @@ std::shared_ptr<const RealizedFont> DeviceContext::CurrentFont() const {
   return realized ? *realized : nullptr;
 }
 
-void DeviceContext::DrawText(Point deviceAt, std::string_view text,
-                             const RealizedFont& font) const {
-  cairo_t* cr = surface_.Cairo();
+DeviceContext::TextPlace DeviceContext::PlaceText(Point deviceAt, std::string_view text,
+                                                  const RealizedFont& font) const {
   const double width = font.Width(text);
   const unsigned align = state_.textAlign;
   double x = deviceAt.x;
@@ -323,13 +385,20 @@ void DeviceContext::DrawText(Point deviceAt, std::string_view text,
   } else {
     baseline += font.Ascent();
   }
+  return {x, baseline, width};
+}
+
+void DeviceContext::DrawText(const TextPlace& place, std::string_view text,
+                             const RealizedFont& font) const {
+  cairo_t* cr = surface_.DrawingContext();
   if (state_.bkMode == OPAQUE) {
     SetSourceColour(cr, state_.bkColour);
-    cairo_rectangle(cr, x, baseline - font.Ascent(), std::round(width), font.CellHeight());
+    cairo_rectangle(cr, place.x, place.baseline - font.Ascent(), std::round(place.width),
+                    font.CellHeight());
     cairo_fill(cr);
   }
   SetSourceColour(cr, state_.textColour);
-  font.Draw(cr, x, baseline, text);
+  font.Draw(cr, place.x, place.baseline, text);
 }
 
 bool DeviceContext::TextOut(Point at, std::string_view text) {
@@ -340,9 +409,23 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
                                std::string_view text) {
   const auto font = CurrentFont();
   if (font == nullptr) return false;
+  const TextPlace place = PlaceText(LPtoDP(at), text, *font);
+  const bool clipped = clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+  const auto music = std::dynamic_pointer_cast<const MusicFont>(font);
+  if (music != nullptr && !clipped && state_.bkMode == TRANSPARENT) {
+    surface_.Pending().Glyphs(music, state_.textColour,
+                              music->Glyphs(place.x, place.baseline, text),
+                              music->InkBox(text, place.x, place.baseline));
+    return true;
+  }
+  if (clipped || state_.bkMode == OPAQUE) {
+    surface_.Pending().BeforeDirect(DeviceBox::Everywhere());
+  } else {
+    surface_.Pending().BeforeDirect(TextBox(place, *font), state_.textColour);
+  }
   CairoScope scope(surface_);
-  cairo_t* cr = surface_.Cairo();
-  if (clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
+  cairo_t* cr = surface_.DrawingContext();
+  if (clipped) {
     const Point a = LPtoDP({clip->left, clip->top});
     const Point b = LPtoDP({clip->right, clip->bottom});
     cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
@@ -354,8 +437,16 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
     if ((options & ETO_CLIPPED) != 0) cairo_clip(cr);
     cairo_new_path(cr);
   }
-  DrawText(LPtoDP(at), text, *font);
+  DrawText(place, text, *font);
   return true;
+}
+
+// Generous: a text's ink may reach past its cell by a cell height.
+DeviceBox DeviceContext::TextBox(const TextPlace& place, const RealizedFont& font) {
+  const double margin = font.CellHeight() + 2.0;
+  return DeviceBox{place.x, place.baseline - font.Ascent(), place.x + place.width,
+                   place.baseline + font.Descent()}
+      .Grown(margin);
 }
 
 std::optional<DeviceContext::Size> DeviceContext::GetTextExtent(std::string_view text) const {

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/dcstate.h"
 #include "platform/gdi/gdihandle.h"
+#include "platform/gdi/pendingpaint.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/geometry.h"
 
@@ -32,6 +33,8 @@ class DeviceContext {
   explicit DeviceContext(Surface& surface);
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
+  // Paints what the context held back.
+  ~DeviceContext();
 
   [[nodiscard]] Surface& GetSurface() const { return surface_; }
   [[nodiscard]] graphics::OutputDeviceType DeviceKind() const;
@@ -104,7 +107,22 @@ class DeviceContext {
   [[nodiscard]] std::shared_ptr<const RealizedFont> CurrentFont() const;
   void AddPath(std::span<const Point> devicePoints, double offset, bool close) const;
   void FillAndStroke(bool fill, bool stroke, int penWidth) const;
-  void DrawText(Point deviceAt, std::string_view text, const RealizedFont& font) const;
+  // Where a text starts in device pixels under the alignment, and its width.
+  struct TextPlace {
+    double x = 0.0;
+    double baseline = 0.0;
+    double width = 0.0;
+  };
+  [[nodiscard]] TextPlace PlaceText(Point deviceAt, std::string_view text,
+                                    const RealizedFont& font) const;
+  void DrawText(const TextPlace& place, std::string_view text, const RealizedFont& font) const;
+  [[nodiscard]] static DeviceBox TextBox(const TextPlace& place, const RealizedFont& font);
+  // Plain-mix strokes and pen-less rectangles wait on the surface to be painted with others.
+  void HoldStroke(std::span<const Point> devicePoints, const LogPen& pen, int width) const;
+  void HoldFill(int left, int top, int width, int height) const;
+  // The one colour a shape paints with the brush (fill) and pen (stroke) under a plain mix;
+  // empty when it paints two colours or mixes with the screen.
+  [[nodiscard]] std::optional<ColorRef> PlainColour(bool fill, bool stroke) const;
 
   Surface& surface_;
   DcState state_;

@@ -1,6 +1,7 @@
 #include "platform/gdi/musicface.h"
 
 #include <cairo-ft.h>
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <utility>
@@ -23,9 +24,26 @@ FT_UInt FindGlyph(FT_Face face, std::uint8_t code) {
   return 0;
 }
 
-double AdvanceEm(FT_Face face, FT_UInt glyph) {
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return 0.0;
-  return static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+// A glyph without an outline is given a box wide enough for any music symbol.
+constexpr MusicFace::InkEm kUnknownInk{-2.0, -2.0, 3.0, 2.0};
+
+struct GlyphMetrics {
+  double advance = 0.0;
+  MusicFace::InkEm ink = kUnknownInk;
+};
+
+GlyphMetrics MetricsEm(FT_Face face, FT_UInt glyph) {
+  GlyphMetrics metrics;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return metrics;
+  const double unitsPerEm = face->units_per_EM;
+  metrics.advance = static_cast<double>(face->glyph->advance.x) / unitsPerEm;
+  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    metrics.ink = {box.xMin / unitsPerEm, box.yMin / unitsPerEm, box.xMax / unitsPerEm,
+                   box.yMax / unitsPerEm};
+  }
+  return metrics;
 }
 
 void ReleaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
@@ -43,7 +61,10 @@ Expected<MusicFace> MusicFace::Make(FtFacePtr face, std::string family) {
   for (int code = 1; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     made.glyphs_[byte] = FindGlyph(face.get(), byte);
-    if (made.glyphs_[byte] != 0) made.advances_[byte] = AdvanceEm(face.get(), made.glyphs_[byte]);
+    if (made.glyphs_[byte] == 0) continue;
+    const GlyphMetrics metrics = MetricsEm(face.get(), made.glyphs_[byte]);
+    made.advances_[byte] = metrics.advance;
+    made.inks_[byte] = metrics.ink;
   }
   const double unitsPerEm = face->units_per_EM;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));

@@ -21,6 +21,14 @@ class MusicFace {
   [[nodiscard]] std::uint32_t GlyphOf(std::uint8_t code) const { return glyphs_[code]; }
   // Advance of a code in ems.
   [[nodiscard]] double AdvanceOf(std::uint8_t code) const { return advances_[code]; }
+  // The box the ink of a code's glyph covers, in ems from its origin, y up.
+  struct InkEm {
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+  };
+  [[nodiscard]] const InkEm& InkOf(std::uint8_t code) const { return inks_[code]; }
   // The font's Windows ascent and descent (OS/2 table) in ems.
   [[nodiscard]] double AscentEm() const { return ascentEm_; }
   [[nodiscard]] double DescentEm() const { return descentEm_; }
@@ -32,6 +40,7 @@ class MusicFace {
   std::string family_;
   std::array<std::uint32_t, 256> glyphs_{};
   std::array<double, 256> advances_{};
+  std::array<InkEm, 256> inks_{};
   double ascentEm_ = 0.8;
   double descentEm_ = 0.2;
   std::shared_ptr<cairo_font_face_t> cairoFace_;

@@ -48,7 +48,8 @@ double MusicFont::Width(std::string_view text) const {
   return width;
 }
 
-void MusicFont::Draw(cairo_t* cr, double x, double baseline, std::string_view text) const {
+std::vector<cairo_glyph_t> MusicFont::Glyphs(double x, double baseline,
+                                             std::string_view text) const {
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(text.size());
   for (const char c : text) {
@@ -57,10 +58,33 @@ void MusicFont::Draw(cairo_t* cr, double x, double baseline, std::string_view te
       glyphs.push_back({face_->GlyphOf(code), x, baseline});
     x += face_->AdvanceOf(code) * em_;
   }
-  if (glyphs.empty()) return;
+  return glyphs;
+}
+
+DeviceBox MusicFont::InkBox(std::string_view text, double x, double baseline) const {
+  DeviceBox box{x, baseline, x, baseline};
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code != 0 && face_->GlyphOf(code) != 0) {
+      const MusicFace::InkEm& ink = face_->InkOf(code);
+      box.Add({x + ink.left * em_, baseline - ink.top * em_, x + ink.right * em_,
+               baseline - ink.bottom * em_});
+    }
+    x += face_->AdvanceOf(code) * em_;
+  }
+  return box;
+}
+
+void MusicFont::Select(cairo_t* cr) const {
   cairo_set_font_face(cr, face_->CairoFace());
   cairo_set_font_size(cr, em_);
   cairo_set_font_options(cr, SharedUnhintedOptions());
+}
+
+void MusicFont::Draw(cairo_t* cr, double x, double baseline, std::string_view text) const {
+  const auto glyphs = Glyphs(x, baseline, text);
+  if (glyphs.empty()) return;
+  Select(cr);
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 

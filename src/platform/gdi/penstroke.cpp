@@ -58,6 +58,12 @@ bool ApplyPen(cairo_t* cr, const LogPen& pen, int deviceWidth) {
   return true;
 }
 
+bool IsDashed(const LogPen& pen, int deviceWidth) {
+  return deviceWidth <= 1 && std::ranges::any_of(kDashes, [&pen](const DashRow& row) {
+           return row.style == pen.style;
+         });
+}
+
 double PixelOffset(int deviceWidth) { return deviceWidth % 2 == 1 ? 0.5 : 0.0; }
 
 void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
@@ -71,6 +77,10 @@ void ApplyMix(cairo_t* cr, int rop2, ColorRef colour) {
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   SetSourceColour(cr, colour);
+}
+
+bool IsPlainMix(int rop2) {
+  return std::ranges::none_of(kMixes, [rop2](const MixRow& row) { return row.rop2 == rop2; });
 }
 
 void StrokePreserve(cairo_t* cr) {

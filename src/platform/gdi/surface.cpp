@@ -36,10 +36,18 @@ Surface::Surface(CairoSurfacePtr surface, CairoPtr context, Kind kind, int dpi,
       pixels_(pixels),
       scale_(scale) {
   cairo_get_matrix(context_.get(), &base_);
+  cairo_matrix_t deviceSpace = base_;
+  cairo_matrix_scale(&deviceSpace, scale_, scale_);
+  pending_ = std::make_unique<PendingPaint>(context_.get(), deviceSpace);
   ResetTransform();
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() { pending_->Flush(); }
+
+cairo_t* Surface::Cairo() const {
+  pending_->Flush();
+  return context_.get();
+}
 
 Expected<std::unique_ptr<Surface>> Surface::Wrap(CairoSurfacePtr surface, Kind kind, int dpi,
                                                  geom::Size<int> pixels, double scale) {
@@ -100,6 +108,7 @@ void Surface::ResetTransform() const {
 }
 
 void Surface::PaintWhite() const {
+  pending_->Flush();
   cairo_t* cr = context_.get();
   cairo_save(cr);
   cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
@@ -111,6 +120,7 @@ Expected<void> Surface::WritePng(const std::filesystem::path& path) const {
   if (cairo_surface_get_type(surface_.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
     return std::unexpected(Error::Make("only an image can be written as PNG"));
   }
+  pending_->Flush();
   cairo_surface_flush(surface_.get());
   const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
@@ -120,6 +130,9 @@ Expected<void> Surface::WritePng(const std::filesystem::path& path) const {
   return {};
 }
 
-void Surface::Finish() { cairo_surface_finish(surface_.get()); }
+void Surface::Finish() {
+  pending_->Flush();
+  cairo_surface_finish(surface_.get());
+}
 
 }  // namespace qv::gdi

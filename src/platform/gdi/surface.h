@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/gdi/ownedhandles.h"
+#include "platform/gdi/pendingpaint.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
@@ -38,7 +39,12 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
   ~Surface();
 
-  [[nodiscard]] cairo_t* Cairo() const { return context_.get(); }
+  // The context for drawing on it or reading its target directly: the paint device contexts
+  // still hold back is painted first.
+  [[nodiscard]] cairo_t* Cairo() const;
+  // For the device contexts: the context as it is, and the paint they hold back on it.
+  [[nodiscard]] cairo_t* DrawingContext() const { return context_.get(); }
+  [[nodiscard]] PendingPaint& Pending() const { return *pending_; }
   [[nodiscard]] Kind DeviceKind() const { return kind_; }
   [[nodiscard]] int Dpi() const { return dpi_; }
   [[nodiscard]] geom::Size<int> PixelSize() const { return pixels_; }
@@ -66,6 +72,7 @@ class Surface {
   geom::Size<int> pixels_;
   double scale_;           // Cairo user units per device pixel on the target (points for files)
   cairo_matrix_t base_{};  // the context's matrix when it was handed over
+  std::unique_ptr<PendingPaint> pending_;
 };
 
 }  // namespace qv::gdi
