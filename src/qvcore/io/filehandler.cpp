@@ -162,8 +162,7 @@ int FileHandler::QuerySaveChanges() {
   return answer == Answer::No ? kNotSaved : kCancelled;
 }
 
-IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
-                                      const Filter* filter) {
+ReadResult FileHandler::Read(const fs::path& path, int kind, Tick tick, const Filter* filter) {
   const auto reader = factories_.reader(kind != kMidiFile, context_, kCaption);
   auto result = reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
   importReport_ = reader->GetImportReport();
@@ -237,11 +236,11 @@ void FileHandler::CMFileNew() {
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(templatePath);
     } else {
-      auto [song, counts, ok] = ReadShielded(templatePath, kind, nullptr);
-      if (ok && song) {
-        TakeSong(song);
-        StartFreshHistory(*song);
-        RepaintPageWindow(song.get(), context_->GetPageWindow());
+      const ReadResult read = ReadShielded(templatePath, kind, nullptr);
+      if (read.Succeeded()) {
+        TakeSong(read.song);
+        StartFreshHistory(*read.song);
+        RepaintPageWindow(read.song.get(), context_->GetPageWindow());
       }
     }
   }
@@ -300,17 +299,17 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (!IsReadable(kind, true)) {
     ReportNoReader(path);
   } else {
-    auto [song, counts, ok] = ReadShielded(path, kind, FilterOf(*context_, type));
-    read = ok && song != nullptr;
+    const ReadResult result = ReadShielded(path, kind, FilterOf(*context_, type));
+    read = result.Succeeded();
     if (read) {
-      TakeSong(song);
-      StartFreshHistory(*song);
+      TakeSong(result.song);
+      StartFreshHistory(*result.song);
       context_->SetSongFileName(path);
       notifier_->Notify("File.Load", path.string());
-      RepaintPageWindow(song.get(), context_->GetPageWindow());
+      RepaintPageWindow(result.song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
       ReportPartialRead(path);
-      if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
+      if (showStatistics && !context_->GetDisableWarning()) ShowCounts(result.counts);
     } else {
       ReportUnreadable(path);
     }
@@ -367,16 +366,17 @@ void FileHandler::CMMerge() {
   const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
   auto* undo = context_->GetUndoManager();
   undo->Enable(false);
-  auto [merged, counts, ok] = Read(*chosen, kind, tick, filter);
+  const ReadResult read = Read(*chosen, kind, tick, filter);
   undo->Enable(true);
-  if (ok && merged) {
+  if (read.Succeeded()) {
+    const auto& merged = read.song;
     auto song = context_->GetSong();
     song->StartNewOperation("Merge Song", kUndoableOperation);
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
     RepaintPageWindow(song.get(), context_->GetPageWindow());
     ReportPartialRead(*chosen);
-    if (!context_->GetDisableWarning()) ShowCounts(counts);
+    if (!context_->GetDisableWarning()) ShowCounts(read.counts);
   }
   context_->GetDisplayList().SetNeedsRebuild(true);
   if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
@@ -562,10 +562,9 @@ fs::path FileHandler::ChooseTemplateFile() {
   return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
-IFileReader::Result FileHandler::ReadShielded(const fs::path& path, int kind,
-                                              const Filter* filter) {
+ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter) {
   beforeLoad_();
-  IFileReader::Result result = Read(path, kind, 0, filter);
+  ReadResult result = Read(path, kind, 0, filter);
   afterLoad_();
   return result;
 }
@@ -582,12 +581,12 @@ void FileHandler::LoadTemplateFile() {
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(path);
     } else {
-      auto [song, counts, ok] = ReadShielded(path, kind, nullptr);
-      if (ok && song) {
-        TakeSong(song);
-        StartFreshHistory(*song);
+      const ReadResult read = ReadShielded(path, kind, nullptr);
+      if (read.Succeeded()) {
+        TakeSong(read.song);
+        StartFreshHistory(*read.song);
       }
-      RepaintPageWindow(song.get(), context_->GetPageWindow());
+      RepaintPageWindow(read.song.get(), context_->GetPageWindow());
     }
     notifier_->Notify("File.Load", path.string());
   } else {

@@ -108,12 +108,10 @@ class FileHandler {
   bool RefusedWhilePlaying();
   void StartFreshHistory(ISong& song);
   // Reads a file into a new song; what the reader could not take is kept for ReportPartialRead.
-  IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
-                           const Filter* filter);
+  ReadResult Read(const std::filesystem::path& path, int kind, Tick tick, const Filter* filter);
   // Read from tick 0 between the before-load and after-load calls, so that the objects the
   // reader makes reach the display only once, with the page.
-  IFileReader::Result ReadShielded(const std::filesystem::path& path, int kind,
-                                   const Filter* filter);
+  ReadResult ReadShielded(const std::filesystem::path& path, int kind, const Filter* filter);
   // Tells the user what the last read left out of the file, when it left anything out.
   void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);

@@ -181,27 +181,25 @@ void MidiFileReader::ReadOptions() {
   options_.defaultCuePointPitch = config->GetInt32("MidiFile.DefaultCuePointPitch", 13);
 }
 
-MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& path,
-                                                const SongFactory& factory, Bar, Tick tick, bool,
-                                                const Filter* filter) {
+io::ReadResult MidiFileReader::LoadFile(const std::filesystem::path& path,
+                                        const SongFactory& factory, Bar, Tick tick, bool,
+                                        const Filter* filter) {
   return OpenAndLoad(
       path.string(), [&](MidiFileBlock& file) { return file.Open(path); }, factory, tick, filter);
 }
 
-MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes,
-                                                 const std::string& name,
-                                                 const SongFactory& factory, Tick tick,
-                                                 const Filter* filter) {
+io::ReadResult MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+                                         const SongFactory& factory, Tick tick,
+                                         const Filter* filter) {
   return OpenAndLoad(
       name, [&](MidiFileBlock& file) { return file.OpenBytes(std::move(bytes)); }, factory, tick,
       filter);
 }
 
-MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
-                                                   const SongFactory& factory, Tick tick,
-                                                   const Filter* filter) {
+io::ReadResult MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
+                                           const SongFactory& factory, Tick tick,
+                                           const Filter* filter) {
   report_.clear();
-  loadError_.reset();
   try {
     memoryGuard_.emplace(memoryRoom_ ? MemoryGuard(*memoryRoom_) : MemoryGuard());
     MidiFileBlock file;
@@ -217,16 +215,14 @@ MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, cons
   }
 }
 
-MidiFileReader::Result MidiFileReader::Fail(ErrorKind kind, const std::string& name,
-                                            const std::string& message) {
+io::ReadResult MidiFileReader::Fail(ErrorKind kind, const std::string& name,
+                                    const std::string& message) {
   Error(0, name, message);
-  loadError_ = qv::Error::Plain(kind, message);
-  return {nullptr, counts_, false};
+  return {nullptr, counts_, qv::Error::Plain(kind, message)};
 }
 
-MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
-                                            const SongFactory& factory, Tick tick,
-                                            const Filter* filter) {
+io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
+                                    const SongFactory& factory, Tick tick, const Filter* filter) {
   path_ = name;
   filter_ = filter;
   conductorKeys_.clear();
@@ -293,8 +289,7 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   if (afterLoad_) afterLoad_(*song_);
   if (!report_.empty())
     QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
-  auto song = std::move(song_);
-  return {song, counts_, true};
+  return {std::move(song_), counts_, std::nullopt};
 }
 
 TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {

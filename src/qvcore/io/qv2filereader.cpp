@@ -343,23 +343,21 @@ Expected<std::vector<std::uint8_t>> QV2FileReader::ReadScoreBytes(const std::fil
   return bytes;
 }
 
-QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
-                                              const SongFactory& factory, Bar bar, Tick tickOffset,
-                                              bool atBar, const Filter* filter) {
+io::ReadResult QV2FileReader::LoadFile(const std::filesystem::path& path,
+                                       const SongFactory& factory, Bar bar, Tick tickOffset,
+                                       bool atBar, const Filter* filter) {
   const auto bytes = ReadScoreBytes(path, qvw::kLargestFile);
   if (!bytes) {
     QV_LOG_ERROR("{} is not read: {}", path.string(), bytes.error());
-    loadError_ = bytes.error();
-    return {false, {}, nullptr};
+    return {nullptr, {}, bytes.error()};
   }
   return LoadBytes(*bytes, factory, bar, tickOffset, atBar, filter);
 }
 
-QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
-                                               const SongFactory& factory, Bar bar, Tick tickOffset,
-                                               bool atBar, const Filter* filter) {
+io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
+                                        const SongFactory& factory, Bar bar, Tick tickOffset,
+                                        bool atBar, const Filter* filter) {
   reports_.clear();
-  loadError_.reset();
   counts_.clear();
   placeholders_.clear();
   staveTable_.clear();
@@ -378,15 +376,14 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   QV_LOG_INFO("PreferDrumHead {}", config->GetBool("BugFix.PreferDrumHead", true));
   if (revision_ < qvw::kOldest) {
     QV_LOG_ERROR("attempting to load file with invalid revision {}", revision_);
-    loadError_ = Error::Plain(ErrorKind::Unsupported, fmt::format("revision {}", revision_));
-    return {false, {}, nullptr};
+    return {
+        nullptr, {}, Error::Plain(ErrorKind::Unsupported, fmt::format("revision {}", revision_))};
   }
   io::ByteCursor in(bytes.subspan(qvw::kHeaderSize));
   scale_ = ScaleForDivision(context_->GetCrotchetDuration(), qvw::kOldDivision);
   song_ = factory();
   if (!song_) {
-    loadError_ = Error::Plain(ErrorKind::WrongState, "no song to read into");
-    return {false, {}, nullptr};
+    return {nullptr, {}, Error::Plain(ErrorKind::WrongState, "no song to read into")};
   }
   barTick_ = 0;
   if (atBar) {
@@ -395,21 +392,19 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
         bl::TimeSigUtils::TickForBar(song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
                                      meter.numerator, meter.denominator);
   }
-  bool complete = true;
+  std::optional<Error> damaged;
   try {
     Read(in);
   } catch (const FileDamage& damage) {
     Report(damage.text);
-    loadError_ = Error::Plain(damage.kind, damage.text);
-    complete = false;
+    damaged = Error::Plain(damage.kind, damage.text);
   }
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
   stavesRead_.clear();
   TidyUp::TidyLoadedSong(*song_);
-  auto song = std::move(song_);
-  return {complete, counts_, song};
+  return {std::move(song_), counts_, std::move(damaged)};
 }
 
 void QV2FileReader::Read(io::ByteCursor& in) {
