@@ -23,7 +23,7 @@ TEST_F(UnreadablePathTest, OpenAndMergeRefuseWhatIsNoRegularFileWithTheReason) {
   } cases[] = {
       {"loop of links", File("loop.qvw"), "Too many levels of symbolic links"},
       {"pipe", File("pipe.qvw"), "it is not a regular file"},
-      {"folder", File("folder.qvw"), "it is not a regular file"},
+      {"folder", File("folder.qvw"), "it is a folder"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -58,6 +58,8 @@ constexpr std::size_t kMaxReportLines = 50;
 // String-table texts of the import's failures.
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
+// Where the header keeps the division word.
+constexpr std::size_t kMidiDivisionOffset = 12;
 
 using midifile::Has;
 using midifile::IsPlayable;
@@ -204,21 +206,20 @@ io::ReadResult MidiFileReader::OpenAndLoad(const std::string& name, const Opener
     memoryGuard_.emplace(memoryRoom_ ? MemoryGuard(*memoryRoom_) : MemoryGuard());
     MidiFileBlock file;
     if (auto opened = open(file); !opened) {
-      return Fail(opened.error().kind, name,
-                  fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                              opened.error().description));
+      return Fail(opened.error().kind, name, opened.error().description,
+                  ResourceStrings::GetString(kTextUnableToOpen));
     }
     return Load(file, name, factory, tick, filter);
   } catch (const std::bad_alloc&) {
     song_.reset();
-    return Fail(ErrorKind::OutOfRange, name, "There is not enough memory to load this file");
+    return Fail(ErrorKind::OutOfRange, name, "there is not enough memory to load it");
   }
 }
 
 io::ReadResult MidiFileReader::Fail(ErrorKind kind, const std::string& name,
-                                    const std::string& message) {
-  Error(0, name, message);
-  return {nullptr, counts_, qv::Error::Plain(kind, message)};
+                                    const std::string& reason, const std::string& heading) {
+  Error(0, name, heading.empty() ? reason : fmt::format("{}: {}", heading, reason));
+  return {nullptr, counts_, qv::Error::Plain(kind, reason)};
 }
 
 io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
@@ -239,7 +240,8 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   const std::uint32_t division = DivisionTicks(file.GetDivision());
   if (division == 0) {
     return Fail(ErrorKind::Malformed, name,
-                fmt::format("unusable division 0x{:04X}", file.GetDivision()));
+                fmt::format("its division at byte {} is unusable (0x{:04X})", kMidiDivisionOffset,
+                            file.GetDivision()));
   }
   const Tick crotchet = context_->GetCrotchetDuration();
   QV_LOG_INFO("MIDI read: file division={}, context crotchet duration={}", division, crotchet);
@@ -273,9 +275,15 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   if (read == 0 && (chunkCount > 0 || file.GetTrackCount() > 0)) {
     song_.reset();
     // Declared chunks that are not there: the file ends before them.
-    return Fail(chunkCount == 0 ? ErrorKind::Truncated : ErrorKind::Malformed, name,
-                fmt::format("{}: no track chunk could be read",
-                            ResourceStrings::GetString(kTextTrackUnreadable)));
+    if (chunkCount == 0) {
+      return Fail(
+          ErrorKind::Truncated, name,
+          fmt::format("it ends before its first track chunk, at byte {}", file.GetBytes().size()),
+          ResourceStrings::GetString(kTextTrackUnreadable));
+    }
+    return Fail(ErrorKind::Malformed, name,
+                fmt::format("none of its {} track chunks could be read", chunkCount),
+                ResourceStrings::GetString(kTextTrackUnreadable));
   }
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();

@@ -82,8 +82,8 @@ class MidiFileReader {
   // when everything was read.
   [[nodiscard]] const std::vector<std::string>& GetImportReport() const { return report_; }
   void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
-  // The memory a load may add to the process before it stops with "There is not enough
-  // memory to load this file"; by default what the system has available less a reserve.
+  // The memory a load may add to the process before it stops with "there is not enough
+  // memory to load it"; by default what the system has available less a reserve.
   void LimitMemoryTo(std::size_t bytes) { memoryRoom_ = bytes; }
 
   // {key index 1..15, minor} of a key-signature meta event.
@@ -103,8 +103,9 @@ class MidiFileReader {
                              const SongFactory& factory, Tick tick, const Filter* filter);
   io::ReadResult Load(class MidiFileBlock& file, const std::string& name,
                       const SongFactory& factory, Tick tick, const Filter* filter);
-  // Reports the failure of the load; no song.
-  io::ReadResult Fail(ErrorKind kind, const std::string& name, const std::string& message);
+  // Reports the failure of the load (the heading, when given, before the reason); no song.
+  io::ReadResult Fail(ErrorKind kind, const std::string& name, const std::string& reason,
+                      const std::string& heading = {});
   void ReadOptions();
   bool ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag, Tick tick);
   TrackSet BuildTrackSet(int chunkIndex, int slotCount);

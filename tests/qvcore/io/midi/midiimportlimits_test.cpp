@@ -95,7 +95,7 @@ TEST_F(MidiImportMemoryTest, AnImportPastItsRoomStopsWithTheMessageAndKeepsTheOp
   const auto [song, counts, error] = Load(bytes);
   ASSERT_TRUE(error);
   EXPECT_EQ(song, nullptr);
-  EXPECT_EQ(error->description, "There is not enough memory to load this file");
+  EXPECT_EQ(error->description, "there is not enough memory to load it");
   EXPECT_EQ(context.GetSongTitle(), "The open song");
 
   reader.LimitMemoryTo(std::size_t{4} << 30);
