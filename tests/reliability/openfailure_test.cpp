@@ -1,5 +1,6 @@
 // Every way a file can fail to open is told apart: the readers give the kind of failure and a
-// reason that says where in the file the damage is.
+// reason that says where in the file the damage is, and the file commands show the user the
+// file, the kind and the reason while the open song stays.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using Icon = io::IFileHandlerWindow::Icon;
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -156,6 +158,52 @@ TEST_F(OpenFailureTest, EachReaderSaysWhatKindOfFailureStoppedItAndWhere) {
     EXPECT_NE(read.error->description.find(row.reason), std::string::npos)
         << read.error->description;
   });
+}
+
+TEST_F(OpenFailureTest, OpenShowsTheFileTheKindOfFailureAndTheReasonAndKeepsTheSong) {
+  MakeNamedSong("Mine");
+  const auto shown = context.song;
+  ForEachBadFile([&](const BadFile& row, const fs::path& path, const io::ReadResult& read) {
+    ASSERT_TRUE(read.error);
+    window.boxes.clear();
+    EXPECT_FALSE(handler->Open(path, FilterList::Type::Default, true, true));
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].icon, Icon::Error);
+    EXPECT_EQ(window.boxes[0].text,
+              row.kind == ErrorKind::NotFound
+                  ? "Unable to open file " + path.string() + ". File no longer exists"
+                  : fmt::format("Unable to open file {}. {}: {}. The song shown is unchanged.",
+                                path.string(), row.headline, read.error->description));
+    EXPECT_EQ(context.song, shown);
+    EXPECT_EQ(CurrentTrackName(), "Mine");
+  });
+}
+
+// Merge and a template for New used to fail without a word.
+TEST_F(OpenFailureTest, AMergeOrATemplateThatCannotBeReadSaysWhy) {
+  MakeNamedSong("Mine");
+  const Bytes score = SavedScore();
+  const fs::path cut = File("cut.qvw");
+  WriteBytes(cut, Bytes(score.begin(), score.end() - 9));
+  const auto why = Read(cut).error;
+  ASSERT_TRUE(why);
+  const std::string text =
+      fmt::format("Unable to open file {}. {}: {}.", cut.string(), kCutShort, why->description);
+
+  const auto shown = context.song;
+  dialogs.answers = {cut};
+  handler->CMMerge();
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, text + " The song shown is unchanged.");
+  EXPECT_EQ(context.song, shown);
+  EXPECT_EQ(CurrentTrackName(), "Mine");
+  EXPECT_FALSE(undoManager.IsModified());
+
+  window.boxes.clear();
+  dialogs.answers = {cut};
+  handler->CMFileNew();
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, text);
 }
 
 }  // namespace

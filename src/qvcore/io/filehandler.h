@@ -11,7 +11,9 @@
 #include <functional>
 #include <gsl/pointers>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/context/filterlist.h"
@@ -127,9 +129,11 @@ class FileHandler {
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   [[nodiscard]] static std::string RecentLabel(const std::string& path);
   void ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items);
-  void ReportNotAFile(const std::filesystem::path& path, const Error& why);
   void ReportNoReader(const std::filesystem::path& path);
-  void ReportUnreadable(const std::filesystem::path& path);
+  // Tells the user that the file was not opened, what kind of failure it was and why; `after`
+  // follows the reason.
+  void ReportUnopened(const std::filesystem::path& path, const std::optional<Error>& why,
+                      std::string_view after = {});
   [[nodiscard]] std::size_t RecentCount() const;
   [[nodiscard]] RecentList StoredRecentFiles() const;
 
