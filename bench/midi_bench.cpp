@@ -62,15 +62,15 @@ struct Setup {
   // The song and its note count; no song when the import failed.
   std::pair<std::shared_ptr<qv::ISong>, std::size_t> Load(const std::vector<std::uint8_t>& bytes) {
     qv::MidiFileReader reader(&context, "Quavermint Solo");
-    const auto [song, counts, ok] = reader.LoadBytes(
+    const qv::io::ReadResult read = reader.LoadBytes(
         bytes, "bench.mid",
         [&] {
           return std::static_pointer_cast<qv::ISong>(qv::MakeSong(
               &context, &notifier, &undoManager, *config, context.GetCrotchetDuration()));
         },
         0, nullptr);
-    if (!ok) return {nullptr, 0};
-    return {song, counts.contains("Note") ? counts.at("Note") : 0};
+    if (!read.Succeeded()) return {nullptr, 0};
+    return {read.song, read.counts.contains("Note") ? read.counts.at("Note") : 0};
   }
   std::size_t Import(const std::vector<std::uint8_t>& bytes) { return Load(bytes).second; }
   qv::test::FakeContext context;

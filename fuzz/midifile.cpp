@@ -57,13 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   context.config = config;
   undoManager.Enable(false);
   qv::MidiFileReader reader(&context, "Quavermint Solo");
-  const auto [song, counts, ok] = reader.LoadBytes(
+  const qv::io::ReadResult read = reader.LoadBytes(
       bytes, "fuzz.mid",
       [&] {
         return std::static_pointer_cast<qv::ISong>(
             qv::MakeSong(&context, &notifier, &undoManager, *config, 240));
       },
       0, nullptr);
-  qv::fuzz::Require(ok == (song != nullptr), "a song exactly when the import succeeds");
+  qv::fuzz::Require(read.error.has_value() == (read.song == nullptr),
+                    "a song exactly when the import succeeds, and a reason when it fails");
   return 0;
 }

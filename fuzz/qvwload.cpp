@@ -69,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   services.context.guitarTabDefinitions.clear();
   services.context.symbolDefinitions.clear();
   qv::QV2FileReader reader(&services.context, "Quavermint Solo");
-  const auto [ok, counts, song] =
+  const qv::io::ReadResult read =
       reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
-  if (!song) return 0;
+  qv::fuzz::Require(read.song || read.error, "a read that gives no song says why");
+  if (!read.song) return 0;
+  const auto& song = read.song;
   qv::QV2FileWriter writer(&services.context, "Quavermint Solo");
   const auto saved = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
   if (!saved) {
@@ -81,17 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   qv::QV2FileReader again(&services.context, "Quavermint Solo");
-  const auto [reread, recounts, resong] =
+  const qv::io::ReadResult reread =
       again.LoadBytes(*saved, services.Factory(), 0, 0, false, nullptr);
-  qv::fuzz::Require(reread && resong, "a saved song reads back completely");
+  qv::fuzz::Require(reread.Succeeded(), "a saved song reads back completely");
+  const auto& resong = reread.song;
   qv::fuzz::Require(SameListSizes(*song, *resong), "a saved song reads back with every object");
   const auto resaved = writer.SaveBytes(resong.get(), 0, 77, true, nullptr);
   qv::fuzz::Require(resaved.has_value(), "a song read back saves again");
   qv::QV2FileReader last(&services.context, "Quavermint Solo");
-  const auto [lastRead, lastCounts, lastSong] =
+  const qv::io::ReadResult lastRead =
       last.LoadBytes(*resaved, services.Factory(), 0, 0, false, nullptr);
-  qv::fuzz::Require(lastRead && lastSong, "a saved song reads back completely the second time");
-  qv::fuzz::Require(writer.SaveBytes(lastSong.get(), 0, 77, true, nullptr) == resaved,
+  qv::fuzz::Require(lastRead.Succeeded(), "a saved song reads back completely the second time");
+  qv::fuzz::Require(writer.SaveBytes(lastRead.song.get(), 0, 77, true, nullptr) == resaved,
                     "a song saved in the writer's order reads back and saves to the same bytes");
   return 0;
 }

@@ -21,9 +21,11 @@ TEST_F(UnreadablePathTest, OpenAndMergeRefuseWhatIsNoRegularFileWithTheReason) {
     fs::path path;
     std::string reason;
   } cases[] = {
-      {"loop of links", File("loop.qvw"), "Too many levels of symbolic links"},
-      {"pipe", File("pipe.qvw"), "it is not a regular file"},
-      {"folder", File("folder.qvw"), "it is not a regular file"},
+      {"loop of links", File("loop.qvw"),
+       "The file cannot be read: Too many levels of symbolic links"},
+      {"pipe", File("pipe.qvw"),
+       "It is not a music file this program reads: it is not a regular file"},
+      {"folder", File("folder.qvw"), "It is not a music file this program reads: it is a folder"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -34,7 +36,8 @@ TEST_F(UnreadablePathTest, OpenAndMergeRefuseWhatIsNoRegularFileWithTheReason) {
     handler->CMMerge();
     ASSERT_EQ(window.boxes.size(), 2u);
     for (const auto& box : window.boxes)
-      EXPECT_EQ(box.text, "Unable to open file " + row.path.string() + ": " + row.reason);
+      EXPECT_EQ(box.text, "Unable to open file " + row.path.string() + ". " + row.reason +
+                              ". The song shown is unchanged.");
     EXPECT_EQ(CurrentTrackName(), "Mine");
   }
 }

@@ -118,19 +118,21 @@ class PrintedScore {
     };
     // As the file commands load: nothing read is recorded for undo.
     context_.GetUndoManager()->Enable(false);
-    auto [song, counts, ok] = reader->LoadFile(path, factory, 0, 0, false, nullptr);
+    const io::ReadResult read = reader->LoadFile(path, factory, 0, 0, false, nullptr);
     context_.GetUndoManager()->Enable(true);
     figures_.readMs = MsSince(started);
-    if (!ok || song == nullptr) {
-      return fmt::format("the {} reader refused the file", score ? "score" : "MIDI");
+    if (!read.Succeeded()) {
+      return fmt::format("the {} reader refused the file: {}", score ? "score" : "MIDI",
+                         read.error ? read.error->description : "no song");
     }
+    const auto& song = read.song;
     song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
     context_.SetSong(song);
     context_.GetPageDetails().InvalidateFrom(0);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(context_);
     // As the file commands do after an open: note heads sized by the line gap.
     context_.SetHeadWidth(static_cast<int>(context_.GetLineGap() * 1.3));
-    figures_.notes = counts.contains("Note") ? counts.at("Note") : 0;
+    figures_.notes = read.counts.contains("Note") ? read.counts.at("Note") : 0;
     return std::nullopt;
   }
 

@@ -25,14 +25,15 @@ struct ErrorLocation {
 
 // What went wrong, whatever the words of the description.
 enum class ErrorKind {
-  Other,        // no finer kind given
-  NotFound,     // a file, chunk or item that is not there
-  Io,           // a file that cannot be opened, read or written
-  Truncated,    // the bytes end inside a structure
-  Malformed,    // bytes or text that break the format's rules
-  Unsupported,  // not of a format or revision that is read
-  OutOfRange,   // a number or size beyond what the format or the program holds
-  WrongState,   // a call the object is not ready for (already open, not begun)
+  Other,         // no finer kind given
+  NotFound,      // a file, chunk or item that is not there
+  Io,            // a file that cannot be opened, read or written
+  NoPermission,  // a file or folder the user may not read or write
+  Truncated,     // the bytes end inside a structure
+  Malformed,     // bytes or text that break the format's rules
+  Unsupported,   // not of a format or revision that is read
+  OutOfRange,    // a number or size beyond what the format or the program holds
+  WrongState,    // a call the object is not ready for (already open, not begun)
 };
 
 struct Error {

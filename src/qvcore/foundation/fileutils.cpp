@@ -304,10 +304,33 @@ Expected<void> FileUtils::CheckRegularFile(const fs::path& path) {
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found)
     return std::unexpected(Error::Plain(ErrorKind::NotFound, "it does not exist"));
+  if (error == std::errc::permission_denied)
+    return std::unexpected(
+        Error::Plain(ErrorKind::NoPermission, "you have no permission to open its folder"));
   if (error) return std::unexpected(Error::Plain(ErrorKind::Io, error.message()));
+  if (fs::is_directory(status))
+    return std::unexpected(Error::Plain(ErrorKind::Unsupported, "it is a folder"));
   if (!fs::is_regular_file(status))
     return std::unexpected(Error::Plain(ErrorKind::Unsupported, "it is not a regular file"));
   return {};
+}
+
+// Opening without waiting answers for the file itself: a pipe put in its place since the check
+// does not block.
+Expected<void> FileUtils::CheckReadableFile(const fs::path& path) {
+  if (auto file = CheckRegularFile(path); !file) return file;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    return {};
+  }
+  const int number = errno;
+  if (number == EACCES || number == EPERM)
+    return std::unexpected(
+        Error::Plain(ErrorKind::NoPermission, "you have no permission to read it"));
+  if (number == ENOENT)
+    return std::unexpected(Error::Plain(ErrorKind::NotFound, "it does not exist"));
+  return std::unexpected(Error::Plain(ErrorKind::Io, SystemMessage(number)));
 }
 
 bool FileUtils::NothingAt(const fs::path& path) {

@@ -34,9 +34,13 @@ class FileUtils {
   [[nodiscard]] static ErrorKind OpenFailureKind(const std::filesystem::path& path);
 
   // Whether the path leads to a regular file that may be opened for reading without waiting:
-  // NotFound when nothing is there, Unsupported for a folder, pipe or device, Io when the path
-  // cannot be followed (a loop of links, a folder that may not be entered) with the reason.
+  // NotFound when nothing is there, Unsupported for a folder, pipe or device, NoPermission
+  // when a folder on the way may not be entered, Io when the path cannot be followed (a loop
+  // of links) with the reason.
   [[nodiscard]] static Expected<void> CheckRegularFile(const std::filesystem::path& path);
+
+  // CheckRegularFile, and NoPermission when the user may not read the file itself.
+  [[nodiscard]] static Expected<void> CheckReadableFile(const std::filesystem::path& path);
 
   // True only when nothing at all is at the path; a path that cannot be looked at answers false.
   [[nodiscard]] static bool NothingAt(const std::filesystem::path& path);

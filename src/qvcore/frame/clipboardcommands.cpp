@@ -193,13 +193,10 @@ void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, in
   };
   QV2FileReader reader(&context, std::string(constants::kProductName));
   if (undo) undo->Enable(false);
-  auto [complete, counts, loaded] =
-      reader.LoadBytes(*bytes, factory, barOffset, tick, atBar, &filter);
+  const io::ReadResult read = reader.LoadBytes(*bytes, factory, barOffset, tick, atBar, &filter);
   if (undo) undo->Enable(true);
-  if (!complete) QV_LOG_WARN("the clipboard's score was read only in part");
-  if (loaded) {
-    MergeSong(song, loaded.get(), tick, page, &filter, context.GetNotifier(), undo);
-  }
+  if (read.error) QV_LOG_WARN("the clipboard's score was read only in part: {}", *read.error);
+  if (read.song) MergeSong(song, read.song.get(), tick, page, &filter, context.GetNotifier(), undo);
   context.SetCurrentPage(current);
 }
 

@@ -14,15 +14,14 @@ namespace qv::io {
 
 namespace {
 
-// The concrete readers and writers differ in their result order and song argument; these
-// adapt them to the two interfaces.
+// The concrete readers and writers differ in their arguments; these adapt them to the two
+// interfaces.
 class ScoreReader final : public IFileReader {
  public:
   ScoreReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {}
-  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
-                  bool atBar, const Filter* filter) override {
-    auto [ok, counts, song] = reader_.LoadFile(path, factory, bar, tick, atBar, filter);
-    return {std::move(song), std::move(counts), ok};
+  ReadResult LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                      Tick tick, bool atBar, const Filter* filter) override {
+    return reader_.LoadFile(path, factory, bar, tick, atBar, filter);
   }
 
  private:
@@ -34,8 +33,8 @@ class MidiReader final : public IFileReader {
   MidiReader(IQVContext* context, const std::string& caption) : reader_(context, caption) {
     reader_.SetAfterLoad([](ISong& song) { TidyUp::TidyLoadedSong(song); });
   }
-  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
-                  bool atBar, const Filter* filter) override {
+  ReadResult LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                      Tick tick, bool atBar, const Filter* filter) override {
     return reader_.LoadFile(path, factory, bar, tick, atBar, filter);
   }
   [[nodiscard]] std::vector<std::string> GetImportReport() const override {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "common/log.h"
@@ -85,6 +86,40 @@ bool IsReadable(int kind, bool forOpen) {
   return kind == kMidiFile || kind == kQvFile || kind == kQvwFile || (forOpen && kind == kQvoFile);
 }
 
+// The first words of the reason a file was not opened, by the kind of failure.
+struct UnopenedRow {
+  ErrorKind kind;
+  const char* headline;
+};
+constexpr std::array kUnopenedHeadlines{
+    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
+    UnopenedRow{ErrorKind::Unsupported, "It is not a music file this program reads"},
+    UnopenedRow{ErrorKind::Truncated, "The file is cut short"},
+    UnopenedRow{ErrorKind::Malformed, "The file is damaged"},
+    UnopenedRow{ErrorKind::OutOfRange, "The file is too large"},
+};
+constexpr const char* kUnreadableHeadline = "The file cannot be read";
+
+const char* UnopenedHeadline(ErrorKind kind) {
+  const auto* row = std::ranges::find_if(
+      kUnopenedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
+  return row == kUnopenedHeadlines.end() ? kUnreadableHeadline : row->headline;
+}
+
+// What Open and Merge add after the reason.
+constexpr std::string_view kSongStays = " The song shown is unchanged.";
+
+// A path that is not a regular file is never opened (a pipe would wait for a writer forever);
+// whatever stopped it, the text names the file, the kind of failure and the reason.
+std::string UnopenedText(const fs::path& path, const std::optional<Error>& why,
+                         std::string_view after) {
+  if (why && why->kind == ErrorKind::NotFound)
+    return "Unable to open file " + path.string() + ". File no longer exists";
+  return fmt::format("Unable to open file {}. {}: {}.{}", path.string(),
+                     UnopenedHeadline(why ? why->kind : ErrorKind::Other),
+                     why ? why->description : "no reason was given", after);
+}
+
 std::string CountsText(const IFileReader::Counts& counts) {
   std::string text;
   for (const auto& [key, count] : counts) text += fmt::format("{} {}\n", key, count);
@@ -130,17 +165,11 @@ void FileHandler::ReportNoReader(const fs::path& path) {
               Icon::Error);
 }
 
-// A path that is not a regular file is never opened: a pipe would wait for a writer forever.
-void FileHandler::ReportNotAFile(const fs::path& path, const Error& why) {
-  ShowMessage(fmt::format("Unable to open file {}: {}", path.string(), why.description),
-              Icon::Error);
-}
-
-// The reader logs why; the user learns that nothing was opened and the song stays.
-void FileHandler::ReportUnreadable(const fs::path& path) {
-  ShowMessage("Unable to open file " + path.string() +
-                  ". The file is damaged or is not a file of its kind; the song shown is unchanged",
-              Icon::Error);
+// The reader logs the details; the user learns the kind of failure and its reason, and that
+// the song stays.
+void FileHandler::ReportUnopened(const fs::path& path, const std::optional<Error>& why,
+                                 std::string_view after) {
+  ShowMessage(UnopenedText(path, why, after), Icon::Error);
 }
 
 // Checked before anything is asked, so that no question is put for a command that will not run.
@@ -162,8 +191,7 @@ int FileHandler::QuerySaveChanges() {
   return answer == Answer::No ? kNotSaved : kCancelled;
 }
 
-IFileReader::Result FileHandler::Read(const fs::path& path, int kind, Tick tick,
-                                      const Filter* filter) {
+ReadResult FileHandler::Read(const fs::path& path, int kind, Tick tick, const Filter* filter) {
   const auto reader = factories_.reader(kind != kMidiFile, context_, kCaption);
   auto result = reader->LoadFile(path, SongFactory(), 0, tick, false, filter);
   importReport_ = reader->GetImportReport();
@@ -233,15 +261,17 @@ void FileHandler::CMFileNew() {
     if (!file && file.error().kind == ErrorKind::NotFound) {
       ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
     } else if (!file) {
-      ReportNotAFile(templatePath, file.error());
+      ReportUnopened(templatePath, file.error());
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(templatePath);
     } else {
-      auto [song, counts, ok] = ReadShielded(templatePath, kind, nullptr);
-      if (ok && song) {
-        TakeSong(song);
-        StartFreshHistory(*song);
-        RepaintPageWindow(song.get(), context_->GetPageWindow());
+      const ReadResult read = ReadShielded(templatePath, kind, nullptr);
+      if (read.Succeeded()) {
+        TakeSong(read.song);
+        StartFreshHistory(*read.song);
+        RepaintPageWindow(read.song.get(), context_->GetPageWindow());
+      } else {
+        ReportUnopened(templatePath, read.error);
       }
     }
   }
@@ -285,10 +315,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (RefusedWhilePlaying()) return false;
   if (IsModified() && QuerySaveChanges() == kCancelled) return false;
   if (const auto file = FileUtils::CheckRegularFile(path); !file) {
-    if (file.error().kind == ErrorKind::NotFound)
-      ShowMessage("Unable to open file " + path.string() + ". File no longer exists", Icon::Error);
-    else
-      ReportNotAFile(path, file.error());
+    ReportUnopened(path, file.error(), kSongStays);
     return false;
   }
   context_->GetFolderManager().SetMusicFolder(path.parent_path());
@@ -300,19 +327,19 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (!IsReadable(kind, true)) {
     ReportNoReader(path);
   } else {
-    auto [song, counts, ok] = ReadShielded(path, kind, FilterOf(*context_, type));
-    read = ok && song != nullptr;
+    const ReadResult result = ReadShielded(path, kind, FilterOf(*context_, type));
+    read = result.Succeeded();
     if (read) {
-      TakeSong(song);
-      StartFreshHistory(*song);
+      TakeSong(result.song);
+      StartFreshHistory(*result.song);
       context_->SetSongFileName(path);
       notifier_->Notify("File.Load", path.string());
-      RepaintPageWindow(song.get(), context_->GetPageWindow());
+      RepaintPageWindow(result.song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
       ReportPartialRead(path);
-      if (showStatistics && !context_->GetDisableWarning()) ShowCounts(counts);
+      if (showStatistics && !context_->GetDisableWarning()) ShowCounts(result.counts);
     } else {
-      ReportUnreadable(path);
+      ReportUnopened(path, result.error, kSongStays);
     }
     notifier_->Notify("File.New", path.string());
   }
@@ -353,7 +380,7 @@ void FileHandler::CMMerge() {
       context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (!chosen || FileUtils::NothingAt(*chosen)) return;
   if (const auto file = FileUtils::CheckRegularFile(*chosen); !file) {
-    ReportNotAFile(*chosen, file.error());
+    ReportUnopened(*chosen, file.error(), kSongStays);
     return;
   }
   const int kind = FileTypeFromExtension(*chosen);
@@ -367,16 +394,19 @@ void FileHandler::CMMerge() {
   const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
   auto* undo = context_->GetUndoManager();
   undo->Enable(false);
-  auto [merged, counts, ok] = Read(*chosen, kind, tick, filter);
+  const ReadResult read = Read(*chosen, kind, tick, filter);
   undo->Enable(true);
-  if (ok && merged) {
+  if (read.Succeeded()) {
+    const auto& merged = read.song;
     auto song = context_->GetSong();
     song->StartNewOperation("Merge Song", kUndoableOperation);
     MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
     RepaintPageWindow(song.get(), context_->GetPageWindow());
     ReportPartialRead(*chosen);
-    if (!context_->GetDisableWarning()) ShowCounts(counts);
+    if (!context_->GetDisableWarning()) ShowCounts(read.counts);
+  } else {
+    ReportUnopened(*chosen, read.error, kSongStays);
   }
   context_->GetDisplayList().SetNeedsRebuild(true);
   if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
@@ -562,10 +592,9 @@ fs::path FileHandler::ChooseTemplateFile() {
   return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
-IFileReader::Result FileHandler::ReadShielded(const fs::path& path, int kind,
-                                              const Filter* filter) {
+ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter) {
   beforeLoad_();
-  IFileReader::Result result = Read(path, kind, 0, filter);
+  ReadResult result = Read(path, kind, 0, filter);
   afterLoad_();
   return result;
 }
@@ -578,16 +607,18 @@ void FileHandler::LoadTemplateFile() {
              file || file.error().kind != ErrorKind::NotFound) {
     const int kind = FileTypeFromExtension(path);
     if (!file) {
-      ReportNotAFile(path, file.error());
+      ReportUnopened(path, file.error());
     } else if (!IsReadable(kind, false)) {
       ReportNoReader(path);
     } else {
-      auto [song, counts, ok] = ReadShielded(path, kind, nullptr);
-      if (ok && song) {
-        TakeSong(song);
-        StartFreshHistory(*song);
+      const ReadResult read = ReadShielded(path, kind, nullptr);
+      if (read.Succeeded()) {
+        TakeSong(read.song);
+        StartFreshHistory(*read.song);
+      } else {
+        ReportUnopened(path, read.error);
       }
-      RepaintPageWindow(song.get(), context_->GetPageWindow());
+      RepaintPageWindow(read.song.get(), context_->GetPageWindow());
     }
     notifier_->Notify("File.Load", path.string());
   } else {

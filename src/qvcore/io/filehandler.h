@@ -11,7 +11,9 @@
 #include <functional>
 #include <gsl/pointers>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/context/filterlist.h"
@@ -108,12 +110,10 @@ class FileHandler {
   bool RefusedWhilePlaying();
   void StartFreshHistory(ISong& song);
   // Reads a file into a new song; what the reader could not take is kept for ReportPartialRead.
-  IFileReader::Result Read(const std::filesystem::path& path, int kind, Tick tick,
-                           const Filter* filter);
+  ReadResult Read(const std::filesystem::path& path, int kind, Tick tick, const Filter* filter);
   // Read from tick 0 between the before-load and after-load calls, so that the objects the
   // reader makes reach the display only once, with the page.
-  IFileReader::Result ReadShielded(const std::filesystem::path& path, int kind,
-                                   const Filter* filter);
+  ReadResult ReadShielded(const std::filesystem::path& path, int kind, const Filter* filter);
   // Tells the user what the last read left out of the file, when it left anything out.
   void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);
@@ -129,9 +129,11 @@ class FileHandler {
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   [[nodiscard]] static std::string RecentLabel(const std::string& path);
   void ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items);
-  void ReportNotAFile(const std::filesystem::path& path, const Error& why);
   void ReportNoReader(const std::filesystem::path& path);
-  void ReportUnreadable(const std::filesystem::path& path);
+  // Tells the user that the file was not opened, what kind of failure it was and why; `after`
+  // follows the reason.
+  void ReportUnopened(const std::filesystem::path& path, const std::optional<Error>& why,
+                      std::string_view after = {});
   [[nodiscard]] std::size_t RecentCount() const;
   [[nodiscard]] RecentList StoredRecentFiles() const;
 

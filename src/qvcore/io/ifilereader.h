@@ -1,16 +1,14 @@
 #pragma once
 // Reads a score or MIDI file into a song that the caller's factory makes.
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/io/readresult.h"
 
 namespace qv {
 class ISong;
@@ -22,15 +20,13 @@ namespace qv::io {
 class IFileReader {
  public:
   using SongFactory = std::function<std::shared_ptr<ISong>()>;
-  using Counts = std::map<std::string, std::uint64_t>;
-  // The song read, what was made by kind ("Note", "Track", ...) and whether the read succeeded.
-  using Result = std::tuple<std::shared_ptr<ISong>, Counts, bool>;
+  using Counts = ReadCounts;
 
   virtual ~IFileReader() = default;
   // `atBar` places the content from the start of `bar`; `tick` is added to every time read;
   // a null filter takes everything.
-  virtual Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
-                          Tick tick, bool atBar, const Filter* filter) = 0;
+  virtual ReadResult LoadFile(const std::filesystem::path& path, const SongFactory& factory,
+                              Bar bar, Tick tick, bool atBar, const Filter* filter) = 0;
   // What the last read that succeeded could not take from the file (a chunk cut short, events
   // dropped), a line each; empty when the whole file was read.
   [[nodiscard]] virtual std::vector<std::string> GetImportReport() const { return {}; }

@@ -1,5 +1,7 @@
 #include "qvcore/io/midifileblock.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -54,18 +56,22 @@ std::vector<std::uint8_t> UnwrapRiff(std::vector<std::uint8_t> bytes) {
 }
 
 Expected<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+  if (auto readable = FileUtils::CheckReadableFile(path); !readable)
+    return std::unexpected(readable.error());
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return std::unexpected(Error::Make(FileUtils::OpenFailureKind(path), error.message()));
   if (size > kMaxFileSize) {
-    return std::unexpected(Error::Make(ErrorKind::OutOfRange, "file too large"));
+    return std::unexpected(Error::Make(
+        ErrorKind::OutOfRange,
+        fmt::format("it is larger than {} bytes, the most a MIDI file may hold", kMaxFileSize)));
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(Error::Make(ErrorKind::Io, "cannot open the file"));
+  if (!in) return std::unexpected(Error::Make(ErrorKind::Io, "it cannot be opened"));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::unexpected(Error::Make(ErrorKind::Io, "cannot read the file"));
+  if (in.bad()) return std::unexpected(Error::Make(ErrorKind::Io, "it cannot be read"));
   return bytes;
 }
 
@@ -83,11 +89,14 @@ Expected<void> MidiFileBlock::OpenBytes(std::vector<std::uint8_t> bytes) {
   bytes_ = UnwrapRiff(std::move(bytes));
   if (!HasTag(bytes_, 0, "MThd")) {
     bytes_.clear();
-    return std::unexpected(Error::Make(ErrorKind::Unsupported, "not a MIDI file (no MThd header)"));
+    return std::unexpected(
+        Error::Make(ErrorKind::Unsupported, "it is not a MIDI file (it does not begin with MThd)"));
   }
   if (bytes_.size() < kHeaderSize) {
+    const std::size_t end = bytes_.size();
     bytes_.clear();
-    return std::unexpected(Error::Make(ErrorKind::Truncated, "the MIDI header is cut short"));
+    return std::unexpected(Error::Make(
+        ErrorKind::Truncated, fmt::format("it ends inside the MIDI header, at byte {}", end)));
   }
   headerLength_ = ReadBigEndian32At(bytes_, 4);
   format_ = ReadBigEndian16(bytes_, 8);

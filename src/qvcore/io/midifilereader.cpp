@@ -58,6 +58,8 @@ constexpr std::size_t kMaxReportLines = 50;
 // String-table texts of the import's failures.
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
+// Where the header keeps the division word.
+constexpr std::size_t kMidiDivisionOffset = 12;
 
 using midifile::Has;
 using midifile::IsPlayable;
@@ -181,52 +183,47 @@ void MidiFileReader::ReadOptions() {
   options_.defaultCuePointPitch = config->GetInt32("MidiFile.DefaultCuePointPitch", 13);
 }
 
-MidiFileReader::Result MidiFileReader::LoadFile(const std::filesystem::path& path,
-                                                const SongFactory& factory, Bar, Tick tick, bool,
-                                                const Filter* filter) {
+io::ReadResult MidiFileReader::LoadFile(const std::filesystem::path& path,
+                                        const SongFactory& factory, Bar, Tick tick, bool,
+                                        const Filter* filter) {
   return OpenAndLoad(
       path.string(), [&](MidiFileBlock& file) { return file.Open(path); }, factory, tick, filter);
 }
 
-MidiFileReader::Result MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes,
-                                                 const std::string& name,
-                                                 const SongFactory& factory, Tick tick,
-                                                 const Filter* filter) {
+io::ReadResult MidiFileReader::LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+                                         const SongFactory& factory, Tick tick,
+                                         const Filter* filter) {
   return OpenAndLoad(
       name, [&](MidiFileBlock& file) { return file.OpenBytes(std::move(bytes)); }, factory, tick,
       filter);
 }
 
-MidiFileReader::Result MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
-                                                   const SongFactory& factory, Tick tick,
-                                                   const Filter* filter) {
+io::ReadResult MidiFileReader::OpenAndLoad(const std::string& name, const Opener& open,
+                                           const SongFactory& factory, Tick tick,
+                                           const Filter* filter) {
   report_.clear();
-  loadError_.reset();
   try {
     memoryGuard_.emplace(memoryRoom_ ? MemoryGuard(*memoryRoom_) : MemoryGuard());
     MidiFileBlock file;
     if (auto opened = open(file); !opened) {
-      return Fail(opened.error().kind, name,
-                  fmt::format("{}: {}", ResourceStrings::GetString(kTextUnableToOpen),
-                              opened.error().description));
+      return Fail(opened.error().kind, name, opened.error().description,
+                  ResourceStrings::GetString(kTextUnableToOpen));
     }
     return Load(file, name, factory, tick, filter);
   } catch (const std::bad_alloc&) {
     song_.reset();
-    return Fail(ErrorKind::OutOfRange, name, "There is not enough memory to load this file");
+    return Fail(ErrorKind::OutOfRange, name, "there is not enough memory to load it");
   }
 }
 
-MidiFileReader::Result MidiFileReader::Fail(ErrorKind kind, const std::string& name,
-                                            const std::string& message) {
-  Error(0, name, message);
-  loadError_ = qv::Error::Plain(kind, message);
-  return {nullptr, counts_, false};
+io::ReadResult MidiFileReader::Fail(ErrorKind kind, const std::string& name,
+                                    const std::string& reason, const std::string& heading) {
+  Error(0, name, heading.empty() ? reason : fmt::format("{}: {}", heading, reason));
+  return {nullptr, counts_, qv::Error::Plain(kind, reason)};
 }
 
-MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
-                                            const SongFactory& factory, Tick tick,
-                                            const Filter* filter) {
+io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name,
+                                    const SongFactory& factory, Tick tick, const Filter* filter) {
   path_ = name;
   filter_ = filter;
   conductorKeys_.clear();
@@ -243,7 +240,8 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   const std::uint32_t division = DivisionTicks(file.GetDivision());
   if (division == 0) {
     return Fail(ErrorKind::Malformed, name,
-                fmt::format("unusable division 0x{:04X}", file.GetDivision()));
+                fmt::format("its division at byte {} is unusable (0x{:04X})", kMidiDivisionOffset,
+                            file.GetDivision()));
   }
   const Tick crotchet = context_->GetCrotchetDuration();
   QV_LOG_INFO("MIDI read: file division={}, context crotchet duration={}", division, crotchet);
@@ -277,9 +275,15 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   if (read == 0 && (chunkCount > 0 || file.GetTrackCount() > 0)) {
     song_.reset();
     // Declared chunks that are not there: the file ends before them.
-    return Fail(chunkCount == 0 ? ErrorKind::Truncated : ErrorKind::Malformed, name,
-                fmt::format("{}: no track chunk could be read",
-                            ResourceStrings::GetString(kTextTrackUnreadable)));
+    if (chunkCount == 0) {
+      return Fail(
+          ErrorKind::Truncated, name,
+          fmt::format("it ends before its first track chunk, at byte {}", file.GetBytes().size()),
+          ResourceStrings::GetString(kTextTrackUnreadable));
+    }
+    return Fail(ErrorKind::Malformed, name,
+                fmt::format("none of its {} track chunks could be read", chunkCount),
+                ResourceStrings::GetString(kTextTrackUnreadable));
   }
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
@@ -293,8 +297,7 @@ MidiFileReader::Result MidiFileReader::Load(MidiFileBlock& file, const std::stri
   if (afterLoad_) afterLoad_(*song_);
   if (!report_.empty())
     QV_LOG_WARN("MIDI read {}: partial import, {} problems", name, report_.size());
-  auto song = std::move(song_);
-  return {song, counts_, true};
+  return {std::move(song_), counts_, std::nullopt};
 }
 
 TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {

@@ -26,6 +26,7 @@
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/midiimportaccidentals.h"
+#include "qvcore/io/readresult.h"
 #include "qvcore/model/isong.h"
 
 namespace qv {
@@ -62,8 +63,7 @@ struct TrackSet {
 class MidiFileReader {
  public:
   using SongFactory = std::function<std::shared_ptr<ISong>()>;
-  using Counts = std::map<std::string, std::uint64_t>;
-  using Result = std::tuple<std::shared_ptr<ISong>, Counts, bool>;
+  using Counts = io::ReadCounts;
   // Runs on the loaded song before it is returned (the tidy-up after loading joins here).
   using AfterLoad = std::function<void(ISong&)>;
 
@@ -72,20 +72,18 @@ class MidiFileReader {
 
   // `tick` is where every track of the file starts; bar and the flag are not used here.
   // A null filter lets everything through. Counts add up over the reader's life.
-  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar, Tick tick,
-                  bool flag, const Filter* filter);
+  io::ReadResult LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                          Tick tick, bool flag, const Filter* filter);
   // The same from the bytes of a file (fuzzing, clipboard).
-  Result LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
-                   const SongFactory& factory, Tick tick, const Filter* filter);
+  io::ReadResult LoadBytes(std::vector<std::uint8_t> bytes, const std::string& name,
+                           const SongFactory& factory, Tick tick, const Filter* filter);
 
   // What the last load dropped (broken chunks, unterminated notes, malformed events); empty
   // when everything was read.
   [[nodiscard]] const std::vector<std::string>& GetImportReport() const { return report_; }
-  // Why the last load failed; empty after a load that gave a song.
-  [[nodiscard]] const std::optional<qv::Error>& GetLoadError() const { return loadError_; }
   void SetAfterLoad(AfterLoad hook) { afterLoad_ = std::move(hook); }
-  // The memory a load may add to the process before it stops with "There is not enough
-  // memory to load this file"; by default what the system has available less a reserve.
+  // The memory a load may add to the process before it stops with "there is not enough
+  // memory to load it"; by default what the system has available less a reserve.
   void LimitMemoryTo(std::size_t bytes) { memoryRoom_ = bytes; }
 
   // {key index 1..15, minor} of a key-signature meta event.
@@ -101,12 +99,13 @@ class MidiFileReader {
 
   // Opens the file and loads it; when memory runs out, the part read is released and the
   // failure is reported as the file's.
-  Result OpenAndLoad(const std::string& name, const Opener& open, const SongFactory& factory,
-                     Tick tick, const Filter* filter);
-  Result Load(class MidiFileBlock& file, const std::string& name, const SongFactory& factory,
-              Tick tick, const Filter* filter);
-  // Reports the failure of the load and keeps it as the load error; no song.
-  Result Fail(ErrorKind kind, const std::string& name, const std::string& message);
+  io::ReadResult OpenAndLoad(const std::string& name, const Opener& open,
+                             const SongFactory& factory, Tick tick, const Filter* filter);
+  io::ReadResult Load(class MidiFileBlock& file, const std::string& name,
+                      const SongFactory& factory, Tick tick, const Filter* filter);
+  // Reports the failure of the load (the heading, when given, before the reason); no song.
+  io::ReadResult Fail(ErrorKind kind, const std::string& name, const std::string& reason,
+                      const std::string& heading = {});
   void ReadOptions();
   bool ReadTrack(MidiFileBlock& file, std::uint16_t index, int slotCount, int splitFlag, Tick tick);
   TrackSet BuildTrackSet(int chunkIndex, int slotCount);
@@ -162,7 +161,6 @@ class MidiFileReader {
   double beatFactor_ = 1.0;
   std::string path_;
   std::vector<std::string> report_;
-  std::optional<qv::Error> loadError_;
   std::vector<std::shared_ptr<KeySig>> conductorKeys_;
   // The time signatures of the globals list alone, so that finding a note's bar does not walk
   // every tempo change of the song.

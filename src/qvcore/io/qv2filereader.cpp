@@ -62,20 +62,42 @@ using io::Get16;
 using io::Get32;
 using io::GetSigned16;
 
-// The file ends inside a structure, or holds a value that cannot be read on.
+// The file ends inside a structure, or holds a value that cannot be read on: the report's text
+// and the reason told to the user, which says where in the file.
 struct FileDamage {
   ErrorKind kind;
-  std::string text;
+  std::string report;
+  std::string reason;
 };
 
-Bytes Need(std::optional<Bytes> bytes, const char* what) {
-  if (!bytes) throw FileDamage{ErrorKind::Truncated, fmt::format("file truncated inside {}", what)};
+// Where the cursor stands in the whole file, header included.
+std::size_t OffsetInScore(const io::ByteCursor& in) { return qvw::kHeaderSize + in.Position(); }
+
+FileDamage ScoreCutShort(const io::ByteCursor& in, const char* what) {
+  return {ErrorKind::Truncated, fmt::format("file truncated inside {}", what),
+          fmt::format("it ends inside {}, at byte {}", what, OffsetInScore(in) + in.Remaining())};
+}
+
+Bytes Need(io::ByteCursor& in, std::size_t count, const char* what) {
+  const auto bytes = in.Take(count);
+  if (!bytes) throw ScoreCutShort(in, what);
   return *bytes;
+}
+
+std::string TooLargeReason(std::size_t largest) {
+  return fmt::format("it is larger than {} bytes, the most a score file may hold", largest);
+}
+
+// Why a header of that revision is not read (0: no score header at all).
+std::string RefusedRevision(int revision) {
+  if (revision == 0) return "it is not a score file";
+  return fmt::format("its revision {} is older than {}, the oldest that is read", revision,
+                     qvw::kOldest);
 }
 
 std::uint16_t Need16(io::ByteCursor& in, const char* what) {
   const auto word = in.Read16();
-  if (!word) throw FileDamage{ErrorKind::Truncated, fmt::format("file truncated inside {}", what)};
+  if (!word) throw ScoreCutShort(in, what);
   return *word;
 }
 
@@ -323,13 +345,17 @@ Expected<std::vector<std::uint8_t>> QV2FileReader::ReadScoreBytes(const std::fil
   const auto failure = [](ErrorKind kind, std::string text) {
     return std::unexpected(Error::Plain(kind, std::move(text)));
   };
-  if (auto file = FileUtils::CheckRegularFile(path); !file) return std::unexpected(file.error());
+  if (auto file = FileUtils::CheckReadableFile(path); !file) return std::unexpected(file.error());
   std::ifstream in(path, std::ios::binary);
   if (!in) return failure(FileUtils::OpenFailureKind(path), "it cannot be opened");
   std::vector<std::uint8_t> bytes(qvw::kHeaderSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (HeaderRevision(std::span(bytes).first(static_cast<std::size_t>(in.gcount()))) < qvw::kOldest)
-    return failure(ErrorKind::Unsupported, "it is not a score file");
+  const int revision =
+      HeaderRevision(std::span(bytes).first(static_cast<std::size_t>(in.gcount())));
+  if (revision < qvw::kOldest) return failure(ErrorKind::Unsupported, RefusedRevision(revision));
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > largest) return failure(ErrorKind::OutOfRange, TooLargeReason(largest));
   constexpr std::size_t kChunk = 64 * 1024;
   while (in && bytes.size() <= largest) {
     const std::size_t had = bytes.size();
@@ -338,28 +364,25 @@ Expected<std::vector<std::uint8_t>> QV2FileReader::ReadScoreBytes(const std::fil
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return failure(ErrorKind::Io, "it cannot be read");
-  if (bytes.size() > largest)
-    return failure(ErrorKind::OutOfRange, fmt::format("it is larger than {} bytes", largest));
+  if (bytes.size() > largest) return failure(ErrorKind::OutOfRange, TooLargeReason(largest));
   return bytes;
 }
 
-QV2FileReader::Result QV2FileReader::LoadFile(const std::filesystem::path& path,
-                                              const SongFactory& factory, Bar bar, Tick tickOffset,
-                                              bool atBar, const Filter* filter) {
+io::ReadResult QV2FileReader::LoadFile(const std::filesystem::path& path,
+                                       const SongFactory& factory, Bar bar, Tick tickOffset,
+                                       bool atBar, const Filter* filter) {
   const auto bytes = ReadScoreBytes(path, qvw::kLargestFile);
   if (!bytes) {
     QV_LOG_ERROR("{} is not read: {}", path.string(), bytes.error());
-    loadError_ = bytes.error();
-    return {false, {}, nullptr};
+    return {nullptr, {}, bytes.error()};
   }
   return LoadBytes(*bytes, factory, bar, tickOffset, atBar, filter);
 }
 
-QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
-                                               const SongFactory& factory, Bar bar, Tick tickOffset,
-                                               bool atBar, const Filter* filter) {
+io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
+                                        const SongFactory& factory, Bar bar, Tick tickOffset,
+                                        bool atBar, const Filter* filter) {
   reports_.clear();
-  loadError_.reset();
   counts_.clear();
   placeholders_.clear();
   staveTable_.clear();
@@ -378,15 +401,13 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
   QV_LOG_INFO("PreferDrumHead {}", config->GetBool("BugFix.PreferDrumHead", true));
   if (revision_ < qvw::kOldest) {
     QV_LOG_ERROR("attempting to load file with invalid revision {}", revision_);
-    loadError_ = Error::Plain(ErrorKind::Unsupported, fmt::format("revision {}", revision_));
-    return {false, {}, nullptr};
+    return {nullptr, {}, Error::Plain(ErrorKind::Unsupported, RefusedRevision(revision_))};
   }
   io::ByteCursor in(bytes.subspan(qvw::kHeaderSize));
   scale_ = ScaleForDivision(context_->GetCrotchetDuration(), qvw::kOldDivision);
   song_ = factory();
   if (!song_) {
-    loadError_ = Error::Plain(ErrorKind::WrongState, "no song to read into");
-    return {false, {}, nullptr};
+    return {nullptr, {}, Error::Plain(ErrorKind::WrongState, "no song to read into")};
   }
   barTick_ = 0;
   if (atBar) {
@@ -395,21 +416,19 @@ QV2FileReader::Result QV2FileReader::LoadBytes(std::span<const std::uint8_t> byt
         bl::TimeSigUtils::TickForBar(song_->GetGlobalsList(), bar, context_->GetCrotchetDuration(),
                                      meter.numerator, meter.denominator);
   }
-  bool complete = true;
+  std::optional<Error> damaged;
   try {
     Read(in);
   } catch (const FileDamage& damage) {
-    Report(damage.text);
-    loadError_ = Error::Plain(damage.kind, damage.text);
-    complete = false;
+    Report(damage.report);
+    damaged = Error::Plain(damage.kind, damage.reason);
   }
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
   stavesRead_.clear();
   TidyUp::TidyLoadedSong(*song_);
-  auto song = std::move(song_);
-  return {complete, counts_, song};
+  return {std::move(song_), counts_, std::move(damaged)};
 }
 
 void QV2FileReader::Read(io::ByteCursor& in) {
@@ -417,7 +436,10 @@ void QV2FileReader::Read(io::ByteCursor& in) {
   ReadTexts(in);
   if (revision_ >= qvw::kDivisionWord) {
     const std::uint16_t division = Need16(in, "the division word");
-    if (division == 0) throw FileDamage{ErrorKind::Malformed, "division 0"};
+    if (division == 0) {
+      throw FileDamage{ErrorKind::Malformed, "division 0",
+                       fmt::format("its division at byte {} is 0", OffsetInScore(in) - 2)};
+    }
     scale_ = ScaleForDivision(context_->GetCrotchetDuration(), division);
   }
   if (revision_ < qvw::kNoTempoWord) {
@@ -440,11 +462,11 @@ void QV2FileReader::Read(io::ByteCursor& in) {
 void QV2FileReader::ReadTexts(io::ByteCursor& in) {
   std::array<std::string, 6> texts;
   if (revision_ < qvw::kSixTexts) {
-    texts[0] = TextField(Need(in.Take(qvw::kOldTitleSize), "the title"));
+    texts[0] = TextField(Need(in, qvw::kOldTitleSize, "the title"));
   } else {
     const std::size_t count = revision_ >= qvw::kCopyright ? 6 : 5;
     for (std::size_t index = 0; index < count; ++index) {
-      texts[index] = TextField(Need(in.Take(qvw::kTextFieldSize), "the song texts"));
+      texts[index] = TextField(Need(in, qvw::kTextFieldSize, "the song texts"));
     }
     if (revision_ >= qvw::kProperties) ReadProperties(in);
   }
@@ -462,7 +484,7 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   const std::size_t length = revision_ >= qvw::kSongSettings
                                  ? Need16(in, "the property block")
                                  : qvw::LengthAt(qvw::kPropertyLengths, revision_);
-  const Bytes block = Need(in.Take(length), "the property block");
+  const Bytes block = Need(in, length, "the property block");
   const auto has = [&](std::size_t offset) { return offset + 2 <= block.size(); };
   const auto value = [&](std::size_t offset) {
     return static_cast<int>(GetSigned16(block, offset));
@@ -509,7 +531,7 @@ void QV2FileReader::ReadFonts(io::ByteCursor& in) {
   if (revision_ < qvw::kFont) return;
   const std::size_t length = Need16(in, "the font records");
   const auto readOne = [&] {
-    const Bytes stored = Need(in.Take(length), "a font record");
+    const Bytes stored = Need(in, length, "a font record");
     std::array<std::uint8_t, qvw::kFontRecordSize> record{};
     std::copy_n(stored.begin(), std::min(stored.size(), record.size()), record.begin());
     return SharedFont::ParseOldFontRecord(record);
@@ -522,7 +544,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
   const std::size_t recordLength = qvw::LengthAt(qvw::kStaveRecordLengths, revision_);
   for (std::uint16_t tag = Need16(in, "the stave blocks"); tag != qvw::kEndOfList;
        tag = Need16(in, "the stave blocks")) {
-    const auto stave = ProcessStave(Need(in.Take(recordLength), "a stave record"));
+    const auto stave = ProcessStave(Need(in, recordLength, "a stave record"));
     stavesRead_.push_back(stave);
     for (std::uint16_t objectTag = Need16(in, "a stave block"); objectTag != qvw::kEndOfList;
          objectTag = Need16(in, "a stave block")) {
@@ -534,7 +556,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
         QV_LOG_WARN("unknown stave block tag {} ends the stave block", objectTag);
         break;
       }
-      ProcessStaveObject(objectTag, Need(in.Take(length), "a clef or key signature"), stave);
+      ProcessStaveObject(objectTag, Need(in, length, "a clef or key signature"), stave);
     }
   }
 }
@@ -614,7 +636,7 @@ void QV2FileReader::ReadGlobals(io::ByteCursor& in) {
   const std::size_t blockLength = qvw::LengthAt(qvw::kGlobalsBlockLengths, revision_);
   std::uint16_t type = Need16(in, "the globals list");
   while (type != qvw::kEndOfList) {
-    const Bytes block = Need(in.Take(blockLength), "a globals record");
+    const Bytes block = Need(in, blockLength, "a globals record");
     ProcessGlobal(type, block.first(blockLength - 2));
     type = Get16(block, blockLength - 2);
   }
@@ -720,7 +742,7 @@ void QV2FileReader::CreateDefaultStaves() {
   }
   defaultStave_ = bl::StaveListUtils::FindByName(song_->GetStaves(), titles[0].first);
   if (!defaultStave_ || !bl::StaveListUtils::FindByName(song_->GetStaves(), titles[1].first)) {
-    throw FileDamage{ErrorKind::Other, "Allocating Clefs."};
+    throw FileDamage{ErrorKind::Other, "Allocating Clefs.", "its default staves could not be made"};
   }
   Count("Stave");
   Count("Stave");
@@ -731,6 +753,7 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
   auto* undo = context_->GetUndoManager();
   for (std::uint16_t kind = Need16(in, "the old records"); kind != qvw::kEndOfList;
        kind = Need16(in, "the old records")) {
+    const std::size_t recordAt = OffsetInScore(in) - 2;  // its kind word is read
     const Tick tick = ClampTick(std::round(Need16(in, "an old record") * scale_));
     if (kind == 1) {
       const auto sign = static_cast<std::int16_t>(Need16(in, "an old key signature"));
@@ -753,7 +776,9 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
       Count("Time");
     } else {
       // The length of an unknown old record is not known: nothing after it can be trusted.
-      throw FileDamage{ErrorKind::Malformed, "Invalid Event."};
+      throw FileDamage{
+          ErrorKind::Malformed, "Invalid Event.",
+          fmt::format("the record at byte {} is of an unknown kind ({})", recordAt, kind)};
     }
   }
 }
@@ -768,7 +793,7 @@ void QV2FileReader::ReadExtras(io::ByteCursor& in) {
 void QV2FileReader::ReadTrackBlocks(io::ByteCursor& in) {
   const std::size_t recordLength = qvw::LengthAt(qvw::kTrackRecordLengths, revision_);
   while (!in.AtEnd()) {
-    const auto track = ProcessTrack(Need(in.Take(recordLength), "a track record"));
+    const auto track = ProcessTrack(Need(in, recordLength, "a track record"));
     for (std::uint16_t code = Need16(in, "a track block"); code != qvw::kEndOfList;
          code = Need16(in, "a track block")) {
       ProcessMusicObject(in, code, track);
@@ -817,7 +842,7 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
   if (revision_ >= qvw::kLengthWords && HasLengthWord(code)) {
     length = static_cast<std::uint16_t>(Need16(in, "a record length") - 2);
   }
-  const Bytes body = Need(in.Take(length), "an object record");
+  const Bytes body = Need(in, length, "an object record");
   if (revision_ < qvw::kTimedRecords) {
     ProcessNote(in, body, ScaledTicks(code) & 0xFFFF, track);
     return;
@@ -928,7 +953,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
                          : RecordStave(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
   // The points come first: a file cut inside them must not leave connectors behind.
   const std::size_t points = layout.afterTouchCount >= 0 ? Get16(body, layout.afterTouchCount) : 0;
-  const Bytes pointBytes = Need(in.Take(points * qvw::kAfterTouchSize), "aftertouch points");
+  const Bytes pointBytes = Need(in, points * qvw::kAfterTouchSize, "aftertouch points");
   for (std::size_t index = 0; index < points; ++index) {
     const std::size_t at = index * qvw::kAfterTouchSize;
     const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
@@ -1079,7 +1104,7 @@ void QV2FileReader::ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind
   auto record = io::MidiEventRecord::Parse(kind, body, revision_);
   if (kind.code == io::kSysExCode) {
     // The data are consumed even when the event is not made, so the next record starts right.
-    const Bytes data = Need(in.Take(record.sysExLength), "system-exclusive data");
+    const Bytes data = Need(in, record.sysExLength, "system-exclusive data");
     record.data.assign(data.begin(), data.end());
   }
   if (filter_ != nullptr && !kind.passes(*filter_, record.data)) return;

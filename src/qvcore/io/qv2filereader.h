@@ -21,11 +21,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/io/readresult.h"
 #include "qvcore/model/links.h"
 #include "qvcore/model/objectattributes.h"
 
@@ -49,18 +49,15 @@ struct MidiEventKind;
 class QV2FileReader {
  public:
   using SongFactory = std::function<std::shared_ptr<ISong>()>;
-  using Counts = std::map<std::string, std::uint64_t>;
-  // True when the file was read to its end; what was counted; the song (also after a failure
-  // past the header, holding what was read).
-  using Result = std::tuple<bool, Counts, std::shared_ptr<ISong>>;
+  using Counts = io::ReadCounts;
 
   QV2FileReader(IQVContext* context, std::string caption);
   ~QV2FileReader();
 
-  Result LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
-                  Tick tickOffset, bool atBar, const Filter* filter);
-  Result LoadBytes(std::span<const std::uint8_t> bytes, const SongFactory& factory, Bar bar,
-                   Tick tickOffset, bool atBar, const Filter* filter);
+  io::ReadResult LoadFile(const std::filesystem::path& path, const SongFactory& factory, Bar bar,
+                          Tick tickOffset, bool atBar, const Filter* filter);
+  io::ReadResult LoadBytes(std::span<const std::uint8_t> bytes, const SongFactory& factory, Bar bar,
+                           Tick tickOffset, bool atBar, const Filter* filter);
 
   // The revision of a score file's header; 0 when the bytes do not start with one.
   [[nodiscard]] static int HeaderRevision(std::span<const std::uint8_t> bytes);
@@ -71,8 +68,6 @@ class QV2FileReader {
 
   // The reports of the last load ("Error loading Load File Duplicate Tie.", ...).
   [[nodiscard]] const std::vector<std::string>& GetReports() const { return reports_; }
-  // Why the last load failed or stopped early; empty after a load read to its end.
-  [[nodiscard]] const std::optional<Error>& GetLoadError() const { return loadError_; }
   [[nodiscard]] int GetRevision() const { return revision_; }
 
   // Ticks of the context per tick of the file.
@@ -154,7 +149,6 @@ class QV2FileReader {
   IQVContext* context_;
   std::string caption_;
   std::vector<std::string> reports_;
-  std::optional<Error> loadError_;
   Counts counts_;
   std::shared_ptr<ISong> song_;
   std::vector<std::shared_ptr<Stave>> staveTable_;

@@ -54,7 +54,7 @@ class MidiRoundTrip : public MidiReaderFixture, public ::testing::WithParamInter
 
   std::shared_ptr<ISong> Import(const fs::path& path) {
     MidiFileReader fresh(&context, "Quavermint Solo");
-    return std::get<0>(fresh.LoadFile(path, Factory(), 0, 0, false, nullptr));
+    return fresh.LoadFile(path, Factory(), 0, 0, false, nullptr).song;
   }
 
   Reading Export(const std::shared_ptr<ISong>& song, const fs::path& path) {

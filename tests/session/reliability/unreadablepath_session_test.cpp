@@ -67,7 +67,8 @@ TEST_F(SessionTest, APipeChosenInFileOpenIsRefusedAndTheSongStays) {
   const auto message = session.AnswerDialog("Return");
   ASSERT_TRUE(message) << session.Where();
   EXPECT_NE(
-      message->text.find("Unable to open file " + pipe.string() + ": it is not a regular file"),
+      message->text.find("Unable to open file " + pipe.string() +
+                         ". It is not a music file this program reads: it is not a regular file"),
       std::string::npos)
       << message->text;
   const auto main = session.MainWindow();

@@ -183,15 +183,15 @@ class ClipboardWindowTest : public test::RunningFrameTest {
     QV2FileReader reader(context.get(), "Quavermint Solo");
     IUndoManager* undo = context->GetUndoManager();
     undo->Enable(false);
-    auto [complete, counts, song] = reader.LoadBytes(
+    const io::ReadResult read = reader.LoadBytes(
         bytes,
         [this, undo]() -> std::shared_ptr<ISong> {
           return MakeSong(context.get(), &notifier, undo, Config(), Crotchet());
         },
         0, 0, false, nullptr);
     undo->Enable(true);
-    if (!complete || !song) return std::nullopt;
-    return song->GetFirstObjectTick();
+    if (!read.Succeeded()) return std::nullopt;
+    return read.song->GetFirstObjectTick();
   }
   IUndo& Undo() { return context->GetUndoManager()->GetUndo(); }
 

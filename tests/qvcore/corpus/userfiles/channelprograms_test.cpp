@@ -52,7 +52,7 @@ class ChannelStartExport : public MidiReaderFixture {
 
   std::shared_ptr<ISong> Import(const fs::path& path) {
     MidiFileReader fresh(&context, "Quavermint Solo");
-    return std::get<0>(fresh.LoadFile(path, Factory(), 0, 0, false, nullptr));
+    return fresh.LoadFile(path, Factory(), 0, 0, false, nullptr).song;
   }
 };
 
@@ -77,8 +77,8 @@ TEST_F(ChannelStartExport, AProgramSetUpInAChunkOfItsOwnIsKeptWhereverTheChunkSt
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
-    const auto [song, counts, ok] = Load(MidiFileOf(1, layout.chunks));
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] = Load(MidiFileOf(1, layout.chunks));
+    ASSERT_FALSE(error);
     for (const auto& track : song->GetTracks()) {
       if (track->GetChannel() == 0) {
         EXPECT_EQ(track->GetPatch(), 30) << track->GetName();

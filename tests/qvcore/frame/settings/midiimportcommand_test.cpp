@@ -38,8 +38,8 @@ class MidiImportCommandTest : public MidiReaderFixture {
     const std::vector<std::uint8_t> name{0x00, 0xFF, 0x03, 4, 'B', 'a', 's', 's'};
     std::vector<std::uint8_t> track = name;
     for (std::uint8_t byte : {0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}) track.push_back(byte);
-    const auto [song, counts, ok] = Load(MidiFileOf(0, {track}));
-    if (!ok) return -1;
+    const auto [song, counts, error] = Load(MidiFileOf(0, {track}));
+    if (error) return -1;
     for (const auto& [key, object] : song->GetKeySigList()) {
       if (const auto clef = std::dynamic_pointer_cast<Clef>(object)) return clef->GetClefType();
     }

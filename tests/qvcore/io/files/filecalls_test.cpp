@@ -26,8 +26,8 @@ class RecordingReader final : public io::IFileReader {
  public:
   RecordingReader(std::shared_ptr<io::IFileReader> real, Call call, std::vector<Call>* calls)
       : real_(std::move(real)), call_(std::move(call)), calls_(calls) {}
-  Result LoadFile(const fs::path& path, const SongFactory& factory, Bar bar, Tick tick, bool flag,
-                  const Filter* filter) override {
+  io::ReadResult LoadFile(const fs::path& path, const SongFactory& factory, Bar bar, Tick tick,
+                          bool flag, const Filter* filter) override {
     call_.bar = bar;
     call_.tick = tick;
     call_.flag = flag;

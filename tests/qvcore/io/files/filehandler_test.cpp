@@ -78,9 +78,10 @@ TEST_F(FileHandlerTest, FailedReadKeepsTheOldSongAndItsHistory) {
 
   EXPECT_FALSE(handler->Open(broken, FilterList::Type::Default, true, true));
   ASSERT_EQ(window.boxes.size(), 2u);  // the save question, then the refusal
-  EXPECT_NE(
-      window.boxes[1].text.find("Unable to open file " + broken.string() + ". The file is damaged"),
-      std::string::npos)
+  EXPECT_NE(window.boxes[1].text.find(
+                "Unable to open file " + broken.string() +
+                ". It is not a music file this program reads: it is not a score file"),
+            std::string::npos)
       << window.boxes[1].text;
   EXPECT_EQ(context.currentPage, 3);
   EXPECT_EQ(CurrentTrackName(), "Mine");

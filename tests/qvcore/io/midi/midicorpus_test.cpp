@@ -113,10 +113,10 @@ TEST_F(MidiCorpusTest, EveryLegalFileImportsWithItsNotes) {
     ++files;
     const auto expected = CountEndedNotes(ReadBytes(path));
     MidiFileReader fresh(&context, "Quavermint Solo");
-    const auto [song, counts, ok] = fresh.LoadFile(path, Factory(), 0, 0, false, nullptr);
+    const auto [song, counts, error] = fresh.LoadFile(path, Factory(), 0, 0, false, nullptr);
     const auto notes = counts.contains("Note") ? counts.at("Note") : 0;
-    EXPECT_TRUE(ok) << path;
-    if (!ok || notes != expected) {
+    EXPECT_FALSE(error) << path;
+    if (error || notes != expected) {
       mismatches.push_back(fmt::format("{}: {} notes imported, {} in the file",
                                        fs::relative(path, TestData()).string(), notes, expected));
     }
@@ -130,14 +130,14 @@ TEST_F(MidiCorpusTest, MalformedFilesFailClearlyOrSayWhatWasDropped) {
   for (const auto& path : MidiFiles(TestData() / "midi-bad")) {
     SCOPED_TRACE(path.string());
     MidiFileReader fresh(&context, "Quavermint Solo");
-    const auto [song, counts, ok] = fresh.LoadFile(path, Factory(), 0, 0, false, nullptr);
-    EXPECT_EQ(ok, song != nullptr);
+    const auto [song, counts, error] = fresh.LoadFile(path, Factory(), 0, 0, false, nullptr);
+    EXPECT_EQ(!error, song != nullptr);
     const std::string name = path.filename().string();
     if (name.starts_with("test-illegal-message")) {
-      EXPECT_TRUE(ok);
+      EXPECT_FALSE(error);
       EXPECT_EQ(counts.at("Note"), 8u) << "the scale among the illegal bytes";
       EXPECT_FALSE(fresh.GetImportReport().empty());
-    } else if (ok) {
+    } else if (!error) {
       std::cout << "  " << name << ": partial import:";
       for (const auto& line : fresh.GetImportReport()) std::cout << " [" << line << "]";
       std::cout << "\n";

@@ -50,8 +50,8 @@ TEST_F(MidiFileReaderTest, FormatZeroSplitsChannelsIntoTracksAndKeepsTheUsedOnes
                              Bytes{0x00, 0x90, 60,   100, 0x00, 0x99, 36,   90, 0x78, 0x80, 60,
                                    0,    0x00, 0x89, 36,  0,    0x00, 0xC9, 5,  0x00, 0xC9, 7},
                              Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(0, {events}));
+  ASSERT_FALSE(error);
   ASSERT_EQ(song->GetTracks().size(), 16u);
   EXPECT_EQ(song->GetTracks()[0]->GetName(), "Song_0");
   EXPECT_EQ(song->GetStaves()[15]->GetName(), "Song_15");
@@ -74,9 +74,9 @@ TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
             Bytes{0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01}});
   const Bytes three = {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0,   0x00, 0x90, 62, 100,
                        0x10, 0x80, 62, 0,   0x00, 0x90, 64, 100, 0x10, 0x80, 64, 0};
-  const auto [song, counts, ok] =
+  const auto [song, counts, error] =
       Load(MidiFileOf(1, {conductor, Join({Meta(0x03, "Bass line"), three})}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   ASSERT_EQ(song->GetTracks().size(), 1u)
       << "a track of three notes is kept, the silent conductor goes";
   ASSERT_EQ(song->GetStaves().size(), 1u);
@@ -118,8 +118,8 @@ TEST_F(MidiFileReaderTest, EmptyChunksAreCountedAndGoWhenEmptyTracksAndStavesGo)
     SCOPED_TRACE(row.settings);
     LoadConfig(row.settings);
     MidiFileReader fresh(&context, "Quavermint Solo");  // a reader's counts add up
-    const auto [song, counts, ok] = fresh.LoadBytes(file, "test.mid", Factory(), 0, nullptr);
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] = fresh.LoadBytes(file, "test.mid", Factory(), 0, nullptr);
+    ASSERT_FALSE(error);
     EXPECT_EQ(counts.at("Track"), 5u);
     EXPECT_EQ(counts.at("Stave"), 5u);
     std::vector<std::string> tracks;
@@ -158,8 +158,8 @@ TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
   // Division 480 against a crotchet of 240: total 3 lands at 1.5, rounded to 2; a start tick of
   // 960 moves every event by 960.
   const Bytes events = {0x03, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0};
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}, 480), 960);
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {events}, 480), 960);
+  ASSERT_FALSE(error);
   const auto notes = All<Note>(song->GetNoteList());
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0]->GetTick(), 962);
@@ -169,8 +169,8 @@ TEST_F(MidiFileReaderTest, TicksScaleByTheDivisionAndRoundHalvesAway) {
 TEST_F(MidiFileReaderTest, VolumeAtTheStartSetsTheTrackAndLaterMakesAnEvent) {
   const Bytes events = {0x00, 0xB0, 7,  100, 0x01, 0xB0, 7,  90,
                         0x00, 0x90, 60, 1,   0x01, 0x80, 60, 0};
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {events}));
+  ASSERT_FALSE(error);
   EXPECT_EQ(song->GetTracks()[0]->GetVelocity(), 100);
   EXPECT_EQ(counts.at("ControlChange"), 2u);
   std::size_t events7 = 0;
@@ -187,8 +187,8 @@ TEST_F(MidiFileReaderTest, MalformedMetaEventsAreSkippedAndReported) {
                              Bytes{0x00, 0xFF, 0x59, 0x00},               // too short
                              Bytes{0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8},  // 6/8
                              Bytes{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}});
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {events}));
+  ASSERT_FALSE(error);
   EXPECT_FALSE(counts.contains("Tempo"));
   EXPECT_EQ(counts.at("Time"), 1u);
   const auto times = All<TimeSig>(song->GetGlobalsList());
@@ -210,16 +210,15 @@ TEST_F(MidiFileReaderTest, UnusableFilesAreRefusedWithoutASong) {
               {"not MIDI", Bytes{'R', 'I', 'F', 'F'}, ErrorKind::Unsupported}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [song, counts, ok] = Load(row.bytes);
-    EXPECT_FALSE(ok);
+    const auto [song, counts, error] = Load(row.bytes);
     EXPECT_FALSE(song);
-    ASSERT_TRUE(reader.GetLoadError());
-    EXPECT_EQ(reader.GetLoadError()->kind, row.kind);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, row.kind);
   }
   // A time-code division (25 frames of 40 ticks) is taken at 120 beats per minute: 500 a crotchet.
-  const auto [song, counts, ok] =
+  const auto [song, counts, error] =
       Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x83, 0x74, 0x80, 60, 0}}, 0xE728));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(All<Note>(song->GetNoteList())[0]->GetDuration(), 240);
 }
 
@@ -230,16 +229,17 @@ TEST_F(MidiFileReaderTest, BassClefsByNameAndByAveragePitch) {
   };
   // Chunk 0 holds no notes, chunk 1 notes just below middle C (average of 34 and 34), chunk 2 at
   // middle C; a format-0 file names the bass slot.
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {Meta(0x01, "info"), notes(59), notes(60)}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] =
+      Load(MidiFileOf(1, {Meta(0x01, "info"), notes(59), notes(60)}));
+  ASSERT_FALSE(error);
   std::vector<int> clefs;
   for (const auto& clef : All<Clef>(song->GetKeySigList())) clefs.push_back(clef->GetClefType());
   EXPECT_EQ(clefs, (std::vector<int>{1, 0}));
 
   LoadConfig("");
-  const auto [named, namedCounts, namedOk] = Load(
+  const auto [named, namedCounts, namedError] = Load(
       MidiFileOf(0, {Join({Meta(0x03, "Bass"), Bytes{0x00, 0x92, 40, 1, 0x01, 0x82, 40, 0}})}));
-  ASSERT_TRUE(namedOk);
+  ASSERT_FALSE(namedError);
   ASSERT_EQ(named->GetStaves().size(), 1u);
   EXPECT_EQ(All<Clef>(named->GetKeySigList())[0]->GetClefType(), 1);
 }
@@ -250,8 +250,8 @@ TEST_F(MidiFileReaderTest, FilterKeepsOutWhatItExcludes) {
   filter.flags.reset(static_cast<std::size_t>(FilterBit::Tempo));
   const Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,
                         1,    0x01, 0x80, 60,   0,    0x00, 0xE0, 0,    64};
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {events}), 0, &filter);
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {events}), 0, &filter);
+  ASSERT_FALSE(error);
   EXPECT_FALSE(counts.contains("Note"));
   EXPECT_FALSE(counts.contains("Tempo"));
   EXPECT_EQ(counts.at("PitchWheel"), 1u);
@@ -264,8 +264,8 @@ TEST_F(MidiFileReaderTest, LyricMarkerAndCuePointTextsBecomeLyricsUnderTheFirstS
   const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "Hel"), Meta(0x06, "Verse"),
                              Meta(0x07, "Cue", 0x78), Meta(0x05, std::string("lo\0junk", 7)),
                              Bytes{0x00, 0x80, 60, 0}, Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(0, {events}));
+  ASSERT_FALSE(error);
   const auto lyrics = All<Lyric>(song->GetNoteList());
   ASSERT_EQ(lyrics.size(), 4u);
   struct Row {
@@ -297,8 +297,8 @@ TEST_F(MidiFileReaderTest, TextKindsTheFilterLeavesOutMakeNoLyric) {
   filter.flags.reset(20);  // markers
   const Bytes events = Join({Bytes{0x00, 0x90, 60, 100}, Meta(0x05, "la"), Meta(0x06, "Verse"),
                              Meta(0x07, "Cue"), Bytes{0x78, 0x80, 60, 0}, Meta(0x2F, "")});
-  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}), 0, &filter);
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(0, {events}), 0, &filter);
+  ASSERT_FALSE(error);
   const auto lyrics = All<Lyric>(song->GetNoteList());
   ASSERT_EQ(lyrics.size(), 1u);
   EXPECT_EQ(lyrics.front()->GetText(), "Cue");

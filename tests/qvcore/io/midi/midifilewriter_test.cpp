@@ -69,12 +69,13 @@ TEST_F(MidiFileWriterTest, ExportThenImportKeepsEveryNote) {
                         66,   0,    0x00, 0x90, 65,   90,   0x00, 0x89, 36,   0,    0x60,
                         0x80, 65,   0,    0x00, 0x90, 61,   70,   0x83, 0x60, 0x90, 61,
                         0,    0x00, 0x90, 127,  1,    0x01, 0x80, 127,  0};
-  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(0, {events}));
+  ASSERT_FALSE(error);
   const auto path = folder / "roundtrip.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
-  const auto [again, againCounts, againOk] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
-  ASSERT_TRUE(againOk);
+  const auto [again, againCounts, againError] =
+      reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_FALSE(againError);
   EXPECT_EQ(NoteRows(*again), NoteRows(*song));
   EXPECT_EQ(NoteRows(*again).size(), 5u);
 }
@@ -120,8 +121,9 @@ TEST_F(MidiFileWriterTest, RealFilesRoundTrip) {
         "pretty-midi/example.mid", "note-seq/english3.mid"}) {
     SCOPED_TRACE(name);
     if (!fs::exists(data / name)) continue;
-    const auto [song, counts, ok] = reader.LoadFile(data / name, Factory(), 0, 0, false, nullptr);
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] =
+        reader.LoadFile(data / name, Factory(), 0, 0, false, nullptr);
+    ASSERT_FALSE(error);
     const auto path = folder / "real.mid";
     ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
     const auto before = SoundingNotes(ReadWrittenBytes(data / name));
@@ -147,8 +149,8 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
     SCOPED_TRACE(static_cast<int>(row.gap));
     const Bytes events = {0x00,    0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0,
                           row.gap, 0x90, 60, 100, 0x81, 0x70, 0x80, 60, 0};
-    auto [song, counts, ok] = Load(MidiFileOf(1, {events}));
-    ASSERT_TRUE(ok);
+    auto [song, counts, error] = Load(MidiFileOf(1, {events}));
+    ASSERT_FALSE(error);
     std::vector<std::shared_ptr<Note>> notes;
     for (const auto& [key, object] : song->GetNoteList()) {
       if (auto note = std::dynamic_pointer_cast<Note>(object)) notes.push_back(note);
@@ -168,8 +170,8 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
                            3,    2,    24,   8,    0x00, 0xFF, 0x59, 0x02, 0x01, 0x00};
   const Bytes music = {0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0x93,
                        60,   100,  0x81, 0x70, 0x83, 60,   64};
-  auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, music}));
-  ASSERT_TRUE(ok);
+  auto [song, counts, error] = Load(MidiFileOf(1, {conductor, music}));
+  ASSERT_FALSE(error);
   context.SetSongTitle("T");
   context.SetComposer("C");
   const auto path = folder / "bytes.mid";
@@ -198,8 +200,8 @@ TEST_F(MidiFileWriterTest, ConductorTrackAndEventsAsBytes) {
 TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
   const Bytes note = {0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0, 0x00, 0x90, 60, 1,
                       0x00, 0x90, 64, 1, 0x01, 0x80, 64, 0, 0x00, 0x80, 60, 0};
-  auto [song, counts, ok] = Load(MidiFileOf(1, {note, note, note}));
-  ASSERT_TRUE(ok);
+  auto [song, counts, error] = Load(MidiFileOf(1, {note, note, note}));
+  ASSERT_FALSE(error);
   ASSERT_EQ(song->GetTracks().size(), 3u);
   song->GetTracks()[1]->SetHidden(true);
   ASSERT_TRUE(writer.SaveFile(song, folder / "a.mid", 0, 0, true, nullptr));
@@ -213,8 +215,8 @@ TEST_F(MidiFileWriterTest, HiddenTracksAreLeftOutAndExportsRepeat) {
 }
 
 TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
-  auto [song, counts, ok] = Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}}));
-  ASSERT_TRUE(ok);
+  auto [song, counts, error] = Load(MidiFileOf(1, {{0x00, 0x90, 60, 1, 0x01, 0x80, 60, 0}}));
+  ASSERT_FALSE(error);
   EXPECT_FALSE(writer.SaveFile(song, folder / "missing" / "x.mid", 0, 0, true, nullptr));
   EXPECT_FALSE(fs::exists(folder / "missing"));
   EXPECT_FALSE(writer.SaveFile(nullptr, folder / "none.mid", 0, 0, true, nullptr));
@@ -226,8 +228,8 @@ TEST_F(MidiFileWriterTest, FailedExportReportsFailureAndLeavesTheOldFile) {
 TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   const Bytes events = {0x00, 0x90, 60,   100, 0x00, 0xFF, 0x05, 0x02, 'l', 'a', 0x78,
                         0xFF, 0x05, 0x03, 'l', 'o',  'o',  0x78, 0x80, 60,  0};
-  const auto [song, counts, ok] = Load(MidiFileOf(0, {events}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(0, {events}));
+  ASSERT_FALSE(error);
   const auto path = folder / "lyrics.mid";
   ASSERT_TRUE(writer.SaveFile(song, path, 0, 0, true, nullptr));
   const Bytes written = ReadWrittenBytes(path);
@@ -235,8 +237,9 @@ TEST_F(MidiFileWriterTest, LyricsAreWrittenAsLyricEventsWithATerminatingZero) {
   const Bytes loo{0xFF, 0x05, 0x04, 'l', 'o', 'o', 0};
   EXPECT_NE(std::search(written.begin(), written.end(), la.begin(), la.end()), written.end());
   EXPECT_NE(std::search(written.begin(), written.end(), loo.begin(), loo.end()), written.end());
-  const auto [again, againCounts, againOk] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
-  ASSERT_TRUE(againOk);
+  const auto [again, againCounts, againError] =
+      reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_FALSE(againError);
   std::vector<std::pair<Tick, std::string>> texts;
   for (const auto& [key, object] : again->GetNoteList()) {
     if (const auto lyric = std::dynamic_pointer_cast<Lyric>(object))

@@ -28,10 +28,10 @@ class MidiImportLimitsTest : public MidiReaderFixture {
 TEST_F(MidiImportLimitsTest, SixtyFiveThousandOneNoteTracksImportInSeconds) {
   constexpr int kTracks = 65535;
   const auto started = std::chrono::steady_clock::now();
-  const auto [song, counts, ok] = Load(ManyTrackFile(kTracks));
+  const auto [song, counts, error] = Load(ManyTrackFile(kTracks));
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::cout << kTracks << " one-note tracks imported in " << took.count() << " s\n";
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(counts.at("Note"), static_cast<std::uint64_t>(kTracks));
   EXPECT_EQ(song->GetTracks().size(), static_cast<std::size_t>(kTracks));
   // No time is asserted: work growing with tracks squared runs into the case's time limit.
@@ -66,8 +66,8 @@ TEST_F(MidiImportLimitsTest, AFileLargerThanTheMemoryThereIsFailsClearlyAndKeeps
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   context.songTitle = "The open song";
   const auto small = Named(QuaverFile(8));
-  const auto [read, readCounts, readOk] = Load(small);
-  ASSERT_TRUE(readOk);
+  const auto [read, readCounts, readError] = Load(small);
+  ASSERT_FALSE(readError);
   ASSERT_EQ(read->GetDocument().title, "Imported") << "the name sets the title";
   const auto bytes = Named(QuaverFile(400000));
   EXPECT_EXIT(std::exit(ImportInLittleMemory(bytes)), ::testing::ExitedWithCode(0),
@@ -78,10 +78,10 @@ int MidiImportLimitsTest::ImportInLittleMemory(const std::vector<std::uint8_t>& 
   constexpr std::size_t kRoom = 48u << 20;
   const rlimit limit{AddressSpaceInUse() + kRoom, RLIM_INFINITY};
   setrlimit(RLIMIT_AS, &limit);
-  const auto [song, counts, ok] = Load(bytes);
+  const auto [song, counts, error] = Load(bytes);
   const bool kept = context.GetSongTitle() == "The open song";
-  std::cerr << (ok ? "loaded" : "refused") << (kept ? ", title kept" : ", title lost");
-  return !ok && song == nullptr && kept ? 0 : 1;
+  std::cerr << (error ? "refused" : "loaded") << (kept ? ", title kept" : ", title lost");
+  return error && song == nullptr && kept ? 0 : 1;
 }
 
 // Without an address-space limit the system gives memory until it swaps: an import stops at
@@ -92,16 +92,15 @@ TEST_F(MidiImportMemoryTest, AnImportPastItsRoomStopsWithTheMessageAndKeepsTheOp
   context.songTitle = "The open song";
   const auto bytes = Named(QuaverFile(100000));  // about 40 MB of notes
   reader.LimitMemoryTo(std::size_t{16} << 20);
-  const auto [song, counts, ok] = Load(bytes);
-  EXPECT_FALSE(ok);
+  const auto [song, counts, error] = Load(bytes);
+  ASSERT_TRUE(error);
   EXPECT_EQ(song, nullptr);
-  ASSERT_TRUE(reader.GetLoadError());
-  EXPECT_EQ(reader.GetLoadError()->description, "There is not enough memory to load this file");
+  EXPECT_EQ(error->description, "there is not enough memory to load it");
   EXPECT_EQ(context.GetSongTitle(), "The open song");
 
   reader.LimitMemoryTo(std::size_t{4} << 30);
-  const auto [loaded, loadedCounts, loadedOk] = Load(bytes);
-  EXPECT_TRUE(loadedOk && loaded) << "the same file within its room";
+  const auto [loaded, loadedCounts, loadedError] = Load(bytes);
+  EXPECT_TRUE(!loadedError && loaded) << "the same file within its room";
 }
 
 }  // namespace

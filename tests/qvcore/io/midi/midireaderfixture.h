@@ -46,8 +46,8 @@ class MidiReaderFixture : public ::testing::Test {
     };
   }
 
-  MidiFileReader::Result Load(std::vector<std::uint8_t> bytes, Tick tick = 0,
-                              const Filter* filter = nullptr) {
+  io::ReadResult Load(std::vector<std::uint8_t> bytes, Tick tick = 0,
+                      const Filter* filter = nullptr) {
     return reader.LoadBytes(std::move(bytes), "test.mid", Factory(), tick, filter);
   }
 

@@ -175,8 +175,8 @@ TEST_F(MidiSoundingTest, EveryNoteSoundsAtTheKeyOfTheFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [song, counts, ok] = Load(MidiFileOf(1, row.chunks));
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] = Load(MidiFileOf(1, row.chunks));
+    ASSERT_FALSE(error);
     EXPECT_EQ(Keys(Played(song)), row.keys);
     EXPECT_EQ(Keys(Exported(song)), row.keys);
   }
@@ -189,14 +189,14 @@ TEST_F(MidiSoundingTest, NotesKeepTheirOwnChannelWhereTheTrackHasAnother) {
                                    Sound(240, 360, 62, 0),
                                    Sound(240, 360, 38, 9),
                                    {{480, {0xB9, 64, 0}}}}));
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {track}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {track}));
+  ASSERT_FALSE(error);
   const std::vector<int> channels{9, 0, 9, 0};
   EXPECT_EQ(Channels(Played(song)), channels);
   EXPECT_EQ(Channels(Exported(song)), channels);
   const auto again = reader.LoadFile(folder / "export.mid", Factory(), 0, 0, false, nullptr);
-  ASSERT_TRUE(std::get<2>(again));
-  EXPECT_EQ(Channels(Played(std::get<0>(again))), channels);
+  ASSERT_TRUE(again.Succeeded());
+  EXPECT_EQ(Channels(Played(again.song)), channels);
 }
 
 TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
@@ -206,15 +206,15 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
       Chunk({{0, {0xC0, 5}}, {0, {0xC1, 33}}, {0, {0xB0, 7, 90}}, {0, {0xB1, 7, 70}}});
   const Bytes both = Chunk(Merge(
       {Sound(0, 240, 60, 0), Sound(120, 360, 40, 1), {{480, {0xC0, 6}}}, Sound(480, 600, 62, 0)}));
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {setup, both}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {setup, both}));
+  ASSERT_FALSE(error);
   const std::map<int, ChannelStart> starts{{0, {5, 90}}, {1, {33, 70}}};
   const auto played = Played(song);
   EXPECT_EQ(played.starts, starts);
   EXPECT_EQ(Exported(song).starts, starts);
   const auto again = reader.LoadFile(folder / "export.mid", Factory(), 0, 0, false, nullptr);
-  ASSERT_TRUE(std::get<2>(again));
-  EXPECT_EQ(Played(std::get<0>(again)).starts, starts);
+  ASSERT_TRUE(again.Succeeded());
+  EXPECT_EQ(Played(again.song).starts, starts);
   // The later program change sounds too.
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
   EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
@@ -232,8 +232,8 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
 TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   // 465,172 microseconds a crotchet: 128.98 crotchets a minute.
   const Bytes conductor = Chunk({{0, {0xFF, 0x51, 0x03, 0x07, 0x19, 0x14}}});
-  const auto [song, counts, ok] = Load(MidiFileOf(1, {conductor, Chunk(Sound(0, 24000, 60))}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(MidiFileOf(1, {conductor, Chunk(Sound(0, 24000, 60))}));
+  ASSERT_FALSE(error);
   std::vector<std::shared_ptr<Tempo>> tempos;
   for (const auto& [key, object] : song->GetGlobalsList()) {
     if (auto tempo = std::dynamic_pointer_cast<Tempo>(object)) tempos.push_back(tempo);
@@ -258,10 +258,10 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
 
 TEST_F(MidiSoundingTest, NotesOutsideThePitchLimitsAreNamedInTheReport) {
   // Below the lowest pitch of the default limits: keys 5 and 12 (twice); 60 is kept.
-  const auto [song, counts, ok] =
+  const auto [song, counts, error] =
       Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12),
                                        Sound(0, 100, 60)}))}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(counts.at("Note"), 1u);
   const auto& report = reader.GetImportReport();
   EXPECT_NE(std::find(report.begin(), report.end(),

@@ -65,11 +65,11 @@ class LinkTest : public QvwFixture {
 TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
   // The earlier note says it ends the tie, the later that it starts it; a third note claims
   // the start again.
-  const auto [ok, counts, song] = Load(LinkFile(
+  const auto [song, counts, error] = Load(LinkFile(
       {Curve(7, 1)}, {NoteAt(0, {1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
                       NoteAt(480, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
                       NoteAt(960, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink})}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   const auto notes = Notes(*song);
   ASSERT_EQ(notes.size(), 3u);
   const auto tie = notes[0]->GetTieRight();
@@ -85,10 +85,10 @@ TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
 }
 
 TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
-  const auto [ok, counts, song] =
+  const auto [song, counts, error] =
       Load(LinkFile({Curve(7, 1), Curve(8, 2)},
                     {NoteAt(0, {kNoLink, kNoLink, kNoLink, 2, kNoLink, kNoLink, kNoLink})}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(song->GetExtrasList().size(), 1u);  // the slur
   EXPECT_EQ(counts.count("Ties"), 0u);
   EXPECT_EQ(counts.at("Slurs"), 1u);
@@ -96,10 +96,10 @@ TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
 
 TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
   const LinkWords beamed{kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, 1};
-  const auto [ok, counts, song] =
+  const auto [song, counts, error] =
       Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, beamed), NoteAt(240, beamed),
                                  NoteAt(360, beamed)}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   ASSERT_EQ(song->GetExtrasList().size(), 1u);
   const auto beam = std::dynamic_pointer_cast<Beam>(song->GetExtrasList().begin()->second);
   ASSERT_TRUE(beam);
@@ -110,20 +110,20 @@ TEST_F(LinkTest, ABeamNamedByFourNotesJoinsOnceWithAllFour) {
 
 TEST_F(LinkTest, ABeamNamedByOneNoteIsRemovedOnLoadingAndTheNoteDropsIt) {
   const LinkWords beamed{kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink, 1};
-  const auto [ok, counts, song] =
+  const auto [song, counts, error] =
       Load(LinkFile({Beam9(1)}, {NoteAt(0, beamed), NoteAt(120, kNoLinks)}));
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(song->GetExtrasList().empty());
   for (const auto& note : Notes(*song)) EXPECT_EQ(note->GetBeam(), nullptr);
 }
 
 TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
-  const auto [ok, counts, song] = Load(LinkFile(
+  const auto [song, counts, error] = Load(LinkFile(
       {Curve(7, 1), Curve(7, 1), Curve(8, 2)},
       {NoteAt(0, {kNoLink, 9, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),  // no such link
        NoteAt(240, {kNoLink, 2, kNoLink, kNoLink, kNoLink, kNoLink,
                     kNoLink})}));  // a slur, named as a tie
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(Reported("Duplicate Tie."));
   EXPECT_TRUE(Reported("Note Tie Left Not Stored."));
   const auto notes = Notes(*song);
@@ -134,10 +134,10 @@ TEST_F(LinkTest, BrokenLinksAreReportedOrLeftEmpty) {
 }
 
 TEST_F(LinkTest, AConnectorMissingAnEndDoesNotStopTheLoad) {
-  const auto [ok, counts, song] = Load(
+  const auto [song, counts, error] = Load(
       LinkFile({Curve(7, 1)}, {NoteAt(0, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink}),
                                NoteAt(240, kNoLinks)}));
-  EXPECT_TRUE(ok);
+  EXPECT_FALSE(error);
   EXPECT_EQ(Notes(*song).size(), 2u);
 }
 
@@ -147,15 +147,15 @@ TEST_F(LinkTest, DamagedNotesLeaveNoConnectorWithoutEnds) {
                        {NoteAt(0, {kNoLink, 1, kNoLink, kNoLink, kNoLink, kNoLink, kNoLink})});
   cut.resize(cut.size() - 2);
   cut[cut.size() - 2] = 5;
-  const auto [ok, counts, song] = Load(cut);
-  EXPECT_FALSE(ok);
+  const auto [song, counts, error] = Load(cut);
+  EXPECT_TRUE(error);
   ASSERT_TRUE(song);
   EXPECT_TRUE(song->GetExtrasList().empty());
 }
 
 TEST_F(LinkTest, ATimeBeforeTheStartReadsAsTickZero) {
-  const auto [ok, counts, song] = Load(LinkFile({}, {NoteAt(0xFF000000u, kNoLinks)}));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(LinkFile({}, {NoteAt(0xFF000000u, kNoLinks)}));
+  ASSERT_FALSE(error);
   const auto notes = Notes(*song);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0]->GetTick(), 0);

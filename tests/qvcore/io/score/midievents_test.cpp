@@ -112,8 +112,8 @@ TEST_F(MidiEventsTest, ASysExOf300BytesIsItsBlockWithLength300AndTheDataAfterIt)
   expected.insert(expected.end(), data.begin(), data.end());
   EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 360), expected);
 
-  const auto [ok, counts, read] = Load(bytes);
-  ASSERT_TRUE(ok);
+  const auto [read, counts, error] = Load(bytes);
+  ASSERT_FALSE(error);
   const auto events = Events(*read);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(std::dynamic_pointer_cast<SysEx>(events[0]), nullptr);
@@ -132,8 +132,8 @@ TEST_F(MidiEventsTest, AZeroLengthSysExIsOneBlockLoggedOnBothWays) {
   const std::size_t at = InsertedAt(bytes, without);
   EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 60), Block(21, 1000, 0, 255, 0, 0));
 
-  const auto [ok, counts, read] = Load(bytes);
-  ASSERT_TRUE(ok);
+  const auto [read, counts, error] = Load(bytes);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(log.Contains("found zero length sysex while reading file"));
   const auto events = Events(*read);
   ASSERT_EQ(events.size(), 1u);
@@ -156,8 +156,8 @@ TEST_F(MidiEventsTest, EveryKindComesBackOnItsStaveWithItsChannelAndData) {
   };
   for (const auto& c : cases) Add(c.written, c.stave);
   const Bytes bytes = Save();
-  const auto [ok, counts, read] = Load(bytes);
-  ASSERT_TRUE(ok);
+  const auto [read, counts, error] = Load(bytes);
+  ASSERT_FALSE(error);
   EXPECT_EQ(counts.at("ControlChange"), 2u);
   EXPECT_EQ(counts.at("ChannelPressure"), 1u);
   EXPECT_EQ(counts.at("PitchWheel"), 1u);
@@ -182,8 +182,8 @@ TEST_F(MidiEventsTest, ASelectionSaveNamesTheStaveAmongTheStavesItWrites) {
   const auto event = Add({6, 600, 0, 0xB0, {7, 100}}, third);
   song->GetSelectList().Add(event);
   const Bytes bytes = writer.SaveBytes(song.get(), 0, 77, false, nullptr).value();
-  const auto [ok, counts, read] = Load(bytes);
-  ASSERT_TRUE(ok);
+  const auto [read, counts, error] = Load(bytes);
+  ASSERT_FALSE(error);
   ASSERT_EQ(read->GetStaves().size(), 1u);
   const auto events = Events(*read);
   ASSERT_EQ(events.size(), 1u);
@@ -239,12 +239,12 @@ TEST_F(MidiEventsTest, FiltersChooseTheKindsReadAndWritten) {
       for (const auto& event : Events(read)) found.push_back(event->GetObjectType());
       return found;
     };
-    const auto [ok, counts, read] = Load(all, &filter);
-    ASSERT_TRUE(ok);
+    const auto [read, counts, error] = Load(all, &filter);
+    ASSERT_FALSE(error);
     EXPECT_EQ(types(*read), c.kept) << "reading";
     EXPECT_EQ(counts.contains("PitchWheel"), std::ranges::count(c.kept, 19) > 0);
-    const auto [savedOk, savedCounts, saved] = Load(Save(&filter));
-    ASSERT_TRUE(savedOk);
+    const auto [saved, savedCounts, savedError] = Load(Save(&filter));
+    ASSERT_FALSE(savedError);
     EXPECT_EQ(types(*saved), c.kept) << "writing";
   }
 }
@@ -279,8 +279,8 @@ TEST_F(MidiEventsTest, DamagedRecordsFailTheLoadOrLeaveOnlyTheirEvent) {
     SCOPED_TRACE(c.name);
     Bytes bytes = good;
     c.damage(bytes);
-    const auto [ok, counts, read] = Load(bytes);
-    EXPECT_EQ(ok, c.ok);
+    const auto [read, counts, error] = Load(bytes);
+    EXPECT_EQ(!error, c.ok);
     ASSERT_TRUE(read);
     std::vector<int> types;
     for (const auto& event : Events(*read)) types.push_back(event->GetObjectType());

@@ -41,8 +41,8 @@ class ReaderTest : public QvwFixture {
 };
 
 TEST_F(ReaderTest, ReadsTheScoreBackWithItsObjectsAndLinks) {
-  const auto [ok, counts, song] = Load(ScoreBytes(77));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(ScoreBytes(77));
+  ASSERT_FALSE(error);
   ASSERT_TRUE(song);
   EXPECT_EQ(context.songTitle, "\xC3\x89tude");
   EXPECT_EQ(context.composer, "J. Doe");
@@ -107,8 +107,8 @@ TEST_F(ReaderTest, ReadsTheScoreBackWithItsObjectsAndLinks) {
 }
 
 TEST_F(ReaderTest, AnExportedTupletReadsVisible) {
-  const auto [ok, counts, song] = Load(ScoreBytes(74));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(ScoreBytes(74));
+  ASSERT_FALSE(error);
   const auto melody = NotesOf(*song, "Melody");
   ASSERT_EQ(melody.size(), 4u);
   ASSERT_TRUE(melody[2]->GetTripletRight());
@@ -116,11 +116,11 @@ TEST_F(ReaderTest, AnExportedTupletReadsVisible) {
 }
 
 TEST_F(ReaderTest, LoadSaveLoadSaveKeepsEveryByte) {
-  const auto first = std::get<2>(Load(ScoreBytes(77)));
+  const auto first = Load(ScoreBytes(77)).song;
   ASSERT_TRUE(first);
   const Bytes saved = writer.SaveBytes(first.get(), 0, 77, true, nullptr).value();
   EXPECT_EQ(saved, ScoreBytes(77));
-  const auto second = std::get<2>(Load(saved));
+  const auto second = Load(saved).song;
   ASSERT_TRUE(second);
   EXPECT_EQ(writer.SaveBytes(second.get(), 0, 77, true, nullptr).value(), saved);
 }
@@ -130,8 +130,8 @@ TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
   std::size_t succeeded = 0;
   for (std::size_t length = 0; length < full.size(); ++length) {
     const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
-    const auto [ok, counts, song] = Load(prefix);
-    if (ok) ++succeeded;
+    const auto [song, counts, error] = Load(prefix);
+    if (!error) ++succeeded;
     if (length <= 20) {
       EXPECT_FALSE(song) << length;
     }
@@ -160,16 +160,16 @@ TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
     Bytes bytes = ScoreBytes(77);
     bytes[c.offset] = static_cast<std::uint8_t>(c.value & 0xFF);
     bytes[c.offset + 1] = static_cast<std::uint8_t>(c.value >> 8);
-    const auto [ok, counts, song] = Load(bytes);
-    EXPECT_EQ(ok, c.complete) << c.what;
+    const auto [song, counts, error] = Load(bytes);
+    EXPECT_EQ(!error, c.complete) << c.what;
     EXPECT_TRUE(song) << c.what;
   }
   Bytes zeroDivision = ScoreBytes(77);
   zeroDivision[at.division] = zeroDivision[at.division + 1] = 0;
-  Load(zeroDivision);
+  const auto zeroRead = Load(zeroDivision);
   EXPECT_FALSE(reader.GetReports().empty());
-  ASSERT_TRUE(reader.GetLoadError());
-  EXPECT_EQ(reader.GetLoadError()->kind, ErrorKind::Malformed);
+  ASSERT_TRUE(zeroRead.error);
+  EXPECT_EQ(zeroRead.error->kind, ErrorKind::Malformed);
 }
 
 TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
@@ -199,11 +199,10 @@ TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
     bytes.insert(bytes.end(), track.bytes.begin(), track.bytes.end());
     bytes.insert(bytes.end(), c.record.begin(), c.record.end());
     // Without a record the track block has no end word.
-    const auto [ok, counts, song] = Load(bytes);
-    EXPECT_FALSE(ok) << c.what;
+    const auto [song, counts, error] = Load(bytes);
     EXPECT_FALSE(reader.GetReports().empty()) << c.what;
-    ASSERT_TRUE(reader.GetLoadError()) << c.what;
-    EXPECT_EQ(reader.GetLoadError()->kind, ErrorKind::Truncated) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->kind, ErrorKind::Truncated) << c.what;
   }
   // A stave block tag other than 1, 5 and 0xFFFF ends the block instead of looping.
   ByteBuilder unknownTag;
@@ -216,23 +215,23 @@ TEST_F(ReaderTest, HugeCountsAndLengthsReportTruncation) {
       .U16(90)
       .Zeros(180);
   unknownTag.U16(0xFFFE).Text("S", 80).Zeros(26).U16(7).U16(0xFFFF).U16(0xFFFF).U16(0xFFFF);
-  const auto [ok, counts, song] = Load(unknownTag.bytes);
-  EXPECT_TRUE(ok);
+  const auto [song, counts, error] = Load(unknownTag.bytes);
+  EXPECT_FALSE(error);
   EXPECT_EQ(counts.at("Stave"), 1u);
 }
 
 TEST_F(ReaderTest, MidiFilesAndOldRevisionsAreRefused) {
   ByteBuilder midi;
   midi.Text("MThd", 4).U32(0x06000000).Zeros(30);
-  const auto [ok, counts, song] = Load(midi.bytes);
-  EXPECT_FALSE(ok);
+  const auto [song, counts, error] = Load(midi.bytes);
+  EXPECT_TRUE(error);
   EXPECT_FALSE(song);
   ByteBuilder twelfth;
   twelfth.Text("quaver mintX", 20).U8(77);
-  EXPECT_FALSE(std::get<2>(Load(twelfth.bytes)));
+  EXPECT_FALSE(Load(twelfth.bytes).song);
   ByteBuilder old;
   old.Text("quaver mint", 20).U8(23);
-  EXPECT_FALSE(std::get<2>(Load(old.bytes)));
+  EXPECT_FALSE(Load(old.bytes).song);
 }
 
 TEST_F(ReaderTest, ScaleIsTheRealRatioOfCrotchetToDivision) {
@@ -281,8 +280,9 @@ TEST_F(ReaderTest, GlobalsAndStavesKeepEveryDisplayFlag) {
   };
   const auto saved = flagsOf(*song);
   ASSERT_EQ(saved.size(), 8u);
-  const auto [ok, counts, read] = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
-  ASSERT_TRUE(ok && read);
+  const auto [read, counts, error] =
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
+  ASSERT_TRUE(!error && read);
   EXPECT_EQ(flagsOf(*read), saved);
 }
 
@@ -307,8 +307,9 @@ TEST_F(ReaderTest, TheHeaderIsCheckedFirstAndReadingIsBounded) {
     const auto bytes = QV2FileReader::ReadScoreBytes(path, std::size_t{1} << 20);
     ASSERT_FALSE(bytes) << path;
     EXPECT_EQ(bytes.error().kind, ErrorKind::Unsupported);
-    EXPECT_FALSE(std::get<0>(reader.LoadFile(path, Factory(), 0, 0, false, nullptr)));
-    EXPECT_EQ(reader.GetLoadError(), bytes.error());
+    const auto read = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+    EXPECT_FALSE(read.song);
+    EXPECT_EQ(read.error, bytes.error());
   }
   const auto tooLarge = QV2FileReader::ReadScoreBytes(large, score.size() - 1);
   ASSERT_FALSE(tooLarge);

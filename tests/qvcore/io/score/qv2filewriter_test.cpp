@@ -83,7 +83,7 @@ TEST_F(WriterTest, TheDebugMarkerIsByte14AndReadersIgnoreIt) {
   bytes[14] = 0;
   EXPECT_EQ(bytes, ScoreBytes(77));
   bytes[14] = 1;
-  EXPECT_TRUE(std::get<0>(reader.LoadBytes(bytes, Factory(), 0, 0, false, nullptr)));
+  EXPECT_TRUE(reader.LoadBytes(bytes, Factory(), 0, 0, false, nullptr).Succeeded());
 }
 
 TEST_F(WriterTest, LinkNumbersSkip255) {
@@ -170,8 +170,8 @@ TEST_F(WriterTest, MoreStavesThanTheFileCanNumberAreRefused) {
   auto song = NewSong();
   for (int number = 0; number < 256; ++number) addStave(song, number);
   ASSERT_TRUE(writer.SaveFile(song.get(), path, 0, 77, true, nullptr));
-  const auto [ok, counts, read] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
-  ASSERT_TRUE(ok && read);
+  const auto [read, counts, error] = reader.LoadFile(path, Factory(), 0, 0, false, nullptr);
+  ASSERT_TRUE(!error && read);
   EXPECT_EQ(read->GetStaves().size(), 256u);
   std::filesystem::remove_all(folder);
 }
@@ -222,8 +222,8 @@ TEST_F(StaveCopyLimitTest, ACopyAcrossMoreStavesThanAFileNumbersIsRefused) {
       continue;
     }
     ASSERT_TRUE(bytes);
-    const auto [ok, counts, read] = Load(*bytes);
-    ASSERT_TRUE(ok && read);
+    const auto [read, counts, error] = Load(*bytes);
+    ASSERT_TRUE(!error && read);
     EXPECT_EQ(read->GetStaves().size(), row.selected);
   }
 }

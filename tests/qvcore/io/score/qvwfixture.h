@@ -85,9 +85,9 @@ class QvwFixture : public ::testing::Test {
   }
 
   // Reads as Open does: a song read whole is taken with what the file says of the document.
-  QV2FileReader::Result Load(const Bytes& bytes, const Filter* filter = nullptr) {
+  io::ReadResult Load(const Bytes& bytes, const Filter* filter = nullptr) {
     auto result = reader.LoadBytes(bytes, Factory(), 0, 0, false, filter);
-    if (const auto& [ok, counts, song] = result; ok && song) TakeSongDocument(context, *song);
+    if (result.Succeeded()) TakeSongDocument(context, *result.song);
     return result;
   }
 

@@ -68,8 +68,8 @@ TEST_F(RegionRecordTest, EveryRegionKindAndBarLineComesBackAsSaved) {
     SCOPED_TRACE(revision);
     const auto bytes = writer.SaveBytes(score.song.get(), 0, revision, true, nullptr).value();
     const auto saved = ObjectsOf<RegionImpl>(score.song->GetNoteList());
-    const auto [ok, counts, read] = Load(bytes);
-    ASSERT_TRUE(ok);
+    const auto [read, counts, error] = Load(bytes);
+    ASSERT_FALSE(error);
     const auto loaded = ObjectsOf<RegionImpl>(read->GetNoteList());
     ASSERT_EQ(loaded.size(), saved.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -129,9 +129,9 @@ TEST_F(RegionRecordTest, NumbersKeepTheirLow16BitsAndTheRestReadsThemSigned) {
 
   AddRegion(72, 0, 960, 35, 70000, score.right);
   AddRegion(46, 960, 1920, 35, 65535, score.right);
-  const auto [ok, counts, read] =
+  const auto [read, counts, error] =
       Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value());
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   const auto loaded = ObjectsOf<NumberedRegion>(read->GetNoteList());
   ASSERT_EQ(loaded.size(), 2U);
   EXPECT_EQ(loaded[0]->GetNumberToShow(), 4464);
@@ -158,8 +158,8 @@ TEST_F(RegionRecordTest, ACutOrShortRecordReadsNothingOutsideItsBody) {
   start.U16(44).U32(1000);
   const auto at = std::search(bytes.begin(), bytes.end(), start.bytes.begin(), start.bytes.end());
   ASSERT_NE(at, bytes.end());
-  const auto [ok, counts, read] = Load(Bytes(bytes.begin(), at + 30));  // cut inside the record
-  EXPECT_FALSE(ok);
+  const auto [read, counts, error] = Load(Bytes(bytes.begin(), at + 30));  // cut inside the record
+  EXPECT_TRUE(error);
   ASSERT_TRUE(read);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(read->GetNoteList()).empty());
 }
@@ -169,22 +169,22 @@ TEST_F(RegionRecordTest, AFilterWithoutOrnamentsKeepsRegionsOutBothWays) {
   Filter noOrnaments;
   noOrnaments.flags.reset(static_cast<std::size_t>(FilterBit::Ornament));
   const auto without = writer.SaveBytes(score.song.get(), 0, 77, true, &noOrnaments).value();
-  const auto [ok, counts, read] = Load(without);
-  ASSERT_TRUE(ok);
+  const auto [read, counts, error] = Load(without);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(read->GetNoteList()).empty());
 
   const auto with = writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value();
-  const auto [okAll, countsAll, readAll] = Load(with, &noOrnaments);
-  ASSERT_TRUE(okAll);
+  const auto [readAll, countsAll, errorAll] = Load(with, &noOrnaments);
+  ASSERT_FALSE(errorAll);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(readAll->GetNoteList()).empty());
 }
 
 TEST_F(RegionRecordTest, ARegionWithoutAStaveIsNotSaved) {
   auto region = AddRegion(72, 0, 960, 35, 2, score.right);
   region->SetStaveLink(nullptr);
-  const auto [ok, counts, read] =
+  const auto [read, counts, error] =
       Load(writer.SaveBytes(score.song.get(), 0, 77, true, nullptr).value());
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(read->GetNoteList()).empty());
 }
 

@@ -26,8 +26,8 @@ class RevisionTest : public QvwFixture, public ::testing::WithParamInterface<int
 
 TEST_P(RevisionTest, LoadsTheObjectsItHolds) {
   const int revision = GetParam();
-  const auto [ok, counts, song] = Load(OldFile(revision));
-  ASSERT_TRUE(ok) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
+  const auto [song, counts, error] = Load(OldFile(revision));
+  ASSERT_FALSE(error) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
   ASSERT_TRUE(song);
   EXPECT_EQ(reader.GetRevision(), revision);
   EXPECT_EQ(context.songTitle, "Old");
@@ -87,8 +87,8 @@ TEST_F(RevisionTabTest, ARevision63GuitarTabHasNoSwitchWordsAndShowsBoth) {
   record.U32(960).U16(40).U16(0).Append(definition.bytes);
   ByteBuilder file;
   file.Append(bytes).Append(record.bytes).U16(0xFFFF);
-  const auto [ok, counts, song] = Load(file.bytes);
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(file.bytes);
+  ASSERT_FALSE(error);
   std::shared_ptr<GuitarTab> tab;
   for (const auto& [k, object] : song->GetNoteList()) {
     if (auto found = std::dynamic_pointer_cast<GuitarTab>(object)) tab = found;
@@ -151,8 +151,9 @@ TEST_F(QvwFixture, OldRegionPitchesBecomeStaveRelative) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto [ok, counts, song] = Load(WithRecord(c.revision, c.code, MarkFields(c.stored, 2)));
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] =
+        Load(WithRecord(c.revision, c.code, MarkFields(c.stored, 2)));
+    ASSERT_FALSE(error);
     const auto regions = ObjectsOf<RegionImpl>(song->GetNoteList());
     ASSERT_EQ(regions.size(), 1U);
     EXPECT_EQ(regions[0]->GetObjectType(), c.code);
@@ -166,8 +167,8 @@ TEST_F(QvwFixture, OldRegionPitchesBecomeStaveRelative) {
 }
 
 TEST_F(QvwFixture, AnAbstractRegionRecordIsDropped) {
-  const auto [ok, counts, song] = Load(WithRecord(77, 40, MarkFields(35, 0)));
-  ASSERT_TRUE(ok);
+  const auto [song, counts, error] = Load(WithRecord(77, 40, MarkFields(35, 0)));
+  ASSERT_FALSE(error);
   EXPECT_TRUE(ObjectsOf<RegionImpl>(song->GetNoteList()).empty());
   EXPECT_FALSE(counts.contains("Ornament"));
 }
@@ -194,8 +195,8 @@ TEST_F(QvwFixture, OldEndOfSongRecordsTakeTheFlagsTheirRevisionStores) {
     ByteBuilder fields;
     fields.U32(1440).U16(0).U16(0).U32(0);
     for (const std::uint16_t word : c.stored) fields.U16(word);
-    const auto [ok, counts, song] = Load(WithRecord(c.revision, 31, fields));
-    ASSERT_TRUE(ok);
+    const auto [song, counts, error] = Load(WithRecord(c.revision, 31, fields));
+    ASSERT_FALSE(error);
     const auto ends = ObjectsOf<EndOfSong>(song->GetGlobalsList());
     ASSERT_EQ(ends.size(), 1U);
     EXPECT_EQ(ends[0]->GetTick(), 1440);

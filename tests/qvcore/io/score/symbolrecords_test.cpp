@@ -134,10 +134,10 @@ TEST_F(SymbolRecordsTest, TabsAndSymbolsComeBackWithTheirDefinitions) {
     };
     auto tabs = notifier.Subscribe(ObjectType::GuitarTab, ActionType::Added, record);
     auto symbols = notifier.Subscribe(ObjectType::Symbol, ActionType::Added, record);
-    const auto [ok, counts, loaded] = Load(bytes);
+    const auto [loaded, counts, error] = Load(bytes);
     tabs.disconnect();
     symbols.disconnect();
-    ASSERT_TRUE(ok);
+    ASSERT_FALSE(error);
     EXPECT_EQ(added, (std::vector<std::string>{"17 Am", "70 Bow"}));
     ASSERT_EQ(context.guitarTabDefinitions.size(), 1U);
     EXPECT_EQ(*context.guitarTabDefinitions.front(), tabDefinition);
@@ -171,7 +171,7 @@ TEST_F(SymbolRecordsTest, TheContextsDefinitionWinsAndNamesCompareExactly) {
   context.guitarTabDefinitions.clear();
   DefineTab("c", "c of the context", 0);
   DefineTab("C", "C of the context", 0);
-  ASSERT_TRUE(std::get<0>(Load(bytes)));
+  ASSERT_TRUE(Load(bytes).Succeeded());
   ASSERT_EQ(context.guitarTabDefinitions.size(), 2U);
   EXPECT_EQ(context.guitarTabDefinitions[1]->GetTitle(), "C of the context");
 }
@@ -210,8 +210,8 @@ TEST_F(SymbolRecordsTest, AFilterWithoutGuitarTabsNeitherWritesNorReads) {
   const Bytes all = Save();
   EXPECT_EQ(writer.SaveBytes(song.get(), 0, 77, true, &filter).value().size(),
             all.size() - 36 - 44);
-  const auto [ok, counts, loaded] = Load(all, &filter);
-  ASSERT_TRUE(ok);
+  const auto [loaded, counts, error] = Load(all, &filter);
+  ASSERT_FALSE(error);
   EXPECT_TRUE(All<GuitarTab>(loaded->GetNoteList()).empty());
   EXPECT_TRUE(All<Symbol>(loaded->GetNoteList()).empty());
 }
@@ -234,8 +234,8 @@ TEST_F(SymbolRecordsTest, DamagedDefinitionsDropOnlyTheirObject) {
     SCOPED_TRACE(row.name);
     Bytes damaged = good;
     damaged[at + row.offset] = row.value;
-    const auto [ok, counts, loaded] = Load(damaged);
-    EXPECT_TRUE(ok);
+    const auto [loaded, counts, error] = Load(damaged);
+    EXPECT_FALSE(error);
     EXPECT_TRUE(All<GuitarTab>(loaded->GetNoteList()).empty());
     EXPECT_EQ(All<Note>(loaded->GetNoteList()).size(), 5U);
   }

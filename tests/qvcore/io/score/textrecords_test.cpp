@@ -113,8 +113,8 @@ TEST_F(TextRecordsTest, SavedTextsAndLyricsReadBackEqual) {
   AddText("&t, page &p");
   AddText("caf\xC3\xA9", {40000, 3}, 2);  // one Windows-1252 byte for the accent
   const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
-  const auto [ok, counts, loaded] = Load(file);
-  ASSERT_TRUE(ok);
+  const auto [loaded, counts, error] = Load(file);
+  ASSERT_FALSE(error);
   EXPECT_EQ(counts.at("Lyric"), 2u);
   EXPECT_EQ(counts.at("Text"), 2u);
   auto properties = [](const auto& objects) {
@@ -150,8 +150,8 @@ TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
                              geom::Point<int>{20, 30}, 1, "on no track", georgia, alignment::kLeft);
   song->AddToList(loose);
   const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, nullptr).value();
-  const auto [ok, counts, loaded] = Load(file);
-  ASSERT_TRUE(ok);
+  const auto [loaded, counts, error] = Load(file);
+  ASSERT_FALSE(error);
   std::map<std::string, std::string> tracks;
   for (const auto& text : All<Text>(*loaded)) {
     const auto track = text->GetTrack();
@@ -164,9 +164,9 @@ TEST_F(TextRecordsTest, TextOnNoTrackIsKept) {
 
 TEST_F(TextRecordsTest, NegativePositionComesBackAsItsSixteenBitValue) {
   AddText("x", {-20, 10});
-  const auto [ok, counts, loaded] =
+  const auto [loaded, counts, error] =
       Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(All<Text>(*loaded).front()->GetWhere(), (geom::Point<int>{65516, 10}));
 }
 
@@ -190,9 +190,9 @@ TEST_F(TextRecordsTest, TextsTooLongForTheLengthWordAreRefusedWithAWarning) {
   EXPECT_NE(log.Text().find("text of 32705 bytes is too long"), std::string::npos);
   EXPECT_NE(log.Text().find("lyric of 32707 bytes is too long"), std::string::npos);
   lyric->SetText(std::string(32706, 'c'));
-  const auto [ok, counts, loaded] =
+  const auto [loaded, counts, error] =
       Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
-  ASSERT_TRUE(ok);
+  ASSERT_FALSE(error);
   EXPECT_EQ(counts.at("Lyric"), 1u);
   EXPECT_EQ(All<Lyric>(*loaded).front()->GetText().size(), 32706u);
 }
@@ -237,8 +237,8 @@ TEST_F(TextRecordsTest, OlderRevisionsStoreFewerFields) {
     records.U16(12).U16(static_cast<std::uint16_t>(lyric.bytes.size() + 2)).Append(lyric.bytes);
     records.U16(11).U16(static_cast<std::uint16_t>(text.bytes.size() + 2)).Append(text.bytes);
     context.defaultFont.SetFaceName("Default");
-    const auto [ok, counts, loaded] = Load(WithRecords(row.revision, records.bytes));
-    ASSERT_TRUE(ok) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
+    const auto [loaded, counts, error] = Load(WithRecords(row.revision, records.bytes));
+    ASSERT_FALSE(error) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
     const auto texts = All<Text>(*loaded);
     const auto lyrics = All<Lyric>(*loaded);
     ASSERT_EQ(texts.size(), 1u);
@@ -263,8 +263,8 @@ TEST_F(TextRecordsTest, RevisionTwentyEightRecordsAreFixedBodiesWithoutALengthWo
   ByteBuilder records;
   records.U16(11).U16(480).U16(0).Text("old text", 18);
   records.U16(12).U16(480).U16(30 + 65).U16(0).Text("la", 16);
-  const auto [ok, counts, loaded] = Load(WithRecords(28, records.bytes));
-  ASSERT_TRUE(ok) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
+  const auto [loaded, counts, error] = Load(WithRecords(28, records.bytes));
+  ASSERT_FALSE(error) << (reader.GetReports().empty() ? "" : reader.GetReports().back());
   ASSERT_EQ(All<Text>(*loaded).size(), 1u);
   EXPECT_EQ(All<Text>(*loaded).front()->GetText(), "old text");
   ASSERT_EQ(All<Lyric>(*loaded).size(), 1u);
@@ -295,8 +295,8 @@ TEST_F(TextRecordsTest, DamagedLengthsAndShortBodies) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto [ok, counts, loaded] = Load(WithRecords(77, row.records));
-    EXPECT_EQ(ok, row.complete);
+    const auto [loaded, counts, error] = Load(WithRecords(77, row.records));
+    EXPECT_EQ(!error, row.complete);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(All<Text>(*loaded).size(), row.texts);
     EXPECT_EQ(All<Lyric>(*loaded).size(), row.lyrics);
@@ -309,17 +309,16 @@ TEST_F(TextRecordsTest, FiltersTakeTextsByTheirFlagOnSavingAndByTheLyricsFlagOnL
   Filter textsOnly;
   textsOnly.flags.reset(static_cast<std::size_t>(FilterBit::Lyrics));
   const Bytes file = writer.SaveBytes(song.get(), 0, 77, true, &textsOnly).value();
-  auto [ok, counts, loaded] = Load(file);
-  ASSERT_TRUE(ok);
+  auto [loaded, counts, error] = Load(file);
+  ASSERT_FALSE(error);
   EXPECT_EQ(All<Text>(*loaded).size(), 1u);
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
   Filter noTexts;
   noTexts.flags.reset(static_cast<std::size_t>(FilterBit::TextEvents));
-  std::tie(ok, counts, loaded) = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts).value());
+  loaded = Load(writer.SaveBytes(song.get(), 0, 77, true, &noTexts).value()).song;
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_EQ(All<Lyric>(*loaded).size(), 1u);
-  std::tie(ok, counts, loaded) =
-      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value(), &textsOnly);
+  loaded = Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value(), &textsOnly).song;
   EXPECT_TRUE(All<Text>(*loaded).empty());
   EXPECT_TRUE(All<Lyric>(*loaded).empty());
 }
