@@ -12,6 +12,7 @@
 #include "platform/ui/wxrect.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -29,7 +30,7 @@ constexpr int kTrackNew = 2501;
 constexpr int kTrackEdit = 2502;
 constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
-constexpr int kAddTrackCommand = 363;
+constexpr int kAddTrackCommand = cmd::AddTrackFromPalette;
 constexpr std::array<std::uint16_t, 7> kStaveBitmaps{2267, 2015, 2012, 2255, 3007, 2318, 2319};
 
 using ui::ToWxRect;

@@ -10,6 +10,7 @@
 #include "gui/palettes/statuseditfield.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/iqvbasewindow.h"
@@ -31,13 +32,16 @@ struct StatusButton {
 };
 
 constexpr std::array kButtons{
-    StatusButton{3084, 0, 2025, 2026, 64, 32775},  StatusButton{3085, 30, 2248, 2249, 65, 32776},
-    StatusButton{3090, 60, 2093, 2094, 66, 32774}, StatusButton{3089, 90, 2055, 2056, 67, 32773},
-    StatusButton{3074, 0, 2189, 0, 62, 6074},      StatusButton{3075, 30, 2105, 0, 63, 6075},
+    StatusButton{3084, 0, 2025, 2026, 64, cmd::TogglePlayNoteWhenDragging},
+    StatusButton{3085, 30, 2248, 2249, 65, cmd::ToggleSnap},
+    StatusButton{3090, 60, 2093, 2094, 66, cmd::ToggleDivisionsMatchNote},
+    StatusButton{3089, 90, 2055, 2056, 67, cmd::ToggleShowHandles},
+    StatusButton{3074, 0, 2189, 0, 62, cmd::PreviousPage},
+    StatusButton{3075, 30, 2105, 0, 63, cmd::NextPage},
 };
 constexpr int kPreviousPage = 3074;
 constexpr int kNextPage = 3075;
-constexpr int kGotoCommand = 540;
+constexpr int kGotoCommand = cmd::Goto;
 
 // The mode topics and the button each one presses.
 constexpr std::array<std::pair<const char*, int>, 4> kModeTopics{

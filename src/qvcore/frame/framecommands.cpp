@@ -10,6 +10,7 @@
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/abouttexts.h"
@@ -141,8 +142,8 @@ void FrameCommands::SetupFileCommands() {
   router_.SetHandler("CMFileSaveAsTemplate", file(&io::FileHandler::CMFileSaveAsTemplate));
   router_.SetHandler("SaveAsWithDialog", [this](int id) {
     if (!fileHandler_) return ShowNotBuilt(id);
-    const int revision =
-        id == 32818 ? io::FileHandler::kExportRevision : io::FileHandler::kSaveRevision;
+    const int revision = id == cmd::ExportOldRevision ? io::FileHandler::kExportRevision
+                                                      : io::FileHandler::kSaveRevision;
     fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
   });
   router_.SetHandler("CMOpenRecentFile", [this](int id) {

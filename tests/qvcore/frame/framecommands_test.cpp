@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framefixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "support/fakepagewindow.h"
 
 namespace qv::test {
@@ -34,7 +35,7 @@ TEST_F(FrameCommandsTest, AFailingCommandIsReportedOnceAndLeavesTheSongAsItWas) 
     object->SetValue(5);
     throw std::runtime_error("no notes to quantise");
   });
-  EXPECT_TRUE(commands.Run(310));
+  EXPECT_TRUE(commands.Run(cmd::Quantise));
   EXPECT_EQ(object->GetValue(), 0);
   EXPECT_EQ(context.GetEditMode(), 0);
   EXPECT_FALSE(context.IsBulkMoving());
@@ -49,7 +50,7 @@ TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
   song->StartNewOperation("Earlier", kUndoableOperation);
   object->SetValue(3);
   commands.GetRouter().SetHandler("CMCopyPage", [](int) { throw 42; });
-  EXPECT_TRUE(commands.Run(218));
+  EXPECT_TRUE(commands.Run(cmd::CopyPage));
   EXPECT_EQ(object->GetValue(), 3);
   EXPECT_EQ(Engine().GetUndoName(), "Earlier");
   ASSERT_EQ(messageBox.shown.size(), 1U);
@@ -73,8 +74,8 @@ TEST_F(FrameCommandsTest, ActionsOutsideTheMenusTakeTheSameGuard) {
 }
 
 TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
-  EXPECT_TRUE(commands.Run(218));
-  EXPECT_TRUE(commands.Run(2312));
+  EXPECT_TRUE(commands.Run(cmd::CopyPage));
+  EXPECT_TRUE(commands.Run(cmd::CycleNoteType));
   ASSERT_EQ(messageBox.shown.size(), 2U);
   EXPECT_EQ(messageBox.shown[0].text, "Copy Page: not built yet");
   EXPECT_EQ(messageBox.shown[1].text, "CMCycleNoteType: not built yet");
@@ -82,36 +83,36 @@ TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
 }
 
 TEST_F(FrameCommandsTest, RoutingLayerCommands) {
-  EXPECT_TRUE(commands.Run(661));
+  EXPECT_TRUE(commands.Run(cmd::Redraw));
   EXPECT_FALSE(displayList.NeedsRebuild());
-  EXPECT_TRUE(commands.Run(662));
+  EXPECT_TRUE(commands.Run(cmd::Refresh));
   EXPECT_TRUE(displayList.NeedsRebuild());
   EXPECT_EQ(page.invalidations, (std::vector<bool>{true, true}));
-  EXPECT_TRUE(commands.Run(115));
+  EXPECT_TRUE(commands.Run(cmd::PrinterSetup));
   EXPECT_EQ(host.printerSetups, 1);
-  EXPECT_TRUE(commands.Run(24310));
+  EXPECT_TRUE(commands.Run(cmd::Exit));
   EXPECT_EQ(host.closes, 1);
-  EXPECT_TRUE(commands.Run(915));
+  EXPECT_TRUE(commands.Run(cmd::About));
   ASSERT_EQ(host.abouts.size(), 1U);
   EXPECT_EQ(host.abouts[0].buildLine, "Build No 192");
-  EXPECT_TRUE(commands.Run(410));
+  EXPECT_TRUE(commands.Run(cmd::CascadePalettes));
   EXPECT_EQ(host.cascades, 1);
   EXPECT_TRUE(messageBox.shown.empty());
 }
 
 TEST_F(FrameCommandsTest, HelpWithoutItsFolderReportsTheMissingPath) {
-  EXPECT_TRUE(commands.Run(914));
+  EXPECT_TRUE(commands.Run(cmd::ViewHelp));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Error starting help: Path not found");
 }
 
 TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
-  EXPECT_TRUE(commands.Enable(24331)->enabled);
+  EXPECT_TRUE(commands.Enable(cmd::FileNew)->enabled);
   playModel.playing = true;
-  EXPECT_FALSE(commands.Enable(24331)->enabled);
-  EXPECT_FALSE(commands.Enable(110)->enabled);
-  EXPECT_TRUE(commands.Enable(24333)->enabled);
-  EXPECT_TRUE(commands.Run(24332));
+  EXPECT_FALSE(commands.Enable(cmd::FileNew)->enabled);
+  EXPECT_FALSE(commands.Enable(cmd::Merge)->enabled);
+  EXPECT_TRUE(commands.Enable(cmd::FileSave)->enabled);
+  EXPECT_TRUE(commands.Run(cmd::FileOpen));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Open...: not built yet");
 }
@@ -119,22 +120,23 @@ TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
 TEST_F(FrameCommandsTest, AnEnablerThatFailsDisablesItsItem) {
   commands.GetRouter().SetEnabler(EnablerKind::Idle,
                                   [](int, CommandState&) { throw std::logic_error("broken"); });
-  EXPECT_EQ(commands.Enable(220), (CommandState{false, std::nullopt, std::nullopt}));
+  EXPECT_EQ(commands.Enable(cmd::HideSelected), (CommandState{false, std::nullopt, std::nullopt}));
 }
 
 TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
-  EXPECT_FALSE(commands.Run(5006));
-  EXPECT_FALSE(commands.Enable(5006));
+  EXPECT_FALSE(commands.Run(cmd::UseNewGraphics));
+  EXPECT_FALSE(commands.Enable(cmd::UseNewGraphics));
   context.debugLevel = 1;
   FrameCommands debug(Services());
   int flips = 0;
   debug.GetRouter().SetHandler("CMFlipTickDisplay", [&](int) { ++flips; });
-  EXPECT_TRUE(debug.Run(32827));
+  EXPECT_TRUE(debug.Run(cmd::FlipTickDisplay));
   EXPECT_EQ(flips, 0);
-  EXPECT_TRUE(debug.Run(5006));  // no control flags: nothing to flip
-  EXPECT_EQ(debug.Enable(5006), (CommandState{true, std::nullopt, false}));
-  EXPECT_EQ(debug.Enable(32829), (CommandState{true, std::nullopt, std::nullopt}));
-  EXPECT_FALSE(debug.Enable(32828));
+  EXPECT_TRUE(debug.Run(cmd::UseNewGraphics));  // no control flags: nothing to flip
+  EXPECT_EQ(debug.Enable(cmd::UseNewGraphics), (CommandState{true, std::nullopt, false}));
+  EXPECT_EQ(debug.Enable(cmd::FilterObjectExtents),
+            (CommandState{true, std::nullopt, std::nullopt}));
+  EXPECT_FALSE(debug.Enable(cmd::ShowObjectExtents));
 }
 
 }  // namespace
