@@ -32,13 +32,14 @@ constexpr int kReplaceEquivalent = 2;
 constexpr int kOtherClefKind = 4;
 
 struct ClefRow {
-  int command;
+  CommandId command;
   int clefKind;
 };
 constexpr std::array kClefOfCommand{ClefRow{cmd::AddTrebleStave, 0},
                                     ClefRow{cmd::AddBassStave, 1},
                                     ClefRow{cmd::AddAltoStave, 2},
                                     ClefRow{cmd::AddTenorStave, 3},
+                                    ClefRow{cmd::AddDrumStave, kOtherClefKind},
                                     ClefRow{cmd::AddBarberShopTrebleStave, 5},
                                     ClefRow{cmd::AddBarberShopBassStave, 6}};
 
@@ -47,8 +48,10 @@ constexpr std::array kClefOfCommand{ClefRow{cmd::AddTrebleStave, 0},
 AddStaveCommands::AddStaveCommands(EditCommandServices services) : services_(std::move(services)) {}
 
 void AddStaveCommands::Register(CommandRouter& router) {
-  router.SetHandler("CMAddStave", [this](int) { CMAddStave(); });
-  router.SetHandler("AddStave", [this](int id) { AddStave(id); });
+  router.SetHandler(cmd::AddStave, [this](int) { CMAddStave(); });
+  for (const ClefRow& row : kClefOfCommand) {
+    router.SetHandler(row.command, [this](int id) { AddStave(id); });
+  }
 }
 
 int AddStaveCommands::ClefKindOfCommand(int id) {

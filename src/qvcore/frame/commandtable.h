@@ -78,7 +78,7 @@ enum class Route : std::uint8_t {
 
 struct CommandRow {
   int id = 0;
-  std::string_view handler;  // empty for ids without a handler of their own
+  std::string_view handler;  // the handler's name, for messages; empty when it has none
   HandlerGroup group = HandlerGroup::None;
   EnablerKind enabler = EnablerKind::None;
   Route route = Route::Table;

@@ -39,7 +39,7 @@ class FileHandler {
   static constexpr int kSaveRevision = 77;
   static constexpr int kExportRevision = 74;
   // Command ids of recent files 1 to 15.
-  static constexpr std::array<int, 15> kRecentFileIds{
+  static constexpr std::array<CommandId, 15> kRecentFileIds{
       cmd::RecentFile1,  cmd::RecentFile2,  cmd::RecentFile3,  cmd::RecentFile4,
       cmd::RecentFile5,  cmd::RecentFile6,  cmd::RecentFile7,  cmd::RecentFile8,
       cmd::RecentFile9,  cmd::RecentFile10, cmd::RecentFile11, cmd::RecentFile12,

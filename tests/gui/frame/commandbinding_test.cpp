@@ -171,7 +171,7 @@ TEST_F(CommandBindingTest, DebugIdsTravelAboveTheToolkitRangeAndItsOwnIdsAreNotC
   EXPECT_EQ(bar->GetMenuLabel(MainMenu().size()).utf8_string(), "&Debug");
   EXPECT_NE(bar->FindItem(gui::ToWxId(5006)), nullptr);
   int runs = 0;
-  commands->GetRouter().SetHandler("RunDebugCommand", [&](int) { ++runs; });
+  commands->GetRouter().ReplaceHandler(cmd::UseNewGraphics, [&](int) { ++runs; });
   EXPECT_TRUE(SendMenu(gui::ToWxId(5006)));
   SendMenu(wxID_EXIT);
   SendMenu(wxID_OK);
@@ -194,7 +194,7 @@ TEST(CommandIdMapTest, EveryCommandTravelsAsAUsableToolkitIdAndBack) {
 }
 
 TEST_F(CommandBindingTest, AFailingHandlerNeverLeavesTheEvent) {
-  commands->GetRouter().SetHandler("CMCopyPage",
+  commands->GetRouter().SetHandler(cmd::CopyPage,
                                    [](int) -> void { throw std::runtime_error("page too large"); });
   EXPECT_NO_THROW(EXPECT_TRUE(SendMenu(218)));
   ASSERT_EQ(messageBox.shown.size(), 1U);

@@ -6,6 +6,13 @@
 
 #include "framefixture.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/frame/autolayoutcommand.h"
+#include "qvcore/frame/clipboardcommands.h"
+#include "qvcore/frame/iclipboard.h"
+#include "qvcore/frame/metafileexport.h"
+#include "qvcore/frame/printcommands.h"
+#include "qvcore/frame/settingsnavigationcommands.h"
+#include "settings/settingsservices.h"
 #include "support/fakepagewindow.h"
 
 namespace qv::test {
@@ -28,7 +35,7 @@ class FrameCommandsTest : public FrameFixture {
 TEST_F(FrameCommandsTest, AFailingCommandIsReportedOnceAndLeavesTheSongAsItWas) {
   const auto object = Added();
   context.SetEditMode(0);
-  commands.GetRouter().SetHandler("CMQuantise", [&](int) {
+  commands.GetRouter().ReplaceHandler(cmd::Quantise, [&](int) {
     song->StartNewOperation("Quantise", kUndoableOperation);
     context.SetEditMode(2);
     context.SetBulkMoving(true);
@@ -49,7 +56,7 @@ TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
   const auto object = Added();
   song->StartNewOperation("Earlier", kUndoableOperation);
   object->SetValue(3);
-  commands.GetRouter().SetHandler("CMCopyPage", [](int) { throw 42; });
+  commands.GetRouter().SetHandler(cmd::CopyPage, [](int) { throw 42; });
   EXPECT_TRUE(commands.Run(cmd::CopyPage));
   EXPECT_EQ(object->GetValue(), 3);
   EXPECT_EQ(Engine().GetUndoName(), "Earlier");
@@ -129,7 +136,7 @@ TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
   context.debugLevel = 1;
   FrameCommands debug(Services());
   int flips = 0;
-  debug.GetRouter().SetHandler("CMFlipTickDisplay", [&](int) { ++flips; });
+  debug.GetRouter().ReplaceHandler(cmd::FlipTickDisplay, [&](int) { ++flips; });
   EXPECT_TRUE(debug.Run(cmd::FlipTickDisplay));
   EXPECT_EQ(flips, 0);
   EXPECT_TRUE(debug.Run(cmd::UseNewGraphics));  // no control flags: nothing to flip
@@ -137,6 +144,49 @@ TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
   EXPECT_EQ(debug.Enable(cmd::FilterObjectExtents),
             (CommandState{true, std::nullopt, std::nullopt}));
   EXPECT_FALSE(debug.Enable(cmd::ShowObjectExtents));
+}
+
+class EmptyClipboard final : public IClipboard {
+ public:
+  bool Open() override { return false; }
+  bool Close() override { return false; }
+  void Empty() override {}
+  bool PutScore(std::vector<std::uint8_t>) override { return false; }
+  bool PutPicture(PagePicture) override { return false; }
+  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
+};
+
+// Every command set the main window binds, on one router as the window binds them: a command
+// bound twice, or a handler bound to an id that runs none, throws while binding; a command
+// left without a handler would reach the "not built yet" box.
+TEST_F(FrameCommandsTest, EveryCommandOfTheTableHasExactlyOneHandler) {
+  for (const int debugLevel : {0, 1}) {
+    SCOPED_TRACE(debugLevel);
+    context.debugLevel = debugLevel;
+    FrameCommands frame(Services());
+    CommandRouter& router = frame.GetRouter();
+    SettingsFakes settingsFakes;
+    SettingsNavigationCommands settings(settingsFakes.Services(context, notifier));
+    EmptyClipboard clipboard;
+    const EditCommandServices services{&context, &notifier, &messageBox, &frame.GetDisplayUpdates(),
+                                       nullptr,  {},        nullptr};
+    MetafileExport picture(services, &clipboard);
+    ClipboardCommands clipboardCommands(
+        services, nullptr, &clipboard, &picture,
+        &frame.GetEditCommands().GetTransformCommands().GetRegionCommands(), [] {});
+    PrintCommands print(services, nullptr);
+    AutoLayoutCommand autoLayout(services, nullptr, [](bool) {}, {});
+    ASSERT_NO_THROW({
+      settings.Register(router);
+      picture.Register(router);
+      clipboardCommands.Register(router);
+      print.Register(router);
+      autoLayout.Register(router);
+    });
+    for (const CommandRow& row : CommandTable()) {
+      EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+    }
+  }
 }
 
 }  // namespace
