@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
@@ -245,6 +246,8 @@ constexpr std::size_t ReservedCount() {
   return count;
 }
 
+constexpr std::size_t kCommandCount = kNamedRows.size() + ReservedCount();
+
 constexpr std::array<CommandRow, kCommandCount> BuildTable() {
   std::array<CommandRow, kCommandCount> rows{};
   std::size_t next = 0;
@@ -258,8 +261,6 @@ constexpr std::array<CommandRow, kCommandCount> BuildTable() {
             [](const CommandRow& a, const CommandRow& b) { return a.id < b.id; });
   return rows;
 }
-
-static_assert(kNamedRows.size() + ReservedCount() == kCommandCount);
 
 constexpr auto kTable = BuildTable();
 

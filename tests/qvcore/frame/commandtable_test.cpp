@@ -107,8 +107,8 @@ std::map<int, E> DocumentedEnablers() {
 
 TEST(CommandTableTest, EveryDocumentedIdHasOneRowInItsHandlerGroup) {
   const auto groups = DocumentedGroups();
-  ASSERT_EQ(groups.size(), kCommandCount);
-  ASSERT_EQ(CommandTable().size(), kCommandCount);
+  ASSERT_EQ(groups.size(), 289u);
+  ASSERT_EQ(CommandTable().size(), groups.size());
   for (const CommandRow& row : CommandTable()) {
     SCOPED_TRACE(row.id);
     ASSERT_TRUE(groups.contains(row.id));
