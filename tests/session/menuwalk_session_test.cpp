@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/menubar.h"
 #include "session/sessiontest.h"
 
 namespace qv::test {
 namespace {
 
-constexpr int kExit = 24310;
-constexpr int kNew = 24331;
-constexpr int kUndo = 24321;
-constexpr int kSelectAll = 210;
+constexpr int kExit = cmd::Exit;
+constexpr int kNew = cmd::FileNew;
+constexpr int kUndo = cmd::Undo;
+constexpr int kSelectAll = cmd::SelectAll;
 
 // What the walk on a piece does around a command besides selecting everything: a shortcut
 // first, so that the command has something to work on, and one after it, which undoes what
@@ -36,26 +37,26 @@ struct Around {
   const char* keysAfter = nullptr;
   int commandAfter = 0;
 };
-constexpr int kCut = 24322;
-constexpr int kCopy = 24323;
-constexpr int kPlay = 322;
+constexpr int kCut = cmd::Cut;
+constexpr int kCopy = cmd::Copy;
+constexpr int kPlay = cmd::Play;
 constexpr Around kAround[] = {
     {.id = kUndo, .keysBefore = "ctrl+x", .commandBefore = kCut},
-    {.id = 24329, .keysAfter = "ctrl+z", .commandAfter = kUndo},  // Redo: the Cut again
+    {.id = cmd::Redo, .keysAfter = "ctrl+z", .commandAfter = kUndo},  // Redo: the Cut again
     {.id = kCut, .keysAfter = "ctrl+z", .commandAfter = kUndo},
-    {.id = 24324,
+    {.id = cmd::Paste,
      .keysBefore = "ctrl+c",
      .commandBefore = kCopy,
      .keysAfter = "ctrl+z",
-     .commandAfter = kUndo},                                      // Paste
-    {.id = 213, .keysBefore = "ctrl+c", .commandBefore = kCopy},  // Paste Special
-    {.id = 313, .keysBefore = "ctrl+c", .commandBefore = kCopy},  // Replicate
-    {.id = 24326, .keysAfter = "ctrl+z", .commandAfter = kUndo},  // Clear
+     .commandAfter = kUndo},
+    {.id = cmd::PasteSpecial, .keysBefore = "ctrl+c", .commandBefore = kCopy},
+    {.id = cmd::Replicate, .keysBefore = "ctrl+c", .commandBefore = kCopy},
+    {.id = cmd::Clear, .keysAfter = "ctrl+z", .commandAfter = kUndo},
     {.id = kPlay, .keysAfter = "ctrl+l", .commandAfter = kPlay},  // Play, stopped
-    {.id = 330, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Current Track
-    {.id = 331, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Current Stave
-    {.id = 332, .keysAfter = "ctrl+l", .commandAfter = kPlay},    // Play Selection
-    {.id = 326,
+    {.id = cmd::PlayCurrentTrack, .keysAfter = "ctrl+l", .commandAfter = kPlay},
+    {.id = cmd::PlayCurrentStave, .keysAfter = "ctrl+l", .commandAfter = kPlay},
+    {.id = cmd::PlaySelection, .keysAfter = "ctrl+l", .commandAfter = kPlay},
+    {.id = cmd::Pause,
      .keysBefore = "ctrl+l",
      .commandBefore = kPlay,
      .keysAfter = "ctrl+l",
@@ -67,11 +68,17 @@ const Around* AroundOf(int id) {
   return found == std::end(kAround) ? nullptr : &*found;
 }
 // Commands whose effect shows in the main window: the bars shown or hidden, the page zoomed.
-const std::set<int> kShowChanges{512, 513, 520, 521, 522};
+const std::set<int> kShowChanges{cmd::ZoomIn, cmd::ZoomOut, cmd::ShowPlayer, cmd::ShowRuler,
+                                 cmd::ShowToolBar};
 // Palette toggles: each writes whether its palette is shown to the settings at once (a palette
 // hidden under others changes nothing on the screen).
-const std::set<int> kPaletteToggles{411, 412, 413, 414, 415, 416, 417,
-                                    418, 419, 420, 422, 425, 428, 429};
+const std::set<int> kPaletteToggles{cmd::ToggleNotePalette,         cmd::ToggleMidiEventPalette,
+                                    cmd::ToggleOrnamentPalette,     cmd::ToggleRestPalette,
+                                    cmd::ToggleKeySignaturePalette, cmd::ToggleTimeSignaturePalette,
+                                    cmd::ToggleStavePalette,        cmd::ShowTrackPalette,
+                                    cmd::ToggleGuitarTabPalette,    cmd::ToggleDynamicPalette,
+                                    cmd::ToggleRegionPalette,       cmd::TogglePlayerPalette,
+                                    cmd::ToggleSymbolPalette,       cmd::ShowClefPalette};
 
 const std::regex kHighlighted(loglines::LogLinePattern(loglines::kMenuItemHighlighted));
 const std::regex kErrorRecord(R"(\] \[error\] [^\n]*)");

@@ -187,7 +187,7 @@ void QVFrameWindow::AttachPalettes() {
                               ActionRunner());
   pageWindow_->Lower();
   commands_->GetHost().SetPaletteWindows(workWindow_);
-  commands_->GetCommands().GetRouter().SetHandler("CMNextOrnament", [this](int) {
+  commands_->GetCommands().GetRouter().ReplaceHandler(cmd::NextOrnament, [this](int) {
     workWindow_->SendCommand(PaletteKind::Ornament, kNextOrnamentCommand);
   });
   commands_->GetCommands().GetModes().SetNotePaletteSender(

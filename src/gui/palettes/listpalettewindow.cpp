@@ -13,6 +13,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/outputdevicetype.h"
 #include "qvcore/frame/iobjecteditors.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -31,7 +32,7 @@ constexpr int kTrackNew = 2501;
 constexpr int kTrackEdit = 2502;
 constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
-constexpr int kAddTrackCommand = 363;
+constexpr int kAddTrackCommand = cmd::AddTrackFromPalette;
 
 using ui::ToWxRect;
 

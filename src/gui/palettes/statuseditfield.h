@@ -32,8 +32,8 @@ class StatusEditField final : public wxTextCtrl {
                   std::function<void(int)> useAccelerators, UserActionRunner run);
   // Null before SetContext.
   [[nodiscard]] StatusEdit* GetEdit() { return edit_.get(); }
-  // A frame command offered to the field first: while it has the keyboard focus it takes
-  // 32795 to 32798 as Tab, Shift+Tab, Enter and Esc. Whether it took the command.
+  // A frame command offered to the field first: while it has the keyboard focus it takes the
+  // commands of Tab, Shift+Tab, Enter and Esc. Whether it took the command.
   bool TakeCommand(int command);
 
  private:

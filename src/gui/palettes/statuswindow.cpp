@@ -10,6 +10,7 @@
 #include "gui/palettes/zeltbitbutton.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/frameflags.h"

@@ -27,6 +27,7 @@
 #include "qvcore/display/font.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagebuild.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -793,22 +794,22 @@ struct PageCommand {
 };
 
 constexpr std::array<PageCommand, 16> kPageCommands{{
-    {523, [](PageWindow& window) { window.MoveMarkerLeft(); }},
-    {524, [](PageWindow& window) { window.MoveMarkerRight(); }},
-    {525, [](PageWindow& window) { window.OnUpArrow(); }},
-    {526, [](PageWindow& window) { window.OnDownArrow(); }},
-    {32796, [](PageWindow& window) { window.MoveMarkerLeft(); }},
-    {32795, [](PageWindow& window) { window.MoveMarkerRight(); }},
-    {32794, [](PageWindow& window) { window.ClickAtMarker(); }},
-    {32798, [](PageWindow& window) { window.SelectPointerTool(); }},
-    {541, [](PageWindow& window) { window.ScrollToTop(); }},
-    {542, [](PageWindow& window) { window.ScrollToBottom(); }},
-    {663, [](PageWindow& window) { window.Zoom100(); }},
-    {514, [](PageWindow& window) { window.ZoomPageWidth(); }},
-    {515, [](PageWindow& window) { window.ZoomPage(); }},
-    {513, [](PageWindow& window) { window.ZoomOut(4); }},
-    {527, [](PageWindow& window) { window.PageUp(); }},
-    {528, [](PageWindow& window) { window.PageDown(); }},
+    {cmd::CursorLeft, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {cmd::CursorRight, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {cmd::CursorUp, [](PageWindow& window) { window.OnUpArrow(); }},
+    {cmd::CursorDown, [](PageWindow& window) { window.OnDownArrow(); }},
+    {cmd::MarkerLeft, [](PageWindow& window) { window.MoveMarkerLeft(); }},
+    {cmd::MarkerRight, [](PageWindow& window) { window.MoveMarkerRight(); }},
+    {cmd::ClickAtMarker, [](PageWindow& window) { window.ClickAtMarker(); }},
+    {cmd::EscapeKey, [](PageWindow& window) { window.SelectPointerTool(); }},
+    {cmd::GotoStart, [](PageWindow& window) { window.ScrollToTop(); }},
+    {cmd::GotoEnd, [](PageWindow& window) { window.ScrollToBottom(); }},
+    {cmd::Zoom100, [](PageWindow& window) { window.Zoom100(); }},
+    {cmd::ZoomPageWidth, [](PageWindow& window) { window.ZoomPageWidth(); }},
+    {cmd::ZoomPage, [](PageWindow& window) { window.ZoomPage(); }},
+    {cmd::ZoomOut, [](PageWindow& window) { window.ZoomOut(4); }},
+    {cmd::PageUp, [](PageWindow& window) { window.PageUp(); }},
+    {cmd::PageDown, [](PageWindow& window) { window.PageDown(); }},
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/error.h"
 
 namespace qv {
@@ -39,8 +40,8 @@ struct RemoteCommand {
 // Window message numbers and the command ids the fixed commands post.
 inline constexpr std::int32_t kWindowCommandMessage = 273;
 inline constexpr std::int32_t kPlayTickMessage = 1024 + 0x35;
-inline constexpr std::int32_t kRefreshCommandId = 662;
-inline constexpr std::int32_t kFlipTickDisplayCommandId = 32827;
+inline constexpr std::int32_t kRefreshCommandId = cmd::Refresh;
+inline constexpr std::int32_t kFlipTickDisplayCommandId = cmd::FlipTickDisplay;
 
 // Called when a text is neither a plain command nor JSON: a malformed-text error whose
 // description is the JSON parser's message.

@@ -15,6 +15,7 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -32,7 +33,7 @@
 namespace qv {
 namespace {
 
-constexpr int kEditSelectedCommand = 216;
+constexpr int kEditSelectedCommand = cmd::EditSelected;
 constexpr int kEditNoteName = 324;
 constexpr int kMoveSelectedName = 325;
 constexpr std::string_view kDetachQuestion =

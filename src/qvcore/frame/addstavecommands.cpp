@@ -7,6 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
@@ -31,19 +32,26 @@ constexpr int kReplaceEquivalent = 2;
 constexpr int kOtherClefKind = 4;
 
 struct ClefRow {
-  int command;
+  CommandId command;
   int clefKind;
 };
-constexpr std::array kClefOfCommand{ClefRow{357, 0}, ClefRow{358, 1},   ClefRow{359, 2},
-                                    ClefRow{360, 3}, ClefRow{32816, 5}, ClefRow{32817, 6}};
+constexpr std::array kClefOfCommand{ClefRow{cmd::AddTrebleStave, 0},
+                                    ClefRow{cmd::AddBassStave, 1},
+                                    ClefRow{cmd::AddAltoStave, 2},
+                                    ClefRow{cmd::AddTenorStave, 3},
+                                    ClefRow{cmd::AddDrumStave, kOtherClefKind},
+                                    ClefRow{cmd::AddBarberShopTrebleStave, 5},
+                                    ClefRow{cmd::AddBarberShopBassStave, 6}};
 
 }  // namespace
 
 AddStaveCommands::AddStaveCommands(EditCommandServices services) : services_(std::move(services)) {}
 
 void AddStaveCommands::Register(CommandRouter& router) {
-  router.SetHandler("CMAddStave", [this](int) { CMAddStave(); });
-  router.SetHandler("AddStave", [this](int id) { AddStave(id); });
+  router.SetHandler(cmd::AddStave, [this](int) { CMAddStave(); });
+  for (const ClefRow& row : kClefOfCommand) {
+    router.SetHandler(row.command, [this](int id) { AddStave(id); });
+  }
 }
 
 int AddStaveCommands::ClefKindOfCommand(int id) {

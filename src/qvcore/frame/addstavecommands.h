@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/editcommandservices.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ class AddStaveCommands {
   int DeleteStave(const std::shared_ptr<Stave>& stave);
 
  private:
-  static constexpr int kAddTrebleStave = 357;
+  static constexpr int kAddTrebleStave = cmd::AddTrebleStave;
 
   EditCommandServices services_;
 };

@@ -5,6 +5,7 @@
 
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
@@ -61,7 +62,7 @@ AutoLayoutCommand::AutoLayoutCommand(EditCommandServices services, IDialogs* dia
       warn_(std::move(warn)) {}
 
 void AutoLayoutCommand::Register(CommandRouter& router) {
-  router.SetHandler("CMAutoLayout", [this](int) { CMAutoLayout(); });
+  router.SetHandler(cmd::AutoLayout, [this](int) { CMAutoLayout(); });
 }
 
 void AutoLayoutCommand::CMAutoLayout() {

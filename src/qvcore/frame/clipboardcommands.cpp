@@ -10,6 +10,7 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/replicateargs.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
@@ -56,14 +57,14 @@ void ClipboardCommands::Register(CommandRouter& router) {
   const auto bind = [this](void (ClipboardCommands::*command)()) {
     return [this, command](int) { (this->*command)(); };
   };
-  router.SetHandler("CMCopy", bind(&ClipboardCommands::CMCopy));
-  router.SetHandler("CMCut", bind(&ClipboardCommands::CMCut));
-  router.SetHandler("CMCopyPage", bind(&ClipboardCommands::CMCopyPage));
-  router.SetHandler("CMPaste", bind(&ClipboardCommands::CMPaste));
-  router.SetHandler("CMPasteSpecial", bind(&ClipboardCommands::CMPasteSpecial));
-  router.SetHandler("CMReplicate", bind(&ClipboardCommands::CMReplicate));
-  router.SetHandler("CMMidiFilters", bind(&ClipboardCommands::CMMidiFilters));
-  router.SetHandler("CMFileSaveAsSpecial", bind(&ClipboardCommands::CMFileSaveAsSpecial));
+  router.SetHandler(cmd::Copy, bind(&ClipboardCommands::CMCopy));
+  router.SetHandler(cmd::Cut, bind(&ClipboardCommands::CMCut));
+  router.SetHandler(cmd::CopyPage, bind(&ClipboardCommands::CMCopyPage));
+  router.SetHandler(cmd::Paste, bind(&ClipboardCommands::CMPaste));
+  router.SetHandler(cmd::PasteSpecial, bind(&ClipboardCommands::CMPasteSpecial));
+  router.SetHandler(cmd::Replicate, bind(&ClipboardCommands::CMReplicate));
+  router.SetHandler(cmd::MidiFilters, bind(&ClipboardCommands::CMMidiFilters));
+  router.SetHandler(cmd::FileSaveAsSpecial, bind(&ClipboardCommands::CMFileSaveAsSpecial));
 }
 
 Tick ClipboardCommands::MarkerTick() const {

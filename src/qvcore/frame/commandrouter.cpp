@@ -1,13 +1,30 @@
 #include "qvcore/frame/commandrouter.h"
 
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 
-void CommandRouter::SetHandler(std::string_view name, Handler handler) {
-  named_.insert_or_assign(std::string(name), std::move(handler));
+void CommandRouter::SetHandler(CommandId id, Handler handler) {
+  const CommandRow* row = FindCommand(id);
+  if (!row || !NeedsAHandler(*row)) {
+    throw std::logic_error(fmt::format("command {} runs no handler", static_cast<int>(id)));
+  }
+  if (!handlers_.try_emplace(id, std::move(handler)).second) {
+    throw std::logic_error(fmt::format("command {} has a handler already", static_cast<int>(id)));
+  }
 }
 
-void CommandRouter::SetGroupHandler(HandlerGroup group, Handler handler) {
-  groups_.insert_or_assign(group, std::move(handler));
+void CommandRouter::ReplaceHandler(CommandId id, Handler handler) {
+  const auto bound = handlers_.find(id);
+  if (bound == handlers_.end()) {
+    throw std::logic_error(
+        fmt::format("command {} has no handler to replace", static_cast<int>(id)));
+  }
+  bound->second = std::move(handler);
 }
 
 void CommandRouter::SetEnabler(EnablerKind kind, Enabler enabler) {
@@ -22,19 +39,16 @@ bool CommandRouter::IsLeftOut(const CommandRow& row) const {
   return !debugMode_ && row.route == Route::DebugMap;
 }
 
-const CommandRouter::Handler* CommandRouter::OwnHandler(const CommandRow& row) const {
-  if (!row.handler.empty()) {
-    if (const auto named = named_.find(row.handler); named != named_.end()) return &named->second;
-  }
-  const auto group = groups_.find(row.group);
-  return group != groups_.end() ? &group->second : nullptr;
+const CommandRouter::Handler* CommandRouter::OwnHandler(int id) const {
+  const auto bound = handlers_.find(id);
+  return bound != handlers_.end() ? &bound->second : nullptr;
 }
 
 bool CommandRouter::Run(int id) const {
   const CommandRow* row = FindCommand(id);
   if (!row || row->group == HandlerGroup::None || IsLeftOut(*row)) return false;
   if (IsShadowedByDebugMap(*row) || !NeedsAHandler(*row)) return true;
-  const Handler* own = OwnHandler(*row);
+  const Handler* own = OwnHandler(id);
   const Handler& handler = own != nullptr ? *own : fallback_;
   if (!handler) return false;
   handler(id);
@@ -43,12 +57,11 @@ bool CommandRouter::Run(int id) const {
 
 bool CommandRouter::LeavesToFallback(int id) const {
   const CommandRow* row = FindCommand(id);
-  return row && row->group != HandlerGroup::None && NeedsAHandler(*row) &&
-         OwnHandler(*row) == nullptr;
+  return row && NeedsAHandler(*row) && OwnHandler(id) == nullptr;
 }
 
 bool CommandRouter::NeedsAHandler(const CommandRow& row) {
-  return row.group != HandlerGroup::NoEffect &&
+  return row.group != HandlerGroup::None && row.group != HandlerGroup::NoEffect &&
          !(row.route == Route::DebugMap && row.handler.empty());
 }
 

@@ -1,23 +1,21 @@
 #pragma once
 // Finds and runs the handler of a command id, and the enabler of its menu item, by the command
-// table. A handler is looked up by its name in the table, then by its group, then the fallback;
-// the map, debug map, table and application routes decide whether the id is handled at all
-// (without a debug level the debug-map ids are not; with one, 32827 does nothing). Window
-// thread only.
+// table. Each command that runs a handler takes exactly one, bound by its id; a command without
+// one goes to the fallback. The map, debug map, table and application routes decide whether the
+// id is handled at all (without a debug level the debug-map ids are not; with one,
+// FlipTickDisplay does nothing). Window thread only.
 //
 //   CommandRouter router(false);
-//   router.SetHandler("CMViewHelp", [&](int) { help.CMViewHelp(); });
+//   router.SetHandler(cmd::ViewHelp, [&](int) { help.CMViewHelp(); });
 //   router.SetEnabler(EnablerKind::Idle, [&](int, CommandState& s) { enablers.CEIdle(s); });
-//   router.Run(914);
+//   router.Run(cmd::ViewHelp);
 
 #include <functional>
-#include <map>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/frame/commandtable.h"
 
@@ -30,35 +28,35 @@ class CommandRouter {
 
   explicit CommandRouter(bool debugMode) : debugMode_(debugMode) {}
 
-  // A later assignment to the same name, group or kind replaces the earlier one.
-  void SetHandler(std::string_view name, Handler handler);
-  // Runs the group's commands whose handler is not set by name.
-  void SetGroupHandler(HandlerGroup group, Handler handler);
-  // Runs the routed commands that neither a named nor a group handler takes.
+  // Binds the command's one handler. Throws std::logic_error when the command has one already
+  // or runs none (no row, a command without effect, a debug entry without effect).
+  void SetHandler(CommandId id, Handler handler);
+  // Puts a handler in place of the command's bound one; throws std::logic_error when none is.
+  void ReplaceHandler(CommandId id, Handler handler);
+  // Runs the routed commands that have no handler bound.
   void SetFallbackHandler(Handler handler) { fallback_ = std::move(handler); }
+  // A later assignment to the same kind replaces the earlier one.
   void SetEnabler(EnablerKind kind, Enabler enabler);
 
   [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
   // Runs the command; false when nothing handles the id. Exceptions pass through.
   bool Run(int id) const;
-  // Whether Run would give the id to the fallback: no named or group handler takes it.
+  // Whether Run would give the id to the fallback: the command runs a handler and has none bound.
   [[nodiscard]] bool LeavesToFallback(int id) const;
   // The menu item's state; empty when its enabler leaves the item to the toolkit.
   [[nodiscard]] std::optional<CommandState> Enable(int id) const;
 
  private:
-  // The named or group handler that runs the row; null when the row has none.
-  [[nodiscard]] const Handler* OwnHandler(const CommandRow& row) const;
-  // Whether running the row calls a handler: no-effect rows and debug-map rows without a
-  // handler name succeed doing nothing.
+  [[nodiscard]] const Handler* OwnHandler(int id) const;
+  // Whether running the row calls a handler: rows of an enabler alone are not commands,
+  // no-effect rows and debug-map rows without a handler name succeed doing nothing.
   [[nodiscard]] static bool NeedsAHandler(const CommandRow& row);
   // A debug-map row without a debug level: neither run nor enabled.
   [[nodiscard]] bool IsLeftOut(const CommandRow& row) const;
   [[nodiscard]] bool IsShadowedByDebugMap(const CommandRow& row) const;
 
   bool debugMode_;
-  std::map<std::string, Handler, std::less<>> named_;
-  std::unordered_map<HandlerGroup, Handler> groups_;
+  std::unordered_map<int, Handler> handlers_;
   Handler fallback_;
   std::unordered_map<EnablerKind, Enabler> enablers_;
 };

@@ -1,10 +1,10 @@
 #pragma once
-// The main window's command table: one row per command id (289 in all) with the handler that
+// The main window's command table: one row per command id with the name of the handler that
 // runs it, the group of commands that handler belongs to, the enabler that decides its menu
-// item and the route by which the frame finds the handler. Menu texts and keys come from the
-// menu and accelerator data (DescribeCommand joins them).
+// item and the route by which the frame finds the handler. The ids are named in commandids.h;
+// menu texts and keys come from the menu and accelerator data (DescribeCommand joins them).
+// Handlers bind to their ids on the command router.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -78,13 +78,11 @@ enum class Route : std::uint8_t {
 
 struct CommandRow {
   int id = 0;
-  std::string_view handler;  // empty for ids without a handler of their own
+  std::string_view handler;  // the handler's name, for messages; empty when it has none
   HandlerGroup group = HandlerGroup::None;
   EnablerKind enabler = EnablerKind::None;
   Route route = Route::Table;
 };
-
-inline constexpr std::size_t kCommandCount = 289;
 
 // Every row, in ascending id order.
 [[nodiscard]] std::span<const CommandRow> CommandTable();

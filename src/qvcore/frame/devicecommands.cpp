@@ -7,6 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/metronomeargs.h"
 #include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -90,9 +91,9 @@ DeviceCommands::DeviceCommands(gsl::not_null<IQVContext*> context, gsl::not_null
     : context_(context), host_(host), dialogs_(dialogs) {}
 
 void DeviceCommands::Register(CommandRouter& router) {
-  router.SetHandler("CMMetronome", [this](int) { CMMetronome(); });
-  router.SetHandler("CMMidiDevices", [this](int) { CMMidiDevices(); });
-  router.SetHandler("CMResetDevices", [this](int) { CMResetDevices(); });
+  router.SetHandler(cmd::Metronome, [this](int) { CMMetronome(); });
+  router.SetHandler(cmd::MidiDevices, [this](int) { CMMidiDevices(); });
+  router.SetHandler(cmd::ResetDevices, [this](int) { CMResetDevices(); });
 }
 
 std::vector<play::MidiDeviceInfo> DeviceCommands::OutputDevices() {

@@ -4,40 +4,55 @@
 #include <array>
 #include <stdexcept>
 
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 namespace {
 
 constexpr std::array kBars{
-    BarRow{FrameBar::Player, 520, "Pl&ayer", "Layout.Player.Visible"},
-    BarRow{FrameBar::Ruler, 521, "&Ruler", "Layout.Ruler.Visible"},
-    BarRow{FrameBar::ToolBar, 522, "Tool &Bar", "Layout.ToolBar.Visible"},
+    BarRow{FrameBar::Player, cmd::ShowPlayer, "Pl&ayer", "Layout.Player.Visible"},
+    BarRow{FrameBar::Ruler, cmd::ShowRuler, "&Ruler", "Layout.Ruler.Visible"},
+    BarRow{FrameBar::ToolBar, cmd::ShowToolBar, "Tool &Bar", "Layout.ToolBar.Visible"},
 };
 
 using P = PaletteKind;
 constexpr std::array kPalettes{
-    PaletteRow{P::Dynamic, "Dyn.", 420, "&Dynamics", "Layout.DynamicPalette.Visible"},
-    PaletteRow{P::GuitarTab, "Guitar Chords", 419, "G&uitar Chords",
+    PaletteRow{P::Dynamic, "Dyn.", cmd::ToggleDynamicPalette, "&Dynamics",
+               "Layout.DynamicPalette.Visible"},
+    PaletteRow{P::GuitarTab, "Guitar Chords", cmd::ToggleGuitarTabPalette, "G&uitar Chords",
                "Layout.GuitarTabPalette.Visible"},
-    PaletteRow{P::KeySignature, "Key Sigs", 415, "&Key Signatures",
+    PaletteRow{P::KeySignature, "Key Sigs", cmd::ToggleKeySignaturePalette, "&Key Signatures",
                "Layout.KeySignaturePalette.Visible"},
-    PaletteRow{P::MidiEvent, "Midi", 412, "&MIDI Events", "Layout.MidiEventPalette.Visible"},
-    PaletteRow{P::Note, "Notes", 411, "&Notes", "Layout.NotePalette.Visible"},
-    PaletteRow{P::Ornament, "Ornaments", 413, "&Ornaments", "Layout.OrnamentPalette.Visible"},
-    PaletteRow{P::Player, "Play Marks", 425, "&Play Marks", "Layout.PlayerPalette.Visible"},
-    PaletteRow{P::Region, "Regions", 422, "Re&gions", "Layout.RegionPalette.Visible"},
-    PaletteRow{P::Rest, "Rests", 414, "&Rests", "Layout.RestPalette.Visible"},
-    PaletteRow{P::Stave, "Staves", 417, "&Staves", "Layout.StavePalette.Visible"},
-    PaletteRow{P::Symbol, "Symbols", 428, "S&ymbols", "Layout.SymbolPalette.Visible"},
-    PaletteRow{P::TimeSignature, "Time Signatures", 416, "T&ime Signatures",
-               "Layout.TimeSignaturePalette.Visible"},
-    PaletteRow{P::Track, "Tracks", 418, "&Tracks", "Layout.TrackPalette.Visible"},
-    PaletteRow{P::Clef, "Clefs", 429, "C&lefs", "Layout.ClefPalette.Visible"},
+    PaletteRow{P::MidiEvent, "Midi", cmd::ToggleMidiEventPalette, "&MIDI Events",
+               "Layout.MidiEventPalette.Visible"},
+    PaletteRow{P::Note, "Notes", cmd::ToggleNotePalette, "&Notes", "Layout.NotePalette.Visible"},
+    PaletteRow{P::Ornament, "Ornaments", cmd::ToggleOrnamentPalette, "&Ornaments",
+               "Layout.OrnamentPalette.Visible"},
+    PaletteRow{P::Player, "Play Marks", cmd::TogglePlayerPalette, "&Play Marks",
+               "Layout.PlayerPalette.Visible"},
+    PaletteRow{P::Region, "Regions", cmd::ToggleRegionPalette, "Re&gions",
+               "Layout.RegionPalette.Visible"},
+    PaletteRow{P::Rest, "Rests", cmd::ToggleRestPalette, "&Rests", "Layout.RestPalette.Visible"},
+    PaletteRow{P::Stave, "Staves", cmd::ToggleStavePalette, "&Staves",
+               "Layout.StavePalette.Visible"},
+    PaletteRow{P::Symbol, "Symbols", cmd::ToggleSymbolPalette, "S&ymbols",
+               "Layout.SymbolPalette.Visible"},
+    PaletteRow{P::TimeSignature, "Time Signatures", cmd::ToggleTimeSignaturePalette,
+               "T&ime Signatures", "Layout.TimeSignaturePalette.Visible"},
+    PaletteRow{P::Track, "Tracks", cmd::ShowTrackPalette, "&Tracks", "Layout.TrackPalette.Visible"},
+    PaletteRow{P::Clef, "Clefs", cmd::ShowClefPalette, "C&lefs", "Layout.ClefPalette.Visible"},
 };
 
 constexpr std::array kTools{
-    ToolRow{364, "Pointer", 1}, ToolRow{583, "Note", 2},  ToolRow{314, "&Beam", 10},
-    ToolRow{315, "T&ie", 4},    ToolRow{355, "S&lur", 6}, ToolRow{333, "T&uplet", 8},
-    ToolRow{660, "Lyric", 13},  ToolRow{365, "Text", 14}, ToolRow{512, "Zoom &In", kZoomInToolId},
+    ToolRow{cmd::PointerTool, "Pointer", 1},
+    ToolRow{cmd::NoteTool, "Note", 2},
+    ToolRow{cmd::BeamTool, "&Beam", 10},
+    ToolRow{cmd::TieTool, "T&ie", 4},
+    ToolRow{cmd::SlurTool, "S&lur", 6},
+    ToolRow{cmd::TupletTool, "T&uplet", 8},
+    ToolRow{cmd::LyricTool, "Lyric", 13},
+    ToolRow{cmd::TextTool, "Text", 14},
+    ToolRow{cmd::ZoomIn, "Zoom &In", kZoomInToolId},
 };
 
 template <typename Rows>

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 
 enum class FrameBar : std::uint8_t { Player, Ruler, ToolBar };
@@ -29,7 +31,7 @@ enum class PaletteKind : std::uint8_t {
 
 struct BarRow {
   FrameBar bar;
-  int command;
+  CommandId command;
   std::string_view menuText;
   std::string_view key;  // "Layout.<Name>.Visible"; missing means visible
 };
@@ -37,14 +39,14 @@ struct BarRow {
 struct PaletteRow {
   PaletteKind palette;
   std::string_view caption;  // the palette window's title, also its name as current palette
-  int command;
+  CommandId command;
   std::string_view menuText;
   std::string_view key;  // "Layout.<Name>.Visible"; missing means hidden
 };
 
 // An editing tool the Tools and View menus choose.
 struct ToolRow {
-  int command;
+  CommandId command;
   std::string_view menuText;
   int toolId;  // 1 Pointer, 2 Note, 4 Tie, 6 Slur, 8 Tuplet, 10 Beam, 12 ZoomIn, 13 Lyric, 14 Text
 };

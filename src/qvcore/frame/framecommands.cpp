@@ -11,6 +11,7 @@
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/abouttexts.h"
@@ -134,61 +135,62 @@ void FrameCommands::SetupFileCommands() {
       (fileHandler_->*command)();
     };
   };
-  router_.SetHandler("CMFileNew", file(&io::FileHandler::CMFileNew));
-  router_.SetHandler("CMFileOpen", file(&io::FileHandler::CMFileOpen));
-  router_.SetHandler("CMFileOpenSpecial", file(&io::FileHandler::CMFileOpenSpecial));
-  router_.SetHandler("CMMerge", file(&io::FileHandler::CMMerge));
-  router_.SetHandler("CMFileSave", file(&io::FileHandler::CMFileSave));
-  router_.SetHandler("CMFileSaveAsTemplate", file(&io::FileHandler::CMFileSaveAsTemplate));
-  router_.SetHandler("SaveAsWithDialog", [this](int id) {
-    if (!fileHandler_) return ShowNotBuilt(id);
-    const int revision =
-        id == 32818 ? io::FileHandler::kExportRevision : io::FileHandler::kSaveRevision;
-    fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
-  });
-  router_.SetHandler("CMOpenRecentFile", [this](int id) {
-    if (!fileHandler_) return ShowNotBuilt(id);
-    const auto& ids = io::FileHandler::kRecentFileIds;
-    const auto entry = std::find(ids.begin(), ids.end(), id);
-    if (entry != ids.end()) fileHandler_->CMOpenRecentFile(entry - ids.begin() + 1);
-  });
+  router_.SetHandler(cmd::FileNew, file(&io::FileHandler::CMFileNew));
+  router_.SetHandler(cmd::FileOpen, file(&io::FileHandler::CMFileOpen));
+  router_.SetHandler(cmd::FileOpenSpecial, file(&io::FileHandler::CMFileOpenSpecial));
+  router_.SetHandler(cmd::Merge, file(&io::FileHandler::CMMerge));
+  router_.SetHandler(cmd::FileSave, file(&io::FileHandler::CMFileSave));
+  router_.SetHandler(cmd::FileSaveAsTemplate, file(&io::FileHandler::CMFileSaveAsTemplate));
+  const auto saveAs = [this](int revision) {
+    return [this, revision](int id) {
+      if (!fileHandler_) return ShowNotBuilt(id);
+      fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
+    };
+  };
+  router_.SetHandler(cmd::FileSaveAs, saveAs(io::FileHandler::kSaveRevision));
+  router_.SetHandler(cmd::ExportOldRevision, saveAs(io::FileHandler::kExportRevision));
+  const auto& recentFiles = io::FileHandler::kRecentFileIds;
+  for (std::size_t entry = 1; entry <= recentFiles.size(); ++entry) {
+    router_.SetHandler(recentFiles[entry - 1], [this, entry](int id) {
+      if (!fileHandler_) return ShowNotBuilt(id);
+      fileHandler_->CMOpenRecentFile(entry);
+    });
+  }
 }
 
 void FrameCommands::SetupRoutingCommands() {
-  router_.SetHandler("CMPrinterSetup", [this](int) { host_->RunPrinterSetup(); });
-  router_.SetHandler("CMTranslatePatches", [this](int) {
+  router_.SetHandler(cmd::PrinterSetup, [this](int) { host_->RunPrinterSetup(); });
+  router_.SetHandler(cmd::TranslatePatches, [this](int) {
     if (const auto song = context_->GetSong()) PatchTranslator::TranslatePatches(*song);
   });
-  router_.SetHandler("CMRedraw", [this](int) { InvalidatePage(*context_); });
-  router_.SetHandler("CMRefresh", [this](int) {
+  router_.SetHandler(cmd::Redraw, [this](int) { InvalidatePage(*context_); });
+  router_.SetHandler(cmd::Refresh, [this](int) {
     context_->GetDisplayList().SetNeedsRebuild(true);
     InvalidatePage(*context_);
   });
-  router_.SetHandler("CMReloadConfiguration", [this](int) { context_->LoadConfiguration(); });
-  router_.SetHandler("CMViewHelp", [this](int) { help_.CMViewHelp(); });
-  router_.SetHandler("CMWhatsNew", [this](int) { help_.CMWhatsNew(); });
-  router_.SetHandler("CMSoftwareLicences", [this](int) { help_.CMSoftwareLicences(); });
-  router_.SetHandler("CMAbout",
+  router_.SetHandler(cmd::ReloadConfiguration, [this](int) { context_->LoadConfiguration(); });
+  router_.SetHandler(cmd::ViewHelp, [this](int) { help_.CMViewHelp(); });
+  router_.SetHandler(cmd::WhatsNew, [this](int) { help_.CMWhatsNew(); });
+  router_.SetHandler(cmd::SoftwareLicences, [this](int) { help_.CMSoftwareLicences(); });
+  router_.SetHandler(cmd::About,
                      [this](int) { host_->ShowAbout(MakeAboutArgs(OperatingSystemText())); });
-  router_.SetHandler("RunDebugCommand", [this](int) { DebugCommands::RunDebugCommand(*context_); });
-  router_.SetGroupHandler(HandlerGroup::Application, [this](int) { host_->Close(); });
+  router_.SetHandler(cmd::UseNewGraphics,
+                     [this](int) { DebugCommands::RunDebugCommand(*context_); });
+  router_.SetHandler(cmd::Exit, [this](int) { host_->Close(); });
 }
 
 void FrameCommands::SetupVisibilityCommands() {
-  const auto setFor = [this](int command, CommandRouter::Handler handler) {
-    if (const CommandRow* row = FindCommand(command)) router_.SetHandler(row->handler, handler);
-  };
   for (const BarRow& bar : Bars()) {
-    setFor(bar.command, [this, which = bar.bar](int) { visibility_.ToggleBar(which); });
+    router_.SetHandler(bar.command, [this, which = bar.bar](int) { visibility_.ToggleBar(which); });
   }
   for (const PaletteRow& palette : Palettes()) {
-    setFor(palette.command,
-           [this, which = palette.palette](int) { visibility_.TogglePalette(which); });
+    router_.SetHandler(palette.command,
+                       [this, which = palette.palette](int) { visibility_.TogglePalette(which); });
   }
   for (const ToolRow& tool : Tools()) {
-    setFor(tool.command, [this](int id) { visibility_.SelectTool(id); });
+    router_.SetHandler(tool.command, [this](int id) { visibility_.SelectTool(id); });
   }
-  router_.SetHandler("CMCascadePalettes", [this](int) { visibility_.CMCascadePalettes(); });
+  router_.SetHandler(cmd::CascadePalettes, [this](int) { visibility_.CMCascadePalettes(); });
 }
 
 void FrameCommands::SetupEnablers() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <gsl/pointers>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/frame/framechildren.h"
 
@@ -54,6 +55,6 @@ class FrameVisibility {
   IPalette* currentPalette_ = nullptr;
 };
 
-inline constexpr int kAutoRepeatCommand = 329;
+inline constexpr int kAutoRepeatCommand = cmd::AutoRepeat;
 
 }  // namespace qv

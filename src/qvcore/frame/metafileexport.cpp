@@ -12,6 +12,7 @@
 #include "platform/shell/shellfolders.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
@@ -69,7 +70,7 @@ MetafileExport::MetafileExport(EditCommandServices services, gsl::not_null<IClip
     : services_(std::move(services)), clipboard_(clipboard) {}
 
 void MetafileExport::Register(CommandRouter& router) {
-  router.SetHandler("CMWriteMetaFile", [this](int) { CMWriteMetaFile(); });
+  router.SetHandler(cmd::WriteMetaFile, [this](int) { CMWriteMetaFile(); });
 }
 
 fs::path MetafileExport::DefaultFileName() {

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/frameflags.h"
@@ -19,20 +20,20 @@ namespace qv {
 ModeCommands::ModeCommands(gsl::not_null<IQVContext*> context) : context_(context) {}
 
 void ModeCommands::Register(CommandRouter& router) {
-  const auto set = [this, &router](const char* name, void (ModeCommands::*command)()) {
-    router.SetHandler(name, [this, command](int) { (this->*command)(); });
+  const auto set = [this, &router](CommandId id, void (ModeCommands::*command)()) {
+    router.SetHandler(id, [this, command](int) { (this->*command)(); });
   };
-  set("CMToggleTriplets", &ModeCommands::CMToggleTriplets);
-  set("CMDoubleDivisionFactor", &ModeCommands::CMDoubleDivisionFactor);
-  set("CMHalveDivisionFactor", &ModeCommands::CMHalveDivisionFactor);
-  set("CMIncreaseSpacing", &ModeCommands::CMIncreaseSpacing);
-  set("CMDecreaseSpacing", &ModeCommands::CMDecreaseSpacing);
-  set("CMToggleShowHandles", &ModeCommands::CMToggleShowHandles);
-  set("CMToggleDivisionsMatchNote", &ModeCommands::CMToggleDivisionsMatchNote);
-  set("CMToggleSnap", &ModeCommands::CMToggleSnap);
-  set("CMToggleOrientation", &ModeCommands::CMToggleOrientation);
-  set("CMFlipTickDisplay", &ModeCommands::CMFlipTickDisplay);
-  set("CMTogglePlayNoteWhenDragging", &ModeCommands::CMTogglePlayNoteWhenDragging);
+  set(cmd::ToggleTriplets, &ModeCommands::CMToggleTriplets);
+  set(cmd::DoubleDivisionFactor, &ModeCommands::CMDoubleDivisionFactor);
+  set(cmd::HalveDivisionFactor, &ModeCommands::CMHalveDivisionFactor);
+  set(cmd::IncreaseSpacing, &ModeCommands::CMIncreaseSpacing);
+  set(cmd::DecreaseSpacing, &ModeCommands::CMDecreaseSpacing);
+  set(cmd::ToggleShowHandles, &ModeCommands::CMToggleShowHandles);
+  set(cmd::ToggleDivisionsMatchNote, &ModeCommands::CMToggleDivisionsMatchNote);
+  set(cmd::ToggleSnap, &ModeCommands::CMToggleSnap);
+  set(cmd::ToggleOrientation, &ModeCommands::CMToggleOrientation);
+  set(cmd::FlipTickDisplay, &ModeCommands::CMFlipTickDisplay);
+  set(cmd::TogglePlayNoteWhenDragging, &ModeCommands::CMTogglePlayNoteWhenDragging);
 }
 
 void ModeCommands::Refresh() {

@@ -29,7 +29,7 @@ class ModeCommands {
 
   // The note palette's orientation button is reached through sender once the palette exists.
   void SetNotePaletteSender(NotePaletteSender sender) { notePalette_ = std::move(sender); }
-  // Sets the handlers of the eleven commands by their names.
+  // Binds the handlers of the eleven commands by their ids.
   void Register(CommandRouter& router);
 
   void CMToggleTriplets();

@@ -1,6 +1,7 @@
 #include "qvcore/frame/playercommands.h"
 
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/frameflags.h"
@@ -19,18 +20,18 @@ PlayerCommands::PlayerCommands(gsl::not_null<IQVContext*> context, gsl::not_null
     : context_(context), host_(host) {}
 
 void PlayerCommands::Register(CommandRouter& router) {
-  const auto set = [this, &router](const char* name, void (PlayerCommands::*command)()) {
-    router.SetHandler(name, [this, command](int) { (this->*command)(); });
+  const auto set = [this, &router](CommandId id, void (PlayerCommands::*command)()) {
+    router.SetHandler(id, [this, command](int) { (this->*command)(); });
   };
-  set("CMPlay", &PlayerCommands::CMPlay);
-  set("CMPlayCurrentTrack", &PlayerCommands::CMPlayCurrentTrack);
-  set("CMPlayCurrentStave", &PlayerCommands::CMPlayCurrentStave);
-  set("CMPlaySelection", &PlayerCommands::CMPlaySelection);
-  set("CMRecord", &PlayerCommands::CMRecord);
-  set("CMStepRecord", &PlayerCommands::CMStepRecord);
-  set("CMPause", &PlayerCommands::CMPause);
-  set("CMRewind", &PlayerCommands::CMRewind);
-  set("CMAutoRepeat", &PlayerCommands::CMAutoRepeat);
+  set(cmd::Play, &PlayerCommands::CMPlay);
+  set(cmd::PlayCurrentTrack, &PlayerCommands::CMPlayCurrentTrack);
+  set(cmd::PlayCurrentStave, &PlayerCommands::CMPlayCurrentStave);
+  set(cmd::PlaySelection, &PlayerCommands::CMPlaySelection);
+  set(cmd::Record, &PlayerCommands::CMRecord);
+  set(cmd::StepRecord, &PlayerCommands::CMStepRecord);
+  set(cmd::Pause, &PlayerCommands::CMPause);
+  set(cmd::Rewind, &PlayerCommands::CMRewind);
+  set(cmd::AutoRepeat, &PlayerCommands::CMAutoRepeat);
 }
 
 IPlayWindowModel* PlayerCommands::Model() const { return host_->GetPlayWindowModel(); }

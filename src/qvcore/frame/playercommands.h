@@ -22,7 +22,7 @@ class PlayerCommands {
   // Nothing is owned.
   PlayerCommands(gsl::not_null<IQVContext*> context, gsl::not_null<IFrameHost*> host);
 
-  // Sets the handlers of the nine commands by their names.
+  // Binds the handlers of the nine commands by their ids.
   void Register(CommandRouter& router);
 
   void CMPlay();

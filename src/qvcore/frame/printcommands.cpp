@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/printout.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/commandrouter.h"
@@ -18,9 +19,10 @@ PrintCommands::PrintCommands(EditCommandServices services, IDialogs* dialogs)
     : services_(std::move(services)), dialogs_(dialogs) {}
 
 void PrintCommands::Register(CommandRouter& router) {
-  router.SetHandler("CMPrint", [this](int) { CMPrint(); });
-  router.SetHandler("CMPrintBlackAndWhite", [this](int) { CMPrintBlackAndWhite(); });
-  router.SetHandler("CMCurrentFont", [this](int) { CMCurrentFont(); });
+  router.SetHandler(cmd::Print, [this](int) { CMPrint(); });
+  router.SetHandler(cmd::PrintFromToolBar, [this](int) { CMPrint(); });
+  router.SetHandler(cmd::PrintBlackAndWhite, [this](int) { CMPrintBlackAndWhite(); });
+  router.SetHandler(cmd::CurrentFont, [this](int) { CMCurrentFont(); });
   router.SetEnabler(EnablerKind::BlackAndWhiteCheck,
                     [this](int, CommandState& state) { CEPrintBlackAndWhite(state); });
 }

@@ -7,6 +7,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/tupletedits.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectlist.h"
@@ -44,13 +45,13 @@ void SelectionEditCommands::Register(CommandRouter& router) {
   const auto bind = [this](void (SelectionEditCommands::*command)()) {
     return [this, command](int) { (this->*command)(); };
   };
-  router.SetHandler("CMTieSelected", bind(&SelectionEditCommands::CMTieSelected));
-  router.SetHandler("CMSlurSelected", bind(&SelectionEditCommands::CMSlurSelected));
-  router.SetHandler("CMBeamSelected", bind(&SelectionEditCommands::CMBeamSelected));
-  router.SetHandler("CMTupletiseSelected", bind(&SelectionEditCommands::CMTupletiseSelected));
-  router.SetHandler("CMHideSelected", bind(&SelectionEditCommands::CMHideSelected));
-  router.SetHandler("CMShowSelected", bind(&SelectionEditCommands::CMShowSelected));
-  router.SetHandler("CMDeselectAll", bind(&SelectionEditCommands::CMDeselectAll));
+  router.SetHandler(cmd::TieSelected, bind(&SelectionEditCommands::CMTieSelected));
+  router.SetHandler(cmd::SlurSelected, bind(&SelectionEditCommands::CMSlurSelected));
+  router.SetHandler(cmd::BeamSelected, bind(&SelectionEditCommands::CMBeamSelected));
+  router.SetHandler(cmd::TupletiseSelected, bind(&SelectionEditCommands::CMTupletiseSelected));
+  router.SetHandler(cmd::HideSelected, bind(&SelectionEditCommands::CMHideSelected));
+  router.SetHandler(cmd::ShowSelected, bind(&SelectionEditCommands::CMShowSelected));
+  router.SetHandler(cmd::DeselectAll, bind(&SelectionEditCommands::CMDeselectAll));
 }
 
 void SelectionEditCommands::CMTieSelected() {

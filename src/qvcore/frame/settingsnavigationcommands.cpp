@@ -1,8 +1,8 @@
 #include "qvcore/frame/settingsnavigationcommands.h"
 
-#include <string_view>
 #include <utility>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/commandrouter.h"
@@ -17,15 +17,15 @@ CommandRouter::Handler Call(Owner& owner, void (Owner::*member)()) {
 }
 
 template <typename Owner>
-struct Named {
-  std::string_view name;
+struct Bound {
+  CommandId command;
   void (Owner::*member)();
 };
 
 template <typename Owner, std::size_t N>
-void SetAll(CommandRouter& router, Owner& owner, const Named<Owner> (&handlers)[N]) {
-  for (const Named<Owner>& handler : handlers)
-    router.SetHandler(handler.name, Call(owner, handler.member));
+void SetAll(CommandRouter& router, Owner& owner, const Bound<Owner> (&handlers)[N]) {
+  for (const Bound<Owner>& handler : handlers)
+    router.SetHandler(handler.command, Call(owner, handler.member));
 }
 
 }  // namespace
@@ -50,66 +50,67 @@ void SettingsNavigationCommands::Register(CommandRouter& router) {
 
 void SettingsNavigationCommands::RegisterNavigation(CommandRouter& router) {
   using N = ViewNavigation;
-  static constexpr Named<N> kHandlers[] = {
-      {"CMGoto", &N::CMGoto},
-      {"CMGotoStart", &N::CMGotoStart},
-      {"CMGotoEnd", &N::CMGotoEnd},
-      {"CMPageUp", &N::CMPageUp},
-      {"CMPageDown", &N::CMPageDown},
-      {"CMPreviousPage", &N::CMPreviousPage},
-      {"CMNextPage", &N::CMNextPage},
-      {"CMZoom100", &N::CMZoom100},
-      {"CMZoomOut", &N::CMZoomOut},
-      {"CMZoomPage", &N::CMZoomPage},
-      {"CMZoomPageWidth", &N::CMZoomPageWidth},
-      {"CMCursorLeft", &N::CMCursorLeft},
-      {"CMCursorRight", &N::CMCursorRight},
-      {"CMCursorUp", &N::CMCursorUp},
-      {"CMCursorDown", &N::CMCursorDown},
+  static constexpr Bound<N> kHandlers[] = {
+      {cmd::Goto, &N::CMGoto},
+      {cmd::GotoStart, &N::CMGotoStart},
+      {cmd::GotoEnd, &N::CMGotoEnd},
+      {cmd::PageUp, &N::CMPageUp},
+      {cmd::PageDown, &N::CMPageDown},
+      {cmd::PreviousPage, &N::CMPreviousPage},
+      {cmd::NextPage, &N::CMNextPage},
+      {cmd::Zoom100, &N::CMZoom100},
+      {cmd::ZoomOut, &N::CMZoomOut},
+      {cmd::ZoomPage, &N::CMZoomPage},
+      {cmd::ZoomPageWidth, &N::CMZoomPageWidth},
+      {cmd::CursorLeft, &N::CMCursorLeft},
+      {cmd::CursorRight, &N::CMCursorRight},
+      {cmd::CursorUp, &N::CMCursorUp},
+      {cmd::CursorDown, &N::CMCursorDown},
   };
   SetAll(router, navigation_, kHandlers);
 }
 
 void SettingsNavigationCommands::RegisterNoteEntry(CommandRouter& router) {
   using K = NoteEntryKeys;
-  static constexpr Named<K> kHandlers[] = {
-      {"CMCycleAccent", &K::CMCycleAccent},
-      {"CMCycleDot", &K::CMCycleDot},
-      {"CMCycleHeadType", &K::CMCycleHeadType},
-      {"CMCycleNoteType", &K::CMCycleNoteType},
-      {"CMToggleSharpOrFlat", &K::CMToggleSharpOrFlat},
-      {"CMNoteTypeBreve", &K::CMNoteTypeBreve},
-      {"CMNoteTypeMinim", &K::CMNoteTypeMinim},
-      {"CMNoteTypeCrotchet", &K::CMNoteTypeCrotchet},
-      {"CMNoteTypeQuaver", &K::CMNoteTypeQuaver},
-      {"CMNoteTypeSemiQuaver", &K::CMNoteTypeSemiQuaver},
-      {"CMNextOrnament", &K::CMNextOrnament},
-      {"CMClickAtMarker", &K::CMClickAtMarker},
-      {"CMMarkerRight", &K::CMMarkerRight},
-      {"CMMarkerLeft", &K::CMMarkerLeft},
-      {"CMEnterKey", &K::CMEnterKey},
-      {"CMEscapeKey", &K::CMEscapeKey},
+  static constexpr Bound<K> kHandlers[] = {
+      {cmd::CycleAccent, &K::CMCycleAccent},
+      {cmd::CycleDot, &K::CMCycleDot},
+      {cmd::CycleHeadType, &K::CMCycleHeadType},
+      {cmd::CycleNoteType, &K::CMCycleNoteType},
+      {cmd::CycleNoteTypeOnR, &K::CMCycleNoteType},
+      {cmd::ToggleSharpOrFlat, &K::CMToggleSharpOrFlat},
+      {cmd::NoteTypeBreve, &K::CMNoteTypeBreve},
+      {cmd::NoteTypeMinim, &K::CMNoteTypeMinim},
+      {cmd::NoteTypeCrotchet, &K::CMNoteTypeCrotchet},
+      {cmd::NoteTypeQuaver, &K::CMNoteTypeQuaver},
+      {cmd::NoteTypeSemiQuaver, &K::CMNoteTypeSemiQuaver},
+      {cmd::NextOrnament, &K::CMNextOrnament},
+      {cmd::ClickAtMarker, &K::CMClickAtMarker},
+      {cmd::MarkerRight, &K::CMMarkerRight},
+      {cmd::MarkerLeft, &K::CMMarkerLeft},
+      {cmd::EnterKey, &K::CMEnterKey},
+      {cmd::EscapeKey, &K::CMEscapeKey},
   };
   SetAll(router, noteEntry_, kHandlers);
 }
 
 void SettingsNavigationCommands::RegisterSettings(CommandRouter& router) {
   using S = SettingsCommands;
-  static constexpr Named<S> kSettings[] = {
-      {"CMDisplayPreferences", &S::CMDisplayPreferences},
-      {"CMLayout", &S::CMLayout},
-      {"CMPageSetup", &S::CMPageSetup},
-      {"CMCompositionInfo", &S::CMCompositionInfo},
+  static constexpr Bound<S> kSettings[] = {
+      {cmd::DisplayPreferences, &S::CMDisplayPreferences},
+      {cmd::Layout, &S::CMLayout},
+      {cmd::PageSetup, &S::CMPageSetup},
+      {cmd::CompositionInfo, &S::CMCompositionInfo},
   };
   SetAll(router, settings_, kSettings);
   using F = FileLocations;
-  static constexpr Named<F> kLocations[] = {
-      {"CMShowDirectories", &F::CMShowDirectories},
-      {"CMShowStatistics", &F::CMShowStatistics},
+  static constexpr Bound<F> kLocations[] = {
+      {cmd::ShowDirectories, &F::CMShowDirectories},
+      {cmd::ShowStatistics, &F::CMShowStatistics},
   };
   SetAll(router, fileLocations_, kLocations);
-  router.SetHandler("CMMidiImport", Call(midiImport_, &MidiImportCommand::CMMidiImport));
-  router.SetHandler("CMUserPreferences",
+  router.SetHandler(cmd::MidiImport, Call(midiImport_, &MidiImportCommand::CMMidiImport));
+  router.SetHandler(cmd::UserPreferences,
                     Call(preferences_, &UserPreferencesCommand::CMUserPreferences));
 }
 

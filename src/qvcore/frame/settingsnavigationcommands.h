@@ -1,6 +1,6 @@
 #pragma once
 // The settings, information, note-entry and view navigation commands of the main frame, set
-// on the command router by their handler names. Owns the command classes; the page view, the
+// on the command router by their ids. Owns the command classes; the page view, the
 // dialogs and the message box are the window layer's. Window thread only.
 //
 //   SettingsNavigationCommands commands(services);

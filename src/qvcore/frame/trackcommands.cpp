@@ -9,6 +9,7 @@
 #include "qvcore/dlg/choosetrackargs.h"
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/batchedit.h"
@@ -42,9 +43,10 @@ TrackCommands::TrackCommands(EditCommandServices services, IDialogs* dialogs)
     : services_(std::move(services)), dialogs_(dialogs) {}
 
 void TrackCommands::Register(CommandRouter& router) {
-  router.SetHandler("CMAddTrack", [this](int) { CMAddTrack(); });
-  router.SetHandler("CMMergeCurrentTrack", [this](int) { CMMergeCurrentTrack(); });
-  router.SetHandler("CMDeleteCurrentTrack", [this](int) { CMDeleteCurrentTrack(); });
+  router.SetHandler(cmd::AddTrack, [this](int) { CMAddTrack(); });
+  router.SetHandler(cmd::AddTrackFromPalette, [this](int) { CMAddTrack(); });
+  router.SetHandler(cmd::MergeCurrentTrack, [this](int) { CMMergeCurrentTrack(); });
+  router.SetHandler(cmd::DeleteCurrentTrack, [this](int) { CMDeleteCurrentTrack(); });
 }
 
 void TrackCommands::CMAddTrack() {

@@ -13,6 +13,7 @@
 #include "qvcore/dlg/transposeargs.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/transposer.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -70,12 +71,12 @@ void TransformCommands::Register(CommandRouter& router) {
   const auto bind = [this](void (TransformCommands::*command)()) {
     return [this, command](int) { (this->*command)(); };
   };
-  router.SetHandler("CMQuantise", bind(&TransformCommands::CMQuantise));
-  router.SetHandler("CMShift", bind(&TransformCommands::CMShift));
-  router.SetHandler("CMCompress", bind(&TransformCommands::CMCompress));
-  router.SetHandler("CMTranspose", bind(&TransformCommands::CMTranspose));
-  router.SetHandler("CMInsertRegion", bind(&TransformCommands::CMInsertRegion));
-  router.SetHandler("CMDeleteRegion", bind(&TransformCommands::CMDeleteRegion));
+  router.SetHandler(cmd::Quantise, bind(&TransformCommands::CMQuantise));
+  router.SetHandler(cmd::Shift, bind(&TransformCommands::CMShift));
+  router.SetHandler(cmd::Compress, bind(&TransformCommands::CMCompress));
+  router.SetHandler(cmd::Transpose, bind(&TransformCommands::CMTranspose));
+  router.SetHandler(cmd::InsertRegion, bind(&TransformCommands::CMInsertRegion));
+  router.SetHandler(cmd::DeleteRegion, bind(&TransformCommands::CMDeleteRegion));
 }
 
 bool TransformCommands::AllowsDoubleDots() const {

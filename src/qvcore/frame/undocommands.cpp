@@ -20,6 +20,7 @@
 #include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -115,14 +116,14 @@ void UndoCommands::Register(CommandRouter& router) {
   const auto bind = [this](void (UndoCommands::*command)()) {
     return [this, command](int) { (this->*command)(); };
   };
-  router.SetHandler("CMUndo", bind(&UndoCommands::CMUndo));
-  router.SetHandler("CMRedo", bind(&UndoCommands::CMRedo));
-  router.SetHandler("CMSelectAll", bind(&UndoCommands::CMSelectAll));
-  router.SetHandler("CMAlignSelectedLyrics", bind(&UndoCommands::CMAlignSelectedLyrics));
-  router.SetHandler("CMClear", bind(&UndoCommands::CMClear));
-  router.SetHandler("CMSelect", bind(&UndoCommands::CMSelect));
-  router.SetHandler("CMEditSelected", bind(&UndoCommands::CMEditSelected));
-  router.SetHandler("CMEditSelectedLyrics", bind(&UndoCommands::CMEditSelectedLyrics));
+  router.SetHandler(cmd::Undo, bind(&UndoCommands::CMUndo));
+  router.SetHandler(cmd::Redo, bind(&UndoCommands::CMRedo));
+  router.SetHandler(cmd::SelectAll, bind(&UndoCommands::CMSelectAll));
+  router.SetHandler(cmd::AlignSelectedLyrics, bind(&UndoCommands::CMAlignSelectedLyrics));
+  router.SetHandler(cmd::Clear, bind(&UndoCommands::CMClear));
+  router.SetHandler(cmd::Select, bind(&UndoCommands::CMSelect));
+  router.SetHandler(cmd::EditSelected, bind(&UndoCommands::CMEditSelected));
+  router.SetHandler(cmd::EditSelectedLyrics, bind(&UndoCommands::CMEditSelectedLyrics));
 }
 
 template <typename Operation>

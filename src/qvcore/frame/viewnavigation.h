@@ -6,7 +6,7 @@
 // Window thread only.
 //
 //   ViewNavigation navigation(&context, &pageView, &dialogs);
-//   router.SetHandler("CMPageDown", [&](int) { navigation.CMPageDown(); });
+//   router.SetHandler(cmd::PageDown, [&](int) { navigation.CMPageDown(); });
 
 #include <gsl/pointers>
 #include <optional>

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/io/ifilehandlerwindow.h"
 #include "qvcore/io/ifilereader.h"
 #include "qvcore/io/ifilewriter.h"
@@ -40,8 +41,11 @@ class FileHandler {
   static constexpr int kSaveRevision = 77;
   static constexpr int kExportRevision = 74;
   // Command ids of recent files 1 to 15.
-  static constexpr std::array<int, 15> kRecentFileIds{
-      120, 121, 122, 123, 124, 125, 126, 127, 32809, 32810, 32811, 32812, 32813, 32814, 32815};
+  static constexpr std::array<CommandId, 15> kRecentFileIds{
+      cmd::RecentFile1,  cmd::RecentFile2,  cmd::RecentFile3,  cmd::RecentFile4,
+      cmd::RecentFile5,  cmd::RecentFile6,  cmd::RecentFile7,  cmd::RecentFile8,
+      cmd::RecentFile9,  cmd::RecentFile10, cmd::RecentFile11, cmd::RecentFile12,
+      cmd::RecentFile13, cmd::RecentFile14, cmd::RecentFile15};
 
   // Where readers and writers come from: the factories of filefactory.h unless replaced.
   struct Factories {

@@ -1,5 +1,7 @@
 #include "qvcore/palettes/iconbuttons.h"
 
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 
 namespace {
@@ -16,10 +18,10 @@ constexpr ToolButton Tool(int id, double column, std::uint16_t bitmap, std::uint
 }
 
 constexpr std::array kButtons{
-    Command(4073, 0, 132, 24331, 42),
-    Command(4001, 1, 2088, 24332, 43),
-    Command(4002, 2, 2240, 24333, 44),
-    Command(4003, 3, 2190, 24337, 45),
+    Command(4073, 0, 132, cmd::FileNew, 42),
+    Command(4001, 1, 2088, cmd::FileOpen, 43),
+    Command(4002, 2, 2240, cmd::FileSave, 44),
+    Command(4003, 3, 2190, cmd::Print, 45),
     Tool(2001, 4 + kGap, 2187, 2188, 0, 1, 0, 46),
     Tool(2002, 5 + kGap, 2129, 2130, 0, 2, 0, 47),
     Tool(2015, 6 + kGap, 2017, 2018, 5005, 10, 11, 48),
@@ -29,13 +31,13 @@ constexpr std::array kButtons{
     Tool(2019, 10 + kGap, 2091, 2092, 0, 13, 0, 52),
     Tool(2013, 11 + kGap, 2257, 2258, 0, 14, 0, 53),
     Tool(2006, 12 + 2 * kGap, 2289, 2290, 0, 12, 0, 54),
-    Command(2007, 13 + 2 * kGap, 2291, 513, 55),
-    Command(2021, 14 + 2 * kGap, 2293, 514, 56),
-    Command(2020, 15 + 2 * kGap, 2292, 515, 57),
-    Command(2008, 16 + 3 * kGap, 2024, 545, 58),
-    Command(2009, 17 + 3 * kGap, 2022, 546, 59),
-    Command(2010, 18 + 3 * kGap, 2262, 547, 60),
-    Command(2011, 19 + 3 * kGap, 2090, 548, 61),
+    Command(2007, 13 + 2 * kGap, 2291, cmd::ZoomOut, 55),
+    Command(2021, 14 + 2 * kGap, 2293, cmd::ZoomPageWidth, 56),
+    Command(2020, 15 + 2 * kGap, 2292, cmd::ZoomPage, 57),
+    Command(2008, 16 + 3 * kGap, 2024, cmd::DoubleDivisionFactor, 58),
+    Command(2009, 17 + 3 * kGap, 2022, cmd::HalveDivisionFactor, 59),
+    Command(2010, 18 + 3 * kGap, 2262, cmd::DecreaseSpacing, 60),
+    Command(2011, 19 + 3 * kGap, 2090, cmd::IncreaseSpacing, 61),
 };
 static_assert(kButtons.size() == 20);
 

@@ -27,7 +27,8 @@ class IStatusEdit {
   virtual void PressKey(StatusEditKey key) = 0;
 };
 
-// The key of a frame command: 32795 Tab, 32796 Shift+Tab, 32797 Enter, 32798 Esc.
+// The key of a frame command: MarkerRight Tab, MarkerLeft Shift+Tab, EnterKey Enter,
+// EscapeKey Esc.
 [[nodiscard]] std::optional<StatusEditKey> StatusEditKeyOfCommand(int command);
 
 }  // namespace qv

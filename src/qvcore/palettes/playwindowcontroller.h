@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "notifier/notifiertypes.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/types.h"
 
 namespace qv {
@@ -40,11 +41,11 @@ class IPlayWindowView {
 };
 
 // The transport buttons' command ids.
-inline constexpr int kRewindButton = 327;
-inline constexpr int kPlayButton = 322;
-inline constexpr int kPauseButton = 326;
+inline constexpr int kRewindButton = cmd::Rewind;
+inline constexpr int kPlayButton = cmd::Play;
+inline constexpr int kPauseButton = cmd::Pause;
 inline constexpr int kStopButton = 325;
-inline constexpr int kRecordButton = 323;
+inline constexpr int kRecordButton = cmd::Record;
 
 class PlayWindowController {
  public:

@@ -2,17 +2,19 @@
 
 #include <array>
 
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 
 namespace {
 
 constexpr std::array kStatusButtons{
-    StatusButton{kPlayNoteButton, 0, 2025, 2026, 64, 32775},
-    StatusButton{kSnapButton, 30, 2248, 2249, 65, 32776},
-    StatusButton{kDivisionsMatchNoteButton, 60, 2093, 2094, 66, 32774},
-    StatusButton{kShowHandlesButton, 90, 2055, 2056, 67, 32773},
-    StatusButton{kPreviousPageButton, 0, 2189, 0, 62, 6074},
-    StatusButton{kNextPageButton, 30, 2105, 0, 63, 6075},
+    StatusButton{kPlayNoteButton, 0, 2025, 2026, 64, cmd::TogglePlayNoteWhenDragging},
+    StatusButton{kSnapButton, 30, 2248, 2249, 65, cmd::ToggleSnap},
+    StatusButton{kDivisionsMatchNoteButton, 60, 2093, 2094, 66, cmd::ToggleDivisionsMatchNote},
+    StatusButton{kShowHandlesButton, 90, 2055, 2056, 67, cmd::ToggleShowHandles},
+    StatusButton{kPreviousPageButton, 0, 2189, 0, 62, cmd::PreviousPage},
+    StatusButton{kNextPageButton, 30, 2105, 0, 63, cmd::NextPage},
 };
 
 constexpr std::array<std::pair<const char*, int>, 4> kStatusModeTopics{{

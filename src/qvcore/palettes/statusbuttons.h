@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "qvcore/foundation/commandids.h"
+
 namespace qv {
 
 struct StatusButton {
@@ -25,7 +27,7 @@ inline constexpr int kShowHandlesButton = 3089;
 inline constexpr int kPreviousPageButton = 3074;
 inline constexpr int kNextPageButton = 3075;
 // Posted by a click on the page-number box.
-inline constexpr int kGotoPageCommand = 540;
+inline constexpr int kGotoPageCommand = cmd::Goto;
 
 // In creation order.
 [[nodiscard]] std::span<const StatusButton> StatusButtons();

@@ -2,19 +2,20 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {
 
 std::optional<StatusEditKey> StatusEditKeyOfCommand(int command) {
   switch (command) {
-    case 32795:
+    case cmd::MarkerRight:
       return StatusEditKey::Tab;
-    case 32796:
+    case cmd::MarkerLeft:
       return StatusEditKey::ShiftTab;
-    case 32797:
+    case cmd::EnterKey:
       return StatusEditKey::Enter;
-    case 32798:
+    case cmd::EscapeKey:
       return StatusEditKey::Escape;
     default:
       return std::nullopt;

@@ -8,6 +8,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/idisplayable.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
@@ -25,33 +26,34 @@ namespace qv {
 namespace {
 
 constexpr PopupMenuItem kMenu[] = {
-    {24322, "Cut"},
-    {24323, "Copy"},
-    {24324, "Paste"},
-    {213, "Paste Special"},
-    {24326, "Clear"},
+    {cmd::Cut, "Cut"},
+    {cmd::Copy, "Copy"},
+    {cmd::Paste, "Paste"},
+    {cmd::PasteSpecial, "Paste Special"},
+    {cmd::Clear, "Clear"},
     {0, ""},
-    {210, "Select All"},
-    {212, "Select..."},
-    {211, "Deselect All"},
+    {cmd::SelectAll, "Select All"},
+    {cmd::Select, "Select..."},
+    {cmd::DeselectAll, "Deselect All"},
     {0, ""},
-    {216, "Edit Selected"},
+    {cmd::EditSelected, "Edit Selected"},
     {0, ""},
-    {32824, "Beam"},
-    {32822, "Tie"},
-    {32823, "Slur"},
-    {32825, "Tuplet"},
+    {cmd::BeamSelected, "Beam"},
+    {cmd::TieSelected, "Tie"},
+    {cmd::SlurSelected, "Slur"},
+    {cmd::TupletiseSelected, "Tuplet"},
     {0, ""},
-    {310, "Quantise"},
-    {311, "Transpose"},
-    {316, "Shift"},
-    {317, "Compress/Expand"},
-    {356, "Auto Layout"},
+    {cmd::Quantise, "Quantise"},
+    {cmd::Transpose, "Transpose"},
+    {cmd::Shift, "Shift"},
+    {cmd::Compress, "Compress/Expand"},
+    {cmd::AutoLayout, "Auto Layout"},
     {0, ""},
-    {332, "Play Selected"},
+    {cmd::PlaySelection, "Play Selected"},
 };
 
-constexpr PopupMenuItem kTupletItems[] = {{0, ""}, {220, "Hide"}, {221, "Show"}};
+constexpr PopupMenuItem kTupletItems[] = {
+    {0, ""}, {cmd::HideSelected, "Hide"}, {cmd::ShowSelected, "Show"}};
 
 bool HoldsShiftOrControl(IMusicTool::Keys keys) { return (keys & (kMkShift | kMkControl)) != 0; }
 

@@ -13,6 +13,7 @@
 #include "gui/frame/commandidmap.h"
 #include "gui/frame/framehost.h"
 #include "platform/ui/windowdispatcher.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/commandtable.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
@@ -133,9 +134,9 @@ TEST_F(CommandBindingTest, ItemsFollowTheirEnablersForAnEmptySongAndForASelectio
   for (const int id : {24322, 24323, 24326, 216, 310, 356, 332, 24324, 213, 313, 24321, 24329}) {
     EXPECT_FALSE(items.at(id)->IsEnabled()) << id;
   }
-  EXPECT_EQ(items.at(24321)->GetItemLabel().utf8_string(), "Undo\tCtrl+Z");
-  EXPECT_TRUE(items.at(24331)->IsEnabled());
-  EXPECT_TRUE(items.at(322)->IsEnabled());
+  EXPECT_EQ(items.at(cmd::Undo)->GetItemLabel().utf8_string(), "Undo\tCtrl+Z");
+  EXPECT_TRUE(items.at(cmd::FileNew)->IsEnabled());
+  EXPECT_TRUE(items.at(cmd::Play)->IsEnabled());
 
   const auto object = Added();
   song->StartNewOperation("Quantise", kUndoableOperation);
@@ -146,17 +147,17 @@ TEST_F(CommandBindingTest, ItemsFollowTheirEnablersForAnEmptySongAndForASelectio
   for (const int id : {24322, 24323, 24326, 216, 310, 356, 332, 24321}) {
     EXPECT_TRUE(items.at(id)->IsEnabled()) << id;
   }
-  EXPECT_EQ(items.at(24321)->GetItemLabel().utf8_string(), "Undo Quantise\tCtrl+Z");
-  EXPECT_FALSE(items.at(24324)->IsEnabled());
+  EXPECT_EQ(items.at(cmd::Undo)->GetItemLabel().utf8_string(), "Undo Quantise\tCtrl+Z");
+  EXPECT_FALSE(items.at(cmd::Paste)->IsEnabled());
 }
 
 TEST_F(CommandBindingTest, BarTogglesHideTheBarWriteTheKeyAndCheckTheItem) {
   frame->Show();
-  EXPECT_TRUE(UpdatedItems().at(521)->IsChecked());
+  EXPECT_TRUE(UpdatedItems().at(cmd::ShowRuler)->IsChecked());
   EXPECT_TRUE(SendMenu(521));
   EXPECT_FALSE(bars.ruler->IsShown());
   EXPECT_FALSE(config->GetBool("Layout.Ruler.Visible", true));
-  EXPECT_FALSE(UpdatedItems().at(521)->IsChecked());
+  EXPECT_FALSE(UpdatedItems().at(cmd::ShowRuler)->IsChecked());
   EXPECT_TRUE(SendMenu(521));
   EXPECT_TRUE(bars.ruler->IsShown());
   EXPECT_TRUE(config->GetBool("Layout.Ruler.Visible", false));
@@ -170,7 +171,7 @@ TEST_F(CommandBindingTest, DebugIdsTravelAboveTheToolkitRangeAndItsOwnIdsAreNotC
   EXPECT_EQ(bar->GetMenuLabel(MainMenu().size()).utf8_string(), "&Debug");
   EXPECT_NE(bar->FindItem(gui::ToWxId(5006)), nullptr);
   int runs = 0;
-  commands->GetRouter().SetHandler("RunDebugCommand", [&](int) { ++runs; });
+  commands->GetRouter().ReplaceHandler(cmd::UseNewGraphics, [&](int) { ++runs; });
   EXPECT_TRUE(SendMenu(gui::ToWxId(5006)));
   SendMenu(wxID_EXIT);
   SendMenu(wxID_OK);
@@ -193,7 +194,7 @@ TEST(CommandIdMapTest, EveryCommandTravelsAsAUsableToolkitIdAndBack) {
 }
 
 TEST_F(CommandBindingTest, AFailingHandlerNeverLeavesTheEvent) {
-  commands->GetRouter().SetHandler("CMCopyPage",
+  commands->GetRouter().SetHandler(cmd::CopyPage,
                                    [](int) -> void { throw std::runtime_error("page too large"); });
   EXPECT_NO_THROW(EXPECT_TRUE(SendMenu(218)));
   ASSERT_EQ(messageBox.shown.size(), 1U);

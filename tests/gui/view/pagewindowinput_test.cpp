@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/view/pagewindowfixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "support/nulltool.h"
 #include "support/pictureink.h"
@@ -331,19 +332,19 @@ TEST_F(PageWindowInput, ScrollBarMessagesAnnounceTheScroll) {
 }
 
 TEST_F(PageWindowInput, ForwardedCommandsRunTheirOperations) {
-  EXPECT_TRUE(window->ExecuteCommand(528));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::PageDown));
   EXPECT_GT(window->GetScroller().Y().position, 0);
-  EXPECT_TRUE(window->ExecuteCommand(541));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::GotoStart));
   EXPECT_EQ(window->GetScroller().Y().position, 0);
-  EXPECT_TRUE(window->ExecuteCommand(32798));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::EscapeKey));
   EXPECT_EQ(context.selectedTools, (std::vector<int>{1}));
   context.zoomScale = 2.0;
-  EXPECT_TRUE(window->ExecuteCommand(663));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::Zoom100));
   EXPECT_EQ(context.zoomScale, 1.0);
   window->SetMarkerPosBP(480, 35, upper, true);
-  EXPECT_TRUE(window->ExecuteCommand(524));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::CursorRight));
   EXPECT_EQ(window->GetState().markerPos.tick, 720);
-  EXPECT_TRUE(window->ExecuteCommand(32794));
+  EXPECT_TRUE(window->ExecuteCommand(cmd::ClickAtMarker));
   EXPECT_EQ(tool->leftDowns.size(), 1u);
   EXPECT_FALSE(window->ExecuteCommand(4242));
 }

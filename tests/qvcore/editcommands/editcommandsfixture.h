@@ -34,6 +34,7 @@
 #include "qvcore/dlg/tabargs.h"
 #include "qvcore/dlg/textargs.h"
 #include "qvcore/dlg/transposeargs.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -311,9 +312,9 @@ class EditCommandsTest : public ::testing::Test {
     const State after = Snapshot();
     EXPECT_NE(after, before) << "the command changed nothing";
     EXPECT_EQ(undoManager.GetUndo().GetUndoName(), name);
-    Run(24321);
+    Run(cmd::Undo);
     ExpectSame(Snapshot(), before, "undo did not restore the song");
-    Run(24329);
+    Run(cmd::Redo);
     ExpectSame(Snapshot(), after, "redo did not repeat the command");
   }
   // Names the objects and properties that differ.

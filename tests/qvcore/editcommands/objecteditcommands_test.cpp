@@ -4,6 +4,7 @@
 
 #include "editcommandsfixture.h"
 #include "qvcore/display/font.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
@@ -310,9 +311,9 @@ TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
   EXPECT_FALSE(tracks[1]->IsEditable()) << "read-only last, so the other values are taken";
   const State after = WithoutOpCounts(Snapshot());
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Track");
-  Run(24321);
+  Run(cmd::Undo);
   ExpectSame(WithoutOpCounts(Snapshot()), before, "undo did not restore the track");
-  Run(24329);
+  Run(cmd::Redo);
   ExpectSame(WithoutOpCounts(Snapshot()), after, "redo did not repeat the edit");
 }
 
@@ -433,7 +434,7 @@ TEST_F(ObjectEditorsApply, StaveTitleIsUndoneWithTheStepTheStaveOpened) {
   EXPECT_TRUE(context.repeatStaveTitles);
   EXPECT_EQ(context.GetShortStaveTitleLength(), 4);
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave Title");
-  Run(24321);
+  Run(cmd::Undo);
   EXPECT_EQ(staves[0]->GetName(), "Upper");
 }
 

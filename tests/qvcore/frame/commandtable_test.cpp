@@ -4,8 +4,10 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/menubar.h"
@@ -105,8 +107,8 @@ std::map<int, E> DocumentedEnablers() {
 
 TEST(CommandTableTest, EveryDocumentedIdHasOneRowInItsHandlerGroup) {
   const auto groups = DocumentedGroups();
-  ASSERT_EQ(groups.size(), kCommandCount);
-  ASSERT_EQ(CommandTable().size(), kCommandCount);
+  ASSERT_EQ(groups.size(), 289u);
+  ASSERT_EQ(CommandTable().size(), groups.size());
   for (const CommandRow& row : CommandTable()) {
     SCOPED_TRACE(row.id);
     ASSERT_TRUE(groups.contains(row.id));
@@ -157,17 +159,19 @@ TEST(CommandTableTest, TellingRowsJoinMenuTextsAndKeys) {
   EXPECT_FALSE(DescribeCommand(9999));
 }
 
-// Each routed id reaches its own group; without a debug level the debug map's ids are not
+// Each routed id reaches its own handler; without a debug level the debug map's ids are not
 // routed, with one 32827 does nothing and the debug entries without effect run nothing.
 class CommandDispatchTest : public ::testing::TestWithParam<bool> {};
 
-TEST_P(CommandDispatchTest, EveryIdReachesItsHandlerGroup) {
+TEST_P(CommandDispatchTest, EveryIdReachesItsOwnHandler) {
   const bool debug = GetParam();
   CommandRouter router(debug);
-  std::vector<std::pair<int, G>> reached;
+  std::vector<int> reached;
   for (const CommandRow& row : CommandTable()) {
-    const G group = row.group;
-    router.SetGroupHandler(group, [&reached, group](int id) { reached.emplace_back(id, group); });
+    if (router.LeavesToFallback(row.id)) {
+      router.SetHandler(static_cast<CommandId>(row.id),
+                        [&reached](int id) { reached.push_back(id); });
+    }
   }
   const auto groups = DocumentedGroups();
   const std::set<int> debugOnly{5006, 5007, 32828, 32829, 32830, 32831};
@@ -186,29 +190,57 @@ TEST_P(CommandDispatchTest, EveryIdReachesItsHandlerGroup) {
       EXPECT_TRUE(reached.empty());
     } else {
       EXPECT_TRUE(handled);
-      EXPECT_EQ(reached, (std::vector<std::pair<int, G>>{{row.id, group}}));
+      EXPECT_EQ(reached, std::vector<int>{row.id});
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(DebugLevel, CommandDispatchTest, ::testing::Bool());
 
-TEST(CommandRouterTest, NamedHandlersComeBeforeTheGroupAndMapEntriesShadowTheTable) {
+TEST(CommandRouterTest, UnboundCommandsGoToTheFallbackAndMapEntriesShadowTheTable) {
   CommandRouter router(true);
   std::vector<std::string> calls;
-  router.SetGroupHandler(G::Help, [&](int id) { calls.push_back("group " + std::to_string(id)); });
-  router.SetHandler("CMViewHelp", [&](int) { calls.push_back("view help"); });
-  router.SetHandler("CMFlipTickDisplay", [&](int) { calls.push_back("flip"); });
+  router.SetFallbackHandler([&](int id) { calls.push_back("fallback " + std::to_string(id)); });
+  router.SetHandler(cmd::ViewHelp, [&](int) { calls.push_back("view help"); });
+  router.SetHandler(cmd::FlipTickDisplay, [&](int) { calls.push_back("flip"); });
   router.SetEnabler(E::Idle, [](int, CommandState& state) { state.enabled = false; });
   router.SetEnabler(E::FileCommand, [](int, CommandState& state) { state.text = "file"; });
   EXPECT_TRUE(router.Run(914));
   EXPECT_TRUE(router.Run(32805));
   EXPECT_TRUE(router.Run(32827));
-  EXPECT_EQ(calls, (std::vector<std::string>{"view help", "group 32805"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"view help", "fallback 32805"}));
   EXPECT_EQ(router.Enable(110), (CommandState{true, "file", std::nullopt}));
   EXPECT_EQ(router.Enable(354), (CommandState{false, std::nullopt, std::nullopt}));
   EXPECT_FALSE(router.Enable(24337));
   EXPECT_FALSE(router.Enable(32827));
+}
+
+// A command takes one handler, bound by its id; an id that runs none cannot take one, and only a
+// bound handler can be replaced.
+TEST(CommandRouterTest, EachCommandTakesExactlyOneHandler) {
+  CommandRouter router(true);
+  std::vector<std::string> calls;
+  router.SetHandler(cmd::Undo, [&](int) { calls.push_back("undo"); });
+  EXPECT_THROW(router.SetHandler(cmd::Undo, [](int) {}), std::logic_error);
+  router.ReplaceHandler(cmd::Undo, [&](int) { calls.push_back("replaced"); });
+  EXPECT_TRUE(router.Run(cmd::Undo));
+  EXPECT_EQ(calls, std::vector<std::string>{"replaced"});
+  EXPECT_THROW(router.ReplaceHandler(cmd::Redo, [](int) {}), std::logic_error);
+
+  const struct {
+    const char* name;
+    int id;
+  } kRunNone[] = {
+      {"no row", 9999},
+      {"reserved", 600},
+      {"without effect", 530},
+      {"an enabler alone", 354},
+      {"a debug entry without effect", cmd::DebugNote},
+  };
+  for (const auto& row : kRunNone) {
+    SCOPED_TRACE(row.name);
+    EXPECT_THROW(router.SetHandler(static_cast<CommandId>(row.id), [](int) {}), std::logic_error);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,14 @@
 #include <stdexcept>
 
 #include "framefixture.h"
+#include "qvcore/foundation/commandids.h"
+#include "qvcore/frame/autolayoutcommand.h"
+#include "qvcore/frame/clipboardcommands.h"
+#include "qvcore/frame/iclipboard.h"
+#include "qvcore/frame/metafileexport.h"
+#include "qvcore/frame/printcommands.h"
+#include "qvcore/frame/settingsnavigationcommands.h"
+#include "settings/settingsservices.h"
 #include "support/fakepagewindow.h"
 
 namespace qv::test {
@@ -27,14 +35,14 @@ class FrameCommandsTest : public FrameFixture {
 TEST_F(FrameCommandsTest, AFailingCommandIsReportedOnceAndLeavesTheSongAsItWas) {
   const auto object = Added();
   context.SetEditMode(0);
-  commands.GetRouter().SetHandler("CMQuantise", [&](int) {
+  commands.GetRouter().ReplaceHandler(cmd::Quantise, [&](int) {
     song->StartNewOperation("Quantise", kUndoableOperation);
     context.SetEditMode(2);
     context.SetBulkMoving(true);
     object->SetValue(5);
     throw std::runtime_error("no notes to quantise");
   });
-  EXPECT_TRUE(commands.Run(310));
+  EXPECT_TRUE(commands.Run(cmd::Quantise));
   EXPECT_EQ(object->GetValue(), 0);
   EXPECT_EQ(context.GetEditMode(), 0);
   EXPECT_FALSE(context.IsBulkMoving());
@@ -48,8 +56,8 @@ TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {
   const auto object = Added();
   song->StartNewOperation("Earlier", kUndoableOperation);
   object->SetValue(3);
-  commands.GetRouter().SetHandler("CMCopyPage", [](int) { throw 42; });
-  EXPECT_TRUE(commands.Run(218));
+  commands.GetRouter().SetHandler(cmd::CopyPage, [](int) { throw 42; });
+  EXPECT_TRUE(commands.Run(cmd::CopyPage));
   EXPECT_EQ(object->GetValue(), 3);
   EXPECT_EQ(Engine().GetUndoName(), "Earlier");
   ASSERT_EQ(messageBox.shown.size(), 1U);
@@ -73,8 +81,8 @@ TEST_F(FrameCommandsTest, ActionsOutsideTheMenusTakeTheSameGuard) {
 }
 
 TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
-  EXPECT_TRUE(commands.Run(218));
-  EXPECT_TRUE(commands.Run(2312));
+  EXPECT_TRUE(commands.Run(cmd::CopyPage));
+  EXPECT_TRUE(commands.Run(cmd::CycleNoteType));
   ASSERT_EQ(messageBox.shown.size(), 2U);
   EXPECT_EQ(messageBox.shown[0].text, "Copy Page: not built yet");
   EXPECT_EQ(messageBox.shown[1].text, "CMCycleNoteType: not built yet");
@@ -82,36 +90,36 @@ TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
 }
 
 TEST_F(FrameCommandsTest, RoutingLayerCommands) {
-  EXPECT_TRUE(commands.Run(661));
+  EXPECT_TRUE(commands.Run(cmd::Redraw));
   EXPECT_FALSE(displayList.NeedsRebuild());
-  EXPECT_TRUE(commands.Run(662));
+  EXPECT_TRUE(commands.Run(cmd::Refresh));
   EXPECT_TRUE(displayList.NeedsRebuild());
   EXPECT_EQ(page.invalidations, (std::vector<bool>{true, true}));
-  EXPECT_TRUE(commands.Run(115));
+  EXPECT_TRUE(commands.Run(cmd::PrinterSetup));
   EXPECT_EQ(host.printerSetups, 1);
-  EXPECT_TRUE(commands.Run(24310));
+  EXPECT_TRUE(commands.Run(cmd::Exit));
   EXPECT_EQ(host.closes, 1);
-  EXPECT_TRUE(commands.Run(915));
+  EXPECT_TRUE(commands.Run(cmd::About));
   ASSERT_EQ(host.abouts.size(), 1U);
   EXPECT_EQ(host.abouts[0].buildLine, "Build No 192");
-  EXPECT_TRUE(commands.Run(410));
+  EXPECT_TRUE(commands.Run(cmd::CascadePalettes));
   EXPECT_EQ(host.cascades, 1);
   EXPECT_TRUE(messageBox.shown.empty());
 }
 
 TEST_F(FrameCommandsTest, HelpWithoutItsFolderReportsTheMissingPath) {
-  EXPECT_TRUE(commands.Run(914));
+  EXPECT_TRUE(commands.Run(cmd::ViewHelp));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Error starting help: Path not found");
 }
 
 TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
-  EXPECT_TRUE(commands.Enable(24331)->enabled);
+  EXPECT_TRUE(commands.Enable(cmd::FileNew)->enabled);
   playModel.playing = true;
-  EXPECT_FALSE(commands.Enable(24331)->enabled);
-  EXPECT_FALSE(commands.Enable(110)->enabled);
-  EXPECT_TRUE(commands.Enable(24333)->enabled);
-  EXPECT_TRUE(commands.Run(24332));
+  EXPECT_FALSE(commands.Enable(cmd::FileNew)->enabled);
+  EXPECT_FALSE(commands.Enable(cmd::Merge)->enabled);
+  EXPECT_TRUE(commands.Enable(cmd::FileSave)->enabled);
+  EXPECT_TRUE(commands.Run(cmd::FileOpen));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Open...: not built yet");
 }
@@ -119,24 +127,68 @@ TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
 TEST_F(FrameCommandsTest, AnEnablerThatFailsDisablesItsItem) {
   commands.GetRouter().SetEnabler(EnablerKind::Idle,
                                   [](int, CommandState&) { throw std::logic_error("broken"); });
-  EXPECT_EQ(commands.Enable(220), (CommandState{false, std::nullopt, std::nullopt}));
+  EXPECT_EQ(commands.Enable(cmd::HideSelected), (CommandState{false, std::nullopt, std::nullopt}));
 }
 
 TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
-  EXPECT_FALSE(commands.Run(5006));
-  EXPECT_FALSE(commands.Enable(5006));
+  EXPECT_FALSE(commands.Run(cmd::UseNewGraphics));
+  EXPECT_FALSE(commands.Enable(cmd::UseNewGraphics));
   context.debugLevel = 1;
   FrameCommands debug(Services());
   int flips = 0;
-  debug.GetRouter().SetHandler("CMFlipTickDisplay", [&](int) { ++flips; });
-  EXPECT_TRUE(debug.Run(32827));
+  debug.GetRouter().ReplaceHandler(cmd::FlipTickDisplay, [&](int) { ++flips; });
+  EXPECT_TRUE(debug.Run(cmd::FlipTickDisplay));
   EXPECT_EQ(flips, 0);
   ASSERT_TRUE(flags.useNewGraphics);
-  EXPECT_TRUE(debug.Run(5006));
+  EXPECT_TRUE(debug.Run(cmd::UseNewGraphics));
   EXPECT_FALSE(flags.useNewGraphics);
-  EXPECT_EQ(debug.Enable(5006), (CommandState{true, std::nullopt, false}));
-  EXPECT_EQ(debug.Enable(32829), (CommandState{true, std::nullopt, std::nullopt}));
-  EXPECT_FALSE(debug.Enable(32828));
+  EXPECT_EQ(debug.Enable(cmd::UseNewGraphics), (CommandState{true, std::nullopt, false}));
+  EXPECT_EQ(debug.Enable(cmd::FilterObjectExtents),
+            (CommandState{true, std::nullopt, std::nullopt}));
+  EXPECT_FALSE(debug.Enable(cmd::ShowObjectExtents));
+}
+
+class EmptyClipboard final : public IClipboard {
+ public:
+  bool Open() override { return false; }
+  bool Close() override { return false; }
+  void Empty() override {}
+  bool PutScore(std::vector<std::uint8_t>) override { return false; }
+  bool PutPicture(PagePicture) override { return false; }
+  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
+};
+
+// Every command set the main window binds, on one router as the window binds them: a command
+// bound twice, or a handler bound to an id that runs none, throws while binding; a command
+// left without a handler would reach the "not built yet" box.
+TEST_F(FrameCommandsTest, EveryCommandOfTheTableHasExactlyOneHandler) {
+  for (const int debugLevel : {0, 1}) {
+    SCOPED_TRACE(debugLevel);
+    context.debugLevel = debugLevel;
+    FrameCommands frame(Services());
+    CommandRouter& router = frame.GetRouter();
+    SettingsFakes settingsFakes;
+    SettingsNavigationCommands settings(settingsFakes.Services(context, notifier));
+    EmptyClipboard clipboard;
+    const EditCommandServices services{&context, &notifier, &messageBox, &frame.GetDisplayUpdates(),
+                                       nullptr,  {},        nullptr};
+    MetafileExport picture(services, &clipboard);
+    ClipboardCommands clipboardCommands(
+        services, nullptr, &clipboard, &picture,
+        &frame.GetEditCommands().GetTransformCommands().GetRegionCommands(), [] {});
+    PrintCommands print(services, nullptr);
+    AutoLayoutCommand autoLayout(services, nullptr, [](bool) {}, {});
+    ASSERT_NO_THROW({
+      settings.Register(router);
+      picture.Register(router);
+      clipboardCommands.Register(router);
+      print.Register(router);
+      autoLayout.Register(router);
+    });
+    for (const CommandRow& row : CommandTable()) {
+      EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framefixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/ipalette.h"
 
 namespace qv::test {
@@ -80,7 +81,7 @@ TEST_F(FrameVisibilityTest, ToolCommandsSelectTheirToolAndCheckOnlyTheCurrentOne
   for (const ToolRow& tool : Tools()) visibility.SelectTool(tool.command);
   EXPECT_EQ(context.selectedTools, (std::vector<int>{1, 2, 10, 4, 6, 8, 13, 14, 12}));
   currentToolId = kZoomInToolId;
-  EXPECT_TRUE(Checked(512));
+  EXPECT_TRUE(Checked(cmd::ZoomIn));
   for (const ToolRow& tool : Tools()) {
     if (tool.command != 512) {
       EXPECT_FALSE(Checked(tool.command)) << tool.command;
@@ -90,10 +91,10 @@ TEST_F(FrameVisibilityTest, ToolCommandsSelectTheirToolAndCheckOnlyTheCurrentOne
 
 TEST_F(FrameVisibilityTest, BarAndAutoRepeatChecks) {
   host.visibleBars = {FrameBar::Ruler};
-  EXPECT_FALSE(Checked(520));
-  EXPECT_TRUE(Checked(521));
+  EXPECT_FALSE(Checked(cmd::ShowPlayer));
+  EXPECT_TRUE(Checked(cmd::ShowRuler));
   host.bars.erase(FrameBar::Ruler);
-  EXPECT_FALSE(Checked(521));
+  EXPECT_FALSE(Checked(cmd::ShowRuler));
   EXPECT_FALSE(Checked(kAutoRepeatCommand));
   flags.SetPlayAutoRepeat(true);
   EXPECT_TRUE(Checked(kAutoRepeatCommand));

@@ -29,6 +29,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/autolayoutcommand.h"
@@ -207,25 +208,25 @@ TEST_F(ClipboardWindowTest, CopyThenPasteAtTheMarkerIsOneUndoStep) {
   Start(midiFile);
   ASSERT_EQ(Notes(Song()).size(), 8U);
   SelectNotes(0, 8);
-  Run(24323);
+  Run(cmd::Copy);
   EXPECT_FALSE(ClipboardBytes(gui::kClipboardFormatName).empty());
   EXPECT_TRUE(frame->GetCommandLayer()->GetHost().ClipboardHoldsScore());
   // The marker placed on the page as the pointer tool places it.
   const Tick at = BarStart(1);
   frame->GetPageWindow().SetMarkerPosBP(at, 72, Song().GetStaves().front(), true);
-  Run(24324);
+  Run(cmd::Paste);
   const std::vector<Tick> ticks = NoteTicks(Song());
   ASSERT_EQ(ticks.size(), 16U);
   EXPECT_EQ(std::ranges::count(ticks, at), 2);
   EXPECT_EQ(ticks.back(), at + 7 * Crotchet());
   EXPECT_EQ(Undo().GetUndoName(), "Paste");
-  Run(24321);  // Edit > Undo
+  Run(cmd::Undo);
   EXPECT_EQ(Notes(Song()).size(), 8U);
-  Run(24329);  // Edit > Redo
+  Run(cmd::Redo);
   EXPECT_EQ(Notes(Song()).size(), 16U);
   // The clipboard keeps its data: a second paste adds the same notes again.
   SetMarker(BarStart(6));
-  Run(24324);
+  Run(cmd::Paste);
   EXPECT_EQ(Notes(Song()).size(), 24U);
 }
 
@@ -242,17 +243,17 @@ TEST_F(ClipboardStaveLimitTest, ACopyAcrossMoreStavesThanAFileNumbersIsRefused) 
   Start(many);
   ASSERT_EQ(Song().GetStaves().size(), 257U);
   SelectNotes(0, 256);
-  Run(24323);  // Edit > Copy
+  Run(cmd::Copy);
   const std::vector<std::uint8_t> held = ClipboardBytes(gui::kClipboardFormatName);
   ASSERT_FALSE(held.empty());
   EXPECT_TRUE(answers.texts.empty());
   SelectNotes(0, 257);
-  Run(24323);
+  Run(cmd::Copy);
   ASSERT_EQ(answers.texts.size(), 1U);
   EXPECT_EQ(answers.texts[0],
             "Nothing was copied: the copy spans 257 staves and a score file holds at most 256.");
   EXPECT_EQ(ClipboardBytes(gui::kClipboardFormatName), held);
-  Run(24322);  // Edit > Cut
+  Run(cmd::Cut);
   EXPECT_EQ(answers.texts.size(), 2U);
   EXPECT_EQ(Notes(Song()).size(), 257U) << "nothing is cut that was not copied";
 }
@@ -272,7 +273,7 @@ TEST_F(ClipboardWindowTest, TheCopysBaseTickIsTheSelectionStartOrTheMarker) {
     Config().SetInt32("Modes.CopyUsingLowestSelectedBeat", row.lowestSelectedBeat);
     SetMarker(row.marker * Crotchet());
     SelectNotes(2, 6);
-    Run(24323);
+    Run(cmd::Copy);
     EXPECT_EQ(FirstStoredTick(), row.expected * Crotchet());
   }
 }
@@ -280,11 +281,11 @@ TEST_F(ClipboardWindowTest, TheCopysBaseTickIsTheSelectionStartOrTheMarker) {
 TEST_F(ClipboardWindowTest, CutUndoesAsClear) {
   Start(midiFile);
   SelectNotes(0, 4);
-  Run(24322);
+  Run(cmd::Cut);
   EXPECT_EQ(Notes(Song()).size(), 4U);
   EXPECT_EQ(Undo().GetUndoName(), "Clear");
   SetMarker(0);
-  Run(24324);
+  Run(cmd::Paste);
   EXPECT_EQ(NoteTicks(Song()).front(), 0);
   EXPECT_EQ(Notes(Song()).size(), 8U);
 }
@@ -321,7 +322,7 @@ TEST_F(ClipboardWindowTest, PasteSpecialUsesItsSetAndTheFilterCommandsOnlyEditTh
 TEST_F(ClipboardWindowTest, ReplicateThreeTimesIsOneUndoStep) {
   Start(midiFile);
   SelectNotes(0, 4);
-  Run(24323);
+  Run(cmd::Copy);
   const Tick from = BarStart(2);
   SetMarker(from);
   Layer().GetClipboardCommands().Replicate(1, 0, 3);
@@ -332,7 +333,7 @@ TEST_F(ClipboardWindowTest, ReplicateThreeTimesIsOneUndoStep) {
   }
   EXPECT_EQ(ticks.back(), BarStart(4) + 3 * Crotchet());
   EXPECT_EQ(Undo().GetUndoName(), "Replicate");
-  Run(24321);
+  Run(cmd::Undo);
   EXPECT_EQ(Notes(Song()).size(), 8U);
   EXPECT_NE(Undo().GetUndoName(), "Replicate");
 }
@@ -341,7 +342,7 @@ TEST_F(ClipboardWindowTest, CtrlWWritesTheWholePageAsAnSvgFile) {
   const fs::path svg = folder.path / "page.svg";
   Start(midiFile, "[MetaFile]\nWriteToFile = true\nFileName = \"" + svg.string() + "\"\n");
   context->GetDisplayList().SetNeedsRebuild(false);
-  Run(217);
+  Run(cmd::WriteMetaFile);
   ASSERT_TRUE(fs::exists(svg));
   std::stringstream text;
   text << std::ifstream(svg).rdbuf();
@@ -357,7 +358,7 @@ TEST_F(ClipboardWindowTest, CtrlWWritesTheWholePageAsAnSvgFile) {
 TEST_F(ClipboardWindowTest, AnSvgThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   const fs::path svg = folder.path / "missing" / "page.svg";
   Start(midiFile, "[MetaFile]\nWriteToFile = true\nFileName = \"" + svg.string() + "\"\n");
-  Run(217);
+  Run(cmd::WriteMetaFile);
   EXPECT_FALSE(fs::exists(svg));
   EXPECT_FALSE(fs::exists(svg.parent_path()));
   EXPECT_EQ(answers.texts.size(), 1U);
@@ -378,7 +379,7 @@ TEST_F(ClipboardWindowTest, ThePagePictureOnTheClipboardTakesTheConfiguredSize) 
       Config().SetInt32("MetaFile.XSize", 100);
       Config().SetInt32("MetaFile.YSize", 50);
     }
-    Run(217);
+    Run(cmd::WriteMetaFile);
     const std::vector<std::uint8_t> svg = ClipboardBytes("image/svg+xml");
     const auto [width, height] = SvgMillimetres(std::string(svg.begin(), svg.end()));
     EXPECT_NEAR(width, row.width, 0.1);
@@ -415,7 +416,7 @@ TEST_F(ClipboardWindowTest, AutoLayoutShowsItsStepsAndLeavesOneUndoStep) {
   EXPECT_EQ(Undo().GetUndoName(), "Auto Layout");
   EXPECT_TRUE(Config().GetBool("Dialogs.AutoLayout.AutoBeam", false));
   EXPECT_TRUE(context->GetDisplayList().NeedsRebuild());
-  Run(24321);
+  Run(cmd::Undo);
   EXPECT_EQ(Undo().GetUndoName(), before);
   EXPECT_EQ(Notes(Song()).size(), notes);
 }
@@ -432,7 +433,7 @@ TEST_F(ClipboardWindowTest, PrintingToAFileGivesThePagesOnScreenEvenAfterACancel
   Layer().GetDialogs().SetPrintFile(pdf);
   // Cancel in the "Copying to Clipboard" box aborts that output only.
   Layer().GetPrintCommands().WMAbortPrint();
-  Run(24337);
+  Run(cmd::Print);
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(test::PdfPageCount(pdf), onScreen);
   EXPECT_FALSE(context->GetAbortPrint());
@@ -442,7 +443,7 @@ TEST_F(ClipboardWindowTest, ASecondProgramPastesWhatTheFirstCopied) {
   if (std::getenv(kChildResult) != nullptr) GTEST_SKIP() << "the pasting side runs this";
   Start(midiFile);
   SelectNotes(0, 5);
-  Run(24323);
+  Run(cmd::Copy);
   const fs::path result = folder.path / "pasted.txt";
   wxExecuteEnv environment;
   wxGetEnvMap(&environment.env);
@@ -472,7 +473,7 @@ TEST_F(ClipboardWindowTest, PasteSideOfASecondProgram) {
   if (result == nullptr) GTEST_SKIP() << "run by the copying side";
   Start();
   SetMarker(0);
-  Run(24324);
+  Run(cmd::Paste);
   std::ofstream(result) << Notes(Song()).size();
 }
 

@@ -18,6 +18,7 @@
 #include "notifier/notifier.h"
 #include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/foldermanager.h"
@@ -114,9 +115,9 @@ TEST_F(SettingsWindowTest, NoteKeysStepTheNoteValue) {
   // The program object makes them.
   CurrentToolProperties properties(context.get(), &notifier);
   context->SetCurrentToolProperties(&properties);
-  Command(32782);  // B
+  Command(cmd::NoteTypeBreve);  // B
   EXPECT_EQ(properties.noteType, 7);
-  Command(2312);  // N
+  Command(cmd::CycleNoteType);  // N
   EXPECT_EQ(properties.noteType, 6);
   context->SetCurrentToolProperties(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "gui/palettes/qvreadoutwindow.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/context/qvcontext.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/view/pagewindowstate.h"
@@ -37,8 +38,8 @@ class BarsInFrameTest : public RunningFrameTest {
 TEST_F(BarsInFrameTest, TheToolBarFollowsToolsChosenFromTheMenu) {
   Start();
   const auto& buttons = frame->GetIconWindow().GetButtons();
-  EXPECT_EQ(buttons[4]->GetState(), 1);                           // the pointer tool from the start
-  ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(660));  // Tools > Lyric
+  EXPECT_EQ(buttons[4]->GetState(), 1);  // the pointer tool from the start
+  ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(cmd::LyricTool));
   EXPECT_EQ(buttons[4]->GetState(), 0);
   EXPECT_EQ(buttons[10]->GetState(), 1);
   // The beam button twice: the beam tool, then the inverted beam with its alternate picture.

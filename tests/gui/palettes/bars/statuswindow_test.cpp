@@ -12,6 +12,7 @@
 #include "gui/palettes/statuseditfield.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "notifier/notifier.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/palettes/istatusedit.h"
@@ -120,13 +121,13 @@ TEST_F(StatusWindowTest, TheFourEditCommandsReachTheToolOnlyWhileTheFieldHasTheF
   auto* field = status->GetEditField();
   field->SetFocus();
   Settle();
-  for (const int command : {32795, 32796, 32797, 32798})
+  for (const int command : {cmd::MarkerRight, cmd::MarkerLeft, cmd::EnterKey, cmd::EscapeKey})
     EXPECT_TRUE(field->TakeCommand(command)) << command;
-  EXPECT_FALSE(field->TakeCommand(24329)) << "not one of the four";
+  EXPECT_FALSE(field->TakeCommand(cmd::Redo)) << "not one of the four";
   EXPECT_EQ(tool->calls, (std::vector<std::string>{"next", "previous", "accept", "cancel"}));
   notifier.Notify("LyricTool.EditText", "end");
   Settle();
-  EXPECT_FALSE(field->TakeCommand(32797)) << "the hidden field has no focus";
+  EXPECT_FALSE(field->TakeCommand(cmd::EnterKey)) << "the hidden field has no focus";
   EXPECT_EQ(tool->calls.size(), 4u);
 }
 

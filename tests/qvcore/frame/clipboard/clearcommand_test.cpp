@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/framefixture.h"
@@ -27,7 +28,7 @@ TEST_F(ClearCommandTest, ALargeClearRebuildsOnceInsteadOfUpdatingEachObject) {
     }
     dispatcher.RunPending();
     displayList.SetNeedsRebuild(false);
-    commands.Run(24326);
+    commands.Run(cmd::Clear);
     EXPECT_EQ(dispatcher.Pending(), row.updates);
     EXPECT_EQ(displayList.NeedsRebuild(), row.updates == 0);
     EXPECT_EQ(song->GetSelectList().Size(), 0U);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "settingsservices.h"
@@ -14,10 +15,13 @@
 namespace qv::test {
 namespace {
 
-constexpr int kN = 2312, kR = 32792, kDot = 32777, kA = 32778, kE = 32779, kH = 32781,
-              kBreve = 32782, kMinim = 32784, kCrotchet = 32786, kQuaver = 32788,
-              kSemiQuaver = 32790, kO = 32793, kSpace = 32794, kTab = 32795, kShiftTab = 32796,
-              kEnter = 32797, kEsc = 32798;
+constexpr int kN = cmd::CycleNoteType, kR = cmd::CycleNoteTypeOnR, kDot = cmd::CycleDot,
+              kA = cmd::ToggleSharpOrFlat, kE = cmd::CycleAccent, kH = cmd::CycleHeadType,
+              kBreve = cmd::NoteTypeBreve, kMinim = cmd::NoteTypeMinim,
+              kCrotchet = cmd::NoteTypeCrotchet, kQuaver = cmd::NoteTypeQuaver,
+              kSemiQuaver = cmd::NoteTypeSemiQuaver, kO = cmd::NextOrnament,
+              kSpace = cmd::ClickAtMarker, kTab = cmd::MarkerRight, kShiftTab = cmd::MarkerLeft,
+              kEnter = cmd::EnterKey, kEsc = cmd::EscapeKey;
 
 class NoteEntryKeysTest : public ::testing::Test {
  protected:

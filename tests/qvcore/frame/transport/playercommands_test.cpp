@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "transportfixture.h"
 
 namespace qv::test {
@@ -45,19 +46,19 @@ TEST_F(PlayerCommandsTest, WithoutAPlayerBarOnlyTheRecordModeAndAutoRepeatChange
   host.playModel = nullptr;
   auto commands = MakeCommands();
   context.recordMode = 7;
-  commands->Run(324);  // Step Record
+  commands->Run(cmd::StepRecord);
   EXPECT_EQ(context.recordMode, 7);
-  commands->Run(323);  // Record
+  commands->Run(cmd::Record);
   EXPECT_EQ(context.recordMode, 0);
   context.recordMode = 7;
-  commands->Run(322);  // Play
+  commands->Run(cmd::Play);
   EXPECT_EQ(context.recordMode, 0);
-  commands->Run(326);
-  commands->Run(327);
+  commands->Run(cmd::Pause);
+  commands->Run(cmd::Rewind);
   EXPECT_FALSE(flags->GetPlayAutoRepeat());
-  commands->Run(329);
+  commands->Run(cmd::AutoRepeat);
   EXPECT_TRUE(flags->GetPlayAutoRepeat());
-  commands->Run(329);
+  commands->Run(cmd::AutoRepeat);
   EXPECT_FALSE(flags->GetPlayAutoRepeat());
   EXPECT_TRUE(messageBox.shown.empty());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/playmarkerset.h"
@@ -104,7 +105,7 @@ TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
   edit.TypeText("l");
   edit.TypeText("la");
   EXPECT_EQ(edit.GetText(), "la");
-  for (const int command : {32795, 32796, 32797, 32798})
+  for (const int command : {cmd::MarkerRight, cmd::MarkerLeft, cmd::EnterKey, cmd::EscapeKey})
     edit.PressKey(*StatusEditKeyOfCommand(command));
   EXPECT_EQ(tool->calls, (Lines{"next", "previous", "accept", "cancel"}));
   EXPECT_EQ(edit.GetText(), "");
@@ -116,7 +117,7 @@ TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
   EXPECT_EQ(seen, (Lines{"text ''", "show", "char l", "char la", "text ''", "text ''", "text ''",
                          "text ''", "hide"}));
   EXPECT_EQ(tables, (std::vector<int>{133, 1000}));
-  EXPECT_EQ(StatusEditKeyOfCommand(32794), std::nullopt);
+  EXPECT_EQ(StatusEditKeyOfCommand(cmd::ClickAtMarker), std::nullopt);
 }
 
 TEST(StatusLineLayoutTest, FieldsShowWhileTheyFitAndThePageButtonsStayRightOf120) {
