@@ -76,4 +76,16 @@ const PageWalkIndex::StavePositions& PageWalkIndex::OnStave(const Stave* stave) 
   return found == byStave_.end() ? kNone : found->second;
 }
 
+std::span<const PageWalkIndex::TickPosition> PageWalkIndex::AtTick(Tick tick) const {
+  std::call_once(sortedByTick_, [this] {
+    byTick_.reserve(objects_->size());
+    for (Position position = 0; position < objects_->size(); ++position) {
+      byTick_.emplace_back((*objects_)[position]->GetTick(), position);
+    }
+    std::ranges::sort(byTick_);
+  });
+  const auto [first, last] = std::ranges::equal_range(byTick_, tick, {}, &TickPosition::first);
+  return {first, last};
+}
+
 }  // namespace qv

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
@@ -42,6 +45,10 @@ class PageWalkIndex {
     Positions anywhere;
   };
   [[nodiscard]] const StavePositions& OnStave(const Stave* stave) const;
+  // The objects standing at the tick as (tick, position), positions ascending; sorted on the
+  // first question.
+  using TickPosition = std::pair<Tick, Position>;
+  [[nodiscard]] std::span<const TickPosition> AtTick(Tick tick) const;
 
  private:
   using SharedObjects = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
@@ -52,6 +59,8 @@ class PageWalkIndex {
   std::uint64_t placement_;
   std::vector<Tick> highestSoFar_;
   std::unordered_map<const Stave*, StavePositions> byStave_;
+  mutable std::once_flag sortedByTick_;
+  mutable std::vector<TickPosition> byTick_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/pagewalkindex.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::SongUtils {
@@ -66,10 +67,11 @@ EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
           marker->GetTick()};
 }
 
+// Asked at every bar line a system places: found through the list's index by tick.
 bool RepeatStartAt(const OrderedObjectList& globals, Tick tick) {
-  return std::ranges::any_of(globals, [tick](const auto& entry) {
-    const RepeatStart* start = As<RepeatStart>(entry.second);
-    return start != nullptr && start->GetTick() == tick;
+  const auto index = PageWalkIndex::Of(globals);
+  return std::ranges::any_of(index->AtTick(tick), [&](const PageWalkIndex::TickPosition& at) {
+    return dynamic_cast<const RepeatStart*>(index->Objects()[at.second]) != nullptr;
   });
 }
 
