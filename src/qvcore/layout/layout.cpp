@@ -469,7 +469,7 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
   DisplayObjects objects;
   const auto song = context_->GetSong();
   if (!song || !ruler) return objects;
-  const StaveList staves = song->GetStaves();
+  const StaveList& staves = song->GetStaves();
   const int gap = LineGap();
   const int position = context_->GetTitlePosition();
   const bool repeatTitles = context_->GetRepeatStaveTitles();
@@ -506,7 +506,7 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
 
   int offset = 0;
   std::shared_ptr<Stave> previous;
-  for (const auto& stave : staves) {
+  for (const auto& stave : StavesInRange(*ruler)) {
     if (!range.Holds(*stave) || !stave->IsShownOn(device)) continue;
     const int x0 = left + (titlesHere ? column : 0);
     stave->SetScreenOffset(offset);

@@ -403,14 +403,10 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   // A system at the song's start takes the full titles, every other one the short titles, so
   // the pages of one cycle reserve the same column. Only a page's first system can reserve
   // one, so the titles are measured once, and only where they stand left of the staves.
-  const int pageIndex = startTick == 0 ? 0 : 1;
   const int titleWidth =
-      titlesLeft
-          ? Layout::TitleColumn(
-                pageSize, gap,
-                plan->TitleWidth(pageIndex,
-                                 [&] { return MaxStaveTitleWidth(*context, pageIndex, measure); }))
-          : 0;
+      titlesLeft ? Layout::TitleColumn(
+                       pageSize, gap, MaxStaveTitleWidth(*context, startTick == 0 ? 0 : 1, measure))
+                 : 0;
   Layout& layout = context->GetLayout();
   std::shared_ptr<Ruler> firstRuler;
   int y = margins.top;

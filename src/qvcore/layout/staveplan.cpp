@@ -114,12 +114,6 @@ int StavePlan::HeightBetween(int lowest, int highest) const {
          heightsBefore_[static_cast<std::size_t>(from)];
 }
 
-int StavePlan::TitleWidth(int pageIndex, const std::function<int()>& measure) const {
-  std::optional<int>& width = titleWidths_[pageIndex == 0 ? 0 : 1];
-  if (!width) width = measure();
-  return *width;
-}
-
 Expected<TickAndSpace> StavePlan::KeySigAt(
     Tick tick, const std::function<Expected<TickAndSpace>()>& find) const {
   const auto kept = keySigs_.find(tick);

@@ -1,15 +1,13 @@
 #pragma once
 // What laying out a page reads from the song's whole stave list for one kind of device and page
 // height: the page-high stave groups, the height of a group's systems and of the tallest group,
-// the one shown stave, and, asked for lazily, the widest stave titles and the key signature at
-// a system's start. A print job holds the song unchanged, so while a JobScope lives the plan for
-// the printer is made once and kept; otherwise every question gets a fresh plan. Window thread
-// only.
+// the one shown stave, and, asked for lazily, the key signature at a system's start. A print job
+// holds the song unchanged, so while a JobScope lives the plan for the printer is made once and
+// kept; otherwise every question gets a fresh plan. Window thread only.
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "qvcore/display/outputdevicetype.h"
@@ -58,8 +56,6 @@ class StavePlan {
   [[nodiscard]] int Tallest() const { return tallest_; }
   // StaveListUtils::SingleShownStave.
   [[nodiscard]] const std::shared_ptr<Stave>& SingleShown() const { return singleShown_; }
-  // The widest title for the page index (0 or 1), measured once per plan.
-  [[nodiscard]] int TitleWidth(int pageIndex, const std::function<int()>& measure) const;
   // The size of the key signature at a system's start tick, found once per plan and tick.
   [[nodiscard]] Expected<TickAndSpace> KeySigAt(
       Tick tick, const std::function<Expected<TickAndSpace>()>& find) const;
@@ -82,7 +78,6 @@ class StavePlan {
   std::vector<int> heightsBefore_;
   int tallest_ = 0;
   std::shared_ptr<Stave> singleShown_;
-  mutable std::optional<int> titleWidths_[2];
   mutable std::map<Tick, Expected<TickAndSpace>> keySigs_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/model/stave.h"
 #include "support/generatedmidi.h"
 #include "support/printedscore.h"
 
@@ -92,6 +93,26 @@ TEST(ManyTracks, APageDrawsTrackAfterTrackInTrackOrder) {
   ASSERT_EQ(noteTicks.size(), 3U);
   EXPECT_LT(noteTicks[1], noteTicks[2]);
   EXPECT_LT(noteTicks[2], noteTicks[0]);
+}
+
+// A print job works out the stave groups once and keeps them only while it runs: the next job
+// lays out the staves as they are then.
+TEST(ManyTracks, TheNextPrintJobSeesStavesLeftOutOfPrinting) {
+  ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(qv::test::ShippedFonts()).has_value());
+  const auto path = fs::temp_directory_path() / ("left-out-" + std::to_string(::getpid()) + ".mid");
+  const auto bytes = ManyTrackFile(300);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  PrintedScore score;
+  ASSERT_EQ(score.Read(path), std::nullopt);
+  fs::remove(path);
+  const int allStaves = score.CountPages();
+
+  const auto& staves = score.Context().GetSong()->GetStaves();
+  for (std::size_t i = 0; i < staves.size(); i += 2) staves[i]->SetPrintable(false);
+  score.Context().GetPageDetails().InvalidateFrom(0);
+  EXPECT_LT(score.CountPages(), allStaves);
 }
 
 }  // namespace
