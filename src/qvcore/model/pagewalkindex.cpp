@@ -32,8 +32,10 @@ std::shared_ptr<const PageWalkIndex> PageWalkIndex::Of(const OrderedObjectList& 
   PageWalkIndexCache& cache = KeptPageWalkIndexes();
   {
     const std::scoped_lock lock(cache.mutex);
-    for (const auto& index : cache.kept) {
+    for (auto& index : cache.kept) {
       if (index && index->Describes(objects, placement)) return index;
+      // An index whose objects no list holds any more is never asked for again.
+      if (index && index->objects_.use_count() == 1) index.reset();
     }
   }
   std::shared_ptr<const PageWalkIndex> built(new PageWalkIndex(objects, placement));
