@@ -3,12 +3,14 @@
 // page laid out for the printer and drawn exactly as the page window builds it. The pages are
 // counted once per job, however often the toolkit asks. While the job lives the page table
 // holds the printer's layout; the destructor lays the screen's pages out again and shows the
-// page that was current before. Window thread only.
+// page that was current before. The song does not change while the job lives, so what the
+// layout reads from the whole stave list is worked out once for the job. Window thread only.
 
 #include <gsl/pointers>
 #include <optional>
 
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/layout/staveplan.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -54,6 +56,7 @@ class Printout {
   IQVContext* context_;
   int savedPage_;
   std::optional<int> pageCount_;
+  StavePlan::JobScope staves_;
 };
 
 }  // namespace qv

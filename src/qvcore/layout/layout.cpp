@@ -20,6 +20,7 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/pagewalkindex.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
@@ -54,6 +55,21 @@ StaveRange RangeOf(const Ruler& ruler) {
   return {first ? first->GetStaveNumber() : 0, last ? last->GetStaveNumber() : 0};
 }
 
+// The positions, in list order, of the objects of the staves.
+PageWalkIndex::Positions SignPositionsOn(const PageWalkIndex& index,
+                                         std::span<const std::shared_ptr<Stave>> staves) {
+  PageWalkIndex::Positions positions;
+  for (const auto& stave : staves) {
+    const auto& own = index.OnStave(stave.get());
+    positions.insert(positions.end(), own.onItsRuler.begin(), own.onItsRuler.end());
+    positions.insert(positions.end(), own.anywhere.begin(), own.anywhere.end());
+  }
+  std::ranges::sort(positions);
+  const auto repeated = std::ranges::unique(positions);
+  positions.erase(repeated.begin(), repeated.end());
+  return positions;
+}
+
 // The screen and metafiles show visible staves; printing is judged by the printable flag.
 bool IsHiddenOn(OutputDeviceType device, const Stave& stave) {
   return device != OutputDeviceType::Printer && !stave.IsVisible();
@@ -78,6 +94,15 @@ const std::vector<std::shared_ptr<Stave>>& Layout::SongStaves() const {
   // The context holds the song, so its list outlives the answer.
   const auto song = context_->GetSong();
   return song ? song->GetStaves() : kNoStaves;
+}
+
+std::span<const std::shared_ptr<Stave>> Layout::StavesInRange(const Ruler& ruler) const {
+  const StaveRange range = RangeOf(ruler);
+  const std::span<const std::shared_ptr<Stave>> staves = SongStaves();
+  const auto number = [](const std::shared_ptr<Stave>& stave) { return stave->GetStaveNumber(); };
+  const auto first = std::ranges::lower_bound(staves, range.lowest, {}, number);
+  const auto last = std::ranges::upper_bound(first, staves.end(), range.highest, {}, number);
+  return {first, last};
 }
 
 // --- The ruler list ---------------------------------------------------------------------------
@@ -395,14 +420,14 @@ Layout::DisplayObjects Layout::ComputeStaves(OutputDeviceType device,
   DisplayObjects objects;
   const auto song = context_->GetSong();
   if (!song) return objects;
+  const auto signs = PageWalkIndex::Of(song->GetKeySigList());
   for (std::size_t i = 0; i < rulers_.size(); ++i) {
     const auto& ruler = rulers_[i];
     const DisplayObjects frame = ComputeStavesInRuler(device, ruler, i == 0, measure);
     objects.insert(objects.end(), frame.begin(), frame.end());
     const StaveRange range = RangeOf(*ruler);
-    for (const auto& [key, element] : song->GetKeySigList()) {
-      const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
-      if (!object) continue;
+    for (const auto position : SignPositionsOn(*signs, StavesInRange(*ruler))) {
+      MusicObjectImpl* object = signs->Objects()[position];
       const int type = object->GetObjectType();
       if (type != static_cast<int>(ObjectType::KeySig) &&
           type != static_cast<int>(ObjectType::Clef)) {
@@ -444,7 +469,7 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
   DisplayObjects objects;
   const auto song = context_->GetSong();
   if (!song || !ruler) return objects;
-  const StaveList staves = song->GetStaves();
+  const StaveList& staves = song->GetStaves();
   const int gap = LineGap();
   const int position = context_->GetTitlePosition();
   const bool repeatTitles = context_->GetRepeatStaveTitles();
@@ -481,7 +506,7 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
 
   int offset = 0;
   std::shared_ptr<Stave> previous;
-  for (const auto& stave : staves) {
+  for (const auto& stave : StavesInRange(*ruler)) {
     if (!range.Holds(*stave) || !stave->IsShownOn(device)) continue;
     const int x0 = left + (titlesHere ? column : 0);
     stave->SetScreenOffset(offset);

@@ -98,6 +98,9 @@ class Layout {
   [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const;
 
   // --- Staves of the current ruler
+  // The song's staves numbered within the ruler's first to last stave (a missing end counts
+  // as number 0), found by number: the list is numbered in order.
+  [[nodiscard]] std::span<const std::shared_ptr<Stave>> StavesInRange(const Ruler& ruler) const;
   // From the stave after the given one (the first when it is empty or not in the song), the
   // first in the current ruler's range that is shown on the device.
   [[nodiscard]] std::shared_ptr<Stave> GetNextStaveInRuler(

@@ -15,6 +15,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/staveplan.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
@@ -52,8 +53,10 @@ Pending PendingOf(const std::optional<TickAndSpace>& found) {
 // The walk over one system; see RulerConstructor::ConstructRuler.
 class SystemWalk {
  public:
+  // plan: the stave plan of the page, or null to read the key signatures afresh.
   SystemWalk(IQVContext& context, graphics::OutputDeviceType device, std::shared_ptr<Ruler> ruler,
-             int startX, int rightLimit, std::shared_ptr<Stave> singleShownStave)
+             int startX, int rightLimit, std::shared_ptr<Stave> singleShownStave,
+             const StavePlan* plan)
       : context_(context),
         device_(device),
         ruler_(std::move(ruler)),
@@ -70,7 +73,8 @@ class SystemWalk {
         spacing_(crotchet_, useTriplets_, context.GetDivisionFactor()),
         repeatStarts_(bl::SongUtils::RepeatStartTicks(song_->GetGlobalsList())),
         x_(startX),
-        rightLimit_(rightLimit) {}
+        rightLimit_(rightLimit),
+        plan_(plan) {}
 
   Tick Run(Tick start);
 
@@ -105,6 +109,12 @@ class SystemWalk {
   }
   [[nodiscard]] Pending NextClef(Tick from) const {
     return PendingOf(bl::KeySigUtils::GetSizeOfNextClefForTick(Keys(), from, ClefOrKey()));
+  }
+  [[nodiscard]] Expected<TickAndSpace> KeySigAtStart() const {
+    const auto find = [this] {
+      return bl::KeySigUtils::GetSizeOfKeySigForTick(Keys(), t_, cancelKeys_, ClefOrKey());
+    };
+    return plan_ ? plan_->KeySigAt(t_, find) : find();
   }
   [[nodiscard]] bl::KeySigUtils::ObjectFilter ClefOrKey() const {
     return [this](const MusicObjectImpl* object) { return CountsAsClefOrKey(object); };
@@ -146,6 +156,7 @@ class SystemWalk {
   std::vector<Tick> repeatStarts_;  // ascending
   int x_;
   int rightLimit_;
+  const StavePlan* plan_;
 
   Tick songEnd_ = kNoTick;
   Tick t_ = 0;
@@ -205,7 +216,7 @@ void SystemWalk::SetUp(Tick start) {
   pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
 
   clef_ = {t_, kOpeningClefWidth, true};
-  const auto key = bl::KeySigUtils::GetSizeOfKeySigForTick(Keys(), t_, cancelKeys_, ClefOrKey());
+  const auto key = KeySigAtStart();
   key_ = key ? Pending{t_, key->space, true} : NextKeySig(t_ + 1);
 }
 
@@ -351,54 +362,6 @@ Tick SystemWalk::Run(Tick start) {
   return Finish();
 }
 
-// One stave's height on a system: its lines and the space above and below them.
-int StaveHeight(const Stave& stave, int gap) {
-  return gap * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
-}
-
-// The height of the staves shown between first and last.
-int SystemHeight(const StaveList& staves, const std::shared_ptr<Stave>& first,
-                 const std::shared_ptr<Stave>& last, int gap, graphics::OutputDeviceType device) {
-  const int lowest = first ? first->GetStaveNumber() : 0;
-  const int highest = last ? last->GetStaveNumber() : 0;
-  int height = 0;
-  for (const auto& stave : staves) {
-    const int number = stave->GetStaveNumber();
-    if (number < lowest || number > highest || !stave->IsShownOn(device)) continue;
-    height += StaveHeight(*stave, gap);
-  }
-  return height;
-}
-
-// The height of the tallest stave group: every page of a cycle takes as many systems as the
-// page of that group holds, so all of them show the same span of time. Each group's height is
-// SystemHeight's, summed from the shown staves' heights in number order.
-int TallestGroupHeight(const StaveList& staves, int printable, int gap,
-                       graphics::OutputDeviceType device) {
-  std::vector<std::pair<int, int>> heights;  // number, height
-  for (const auto& stave : staves) {
-    if (!stave->IsShownOn(device)) continue;
-    heights.emplace_back(stave->GetStaveNumber(), StaveHeight(*stave, gap));
-  }
-  std::ranges::stable_sort(heights, {}, &std::pair<int, int>::first);
-  std::vector<int> sums{0};
-  for (const auto& [number, height] : heights) sums.push_back(sums.back() + height);
-  const auto at = [&](int number) {
-    return std::ranges::lower_bound(heights, number, {}, &std::pair<int, int>::first) -
-           heights.begin();
-  };
-  int tallest = 0;
-  for (const auto& [first, last] :
-       bl::StaveListUtils::StaveGroups(staves, printable, gap, device)) {
-    const int lowest = first ? first->GetStaveNumber() : 0;
-    const int highest = last ? last->GetStaveNumber() : 0;
-    if (lowest > highest) continue;
-    tallest = std::max(tallest, sums[static_cast<std::size_t>(at(highest + 1))] -
-                                    sums[static_cast<std::size_t>(at(lowest))]);
-  }
-  return tallest;
-}
-
 }  // namespace
 
 Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDeviceType device,
@@ -406,7 +369,8 @@ Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDevic
                                       int startX, int rightLimit,
                                       const std::shared_ptr<Stave>& singleShownStave) {
   if (!context.GetSong()) return kNoTick;
-  return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave).Run(startTick);
+  return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave, nullptr)
+      .Run(startTick);
 }
 
 int RulerConstructor::MaxStaveTitleWidth(const IQVContext& context, int pageIndex,
@@ -425,18 +389,16 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   QV_LOG_TRACE("for ruler");
   const auto song = context->GetSong();
   if (!song) return;
-  const StaveList& staves = song->GetStaves();
   const int gap = context->GetLineGap();
   const IPageSize& pageSize = context->GetPageSize();
   const geom::Rect<int> margins = pageSize.GetMargins();
   const geom::Size<int> paper = pageSize.GetPaperSize();
   const int printable = paper.height - margins.top - margins.bottom;
-  const int groups = bl::StaveListUtils::StaveExtents(staves, printable, gap, device).groups;
-  if (groups <= 0) return;
-  const auto [first, last] = bl::StaveListUtils::LayoutStaves(staves, printable, gap, device, page);
-  const int height = SystemHeight(staves, first, last, gap, device);
-  const int tallest = TallestGroupHeight(staves, printable, gap, device);
-  const auto singleStave = bl::StaveListUtils::SingleShownStave(staves, device);
+  const auto plan = StavePlan::For(*context, device);
+  if (plan->Groups() <= 0) return;
+  const auto [first, last] = plan->GroupOfPage(page);
+  const int height = plan->SystemHeight(first, last);
+  const int tallest = plan->Tallest();
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
@@ -457,9 +419,10 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     const bool pageStart = firstRuler == nullptr;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
-    const Tick end = ConstructRuler(*context, device, ruler, tick,
-                                    margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
-                                    paper.width - margins.right - 1, singleStave);
+    const Tick end = SystemWalk(*context, device, ruler,
+                                margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
+                                paper.width - margins.right - 1, plan->SingleShown(), plan.get())
+                         .Run(tick);
     if (end == kNoTick) break;
     if (pageStart) firstRuler = ruler;
     y += height;

@@ -9,6 +9,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/pagewalkindex.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
@@ -120,28 +121,55 @@ void AppendIfShown(DisplayObjects& displayObjects, MusicObjectImpl& object,
   }
 }
 
-// One walk of the list from its start up to the page's last tick: each shown object goes to
-// the slot slotOf gives it, or nowhere. Every slot is empty when the layout has no rulers.
-template <typename SlotOf>
-std::vector<DisplayObjects> CollectShownUpToPageEnd(const Layout& layout,
-                                                    const PageRangeFn& pageRange,
-                                                    const OrderedObjectList& list,
-                                                    graphics::OutputDeviceType device,
-                                                    std::size_t slots, SlotOf slotOf) {
-  const Tick last = pageRange().second;
-  std::vector<DisplayObjects> perSlot(slots);
-  if (!layout.HasRulers()) return perSlot;
-  const auto ruler = layout.GetCurrentRuler();
-  const Tick firstRulerTick = FirstRulerTick(layout);
-  const auto objects = list.MusicObjects();
-  for (const auto& object : *objects) {
-    if (object->GetTick() > last) break;
-    if (IsBeforeItsRuler(*object, firstRulerTick)) continue;
-    if (const auto slot = slotOf(*object)) {
-      AppendIfShown(perSlot[*slot], *object, device, ruler.get());
+// The positions, ascending, a walk of the list from its start up to the page's last tick has
+// to ask: objects without a stave and those of the staves in the current ruler's range, up to
+// the first object past the page; of those that draw only on their own system, none before the
+// earliest tick a ruler holds.
+PageWalkIndex::Positions PagePositions(const PageWalkIndex& index, const Layout& layout,
+                                       const Ruler* ruler, Tick firstRulerTick, Tick last,
+                                       graphics::OutputDeviceType device) {
+  const std::size_t end = index.FirstPast(last);
+  const std::size_t start = index.FirstReaching(firstRulerTick);
+  PageWalkIndex::Positions positions;
+  const auto take = [&](const PageWalkIndex::StavePositions& own) {
+    const auto before = [](std::size_t bound) {
+      return [bound](PageWalkIndex::Position position) { return position < bound; };
+    };
+    const auto anywhereEnd = std::ranges::partition_point(own.anywhere, before(end));
+    positions.insert(positions.end(), own.anywhere.begin(), anywhereEnd);
+    const auto onRulerStart = std::ranges::partition_point(own.onItsRuler, before(start));
+    const auto onRulerEnd = std::ranges::partition_point(own.onItsRuler, before(end));
+    if (onRulerStart < onRulerEnd) positions.insert(positions.end(), onRulerStart, onRulerEnd);
+  };
+  take(index.OnStave(nullptr));
+  if (ruler) {
+    for (const auto& stave : layout.StavesInRange(*ruler)) {
+      if (IsShownOn(*stave, device)) take(index.OnStave(stave.get()));
     }
   }
-  return perSlot;
+  std::ranges::sort(positions);
+  const auto repeated = std::ranges::unique(positions);
+  positions.erase(repeated.begin(), repeated.end());
+  return positions;
+}
+
+// A walk of the list from its start up to the page's last tick, handing visit each object it
+// asks with the current ruler. Objects the walk would pass without drawing (other staves,
+// earlier systems) are not visited. Nothing is visited when the layout has no rulers.
+template <typename Visit>
+void WalkUpToPageEnd(const Layout& layout, const PageRangeFn& pageRange,
+                     const OrderedObjectList& list, graphics::OutputDeviceType device,
+                     Visit visit) {
+  const Tick last = pageRange().second;
+  if (!layout.HasRulers()) return;
+  const auto ruler = layout.GetCurrentRuler();
+  const Tick firstRulerTick = FirstRulerTick(layout);
+  const auto index = PageWalkIndex::Of(list);
+  for (const auto position :
+       PagePositions(*index, layout, ruler.get(), firstRulerTick, last, device)) {
+    MusicObjectImpl& object = *index->Objects()[position];
+    if (!IsBeforeItsRuler(object, firstRulerTick)) visit(object, ruler.get());
+  }
 }
 
 int KeyIndexAt(const OrderedObjectList& keySigs, Tick tick, const Stave* stave) {
@@ -327,27 +355,28 @@ DisplayObjects CollectTrackDisplayObjects(const Layout& layout, const PageRangeF
                                           const OrderedObjectList& list,
                                           graphics::OutputDeviceType device,
                                           const std::shared_ptr<Track>& track) {
-  return CollectShownUpToPageEnd(layout, pageRange, list, device, 1,
-                                 [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
-                                   if (!OnTrack(object, track)) return std::nullopt;
-                                   return 0;
-                                 })
-      .front();
+  DisplayObjects objects;
+  WalkUpToPageEnd(layout, pageRange, list, device,
+                  [&](MusicObjectImpl& object, const Ruler* ruler) {
+                    if (OnTrack(object, track)) AppendIfShown(objects, object, device, ruler);
+                  });
+  return objects;
 }
 
-std::vector<DisplayObjects> CollectTracksDisplayObjects(
+std::vector<TrackDisplayObjects> CollectPageDisplayObjectsByTrack(
     const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
-    graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks) {
+    graphics::OutputDeviceType device, const std::function<bool(const Track&)>& takes) {
+  std::vector<TrackDisplayObjects> byTrack;
   std::unordered_map<const Track*, std::size_t> slots;
-  for (std::size_t index = 0; index < tracks.size(); ++index) {
-    if (tracks[index]) slots.try_emplace(tracks[index].get(), index);
-  }
-  return CollectShownUpToPageEnd(layout, pageRange, list, device, tracks.size(),
-                                 [&](const MusicObjectImpl& object) -> std::optional<std::size_t> {
-                                   const auto slot = slots.find(object.GetTrack().get());
-                                   if (slot == slots.end()) return std::nullopt;
-                                   return slot->second;
-                                 });
+  WalkUpToPageEnd(layout, pageRange, list, device,
+                  [&](MusicObjectImpl& object, const Ruler* ruler) {
+                    const auto track = object.GetTrack();
+                    if (!track || !takes(*track)) return;
+                    const auto [slot, added] = slots.try_emplace(track.get(), byTrack.size());
+                    if (added) byTrack.push_back({track.get(), {}});
+                    AppendIfShown(byTrack[slot->second].objects, object, device, ruler);
+                  });
+  return byTrack;
 }
 
 void BeamEachSelected(const ISelectList& selection,

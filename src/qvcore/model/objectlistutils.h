@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -99,11 +98,17 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
                                                         const OrderedObjectList& list,
                                                         graphics::OutputDeviceType device,
                                                         const std::shared_ptr<Track>& track);
-// One walk of the list for several tracks: for each track, in the order given, what
-// CollectTrackDisplayObjects gives for that track alone (nothing for an empty entry).
-[[nodiscard]] std::vector<DisplayObjects> CollectTracksDisplayObjects(
+// A track's share of a page walk.
+struct TrackDisplayObjects {
+  const Track* track = nullptr;
+  DisplayObjects objects;
+};
+// One walk of the list for the tracks `takes` accepts: for each of them that has objects up to
+// the page's end, in the order of its first one, what CollectTrackDisplayObjects gives for it
+// alone. Objects without a track are left out.
+[[nodiscard]] std::vector<TrackDisplayObjects> CollectPageDisplayObjectsByTrack(
     const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
-    graphics::OutputDeviceType device, std::span<const std::shared_ptr<Track>> tracks);
+    graphics::OutputDeviceType device, const std::function<bool(const Track&)>& takes);
 
 // Hands each beamable selected music object but the receiver itself to the receiver's AddBeam,
 // in selection order.

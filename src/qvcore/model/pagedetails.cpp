@@ -6,6 +6,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/layout/staveplan.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
@@ -64,6 +65,7 @@ void PageDetails::SetPage(int page, Tick startTick, Tick endTick) {
 }
 
 int PageDetails::StaveGroups(graphics::OutputDeviceType device) const {
+  if (const auto plan = StavePlan::Kept(*context_, device)) return plan->Groups();
   const auto song = context_->GetSong();
   if (!song) return 0;
   const IPageSize& pageSize = context_->GetPageSize();

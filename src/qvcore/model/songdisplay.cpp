@@ -1,5 +1,6 @@
 // The song's part of a page build.
 
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
+#include "qvcore/model/trackpositions.h"
 
 namespace qv {
 
@@ -21,6 +23,13 @@ namespace {
 void AppendTo(DisplayObjects& objects, const DisplayObjects& more) {
   objects.insert(objects.end(), more.begin(), more.end());
 }
+
+// What a page shows of one track: its notes, its extras and its texts.
+struct TrackShare {
+  const DisplayObjects* notes = nullptr;
+  const DisplayObjects* extras = nullptr;
+  const std::vector<MusicObjectImpl*>* texts = nullptr;
+};
 
 // Each track's texts in text-list order, found in one pass over the texts.
 std::unordered_map<const Track*, std::vector<MusicObjectImpl*>> TextsByTrack(
@@ -35,7 +44,8 @@ std::unordered_map<const Track*, std::vector<MusicObjectImpl*>> TextsByTrack(
 }  // namespace
 
 // Every track's notes and extras come from one walk of each list shared by the tracks; a
-// track's objects are then its notes, its extras and its texts, as its own walk gives them.
+// track's objects are then its notes, its extras and its texts, as its own walk gives them,
+// track by track in list order. Only the tracks with something on the page are looked at.
 void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
   const PageRangeFn pageRange = [this] {
     const PageRange page = context->GetPageDetails().GetPage(context->GetCurrentPage());
@@ -43,26 +53,31 @@ void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
   };
   DisplayObjects objects =
       bl::ObjectListUtils::CollectDisplayObjectsInRange(GetGlobalsList(), device, pageRange);
-  // Hidden tracks stay as empty entries, so the walks' lists line up with the tracks.
-  const TrackList& tracks = GetTracks();
-  TrackList shown;
-  shown.reserve(tracks.size());
-  for (const auto& track : tracks) {
-    shown.push_back(track && track->IsShownOn(device) ? track : nullptr);
-  }
   const Layout& layout = context->GetLayout();
-  const auto notes = bl::ObjectListUtils::CollectTracksDisplayObjects(layout, pageRange,
-                                                                      GetNoteList(), device, shown);
-  const auto extras = bl::ObjectListUtils::CollectTracksDisplayObjects(
+  const auto shown = [device](const Track& track) { return track.IsShownOn(device); };
+  const auto notes = bl::ObjectListUtils::CollectPageDisplayObjectsByTrack(
+      layout, pageRange, GetNoteList(), device, shown);
+  const auto extras = bl::ObjectListUtils::CollectPageDisplayObjectsByTrack(
       layout, pageRange, GetExtrasList(), device, shown);
   const auto texts = TextsByTrack(GetTextList());
-  for (std::size_t index = 0; index < tracks.size(); ++index) {
-    if (!tracks[index]) continue;
-    AppendTo(objects, notes[index]);
-    AppendTo(objects, extras[index]);
-    const auto own = texts.find(tracks[index].get());
-    if (own == texts.end()) continue;
-    for (auto* text : own->second) AppendTo(objects, text->CreateDisplayObjects(device));
+
+  thread_local TrackPositions positions;
+  const TrackList& tracks = GetTracks();
+  std::map<std::size_t, TrackShare> shares;
+  for (const auto& [track, own] : notes) {
+    if (const auto at = positions.Find(tracks, track)) shares[*at].notes = &own;
+  }
+  for (const auto& [track, own] : extras) {
+    if (const auto at = positions.Find(tracks, track)) shares[*at].extras = &own;
+  }
+  for (const auto& [track, own] : texts) {
+    if (const auto at = positions.Find(tracks, track)) shares[*at].texts = &own;
+  }
+  for (const auto& [position, share] : shares) {
+    if (share.notes) AppendTo(objects, *share.notes);
+    if (share.extras) AppendTo(objects, *share.extras);
+    if (!share.texts) continue;
+    for (auto* text : *share.texts) AppendTo(objects, text->CreateDisplayObjects(device));
   }
   AppendTo(objects, GetPlayMarkers().CreateDisplayObjects(device));
   context->GetDisplayList().AddObjects(objects);

@@ -222,10 +222,44 @@ TEST_F(ObjectListUtilsTest, TrackWalksPassRulerBoundObjectsBeforeThePagesFirstSy
   EXPECT_EQ(DisplayedTicks(olu::CollectTrackDisplayObjects(layout, page, song->GetNoteList(),
                                                            OutputDeviceType::Printer, tracks[0])),
             expected);
-  const auto perTrack = olu::CollectTracksDisplayObjects(
-      layout, page, song->GetNoteList(), OutputDeviceType::Printer, std::span(tracks.data(), 1));
+  const auto perTrack = olu::CollectPageDisplayObjectsByTrack(layout, page, song->GetNoteList(),
+                                                              OutputDeviceType::Printer,
+                                                              [](const Track&) { return true; });
   ASSERT_EQ(perTrack.size(), 1U);
-  EXPECT_EQ(DisplayedTicks(perTrack[0]), expected);
+  EXPECT_EQ(perTrack[0].track, tracks[0].get());
+  EXPECT_EQ(DisplayedTicks(perTrack[0].objects), expected);
+}
+
+TEST_F(ObjectListUtilsTest, PageWalkByTrackKeepsListOrderWithinEachTrack) {
+  Layout layout(&context, &notifier);
+  auto ruler = Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]);
+  ruler->SetStartTick(960);
+  ruler->SetEndTick(1920);
+  layout.AddRuler(ruler);
+  song->AddToList(std::make_shared<RulerBoundNote>(&context, song, &notifier, &undoManager,
+                                                   tracks[0], staves[0], 0, 35, 120));
+  AddNote(0, 35, 120, 1);        // an earlier page: asked, as it may draw here
+  AddNote(960);                  // the first track's first object comes after the second's
+  AddNote(1000, 35, 120, 0, 1);  // a stave outside the ruler
+  AddNote(1200, 35, 120, 1);
+  AddNote(1919);
+  AddNote(1920);  // past the page
+  const PageRangeFn page = [] { return std::pair<Tick, Tick>{960, 1919}; };
+
+  const auto all = olu::CollectPageDisplayObjectsByTrack(layout, page, song->GetNoteList(),
+                                                         OutputDeviceType::Printer,
+                                                         [](const Track&) { return true; });
+  ASSERT_EQ(all.size(), 2U);
+  EXPECT_EQ(all[0].track, tracks[1].get());
+  EXPECT_EQ(DisplayedTicks(all[0].objects), (std::vector<int>{0, 1200}));
+  EXPECT_EQ(all[1].track, tracks[0].get());
+  EXPECT_EQ(DisplayedTicks(all[1].objects), (std::vector<int>{960, 1919}));
+
+  const auto firstOnly = olu::CollectPageDisplayObjectsByTrack(
+      layout, page, song->GetNoteList(), OutputDeviceType::Printer,
+      [&](const Track& track) { return &track == tracks[0].get(); });
+  ASSERT_EQ(firstOnly.size(), 1U);
+  EXPECT_EQ(DisplayedTicks(firstOnly[0].objects), (std::vector<int>{960, 1919}));
 }
 
 }  // namespace
