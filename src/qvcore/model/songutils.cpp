@@ -8,7 +8,6 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/model/pagewalkindex.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::SongUtils {
