@@ -1,5 +1,7 @@
 #include "qvcore/model/orderedobjectlist.h"
 
+#include <iterator>
+
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -30,7 +32,8 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   }
   music_.Drop();
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
-  const Slot slot{map_.insert(element), music != nullptr ? music->GetTick() : 0, music != nullptr};
+  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0,
+                  music != nullptr};
   slots_.Insert(HashOf(object), slot);
   byId_.Insert(object->GetId(), slot.position);
   if (slot.isMusic && !InTickKeyWindow(slot)) {
@@ -40,8 +43,22 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   return slot.position;
 }
 
+OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const value_type& element) {
+  Map::const_iterator inserted = map_.cend();
+  if (const auto& last = hint_.Last();
+      last && (*last)->first <= element.first &&
+      (std::next(*last) == map_.cend() || element.first < std::next(*last)->first)) {
+    inserted = map_.insert(std::next(*last), element);
+  } else {
+    inserted = map_.insert(element);
+  }
+  hint_.Remember(inserted);
+  return inserted;
+}
+
 OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
   music_.Drop();
+  hint_.ForgetIf(position);
   if (const Slot* held = SlotOf(position->second.get())) {
     RemoveFromIndexes(*held);
   }
@@ -50,6 +67,7 @@ OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator positi
 
 void OrderedObjectList::clear() noexcept {
   music_.Drop();
+  hint_.Forget();
   map_.clear();
   slots_.Clear();
   byId_.Clear();
@@ -69,8 +87,7 @@ void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
   if (removed.isMusic && !InTickKeyWindow(removed)) {
     byTick_.erase(TickEntry{removed.tick, object, removed.position, 0});
   }
-  slots_.Erase(HashOf(object),
-               [&](const Slot& held) { return held.position == removed.position; });
+  slots_.Erase(HashOf(object), [&](const Slot& held) { return held.position == removed.position; });
 }
 
 std::optional<OrderedObjectList::KeyWindow> OrderedObjectList::TickKeyWindow(Tick tick) {

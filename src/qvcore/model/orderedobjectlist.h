@@ -176,7 +176,40 @@ class OrderedObjectList {
     });
   }
 
+  // The element inserted last while it stays listed: elements read in order are each filed
+  // right after the one before, with no walk down the tree. A copied or moved list starts
+  // without one.
+  class InsertHint {
+   public:
+    InsertHint() = default;
+    InsertHint(const InsertHint&) {}
+    InsertHint(InsertHint&& moved) noexcept { moved.Forget(); }
+    InsertHint& operator=(const InsertHint&) {
+      Forget();
+      return *this;
+    }
+    InsertHint& operator=(InsertHint&& moved) noexcept {
+      moved.Forget();
+      Forget();
+      return *this;
+    }
+    ~InsertHint() = default;
+
+    void Forget() noexcept { last_.reset(); }
+    void ForgetIf(Map::const_iterator erased) noexcept {
+      if (last_ == erased) Forget();
+    }
+    void Remember(Map::const_iterator inserted) noexcept { last_ = inserted; }
+    [[nodiscard]] const std::optional<Map::const_iterator>& Last() const noexcept { return last_; }
+
+   private:
+    std::optional<Map::const_iterator> last_;
+  };
+  // Inserts after every element with the same key, next to the last insertion when it fits.
+  Map::const_iterator InsertInOrder(const value_type& element);
+
   Map map_;
+  InsertHint hint_;
   OpenHashIndex<Slot, SlotHash> slots_;
   OpenHashIndex<Map::const_iterator, IdHash> byId_;
   TickIndex byTick_;
