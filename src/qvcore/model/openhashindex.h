@@ -1,36 +1,34 @@
 #pragma once
-// A hash index kept in two flat arrays (open addressing, linear probing): one state byte and
-// one entry a place, no block per entry. Entries are found by the hash the caller gives and a
-// predicate; several entries may share a hash. Erased places become tombstones, cleared when
-// the arrays are rebuilt. `HashOf` gives an entry's hash when the arrays grow or are rebuilt.
+// A hash index kept in two flat arrays (open addressing, linear probing): one tag and one
+// entry a place, no block per entry. Entries are found by the hash the caller gives and a
+// predicate; several entries may share a hash. A place's tag holds the high bits of its
+// entry's spread hash, so a probe looks at an entry only when the bits agree, and growing
+// needs no entry's hash again. Erased places become tombstones, cleared when the arrays are
+// rebuilt.
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace qv {
 
-template <typename Entry, typename HashOf>
+template <typename Entry>
 class OpenHashIndex {
  public:
   [[nodiscard]] std::size_t size() const noexcept { return live_; }
 
   void Insert(std::size_t hash, Entry entry) {
-    if ((live_ + tombstones_ + 1) * kLoadDenominator > states_.size() * kLoadNumerator) Grow();
-    std::size_t place = Home(hash);
-    while (states_[place] == kFull) place = Next(place);
-    if (states_[place] == kTombstone) --tombstones_;
-    states_[place] = kFull;
-    entries_[place] = std::move(entry);
-    ++live_;
+    if ((live_ + tombstones_ + 1) * kLoadDenominator > tags_.size() * kLoadNumerator) Grow();
+    Place(TagOf(hash), std::move(entry));
   }
 
   // The first entry along the hash's probe run that satisfies matches; null when none does.
   template <typename Matches>
   [[nodiscard]] const Entry* Find(std::size_t hash, Matches matches) const {
     const Entry* found = nullptr;
-    ForEachAlong(hash, [&](const Entry& entry) {
+    ForEachWithHash(hash, [&](const Entry& entry) {
       if (!matches(entry)) return true;
       found = &entry;
       return false;
@@ -38,22 +36,22 @@ class OpenHashIndex {
     return found;
   }
 
-  // Calls visit with every entry along the hash's probe run; visit may see entries of other
-  // hashes too.
+  // Calls visit with every entry inserted under the hash (and, rarely, one of another hash).
   template <typename Visit>
   void ForEachCandidate(std::size_t hash, Visit visit) const {
-    ForEachAlong(hash, [&](const Entry& entry) {
+    ForEachWithHash(hash, [&](const Entry& entry) {
       visit(entry);
       return true;
     });
   }
 
-  // Erases the first entry along the hash's probe run that satisfies matches.
+  // Erases the first entry inserted under the hash that satisfies matches.
   template <typename Matches>
   bool Erase(std::size_t hash, Matches matches) {
-    if (states_.empty()) return false;
-    for (std::size_t place = Home(hash); states_[place] != kEmpty; place = Next(place)) {
-      if (states_[place] == kFull && matches(entries_[place])) {
+    if (tags_.empty()) return false;
+    const std::uint32_t tag = TagOf(hash);
+    for (std::size_t place = Home(tag); tags_[place] != kEmpty; place = Next(place)) {
+      if (tags_[place] == tag && matches(entries_[place])) {
         EraseAt(place);
         return true;
       }
@@ -64,8 +62,8 @@ class OpenHashIndex {
   // Erases the first entry that satisfies matches, looking at every place.
   template <typename Matches>
   bool EraseAnywhere(Matches matches) {
-    for (std::size_t place = 0; place < states_.size(); ++place) {
-      if (states_[place] == kFull && matches(entries_[place])) {
+    for (std::size_t place = 0; place < tags_.size(); ++place) {
+      if (tags_[place] >= kLowestFull && matches(entries_[place])) {
         EraseAt(place);
         return true;
       }
@@ -73,86 +71,92 @@ class OpenHashIndex {
     return false;
   }
 
-  void Reserve(std::size_t count) {
-    if (count * kLoadDenominator > states_.size() * kLoadNumerator) Rebuild(CapacityFor(count));
-  }
-
   void Clear() noexcept {
-    states_.clear();
+    tags_.clear();
     entries_.clear();
     live_ = 0;
     tombstones_ = 0;
   }
 
  private:
-  static constexpr std::uint8_t kEmpty = 0;
-  static constexpr std::uint8_t kFull = 1;
-  static constexpr std::uint8_t kTombstone = 2;
+  static constexpr std::uint32_t kEmpty = 0;
+  static constexpr std::uint32_t kTombstone = 1;
+  static constexpr std::uint32_t kLowestFull = 2;
   // At most seven eighths of the places are taken, tombstones included.
   static constexpr std::size_t kLoadNumerator = 7;
   static constexpr std::size_t kLoadDenominator = 8;
   static constexpr std::size_t kSmallest = 16;
+  // Places are found from a tag's top bits; bit 1 marks it full and takes no part.
+  static constexpr std::size_t kMostPlaces = std::size_t{1} << 30;
 
-  [[nodiscard]] std::size_t Home(std::size_t hash) const {
-    // Fibonacci hashing spreads pointers and counters alike over the places.
-    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> shift_);
+  // The top 32 bits of the hash spread by Fibonacci hashing (pointers and counters alike),
+  // marked full.
+  [[nodiscard]] static std::uint32_t TagOf(std::size_t hash) {
+    const std::uint64_t spread = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::uint32_t>(spread >> 32) | kLowestFull;
   }
+  [[nodiscard]] std::size_t Home(std::uint32_t tag) const { return tag >> tagShift_; }
   [[nodiscard]] std::size_t Next(std::size_t place) const {
-    return (place + 1) & (states_.size() - 1);
+    return (place + 1) & (tags_.size() - 1);
+  }
+
+  void Place(std::uint32_t tag, Entry entry) {
+    std::size_t place = Home(tag);
+    while (tags_[place] >= kLowestFull) place = Next(place);
+    if (tags_[place] == kTombstone) --tombstones_;
+    tags_[place] = tag;
+    entries_[place] = std::move(entry);
+    ++live_;
   }
 
   // visit returns false to stop.
   template <typename Visit>
-  void ForEachAlong(std::size_t hash, Visit visit) const {
-    if (states_.empty()) return;
-    for (std::size_t place = Home(hash); states_[place] != kEmpty; place = Next(place)) {
-      if (states_[place] == kFull && !visit(entries_[place])) return;
+  void ForEachWithHash(std::size_t hash, Visit visit) const {
+    if (tags_.empty()) return;
+    const std::uint32_t tag = TagOf(hash);
+    for (std::size_t place = Home(tag); tags_[place] != kEmpty; place = Next(place)) {
+      if (tags_[place] == tag && !visit(entries_[place])) return;
     }
   }
 
   void EraseAt(std::size_t place) {
     // A place before an empty one ends every probe run through it, so it can be emptied.
-    states_[place] = states_[Next(place)] == kEmpty ? kEmpty : kTombstone;
-    if (states_[place] == kTombstone) ++tombstones_;
+    tags_[place] = tags_[Next(place)] == kEmpty ? kEmpty : kTombstone;
+    if (tags_[place] == kTombstone) ++tombstones_;
     entries_[place] = Entry{};
     --live_;
-  }
-
-  [[nodiscard]] static std::size_t CapacityFor(std::size_t count) {
-    std::size_t capacity = kSmallest;
-    while (count * kLoadDenominator > capacity * kLoadNumerator) capacity *= 2;
-    return capacity;
   }
 
   // Doubles when live entries fill half the places or more, else only sweeps the tombstones
   // out.
   void Grow() {
-    if (states_.empty()) {
+    if (tags_.empty()) {
       Rebuild(kSmallest);
     } else {
-      Rebuild(live_ + 1 > states_.size() / 2 ? states_.size() * 2 : states_.size());
+      Rebuild(live_ + 1 > tags_.size() / 2 ? tags_.size() * 2 : tags_.size());
     }
   }
 
-  void Rebuild(std::size_t capacity) {
-    std::vector<std::uint8_t> states(capacity, kEmpty);
-    std::vector<Entry> entries(capacity);
-    std::swap(states, states_);
+  void Rebuild(std::size_t places) {
+    if (places > kMostPlaces) throw std::bad_alloc();
+    std::vector<std::uint32_t> tags(places, kEmpty);
+    std::vector<Entry> entries(places);
+    std::swap(tags, tags_);
     std::swap(entries, entries_);
-    shift_ = 64;
-    for (std::size_t size = capacity; size > 1; size /= 2) --shift_;
+    tagShift_ = 32;
+    for (std::size_t size = places; size > 1; size /= 2) --tagShift_;
     live_ = 0;
     tombstones_ = 0;
-    for (std::size_t place = 0; place < states.size(); ++place) {
-      if (states[place] == kFull) Insert(HashOf{}(entries[place]), std::move(entries[place]));
+    for (std::size_t place = 0; place < tags.size(); ++place) {
+      if (tags[place] >= kLowestFull) Place(tags[place], std::move(entries[place]));
     }
   }
 
-  std::vector<std::uint8_t> states_;
+  std::vector<std::uint32_t> tags_;
   std::vector<Entry> entries_;
   std::size_t live_ = 0;
   std::size_t tombstones_ = 0;
-  unsigned shift_ = 64;
+  unsigned tagShift_ = 32;
 };
 
 }  // namespace qv

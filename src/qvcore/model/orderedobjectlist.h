@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/model/ipersistable.h"
 #include "qvcore/model/openhashindex.h"
 
 namespace qv {
@@ -120,18 +119,6 @@ class OrderedObjectList {
     Tick tick = 0;
     bool isMusic = false;
   };
-  struct SlotHash {
-    std::size_t operator()(const Slot& slot) const noexcept { return HashOf(*slot.position); }
-  };
-  // Elements by the id of their object.
-  struct IdHash {
-    std::size_t operator()(const Map::const_iterator& position) const noexcept {
-      return static_cast<std::size_t>(position->second->GetId());
-    }
-  };
-  [[nodiscard]] static std::size_t HashOf(const value_type& element) noexcept {
-    return HashOf(element.second.get());
-  }
   [[nodiscard]] static std::size_t HashOf(const IPersistable* object) noexcept {
     return reinterpret_cast<std::uintptr_t>(object);
   }
@@ -210,8 +197,9 @@ class OrderedObjectList {
 
   Map map_;
   InsertHint hint_;
-  OpenHashIndex<Slot, SlotHash> slots_;
-  OpenHashIndex<Map::const_iterator, IdHash> byId_;
+  OpenHashIndex<Slot> slots_;
+  // Elements by the id of their object.
+  OpenHashIndex<Map::const_iterator> byId_;
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
   mutable MusicObjectCache music_;
