@@ -1,5 +1,5 @@
 // Standard MIDI file import: the largest file of the shared test set, generated files of 10^3
-// to 10^5 notes and of 2,000 to 65,535 one-note tracks. Every benchmark reports the notes as
+// to 10^6 notes and of 2,000 to 65,535 one-note tracks. Every benchmark reports the notes as
 // items, so items per second shows the cost per note, which should stay flat as files grow.
 // BM_ImportMemory reports the heap an imported song holds per note, and the blocks it holds.
 
@@ -92,7 +92,12 @@ void ImportEachIteration(benchmark::State& state, const std::vector<std::uint8_t
 void BM_ImportGenerated(benchmark::State& state) {
   ImportEachIteration(state, qv::test::QuaverFile(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ImportGenerated)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGenerated)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImportManyTracks(benchmark::State& state) {
   ImportEachIteration(state, qv::test::ManyTrackFile(static_cast<int>(state.range(0))));

@@ -4,13 +4,19 @@ milliseconds per file (read + layout + drawing), the slowest file with its bytes
 pages, the worst milliseconds per 10,000 notes and the files the reader refused.
 
     bench/score_to_pdf_sweep.py [--program build/bench/score_to_pdf] [--runs N] [--repeat N]
-                                [--table TSV] [FOLDER]
+                                [--table TSV] [--record LABEL] [FOLDER]
 
 With --repeat N (default 3) each process prints the file N times, the first only warming the
 process up, and reports the mean of the others: the time without start-up. With --runs N each
-file is measured by N processes and keeps its fastest."""
+file is measured by N processes and keeps its fastest.
+
+The median is compared with the last one recorded for the same folder in
+bench/score_to_pdf_sweep.tsv; --record LABEL appends this run's figures there under the label
+(what was measured: a branch, a change), --figures names another file of figures."""
 
 import argparse
+import csv
+import datetime
 import re
 import statistics
 import subprocess
@@ -23,6 +29,8 @@ FIGURES = re.compile(
     r"pages (\d+) notes (\d+) read ([\d.]+) ms layout ([\d.]+) ms drawing ([\d.]+) ms")
 TIME_LIMIT_S = 120
 MIDI_EXTENSIONS = {".mid", ".midi", ".rmi", ".kar"}
+FIGURES_FILE = ROOT / "bench" / "score_to_pdf_sweep.tsv"
+FIGURE_COLUMNS = ["date", "label", "folder", "files", "printed", "refused", "median_ms"]
 
 
 def run_once(program, path, pdf, repeat):
@@ -56,7 +64,7 @@ def measure(program, path, pdf, runs, repeat):
 def report(measured, refused, count):
     print(f"{count} files, {len(measured)} printed, {len(refused)} refused")
     if measured:
-        print(f"median {statistics.median(m[4] for m in measured):.0f} ms per file")
+        print(f"median {statistics.median(m[4] for m in measured):.1f} ms per file")
         name, size, pages, notes, ms = max(measured, key=lambda m: m[4])
         print(f"slowest {name}: {ms:.0f} ms, {size} bytes, {notes} notes, {pages} pages")
         for least in (1, 1000):
@@ -75,6 +83,46 @@ def report(measured, refused, count):
         print(f"refused {name}: {reason}")
 
 
+def folder_name(folder):
+    """The folder as recorded: relative to the repository when it lies inside it."""
+    folder = folder.resolve()
+    try:
+        return str(folder.relative_to(ROOT))
+    except ValueError:
+        return str(folder)
+
+
+def recorded_figures(path):
+    """The rows of the figures file, oldest first; none when there is no file yet."""
+    if not path.exists():
+        return []
+    with path.open(newline="") as figures:
+        return list(csv.DictReader(figures, delimiter="\t"))
+
+
+def compare_with_last(rows, folder, median):
+    """Prints how the median compares with the last one recorded for the folder."""
+    earlier = [row for row in rows if row["folder"] == folder]
+    if not earlier:
+        print(f"no median recorded for {folder} yet")
+        return
+    last = earlier[-1]
+    before = float(last["median_ms"])
+    change = f"{(median - before) * 100 / before:+.0f}%" if before > 0 else "n/a"
+    print(f"last recorded median {before:.1f} ms ({last['label']}, {last['date']}): "
+          f"now {median:.1f} ms, {change}")
+
+
+def record(path, rows, row):
+    """Appends the row to the figures file, writing the header for a new file."""
+    with path.open("a", newline="") as figures:
+        writer = csv.DictWriter(figures, FIGURE_COLUMNS, delimiter="\t", lineterminator="\n")
+        if not rows:
+            writer.writeheader()
+        writer.writerow(row)
+    print(f"recorded in {path}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", nargs="?", type=Path,
@@ -83,7 +131,23 @@ def main():
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--table", type=Path, help="also write one line per file (TSV) here")
+    parser.add_argument("--figures", type=Path, default=FIGURES_FILE,
+                        help="the recorded medians to compare with (TSV)")
+    parser.add_argument("--record", metavar="LABEL",
+                        help="append this run's median to the figures under the label")
     args = parser.parse_args()
+    if args.record is not None and not args.record.strip():
+        parser.error("--record needs a label that says what was measured")
+    if args.record is not None and any(c in args.record for c in "\t\n\r"):
+        parser.error("--record takes a label without tabs or line breaks")
+    try:
+        rows = recorded_figures(args.figures)
+        if rows and not set(FIGURE_COLUMNS) <= set(rows[0]):
+            raise ValueError(f"columns {', '.join(FIGURE_COLUMNS)} expected")
+        for row in rows:
+            float(row["median_ms"])
+    except (OSError, ValueError, TypeError, csv.Error) as error:
+        parser.error(f"cannot read the figures in {args.figures}: {error}")
 
     files = sorted(p for p in args.folder.rglob("*")
                    if p.is_file() and p.suffix in MIDI_EXTENSIONS)
@@ -104,6 +168,16 @@ def main():
             for row in measured:
                 table.write("\t".join(str(value) for value in row) + "\n")
     report(measured, refused, len(files))
+    if not measured:
+        return 1
+    median = statistics.median(m[4] for m in measured)
+    folder = folder_name(args.folder)
+    compare_with_last(rows, folder, median)
+    if args.record is not None:
+        record(args.figures, rows, {
+            "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M"),
+            "label": args.record.strip(), "folder": folder, "files": len(files),
+            "printed": len(measured), "refused": len(refused), "median_ms": f"{median:.1f}"})
     return 0
 
 

@@ -1,27 +1,12 @@
 #include "qvcore/model/orderedobjectlist.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 
 namespace qv {
-namespace {
-
-template <typename MultiMap, typename Key, typename Slot>
-bool EraseEntry(MultiMap& index, const Key& key, const Slot* slot) {
-  auto [first, last] = index.equal_range(key);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == slot) {
-      index.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 OrderedObjectList::OrderedObjectList(const OrderedObjectList& other) {
   for (const value_type& element : other) {
@@ -42,50 +27,67 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   if (object == nullptr) {
     return map_.cend();
   }
-  if (auto held = slots_.find(object); held != slots_.end()) {
-    return held->second.position;
+  if (const Slot* held = SlotOf(object)) {
+    return held->position;
   }
   music_.Drop();
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
-  const Slot& slot =
-      slots_
-          .emplace(object, Slot{map_.insert(element), nextSequence_++,
-                                music != nullptr ? music->GetTick() : 0, music != nullptr})
-          .first->second;
-  byId_.emplace(object->GetId(), &slot);
+  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0,
+                  music != nullptr};
+  slots_.Insert(HashOf(object), slot);
+  byId_.Insert(object->GetId(), slot.position);
   if (slot.isMusic && !InTickKeyWindow(slot)) {
-    byTick_.emplace(slot.tick, &slot);
+    byTick_.insert(TickEntry{slot.tick, object, slot.position, nextSequence_});
   }
+  ++nextSequence_;
   return slot.position;
+}
+
+OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const value_type& element) {
+  Map::const_iterator inserted = map_.cend();
+  if (const auto& last = hint_.Last();
+      last && (*last)->first <= element.first &&
+      (std::next(*last) == map_.cend() || element.first < std::next(*last)->first)) {
+    inserted = map_.insert(std::next(*last), element);
+  } else {
+    inserted = map_.insert(element);
+  }
+  hint_.Remember(inserted);
+  return inserted;
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
   music_.Drop();
-  const IPersistable* object = position->second.get();
-  if (auto held = slots_.find(object); held != slots_.end()) {
-    RemoveFromIndexes(held->second);
-    slots_.erase(held);
+  hint_.ForgetIf(position);
+  if (const Slot* held = SlotOf(position->second.get())) {
+    RemoveFromIndexes(*held);
   }
   return map_.erase(position);
 }
 
 void OrderedObjectList::clear() noexcept {
   music_.Drop();
+  hint_.Forget();
   map_.clear();
-  slots_.clear();
-  byId_.clear();
+  slots_.Clear();
+  byId_.Clear();
   byTick_.clear();
 }
 
 void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
+  // Copied first: slot lives in the index it is erased from.
+  const Slot removed = slot;
+  const IPersistable* object = removed.position->second.get();
+  const auto isRemoved = [&](const Map::const_iterator& position) {
+    return position == removed.position;
+  };
   // Ids stay while an object is listed; should one have changed, its entry is looked for
   // under every id.
-  if (!EraseEntry(byId_, slot.position->second->GetId(), &slot)) {
-    std::erase_if(byId_, [&](const auto& entry) { return entry.second == &slot; });
+  if (!byId_.Erase(object->GetId(), isRemoved)) byId_.EraseAnywhere(isRemoved);
+  if (removed.isMusic && !InTickKeyWindow(removed)) {
+    byTick_.erase(TickEntry{removed.tick, object, removed.position, 0});
   }
-  if (slot.isMusic && !InTickKeyWindow(slot)) {
-    byTick_.erase(TickEntry{slot.tick, &slot});
-  }
+  slots_.Erase(HashOf(object), [&](const Slot& held) { return held.position == removed.position; });
 }
 
 std::optional<OrderedObjectList::KeyWindow> OrderedObjectList::TickKeyWindow(Tick tick) {
@@ -101,20 +103,30 @@ bool OrderedObjectList::InTickKeyWindow(const Slot& slot) {
   return window && key >= window->first && key <= window->last;
 }
 
+bool OrderedObjectList::ComesBefore(const_iterator a, const_iterator b) const {
+  if (a->first != b->first) return a->first < b->first;
+  for (auto it = a; it != map_.cend() && it->first == a->first; ++it) {
+    if (it == b) return true;
+  }
+  return false;
+}
+
 OrderedObjectList::const_iterator OrderedObjectList::FindObject(const IPersistable* object) const {
-  auto held = slots_.find(object);
-  return held == slots_.end() ? map_.cend() : held->second.position;
+  const Slot* held = SlotOf(object);
+  return held == nullptr ? map_.cend() : held->position;
 }
 
 bool OrderedObjectList::Contains(const IPersistable* object) const {
-  return slots_.contains(object);
+  return SlotOf(object) != nullptr;
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const {
-  const auto [first, last] = byId_.equal_range(id);
-  return FirstOf(
-      first, last, [](const auto& entry) { return entry.second; },
-      [](const value_type&) { return true; });
+  auto earliest = map_.cend();
+  byId_.ForEachCandidate(id, [&](const Map::const_iterator& position) {
+    if (position->second->GetId() != id) return;
+    if (earliest == map_.cend() || ComesBefore(position, earliest)) earliest = position;
+  });
+  return earliest;
 }
 
 OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjects() const {

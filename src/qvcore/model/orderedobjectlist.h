@@ -1,23 +1,26 @@
 #pragma once
 // An ordered object list of the song: a multimap from order key to object, ascending, equal
 // keys in insertion order, with indexes by object, id and tick so that finding an object,
-// detaching it and the search for an equivalent object never walk the whole list.
+// detaching it and the search for an equivalent object never walk the whole list. The
+// indexes by object and id are flat hash arrays: a listed object costs its map node and no
+// other block.
 //
 // It reads like a const std::multimap<std::uint32_t, std::shared_ptr<IPersistable>>;
 // insert and erase keep the indexes. No object stands in the list twice.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/openhashindex.h"
 
 namespace qv {
 
@@ -70,8 +73,8 @@ class OrderedObjectList {
   // The element holding this very object; end when there is none.
   [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;
   [[nodiscard]] bool Contains(const IPersistable* object) const;
-  // The first element in list order whose object had the id when it entered the list; ids
-  // do not change while an object is listed (a replace-mode merge keeps the listed id).
+  // The first element in list order whose object has the id; ids do not change while an
+  // object is listed (a replace-mode merge keeps the listed id).
   [[nodiscard]] const_iterator FindById(ObjectId id) const;
   // The first element in list order among the music objects that stood at tick when they
   // entered the list and satisfy pred; end when there is none.
@@ -109,22 +112,32 @@ class OrderedObjectList {
     MusicObjectList objects_;
   };
 
+  // What the list keeps of a listed object besides its element: the tick of a music object
+  // when it entered the list.
   struct Slot {
     Map::const_iterator position;
-    std::uint64_t sequence = 0;  // insertion count: with the key, the element's list order
-    Tick tick = 0;               // the tick of a music object
+    Tick tick = 0;
     bool isMusic = false;
   };
-  using Index = std::unordered_map<const IPersistable*, Slot>;
+  [[nodiscard]] static std::size_t HashOf(const IPersistable* object) noexcept {
+    return reinterpret_cast<std::uintptr_t>(object);
+  }
   // Music objects whose key lies outside their tick's key window, by tick, then address:
   // removing one stays logarithmic however many objects stand at one tick (every connector
   // stands at tick -1). The others are found through the map itself.
-  using TickEntry = std::pair<Tick, const Slot*>;
+  struct TickEntry {
+    Tick tick = 0;
+    const IPersistable* object = nullptr;
+    Map::const_iterator position;
+    std::uint64_t sequence = 0;  // insertion count: with the key, the element's list order
+  };
   struct TickOrder {
     using is_transparent = void;
-    bool operator()(const TickEntry& a, const TickEntry& b) const { return a < b; }
-    bool operator()(const TickEntry& a, Tick b) const { return a.first < b; }
-    bool operator()(Tick a, const TickEntry& b) const { return a < b.first; }
+    bool operator()(const TickEntry& a, const TickEntry& b) const {
+      return a.tick != b.tick ? a.tick < b.tick : std::less<>{}(a.object, b.object);
+    }
+    bool operator()(const TickEntry& a, Tick b) const { return a.tick < b; }
+    bool operator()(Tick a, const TickEntry& b) const { return a < b.tick; }
   };
   using TickIndex = std::set<TickEntry, TickOrder>;
   // The keys MakeOrderKey gives at the tick for pitches -100 to 199, in which every music
@@ -136,55 +149,80 @@ class OrderedObjectList {
   [[nodiscard]] static std::optional<KeyWindow> TickKeyWindow(Tick tick);
   [[nodiscard]] static bool InTickKeyWindow(const Slot& slot);
 
-  [[nodiscard]] bool ComesBefore(const Slot& a, const Slot& b) const {
+  [[nodiscard]] static bool ComesBefore(const TickEntry& a, const TickEntry& b) {
     return a.position->first != b.position->first ? a.position->first < b.position->first
                                                   : a.sequence < b.sequence;
   }
-  // The first in list order of the slots in [first, last) that satisfy pred.
-  template <typename Iterator, typename SlotOf, typename Pred>
-  [[nodiscard]] const_iterator FirstOf(Iterator first, Iterator last, SlotOf slotOf,
-                                       Pred pred) const;
+  // Whether element a stands before element b in the list.
+  [[nodiscard]] bool ComesBefore(const_iterator a, const_iterator b) const;
   void RemoveFromIndexes(const Slot& slot);
-  // The slot of an element of the map.
-  [[nodiscard]] const Slot& SlotAt(const value_type& element) const {
-    return slots_.find(element.second.get())->second;
+  // The slot of a listed object; null for another.
+  [[nodiscard]] const Slot* SlotOf(const IPersistable* object) const {
+    return slots_.Find(HashOf(object), [object](const Slot& slot) {
+      return slot.position->second.get() == object;
+    });
   }
 
+  // The element inserted last while it stays listed: elements read in order are each filed
+  // right after the one before, with no walk down the tree. A copied or moved list starts
+  // without one.
+  class InsertHint {
+   public:
+    InsertHint() = default;
+    InsertHint(const InsertHint&) {}
+    InsertHint(InsertHint&& moved) noexcept { moved.Forget(); }
+    InsertHint& operator=(const InsertHint&) {
+      Forget();
+      return *this;
+    }
+    InsertHint& operator=(InsertHint&& moved) noexcept {
+      moved.Forget();
+      Forget();
+      return *this;
+    }
+    ~InsertHint() = default;
+
+    void Forget() noexcept { last_.reset(); }
+    void ForgetIf(Map::const_iterator erased) noexcept {
+      if (last_ == erased) Forget();
+    }
+    void Remember(Map::const_iterator inserted) noexcept { last_ = inserted; }
+    [[nodiscard]] const std::optional<Map::const_iterator>& Last() const noexcept { return last_; }
+
+   private:
+    std::optional<Map::const_iterator> last_;
+  };
+  // Inserts after every element with the same key, next to the last insertion when it fits.
+  Map::const_iterator InsertInOrder(const value_type& element);
+
   Map map_;
-  Index slots_;
-  // Slots are nodes of slots_, whose addresses stay put until the element is erased. Filed
-  // under the id the object had when it entered the list.
-  std::unordered_multimap<ObjectId, const Slot*> byId_;
+  InsertHint hint_;
+  OpenHashIndex<Slot> slots_;
+  // Elements by the id of their object.
+  OpenHashIndex<Map::const_iterator> byId_;
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
   mutable MusicObjectCache music_;
 };
 
-template <typename Iterator, typename SlotOf, typename Pred>
-OrderedObjectList::const_iterator OrderedObjectList::FirstOf(Iterator first, Iterator last,
-                                                             SlotOf slotOf, Pred pred) const {
-  const Slot* best = nullptr;
-  for (auto it = first; it != last; ++it) {
-    const Slot* slot = slotOf(*it);
-    if ((best == nullptr || ComesBefore(*slot, *best)) && pred(*slot->position)) {
-      best = slot;
-    }
-  }
-  return best == nullptr ? map_.cend() : best->position;
-}
-
 template <typename Pred>
 OrderedObjectList::const_iterator OrderedObjectList::FindFirstAtTick(Tick tick, Pred pred) const {
   const auto [first, last] = byTick_.equal_range(tick);
-  const auto outside = FirstOf(
-      first, last, [](const TickEntry& entry) { return entry.second; }, pred);
+  const TickEntry* earliest = nullptr;
+  for (auto it = first; it != last; ++it) {
+    if ((earliest == nullptr || ComesBefore(*it, *earliest)) && pred(*it->position)) {
+      earliest = &*it;
+    }
+  }
+  const auto outside = earliest == nullptr ? map_.cend() : earliest->position;
   const auto window = TickKeyWindow(tick);
   if (!window) return outside;
   const auto end = map_.upper_bound(window->last);
   for (auto it = map_.lower_bound(window->first); it != end; ++it) {
-    const Slot& slot = SlotAt(*it);
-    if (!slot.isMusic || slot.tick != tick || !pred(*it)) continue;
-    if (outside != map_.cend() && ComesBefore(SlotAt(*outside), slot)) return outside;
+    const Slot* slot = SlotOf(it->second.get());
+    if (!slot->isMusic || slot->tick != tick || !pred(*it)) continue;
+    // Keys outside the window differ from every key inside it.
+    if (outside != map_.cend() && outside->first < it->first) return outside;
     return it;
   }
   return outside;

@@ -1,6 +1,7 @@
 #include "qvcore/model/listutils.h"
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 #include "modelfixture.h"
@@ -275,6 +276,41 @@ TEST_F(ListUtilsTest, AnObjectWhoseIdChangedWhileListedLeavesNoIdBehind) {
   next->SetId(entered);
   InsertAll({next});
   EXPECT_EQ(list.FindById(entered)->second, next);
+}
+
+// Thousands of objects, the second and third of every three at one key under one id, half of
+// them removed: the indexes grow several times and removals leave places behind.
+TEST_F(ListUtilsTest, IndexesHoldThroughGrowthAndRemovals) {
+  constexpr int kObjects = 3000;
+  std::vector<std::shared_ptr<TestMusicObject>> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    auto object = Object(i / 3 % 40 * 240, i % 3 == 0 ? 60 : 61);
+    if (i % 3 == 2) object->SetId(objects.back()->GetId());
+    objects.push_back(object);
+    InsertAll({object});
+  }
+  const auto removed = [](int i) { return i % 4 == 1 || (i > 1000 && i < 2000); };
+  for (int i = 0; i < kObjects; ++i) {
+    if (removed(i)) list.erase(list.FindObject(objects[i].get()));
+  }
+  const auto firstWithId = [&](ObjectId id) {
+    return std::ranges::find_if(
+        list, [id](const auto& element) { return element.second->GetId() == id; });
+  };
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(std::ranges::count_if(
+                             std::views::iota(0, kObjects), [&](int i) { return !removed(i); })));
+  for (int i = 0; i < kObjects; ++i) {
+    SCOPED_TRACE(i);
+    const auto* object = objects[i].get();
+    EXPECT_EQ(list.Contains(object), !removed(i));
+    if (removed(i)) {
+      EXPECT_EQ(list.FindObject(object), list.end());
+    } else {
+      EXPECT_EQ(list.FindObject(object)->second.get(), object);
+    }
+    EXPECT_EQ(list.FindById(object->GetId()), firstWithId(object->GetId()));
+  }
+  EXPECT_FALSE(list.Contains(Object(0, 60).get()));
 }
 
 TEST_F(ListUtilsTest, CopiedListKeepsOrderAndIndexes) {
