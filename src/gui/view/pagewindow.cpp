@@ -145,8 +145,8 @@ void PageWindow::SetWorld(gdi::DeviceContext& dc) {
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
-  const ScrollerFit fit = FitScrollerToPage(
-      scroller_, ScrollerSettingsOf(&FrameFlags(*context_)), ClientSize(), page);
+  const ScrollerFit fit =
+      FitScrollerToPage(scroller_, ScrollerSettingsOf(&FrameFlags(*context_)), ClientSize(), page);
   if (fit.barsChanged) SyncScrollBars();
   if (fit.moved) MappingChanged();
 }
