@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "qvcore/palettes/istatusedit.h"
 #include "support/fakecontext.h"
 #include "support/nulltool.h"
+#include "support/settle.h"
 
 namespace qv::test {
 namespace {
@@ -55,9 +57,7 @@ class StatusWindowTest : public ::testing::Test {
     frame->Destroy();
     Settle();
   }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-  }
+  static void Settle() { test::Settle(5, std::chrono::milliseconds(0)); }
   // A key as the toolkit delivers it to the focused field first.
   bool Press(int key, bool shift = false) {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
