@@ -1,48 +1,22 @@
 #include "qvcore/model/pagewalkindex.h"
 
 #include <algorithm>
-#include <array>
-#include <mutex>
 
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/placementchanges.h"
+#include "qvcore/model/recentindexes.h"
 
 namespace qv {
 
-namespace {
-
-// The indexes built last; a page build reads several lists of a song.
-struct PageWalkIndexCache {
-  std::mutex mutex;
-  std::array<std::shared_ptr<const PageWalkIndex>, 8> kept;
-  std::size_t next = 0;
-};
-
-PageWalkIndexCache& KeptPageWalkIndexes() {
-  static PageWalkIndexCache cache;
-  return cache;
-}
-
-}  // namespace
-
 std::shared_ptr<const PageWalkIndex> PageWalkIndex::Of(const OrderedObjectList& list) {
+  // A page build reads several lists of a song.
+  static RecentIndexes<PageWalkIndex, 8> kept;
   const SharedObjects objects = list.MusicObjects();
   const std::uint64_t placement = PlacementChanges();
-  PageWalkIndexCache& cache = KeptPageWalkIndexes();
-  {
-    const std::scoped_lock lock(cache.mutex);
-    for (auto& index : cache.kept) {
-      if (index && index->Describes(objects, placement)) return index;
-      // An index whose objects no list holds any more is never asked for again.
-      if (index && index->objects_.use_count() == 1) index.reset();
-    }
-  }
-  std::shared_ptr<const PageWalkIndex> built(new PageWalkIndex(objects, placement));
-  const std::scoped_lock lock(cache.mutex);
-  cache.kept[cache.next] = built;
-  cache.next = (cache.next + 1) % cache.kept.size();
-  return built;
+  return kept.Find(objects, placement, [&] {
+    return std::shared_ptr<const PageWalkIndex>(new PageWalkIndex(objects, placement));
+  });
 }
 
 PageWalkIndex::PageWalkIndex(const SharedObjects& objects, std::uint64_t placement)
@@ -61,6 +35,8 @@ PageWalkIndex::PageWalkIndex(const SharedObjects& objects, std::uint64_t placeme
 bool PageWalkIndex::Describes(const SharedObjects& objects, std::uint64_t placement) const {
   return placement == placement_ && objects == objects_;
 }
+
+bool PageWalkIndex::Orphaned() const { return objects_.use_count() == 1; }
 
 std::size_t PageWalkIndex::FirstReaching(Tick tick) const {
   return static_cast<std::size_t>(std::ranges::lower_bound(highestSoFar_, tick) -

@@ -17,6 +17,9 @@
 
 namespace qv {
 
+template <typename Index, std::size_t kKept>
+class RecentIndexes;
+
 class MusicObjectImpl;
 class OrderedObjectList;
 class Stave;
@@ -54,6 +57,8 @@ class PageWalkIndex {
   using SharedObjects = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
   PageWalkIndex(const SharedObjects& objects, std::uint64_t placement);
   [[nodiscard]] bool Describes(const SharedObjects& objects, std::uint64_t placement) const;
+  [[nodiscard]] bool Orphaned() const;
+  friend class RecentIndexes<PageWalkIndex, 8>;
 
   SharedObjects objects_;
   std::uint64_t placement_;

@@ -1,47 +1,22 @@
 #include "qvcore/notes/clefkeyindex.h"
 
-#include <array>
-#include <mutex>
-
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/placementchanges.h"
+#include "qvcore/model/recentindexes.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
 
-namespace {
-
-// The indexes built last, one per list in use (the song's, a copy being edited, ...).
-struct ClefKeyIndexCache {
-  std::mutex mutex;
-  std::array<std::shared_ptr<const ClefKeyIndex>, 4> kept;
-  std::size_t next = 0;
-};
-
-ClefKeyIndexCache& KeptClefKeyIndexes() {
-  static ClefKeyIndexCache cache;
-  return cache;
-}
-
-}  // namespace
-
 std::shared_ptr<const ClefKeyIndex> ClefKeyIndex::Of(const OrderedObjectList& list) {
+  // One per list in use (the song's, a copy being edited, ...).
+  static RecentIndexes<ClefKeyIndex, 4> kept;
   const Objects objects = list.MusicObjects();
   const std::uint64_t placement = PlacementChanges();
-  ClefKeyIndexCache& cache = KeptClefKeyIndexes();
-  {
-    const std::scoped_lock lock(cache.mutex);
-    for (const auto& index : cache.kept) {
-      if (index && index->Describes(objects, placement)) return index;
-    }
-  }
-  std::shared_ptr<const ClefKeyIndex> built(new ClefKeyIndex(objects, placement));
-  const std::scoped_lock lock(cache.mutex);
-  cache.kept[cache.next] = built;
-  cache.next = (cache.next + 1) % cache.kept.size();
-  return built;
+  return kept.Find(objects, placement, [&] {
+    return std::shared_ptr<const ClefKeyIndex>(new ClefKeyIndex(objects, placement));
+  });
 }
 
 ClefKeyIndex::ClefKeyIndex(const Objects& objects, std::uint64_t placement)
@@ -62,6 +37,8 @@ bool ClefKeyIndex::Describes(const Objects& objects, std::uint64_t placement) co
   return placement == placement_ && !source_.expired() && !source_.owner_before(objects) &&
          !objects.owner_before(source_);
 }
+
+bool ClefKeyIndex::Orphaned() const { return source_.expired(); }
 
 const std::vector<Clef*>& ClefKeyIndex::ClefsOn(const Stave* stave) const {
   static const std::vector<Clef*> kNone;

@@ -3,12 +3,16 @@
 // for the list as it stands and shared until the list or where an object stands changes, so
 // finding the clef or key in force on a stave walks that stave's few signs, not every stave's.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace qv {
+
+template <typename Index, std::size_t kKept>
+class RecentIndexes;
 
 class Clef;
 class KeySig;
@@ -32,6 +36,8 @@ class ClefKeyIndex {
   using Objects = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
   ClefKeyIndex(const Objects& objects, std::uint64_t placement);
   [[nodiscard]] bool Describes(const Objects& objects, std::uint64_t placement) const;
+  [[nodiscard]] bool Orphaned() const;
+  friend class RecentIndexes<ClefKeyIndex, 4>;
 
   std::weak_ptr<const std::vector<MusicObjectImpl*>> source_;
   std::uint64_t placement_;
