@@ -28,6 +28,7 @@
 #include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
+#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/framelayout.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/frame/trackcommands.h"
@@ -365,9 +366,7 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
               origin.x, origin.y);
   // The player's output is made ready once the page shows: loading it beside the song would
   // slow the song's loading, and Play is seldom pressed before the page shows.
-  if (const ControlFlags* flags = context_->GetControlFlags()) {
-    play::MidiDeviceManager::Global()->System().PrepareOutput(flags->playerDevice);
-  }
+  play::MidiDeviceManager::Global()->System().PrepareOutput(FrameFlags(*context_).playerDevice);
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
