@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Measures two builds side by side, each figure alternately, so that both meet the same load:
+the median MIDI-to-PDF time over a folder, drawing per page of the densest file, bytes and time
+per imported note, the print of one-track songs of many notes, and (under Xvfb) page turn and
+Play to the first note in the real program.
+
+    bench/speed_figures.py --before OLD_BUILD --after NEW_BUILD [--cores 2,3] [--skip WHAT ...]
+
+A build is a CMake build folder holding bench/ and src/app/. WHAT is one of sweep, drawing,
+import, longsong, program."""
+
+import argparse
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+DENSEST = ROOT / "tests/data/midi/tonejs-midi/bartok/concerto_for_orchestra_1.mid"
+PDF_FIGURES = re.compile(
+    r"pages (\d+) notes (\d+) read ([\d.]+) ms layout ([\d.]+) ms drawing ([\d.]+) ms")
+PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
+MEDIAN = re.compile(r"median ([\d.]+) ms per file")
+LONG_SONG_NOTES = (100_000, 1_000_000)
+
+
+def var_len(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.append((value & 0x7F) | 0x80)
+        value >>= 7
+    return bytes(reversed(out))
+
+
+def one_track_song(notes):
+    """A one-track format 0 file of quavers climbing and falling an octave."""
+    events = bytearray()
+    for index in range(notes):
+        key = 60 + abs(index % 24 - 12)
+        events += var_len(0) + bytes([0x90, key, 80]) + var_len(240) + bytes([0x80, key, 0])
+    events += bytes([0x00, 0xFF, 0x2F, 0x00])
+    header = b"MThd" + (6).to_bytes(4, "big") + bytes([0, 0, 0, 1, 1, 0xE0])
+    return header + b"MTrk" + len(events).to_bytes(4, "big") + bytes(events)
+
+
+def pinned(cores, command):
+    return ["taskset", "-c", cores, *command] if cores else command
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, check=False, **kwargs)
+
+
+def print_to_pdf(build, cores, song, pdf, *extra):
+    """Pages, read, layout and drawing ms and peak memory of one print; None when it failed."""
+    command = ["/usr/bin/time", "-v", str(build / "bench/score_to_pdf"), str(song), str(pdf),
+               *extra]
+    result = run(pinned(cores, command))
+    found = PDF_FIGURES.search(result.stdout)
+    if not found:
+        return None
+    pages, notes, read, layout, drawing = found.groups()
+    peak = PEAK.search(result.stderr)
+    return {"pages": int(pages), "notes": int(notes), "read": float(read),
+            "layout": float(layout), "drawing": float(drawing),
+            "peak_mb": int(peak.group(1)) / 1024 if peak else 0.0}
+
+
+def sweep(builds, cores, folder):
+    for label, build in builds:
+        result = run(pinned(cores, ["python3", str(ROOT / "bench/score_to_pdf_sweep.py"),
+                                    str(folder), "--program", str(build / "bench/score_to_pdf")]))
+        found = MEDIAN.search(result.stdout)
+        print(f"  {label}: median {found.group(1) if found else '?'} ms per file")
+
+
+def drawing(builds, cores, rounds):
+    with tempfile.TemporaryDirectory() as folder:
+        pdf = Path(folder) / "out.pdf"
+        per_page = {label: [] for label, _ in builds}
+        for _ in range(rounds):
+            for label, build in builds:
+                figures = print_to_pdf(build, cores, DENSEST, pdf)
+                if figures:
+                    per_page[label].append(figures["drawing"] / figures["pages"])
+        for label, times in per_page.items():
+            shown = ", ".join(f"{t:.2f}" for t in times)
+            print(f"  {label}: drawing {statistics.median(times):.2f} ms per page ({shown})")
+
+
+def import_figures(builds, cores):
+    filter_ = "BM_ImportMemory|BM_ImportGenerated/(10000|100000|1000000)"
+    for label, build in builds:
+        result = run(pinned(cores, [str(build / "bench/midi_bench"),
+                                    f"--benchmark_filter={filter_}", "--benchmark_repetitions=3",
+                                    "--benchmark_report_aggregates_only=true"]))
+        print(f"  {label}:")
+        for line in result.stdout.splitlines():
+            if line.startswith("BM_Import") and ("median" in line or "Memory" in line):
+                print(f"    {line}")
+
+
+def long_songs(builds, cores):
+    with tempfile.TemporaryDirectory() as folder:
+        for notes in LONG_SONG_NOTES:
+            song = Path(folder) / f"{notes}.mid"
+            song.write_bytes(one_track_song(notes))
+            for label, build in builds:
+                figures = print_to_pdf(build, cores, song, Path(folder) / "out.pdf",
+                                       "--max-pages", "20000")
+                if not figures:
+                    print(f"  {notes} notes, {label}: failed")
+                    continue
+                print(f"  {notes} notes, {label}: {figures['pages']} pages, "
+                      f"{figures['notes']} notes printed, read {figures['read'] / 1000:.1f} s, "
+                      f"layout {figures['layout'] / 1000:.1f} s, drawing "
+                      f"{figures['drawing'] / 1000:.1f} s, peak {figures['peak_mb']:.0f} MB")
+
+
+def program(builds, cores, runs):
+    if not shutil.which("xvfb-run"):
+        print("  skipped: no xvfb-run")
+        return
+    for label, build in builds:
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+                   *pinned(cores, [str(build / "bench/program_bench"), "--runs", str(runs),
+                                   str(DENSEST)])]
+        result = run(command, timeout=1800)
+        print(f"  {label}:")
+        for line in result.stdout.splitlines():
+            print(f"    {line}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--before", type=Path, required=True)
+    parser.add_argument("--after", type=Path, required=True)
+    parser.add_argument("--cores", default="", help="taskset core list, e.g. 2,3")
+    parser.add_argument("--folder", type=Path, default=ROOT / "tests/data/midi")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--skip", nargs="*", default=[],
+                        choices=["sweep", "drawing", "import", "longsong", "program"])
+    args = parser.parse_args()
+    builds = [("before", args.before.resolve()), ("after", args.after.resolve())]
+    steps = [
+        ("sweep", "MIDI to PDF over " + str(args.folder), lambda: sweep(builds, args.cores,
+                                                                        args.folder)),
+        ("drawing", "drawing per page, " + DENSEST.name,
+         lambda: drawing(builds, args.cores, args.rounds)),
+        ("import", "import memory and time per note", lambda: import_figures(builds, args.cores)),
+        ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
+        ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
+         lambda: program(builds, args.cores, args.rounds)),
+    ]
+    for name, title, step in steps:
+        if name in args.skip:
+            continue
+        print(title, flush=True)
+        step()
+
+
+if __name__ == "__main__":
+    main()
