@@ -43,11 +43,13 @@ std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
   const Tick t2 = e.last->GetTick();
   int dx = context.GetHeadWidth() / (e.first->IsGraceNote() ? 4 : 2);
   if (orientation_ == kDown) dx = -dx;
+  // Every page build asks every beam of the song, so one off the page is refused before
+  // anything is measured.
   const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
-  if (!e.lowest->GetY(device)) return {};
   if (t1 < page.startTick || t1 > page.endTick || t2 < page.startTick || t2 > page.endTick) {
     return {};
   }
+  if (!e.lowest->GetY(device)) return {};
   const auto [left, right] = CalcBeamPos(device, e.first, e.last);
   const auto& bound = orientation_ == kUp ? e.lowest : e.highest;
   const auto boundY = bound->GetY(device);
