@@ -342,10 +342,13 @@ DisplayObjects CollectDisplayObjectsInRange(const OrderedObjectList& list,
                                             const PageRangeFn& pageRange) {
   const auto [first, last] = pageRange();
   DisplayObjects displayObjects;
-  for (const auto& [key, element] : list) {
-    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(element);
-    if (object && object->GetTick() >= first && object->GetTick() <= last) {
-      Append(displayObjects, object->CreateDisplayObjects(device));
+  const auto index = PageWalkIndex::Of(list);
+  const auto& objects = index->Objects();
+  const std::size_t end = index->AfterLastUpTo(last);
+  for (auto position = index->FirstReaching(first); position < end; ++position) {
+    MusicObjectImpl& object = *objects[position];
+    if (object.GetTick() >= first && object.GetTick() <= last) {
+      Append(displayObjects, object.CreateDisplayObjects(device));
     }
   }
   return displayObjects;

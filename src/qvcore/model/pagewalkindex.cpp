@@ -48,6 +48,19 @@ std::size_t PageWalkIndex::FirstPast(Tick tick) const {
                                   highestSoFar_.begin());
 }
 
+std::size_t PageWalkIndex::AfterLastUpTo(Tick tick) const {
+  std::call_once(lowestFound_, [this] {
+    lowestFromHere_.resize(objects_->size());
+    for (std::size_t position = objects_->size(); position-- > 0;) {
+      const Tick own = (*objects_)[position]->GetTick();
+      const bool last = position + 1 == objects_->size();
+      lowestFromHere_[position] = last ? own : std::min(own, lowestFromHere_[position + 1]);
+    }
+  });
+  return static_cast<std::size_t>(std::ranges::upper_bound(lowestFromHere_, tick) -
+                                  lowestFromHere_.begin());
+}
+
 const PageWalkIndex::StavePositions& PageWalkIndex::OnStave(const Stave* stave) const {
   static const StavePositions kNone;
   const auto found = byStave_.find(stave);

@@ -40,6 +40,9 @@ class PageWalkIndex {
   // The first position holding a tick above `tick`, where a walk that stops at the first
   // object past `tick` stops.
   [[nodiscard]] std::size_t FirstPast(Tick tick) const;
+  // One past the last position holding a tick at or below `tick`: every object from it on
+  // stands later. Worked out for the list on the first question.
+  [[nodiscard]] std::size_t AfterLastUpTo(Tick tick) const;
 
   // The positions, ascending, of a stave's objects (nullptr: the objects without a stave),
   // split by whether the object draws only on a system holding its tick.
@@ -64,6 +67,8 @@ class PageWalkIndex {
   std::uint64_t placement_;
   std::vector<Tick> highestSoFar_;
   std::unordered_map<const Stave*, StavePositions> byStave_;
+  mutable std::once_flag lowestFound_;
+  mutable std::vector<Tick> lowestFromHere_;
   mutable std::once_flag sortedByTick_;
   mutable std::vector<TickPosition> byTick_;
 };

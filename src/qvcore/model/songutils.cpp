@@ -8,21 +8,20 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/globalsindex.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::SongUtils {
 namespace {
 
-template <typename T>
-const T* As(const std::shared_ptr<IPersistable>& object) {
-  return dynamic_cast<const T*>(object.get());
-}
+using Kind = GlobalsIndex::Kind;
 
-// The first object of type T after the tick that `accept` takes.
+// The first object of type T, indexed as `kind`, after the tick that `accept` takes.
 template <typename T, typename Accept>
-const T* FirstAfter(const OrderedObjectList& globals, Tick tick, Accept accept) {
-  for (const auto& [key, object] : globals) {
-    const T* found = As<T>(object);
+const T* FirstAfter(const OrderedObjectList& globals, Kind kind, Tick tick, Accept accept) {
+  const auto index = GlobalsIndex::Of(globals);
+  for (const MusicObjectImpl* object : index->FromFirstAfter(kind, tick)) {
+    const T* found = dynamic_cast<const T*>(object);
     if (found && found->GetTick() > tick && accept(*found)) return found;
   }
   return nullptr;
@@ -36,8 +35,9 @@ CustomSpaceRecord RecordOf(const CustomSpace* space, int baseWidth) {
 }  // namespace
 
 Tick EndOfSongTick(const OrderedObjectList& globals) {
-  for (const auto& [key, object] : std::views::reverse(globals)) {
-    const auto* marker = As<EndOfSong>(object);
+  const auto index = GlobalsIndex::Of(globals);
+  for (const MusicObjectImpl* object : std::views::reverse(index->All(Kind::EndOfSong))) {
+    const auto* marker = dynamic_cast<const EndOfSong*>(object);
     if (marker && marker->IsTreatAsEnd()) return marker->GetTick();
   }
   return kNoTick;
@@ -45,22 +45,25 @@ Tick EndOfSongTick(const OrderedObjectList& globals) {
 
 CustomSpaceRecord NextCustomSpace(const OrderedObjectList& globals, Tick tick, int baseWidth,
                                   const ObjectPredicate& accept) {
-  return RecordOf(FirstAfter<CustomSpace>(globals, tick,
+  return RecordOf(FirstAfter<CustomSpace>(globals, Kind::CustomSpace, tick,
                                           [&](const CustomSpace& space) { return accept(space); }),
                   baseWidth);
 }
 
 CustomSpaceRecord CustomSpaceAt(const OrderedObjectList& globals, Tick tick, int baseWidth,
                                 const ObjectPredicate& accept) {
-  for (const auto& [key, object] : std::views::reverse(globals)) {
-    const auto* space = As<CustomSpace>(object);
+  const auto index = GlobalsIndex::Of(globals);
+  for (const MusicObjectImpl* object :
+       std::views::reverse(index->UpToLastAtOrBefore(Kind::CustomSpace, tick))) {
+    const auto* space = dynamic_cast<const CustomSpace*>(object);
     if (space && space->GetTick() <= tick && accept(*space)) return RecordOf(space, baseWidth);
   }
   return {};
 }
 
 EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
-  const auto* marker = FirstAfter<EndOfSong>(globals, tick, [](const EndOfSong&) { return true; });
+  const auto* marker =
+      FirstAfter<EndOfSong>(globals, Kind::EndOfSong, tick, [](const EndOfSong&) { return true; });
   if (marker == nullptr) return {};
   return {true, marker->IsJustify(), marker->IsTreatAsPart() || marker->IsTreatAsEnd(),
           marker->GetTick()};
@@ -68,21 +71,22 @@ EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
 
 std::vector<Tick> RepeatStartTicks(const OrderedObjectList& globals) {
   std::vector<Tick> ticks;
-  for (const auto& [key, object] : globals) {
-    if (const auto* start = As<RepeatStart>(object)) ticks.push_back(start->GetTick());
+  for (const MusicObjectImpl* start : GlobalsIndex::Of(globals)->All(Kind::RepeatStart)) {
+    ticks.push_back(start->GetTick());
   }
   std::ranges::sort(ticks);
   return ticks;
 }
 
 PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap) {
-  const auto* pad = FirstAfter<Pad>(globals, tick, [](const Pad&) { return true; });
+  const auto* pad = FirstAfter<Pad>(globals, Kind::Pad, tick, [](const Pad&) { return true; });
   if (pad == nullptr) return {};
   return {true, pad->WidthForGap(gap), pad->GetTick()};
 }
 
 TimeSigRecord NextTimeSig(const OrderedObjectList& globals, Tick tick, int unit) {
-  const auto* sig = FirstAfter<TimeSig>(globals, tick, [](const TimeSig&) { return true; });
+  const auto* sig =
+      FirstAfter<TimeSig>(globals, Kind::TimeSig, tick, [](const TimeSig&) { return true; });
   if (sig == nullptr) return {};
   const bool oneDigit = sig->GetNumerator() < 10 && sig->GetDenominator() < 10;
   return {sig->GetTick(),        oneDigit ? unit * 2 : unit * 4, sig->GetNumerator(),

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ranges>
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/globalsindex.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::TimeSigUtils {
@@ -36,17 +38,32 @@ Lengths MakeMeter(int numerator, int denominator, Tick crotchet) {
   return Lengths{beat, ClampLength(n * beat)};
 }
 
-const TimeSig* AsTimeSig(const std::shared_ptr<IPersistable>& object) {
+const TimeSig* AsTimeSig(const IPersistable* object) {
   if (!object || object->GetObjectClass() != static_cast<int>(ObjectClass::TimeSig)) {
     return nullptr;
   }
-  return dynamic_cast<const TimeSig*>(object.get());
+  return dynamic_cast<const TimeSig*>(object);
 }
 
-const TimeSig* TimeSigInForce(const OrderedObjectList& globals, Tick tick) {
-  const auto after = FindTimeSigAtOrBefore(globals.end(), globals.begin(), tick);
-  if (after == globals.begin()) return nullptr;
-  return AsTimeSig(std::prev(after)->second);
+const TimeSig* AsTimeSig(const std::shared_ptr<IPersistable>& object) {
+  return AsTimeSig(object.get());
+}
+
+// The last time signature in list order standing at or before the tick.
+const TimeSig* TimeSigInForce(const GlobalsIndex& index, Tick tick) {
+  const auto upTo = index.UpToLastAtOrBefore(GlobalsIndex::Kind::TimeSig, tick);
+  for (const MusicObjectImpl* object : std::views::reverse(upTo)) {
+    const TimeSig* timeSig = AsTimeSig(object);
+    if (timeSig && timeSig->GetTick() <= tick) return timeSig;
+  }
+  return nullptr;
+}
+
+// The bar length the signature gives, or the default meter's without one.
+Tick BarLengthOf(const TimeSig* timeSig, Tick crotchet, int defaultNumerator,
+                 int defaultDenominator) {
+  if (!timeSig) return MakeMeter(defaultNumerator, defaultDenominator, crotchet).bar;
+  return MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
 }
 
 // The first bar line at or after `signatureTick`, counting bars of `barLength` from
@@ -78,14 +95,13 @@ OrderedObjectList::const_iterator FindTimeSigAtOrBefore(OrderedObjectList::const
 
 Tick BarLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
                       int defaultNumerator, int defaultDenominator) {
-  const TimeSig* timeSig = TimeSigInForce(globals, tick);
-  if (!timeSig) return MakeMeter(defaultNumerator, defaultDenominator, crotchet).bar;
-  return MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
+  return BarLengthOf(TimeSigInForce(*GlobalsIndex::Of(globals), tick), crotchet, defaultNumerator,
+                     defaultDenominator);
 }
 
 Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
                        int defaultDenominator) {
-  const TimeSig* timeSig = TimeSigInForce(globals, tick);
+  const TimeSig* timeSig = TimeSigInForce(*GlobalsIndex::Of(globals), tick);
   const int denominator = timeSig ? timeSig->GetDenominator() : defaultDenominator;
   return MakeMeter(1, denominator, crotchet).beat;
 }
@@ -94,8 +110,10 @@ Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int d
                int defaultDenominator) {
   std::int64_t bars = 0;
   Tick segmentStart = 0;
-  Tick barLength = BarLengthForTick(globals, 0, crotchet, defaultNumerator, defaultDenominator);
-  for (const auto& [key, object] : globals) {
+  const auto index = GlobalsIndex::Of(globals);
+  Tick barLength =
+      BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
+  for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
     const TimeSig* timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (segmentStart >= tick) return static_cast<Bar>(bars);
@@ -124,8 +142,10 @@ std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotch
   std::int64_t result = 0;
   std::int64_t bars = 0;
   Tick segmentStart = 0;
-  Tick barLength = BarLengthForTick(globals, 0, crotchet, defaultNumerator, defaultDenominator);
-  for (const auto& [key, object] : globals) {
+  const auto index = GlobalsIndex::Of(globals);
+  Tick barLength =
+      BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
+  for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
     const TimeSig* timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (bars >= bar) return result;

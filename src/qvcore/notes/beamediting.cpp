@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ranges>
 
 #include "common/log.h"
 #include "qvcore/context/displaysettings.h"
@@ -29,25 +30,36 @@ constexpr int kMoveBeamName = 377;
 constexpr int kAdjustBeamName = 378;
 constexpr int kPlaying = 0;
 
+// Whether the first and the last of the notes still held lie on the page, both ends inclusive.
+bool BeamEndsOnPage(const Beam::NoteList& notes, const PageRange& page) {
+  const auto held = [](const std::weak_ptr<ITieable>& weak) { return !weak.expired(); };
+  const auto first = std::ranges::find_if(notes, held);
+  if (first == notes.end()) return false;
+  const auto last = std::ranges::find_if(notes | std::views::reverse, held);
+  const auto onPage = [&page](const std::weak_ptr<ITieable>& weak) {
+    const auto note = weak.lock();
+    return note && note->GetTick() >= page.startTick && note->GetTick() <= page.endTick;
+  };
+  return onPage(*first) && onPage(*last);
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  if (notes_.empty()) return {};
+  IQVContext& context = *GetContext();
+  // Every page build asks every beam of the song, so one off the page is refused before its
+  // notes are gathered and measured.
+  const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
+  if (!BeamEndsOnPage(notes_, page)) return {};
   const NoteExtremes e = GetNoteExtremes(notes_);
   if (!e.first || !e.last || !e.highest || !e.lowest) return {};
   const auto stave = e.first->GetStave();
   if (!stave || !stave->IsShownOn(device)) return {};
-  IQVContext& context = *GetContext();
   const Tick t1 = e.first->GetTick();
-  const Tick t2 = e.last->GetTick();
   int dx = context.GetHeadWidth() / (e.first->IsGraceNote() ? 4 : 2);
   if (orientation_ == kDown) dx = -dx;
-  const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
   if (!e.lowest->GetY(device)) return {};
-  if (t1 < page.startTick || t1 > page.endTick || t2 < page.startTick || t2 > page.endTick) {
-    return {};
-  }
   const auto [left, right] = CalcBeamPos(device, e.first, e.last);
   const auto& bound = orientation_ == kUp ? e.lowest : e.highest;
   const auto boundY = bound->GetY(device);

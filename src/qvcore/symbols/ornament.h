@@ -54,6 +54,8 @@ class Ornament : public IOrnament {
   // position.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
+  // Its x is that of its own tick, which only a ruler holding the tick gives.
+  [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
   // The extents at the pointer's x and the stave position under it, as feedback.
   void DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const;
   // Opens the ornament editor (offset, stave, track).

@@ -20,6 +20,7 @@
 #include "qvcore/model/songutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
 
@@ -97,6 +98,45 @@ TEST_F(SongLookups, EndOfSongFlags) {
   second->SetTreatAsEnd(false);
   second->SetTreatAsPart(true);
   EXPECT_EQ(bl::SongUtils::EndOfSongTick(Globals()), 960);
+}
+
+// A mark whose tick is set in place keeps its list position: the look-ups still answer in list
+// order, see the new tick at once, and pass over the song's other globals.
+TEST_F(SongLookups, MarksSetInPlaceAnswerInListOrderAtOnce) {
+  Add<TimeSig>(960, 3, 4, false);
+  auto moved = Add<TimeSig>(1920, 2, 4, false);
+  auto space = Add<CustomSpace>(std::weak_ptr<Stave>{}, 2880, 150, false, 0);
+  for (Tick tick = 0; tick < 4000; tick += 100) Add<Tempo>(tick, 100);
+  using namespace bl::SongUtils;
+  const auto barAt = [&](Tick tick) {
+    return bl::TimeSigUtils::BarLengthForTick(Globals(), tick, 240, 4, 4);
+  };
+  EXPECT_EQ(barAt(600), 960);
+  EXPECT_EQ(NextTimeSig(Globals(), 960, 10).tick, 1920);
+  EXPECT_EQ(CustomSpaceAt(Globals(), 2000, 30, Any), CustomSpaceRecord{});
+
+  moved->SetTickRaw(480);
+  space->SetTickRaw(100);
+  struct Row {
+    const char* name;
+    Tick tick;
+    Tick bar;
+    bool nextSig;
+    Tick spaceAt;
+  };
+  const Row rows[] = {
+      {"before every mark", 50, 960, true, -1},
+      {"the moved signature rules before the first", 600, 480, true, 100},
+      {"the later one in list order rules after both", 1000, 480, false, 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(barAt(row.tick), row.bar);
+    EXPECT_EQ(NextTimeSig(Globals(), row.tick, 10).found, row.nextSig);
+    const auto at = CustomSpaceAt(Globals(), row.tick, 30, Any);
+    EXPECT_EQ(at.found ? at.tick : -1, row.spaceAt);
+  }
+  EXPECT_EQ(bl::TimeSigUtils::BarForTick(Globals(), 2400, 240, 4, 4), 4);
 }
 
 TEST(PadStretch, StepsOfHalfALineGapNeverBelowOne) {

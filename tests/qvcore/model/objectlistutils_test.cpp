@@ -171,6 +171,24 @@ TEST_F(ObjectListUtilsTest, PageRangeIncludesBothEnds) {
   EXPECT_EQ(DisplayedTicks(objects), (std::vector<int>{960, 1500, 1919}));
 }
 
+// Ticks set in place leave objects out of tick order in their list: the page still takes
+// exactly those on it, in list order.
+TEST_F(ObjectListUtilsTest, PageRangeTakesObjectsOutOfTickOrder) {
+  std::vector<std::shared_ptr<MusicObjectImpl>> notes;
+  for (Tick tick : {100, 960, 1500, 2500, 3000}) notes.push_back(AddNote(tick));
+  const auto shown = [&] {
+    return DisplayedTicks(
+        olu::CollectDisplayObjectsInRange(song->GetNoteList(), OutputDeviceType::Display, [] {
+          return std::pair<Tick, Tick>{960, 1919};
+        }));
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{960, 1500}));
+  notes[0]->SetTickRaw(1200);
+  notes[1]->SetTickRaw(4000);
+  notes[4]->SetTickRaw(1919);
+  EXPECT_EQ(shown(), (std::vector<int>{1200, 1500, 1919}));
+}
+
 TEST_F(ObjectListUtilsTest, TrackDisplayObjectsRunFromTheStartToThePageEnd) {
   Layout layout(&context, &notifier);
   layout.AddRuler(Ruler::Make(&context, &notifier, 0, 400, staves[0], staves[0]));
