@@ -18,6 +18,7 @@
 #include "paths/testpaths.h"
 #include "qvcore/foundation/blockpool.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilereader.h"
 #include "qvcore/model/song.h"
@@ -54,6 +55,7 @@ namespace {
 struct Setup {
   Setup() : config(std::make_shared<qv::Config>(nullptr)), undoManager(&context) {
     spdlog::set_level(spdlog::level::off);
+    qv::KeepFreedHeapForReuse();
     context.notifier = &notifier;
     context.undoManager = &undoManager;
     context.displayList = &displayList;
