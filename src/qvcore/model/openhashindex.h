@@ -24,6 +24,13 @@ class OpenHashIndex {
     Place(TagOf(hash), std::move(entry));
   }
 
+  // Room for count entries without growing while they are inserted.
+  void Reserve(std::size_t count) {
+    std::size_t places = tags_.empty() ? kSmallest : tags_.size();
+    while (count * kLoadDenominator > places * kLoadNumerator) places *= 2;
+    if (places > tags_.size()) Rebuild(places);
+  }
+
   // The first entry along the hash's probe run that satisfies matches; null when none does.
   template <typename Matches>
   [[nodiscard]] const Entry* Find(std::size_t hash, Matches matches) const {

@@ -74,6 +74,9 @@ class OrderedObjectList {
   const_iterator insert(const value_type& element);
   const_iterator erase(const_iterator position);
   void clear() noexcept;
+  // Room in the indexes for count objects in all, so that filling the list from a file does
+  // not rebuild them on the way.
+  void reserve(size_type count);
 
   // The element holding this very object; end when there is none.
   [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;
