@@ -16,7 +16,9 @@
 
 #include "notifier/notifier.h"
 #include "paths/testpaths.h"
+#include "qvcore/foundation/blockpool.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilereader.h"
 #include "qvcore/model/song.h"
@@ -53,6 +55,7 @@ namespace {
 struct Setup {
   Setup() : config(std::make_shared<qv::Config>(nullptr)), undoManager(&context) {
     spdlog::set_level(spdlog::level::off);
+    qv::KeepFreedHeapForReuse();
     context.notifier = &notifier;
     context.undoManager = &undoManager;
     context.displayList = &displayList;
@@ -104,10 +107,10 @@ void BM_ImportManyTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportManyTracks)->Arg(2000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// All the heap in use, and its part in separately mapped blocks.
+// All the heap in use (the pooled blocks with it), and its part in separately mapped blocks.
 std::pair<std::size_t, std::size_t> HeapInUse() {
   const auto info = mallinfo2();
-  return {info.uordblks + info.hblkhd, info.hblkhd};
+  return {info.uordblks + info.hblkhd + qv::BlockPool::BytesInUse(), info.hblkhd};
 }
 
 // The heap in use while the imported song lives, over its notes: what a note of a file costs.

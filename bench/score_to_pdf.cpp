@@ -16,6 +16,7 @@
 
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/foundation/heappolicy.h"
 #include "support/printedscore.h"
 
 namespace {
@@ -38,6 +39,7 @@ PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
 }  // namespace
 
 int main(int argc, char** argv) {
+  qv::KeepFreedHeapForReuse();
   CLI::App app{"Prints a score or MIDI file to a PDF and reports the time taken"};
   fs::path input;
   fs::path output;

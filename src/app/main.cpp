@@ -1,3 +1,7 @@
 #include "app/qvapp.h"
+#include "qvcore/foundation/heappolicy.h"
 
-int main(int argc, char** argv) { return qv::RunApplication(argc, argv); }
+int main(int argc, char** argv) {
+  qv::KeepFreedHeapForReuse();
+  return qv::RunApplication(argc, argv);
+}

@@ -20,6 +20,9 @@ class MemoryGuard {
   // growth since construction with the room and throws std::bad_alloc past it.
   void Count(std::uint64_t units = 1);
 
+  // Whether bytes more than the process has now lie within the room.
+  [[nodiscard]] bool Affords(std::size_t bytes) const { return bytes <= room_; }
+
   // The memory the system can give without swapping ("MemAvailable"), in bytes.
   [[nodiscard]] static std::optional<std::size_t> AvailableBytes();
   // The process's resident memory, in bytes; 0 when unknown.

@@ -60,6 +60,8 @@ constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
 // Where the header keeps the division word.
 constexpr std::size_t kMidiDivisionOffset = 12;
+// What an imported note holds at the least: the note, its list node and its index places.
+constexpr std::size_t kMidiImportedNoteBytes = 256;
 
 using midifile::Has;
 using midifile::IsPlayable;
@@ -260,7 +262,14 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
     Drop(fmt::format("{} of {} declared track chunks are missing",
                      file.GetTrackCount() - chunkCount, file.GetTrackCount()));
   }
-  ReadPrograms(file, chunkCount, static_cast<std::int64_t>(std::trunc(tick / beatFactor_)));
+  const std::size_t noteOns =
+      PrescanChunks(file, chunkCount, static_cast<std::int64_t>(std::trunc(tick / beatFactor_)));
+  // The note list's indexes and the table of imported keys sized for the file's notes at
+  // once, unless the notes cannot fit anyway: then the guard stops the import on the way.
+  if (!memoryGuard_ || memoryGuard_->Affords(noteOns * kMidiImportedNoteBytes)) {
+    song_->GetNoteList().reserve(song_->GetNoteList().size() + noteOns);
+    importedKeys_.reserve(noteOns);
+  }
   std::size_t read = 0;
   if (format == 0 && chunkCount <= 1) {
     read += ReadTrack(file, 0, kChannels, 0, tick) ? 1 : 0;
@@ -637,7 +646,7 @@ void MidiFileReader::ReadMidiEvent(Chunk& chunk, const MidiEvent& event, Tick ti
       }
       Count("ControlChange");
       break;
-    case 0xC0:  // read beforehand (ReadPrograms)
+    case 0xC0:  // read beforehand (PrescanChunks)
       break;
     case 0xD0:
       if (!Destination(filter_) || !Has(filter_, FilterBit::ChannelPressure)) break;
@@ -721,9 +730,10 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   }
 }
 
-void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount,
-                                  std::int64_t start) {
-  if (!Destination(filter_) || !Has(filter_, FilterBit::Patch)) return;
+std::size_t MidiFileReader::PrescanChunks(const MidiFileBlock& file, std::size_t chunkCount,
+                                          std::int64_t start) {
+  const bool keepsPrograms = Destination(filter_) && Has(filter_, FilterBit::Patch);
+  std::size_t noteOns = 0;
   for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
     MidiTrackBlock block;
     if (!block.Select(file, static_cast<std::uint16_t>(index))) continue;
@@ -733,11 +743,15 @@ void MidiFileReader::ReadPrograms(const MidiFileBlock& file, std::size_t chunkCo
       const MidiEvent& read = **event;
       time += read.delta;
       ++number;
-      if (read.kind == MidiEvent::kChannel && (read.status & 0xF0) == 0xC0 && !read.data.empty()) {
+      if (read.kind != MidiEvent::kChannel) continue;
+      const int kind = read.status & 0xF0;
+      if (kind == 0x90 && read.data.size() > 1 && read.data[1] > 0) ++noteOns;
+      if (keepsPrograms && kind == 0xC0 && !read.data.empty()) {
         programs_[read.status & 0x0F][{time, index, number}] = read.data[0];
       }
     }
   }
+  return noteOns;
 }
 
 std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition& position) const {

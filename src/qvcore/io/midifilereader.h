@@ -130,8 +130,9 @@ class MidiFileReader {
   void ChangeStavesToBassIfAveBelowMiddleC();
   // Where an event stands when a player merges the chunks: unscaled tick, chunk, event number.
   using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
-  // Collects the program changes of every chunk before any chunk is read.
-  void ReadPrograms(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start);
+  // Before any chunk is read: collects the program changes of every chunk (when the filter
+  // keeps patches) and returns how many notes the chunks start (note-ons with a velocity).
+  std::size_t PrescanChunks(const MidiFileBlock& file, std::size_t chunkCount, std::int64_t start);
   // The program of a channel at a place in the file (0 before any program change). A program
   // change at the same time in another chunk counts as before the place: a channel set up at
   // a note's time sounds that note with it, whichever chunk holds the set-up.

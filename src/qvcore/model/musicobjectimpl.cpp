@@ -216,20 +216,18 @@ MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
       track_(std::move(track)),
       stave_(std::move(stave)),
       services_(SharedObjectServices({context, notifier, undoManager})),
-      links_(links == Links{} ? nullptr : std::make_unique<Links>(std::move(links))),
       tick_(tick),
-      playTickOffset_(playTickOffset),
-      playDurationTickOffset_(playDurationTickOffset),
-      xAdjust_(xAdjust),
       pitch_(pitch),
       objectType_(objectType),
       accidental_(attributes.accidental),
-      tripletFlag_(tripletFlag),
       graceType_(static_cast<std::int8_t>(graceType)),
       isVisible_(attributes.isVisible),
       isPrintable_(attributes.isPrintable),
       isEditable_(attributes.isEditable),
-      isTailHidden_(isTailHidden) {}
+      isTailHidden_(isTailHidden) {
+  RareFields rare{std::move(links), playTickOffset, playDurationTickOffset, xAdjust, tripletFlag};
+  if (!rare.IsDefault()) rare_.Edit() = std::move(rare);
+}
 
 // The shared-from-this link starts empty in the copy: it belongs to the new shared pointer.
 MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
@@ -244,15 +242,11 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       services_(other.services_),
       id_(other.id_),
       lastOpCount_(other.lastOpCount_),
-      links_(other.links_ ? std::make_unique<Links>(*other.links_) : nullptr),
+      rare_(other.rare_),
       tick_(other.tick_),
-      playTickOffset_(other.playTickOffset_),
-      playDurationTickOffset_(other.playDurationTickOffset_),
-      xAdjust_(other.xAdjust_),
       pitch_(other.pitch_),
       objectType_(other.objectType_),
       accidental_(other.accidental_),
-      tripletFlag_(other.tripletFlag_),
       graceType_(other.graceType_),
       isVisible_(other.isVisible_),
       isPrintable_(other.isPrintable_),
@@ -293,16 +287,16 @@ std::map<std::string, std::string> MusicObjectImpl::GetProperties() const {
       {"isPrintable", FlagText(isPrintable_)},
       {"isEditable", FlagText(isEditable_)},
       {"tick", fmt::format("{}", tick_)},
-      {"playTickOffset", fmt::format("{}", playTickOffset_)},
-      {"playDurationTickOffset", fmt::format("{}", playDurationTickOffset_)},
+      {"playTickOffset", fmt::format("{}", GetPlayTickOffset())},
+      {"playDurationTickOffset", fmt::format("{}", GetPlayDurationTickOffset())},
       {"graceType", GraceTypeText(graceType_)},
-      {"xAdjust", fmt::format("{}", xAdjust_)},
+      {"xAdjust", fmt::format("{}", GetXAdjust())},
       {"pitch", fmt::format("{}", pitch_)},
       {"objectType", std::string(ObjectTypeName(static_cast<ObjectType>(objectType_)))},
       {"isObjectChanged", FlagText(isObjectChanged_)},
       {"track", track ? track->GetName() : std::string(kUnknown)},
       {"stave", stave ? stave->GetName() : std::string(kUnknown)},
-      {"tripletFlag", fmt::format("{}", tripletFlag_)},
+      {"tripletFlag", fmt::format("{}", GetTripletFlag())},
       {"isTailHidden", FlagText(isTailHidden_)},
       {"links", fmt::format("tieLeft {} tieRight {} slurLeft {} slurRight {} tripletLeft {} "
                             "tripletRight {} beam {}",
@@ -412,12 +406,8 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   pitch_ = other.pitch_;
   objectType_ = other.objectType_;
   isObjectChanged_ = other.isObjectChanged_;
-  tripletFlag_ = other.tripletFlag_;
   graceType_ = other.graceType_;
-  playTickOffset_ = other.playTickOffset_;
-  playDurationTickOffset_ = other.playDurationTickOffset_;
-  xAdjust_ = other.xAdjust_;
-  links_ = other.links_ ? std::make_unique<Links>(*other.links_) : nullptr;
+  rare_ = other.rare_;
   isTailHidden_ = other.isTailHidden_;
   AnnounceChanged();
 }
@@ -427,7 +417,7 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
 Tick MusicObjectImpl::GetTick() const { return tick_; }
 int MusicObjectImpl::GetPitch() const { return pitch_; }
 Tick MusicObjectImpl::GetDuration() const { return 0; }
-int MusicObjectImpl::GetXAdjust() const { return xAdjust_; }
+int MusicObjectImpl::GetXAdjust() const { return rare_.Get().xAdjust; }
 int MusicObjectImpl::GetDrawnOrientation() const { return 1; }
 int MusicObjectImpl::GetGraceType() const { return graceType_; }
 bool MusicObjectImpl::IsHeadFlipped() const { return false; }
@@ -448,8 +438,8 @@ bool MusicObjectImpl::IsText() const { return false; }
 
 Tick MusicObjectImpl::GetPlayDuration() const {
   const Tick duration = GetDuration();
-  if (playDurationTickOffset_ != 0) return duration + playDurationTickOffset_;
-  if (tripletFlag_ != 0) return (2 * duration) / 3;
+  if (GetPlayDurationTickOffset() != 0) return duration + GetPlayDurationTickOffset();
+  if (GetTripletFlag() != 0) return (2 * duration) / 3;
   return duration;
 }
 
@@ -498,18 +488,20 @@ void MusicObjectImpl::MarkRestored() { lastOpCount_ = GetUndoManager()->GetOpera
 void MusicObjectImpl::SetGraceType(int graceType) {
   SetValue(graceType_, static_cast<std::int8_t>(graceType));
 }
-void MusicObjectImpl::SetPlayTickOffset(Tick offset) { SetValue(playTickOffset_, offset); }
-void MusicObjectImpl::SetPlayDurationTickOffset(Tick offset) {
-  SetValue(playDurationTickOffset_, offset);
+void MusicObjectImpl::SetPlayTickOffset(Tick offset) {
+  SetRareValue(&RareFields::playTickOffset, offset);
 }
-void MusicObjectImpl::SetTripletFlag(int flag) { SetValue(tripletFlag_, flag); }
+void MusicObjectImpl::SetPlayDurationTickOffset(Tick offset) {
+  SetRareValue(&RareFields::playDurationTickOffset, offset);
+}
+void MusicObjectImpl::SetTripletFlag(int flag) { SetRareValue(&RareFields::tripletFlag, flag); }
 void MusicObjectImpl::SetTailHidden(bool hidden) { SetValue(isTailHidden_, hidden); }
 void MusicObjectImpl::SetObjectType(int objectType) { SetValue(objectType_, objectType); }
 
 void MusicObjectImpl::SetXAdjust(double xAdjust) {
-  if (IsLockedByTrack() || xAdjust == static_cast<double>(xAdjust_)) return;
+  if (IsLockedByTrack() || xAdjust == static_cast<double>(GetXAdjust())) return;
   BuildUndoObject();
-  xAdjust_ = RoundHalfAwayFromZero(xAdjust);
+  rare_.Edit().xAdjust = RoundHalfAwayFromZero(xAdjust);
   AnnounceChanged();
 }
 
@@ -560,17 +552,13 @@ void MusicObjectImpl::SetTrackFromName(const std::string& name) {
 
 // --- Links --------------------------------------------------------------------------------
 
-const Links& MusicObjectImpl::GetLinks() const {
-  static const Links kNoLinks;
-  return links_ ? *links_ : kNoLinks;
-}
+const Links& MusicObjectImpl::GetLinks() const { return rare_.Get().links; }
 
 template <typename T>
 void MusicObjectImpl::SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T> value) {
   if (IsLockedByTrack() || GetLinks().*link == value) return;
   BuildUndoObject();
-  if (!links_) links_ = std::make_unique<Links>();
-  (*links_).*link = std::move(value);
+  rare_.Edit().links.*link = std::move(value);
   AnnounceChanged();
 }
 
@@ -1182,7 +1170,7 @@ Expected<int> MusicObjectImpl::GetX() const {
   const auto x = GetContext()->GetLayout().GetXOfTick(
       tick_, static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
   if (!x) return x;
-  return *x + xAdjust_;
+  return *x + GetXAdjust();
 }
 
 // The stave's middle line at the tick, moved by the pitch's steps from it.

@@ -16,6 +16,7 @@
 #include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/heapvalue.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectable.h"
@@ -287,11 +288,13 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] bool IsPrintable() const { return isPrintable_; }
   [[nodiscard]] bool IsEditable() const { return isEditable_; }
   [[nodiscard]] bool IsObjectChanged() const { return isObjectChanged_; }
-  [[nodiscard]] Tick GetPlayTickOffset() const { return playTickOffset_; }
+  [[nodiscard]] Tick GetPlayTickOffset() const { return rare_.Get().playTickOffset; }
   // When the object sounds: its tick moved by its play offset.
-  [[nodiscard]] Tick GetSoundingTick() const { return GetTick() + playTickOffset_; }
-  [[nodiscard]] Tick GetPlayDurationTickOffset() const { return playDurationTickOffset_; }
-  [[nodiscard]] int GetTripletFlag() const { return tripletFlag_; }
+  [[nodiscard]] Tick GetSoundingTick() const { return GetTick() + GetPlayTickOffset(); }
+  [[nodiscard]] Tick GetPlayDurationTickOffset() const {
+    return rare_.Get().playDurationTickOffset;
+  }
+  [[nodiscard]] int GetTripletFlag() const { return rare_.Get().tripletFlag; }
   [[nodiscard]] const Links& GetLinks() const;
   [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return song_; }
   [[nodiscard]] INotifier* GetNotifier() const { return services_->notifier; }
@@ -339,6 +342,27 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   }
 
  private:
+  // The links, and the play offsets, horizontal adjustment and tuplet flag that few objects
+  // leave at 0: a tuplet note has its tuplet's links anyway.
+  struct RareFields {
+    Links links;
+    Tick playTickOffset = 0;
+    Tick playDurationTickOffset = 0;
+    int xAdjust = 0;
+    int tripletFlag = 0;
+
+    [[nodiscard]] bool IsDefault() const { return *this == RareFields{}; }
+    bool operator==(const RareFields&) const = default;
+  };
+
+  // The setter rule for a field held apart.
+  template <typename T>
+  void SetRareValue(T RareFields::*field, const T& value) {
+    if (IsLockedByTrack() || rare_.Get().*field == value) return;
+    BuildUndoObject();
+    rare_.Edit().*field = value;
+    AnnounceChanged();
+  }
   // The setter rule for one link.
   template <typename T>
   void SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T> value);
@@ -363,16 +387,13 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   const ObjectServices* services_;
   std::uint64_t id_ = 0;
   std::int64_t lastOpCount_ = -1;
-  // Made on the first link: most objects never have one, and seven links are large.
-  std::unique_ptr<Links> links_;
+  // Made when one of them is first set: most objects never have a link, play offset or
+  // adjustment, and seven links are large. Kept once made.
+  HeapValue<RareFields> rare_;
   Tick tick_;
-  Tick playTickOffset_;
-  Tick playDurationTickOffset_;
-  int xAdjust_;
   int pitch_;
   int objectType_;
   int accidental_;
-  int tripletFlag_;
   // 0 normal, 1 grace note.
   std::int8_t graceType_;
   bool isVisible_;

@@ -6,6 +6,7 @@
 // needs no entry's hash again. Erased places become tombstones, cleared when the arrays are
 // rebuilt.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -22,6 +23,13 @@ class OpenHashIndex {
   void Insert(std::size_t hash, Entry entry) {
     if ((live_ + tombstones_ + 1) * kLoadDenominator > tags_.size() * kLoadNumerator) Grow();
     Place(TagOf(hash), std::move(entry));
+  }
+
+  // Room for count entries without growing while they are inserted, and no more: the arrays
+  // take any size, so a list filled from a file is seven eighths full.
+  void Reserve(std::size_t count) {
+    const std::size_t places = std::max(count * kLoadDenominator / kLoadNumerator + 1, kSmallest);
+    if (places > tags_.size()) Rebuild(places);
   }
 
   // The first entry along the hash's probe run that satisfies matches; null when none does.
@@ -86,7 +94,8 @@ class OpenHashIndex {
   static constexpr std::size_t kLoadNumerator = 7;
   static constexpr std::size_t kLoadDenominator = 8;
   static constexpr std::size_t kSmallest = 16;
-  // Places are found from a tag's top bits; bit 1 marks it full and takes no part.
+  // A tag's home place is its share of the places (tag times places, top 32 bits); bit 1
+  // marks it full and barely moves it.
   static constexpr std::size_t kMostPlaces = std::size_t{1} << 30;
 
   // The top 32 bits of the hash spread by Fibonacci hashing (pointers and counters alike),
@@ -95,9 +104,11 @@ class OpenHashIndex {
     const std::uint64_t spread = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
     return static_cast<std::uint32_t>(spread >> 32) | kLowestFull;
   }
-  [[nodiscard]] std::size_t Home(std::uint32_t tag) const { return tag >> tagShift_; }
+  [[nodiscard]] std::size_t Home(std::uint32_t tag) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * tags_.size()) >> 32);
+  }
   [[nodiscard]] std::size_t Next(std::size_t place) const {
-    return (place + 1) & (tags_.size() - 1);
+    return place + 1 == tags_.size() ? 0 : place + 1;
   }
 
   void Place(std::uint32_t tag, Entry entry) {
@@ -143,8 +154,6 @@ class OpenHashIndex {
     std::vector<Entry> entries(places);
     std::swap(tags, tags_);
     std::swap(entries, entries_);
-    tagShift_ = 32;
-    for (std::size_t size = places; size > 1; size /= 2) --tagShift_;
     live_ = 0;
     tombstones_ = 0;
     for (std::size_t place = 0; place < tags.size(); ++place) {
@@ -156,7 +165,6 @@ class OpenHashIndex {
   std::vector<Entry> entries_;
   std::size_t live_ = 0;
   std::size_t tombstones_ = 0;
-  unsigned tagShift_ = 32;
 };
 
 }  // namespace qv

@@ -74,6 +74,11 @@ void OrderedObjectList::clear() noexcept {
   byTick_.clear();
 }
 
+void OrderedObjectList::reserve(size_type count) {
+  slots_.Reserve(count);
+  byId_.Reserve(count);
+}
+
 void OrderedObjectList::RemoveFromIndexes(const Slot& slot) {
   // Copied first: slot lives in the index it is erased from.
   const Slot removed = slot;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/openhashindex.h"
 
@@ -29,7 +30,11 @@ class MusicObjectImpl;
 
 class OrderedObjectList {
  public:
-  using Map = std::multimap<OrderKey, std::shared_ptr<IPersistable>>;
+  // Nodes come from the shared pool of their size: no allocator header, and a long list is
+  // filled from fresh slabs with few page faults.
+  using Map =
+      std::multimap<OrderKey, std::shared_ptr<IPersistable>, std::less<OrderKey>,
+                    PoolAllocator<std::pair<const OrderKey, std::shared_ptr<IPersistable>>>>;
   using key_type = Map::key_type;
   using mapped_type = Map::mapped_type;
   using value_type = Map::value_type;
@@ -69,6 +74,9 @@ class OrderedObjectList {
   const_iterator insert(const value_type& element);
   const_iterator erase(const_iterator position);
   void clear() noexcept;
+  // Room in the indexes for count objects in all, so that filling the list from a file does
+  // not rebuild them on the way.
+  void reserve(size_type count);
 
   // The element holding this very object; end when there is none.
   [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;

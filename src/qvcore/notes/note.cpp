@@ -9,6 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
@@ -275,7 +276,8 @@ void Note::MakeRoomAmong(const ISong& song) {
 
 std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                                IUndoManager* undoManager, NoteFields fields) {
-  return std::make_shared<Note>(context, std::move(song), notifier, undoManager, std::move(fields));
+  return std::allocate_shared<Note>(PoolAllocator<Note>{}, context, std::move(song), notifier,
+                                    undoManager, std::move(fields));
 }
 
 std::shared_ptr<Note> MakePaletteNote(IQVContext* context, std::weak_ptr<ISong> song,

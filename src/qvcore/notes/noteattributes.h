@@ -10,9 +10,9 @@
 
 namespace qv {
 
-enum class Orientation : std::int32_t { Down = 0, Up = 1 };
-enum class HeadType : std::int32_t { Invalid = 0, Normal = 1, Drum = 2 };
-enum class Articulation : std::int32_t {
+enum class Orientation : std::uint8_t { Down = 0, Up = 1 };
+enum class HeadType : std::uint8_t { Invalid = 0, Normal = 1, Drum = 2 };
+enum class Articulation : std::uint8_t {
   Invalid = 0,
   None = 1,
   Staccato = 2,

@@ -293,6 +293,8 @@ TEST_F(ListUtilsTest, IndexesHoldThroughGrowthAndRemovals) {
   for (int i = 0; i < kObjects; ++i) {
     if (removed(i)) list.erase(list.FindObject(objects[i].get()));
   }
+  // Room made for more rebuilds the indexes over live entries and tombstones alike.
+  list.reserve(4 * kObjects);
   const auto firstWithId = [&](ObjectId id) {
     return std::ranges::find_if(
         list, [id](const auto& element) { return element.second->GetId() == id; });

@@ -1,0 +1,134 @@
+#include "qvcore/foundation/blockpool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace qv {
+
+namespace {
+
+// One huge page: the slab is mapped aligned to it, so that the kernel can back it with one.
+constexpr std::size_t kBlockPoolSlabBytes = std::size_t{2} << 20;
+
+// A mapping of kBlockPoolSlabBytes aligned to its size: twice as much is mapped and the ends
+// that stick out are given back.
+void* MapBlockPoolSlab() {
+  void* mapped = mmap(nullptr, 2 * kBlockPoolSlabBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* start = static_cast<std::byte*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  const std::size_t head =
+      (kBlockPoolSlabBytes - address % kBlockPoolSlabBytes) % kBlockPoolSlabBytes;
+  if (head > 0) munmap(start, head);
+  munmap(start + head + kBlockPoolSlabBytes, kBlockPoolSlabBytes - head);
+  void* slab = start + head;
+#ifdef MADV_HUGEPAGE
+  // Advice only: without huge pages the slab still works, one page fault a page.
+  (void)madvise(slab, kBlockPoolSlabBytes, MADV_HUGEPAGE);
+#endif
+  return slab;
+}
+
+std::size_t RoundUp(std::size_t size, std::size_t alignment) {
+  return (size + alignment - 1) / alignment * alignment;
+}
+
+}  // namespace
+
+std::atomic<std::size_t> BlockPool::bytesInUse_{0};
+
+BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
+    : blockSize_(RoundUp(std::max(blockSize, sizeof(FreeBlock)), alignment)),
+      firstBlock_(RoundUp(sizeof(Slab), alignment)) {}
+
+BlockPool::~BlockPool() {
+  while (withRoom_ != nullptr) {
+    Slab* slab = withRoom_;
+    UnlinkWithRoom(slab);
+    munmap(slab, kBlockPoolSlabBytes);
+  }
+  if (empty_ != nullptr) munmap(empty_, kBlockPoolSlabBytes);
+}
+
+std::size_t BlockPool::BytesInUse() noexcept { return bytesInUse_.load(std::memory_order_relaxed); }
+
+void* BlockPool::Allocate() {
+  const std::scoped_lock lock(mutex_);
+  if (withRoom_ == nullptr) LinkWithRoom(NewSlab());
+  Slab* slab = withRoom_;
+  void* block = nullptr;
+  if (slab->free != nullptr) {
+    block = slab->free;
+    slab->free = slab->free->next;
+  } else {
+    block = slab->unused;
+    slab->unused += blockSize_;
+  }
+  ++slab->live;
+  if (IsFull(*slab)) UnlinkWithRoom(slab);
+  bytesInUse_.fetch_add(blockSize_, std::memory_order_relaxed);
+  return block;
+}
+
+void BlockPool::Free(void* block) noexcept {
+  if (block == nullptr) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  auto* slab = reinterpret_cast<Slab*>(address - address % kBlockPoolSlabBytes);
+  const std::scoped_lock lock(mutex_);
+  slab->free = new (block) FreeBlock{slab->free};
+  --slab->live;
+  bytesInUse_.fetch_sub(blockSize_, std::memory_order_relaxed);
+  if (!slab->hasRoom) LinkWithRoom(slab);
+  if (slab->live == 0) Release(slab);
+}
+
+BlockPool::Slab* BlockPool::NewSlab() {
+  void* memory = nullptr;
+  if (empty_ != nullptr) {
+    memory = empty_;
+    empty_ = nullptr;
+  } else {
+    memory = MapBlockPoolSlab();
+  }
+  auto* slab = new (memory) Slab{};
+  slab->unused = static_cast<std::byte*>(memory) + firstBlock_;
+  return slab;
+}
+
+bool BlockPool::IsFull(const Slab& slab) const {
+  const auto* end = reinterpret_cast<const std::byte*>(&slab) + kBlockPoolSlabBytes;
+  return slab.free == nullptr && static_cast<std::size_t>(end - slab.unused) < blockSize_;
+}
+
+void BlockPool::LinkWithRoom(Slab* slab) noexcept {
+  slab->previous = nullptr;
+  slab->next = withRoom_;
+  if (withRoom_ != nullptr) withRoom_->previous = slab;
+  withRoom_ = slab;
+  slab->hasRoom = true;
+}
+
+void BlockPool::UnlinkWithRoom(Slab* slab) noexcept {
+  if (slab->previous != nullptr) slab->previous->next = slab->next;
+  if (slab->next != nullptr) slab->next->previous = slab->previous;
+  if (withRoom_ == slab) withRoom_ = slab->next;
+  slab->previous = nullptr;
+  slab->next = nullptr;
+  slab->hasRoom = false;
+}
+
+// An empty slab: kept when none is, else given back.
+void BlockPool::Release(Slab* slab) noexcept {
+  UnlinkWithRoom(slab);
+  if (empty_ == nullptr) {
+    empty_ = slab;
+  } else {
+    munmap(slab, kBlockPoolSlabBytes);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,138 @@
+// Real MIDI files imported, then saved as a score file and exported as MIDI: the saved bytes
+// are pinned by their hashes, and so are those of the saved score read back and saved again:
+// a change to how songs are held in memory that alters a byte of what users save shows here.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "midireaderfixture.h"
+#include "paths/testpaths.h"
+#include "qvcore/io/midifilewriter.h"
+#include "qvcore/io/qv2filereader.h"
+#include "qvcore/io/qv2filewriter.h"
+#include "qvcore/model/pagesize.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kSavedRevision = 77;
+
+// FNV-1a over the bytes, as 16 hexadecimal digits.
+std::string SavedHash(const Bytes& bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const std::uint8_t byte : bytes) {
+    hash = (hash ^ byte) * 0x100000001B3ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+Bytes ReadSavedBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), {});
+}
+
+class SavedBytesTest : public MidiReaderFixture {
+ protected:
+  SavedBytesTest() : pageSize(PageSize::Create()) {
+    context.pageSize = pageSize.get();
+    folder = fs::path(::testing::TempDir()) / "qv_saved_bytes";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  ~SavedBytesTest() override { fs::remove_all(folder); }
+
+  Bytes SavedScore(ISong& song) {
+    return QV2FileWriter(&context, "Quavermint Solo")
+        .SaveBytes(&song, 0, kSavedRevision, true, nullptr)
+        .value();
+  }
+  Bytes ExportedMidi(const std::shared_ptr<ISong>& song) {
+    const fs::path path = folder / "exported.mid";
+    EXPECT_TRUE(
+        MidiFileWriter(&context, "Quavermint Solo").SaveFile(song, path, 0, 0, true, nullptr));
+    return ReadSavedBytes(path);
+  }
+  std::shared_ptr<ISong> Opened(const fs::path& path) {
+    if (path.extension() == ".qvw") return Reopened(ReadSavedBytes(path));
+    return reader.LoadFile(path, Factory(), 0, 0, false, nullptr).song;
+  }
+  std::shared_ptr<ISong> Reopened(const Bytes& score) {
+    auto read = QV2FileReader(&context, "Quavermint Solo")
+                    .LoadBytes(score, Factory(), 0, 0, false, nullptr);
+    return read.song;
+  }
+
+  std::shared_ptr<PageSize> pageSize;
+  fs::path folder;
+};
+
+TEST_F(SavedBytesTest, RealFilesSaveTheSameBytes) {
+  struct Case {
+    const char* file;  // from the source folder
+    const char* score;
+    const char* midi;
+    const char* reopened;
+  };
+  const Case cases[] = {
+      {"tests/data/midi/tonejs-midi/bartok/concerto_for_orchestra_1.mid", "fe4e8ce7043049c5",
+       "f166c1e0bf14c17e", "c8e2a674013e8b85"},
+      {"tests/data/midi/tonejs-midi/bach/bach_846.mid", "7cdcc3177f0e5f38", "384d676656a31c42",
+       "7cdcc3177f0e5f38"},
+      {"tests/data/midi/music21/test13.mid", "815a7036354ea194", "7e05594e570be7a5",
+       "815a7036354ea194"},
+      {"tests/data/midi/music21/test15.mid", "26d8859c17f7f017", "f3706adb68dbe4ac",
+       "26d8859c17f7f017"},
+      {"tests/data/midi/note-seq/english3.mid", "59d6e51c1f1501ec", "3f270b473476293f",
+       "5c266cd14c8fbf64"},
+      {"tests/data/midi/note-seq/example_complex.mid", "de5c8e4c15a14cb0", "a0014f972d1e0a60",
+       "de5c8e4c15a14cb0"},
+      {"tests/data/midi/pretty-midi/example.mid", "79ca23a12931bc92", "a721b56fc9e60914",
+       "79ca23a12931bc92"},
+      {"tests/data/midi/midicvt/example1.mid", "3fdb42019eadbc72", "963f5edd54a2d58c",
+       "3fdb42019eadbc72"},
+      {"tests/data/midi/midicvt/choo2xg.mid", "8c7792d2f9d017a2", "3a9ba9de6812a857",
+       "8c7792d2f9d017a2"},
+      {"tests/data/midi/midly/Clementi.mid", "f1db3c1bdc895af4", "99994b74f05a334f",
+       "f1db3c1bdc895af4"},
+      {"tests/data/midi/midly/SysExTest.mid", "d73dd4f621640b7b", "29670091be9c4232",
+       "d73dd4f621640b7b"},
+      {"fuzz/corpus/qvwload/score77.qvw", "656a8c31785b9f4f", "6daeb82c897763ee",
+       "656a8c31785b9f4f"},
+      {"fuzz/corpus/qvwload/revision74-events.qvw", "5bbd3e7e47379baa", "ce4cb2af33128bee",
+       "5bbd3e7e47379baa"},
+      {"fuzz/corpus/qvwload/tabs77.qvw", "993f207fc71a0581", "6daeb82c897763ee",
+       "993f207fc71a0581"},
+      {"fuzz/corpus/qvwload/texts70.qvw", "9a5bd8e578386639", "29fd2aac95d84984",
+       "9a5bd8e578386639"},
+      {"fuzz/corpus/qvwload/regions77.qvw", "ca199535695d6189", "6daeb82c897763ee",
+       "ca199535695d6189"},
+      {"fuzz/corpus/qvwload/connectors-out-of-order.qvw", "515726a0b658f460", "40bc70bc369e7410",
+       "117664dad223d034"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.file);
+    const fs::path path = SourceDir() / row.file;
+    ASSERT_TRUE(fs::exists(path));
+    const auto song = Opened(path);
+    ASSERT_TRUE(song);
+    const Bytes score = SavedScore(*song);
+    EXPECT_EQ(SavedHash(score), row.score);
+    EXPECT_EQ(SavedHash(ExportedMidi(song)), row.midi);
+    const auto reopened = Reopened(score);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(SavedHash(SavedScore(*reopened)), row.reopened);
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
