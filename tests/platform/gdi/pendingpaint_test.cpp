@@ -19,6 +19,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/drawingfixture.h"
+#include "platform/gdi/fontcache.h"
 #include "platform/gdi/gdiconstants.h"
 #include "support/tempfolder.h"
 
@@ -247,6 +248,45 @@ TEST_F(PendingPaintTest, ShapesOfOnePenAndFontReachCairoTogether) {
   // Heads, stems, beams filled and outlined, texts: five calls for fifty shapes.
   EXPECT_EQ(image->Pending().Painted().shapes, 50u);
   EXPECT_EQ(image->Pending().Painted().runs, 5u);
+}
+
+// Texts held as glyphs show what Pango draws of them, pixel for pixel: kerning pairs, spaces,
+// accents, a fallback font, italic; underlined text is left to Pango.
+TEST_F(PendingPaintTest, HeldTextsShowTheGlyphsPangoDraws) {
+  struct Case {
+    const char* name;
+    LogFont font;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", LogFont{.height = -26, .weight = FW_NORMAL}.WithFaceName("Liberation Sans"),
+       "AVAV To, Wa. 12"},
+      {"accents and a fallback font",
+       LogFont{.height = -26, .weight = FW_NORMAL}.WithFaceName("Liberation Serif"),
+       "B\u266d Cre\u0300me \u00e9t\u00e9 q\u0301x\u0323"},
+      {"bold italic", LogFont{.height = -23, .weight = FW_BOLD, .italic = 1}.WithFaceName("Arial"),
+       "Allegro vivace"},
+      {"underlined", LogFont{.height = -20, .underline = 1}.WithFaceName("Liberation Sans"),
+       "dolce"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto font = FontCache::Instance().Get(c.font, c.font.height);
+    ASSERT_TRUE(font.has_value());
+    auto byPango = WhiteImage(300, 50);
+    cairo_set_source_rgb(byPango->Cairo(), 0, 0, 0);
+    (*font)->Draw(byPango->Cairo(), 7, 35, c.text);
+    auto held = WhiteImage(300, 50);
+    {
+      DeviceContext dc(*held);
+      dc.SelectObject(CreateFontIndirect(c.font));
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextAlign(TA_BASELINE);
+      dc.TextOut({7, 35}, c.text);
+    }
+    EXPECT_GT(CountNonWhite(*byPango), 100);
+    EXPECT_EQ(CountDifferent(*byPango, *held), 0);
+  }
 }
 
 // pdftotext reads back the words of texts held back and shown together, characters that only
