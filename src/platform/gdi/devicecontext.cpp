@@ -466,10 +466,12 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
   if (font == nullptr) return false;
   const bool clipped = clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
   const bool plain = !clipped && state_.bkMode == TRANSPARENT;
-  const auto words = std::dynamic_pointer_cast<const TextFont>(font);
-  if (words != nullptr && plain && HoldText(LPtoDP(at), text, *words)) return true;
-  const TextPlace place = PlaceText(LPtoDP(at), font->Width(text), *font);
   const auto music = std::dynamic_pointer_cast<const MusicFont>(font);
+  if (music == nullptr && plain) {
+    const auto* words = dynamic_cast<const TextFont*>(font.get());
+    if (words != nullptr && HoldText(LPtoDP(at), text, *words)) return true;
+  }
+  const TextPlace place = PlaceText(LPtoDP(at), font->Width(text), *font);
   if (music != nullptr && plain) {
     surface_.Pending().Glyphs(music, state_.textColour,
                               music->Glyphs(place.x, place.baseline, text),
