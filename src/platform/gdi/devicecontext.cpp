@@ -289,19 +289,26 @@ bool DeviceContext::Polygon(std::span<const Point> points) {
 }
 
 bool DeviceContext::HoldPolygon(std::span<const Point> devicePoints, int penWidth) const {
+  if (!surface_.Pending().HoldsBack()) return false;
   const LogBrush* brush = state_.brush.AsBrush();
   const bool fill = brush != nullptr && brush->style != BS_NULL;
-  std::optional<std::vector<Point>> outline;
-  if (fill) {
-    outline = SimpleOutline(devicePoints);
-    if (!outline) return false;
-  }
-  const double offset = PixelOffset(penWidth);
-  if (fill) surface_.Pending().Fill(brush->colour, OffsetPath(*outline, offset));
   const LogPen* pen = state_.pen.AsPen();
-  if (pen != nullptr && pen->style != PS_NULL) {
-    surface_.Pending().Stroke({*pen, penWidth}, OffsetPath(devicePoints, offset), true);
+  const bool stroke = pen != nullptr && pen->style != PS_NULL;
+  const auto path = OffsetPath(devicePoints, PixelOffset(penWidth));
+  if (!fill) {
+    if (stroke) surface_.Pending().Stroke({*pen, penWidth}, path, true);
+    return true;
   }
+  const auto turn = SimpleOutlineTurn(devicePoints);
+  if (!turn) return false;
+  auto outline = path;
+  if (*turn == OutlineTurn::Backward) std::ranges::reverse(outline);
+  if (stroke && pen->colour == brush->colour && !IsDashed(*pen, penWidth)) {
+    surface_.Pending().FillAndOutline({*pen, penWidth}, outline);
+    return true;
+  }
+  if (*turn != OutlineTurn::None) surface_.Pending().Fill(brush->colour, outline);
+  if (stroke) surface_.Pending().Stroke({*pen, penWidth}, path, true);
   return true;
 }
 
@@ -318,7 +325,7 @@ bool DeviceContext::Rectangle(const Rect& rect) {
     HoldFill(left, top, right - left - 1, bottom - top - 1);
     return true;
   }
-  if (IsPlainMix(state_.rop2)) {
+  if (IsPlainMix(state_.rop2) && surface_.Pending().HoldsBack()) {
     HoldFramed(left, top, right, bottom, *pen);
     return true;
   }
@@ -467,7 +474,7 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
   const bool clipped = clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
   const bool plain = !clipped && state_.bkMode == TRANSPARENT;
   const auto music = std::dynamic_pointer_cast<const MusicFont>(font);
-  if (music == nullptr && plain) {
+  if (music == nullptr && plain && surface_.Pending().HoldsBack()) {
     const auto* words = dynamic_cast<const TextFont*>(font.get());
     if (words != nullptr && HoldText(LPtoDP(at), text, *words)) return true;
   }

@@ -124,7 +124,8 @@ class DeviceContext {
   void HoldFill(int left, int top, int width, int height) const;
   // A rectangle filled with the brush and framed with the pen, right and bottom excluded.
   void HoldFramed(int left, int top, int right, int bottom, const LogPen& pen) const;
-  // A polygon whose fill keeps its picture among others (a simple outline); false otherwise.
+  // A polygon whose fill keeps its picture among others (a simple outline), while the surface
+  // holds paint back; false otherwise.
   bool HoldPolygon(std::span<const Point> devicePoints, int penWidth) const;
   // The one colour a shape paints with the brush (fill) and pen (stroke) under a plain mix;
   // empty when it paints two colours or mixes with the screen.

@@ -101,15 +101,14 @@ std::int64_t TwiceArea(const std::vector<OutlinePoint>& ring) {
 
 }  // namespace
 
-std::optional<std::vector<OutlinePoint>> SimpleOutline(std::span<const OutlinePoint> points) {
+std::optional<OutlineTurn> SimpleOutlineTurn(std::span<const OutlinePoint> points) {
   if (points.size() > kMostOutlinePoints) return std::nullopt;
-  std::vector<OutlinePoint> ring = WithoutSpikes(points);
-  if (ring.size() < 3) return std::vector<OutlinePoint>{};
+  const std::vector<OutlinePoint> ring = WithoutSpikes(points);
+  if (ring.size() < 3) return OutlineTurn::None;
   if (!IsSimple(ring)) return std::nullopt;
   const std::int64_t area = TwiceArea(ring);
-  if (area == 0) return std::vector<OutlinePoint>{};
-  if (area < 0) std::ranges::reverse(ring);
-  return ring;
+  if (area == 0) return OutlineTurn::None;
+  return area > 0 ? OutlineTurn::Forward : OutlineTurn::Backward;
 }
 
 }  // namespace qv::gdi

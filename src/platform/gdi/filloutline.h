@@ -5,17 +5,19 @@
 
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "qvcore/foundation/geometry.h"
 
 namespace qv::gdi {
 
-// The outline of the polygon without repeated points and back-and-forth spikes (which enclose
-// nothing), turned like Cairo's rectangles (positive area with y growing downward); empty when
-// it encloses nothing. No outline for a polygon whose edges cross or touch, or of more points
-// than is worth checking.
-[[nodiscard]] std::optional<std::vector<geom::Point<int>>> SimpleOutline(
+// Which way a simple outline turns: like Cairo's rectangles (positive area with y growing
+// downward), the other way, or neither when it encloses nothing.
+enum class OutlineTurn { Forward, Backward, None };
+
+// How the polygon turns, repeated points and back-and-forth spikes (which enclose nothing) left
+// out; nothing for a polygon whose edges cross or touch, or of more points than is worth
+// checking.
+[[nodiscard]] std::optional<OutlineTurn> SimpleOutlineTurn(
     std::span<const geom::Point<int>> points);
 
 }  // namespace qv::gdi

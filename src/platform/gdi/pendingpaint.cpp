@@ -75,7 +75,7 @@ void DeviceBox::Add(const DeviceBox& other) {
 }
 
 struct PendingPaint::Run {
-  enum class Kind { Stroke, Fill, Glyphs, Text };
+  enum class Kind { Stroke, Fill, FillAndOutline, Glyphs, Text };
 
   Kind kind = Kind::Stroke;
   StrokePen pen;
@@ -111,6 +111,8 @@ struct PendingPaint::Run {
         return pen == other.pen;
       case Kind::Fill:
         return colour == other.colour;
+      case Kind::FillAndOutline:
+        return pen == other.pen;
       case Kind::Glyphs:
         return colour == other.colour && font == other.font;
       case Kind::Text:
@@ -118,7 +120,9 @@ struct PendingPaint::Run {
     }
     return false;
   }
-  [[nodiscard]] ColorRef Colour() const { return kind == Kind::Stroke ? pen.pen.colour : colour; }
+  [[nodiscard]] ColorRef Colour() const {
+    return kind == Kind::Stroke || kind == Kind::FillAndOutline ? pen.pen.colour : colour;
+  }
   // Whether painting something of the colour within the box after this run could change a
   // pixel. Plain paint of one opaque colour over the same colour gives the same pixels in
   // either order, up to the rounding of anti-aliased edges.
@@ -214,6 +218,17 @@ void PendingPaint::Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef
   Took(run, box);
 }
 
+void PendingPaint::FillAndOutline(const StrokePen& pen, std::span<const PathPoint> outline) {
+  if (outline.empty()) return;
+  Run key;
+  key.kind = Run::Kind::FillAndOutline;
+  key.pen = pen;
+  const DeviceBox box = BoxOfPoints(outline).Grown(StrokeMargin(pen.deviceWidth));
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.AddPolyline(outline, true);
+  Took(run, box);
+}
+
 void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, const DeviceBox& ink) {
   if (text.glyphs.empty() || text.font == nullptr) return;
   Run key;
@@ -271,6 +286,9 @@ void PendingPaint::Paint(const Run& run) {
     case Run::Kind::Fill:
       PaintFill(run);
       break;
+    case Run::Kind::FillAndOutline:
+      PaintFillAndOutline(run);
+      break;
     case Run::Kind::Glyphs:
       PaintGlyphs(run);
       break;
@@ -325,6 +343,16 @@ void PendingPaint::PaintFill(const Run& run) const {
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   ApplyMix(cr_, R2_COPYPEN, run.colour);
   cairo_fill(cr_);
+}
+
+void PendingPaint::PaintFillAndOutline(const Run& run) const {
+  cairo_new_path(cr_);
+  for (std::size_t i = 0; i < run.starts.size(); ++i) AddPolyline(run, i);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  ApplyMix(cr_, R2_COPYPEN, run.pen.pen.colour);
+  cairo_fill_preserve(cr_);
+  if (ApplyPen(cr_, run.pen.pen, run.pen.deviceWidth)) StrokePreserve(cr_);
+  cairo_new_path(cr_);
 }
 
 void PendingPaint::AddPolyline(const Run& run, std::size_t index) const {

@@ -85,8 +85,11 @@ class PendingPaint {
   // A rectangle filled with a plain colour.
   void Fill(ColorRef colour, const FillRect& rect);
   // A polygon filled with a plain colour: a simple outline turned like Cairo's rectangles
-  // (SimpleOutline), so that fills of many under the winding rule keep each one's picture.
+  // (SimpleOutlineTurn), so that fills of many under the winding rule keep each one's picture.
   void Fill(ColorRef colour, std::span<const PathPoint> outline);
+  // Such a polygon filled and then outlined with a solid pen of the same colour: one path
+  // serves both, which a PDF writes once.
+  void FillAndOutline(const StrokePen& pen, std::span<const PathPoint> outline);
   // Glyphs of one text in a music font, the box their ink covers.
   void Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef colour,
               std::span<const cairo_glyph_t> glyphs, const DeviceBox& ink);
@@ -99,7 +102,9 @@ class PendingPaint {
   void Flush();
 
   // Off, every shape is painted as it comes (pictures to compare against); on by default.
+  // Texts, polygons and framed rectangles are then left to the device context to draw.
   void SetHoldBack(bool holdBack);
+  [[nodiscard]] bool HoldsBack() const { return holdBack_; }
 
   // What has reached Cairo since the surface was made: shapes, and the calls that painted them.
   struct Counts {
@@ -117,6 +122,7 @@ class PendingPaint {
   void Paint(const Run& run);
   void PaintStroke(const Run& run) const;
   void PaintFill(const Run& run) const;
+  void PaintFillAndOutline(const Run& run) const;
   void PaintGlyphs(const Run& run) const;
   void PaintText(const Run& run) const;
   // Adds one polyline (or polygon) of the run to the path.

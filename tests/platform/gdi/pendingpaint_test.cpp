@@ -245,9 +245,9 @@ TEST_F(PendingPaintTest, ShapesOfOnePenAndFontReachCairoTogether) {
       Words(dc, kBlack, {x, 100}, TRANSPARENT, "Ab");
     }
   }
-  // Heads, stems, beams filled and outlined, texts: five calls for fifty shapes.
-  EXPECT_EQ(image->Pending().Painted().shapes, 50u);
-  EXPECT_EQ(image->Pending().Painted().runs, 5u);
+  // Heads, stems, beams filled and outlined, texts: four calls for forty shapes.
+  EXPECT_EQ(image->Pending().Painted().shapes, 40u);
+  EXPECT_EQ(image->Pending().Painted().runs, 4u);
 }
 
 // Texts held as glyphs show what Pango draws of them, pixel for pixel: kerning pairs, spaces,

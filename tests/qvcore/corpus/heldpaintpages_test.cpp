@@ -104,7 +104,8 @@ TEST_F(HeldPaintPages, PagesLookAsPaintedShapeByShape) {
       EXPECT_LE(difference.differing, difference.ink / 20)
           << difference.differing << " of " << difference.ink << " inked pixels differ";
       EXPECT_LE(held->Pending().Painted().runs, plain->Pending().Painted().runs);
-      EXPECT_EQ(held->Pending().Painted().shapes, plain->Pending().Painted().shapes);
+      // Shape by shape, texts, polygons and frames are drawn by the device context itself.
+      EXPECT_GE(held->Pending().Painted().shapes, plain->Pending().Painted().shapes);
     }
   }
 }
