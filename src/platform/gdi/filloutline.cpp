@@ -73,18 +73,36 @@ std::vector<OutlinePoint> WithoutSpikes(std::span<const OutlinePoint> points) {
   return ring;
 }
 
+bool Neighbours(std::size_t a, std::size_t b, std::size_t n) {
+  return (a + 1) % n == b || (b + 1) % n == a;
+}
+
 bool IsSimple(const std::vector<OutlinePoint>& ring) {
   const std::size_t n = ring.size();
   auto at = [&ring, n](std::size_t i) -> const OutlinePoint& { return ring[i % n]; };
+  // Neighbouring edges share their corner and nothing more: no edge doubles back along the one
+  // before it.
   for (std::size_t i = 0; i < n; ++i) {
-    // Neighbouring edges share their corner and nothing more: no edge doubles back along the
-    // one before it.
     const OutlinePoint& corner = at(i + 1);
     if (Cross(corner, at(i), at(i + 2)) == 0 && Dot(corner, at(i), at(i + 2)) > 0) return false;
-    for (std::size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // the closing edge neighbours the first
-      if (SegmentsMeet(at(i), at(i + 1), at(j), at(j + 1))) return false;
+  }
+  // Other edges never meet. Taken from left to right, an edge is checked only against the
+  // earlier ones still reaching its left end: a few, for the curves of ties and slurs.
+  auto left = [&](std::size_t i) { return std::min(at(i).x, at(i + 1).x); };
+  auto right = [&](std::size_t i) { return std::max(at(i).x, at(i + 1).x); };
+  std::vector<std::size_t> edges(n);
+  for (std::size_t i = 0; i < n; ++i) edges[i] = i;
+  std::ranges::sort(edges, [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+  std::vector<std::size_t> reaching;
+  for (const std::size_t edge : edges) {
+    std::erase_if(reaching, [&](std::size_t other) { return right(other) < left(edge); });
+    for (const std::size_t other : reaching) {
+      if (!Neighbours(edge, other, n) &&
+          SegmentsMeet(at(edge), at(edge + 1), at(other), at(other + 1))) {
+        return false;
+      }
     }
+    reaching.push_back(edge);
   }
   return true;
 }
