@@ -128,7 +128,7 @@ PendingPaint::TextGlyphs RunGlyphs(PangoGlyphItem& run, const char* text, int x)
 }
 
 // The glyphs of the layout's one line from its baseline origin, or none when a run of it is
-// not plain.
+// not plain or has no Cairo font to show it.
 std::optional<std::vector<PendingPaint::TextGlyphs>> LineGlyphs(PangoLayout* layout) {
   const char* text = pango_layout_get_text(layout);
   std::vector<PendingPaint::TextGlyphs> pieces;
@@ -138,6 +138,10 @@ std::optional<std::vector<PendingPaint::TextGlyphs>> LineGlyphs(PangoLayout* lay
     auto& run = *static_cast<PangoGlyphItem*>(node->data);
     if (!PlainRun(run)) return std::nullopt;
     pieces.push_back(RunGlyphs(run, text, x));
+    cairo_scaled_font_t* font = pieces.back().font.get();
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+      return std::nullopt;
+    }
     x += pango_glyph_string_get_width(run.glyphs);
   }
   return pieces;
