@@ -73,36 +73,49 @@ std::vector<OutlinePoint> WithoutSpikes(std::span<const OutlinePoint> points) {
   return ring;
 }
 
+struct OutlineEdge {
+  std::size_t index = 0;
+  OutlinePoint from;
+  OutlinePoint to;
+  int left = 0;
+  int right = 0;
+};
+
 bool Neighbours(std::size_t a, std::size_t b, std::size_t n) {
-  return (a + 1) % n == b || (b + 1) % n == a;
+  return a + 1 == b || b + 1 == a || (a == 0 && b == n - 1) || (b == 0 && a == n - 1);
 }
 
 bool IsSimple(const std::vector<OutlinePoint>& ring) {
   const std::size_t n = ring.size();
-  auto at = [&ring, n](std::size_t i) -> const OutlinePoint& { return ring[i % n]; };
+  std::vector<OutlineEdge> edges;
+  edges.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const OutlinePoint& from = ring[i];
+    const OutlinePoint& to = ring[i + 1 < n ? i + 1 : 0];
+    edges.push_back({i, from, to, std::min(from.x, to.x), std::max(from.x, to.x)});
+  }
   // Neighbouring edges share their corner and nothing more: no edge doubles back along the one
   // before it.
   for (std::size_t i = 0; i < n; ++i) {
-    const OutlinePoint& corner = at(i + 1);
-    if (Cross(corner, at(i), at(i + 2)) == 0 && Dot(corner, at(i), at(i + 2)) > 0) return false;
+    const OutlineEdge& next = edges[i + 1 < n ? i + 1 : 0];
+    if (Cross(next.from, edges[i].from, next.to) == 0 &&
+        Dot(next.from, edges[i].from, next.to) > 0) {
+      return false;
+    }
   }
   // Other edges never meet. Taken from left to right, an edge is checked only against the
   // earlier ones still reaching its left end: a few, for the curves of ties and slurs.
-  auto left = [&](std::size_t i) { return std::min(at(i).x, at(i + 1).x); };
-  auto right = [&](std::size_t i) { return std::max(at(i).x, at(i + 1).x); };
-  std::vector<std::size_t> edges(n);
-  for (std::size_t i = 0; i < n; ++i) edges[i] = i;
-  std::ranges::sort(edges, [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
-  std::vector<std::size_t> reaching;
-  for (const std::size_t edge : edges) {
-    std::erase_if(reaching, [&](std::size_t other) { return right(other) < left(edge); });
-    for (const std::size_t other : reaching) {
-      if (!Neighbours(edge, other, n) &&
-          SegmentsMeet(at(edge), at(edge + 1), at(other), at(other + 1))) {
+  std::ranges::sort(edges, {}, &OutlineEdge::left);
+  std::vector<const OutlineEdge*> reaching;
+  for (const OutlineEdge& edge : edges) {
+    std::erase_if(reaching, [&edge](const OutlineEdge* other) { return other->right < edge.left; });
+    for (const OutlineEdge* other : reaching) {
+      if (!Neighbours(edge.index, other->index, n) &&
+          SegmentsMeet(edge.from, edge.to, other->from, other->to)) {
         return false;
       }
     }
-    reaching.push_back(edge);
+    reaching.push_back(&edge);
   }
   return true;
 }
