@@ -92,8 +92,8 @@ bool PlainRun(const PangoGlyphItem& run) {
       });
 }
 
-// The run's glyphs from x on the baseline at 0, and its text cluster by cluster; empty glyphs
-// (spaces Pango leaves undrawn) count in no cluster.
+// The run's glyphs from x on the baseline at 0, and its text cluster by cluster; empty glyphs,
+// which Pango draws as nothing, are left out of their clusters.
 PendingPaint::TextGlyphs RunGlyphs(PangoGlyphItem& run, const char* text, int x) {
   PendingPaint::TextGlyphs piece;
   piece.font.reset(cairo_scaled_font_reference(
