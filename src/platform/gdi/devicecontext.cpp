@@ -7,10 +7,12 @@
 #include <numbers>
 
 #include "common/log.h"
+#include "platform/gdi/filloutline.h"
 #include "platform/gdi/fontcache.h"
 #include "platform/gdi/musicfont.h"
 #include "platform/gdi/penstroke.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/textfont.h"
 
 namespace qv::gdi {
 
@@ -51,6 +53,14 @@ std::vector<geom::Point<int>> ToDevice(const Mapping& mapping,
   device.reserve(points.size());
   for (const auto& p : points) device.push_back(mapping.ToDevice(p));
   return device;
+}
+
+std::vector<PendingPaint::PathPoint> OffsetPath(std::span<const geom::Point<int>> devicePoints,
+                                                double offset) {
+  std::vector<PendingPaint::PathPoint> path;
+  path.reserve(devicePoints.size());
+  for (const auto& p : devicePoints) path.push_back({p.x + offset, p.y + offset});
+  return path;
 }
 
 // Past the points, the most a pen of this width paints (half the width, a miter join of a thin
@@ -262,11 +272,7 @@ bool DeviceContext::Polyline(std::span<const Point> points) {
 
 void DeviceContext::HoldStroke(std::span<const Point> devicePoints, const LogPen& pen,
                                int width) const {
-  const double offset = PixelOffset(width);
-  std::vector<PendingPaint::PathPoint> path;
-  path.reserve(devicePoints.size());
-  for (const auto& p : devicePoints) path.push_back({p.x + offset, p.y + offset});
-  surface_.Pending().Stroke({pen, width}, path);
+  surface_.Pending().Stroke({pen, width}, OffsetPath(devicePoints, PixelOffset(width)));
 }
 
 bool DeviceContext::Polygon(std::span<const Point> points) {
@@ -274,10 +280,35 @@ bool DeviceContext::Polygon(std::span<const Point> points) {
   const LogPen* pen = state_.pen.AsPen();
   const int width = pen ? PenDeviceWidth(*pen) : 1;
   const auto device = ToDevice(state_.mapping, points);
+  if (IsPlainMix(state_.rop2) && HoldPolygon(device, width)) return true;
   surface_.Pending().BeforeDirect(BoxOfDevicePoints(device, width), PlainColour(true, true));
   CairoScope scope(surface_);
   AddPath(device, PixelOffset(width), true);
   FillAndStroke(true, true, width);
+  return true;
+}
+
+bool DeviceContext::HoldPolygon(std::span<const Point> devicePoints, int penWidth) const {
+  if (!surface_.Pending().HoldsBack()) return false;
+  const LogBrush* brush = state_.brush.AsBrush();
+  const bool fill = brush != nullptr && brush->style != BS_NULL;
+  const LogPen* pen = state_.pen.AsPen();
+  const bool stroke = pen != nullptr && pen->style != PS_NULL;
+  const auto path = OffsetPath(devicePoints, PixelOffset(penWidth));
+  if (!fill) {
+    if (stroke) surface_.Pending().Stroke({*pen, penWidth}, path, true);
+    return true;
+  }
+  const auto turn = SimpleOutlineTurn(devicePoints);
+  if (!turn) return false;
+  auto outline = path;
+  if (*turn == OutlineTurn::Backward) std::ranges::reverse(outline);
+  if (stroke && pen->colour == brush->colour && !IsDashed(*pen, penWidth)) {
+    surface_.Pending().FillAndOutline({*pen, penWidth}, outline);
+    return true;
+  }
+  if (*turn != OutlineTurn::None) surface_.Pending().Fill(brush->colour, outline);
+  if (stroke) surface_.Pending().Stroke({*pen, penWidth}, path, true);
   return true;
 }
 
@@ -292,6 +323,10 @@ bool DeviceContext::Rectangle(const Rect& rect) {
   const bool nullPen = pen == nullptr || pen->style == PS_NULL;
   if (nullPen && IsPlainMix(state_.rop2)) {
     HoldFill(left, top, right - left - 1, bottom - top - 1);
+    return true;
+  }
+  if (IsPlainMix(state_.rop2) && surface_.Pending().HoldsBack()) {
+    HoldFramed(left, top, right, bottom, *pen);
     return true;
   }
   const std::array<Point, 2> corners{Point{left, top}, Point{right, bottom}};
@@ -324,6 +359,19 @@ std::optional<ColorRef> DeviceContext::PlainColour(bool fill, bool stroke) const
     colour = pen->colour;
   }
   return colour;
+}
+
+void DeviceContext::HoldFramed(int left, int top, int right, int bottom, const LogPen& pen) const {
+  HoldFill(left, top, right - left, bottom - top);
+  const int width = PenDeviceWidth(pen);
+  const double offset = PixelOffset(width);
+  const double x = left + offset;
+  const double y = top + offset;
+  const double across = right - left - 1;
+  const double down = bottom - top - 1;
+  const std::array<PendingPaint::PathPoint, 4> frame{
+      {{x, y}, {x + across, y}, {x + across, y + down}, {x, y + down}}};
+  surface_.Pending().Stroke({pen, width}, frame, true);
 }
 
 void DeviceContext::HoldFill(int left, int top, int width, int height) const {
@@ -368,9 +416,23 @@ std::shared_ptr<const RealizedFont> DeviceContext::CurrentFont() const {
   return realized ? *realized : nullptr;
 }
 
-DeviceContext::TextPlace DeviceContext::PlaceText(Point deviceAt, std::string_view text,
+bool DeviceContext::HoldText(Point deviceAt, std::string_view text, const TextFont& font) const {
+  TextFont::Shaped shaped = font.Shape(text);
+  if (!shaped.pieces) return false;
+  const TextPlace place = PlaceText(deviceAt, shaped.width, font);
+  const DeviceBox box = TextBox(place, font);
+  for (auto& piece : *shaped.pieces) {
+    for (auto& glyph : piece.glyphs) {
+      glyph.x += place.x;
+      glyph.y += place.baseline;
+    }
+    surface_.Pending().Text(state_.textColour, piece, box);
+  }
+  return true;
+}
+
+DeviceContext::TextPlace DeviceContext::PlaceText(Point deviceAt, double width,
                                                   const RealizedFont& font) const {
-  const double width = font.Width(text);
   const unsigned align = state_.textAlign;
   double x = deviceAt.x;
   if ((align & TA_CENTER) == TA_CENTER) {
@@ -409,10 +471,15 @@ bool DeviceContext::ExtTextOut(Point at, unsigned options, const Rect* clip,
                                std::string_view text) {
   const auto font = CurrentFont();
   if (font == nullptr) return false;
-  const TextPlace place = PlaceText(LPtoDP(at), text, *font);
   const bool clipped = clip != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+  const bool plain = !clipped && state_.bkMode == TRANSPARENT;
   const auto music = std::dynamic_pointer_cast<const MusicFont>(font);
-  if (music != nullptr && !clipped && state_.bkMode == TRANSPARENT) {
+  if (music == nullptr && plain && surface_.Pending().HoldsBack()) {
+    const auto* words = dynamic_cast<const TextFont*>(font.get());
+    if (words != nullptr && HoldText(LPtoDP(at), text, *words)) return true;
+  }
+  const TextPlace place = PlaceText(LPtoDP(at), font->Width(text), *font);
+  if (music != nullptr && plain) {
     surface_.Pending().Glyphs(music, state_.textColour,
                               music->Glyphs(place.x, place.baseline, text),
                               music->InkBox(text, place.x, place.baseline));

@@ -21,6 +21,7 @@ namespace qv::gdi {
 
 class RealizedFont;
 class Surface;
+class TextFont;
 class XorOverlay;
 
 class DeviceContext {
@@ -113,13 +114,19 @@ class DeviceContext {
     double baseline = 0.0;
     double width = 0.0;
   };
-  [[nodiscard]] TextPlace PlaceText(Point deviceAt, std::string_view text,
-                                    const RealizedFont& font) const;
+  [[nodiscard]] TextPlace PlaceText(Point deviceAt, double width, const RealizedFont& font) const;
+  // Plain texts of a text font wait on the surface as glyphs; false for a text Pango must draw.
+  bool HoldText(Point deviceAt, std::string_view text, const TextFont& font) const;
   void DrawText(const TextPlace& place, std::string_view text, const RealizedFont& font) const;
   [[nodiscard]] static DeviceBox TextBox(const TextPlace& place, const RealizedFont& font);
   // Plain-mix strokes and pen-less rectangles wait on the surface to be painted with others.
   void HoldStroke(std::span<const Point> devicePoints, const LogPen& pen, int width) const;
   void HoldFill(int left, int top, int width, int height) const;
+  // A rectangle filled with the brush and framed with the pen, right and bottom excluded.
+  void HoldFramed(int left, int top, int right, int bottom, const LogPen& pen) const;
+  // A polygon whose fill keeps its picture among others (a simple outline), while the surface
+  // holds paint back; false otherwise.
+  bool HoldPolygon(std::span<const Point> devicePoints, int penWidth) const;
   // The one colour a shape paints with the brush (fill) and pen (stroke) under a plain mix;
   // empty when it paints two colours or mixes with the screen.
   [[nodiscard]] std::optional<ColorRef> PlainColour(bool fill, bool stroke) const;

@@ -17,11 +17,13 @@ struct CairoDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
   void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
   void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+  void operator()(cairo_scaled_font_t* font) const { cairo_scaled_font_destroy(font); }
 };
 using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
 using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
 using CairoFontFacePtr = std::unique_ptr<cairo_font_face_t, CairoDeleter>;
 using CairoFontOptionsPtr = std::unique_ptr<cairo_font_options_t, CairoDeleter>;
+using CairoScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, CairoDeleter>;
 
 struct GObjectDeleter {
   void operator()(gpointer object) const { g_object_unref(object); }

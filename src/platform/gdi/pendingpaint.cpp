@@ -75,17 +75,31 @@ void DeviceBox::Add(const DeviceBox& other) {
 }
 
 struct PendingPaint::Run {
-  enum class Kind { Stroke, Fill, Glyphs };
+  enum class Kind { Stroke, Fill, FillAndOutline, Glyphs, Text };
 
   Kind kind = Kind::Stroke;
   StrokePen pen;
   ColorRef colour = 0;
   std::shared_ptr<const MusicFont> font;
+  CairoScaledFontPtr textFont;
 
+  // Polylines of a stroke, polygons of a fill.
   std::vector<PathPoint> points;
   std::vector<std::uint32_t> starts;  // where each polyline begins in points
+  std::vector<bool> closed;           // one per polyline
   std::vector<FillRect> rects;
   std::vector<cairo_glyph_t> glyphs;
+  std::string utf8;
+  std::vector<cairo_text_cluster_t> clusters;
+
+  [[nodiscard]] std::size_t PolylineEnd(std::size_t i) const {
+    return i + 1 < starts.size() ? starts[i + 1] : points.size();
+  }
+  void AddPolyline(std::span<const PathPoint> polyline, bool isClosed) {
+    starts.push_back(static_cast<std::uint32_t>(points.size()));
+    closed.push_back(isClosed);
+    points.insert(points.end(), polyline.begin(), polyline.end());
+  }
 
   std::vector<DeviceBox> boxes;  // one per shape
   DeviceBox bounds;
@@ -97,12 +111,18 @@ struct PendingPaint::Run {
         return pen == other.pen;
       case Kind::Fill:
         return colour == other.colour;
+      case Kind::FillAndOutline:
+        return pen == other.pen;
       case Kind::Glyphs:
         return colour == other.colour && font == other.font;
+      case Kind::Text:
+        return colour == other.colour && textFont == other.textFont;
     }
     return false;
   }
-  [[nodiscard]] ColorRef Colour() const { return kind == Kind::Stroke ? pen.pen.colour : colour; }
+  [[nodiscard]] ColorRef Colour() const {
+    return kind == Kind::Stroke || kind == Kind::FillAndOutline ? pen.pen.colour : colour;
+  }
   // Whether painting something of the colour within the box after this run could change a
   // pixel. Plain paint of one opaque colour over the same colour gives the same pixels in
   // either order, up to the rounding of anti-aliased edges.
@@ -147,19 +167,30 @@ PendingPaint::Run& PendingPaint::RunFor(const Run& key, const DeviceBox& box) {
   made->pen = key.pen;
   made->colour = key.colour;
   made->font = key.font;
+  if (key.textFont) made->textFont.reset(cairo_scaled_font_reference(key.textFont.get()));
   runs_.push_back(std::move(made));
   return *runs_.back();
 }
 
-void PendingPaint::Stroke(const StrokePen& pen, std::span<const PathPoint> points) {
+void PendingPaint::Stroke(const StrokePen& pen, std::span<const PathPoint> points, bool closed) {
   if (points.empty()) return;
   Run key;
   key.kind = Run::Kind::Stroke;
   key.pen = pen;
   const DeviceBox box = BoxOfPoints(points).Grown(StrokeMargin(pen.deviceWidth));
   Run& run = holdBack_ ? RunFor(key, box) : key;
-  run.starts.push_back(static_cast<std::uint32_t>(run.points.size()));
-  run.points.insert(run.points.end(), points.begin(), points.end());
+  run.AddPolyline(points, closed);
+  Took(run, box);
+}
+
+void PendingPaint::Fill(ColorRef colour, std::span<const PathPoint> outline) {
+  if (outline.size() < 3) return;
+  Run key;
+  key.kind = Run::Kind::Fill;
+  key.colour = colour;
+  const DeviceBox box = BoxOfPoints(outline).Grown(kEdgeMargin);
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.AddPolyline(outline, true);
   Took(run, box);
 }
 
@@ -184,6 +215,32 @@ void PendingPaint::Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef
   const DeviceBox box = ink.Grown(kEdgeMargin);
   Run& run = holdBack_ ? RunFor(key, box) : key;
   run.glyphs.insert(run.glyphs.end(), glyphs.begin(), glyphs.end());
+  Took(run, box);
+}
+
+void PendingPaint::FillAndOutline(const StrokePen& pen, std::span<const PathPoint> outline) {
+  if (outline.empty()) return;
+  Run key;
+  key.kind = Run::Kind::FillAndOutline;
+  key.pen = pen;
+  const DeviceBox box = BoxOfPoints(outline).Grown(StrokeMargin(pen.deviceWidth));
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.AddPolyline(outline, true);
+  Took(run, box);
+}
+
+void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, const DeviceBox& ink) {
+  if (text.glyphs.empty() || text.font == nullptr) return;
+  Run key;
+  key.kind = Run::Kind::Text;
+  key.colour = colour;
+  // The key's own reference, for a run painted at once.
+  key.textFont.reset(cairo_scaled_font_reference(text.font.get()));
+  const DeviceBox box = ink.Grown(kEdgeMargin);
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.glyphs.insert(run.glyphs.end(), text.glyphs.begin(), text.glyphs.end());
+  run.utf8 += text.utf8;
+  run.clusters.insert(run.clusters.end(), text.clusters.begin(), text.clusters.end());
   Took(run, box);
 }
 
@@ -229,8 +286,14 @@ void PendingPaint::Paint(const Run& run) {
     case Run::Kind::Fill:
       PaintFill(run);
       break;
+    case Run::Kind::FillAndOutline:
+      PaintFillAndOutline(run);
+      break;
     case Run::Kind::Glyphs:
       PaintGlyphs(run);
+      break;
+    case Run::Kind::Text:
+      PaintText(run);
       break;
   }
   cairo_restore(cr_);
@@ -243,17 +306,15 @@ void PendingPaint::PaintStroke(const Run& run) const {
   std::vector<Span> vertical;
   cairo_new_path(cr_);
   for (std::size_t i = 0; i < run.starts.size(); ++i) {
-    const std::size_t end = i + 1 < run.starts.size() ? run.starts[i + 1] : run.points.size();
+    const std::size_t end = run.PolylineEnd(i);
     const PathPoint& first = run.points[run.starts[i]];
-    if (joinVertical && end - run.starts[i] == 2 && run.points[end - 1].x == first.x) {
+    if (joinVertical && !run.closed[i] && end - run.starts[i] == 2 &&
+        run.points[end - 1].x == first.x) {
       const double other = run.points[end - 1].y;
       vertical.push_back({first.x, 0.0, std::min(first.y, other), std::max(first.y, other)});
       continue;
     }
-    cairo_move_to(cr_, first.x, first.y);
-    for (std::size_t p = run.starts[i] + 1; p < end; ++p) {
-      cairo_line_to(cr_, run.points[p].x, run.points[p].y);
-    }
+    AddPolyline(run, i);
   }
   for (const Span& line : JoinedColumns(std::move(vertical))) {
     cairo_move_to(cr_, line.x, line.top);
@@ -277,15 +338,50 @@ void PendingPaint::PaintFill(const Run& run) const {
   for (const Span& column : JoinedColumns(std::move(columns))) {
     cairo_rectangle(cr_, column.x, column.top, column.width, column.bottom - column.top);
   }
+  // Polygons turn the way the rectangles do, so overlaps of any two stay filled too.
+  for (std::size_t i = 0; i < run.starts.size(); ++i) AddPolyline(run, i);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   ApplyMix(cr_, R2_COPYPEN, run.colour);
   cairo_fill(cr_);
+}
+
+void PendingPaint::PaintFillAndOutline(const Run& run) const {
+  cairo_new_path(cr_);
+  for (std::size_t i = 0; i < run.starts.size(); ++i) AddPolyline(run, i);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  ApplyMix(cr_, R2_COPYPEN, run.pen.pen.colour);
+  cairo_fill_preserve(cr_);
+  if (ApplyPen(cr_, run.pen.pen, run.pen.deviceWidth)) StrokePreserve(cr_);
+  cairo_new_path(cr_);
+}
+
+void PendingPaint::AddPolyline(const Run& run, std::size_t index) const {
+  const std::size_t end = run.PolylineEnd(index);
+  const PathPoint& first = run.points[run.starts[index]];
+  cairo_move_to(cr_, first.x, first.y);
+  for (std::size_t p = run.starts[index] + 1; p < end; ++p) {
+    cairo_line_to(cr_, run.points[p].x, run.points[p].y);
+  }
+  if (run.closed[index]) cairo_close_path(cr_);
 }
 
 void PendingPaint::PaintGlyphs(const Run& run) const {
   SetSourceColour(cr_, run.colour);
   run.font->Select(cr_);
   cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+}
+
+void PendingPaint::PaintText(const Run& run) const {
+  SetSourceColour(cr_, run.colour);
+  cairo_set_scaled_font(cr_, run.textFont.get());
+  if (cairo_surface_has_show_text_glyphs(cairo_get_target(cr_))) {
+    cairo_show_text_glyphs(cr_, run.utf8.data(), static_cast<int>(run.utf8.size()),
+                           run.glyphs.data(), static_cast<int>(run.glyphs.size()),
+                           run.clusters.data(), static_cast<int>(run.clusters.size()),
+                           cairo_text_cluster_flags_t{});
+  } else {
+    cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  }
 }
 
 }  // namespace qv::gdi

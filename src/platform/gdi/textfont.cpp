@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
@@ -73,13 +75,86 @@ std::string Printable(std::string_view text) {
   return result;
 }
 
+double LayoutWidth(PangoLayout* layout) {
+  PangoRectangle logical{};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+// Whether Pango draws the run as its glyphs alone, at the line's baseline.
+bool PlainRun(const PangoGlyphItem& run) {
+  if (run.item->analysis.level % 2 != 0) return false;  // right to left
+  if (run.y_offset != 0 || run.start_x_offset != 0 || run.end_x_offset != 0) return false;
+  const PangoGlyphString& glyphs = *run.glyphs;
+  return std::none_of(
+      glyphs.glyphs, glyphs.glyphs + glyphs.num_glyphs, [](const PangoGlyphInfo& info) {
+        return info.glyph != PANGO_GLYPH_EMPTY && (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
+      });
+}
+
+// The run's glyphs from x on the baseline at 0, and its text cluster by cluster; empty glyphs,
+// which Pango draws as nothing, are left out of their clusters.
+PendingPaint::TextGlyphs RunGlyphs(PangoGlyphItem& run, const char* text, int x) {
+  PendingPaint::TextGlyphs piece;
+  piece.font.reset(cairo_scaled_font_reference(
+      pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run.item->analysis.font))));
+  const PangoGlyphString& glyphs = *run.glyphs;
+  std::vector<int> starts(static_cast<std::size_t>(glyphs.num_glyphs));
+  for (int g = 0; g < glyphs.num_glyphs; ++g) {
+    starts[static_cast<std::size_t>(g)] = x;
+    x += glyphs.glyphs[g].geometry.width;
+  }
+  PangoGlyphItemIter cluster{};
+  for (gboolean more = pango_glyph_item_iter_init_start(&cluster, &run, text); more;
+       more = pango_glyph_item_iter_next_cluster(&cluster)) {
+    int shown = 0;
+    for (int g = cluster.start_glyph; g < cluster.end_glyph; ++g) {
+      const PangoGlyphInfo& info = glyphs.glyphs[g];
+      if (info.glyph != PANGO_GLYPH_EMPTY) {
+        piece.glyphs.push_back(
+            {info.glyph,
+             static_cast<double>(starts[static_cast<std::size_t>(g)] + info.geometry.x_offset) /
+                 PANGO_SCALE,
+             static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+        ++shown;
+      }
+    }
+    const int bytes = cluster.end_index - cluster.start_index;
+    if (bytes == 0 && shown == 0) continue;
+    piece.utf8.append(text + cluster.start_index, static_cast<std::size_t>(bytes));
+    piece.clusters.push_back({bytes, shown});
+  }
+  return piece;
+}
+
+// The glyphs of the layout's one line from its baseline origin, or none when a run of it is
+// not plain or has no Cairo font to show it.
+std::optional<std::vector<PendingPaint::TextGlyphs>> LineGlyphs(PangoLayout* layout) {
+  const char* text = pango_layout_get_text(layout);
+  std::vector<PendingPaint::TextGlyphs> pieces;
+  int x = 0;
+  for (GSList* node = pango_layout_get_line_readonly(layout, 0)->runs; node != nullptr;
+       node = node->next) {
+    auto& run = *static_cast<PangoGlyphItem*>(node->data);
+    if (!PlainRun(run)) return std::nullopt;
+    pieces.push_back(RunGlyphs(run, text, x));
+    cairo_scaled_font_t* font = pieces.back().font.get();
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+      return std::nullopt;
+    }
+    x += pango_glyph_string_get_width(run.glyphs);
+  }
+  return pieces;
+}
+
 }  // namespace
 
 TextFont::TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent,
-                   int descent)
+                   int descent, bool lined)
     : RealizedFont(ascent, descent),
       description_(std::move(description)),
-      attributes_(std::move(attributes)) {}
+      attributes_(std::move(attributes)),
+      lined_(lined) {}
 
 Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, int deviceHeight) {
   PangoFontDescriptionPtr description(pango_font_description_new());
@@ -103,8 +178,9 @@ Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, in
   pango_font_description_set_absolute_size(description.get(), em * PANGO_SCALE);
   const int ascent = static_cast<int>(std::lround(metrics.ascent * em));
   const int descent = static_cast<int>(std::lround(metrics.descent * em));
-  return std::shared_ptr<const TextFont>(
-      new TextFont(std::move(description), MakeAttributes(font), ascent, descent));
+  return std::shared_ptr<const TextFont>(new TextFont(std::move(description), MakeAttributes(font),
+                                                      ascent, descent,
+                                                      font.underline || font.strikeOut));
 }
 
 GObjectPtr<PangoLayout> TextFont::Layout(std::string_view text) const {
@@ -119,9 +195,15 @@ GObjectPtr<PangoLayout> TextFont::Layout(std::string_view text) const {
 
 double TextFont::Width(std::string_view text) const {
   if (text.empty() || text.front() == '\0') return 0.0;
-  PangoRectangle logical{};
-  pango_layout_get_extents(Layout(text).get(), nullptr, &logical);
-  return static_cast<double>(logical.width) / PANGO_SCALE;
+  return LayoutWidth(Layout(text).get());
+}
+
+TextFont::Shaped TextFont::Shape(std::string_view text) const {
+  if (text.empty() || text.front() == '\0') return {0.0, std::vector<PendingPaint::TextGlyphs>{}};
+  const auto layout = Layout(text);
+  Shaped shaped{LayoutWidth(layout.get()), std::nullopt};
+  if (!lined_) shaped.pieces = LineGlyphs(layout.get());
+  return shaped;
 }
 
 void TextFont::Draw(cairo_t* cr, double x, double baseline, std::string_view text) const {

@@ -4,9 +4,12 @@
 // Windows metrics, as GDI reports them.
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/ownedhandles.h"
+#include "platform/gdi/pendingpaint.h"
 #include "platform/gdi/realizedfont.h"
 
 namespace qv::gdi {
@@ -19,13 +22,23 @@ class TextFont final : public RealizedFont {
   [[nodiscard]] double Width(std::string_view text) const override;
   void Draw(cairo_t* cr, double x, double baseline, std::string_view text) const override;
 
+  // A text laid out once: its width, and its glyphs from the origin of its baseline, one piece
+  // per Cairo font, to be painted in runs. No pieces for a text that only Pango draws as it
+  // looks: underlined or struck out, right to left, or with a character no font has.
+  struct Shaped {
+    double width = 0.0;
+    std::optional<std::vector<PendingPaint::TextGlyphs>> pieces;
+  };
+  [[nodiscard]] Shaped Shape(std::string_view text) const;
+
  private:
   TextFont(PangoFontDescriptionPtr description, PangoAttrListPtr attributes, int ascent,
-           int descent);
+           int descent, bool lined);
   [[nodiscard]] GObjectPtr<PangoLayout> Layout(std::string_view text) const;
 
   PangoFontDescriptionPtr description_;
   PangoAttrListPtr attributes_;
+  bool lined_;  // underlined or struck out
 };
 
 }  // namespace qv::gdi

@@ -1,19 +1,25 @@
-// Paint held back on a surface: shapes of one pen, brush colour or music font reach Cairo
-// together, yet every scene ends in the pixels it gets shape by shape, whatever comes between
-// (another colour, a screen mix, a text), and nothing held back is missed by a reader.
+// Paint held back on a surface: shapes of one pen, brush colour, music font or text font reach
+// Cairo together, yet every scene ends in the pixels it gets shape by shape, whatever comes
+// between (another colour, a screen mix, an opaque text), nothing held back is missed by a
+// reader, and held texts stay words in a PDF.
 
 #include "platform/gdi/pendingpaint.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/drawingfixture.h"
+#include "platform/gdi/fontcache.h"
 #include "platform/gdi/gdiconstants.h"
 #include "support/tempfolder.h"
 
@@ -55,14 +61,31 @@ void Head(DeviceContext& dc, ColorRef colour, geom::Point<int> at) {
   dc.TextOut(at, std::string(1, kCrotchetHead));
 }
 
-void Words(DeviceContext& dc, ColorRef colour, geom::Point<int> at) {
+void Words(DeviceContext& dc, ColorRef colour, geom::Point<int> at, int bkMode = TRANSPARENT,
+           const char* text = "HHH") {
   dc.SelectObject(CreateFontIndirect(
       LogFont{.height = -30, .weight = FW_BOLD, .charSet = DEFAULT_CHARSET}.WithFaceName(
           "Liberation Sans")));
-  dc.SetBkMode(TRANSPARENT);
+  dc.SetBkMode(bkMode);
+  dc.SetBkColor(Rgb(255, 255, 255));
   dc.SetTextAlign(TA_BASELINE);
   dc.SetTextColor(colour);
-  dc.TextOut(at, "HHH");
+  dc.TextOut(at, text);
+}
+
+// A polygon filled with the brush and outlined with a one-pixel pen, both of the colour, as
+// beams, ties and slurs are drawn.
+void Shape(DeviceContext& dc, ColorRef colour, std::initializer_list<geom::Point<int>> points) {
+  dc.SelectObject(CreatePen(PS_SOLID, 0, colour));
+  dc.SelectObject(CreateSolidBrush(colour));
+  const std::vector<geom::Point<int>> corners(points);
+  dc.Polygon(corners);
+}
+
+void Framed(DeviceContext& dc, ColorRef pen, ColorRef brush, geom::Rect<int> rect) {
+  dc.SelectObject(CreatePen(PS_SOLID, 3, pen));
+  dc.SelectObject(CreateSolidBrush(brush));
+  dc.Rectangle(rect);
 }
 
 struct Scene {
@@ -119,6 +142,64 @@ TEST_F(PendingPaintTest, ScenesEndInThePixelsPaintedShapeByShape) {
        },
        {100, 40},
        kRedPixel},
+      {"a text under another colour stays under it",
+       [](DeviceContext& dc) {
+         Words(dc, kBlack, {10, 50});
+         Block(dc, kRed, {0, 0, 60, 80});
+         Words(dc, kBlack, {70, 50});
+       },
+       {20, 40},
+       kRedPixel},
+      {"an opaque text covers the texts held back under it",
+       [](DeviceContext& dc) {
+         Words(dc, kBlack, {10, 50});
+         Words(dc, kBlack, {10, 50}, OPAQUE, "--");
+       },
+       {20, 40},
+       0xffffffu},
+      {"polygons turning either way fill their overlap",
+       [](DeviceContext& dc) {
+         Shape(dc, kBlack, {{10, 10}, {70, 10}, {70, 70}, {10, 70}});
+         Shape(dc, kBlack, {{40, 40}, {40, 78}, {110, 78}, {110, 40}});
+       },
+       {55, 55},
+       0u},
+      {"a polygon whose edges cross keeps its even-odd hole",
+       [](DeviceContext& dc) {
+         Shape(dc, kBlack, {{60, 2}, {95, 75}, {5, 28}, {115, 28}, {25, 75}});
+       },
+       {60, 40},
+       0xffffffu},
+      {"a beam over a stem of another colour stays on top",
+       [](DeviceContext& dc) {
+         Shape(dc, kBlack, {{10, 30}, {110, 20}, {110, 30}, {10, 40}});
+         Line(dc, kRed, 4, {60, 0}, {60, 80});
+         Shape(dc, kBlack, {{10, 30}, {110, 20}, {110, 30}, {10, 40}});
+       },
+       {60, 30},
+       0u},
+      {"a tie with back-and-forth ends fills as it is",
+       [](DeviceContext& dc) {
+         Shape(dc, kBlack,
+               {{10, 40},
+                {10, 40},
+                {30, 30},
+                {90, 30},
+                {110, 40},
+                {110, 40},
+                {90, 34},
+                {30, 34},
+                {10, 40}});
+       },
+       {60, 32},
+       0u},
+      {"a frame stays over its fill and under what follows",
+       [](DeviceContext& dc) {
+         Framed(dc, kRed, kBlack, {20, 20, 100, 60});
+         Block(dc, kBlack, {0, 0, 21, 80});
+       },
+       {60, 20},
+       kRedPixel},
       {"a screen mix inverts what was held back under it",
        [](DeviceContext& dc) {
          Block(dc, kBlack, {0, 0, 60, 80});
@@ -153,16 +234,91 @@ TEST_F(PendingPaintTest, ScenesEndInThePixelsPaintedShapeByShape) {
 }
 
 TEST_F(PendingPaintTest, ShapesOfOnePenAndFontReachCairoTogether) {
-  auto image = WhiteImage(400, 80);
+  auto image = WhiteImage(400, 120);
   {
     DeviceContext dc(*image);
     for (int i = 0; i < 10; ++i) {
-      Head(dc, kBlack, {10 + 35 * i, 50});
-      Line(dc, kBlack, 2, {30 + 35 * i, 45}, {30 + 35 * i, 5});
+      const int x = 10 + 35 * i;
+      Head(dc, kBlack, {x, 50});
+      Line(dc, kBlack, 2, {x + 20, 45}, {x + 20, 5});
+      Shape(dc, kBlack, {{x + 20, 5}, {x + 50, 8}, {x + 50, 14}, {x + 20, 11}});
+      Words(dc, kBlack, {x, 100}, TRANSPARENT, "Ab");
     }
   }
-  EXPECT_EQ(image->Pending().Painted().shapes, 20u);
-  EXPECT_EQ(image->Pending().Painted().runs, 2u);
+  // Heads, stems, beams filled and outlined, texts: four calls for forty shapes.
+  EXPECT_EQ(image->Pending().Painted().shapes, 40u);
+  EXPECT_EQ(image->Pending().Painted().runs, 4u);
+}
+
+// Texts held as glyphs show what Pango draws of them, pixel for pixel: kerning pairs, spaces,
+// accents, a fallback font, italic; underlined text is left to Pango.
+TEST_F(PendingPaintTest, HeldTextsShowTheGlyphsPangoDraws) {
+  struct Case {
+    const char* name;
+    LogFont font;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", LogFont{.height = -26, .weight = FW_NORMAL}.WithFaceName("Liberation Sans"),
+       "AVAV To, Wa. 12"},
+      {"accents and a fallback font",
+       LogFont{.height = -26, .weight = FW_NORMAL}.WithFaceName("Liberation Serif"),
+       "B\u266d Cre\u0300me \u00e9t\u00e9 q\u0301x\u0323"},
+      {"bold italic", LogFont{.height = -23, .weight = FW_BOLD, .italic = 1}.WithFaceName("Arial"),
+       "Allegro vivace"},
+      {"underlined", LogFont{.height = -20, .underline = 1}.WithFaceName("Liberation Sans"),
+       "dolce"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto font = FontCache::Instance().Get(c.font, c.font.height);
+    ASSERT_TRUE(font.has_value());
+    auto byPango = WhiteImage(300, 50);
+    cairo_set_source_rgb(byPango->Cairo(), 0, 0, 0);
+    (*font)->Draw(byPango->Cairo(), 7, 35, c.text);
+    auto held = WhiteImage(300, 50);
+    {
+      DeviceContext dc(*held);
+      dc.SelectObject(CreateFontIndirect(c.font));
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextAlign(TA_BASELINE);
+      dc.TextOut({7, 35}, c.text);
+    }
+    EXPECT_GT(CountNonWhite(*byPango), 100);
+    EXPECT_EQ(CountDifferent(*byPango, *held), 0);
+  }
+}
+
+// pdftotext reads back the words of texts held back and shown together, characters that only
+// a fallback font has among them.
+TEST_F(PendingPaintTest, HeldTextsStayWordsInAPdf) {
+  const test::TempFolder folder;
+  const auto file = folder.path / "words.pdf";
+  const std::string lines[] = {"Piccolo", "B\u266d Clarinet", "Horn in F",
+                               "Cr\u00e8me bru\u0302le\u0301e"};
+  {
+    auto pdf = Surface::MakePdf(file, {600, 400}, 72).value();
+    {
+      DeviceContext dc(*pdf);
+      int y = 50;
+      for (const auto& line : lines) Words(dc, kBlack, {20, y += 60}, TRANSPARENT, line.c_str());
+    }
+    EXPECT_LT(pdf->Pending().Painted().runs, std::size(lines));
+    pdf->Finish();
+  }
+  const auto text = folder.path / "words.txt";
+  const std::string command = "pdftotext '" + file.string() + "' '" + text.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(text);
+  std::vector<std::string> read{std::istream_iterator<std::string>(in),
+                                std::istream_iterator<std::string>()};
+  std::vector<std::string> written;
+  for (const auto& line : lines) {
+    std::istringstream words(line);
+    written.insert(written.end(), std::istream_iterator<std::string>(words),
+                   std::istream_iterator<std::string>());
+  }
+  EXPECT_EQ(read, written);
 }
 
 // The file a metafile export writes shows what reaches Cairo: the overlapping stretches of

@@ -1,6 +1,7 @@
 // Printed pages of real files look the same whether the drawing reaches Cairo in runs (strokes
-// of one pen as one path, glyphs of one font as one call) or shape by shape: pixel for pixel up
-// to anti-aliased edges, where overlapping edges painted in one call round differently. The
+// of one pen as one path, fills of one colour, glyphs of one music or text font as one call) or
+// shape by shape: pixel for pixel up to anti-aliased edges, where overlapping edges painted in
+// one call round differently. The
 // runs are what make a page cheap, so a dense page must also reach Cairo in few calls.
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ Difference Compare(const gdi::Surface& plain, const gdi::Surface& held) {
 struct PrintedFile {
   const char* name;
   fs::path path;
-  int pages;  // compared from the first
+  int pages;                // compared from the first
+  bool autoLayout = false;  // beams, ties and rests laid out as the auto layout job does
 };
 
 class HeldPaintPages : public ::testing::Test {
@@ -81,11 +83,15 @@ TEST_F(HeldPaintPages, PagesLookAsPaintedShapeByShape) {
       {"lyrics", MidiDataDir() / "jazz-soft-test-midi-files/test-karaoke-kar.mid", 1},
       {"drums", MidiDataDir() / "jazz-soft-test-midi-files/test-all-gm-percussion.mid", 1},
       {"piano", MidiDataDir() / "midly/Beethoven.rmi", 2},
+      {"beams and ties", MidiDataDir() / "music21/k525MIDIMvt1.mid", 2, true},
+      {"beams and ties of many staves",
+       MidiDataDir() / "tonejs-midi/bartok/concerto_for_orchestra_1.mid", 1, true},
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
     PrintedScore score;
     ASSERT_EQ(score.Read(file.path), std::nullopt);
+    if (file.autoLayout) score.AutoLayout();
     const int pages = std::min(score.CountPages(), file.pages);
     ASSERT_GE(pages, 1);
     for (int page = 1; page <= pages; ++page) {
@@ -98,7 +104,8 @@ TEST_F(HeldPaintPages, PagesLookAsPaintedShapeByShape) {
       EXPECT_LE(difference.differing, difference.ink / 20)
           << difference.differing << " of " << difference.ink << " inked pixels differ";
       EXPECT_LE(held->Pending().Painted().runs, plain->Pending().Painted().runs);
-      EXPECT_EQ(held->Pending().Painted().shapes, plain->Pending().Painted().shapes);
+      // Shape by shape, texts, polygons and frames are drawn by the device context itself.
+      EXPECT_GE(held->Pending().Painted().shapes, plain->Pending().Painted().shapes);
     }
   }
 }
