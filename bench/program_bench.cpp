@@ -65,11 +65,23 @@ struct Figures {
   }
 };
 
-void PrepareHome(const fs::path& home) {
+// A main window of this size, at the screen's top left, when one is given.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+void PrepareHome(const fs::path& home, std::optional<WindowSize> window = std::nullopt) {
   const fs::path settings =
       home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
   fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+  std::ofstream file(settings);
+  file << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+  if (!window) return;
+  file << fmt::format(
+      "[Preferences]\nUseSavedLocation = true\n[Layout.Main]\nleft = 0\ntop = 0\nright = "
+      "{}\nbottom = {}\n",
+      window->width, window->height);
 }
 
 // A log record's local time as a system-clock time.
@@ -317,10 +329,11 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
   return true;
 }
 
-bool ThroughOne(const fs::path& file, const std::optional<fs::path>& program, int page, int runs) {
+bool ThroughOne(const fs::path& file, const std::optional<fs::path>& program,
+                std::optional<WindowSize> window, int page, int runs) {
   ProgramSession session("bench through " + file.filename().string());
   if (program) session.UseProgram(*program);
-  PrepareHome(session.Home());
+  PrepareHome(session.Home(), window);
   session.Start({file.string()}, "debug");
   if (!session.WaitForLog(kPainted, 120s)) {
     std::cerr << file.filename().string() << ": " << session.Where() << '\n';
@@ -368,7 +381,12 @@ int main(int argc, char** argv) {
   std::optional<fs::path> program;
   app.add_option("--program", program, "the program to time with --through (another build)")
       ->check(CLI::ExistingFile);
+  std::optional<std::vector<int>> windowSize;
+  app.add_option("--window", windowSize, "WIDTH HEIGHT of the main window with --through")
+      ->expected(2);
   CLI11_PARSE(app, argc, argv);
+  const auto window =
+      windowSize ? std::optional<WindowSize>({windowSize->at(0), windowSize->at(1)}) : std::nullopt;
   if (files.empty()) {
     files = {LargestTestFile(),
              TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
@@ -376,7 +394,7 @@ int main(int argc, char** argv) {
   try {
     if (throughPage) {
       for (const auto& file : files) {
-        if (!ThroughOne(file, program, *throughPage, runs)) return 1;
+        if (!ThroughOne(file, program, window, *throughPage, runs)) return 1;
       }
       return 0;
     }
