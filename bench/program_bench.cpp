@@ -5,6 +5,8 @@
 //   redraw  a full repaint of the page shown (F5), the page kept;
 //   refresh the page built again and repainted (Shift+F5);
 //   turn    Page Down: down the page shown, then the next page built and painted;
+//   through (--through PAGE, alone) Page Down from the first page to the last: every turn, and
+//           the repaints on the page given;
 //   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
 //           from the start of the song each time.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
@@ -63,11 +65,23 @@ struct Figures {
   }
 };
 
-void PrepareHome(const fs::path& home) {
+// A main window of this size, at the screen's top left, when one is given.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+void PrepareHome(const fs::path& home, std::optional<WindowSize> window = std::nullopt) {
   const fs::path settings =
       home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
   fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+  std::ofstream file(settings);
+  file << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+  if (!window) return;
+  file << fmt::format(
+      "[Preferences]\nUseSavedLocation = true\n[Layout.Main]\nleft = 0\ntop = 0\nright = "
+      "{}\nbottom = {}\n",
+      window->width, window->height);
 }
 
 // A log record's local time as a system-clock time.
@@ -154,6 +168,10 @@ void TimePageDown(ProgramSession& session, int presses) {
              scrolls.Text());
 }
 
+// Page Down from the first page to the last: the median of every page turn, the turn onto
+// `page`, and on that page the full repaint (F5) and the page built again (Shift+F5).
+void TimeThroughFile(ProgramSession& session, int page, int runs);
+
 // Presses the key `runs` times, each time waiting for the paint it causes.
 KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, int runs) {
   KeyFigures figures;
@@ -193,6 +211,58 @@ void Report(std::string_view what, const KeyFigures& figures) {
   }
   fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(),
              figures.keyToPaint.Text());
+}
+
+struct PageKeyPaint {
+  double keyToPaint = 0;
+  bool built = false;  // the page was built for the paint: the key turned the page
+  long paints = 0;     // page area paints from the key to 100 ms after the first
+};
+
+// Presses a paging key and waits for its paint; nothing when it paints nothing.
+std::optional<PageKeyPaint> PressPageKey(ProgramSession& session, std::string_view key) {
+  const std::size_t mark = session.LogMark();
+  const auto pressed = SystemClock::now();
+  session.Display().Keys(key);
+  std::optional<std::vector<std::string>> drawn;
+  session.WaitUntil([&] { return (drawn = FirstPaint(session.Log(), mark, {})).has_value(); },
+                    kKeyLimit);
+  if (!drawn) return std::nullopt;
+  std::this_thread::sleep_for(100ms);
+  const std::string log = session.Log().substr(mark);
+  return PageKeyPaint{
+      MsBetween(pressed, RecordTime(*drawn)), !(*drawn)[11].empty(),
+      std::distance(std::sregex_iterator(log.begin(), log.end(), kDrawn), std::sregex_iterator())};
+}
+
+void TimeThroughFile(ProgramSession& session, int page, int runs) {
+  Figures turns;
+  Figures turnOntoPage;
+  long mostPaints = 0;
+  const auto main = session.MainWindow();
+  if (!main) throw std::runtime_error("the main window is not shown");
+  session.Display().Focus(main->id);
+  int shown = 1;
+  while (const auto pressed = PressPageKey(session, "Next")) {
+    if (!pressed->built) continue;
+    ++shown;
+    turns.Add(pressed->keyToPaint);
+    mostPaints = std::max(mostPaints, pressed->paints);
+    if (shown != page) continue;
+    turnOntoPage.Add(pressed->keyToPaint);
+    Report(fmt::format("page {}: full repaint (F5)", page), TimeKey(session, "F5", false, runs));
+    Report(fmt::format("page {}: page built and repainted (Shift+F5)", page),
+           TimeKey(session, "shift+F5", true, runs));
+    // Back to the previous page's last screen and on again, the page laid out before.
+    for (int run = 1; run < runs; ++run) {
+      if (!PressPageKey(session, "Prior")) break;
+      if (const auto again = PressPageKey(session, "Next")) turnOntoPage.Add(again->keyToPaint);
+    }
+  }
+  fmt::print(
+      "  Page Down through {} pages, key to paint of a turn: {} (at most {} paints a turn); onto "
+      "page {}: {}\n",
+      shown, turns.Text(), mostPaints, page, turnOntoPage.Text());
 }
 
 // Play from the start of the song `runs` times: the time from the key to the first note sent.
@@ -259,6 +329,22 @@ bool BenchOne(const std::optional<fs::path>& file, int runs) {
   return true;
 }
 
+bool ThroughOne(const fs::path& file, const std::optional<fs::path>& program,
+                std::optional<WindowSize> window, int page, int runs) {
+  ProgramSession session("bench through " + file.filename().string());
+  if (program) session.UseProgram(*program);
+  PrepareHome(session.Home(), window);
+  session.Start({file.string()}, "debug");
+  if (!session.WaitForLog(kPainted, 120s)) {
+    std::cerr << file.filename().string() << ": " << session.Where() << '\n';
+    return false;
+  }
+  fmt::print("{}\n", file.filename().string());
+  TimeThroughFile(session, page, runs);
+  std::cout.flush();
+  return true;
+}
+
 fs::path TestMidiFolder() { return qv::test::TestDataDir() / "midi"; }
 
 // The largest file of the MIDI test set, by bytes.
@@ -288,12 +374,30 @@ int main(int argc, char** argv) {
   app.add_option("FILE", files,
                  "files to open (default: the largest test MIDI file, and the largest with music)")
       ->check(CLI::ExistingFile);
+  std::optional<int> throughPage;
+  app.add_option("--through", throughPage,
+                 "only Page Down through each file, with the repaints on this page")
+      ->check(CLI::PositiveNumber);
+  std::optional<fs::path> program;
+  app.add_option("--program", program, "the program to time with --through (another build)")
+      ->check(CLI::ExistingFile);
+  std::optional<std::vector<int>> windowSize;
+  app.add_option("--window", windowSize, "WIDTH HEIGHT of the main window with --through")
+      ->expected(2);
   CLI11_PARSE(app, argc, argv);
+  const auto window =
+      windowSize ? std::optional<WindowSize>({windowSize->at(0), windowSize->at(1)}) : std::nullopt;
   if (files.empty()) {
     files = {LargestTestFile(),
              TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
   }
   try {
+    if (throughPage) {
+      for (const auto& file : files) {
+        if (!ThroughOne(file, program, window, *throughPage, runs)) return 1;
+      }
+      return 0;
+    }
     bool ok = BenchOne(std::nullopt, runs);
     for (const auto& file : files) ok = BenchOne(file, runs) && ok;
     for (const auto& file : files) ok = TimePlay(file, runs) && ok;

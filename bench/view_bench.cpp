@@ -201,6 +201,14 @@ int Screenshot(const std::string& file, int page, int zoom, int holdSeconds) {
   return written ? 0 : 1;
 }
 
+// --rebuilds=COUNT [--page=N]: builds and repaints the page (the densest by default) COUNT
+// times and ends, for a profiler: valgrind --tool=callgrind --toggle-collect='*RebuildPage*'.
+void RebuildPage(int page, int count) {
+  auto& shown = Shown();
+  shown.ShowPage(page);
+  for (int i = 0; i < count; ++i) shown.ShowPage(page);
+}
+
 std::optional<std::string> TakeOption(int& argc, char** argv, const std::string& name) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -219,6 +227,7 @@ int main(int argc, char** argv) {
   const auto page = TakeOption(argc, argv, "--page");
   const auto zoom = TakeOption(argc, argv, "--zoom");
   const auto hold = TakeOption(argc, argv, "--hold");
+  const auto rebuilds = TakeOption(argc, argv, "--rebuilds");
   setenv("GSETTINGS_BACKEND", "memory", 0);
   wxApp::SetInstance(new wxApp);
   int wxArgc = 1;
@@ -233,6 +242,8 @@ int main(int argc, char** argv) {
   if (screenshot) {
     result = Screenshot(*screenshot, page ? std::stoi(*page) : 1, zoom ? std::stoi(*zoom) : 100,
                         hold ? std::stoi(*hold) : 6);
+  } else if (rebuilds) {
+    RebuildPage(page ? std::stoi(*page) : Shown().DensestPage(), std::stoi(*rebuilds));
   } else {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -43,7 +43,12 @@ void PageDetails::GrowToLimit() {
   if (pages_.size() < wanted) pages_.resize(wanted);
 }
 
+void PageDetails::Unchecked(int page) {
+  checkedThrough_ = std::min(checkedThrough_, std::max(page - 1, 0));
+}
+
 void PageDetails::InvalidateFrom(int page) {
+  Unchecked(page + 1);
   for (int i = std::max(page + 1, 0); InTable(i); ++i) {
     pages_[static_cast<std::size_t>(i)].startTick = 0;
     pages_[static_cast<std::size_t>(i)].endTick = 0;
@@ -60,6 +65,7 @@ void PageDetails::SetPage(int page, Tick startTick, Tick endTick) {
   GrowToLimit();
   if (!InTable(page)) return;
   PageRecord& record = pages_[static_cast<std::size_t>(page)];
+  if (record.startTick != startTick || record.endTick != endTick) Unchecked(page);
   record.startTick = startTick;
   record.endTick = endTick;
 }
@@ -91,17 +97,27 @@ int PageDetails::GotoPage(graphics::OutputDeviceType device, int page) {
   const int target = std::clamp(page, 0, limit);
   const int groups = StaveGroups(device);
   if (groups == 0) return 0;
-  PageRange previous;
-  for (int i = 1;; ++i) {
+  if (groups != checkedGroups_) {
+    checkedThrough_ = 0;
+    checkedGroups_ = groups;
+  }
+  // The pages checked before stand as they were: the walk goes on from the last of them.
+  const int resumeAfter = std::min(checkedThrough_, std::max(target, 1) - 1);
+  PageRange previous = resumeAfter > 0 ? GetPage(resumeAfter) : PageRange{};
+  for (int i = resumeAfter + 1;; ++i) {
     if (i > limit) return i;
     context_->SetCurrentPage(i);
     const Tick expectedStart = StartsCycle(i, groups) ? previous.endTick : previous.startTick;
+    const auto follows = [expectedStart](const PageRange& range) {
+      return range.startTick == expectedStart && range.endTick > range.startTick;
+    };
     PageRange range = GetPage(i);
-    if (range.startTick != expectedStart || range.endTick <= range.startTick) {
+    if (!follows(range)) {
       const TextMeasureFn measure = measureSource_ ? measureSource_() : TextMeasureFn{};
       rulerConstructor_->ConstructRulers(context_, notifier_, device, i, expectedStart, measure);
       range = GetPage(i);
     }
+    if (checkedThrough_ == i - 1 && follows(range)) checkedThrough_ = i;
     if (i >= target) return i + 1;
     previous = range;
   }

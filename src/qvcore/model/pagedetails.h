@@ -74,6 +74,8 @@ class PageDetails {
   // Page-high stave groups on the device; 0 when nothing can be laid out.
   [[nodiscard]] int StaveGroups(graphics::OutputDeviceType device) const;
   [[nodiscard]] static bool StartsCycle(int page, int groups);
+  // Forgets the check of `page` and of the pages after it.
+  void Unchecked(int page);
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<INotifier*> notifier_;
@@ -81,6 +83,10 @@ class PageDetails {
   MeasureSource measureSource_;
   std::vector<PageRecord> pages_;
   graphics::OutputDeviceType device_ = graphics::OutputDeviceType::Display;
+  // Pages 1..checkedThrough_ were found to follow on from each other with checkedGroups_
+  // stave groups, and no record of them changed since: a walk resumes after them.
+  int checkedThrough_ = 0;
+  int checkedGroups_ = 0;
 };
 
 }  // namespace qv

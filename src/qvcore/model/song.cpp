@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_set>
 
 #include "common/log.h"
@@ -442,12 +443,14 @@ Tick Song::GetEndOfSongTick() const {
 }
 
 Tick Song::GetMusicEndTick() const {
-  std::optional<Tick> latest;
   // The list keeps its music objects between changes: paging asks this again and again.
-  for (const MusicObjectImpl* musicObject : *notelist.MusicObjects()) {
-    if (!latest || musicObject->GetEndTick() > *latest) latest = musicObject->GetEndTick();
+  const auto objects = notelist.MusicObjects();
+  if (objects->empty()) return 0;
+  Tick latest = std::numeric_limits<Tick>::min();
+  for (const MusicObjectImpl* musicObject : *objects) {
+    latest = std::max(latest, musicObject->GetEndTick());
   }
-  return latest.value_or(0);
+  return latest;
 }
 
 Tick Song::GetLastUsedTick() const {

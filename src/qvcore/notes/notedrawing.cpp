@@ -85,7 +85,6 @@ geom::Rect<int> Note::GetExtents() const {
 
 std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  QV_LOG_INFO("id {}", GetId());
   IQVContext& context = *GetContext();
   const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
   if (!ruler) return {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,51 @@ TEST_F(PageDetailsTest, GotoPageReusesValidPagesAndRedoesOnlyInvalidOnes) {
   pages.SetPage(2, 5, 5);
   EXPECT_EQ(pages.GotoPage(kScreen, 3), 4);
   EXPECT_EQ(rulers.laidOut, (std::vector<int>{2}));
+}
+
+// A walk takes up the pages it checked before only while they stand as it found them.
+TEST_F(PageDetailsTest, AWalkLaysOutAgainThePagesThatNoLongerFollowOn) {
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    std::vector<int> laidOut;
+    PageRange second;
+  };
+  // The stave group comes last: the rows share the song.
+  const std::vector<Row> rows = {
+      {"nothing changed", [] {}, {}, {960, 1920}},
+      {"the first page ends elsewhere", [this] { pages.SetPage(1, 0, 500); }, {2, 3}, {500, 1460}},
+      {"the pages after the first cleared",
+       [this] { pages.InvalidateFrom(1); },
+       {2, 3},
+       {960, 1920}},
+      {"a second stave group repeats the first page's span",
+       [this] { AddStaves(2); },
+       {2, 3},
+       {0, 960}},
+  };
+  AddStaves(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pages.InvalidateFrom(0);
+    ASSERT_EQ(pages.GotoPage(kScreen, 3), 4);
+    row.change();
+    rulers.laidOut.clear();
+    EXPECT_EQ(pages.GotoPage(kScreen, 3), 4);
+    EXPECT_EQ(rulers.laidOut, row.laidOut);
+    EXPECT_EQ(pages.GetPage(2), row.second);
+    EXPECT_EQ(context.currentPage, 3);
+  }
+}
+
+TEST_F(PageDetailsTest, APageThatAddsNoTimeIsLaidOutOnEveryWalk) {
+  AddStaves(1);
+  rulers.musicEnd = 1920;
+  ASSERT_EQ(pages.GotoPage(kScreen, 3), 4);
+  rulers.laidOut.clear();
+  EXPECT_EQ(pages.GotoPage(kScreen, 3), 4);
+  EXPECT_EQ(pages.GotoPage(kScreen, 3), 4);
+  EXPECT_EQ(rulers.laidOut, (std::vector<int>{3, 3}));
 }
 
 TEST_F(PageDetailsTest, RequestedPageIsClampedToTheTable) {
