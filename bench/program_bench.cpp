@@ -13,6 +13,7 @@
 // the log record of the paint (millisecond records).
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/program_bench [--runs N] [FILE...]
+//       [--play-only] [--program PATH]
 
 #include <fmt/core.h>
 
@@ -197,8 +198,9 @@ void Report(std::string_view what, const KeyFigures& figures) {
 
 // Play from the start of the song `runs` times: the time from the key to the first note sent.
 // The first run opens the synthesizer.
-bool TimePlay(const fs::path& file, int runs) {
+bool TimePlay(const fs::path& file, int runs, const std::optional<fs::path>& program) {
   ProgramSession session("bench play " + file.filename().string());
+  if (program) session.UseProgram(*program);
   PrepareHome(session.Home());
   session.Start({file.string()}, "trace");
   if (!session.WaitForLog(kPainted, 120s)) {
@@ -208,9 +210,16 @@ bool TimePlay(const fs::path& file, int runs) {
   Figures first;
   Figures again;
   for (int run = 0; run < runs; ++run) {
+    // The main window has the keyboard before the clock starts: giving it takes a pause.
+    const auto main = session.MainWindow();
+    if (!main) {
+      std::cerr << session.Where() << '\n';
+      return false;
+    }
+    session.Display().Focus(main->id);
     const std::size_t mark = session.LogMark();
     const auto pressed = SystemClock::now();
-    session.Keys("ctrl+l");
+    session.Display().Keys("ctrl+l");
     const auto sent = session.WaitForLog(kNoteSent, 30s, mark);
     if (!sent) {
       if (session.WaitForLog(kNothingToPlay, 0s, mark)) {
@@ -282,9 +291,14 @@ fs::path LargestTestFile() {
 int main(int argc, char** argv) {
   CLI::App app{"Times the real program: start to first page, repaint, page turn, play"};
   int runs = 5;
+  bool playOnly = false;
+  std::optional<fs::path> program;
   std::vector<fs::path> files;
   app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
       ->check(CLI::PositiveNumber);
+  app.add_flag("--play-only", playOnly, "time only Play to the first note");
+  app.add_option("--program", program, "the program whose Play is timed (default: this build's)")
+      ->check(CLI::ExistingFile);
   app.add_option("FILE", files,
                  "files to open (default: the largest test MIDI file, and the largest with music)")
       ->check(CLI::ExistingFile);
@@ -294,9 +308,12 @@ int main(int argc, char** argv) {
              TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
   }
   try {
-    bool ok = BenchOne(std::nullopt, runs);
-    for (const auto& file : files) ok = BenchOne(file, runs) && ok;
-    for (const auto& file : files) ok = TimePlay(file, runs) && ok;
+    bool ok = true;
+    if (!playOnly) {
+      ok = BenchOne(std::nullopt, runs);
+      for (const auto& file : files) ok = BenchOne(file, runs) && ok;
+    }
+    for (const auto& file : files) ok = TimePlay(file, runs, program) && ok;
     return ok ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

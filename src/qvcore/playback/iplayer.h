@@ -79,6 +79,10 @@ class IPlayer {
   [[nodiscard]] virtual std::int32_t MaxUpdateTime() const = 0;
   [[nodiscard]] virtual std::int32_t MinUpdateBeat() const = 0;
   [[nodiscard]] virtual std::int32_t MaxUpdateBeat() const = 0;
+  // Writes the next part of a block that Start left unfinished; true while more is left. On
+  // the thread that runs Start and Stop, never beside them; the tick handler meanwhile plays
+  // what is written. A player that writes its block whole has nothing more to write.
+  virtual bool WriteNextPart() { return false; }
 };
 
 }  // namespace qv

@@ -32,6 +32,8 @@ class TrackListEventGrabber {
   // The next object without taking it: GetEvents gives it once more.
   Object Peek(const Object& previous, Tick startTick, Tick endTick);
   Object SetPeeked(Object object);
+  // Whether the objects come by written tick, so a play can begin before all are converted.
+  [[nodiscard]] virtual bool GivesTickOrder() const { return true; }
 
  protected:
   // Empties peeked into object; false when nothing was peeked.
