@@ -241,9 +241,11 @@ bool TimePlay(const fs::path& file, int runs, const std::optional<fs::path>& pro
   return true;
 }
 
-bool BenchOne(const std::optional<fs::path>& file, int runs) {
+bool BenchOne(const std::optional<fs::path>& file, int runs,
+              const std::optional<fs::path>& program) {
   const std::string name = file ? file->filename().string() : "empty song";
   ProgramSession session("bench " + name);
+  if (program) session.UseProgram(*program);
   PrepareHome(session.Home());
   std::vector<std::string> arguments;
   if (file) arguments.push_back(file->string());
@@ -297,7 +299,7 @@ int main(int argc, char** argv) {
   app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
       ->check(CLI::PositiveNumber);
   app.add_flag("--play-only", playOnly, "time only Play to the first note");
-  app.add_option("--program", program, "the program whose Play is timed (default: this build's)")
+  app.add_option("--program", program, "the program to time (default: this build's)")
       ->check(CLI::ExistingFile);
   app.add_option("FILE", files,
                  "files to open (default: the largest test MIDI file, and the largest with music)")
@@ -310,8 +312,8 @@ int main(int argc, char** argv) {
   try {
     bool ok = true;
     if (!playOnly) {
-      ok = BenchOne(std::nullopt, runs);
-      for (const auto& file : files) ok = BenchOne(file, runs) && ok;
+      ok = BenchOne(std::nullopt, runs, program);
+      for (const auto& file : files) ok = BenchOne(file, runs, program) && ok;
     }
     for (const auto& file : files) ok = TimePlay(file, runs, program) && ok;
     return ok ? 0 : 1;
