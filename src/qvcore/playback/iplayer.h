@@ -3,9 +3,9 @@
 // pass turned into a timed block of MIDI messages, and the pass's timing and record state.
 // Implemented by qv::Player.
 //
-// Threads: Start, StartRecording, Init, Stop, SendPendingNoteOffs and the setters run on the
-// window thread; the tick handler calls the counters, getters and SetFinished on the play
-// timer's thread under the tick lock (see playlocks.h). The values both threads touch are
+// Threads: Start, StartRecording, Init, Stop, SendPendingNoteOffs, WriteNextPart and the
+// setters run on the window thread; the tick handler calls the counters, getters and SetFinished on
+// the play timer's thread under the tick lock (see playlocks.h). The values both threads touch are
 // atomic; the block is written and released only under the tick lock.
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 // derive from it. One grabber serves one start of the player and only moves forward.
 //
 // Window thread only. The note list must outlive the grabber and must not change while it is
-// read (the player reads it to the end inside one call).
+// read: a play reads it part by part in window-thread tasks during the first moments of
+// playing, while the edit commands are off.
 
 #include <memory>
 
