@@ -15,6 +15,7 @@
 // the log record of the paint (millisecond records).
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/program_bench [--runs N] [FILE...]
+//       [--play-only] [--program PATH] [--through PAGE [--window WIDTH HEIGHT]]
 
 #include <fmt/core.h>
 
@@ -267,8 +268,9 @@ void TimeThroughFile(ProgramSession& session, int page, int runs) {
 
 // Play from the start of the song `runs` times: the time from the key to the first note sent.
 // The first run opens the synthesizer.
-bool TimePlay(const fs::path& file, int runs) {
+bool TimePlay(const fs::path& file, int runs, const std::optional<fs::path>& program) {
   ProgramSession session("bench play " + file.filename().string());
+  if (program) session.UseProgram(*program);
   PrepareHome(session.Home());
   session.Start({file.string()}, "trace");
   if (!session.WaitForLog(kPainted, 120s)) {
@@ -278,9 +280,16 @@ bool TimePlay(const fs::path& file, int runs) {
   Figures first;
   Figures again;
   for (int run = 0; run < runs; ++run) {
+    // The main window has the keyboard before the clock starts: giving it takes a pause.
+    const auto main = session.MainWindow();
+    if (!main) {
+      std::cerr << session.Where() << '\n';
+      return false;
+    }
+    session.Display().Focus(main->id);
     const std::size_t mark = session.LogMark();
     const auto pressed = SystemClock::now();
-    session.Keys("ctrl+l");
+    session.Display().Keys("ctrl+l");
     const auto sent = session.WaitForLog(kNoteSent, 30s, mark);
     if (!sent) {
       if (session.WaitForLog(kNothingToPlay, 0s, mark)) {
@@ -302,9 +311,11 @@ bool TimePlay(const fs::path& file, int runs) {
   return true;
 }
 
-bool BenchOne(const std::optional<fs::path>& file, int runs) {
+bool BenchOne(const std::optional<fs::path>& file, int runs,
+              const std::optional<fs::path>& program) {
   const std::string name = file ? file->filename().string() : "empty song";
   ProgramSession session("bench " + name);
+  if (program) session.UseProgram(*program);
   PrepareHome(session.Home());
   std::vector<std::string> arguments;
   if (file) arguments.push_back(file->string());
@@ -368,9 +379,14 @@ fs::path LargestTestFile() {
 int main(int argc, char** argv) {
   CLI::App app{"Times the real program: start to first page, repaint, page turn, play"};
   int runs = 5;
+  bool playOnly = false;
+  std::optional<fs::path> program;
   std::vector<fs::path> files;
   app.add_option("--runs", runs, "starts of each case, and a quarter of the key presses")
       ->check(CLI::PositiveNumber);
+  app.add_flag("--play-only", playOnly, "time only Play to the first note");
+  app.add_option("--program", program, "the program to time (default: this build's)")
+      ->check(CLI::ExistingFile);
   app.add_option("FILE", files,
                  "files to open (default: the largest test MIDI file, and the largest with music)")
       ->check(CLI::ExistingFile);
@@ -378,9 +394,6 @@ int main(int argc, char** argv) {
   app.add_option("--through", throughPage,
                  "only Page Down through each file, with the repaints on this page")
       ->check(CLI::PositiveNumber);
-  std::optional<fs::path> program;
-  app.add_option("--program", program, "the program to time with --through (another build)")
-      ->check(CLI::ExistingFile);
   std::optional<std::vector<int>> windowSize;
   app.add_option("--window", windowSize, "WIDTH HEIGHT of the main window with --through")
       ->expected(2);
@@ -398,9 +411,12 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    bool ok = BenchOne(std::nullopt, runs);
-    for (const auto& file : files) ok = BenchOne(file, runs) && ok;
-    for (const auto& file : files) ok = TimePlay(file, runs) && ok;
+    bool ok = true;
+    if (!playOnly) {
+      ok = BenchOne(std::nullopt, runs, program);
+      for (const auto& file : files) ok = BenchOne(file, runs, program) && ok;
+    }
+    for (const auto& file : files) ok = TimePlay(file, runs, program) && ok;
     return ok ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

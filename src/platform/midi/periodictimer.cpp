@@ -9,13 +9,14 @@
 
 namespace qv::midi {
 
-void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds interval,
-                        const Callback& callback, Pacing pacing) {
+void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds firstDelay,
+                        std::chrono::milliseconds interval, const Callback& callback,
+                        Pacing pacing) {
   using Clock = std::chrono::steady_clock;
   // Only this thread waits on them; a stop request wakes the wait.
   std::mutex mutex;
   std::condition_variable_any wake;
-  auto due = Clock::now() + interval;
+  auto due = Clock::now() + firstDelay;
   while (true) {
     {
       std::unique_lock lock(mutex);
@@ -39,14 +40,23 @@ PeriodicTimer::PeriodicTimer() = default;
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
 bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback, Pacing pacing) {
+  return StartAfter(interval, interval, std::move(callback), pacing);
+}
+
+bool PeriodicTimer::StartAfter(std::chrono::milliseconds firstDelay,
+                               std::chrono::milliseconds interval, Callback callback,
+                               Pacing pacing) {
   const std::scoped_lock lock(control_);
   if (thread_.joinable()) {
     return false;
   }
   interval = std::max(interval, std::chrono::milliseconds{1});
+  firstDelay = std::max(firstDelay, std::chrono::milliseconds{0});
   try {
-    thread_ = std::jthread([interval, pacing, callback = std::move(callback)](
-                               std::stop_token stop) { Run(stop, interval, callback, pacing); });
+    thread_ = std::jthread(
+        [firstDelay, interval, pacing, callback = std::move(callback)](std::stop_token stop) {
+          Run(stop, firstDelay, interval, callback, pacing);
+        });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());
     return false;

@@ -37,14 +37,17 @@ class PeriodicTimer {
   // now. False when the timer is already running or the thread cannot be made.
   bool Start(std::chrono::milliseconds interval, Callback callback,
              Pacing pacing = Pacing::SkipLate);
+  // The same with the first call firstDelay from now (0: at once).
+  bool StartAfter(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval,
+                  Callback callback, Pacing pacing = Pacing::SkipLate);
   void Stop();
   [[nodiscard]] bool IsRunning() const;
 
  private:
   // The timer thread's loop. It touches nothing of the timer object, so the timer may go
   // while a call runs.
-  static void Run(const std::stop_token& stop, std::chrono::milliseconds interval,
-                  const Callback& callback, Pacing pacing);
+  static void Run(const std::stop_token& stop, std::chrono::milliseconds firstDelay,
+                  std::chrono::milliseconds interval, const Callback& callback, Pacing pacing);
 
   mutable std::mutex control_;  // guards thread_; never held while waiting for the thread
   std::jthread thread_;

@@ -136,10 +136,12 @@ std::vector<EventProxy> EventProxyFactory::WriteBlock(TimeBeatConverter& convert
 }
 
 void EventProxyFactory::SortByTime(std::vector<EventProxy>& proxies) {
-  std::ranges::stable_sort(proxies, [](const EventProxy& a, const EventProxy& b) {
-    if (a.timeMs != b.timeMs) return a.timeMs < b.timeMs;
-    return RankOf(a) < RankOf(b);
-  });
+  std::ranges::stable_sort(proxies, SendsBefore);
+}
+
+bool EventProxyFactory::SendsBefore(const EventProxy& a, const EventProxy& b) {
+  if (a.timeMs != b.timeMs) return a.timeMs < b.timeMs;
+  return RankOf(a) < RankOf(b);
 }
 
 EventProxyFactory::Converter EventProxyFactory::ConverterFor(int objectType) {
@@ -163,9 +165,15 @@ std::vector<EventProxy> EventProxyFactory::ConvertObject(TimeBeatConverter& conv
                                                          std::int32_t timeOffsetMs,
                                                          const MusicObjectImpl& object) {
   std::vector<EventProxy> proxies;
-  Timing timing{&converter, timeOffsetMs};
-  AppendObject(timing, object, proxies);
+  AppendConverted(converter, timeOffsetMs, object, proxies);
   return proxies;
+}
+
+void EventProxyFactory::AppendConverted(TimeBeatConverter& converter, std::int32_t timeOffsetMs,
+                                        const MusicObjectImpl& object,
+                                        std::vector<EventProxy>& out) {
+  Timing timing{&converter, timeOffsetMs};
+  AppendObject(timing, object, out);
 }
 
 void EventProxyFactory::AppendObject(Timing& timing, const MusicObjectImpl& object,

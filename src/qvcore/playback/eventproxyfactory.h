@@ -62,11 +62,16 @@ class EventProxyFactory {
   [[nodiscard]] std::vector<EventProxy> ConvertObject(TimeBeatConverter& converter,
                                                       std::int32_t timeOffsetMs,
                                                       const MusicObjectImpl& object);
+  // ConvertObject's messages appended to out.
+  void AppendConverted(TimeBeatConverter& converter, std::int32_t timeOffsetMs,
+                       const MusicObjectImpl& object, std::vector<EventProxy>& out);
 
   // Sending order: by time, at equal times note-offs, then everything else, then the notes
   // that end where they start (each note-on with its note-off), then note-ons; stable
   // otherwise, so every note-off follows its own note-on.
   static void SortByTime(std::vector<EventProxy>& proxies);
+  // Whether a goes before b in that order when they are not of one instant and rank.
+  [[nodiscard]] static bool SendsBefore(const EventProxy& a, const EventProxy& b);
 
  private:
   struct Timing;

@@ -3,9 +3,9 @@
 // pass turned into a timed block of MIDI messages, and the pass's timing and record state.
 // Implemented by qv::Player.
 //
-// Threads: Start, StartRecording, Init, Stop, SendPendingNoteOffs and the setters run on the
-// window thread; the tick handler calls the counters, getters and SetFinished on the play
-// timer's thread under the tick lock (see playlocks.h). The values both threads touch are
+// Threads: Start, StartRecording, Init, Stop, SendPendingNoteOffs, WriteNextPart and the
+// setters run on the window thread; the tick handler calls the counters, getters and SetFinished on
+// the play timer's thread under the tick lock (see playlocks.h). The values both threads touch are
 // atomic; the block is written and released only under the tick lock.
 
 #include <cstdint>
@@ -79,6 +79,10 @@ class IPlayer {
   [[nodiscard]] virtual std::int32_t MaxUpdateTime() const = 0;
   [[nodiscard]] virtual std::int32_t MinUpdateBeat() const = 0;
   [[nodiscard]] virtual std::int32_t MaxUpdateBeat() const = 0;
+  // Writes the next part of a block that Start left unfinished; true while more is left. On
+  // the thread that runs Start and Stop, never beside them; the tick handler meanwhile plays
+  // what is written. A player that writes its block whole has nothing more to write.
+  virtual bool WriteNextPart() { return false; }
 };
 
 }  // namespace qv

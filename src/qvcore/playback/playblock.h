@@ -1,7 +1,8 @@
 #pragma once
 // The events of one start of the player, in sending order, with the cursor of the next event
-// to send. Written once on the window thread when the player starts; then only the tick
-// handler reads it and moves the cursor, under the player's tick lock.
+// to send. Written on the window thread when the player starts (a play's later events are
+// appended in parts while it plays); the tick handler reads it and moves the cursor. Both
+// only under the player's tick lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ struct PlayEvent {
 struct PlayBlock {
   std::vector<PlayEvent> events;
   std::size_t cursor = 0;  // index of the next event to send
+  // False while the player still writes later events; the end of the events is then not the
+  // end of the pass.
+  bool complete = true;
 
   [[nodiscard]] bool AtEnd() const { return cursor >= events.size(); }
 };

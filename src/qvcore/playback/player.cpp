@@ -1,6 +1,7 @@
 #include "qvcore/playback/player.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "common/log.h"
@@ -8,11 +9,14 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/timebeatconverter.h"
+#include "qvcore/notes/note.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/imidieventplayer.h"
 #include "qvcore/playback/metronomeclicksource.h"
 #include "qvcore/playback/playblock.h"
+#include "qvcore/playback/playblockwriter.h"
 #include "qvcore/playback/playlocks.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
@@ -32,6 +36,23 @@ namespace {
 
 constexpr std::int32_t kUpdateScale = 32767;
 const std::string kPauseText = "stopping buf 1";
+
+// The lowest play tick offset of the list's objects and of their notes' aftertouch points,
+// 0 when none is below 0: how far before its written tick an object may sound.
+Tick EarliestPlayOffsetInList(const OrderedObjectList& notes) {
+  Tick earliest = 0;
+  for (const auto& [key, element] : notes) {
+    const auto* object = dynamic_cast<const MusicObjectImpl*>(element.get());
+    if (object == nullptr) continue;
+    earliest = std::min(earliest, object->GetPlayTickOffset());
+    const auto* note = dynamic_cast<const Note*>(object);
+    if (note == nullptr) continue;
+    for (const auto& point : note->GetAfterTouches()) {
+      earliest = std::min(earliest, object->GetPlayTickOffset() + point.GetTick());
+    }
+  }
+  return earliest;
+}
 
 // The configured maximum times the scale, wrapped to 32 bits as the stored value is.
 std::int32_t ScaledMaximum(std::int32_t value) {
@@ -110,6 +131,7 @@ void Player::StartRecording(IQVContext* context, Tick startTick) {
   elapsedMs_ = 0;
   PreparePass(context, startTick);
   WriteBlock(nullptr);
+  CompleteBlock();
 }
 
 void Player::Init(IQVContext* context) {
@@ -125,6 +147,7 @@ void Player::Init(IQVContext* context) {
   startTick_ = 0;
   endTick_ = 0;
   clickSource_ = nullptr;
+  writer_.reset();
   song_ = context->GetSong();
   factory_ =
       song_ ? std::make_unique<EventProxyFactory>(context, song_, song_->GetStaves().size(), 0, 0)
@@ -132,6 +155,7 @@ void Player::Init(IQVContext* context) {
 }
 
 void Player::PreparePass(IQVContext* context, Tick startTick) {
+  writer_.reset();
   block_ = std::make_unique<PlayBlock>();
   song_ = context->GetSong();
   if (!song_) {
@@ -149,7 +173,7 @@ void Player::PreparePass(IQVContext* context, Tick startTick) {
 void Player::WriteBlock(const Filter* filter) {
   if (!block_ || !factory_ || !converter_) return;
   using Object = EventProxyFactory::Object;
-  const auto nextObject = [this](const Object& previous) -> Object {
+  auto nextObject = [this](const Object& previous) -> Object {
     const Tick start = startTick_;
     Object click = clickSource_ ? clickSource_->Peek(start, endTick_) : nullptr;
     Object object = playing_ && grabber_ ? grabber_->Peek(previous, start, endTick_) : nullptr;
@@ -158,21 +182,54 @@ void Player::WriteBlock(const Filter* filter) {
     }
     return click ? clickSource_->Take(start, endTick_) : nullptr;
   };
-  const auto setup = factory_->WriteTrackSetup(filter);
-  const auto timed = factory_->WriteBlock(*converter_, -startTimeMs_, nextObject);
   block_->events.clear();
-  block_->events.reserve(setup.size() + timed.size());
-  for (const auto* proxies : {&setup, &timed}) {
-    for (const auto& proxy : *proxies) {
-      block_->events.push_back(MakePlayEvent(proxy, PlayDevice(), MetronomeDevice()));
-    }
-  }
   block_->cursor = 0;
+  block_->complete = false;
+  AppendWritten(factory_->WriteTrackSetup(filter));
+  const bool inParts = playing_ && !recording_ && grabber_ && grabber_->GivesTickOrder();
+  writer_ = std::make_unique<PlayBlockWriter>(
+      *factory_, *converter_, -startTimeMs_, std::move(nextObject),
+      inParts ? EarliestPlayOffsetInList(song_->GetNoteList()) : 0);
+  if (!inParts) {
+    CompleteBlock();
+    return;
+  }
+  while (writer_ && writer_->FinalBeforeMs() < kFirstPartMs) {
+    AppendWritten(writer_->Write(kObjectsPerPart));
+  }
+}
+
+bool Player::WriteNextPart() {
+  if (!writer_) return false;
+  AppendWritten(writer_->Write(kObjectsPerPart));
+  return writer_ != nullptr;
+}
+
+void Player::CompleteBlock() {
+  if (writer_) AppendWritten(writer_->WriteRest());
+}
+
+void Player::AppendWritten(std::vector<EventProxy> proxies) {
+  if (!block_) return;
+  std::vector<PlayEvent> events;
+  events.reserve(proxies.size());
+  for (const auto& proxy : proxies) {
+    events.push_back(MakePlayEvent(proxy, PlayDevice(), MetronomeDevice()));
+  }
+  const bool done = writer_ && writer_->Done();
+  if (done) writer_.reset();
+  const std::scoped_lock lock(play::TickLock());
+  block_->events.insert(block_->events.end(), std::make_move_iterator(events.begin()),
+                        std::make_move_iterator(events.end()));
+  if (done) block_->complete = true;
 }
 
 bool Player::Stop() {
   const std::scoped_lock lock(play::TickLock());
   if (context_ == nullptr) return true;
+  // The messages of the objects converted so far: every note that sounded has its note-off
+  // among them. Objects not converted yet never sounded.
+  if (writer_) AppendWritten(writer_->Abandon());
   if (block_) {
     for (std::size_t i = block_->cursor; i < block_->events.size(); ++i) {
       const PlayEvent& event = block_->events[i];
@@ -185,12 +242,15 @@ bool Player::Stop() {
   }
   context_ = nullptr;
   clickSource_ = nullptr;
+  writer_.reset();
   factory_.reset();
   return true;
 }
 
 bool Player::SendPendingNoteOffs() {
   const std::scoped_lock lock(play::TickLock());
+  // Playing resumes from the cursor of the whole block, written before the factory goes.
+  CompleteBlock();
   if (block_) {
     for (const PlayEvent& event : block_->events) {
       if (event.IsNoteOff()) sink_->ShortMessage(0, event.device, event.message, kPauseText);

@@ -4,15 +4,19 @@
 // (PlayTimer::OnTimer), which sends the block through the event sink.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "qvcore/playback/eventproxy.h"
 #include "qvcore/playback/iplayer.h"
 
 namespace qv {
 
 class EventProxyFactory;
 class IMidiEventPlayer;
+class PlayBlockWriter;
 class ISong;
 class TimeBeatConverter;
 
@@ -70,15 +74,28 @@ class Player final : public IPlayer {
   [[nodiscard]] std::int32_t MaxUpdateTime() const override { return maxUpdateTimeMs_; }
   [[nodiscard]] std::int32_t MinUpdateBeat() const override { return minUpdateBeat_; }
   [[nodiscard]] std::int32_t MaxUpdateBeat() const override { return maxUpdateBeat_; }
+  bool WriteNextPart() override;
+
+  // Song time the block covers when a play returns from Start; the rest follows part by part.
+  static constexpr std::int32_t kFirstPartMs = 1000;
+  // Objects converted by one part.
+  static constexpr std::size_t kObjectsPerPart = 1000;
 
   // Fills the block: the track set-up messages first (time 0, filtered by filter), then the
-  // song objects of the grabber (while playing) merged with the clicks, sorted by time.
+  // song objects of the grabber (while playing) merged with the clicks, sorted by time. A play
+  // over a grabber in tick order writes its first kFirstPartMs now and the rest through
+  // WriteNextPart; a recording pass writes all of it now.
   void WriteBlock(const Filter* filter);
 
  private:
   // A new block, converter and factory for the current start and end ticks.
   void PreparePass(IQVContext* context, Tick startTick);
   void ReadUpdateWindow();
+  // Appends messages the writer gave, under the tick lock; the block is complete once the
+  // writer is done, and the writer goes. The writer itself is the window thread's alone.
+  void AppendWritten(std::vector<EventProxy> proxies);
+  // Writes whatever of the block is left.
+  void CompleteBlock();
   [[nodiscard]] midi::IMidiOutput* PlayDevice() const;
   [[nodiscard]] midi::IMidiOutput* MetronomeDevice() const;
 
@@ -113,6 +130,9 @@ class Player final : public IPlayer {
   std::int32_t startTimeMs_ = 0;
   std::shared_ptr<IMidiEventPlayer> sink_;
   std::unique_ptr<EventProxyFactory> factory_;
+  // Writes the rest of the block of a play; uses the converter and the factory, so it goes
+  // before either.
+  std::unique_ptr<PlayBlockWriter> writer_;
 };
 
 }  // namespace qv

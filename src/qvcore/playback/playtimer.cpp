@@ -69,18 +69,18 @@ void SendDueEvents(IMidiEventPlayer& sink, IPlayer& player, std::int64_t elapsed
 
 }  // namespace
 
-PlayTimer::PlayTimer(std::int32_t /*kind*/, bool /*callBeginPeriod*/, std::uint32_t /*dueMs*/,
+PlayTimer::PlayTimer(std::int32_t kind, bool /*callBeginPeriod*/, std::uint32_t dueMs,
                      std::uint32_t periodMs, std::uint32_t /*resolutionMs*/)
-    : periodMs_(periodMs) {}
+    : firstDelayMs_(kind == kPeriodicKind ? periodMs : dueMs), periodMs_(periodMs) {}
 
 PlayTimer::~PlayTimer() = default;
 
 bool PlayTimer::Start(PlayerBundle* bundle) {
   if (started_ || bundle == nullptr) return false;
   // The elapsed time of playback counts calls: they must keep pace with the clock.
-  started_ = timer_.Start(
-      std::chrono::milliseconds{periodMs_}, [bundle] { Step(*bundle); },
-      midi::PeriodicTimer::Pacing::FixedRate);
+  started_ = timer_.StartAfter(
+      std::chrono::milliseconds{firstDelayMs_}, std::chrono::milliseconds{periodMs_},
+      [bundle] { Step(*bundle); }, midi::PeriodicTimer::Pacing::FixedRate);
   return started_;
 }
 
@@ -116,7 +116,7 @@ void PlayTimer::OnTimer(IMidiEventPlayer& sink, const std::shared_ptr<IPlayer>& 
   if (!player->IsPlaying()) return;
   SendDueEvents(sink, *player, elapsed);
   const PlayBlock* block = player->GetBlock();
-  if (block == nullptr || !block->AtEnd() || player->IsRecording()) return;
+  if (block == nullptr || !block->AtEnd() || !block->complete || player->IsRecording()) return;
   std::this_thread::sleep_until(std::chrono::steady_clock::now() +
                                 std::chrono::milliseconds{kEndOfBlockWaitMs});
   if (timer != nullptr) timer->Stop();

@@ -25,9 +25,10 @@ class PlayTimer {
 
   // kind 1 asks for the periodic timer, any other value for the queue timer. Both run here on
   // a thread of their own at a fixed rate of the steady clock (late calls are caught up, so
-  // the music keeps time), the first call one period after Start,
-  // so the kind, the queue timer's first delay (dueMs) and the request for a finer system
-  // timer (callBeginPeriod, resolutionMs) change nothing.
+  // the music keeps time). The periodic timer's first call comes one period after Start, the
+  // queue timer's dueMs after it (at once by default, so the first notes go out without
+  // waiting a period). The request for a finer system timer (callBeginPeriod, resolutionMs)
+  // changes nothing.
   PlayTimer(std::int32_t kind, bool callBeginPeriod, std::uint32_t dueMs, std::uint32_t periodMs,
             std::uint32_t resolutionMs);
   // Stops the timer.
@@ -52,6 +53,7 @@ class PlayTimer {
 
  private:
   bool started_ = false;
+  std::uint32_t firstDelayMs_;
   std::uint32_t periodMs_;
   midi::PeriodicTimer timer_;
 };

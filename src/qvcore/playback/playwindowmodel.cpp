@@ -208,6 +208,9 @@ bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick 
   bundle_.Get().player->Start(context_, std::move(grabber), playOutput, metronomeOutput,
                               static_cast<std::uint32_t>(timerIntervalMs_), from, to, playFilter,
                               true, false, clicks);
+  // Without a dispatcher the end of the play may stop the player on the timer's thread, so
+  // the block is whole before the timer starts.
+  if (dispatcher_ == nullptr) WriteRestOfBlock();
   if (!StartTimer()) {
     // A player left started would play its old block on the next start: stop everything.
     StopAll();
@@ -215,9 +218,29 @@ bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick 
     return false;
   }
   playing_ = true;
+  if (dispatcher_ != nullptr) WriteRestOfBlock();
   notifier_->Notify(PlayerStatus::Playing);
   Announce();
   return true;
+}
+
+void PlayWindowModel::WriteRestOfBlock() {
+  const auto player = bundle_.Get().player;
+  if (!player) return;
+  if (dispatcher_ == nullptr) {
+    while (player->WriteNextPart()) {
+    }
+    return;
+  }
+  PostBlockPart(dispatcher_, player);
+}
+
+void PlayWindowModel::PostBlockPart(IWindowDispatcher* dispatcher,
+                                    const std::weak_ptr<IPlayer>& player) {
+  dispatcher->Post([dispatcher, player] {
+    const auto alive = player.lock();
+    if (alive && alive->WriteNextPart()) PostBlockPart(dispatcher, player);
+  });
 }
 
 bool PlayWindowModel::PlayAll(Tick from, Tick to) {

@@ -105,6 +105,11 @@ class PlayWindowModel final : public IPlayWindowModel {
   [[nodiscard]] std::shared_ptr<IPlayer> StartRecordingPlayer(Tick start, Tick end, bool playing);
   void SetupEventPlayers();
   bool StartTimer();
+  // The player writes the rest of its block part by part: one part per posted task, so the
+  // window thread stays free between parts and the timer plays what is written; without a
+  // dispatcher all of it at once.
+  void WriteRestOfBlock();
+  static void PostBlockPart(IWindowDispatcher* dispatcher, const std::weak_ptr<IPlayer>& player);
   play::MidiDeviceManager::OpenedOutput OpenPlayOutput();
   void SetupMetronome(bool countIn);
   void ReleaseMetronome();

@@ -16,6 +16,7 @@ class SelectListGetEvents final : public TrackListEventGrabber {
   // The tick of the selection's earliest object; 0 for an empty selection. Playing the
   // selection starts there.
   [[nodiscard]] Tick GetFirstTick() const { return firstTick_; }
+  [[nodiscard]] bool GivesTickOrder() const override { return false; }
 
  private:
   const ISelectList* selection_;

@@ -4,7 +4,8 @@
 // derive from it. One grabber serves one start of the player and only moves forward.
 //
 // Window thread only. The note list must outlive the grabber and must not change while it is
-// read (the player reads it to the end inside one call).
+// read: a play reads it part by part in window-thread tasks during the first moments of
+// playing, while the edit commands are off.
 
 #include <memory>
 
@@ -32,6 +33,8 @@ class TrackListEventGrabber {
   // The next object without taking it: GetEvents gives it once more.
   Object Peek(const Object& previous, Tick startTick, Tick endTick);
   Object SetPeeked(Object object);
+  // Whether the objects come by written tick, so a play can begin before all are converted.
+  [[nodiscard]] virtual bool GivesTickOrder() const { return true; }
 
  protected:
   // Empties peeked into object; false when nothing was peeked.

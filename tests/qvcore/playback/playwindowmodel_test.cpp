@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/playback/player.h"
 #include "support/queuedispatcher.h"
 
 namespace qv::test {
@@ -161,6 +163,23 @@ TEST_F(PlayWindowModelTest, TheEndOfAPlayClosesTheDevicesOnTheWindowThread) {
   notifier.Notify(EventType::Finished, 0, 0);
   EXPECT_EQ(TakeLines(), (Lines{"changed"}));
   EXPECT_EQ(system->OutputsOpened(0), 1);
+}
+
+// A song longer than the part written at Start: the rest is written by tasks posted to the
+// window thread, a part each, and the play ends only once every note has been sent.
+TEST_F(PlayWindowModelTest, ALongSongIsWrittenByPostedPartsAndPlaysToItsEnd) {
+  // A note every 4 ticks, about a millisecond apart: the first part ends after its first
+  // thousand notes, and two more parts follow. The song lasts under three seconds.
+  constexpr int kNotes = 5 * static_cast<int>(Player::kObjectsPerPart) / 2;
+  AddTempo(0, 960);
+  for (int note = 0; note < kNotes; ++note)
+    AddNote(piano, upper, {.tick = 4 * note, .duration = 1});
+  ASSERT_TRUE(model->PlayAll(-1, -1));
+  ASSERT_TRUE(RunUntilStopped());
+  const auto sent = system->SentShortMessages();
+  const auto noteOns =
+      std::ranges::count_if(sent, [](std::uint32_t message) { return (message & 0xF0) == 0x90; });
+  EXPECT_EQ(noteOns, kNotes);
 }
 
 TEST_F(PlayWindowModelTest, RewindMovesToThePlayFromMarkerThenToZero) {
