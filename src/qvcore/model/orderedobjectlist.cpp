@@ -30,6 +30,7 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   if (const Slot* held = SlotOf(object)) {
     return held->position;
   }
+  changes_.Count();
   music_.Drop();
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
   const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0,
@@ -57,6 +58,7 @@ OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const va
 }
 
 OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator position) {
+  changes_.Count();
   music_.Drop();
   hint_.ForgetIf(position);
   if (const Slot* held = SlotOf(position->second.get())) {
@@ -66,6 +68,7 @@ OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator positi
 }
 
 void OrderedObjectList::clear() noexcept {
+  changes_.Count();
   music_.Drop();
   hint_.Forget();
   map_.clear();

@@ -92,6 +92,9 @@ class OrderedObjectList {
   // until the next change; a holder keeps its copy when the list changes meanwhile.
   using MusicObjectList = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
   [[nodiscard]] MusicObjectList MusicObjects() const;
+  // Counts the inserts, erases and clears: a reader holding a position since an earlier count
+  // must find its place again.
+  [[nodiscard]] std::uint64_t Changes() const noexcept { return changes_.Get(); }
 
  private:
   // Built on demand; a copied or moved list starts without one. Readers on several threads
@@ -200,6 +203,30 @@ class OrderedObjectList {
    private:
     std::optional<Map::const_iterator> last_;
   };
+  // A list assigned to counts a change of its own rather than taking the other's count, so the
+  // count never comes back to a value a reader saw before.
+  class ChangeCount {
+   public:
+    ChangeCount() = default;
+    ChangeCount(const ChangeCount&) {}
+    ChangeCount(ChangeCount&&) noexcept {}
+    ChangeCount& operator=(const ChangeCount&) {
+      ++count_;
+      return *this;
+    }
+    ChangeCount& operator=(ChangeCount&&) noexcept {
+      ++count_;
+      return *this;
+    }
+    ~ChangeCount() = default;
+
+    void Count() noexcept { ++count_; }
+    [[nodiscard]] std::uint64_t Get() const noexcept { return count_; }
+
+   private:
+    std::uint64_t count_ = 0;
+  };
+
   // Inserts after every element with the same key, next to the last insertion when it fits.
   Map::const_iterator InsertInOrder(const value_type& element);
 
@@ -210,6 +237,7 @@ class OrderedObjectList {
   OpenHashIndex<Map::const_iterator> byId_;
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
+  ChangeCount changes_;
   mutable MusicObjectCache music_;
 };
 

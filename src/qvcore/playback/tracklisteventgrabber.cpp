@@ -12,7 +12,7 @@ bool IsPlayableOnVisibleTrack(const MusicObjectImpl& object) {
 }
 
 TrackListEventGrabber::TrackListEventGrabber(const OrderedObjectList* notes)
-    : notes_(notes), position_(notes->begin()) {}
+    : notes_(notes), position_(notes->begin()), changesSeen_(notes->Changes()) {}
 
 TrackListEventGrabber::~TrackListEventGrabber() = default;
 
@@ -20,13 +20,22 @@ TrackListEventGrabber::Object TrackListEventGrabber::GetEvents(const Object& /*p
                                                                Tick startTick, Tick endTick) {
   Object object;
   if (TakePeeked(object)) return object;
-  while (position_ != notes_->end()) {
+  while (Position() != notes_->end()) {
+    lastKeyPassed_ = position_->first;
     auto candidate = std::dynamic_pointer_cast<const MusicObjectImpl>((position_++)->second);
     if (!candidate || candidate->GetTick() < startTick || !Accepts(*candidate)) continue;
     if (endTick > startTick && candidate->GetTick() >= endTick) return nullptr;
     return candidate;
   }
   return nullptr;
+}
+
+OrderedObjectList::const_iterator TrackListEventGrabber::Position() {
+  if (notes_->Changes() != changesSeen_) {
+    changesSeen_ = notes_->Changes();
+    position_ = lastKeyPassed_ ? notes_->upper_bound(*lastKeyPassed_) : notes_->begin();
+  }
+  return position_;
 }
 
 TrackListEventGrabber::Object TrackListEventGrabber::Peek(const Object& previous, Tick startTick,

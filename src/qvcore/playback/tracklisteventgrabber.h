@@ -3,11 +3,13 @@
 // objects of the whole song whose track is visible. The stave, track and selection grabbers
 // derive from it. One grabber serves one start of the player and only moves forward.
 //
-// Window thread only. The note list must outlive the grabber and must not change while it is
-// read: a play reads it part by part in window-thread tasks during the first moments of
-// playing, while the edit commands are off.
+// Window thread only. The note list must outlive the grabber. A play reads it part by part in
+// window-thread tasks during its first moments; when the list changed meanwhile, the walk goes
+// on after the key of the last element passed.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/orderedobjectlist.h"
@@ -43,8 +45,13 @@ class TrackListEventGrabber {
   [[nodiscard]] virtual bool Accepts(const MusicObjectImpl& object) const;
 
  private:
+  // The next element to read, found again when the list changed since it was taken.
+  OrderedObjectList::const_iterator Position();
+
   const OrderedObjectList* notes_;
   OrderedObjectList::const_iterator position_;
+  std::uint64_t changesSeen_;
+  std::optional<OrderKey> lastKeyPassed_;
   Object peeked_;
 };
 

@@ -118,6 +118,27 @@ TEST_F(GrabberTest, TheObjectThatEndsTheWindowIsPassedOver) {
   EXPECT_EQ(Drain(grabber, 0, 0), (std::vector<std::string>{"480 Bass", "720 Piano", "960 Piano"}));
 }
 
+// A play reads the list part by part; an edit in between may erase the very element the
+// grabber would read next.
+TEST_F(GrabberTest, AListChangedBetweenReadsIsReadOnAfterTheLastElementPassed) {
+  auto& notes = song->GetNoteList();
+  TrackListEventGrabber grabber(&notes);
+  const auto first = grabber.GetEvents(nullptr, 0, 0);
+  ASSERT_EQ(first->GetTick(), 0);
+  std::vector<std::shared_ptr<IPersistable>> erased;
+  for (auto it = notes.begin(); it != notes.end();) {
+    const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    if (object != nullptr && object->GetTick() > 0 && object->GetTick() < 720) {
+      erased.push_back(it->second);
+      it = notes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ASSERT_EQ(erased.size(), 4U);
+  EXPECT_EQ(Drain(grabber, 0, 0), (std::vector<std::string>{"720 Piano", "960 Piano"}));
+}
+
 TEST_F(GrabberTest, SelectionGivesItsPlayableObjectsInSelectionOrder) {
   auto& selection = song->GetSelectList();
   const auto& notes = song->GetNoteList();
