@@ -1,7 +1,8 @@
-// The .qvw score reader on any bytes: it never crashes, hangs or reads out of bounds, and a
-// song it read saves into a file that reads back completely, every object kept, guitar tabs and
-// symbols with the definitions they brought. Once a file is in the writer's own order (notes by
-// tick, connectors as the notes meet them), reading and saving it gives the same bytes.
+// The .qvw score reader on any bytes, as a file and as a paste: it never crashes, hangs or reads
+// out of bounds, and a song it read saves into a file that reads back completely, every object
+// kept, guitar tabs and symbols with the definitions they brought. Once a file is in the writer's
+// own order (notes by tick, connectors as the notes meet them), reading and saving it gives the
+// same bytes.
 #include <memory>
 #include <span>
 #include <vector>
@@ -72,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qv::io::ReadResult read =
       reader.LoadBytes({data, size}, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(read.song || read.error, "a read that gives no song says why");
+  // A paste reads the clipboard's bytes placed at a bar and tick of the song.
+  qv::QV2FileReader paste(&services.context, "Quavermint Solo");
+  const qv::io::ReadResult pasted =
+      paste.LoadBytes({data, size}, services.Factory(), 2, 480, true, nullptr);
+  qv::fuzz::Require(pasted.song || pasted.error, "a paste that gives no song says why");
   if (!read.song) return 0;
   const auto& song = read.song;
   qv::QV2FileWriter writer(&services.context, "Quavermint Solo");

@@ -28,8 +28,8 @@ class BaseDeviceContextTest : public ::testing::Test {
 
 TEST_F(BaseDeviceContextTest, PutsBackTheFirstValueOfEachKind) {
   const gdi::GdiHandle original = dc_->GetCurrentObject(gdi::ObjectKind::Font);
-  const GdiObject first = MakeFont({.height = -10, .faceName = "Arial"});
-  const GdiObject second = MakeFont({.height = -20, .faceName = "Arial"});
+  const GdiObject first = MakeFont({.height = -10, .faceName = {"Arial"}});
+  const GdiObject second = MakeFont({.height = -20, .faceName = {"Arial"}});
   {
     BaseDeviceContext wrapper(dc_.get());
     EXPECT_TRUE(wrapper.SelectFont(first.handle));

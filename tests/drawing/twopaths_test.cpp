@@ -66,7 +66,7 @@ void DrawWithDeviceContext(gdi::DeviceContext& dc) {
   gdi::GdiHandle font = gdi::CreateFontIndirect({.height = -60,
                                                  .weight = gdi::FW_NORMAL,
                                                  .charSet = gdi::DEFAULT_CHARSET,
-                                                 .faceName = "Arial"});
+                                                 .faceName = {"Arial"}});
   BaseDeviceContext wrapper(&dc);
   wrapper.SelectFont(font);
   wrapper.SetBkMode(gdi::TRANSPARENT);

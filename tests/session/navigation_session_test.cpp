@@ -9,6 +9,7 @@
 
 #include "session/sessiontest.h"
 #include "support/generatedmidi.h"
+#include "support/sanitizers.h"
 #include "support/session/songnotes.h"
 
 namespace qv::test {
@@ -20,11 +21,7 @@ constexpr double kNavigationDifferingFraction = 0.002;
 constexpr int kMostPagePresses = 30;
 // How long the page must stay unchanged to count as painted: AddressSanitizer slows the
 // program's drawing several times, and its pauses between strokes grow with it.
-#ifdef __SANITIZE_ADDRESS__
-constexpr auto kStillFor = 600ms;
-#else
-constexpr auto kStillFor = 100ms;
-#endif
+constexpr auto kStillFor = kAddressSanitizer ? 600ms : 100ms;
 
 // Four tracks of quavers whose pitches do not repeat from page to page, so that no two pages
 // look alike; 480 ticks to the crotchet.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <regex>
@@ -23,10 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One engine per thread: files saved on several threads at once draw their names apart.
 std::mt19937& TempNameGenerator() {
-  static std::once_flag seeded;
-  static std::mt19937 generator;
-  std::call_once(seeded, [] { generator.seed(std::random_device{}()); });
+  thread_local std::mt19937 generator{std::random_device{}()};
   return generator;
 }
 

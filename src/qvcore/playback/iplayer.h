@@ -18,7 +18,7 @@ namespace qv {
 class IQVContext;
 class MetronomeClickSource;
 class TrackListEventGrabber;
-struct Filter;
+class Filter;
 struct PlayBlock;
 
 namespace play {

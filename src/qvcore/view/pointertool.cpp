@@ -25,7 +25,7 @@ namespace qv {
 
 namespace {
 
-constexpr PopupMenuItem kMenu[] = {
+const PopupMenuItem kMenu[] = {
     {cmd::Cut, "Cut"},
     {cmd::Copy, "Copy"},
     {cmd::Paste, "Paste"},
@@ -52,7 +52,7 @@ constexpr PopupMenuItem kMenu[] = {
     {cmd::PlaySelection, "Play Selected"},
 };
 
-constexpr PopupMenuItem kTupletItems[] = {
+const PopupMenuItem kTupletItems[] = {
     {0, ""}, {cmd::HideSelected, "Hide"}, {cmd::ShowSelected, "Show"}};
 
 bool HoldsShiftOrControl(IMusicTool::Keys keys) { return (keys & (kMkShift | kMkControl)) != 0; }

@@ -100,7 +100,8 @@ TEST(SharedFontTest, CopiesShareOneCountedBlock) {
     c = b;
     EXPECT_EQ(a.UseCount(), 3);
     EXPECT_EQ(&c.GetLogFont(), &a.GetLogFont());
-    c = c;
+    const SharedFont& self = c;
+    c = self;
     EXPECT_EQ(a.UseCount(), 3);
   }
   EXPECT_EQ(a.UseCount(), 1);

@@ -14,6 +14,7 @@
 #include "midireaderfixture.h"
 #include "qvcore/model/songdocument.h"
 #include "support/generatedmidi.h"
+#include "support/sanitizers.h"
 
 namespace qv::test {
 namespace {
@@ -60,9 +61,10 @@ std::vector<std::uint8_t> Named(std::vector<std::uint8_t> bytes) {
 }
 
 TEST_F(MidiImportLimitsTest, AFileLargerThanTheMemoryThereIsFailsClearlyAndKeepsTheSongTexts) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "AddressSanitizer keeps its shadow memory in the address space this test limits";
-#endif
+  if (kAddressSanitizer) {
+    GTEST_SKIP()
+        << "AddressSanitizer keeps its shadow memory in the address space this test limits";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   context.songTitle = "The open song";
   const auto small = Named(QuaverFile(8));
