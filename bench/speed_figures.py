@@ -2,7 +2,7 @@
 """Measures two builds side by side, each figure alternately, so that both meet the same load:
 the median MIDI-to-PDF time over a folder, drawing per page of the densest file, bytes and time
 per imported note, the print of one-track songs of many notes, and (under Xvfb) page turn and
-Play to the first note in the real program.
+Play to the first note in the real program, paging through the densest file.
 
     bench/speed_figures.py --before OLD_BUILD --after NEW_BUILD [--cores 2,3] [--skip WHAT ...]
 
@@ -120,18 +120,22 @@ def long_songs(builds, cores):
                       f"{figures['drawing'] / 1000:.1f} s, peak {figures['peak_mb']:.0f} MB")
 
 
-def program(builds, cores, runs):
+def program(builds, cores, runs, page):
+    """Both programs timed by the newer build's program_bench, which can time another build."""
     if not shutil.which("xvfb-run"):
         print("  skipped: no xvfb-run")
         return
-    for label, build in builds:
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
-                   *pinned(cores, [str(build / "bench/program_bench"), "--runs", str(runs),
-                                   str(DENSEST)])]
-        result = run(command, timeout=1800)
-        print(f"  {label}:")
-        for line in result.stdout.splitlines():
-            print(f"    {line}")
+    bench = builds[-1][1] / "bench/program_bench"
+    for options in ([], ["--through", str(page)]):
+        for label, build in builds:
+            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+                       *pinned(cores, [str(bench), "--runs", str(runs), "--program",
+                                       str(build / "src/app/quavermint"), *options,
+                                       str(DENSEST)])]
+            result = run(command, timeout=1800)
+            print(f"  {label}:")
+            for line in result.stdout.splitlines():
+                print(f"    {line}")
 
 
 def main():
@@ -141,6 +145,8 @@ def main():
     parser.add_argument("--cores", default="", help="taskset core list, e.g. 2,3")
     parser.add_argument("--folder", type=Path, default=ROOT / "tests/data/midi")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--page", type=int, default=23,
+                        help="the page of the densest file whose turn and repaints are timed")
     parser.add_argument("--skip", nargs="*", default=[],
                         choices=["sweep", "drawing", "import", "longsong", "program"])
     args = parser.parse_args()
@@ -153,7 +159,7 @@ def main():
         ("import", "import memory and time per note", lambda: import_figures(builds, args.cores)),
         ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
-         lambda: program(builds, args.cores, args.rounds)),
+         lambda: program(builds, args.cores, args.rounds, args.page)),
     ]
     for name, title, step in steps:
         if name in args.skip:
