@@ -1,26 +1,12 @@
 // The font-symbol map file: any bytes as the file, read from disk as the program reads it. It
 // either gives a map or throws what the reader promises (a JSON error), and every glyph it gives
 // stands under a symbol the program knows or under index 0.
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <string>
 
 #include "fuzzsupport.h"
 #include "supportfiles/fontsymbolmapreader.h"
-
-namespace {
-
-std::filesystem::path InputFile() {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                            ("qv_fuzz_fontsymbolmap_" + std::to_string(::getpid()));
-  return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qv::fuzz::QuietLogging();
@@ -28,13 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream file(InputFile(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const auto input = qv::fuzz::WriteInputFile("fontsymbolmap", data, size);
   qv::FontUtils::SymbolMap map;
   try {
-    map = qv::io::ParseFontSymbolMap(InputFile());
+    map = qv::io::ParseFontSymbolMap(input);
   } catch (const nlohmann::json::exception&) {
     return 0;  // not a map file
   }

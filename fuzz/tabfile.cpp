@@ -1,24 +1,9 @@
 // The guitar-tab file: any bytes as the file, read from disk as the program reads it, cleaned
 // and built into definitions; every definition that a record holds comes back equal from it.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "fuzzsupport.h"
 #include "supportfiles/tabfilereader.h"
 #include "supportfiles/tablines.h"
-
-namespace {
-
-std::filesystem::path InputFile() {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("qv_fuzz_tabfile_" + std::to_string(::getpid()));
-  return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qv::fuzz::QuietLogging();
@@ -26,11 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream file(InputFile(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  const auto lines = qv::io::TabFileReader(InputFile()).ReadData();
+  const auto input = qv::fuzz::WriteInputFile("tabfile", data, size);
+  const auto lines = qv::io::TabFileReader(input).ReadData();
   if (!lines) return 0;
   for (const auto& definition : qv::io::MakeGuitarTabDefinitions(qv::io::ParseTabLines(*lines))) {
     (void)definition->ToString();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/gdi/musicfont.h"
 #include "platform/gdi/penstroke.h"
@@ -172,15 +173,19 @@ PendingPaint::Run& PendingPaint::RunFor(const Run& key, const DeviceBox& box) {
   return *runs_.back();
 }
 
+void PendingPaint::HoldPolyline(Run key, std::span<const PathPoint> points, bool closed) {
+  const DeviceBox box = BoxOfPoints(points).Grown(StrokeMargin(key.pen.deviceWidth));
+  Run& run = holdBack_ ? RunFor(key, box) : key;
+  run.AddPolyline(points, closed);
+  Took(run, box);
+}
+
 void PendingPaint::Stroke(const StrokePen& pen, std::span<const PathPoint> points, bool closed) {
   if (points.empty()) return;
   Run key;
   key.kind = Run::Kind::Stroke;
   key.pen = pen;
-  const DeviceBox box = BoxOfPoints(points).Grown(StrokeMargin(pen.deviceWidth));
-  Run& run = holdBack_ ? RunFor(key, box) : key;
-  run.AddPolyline(points, closed);
-  Took(run, box);
+  HoldPolyline(std::move(key), points, closed);
 }
 
 void PendingPaint::Fill(ColorRef colour, std::span<const PathPoint> outline) {
@@ -223,10 +228,7 @@ void PendingPaint::FillAndOutline(const StrokePen& pen, std::span<const PathPoin
   Run key;
   key.kind = Run::Kind::FillAndOutline;
   key.pen = pen;
-  const DeviceBox box = BoxOfPoints(outline).Grown(StrokeMargin(pen.deviceWidth));
-  Run& run = holdBack_ ? RunFor(key, box) : key;
-  run.AddPolyline(outline, true);
-  Took(run, box);
+  HoldPolyline(std::move(key), outline, true);
 }
 
 void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, const DeviceBox& ink) {

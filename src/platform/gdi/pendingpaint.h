@@ -117,6 +117,8 @@ class PendingPaint {
   struct Run;
 
   Run& RunFor(const Run& key, const DeviceBox& box);
+  // Holds a polyline drawn with the key's pen, in a run of the key's kind.
+  void HoldPolyline(Run key, std::span<const PathPoint> points, bool closed);
   // The shape just added to the run: held back, or painted at once when nothing is held.
   void Took(Run& run, const DeviceBox& box);
   void Paint(const Run& run);
