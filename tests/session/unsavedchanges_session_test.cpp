@@ -2,6 +2,7 @@
 // open with the song, No quits and leaves no file behind.
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "session/sessiontest.h"
@@ -16,8 +17,10 @@ std::set<fs::path> UserFiles(const fs::path& home) {
   std::set<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
     const fs::path relative = fs::relative(entry.path(), home);
-    if (*relative.begin() == ".config" || relative.filename().string().starts_with("session.log") ||
-        relative.filename().string().starts_with("std")) {
+    // The toolkit's recent-files list is rewritten through temporary copies at its own time.
+    const std::string name = relative.filename().string();
+    if (*relative.begin() == ".config" || name.starts_with("session.log") ||
+        name.starts_with("std") || name.starts_with("recently-used.xbel")) {
       continue;
     }
     if (entry.is_regular_file()) files.insert(relative);
