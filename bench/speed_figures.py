@@ -17,22 +17,13 @@ import subprocess
 import tempfile
 from pathlib import Path
 
+from manytracks_print import FIGURES as PDF_FIGURES, var_len
+
 ROOT = Path(__file__).resolve().parent.parent
 DENSEST = ROOT / "tests/data/midi/tonejs-midi/bartok/concerto_for_orchestra_1.mid"
-PDF_FIGURES = re.compile(
-    r"pages (\d+) notes (\d+) read ([\d.]+) ms layout ([\d.]+) ms drawing ([\d.]+) ms")
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 MEDIAN = re.compile(r"median ([\d.]+) ms per file")
 LONG_SONG_NOTES = (100_000, 1_000_000)
-
-
-def var_len(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append((value & 0x7F) | 0x80)
-        value >>= 7
-    return bytes(reversed(out))
 
 
 def one_track_song(notes):
