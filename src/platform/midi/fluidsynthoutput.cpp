@@ -1,7 +1,5 @@
 #include "platform/midi/fluidsynthoutput.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,19 +7,23 @@
 #include <mutex>
 
 #include "common/log.h"
+#include "platform/midi/fluidsynthlibrary.h"
 #include "platform/midi/shortmessage.h"
 
 namespace qv::midi {
 namespace {
 
+// Opened by Load before any synthesizer exists, so every use after it finds the library.
+const FluidSynthLibrary& Fluid() { return *FluidSynthLibrary::Get(); }
+
 struct SettingsDeleter {
-  void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+  void operator()(fluid_settings_t* settings) const { Fluid().deleteSettings(settings); }
 };
 struct SynthDeleter {
-  void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+  void operator()(fluid_synth_t* synth) const { Fluid().deleteSynth(synth); }
 };
 struct AudioDriverDeleter {
-  void operator()(fluid_audio_driver_t* driver) const { delete_fluid_audio_driver(driver); }
+  void operator()(fluid_audio_driver_t* driver) const { Fluid().deleteAudioDriver(driver); }
 };
 
 constexpr std::uint8_t kSysExStart = 0xF0;
@@ -42,7 +44,7 @@ void RouteFluidLogOnce() {
   static std::once_flag routed;
   std::call_once(routed, [] {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-      fluid_set_log_function(level, LogFluidMessage, nullptr);
+      Fluid().setLogFunction(level, LogFluidMessage, nullptr);
     }
   });
 }
@@ -55,13 +57,12 @@ void SilenceForReuse(fluid_synth_t* synth) {
   constexpr int kFrames = 1024;
   constexpr int kMostBlocks = 96;  // two seconds at 44.1 kHz
   constexpr float kSilent = 1e-4F;
-  fluid_synth_all_sounds_off(synth, kAllChannels);
-  fluid_synth_system_reset(synth);
+  Fluid().allSoundsOff(synth, kAllChannels);
+  Fluid().systemReset(synth);
   std::array<float, kFrames> left{};
   std::array<float, kFrames> right{};
   for (int block = 0; block < kMostBlocks; ++block) {
-    if (fluid_synth_write_float(synth, kFrames, left.data(), 0, 1, right.data(), 0, 1) !=
-        FLUID_OK) {
+    if (Fluid().writeFloat(synth, kFrames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK) {
       return;
     }
     const auto loudest = [](const std::array<float, kFrames>& samples) {
@@ -75,14 +76,14 @@ using ChannelHandler = int (*)(fluid_synth_t*, int channel, int data1, int data2
 
 // Channel messages by the status's high nibble 0x8..0xE.
 constexpr std::array<ChannelHandler, 7> kChannelHandlers{
-    [](fluid_synth_t* s, int c, int key, int) { return fluid_synth_noteoff(s, c, key); },
-    [](fluid_synth_t* s, int c, int key, int vel) { return fluid_synth_noteon(s, c, key, vel); },
-    [](fluid_synth_t* s, int c, int key, int p) { return fluid_synth_key_pressure(s, c, key, p); },
-    [](fluid_synth_t* s, int c, int ctl, int v) { return fluid_synth_cc(s, c, ctl, v); },
-    [](fluid_synth_t* s, int c, int prog, int) { return fluid_synth_program_change(s, c, prog); },
-    [](fluid_synth_t* s, int c, int p, int) { return fluid_synth_channel_pressure(s, c, p); },
+    [](fluid_synth_t* s, int c, int key, int) { return Fluid().noteoff(s, c, key); },
+    [](fluid_synth_t* s, int c, int key, int vel) { return Fluid().noteon(s, c, key, vel); },
+    [](fluid_synth_t* s, int c, int key, int p) { return Fluid().keyPressure(s, c, key, p); },
+    [](fluid_synth_t* s, int c, int ctl, int v) { return Fluid().cc(s, c, ctl, v); },
+    [](fluid_synth_t* s, int c, int prog, int) { return Fluid().programChange(s, c, prog); },
+    [](fluid_synth_t* s, int c, int p, int) { return Fluid().channelPressure(s, c, p); },
     [](fluid_synth_t* s, int c, int lsb, int msb) {
-      return fluid_synth_pitch_bend(s, c, lsb | msb << 7);
+      return Fluid().pitchBend(s, c, lsb | msb << 7);
     },
 };
 
@@ -96,9 +97,9 @@ constexpr const char* kAudioFileVariable = "QV_SYNTH_AUDIO_FILE";
 void UseAudioFileWhenNamed(fluid_settings_t* settings) {
   const char* file = std::getenv(kAudioFileVariable);
   if (file == nullptr || *file == '\0') return;
-  fluid_settings_setstr(settings, "audio.driver", "file");
-  fluid_settings_setstr(settings, "audio.file.name", file);
-  fluid_settings_setstr(settings, "audio.file.type", "raw");
+  Fluid().settingsSetStr(settings, "audio.driver", "file");
+  Fluid().settingsSetStr(settings, "audio.file.name", file);
+  Fluid().settingsSetStr(settings, "audio.file.type", "raw");
 }
 
 }  // namespace
@@ -129,18 +130,21 @@ FluidSynthOutput::~FluidSynthOutput() {
 
 std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> FluidSynthOutput::Load(
     const std::filesystem::path& soundFont, double sampleRate) {
+  if (FluidSynthLibrary::Get() == nullptr) {
+    return std::unexpected(MidiResult::NoDriver);
+  }
   RouteFluidLogOnce();
   LoadedSynthesizer loaded(new Loaded);
-  loaded->settings.reset(new_fluid_settings());
+  loaded->settings.reset(Fluid().newSettings());
   if (!loaded->settings) {
     return std::unexpected(MidiResult::NoMemory);
   }
-  fluid_settings_setnum(loaded->settings.get(), "synth.sample-rate", sampleRate);
-  loaded->synth.reset(new_fluid_synth(loaded->settings.get()));
+  Fluid().settingsSetNum(loaded->settings.get(), "synth.sample-rate", sampleRate);
+  loaded->synth.reset(Fluid().newSynth(loaded->settings.get()));
   if (!loaded->synth) {
     return std::unexpected(MidiResult::NoMemory);
   }
-  if (fluid_synth_sfload(loaded->synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
+  if (Fluid().sfload(loaded->synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
     QV_LOG_ERROR("FluidSynth cannot load the SoundFont {}", soundFont.string());
     return std::unexpected(MidiResult::NoDriver);
   }
@@ -165,12 +169,12 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::O
   fluid_settings_t* settings = loaded->settings.get();
   if (audioDriver.empty()) UseAudioFileWhenNamed(settings);
   if (!audioDriver.empty() &&
-      fluid_settings_setstr(settings, "audio.driver", audioDriver.c_str()) != FLUID_OK) {
+      Fluid().settingsSetStr(settings, "audio.driver", audioDriver.c_str()) != FLUID_OK) {
     QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
     return refuse(MidiResult::NoDriver);
   }
   auto handles = std::make_unique<Handles>();
-  handles->audio.reset(new_fluid_audio_driver(settings, loaded->synth.get()));
+  handles->audio.reset(Fluid().newAudioDriver(settings, loaded->synth.get()));
   if (!handles->audio) {
     QV_LOG_ERROR("FluidSynth cannot open an audio output");
     return refuse(MidiResult::NoDriver);
@@ -202,7 +206,7 @@ MidiResult FluidSynthOutput::SendShort(std::uint32_t message) {
     // Only a system reset means anything to the synthesizer; other system messages are
     // accepted and have no effect.
     if (status == kSystemReset) {
-      fluid_synth_system_reset(synth);
+      Fluid().systemReset(synth);
     }
     return MidiResult::NoError;
   }
@@ -217,14 +221,14 @@ MidiResult FluidSynthOutput::SendLong(std::span<const std::uint8_t> message) {
   }
   const auto body = message.subspan(1, message.size() - 2);
   const int result =
-      fluid_synth_sysex(handles_->loaded->synth.get(), reinterpret_cast<const char*>(body.data()),
-                        static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
+      Fluid().sysex(handles_->loaded->synth.get(), reinterpret_cast<const char*>(body.data()),
+                    static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
   return result == FLUID_OK ? MidiResult::NoError : MidiResult::InvalidParameter;
 }
 
 MidiResult FluidSynthOutput::Reset() {
   constexpr int kAllChannels = -1;
-  fluid_synth_all_notes_off(handles_->loaded->synth.get(), kAllChannels);
+  Fluid().allNotesOff(handles_->loaded->synth.get(), kAllChannels);
   return MidiResult::NoError;
 }
 
@@ -236,8 +240,8 @@ MidiResult FluidSynthOutput::Render(std::span<float> left, std::span<float> righ
     return MidiResult::InvalidParameter;
   }
   const int result =
-      fluid_synth_write_float(handles_->loaded->synth.get(), static_cast<int>(left.size()),
-                              left.data(), 0, 1, right.data(), 0, 1);
+      Fluid().writeFloat(handles_->loaded->synth.get(), static_cast<int>(left.size()), left.data(),
+                         0, 1, right.data(), 0, 1);
   return result == FLUID_OK ? MidiResult::NoError : MidiResult::InvalidParameter;
 }
 
