@@ -49,7 +49,11 @@ SharedServicesSet& SharedServicesRecords() {
 
 SharedObjectServices::SharedObjectServices(const ObjectServices& services) {
   const std::scoped_lock lock(SharedServicesMutex());
-  record_ = &*SharedServicesRecords().emplace(services).first;
+  auto& records = SharedServicesRecords();
+  // Looked up before emplacing: an emplace makes its node, and copies the links, every time.
+  auto found = records.find(services);
+  if (found == records.end()) found = records.emplace(services).first;
+  record_ = &*found;
   record_->users.fetch_add(1, std::memory_order_relaxed);
 }
 
