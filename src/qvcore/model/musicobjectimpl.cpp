@@ -212,10 +212,8 @@ MusicObjectImpl::MusicObjectImpl(IQVContext* context, std::weak_ptr<ISong> song,
                                  int tripletFlag, int graceType, Tick playTickOffset,
                                  Tick playDurationTickOffset, int xAdjust, Links links,
                                  bool isTailHidden)
-    : song_(std::move(song)),
-      track_(std::move(track)),
-      stave_(std::move(stave)),
-      services_(SharedObjectServices({context, notifier, undoManager})),
+    : services_(ObjectServices{context, notifier, undoManager, std::move(song), std::move(track),
+                               std::move(stave)}),
       tick_(tick),
       pitch_(pitch),
       objectType_(objectType),
@@ -236,9 +234,6 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       ISelectable(other),
       IUndoable(other),
       ITieable(other),
-      song_(other.song_),
-      track_(other.track_),
-      stave_(other.stave_),
       services_(other.services_),
       id_(other.id_),
       lastOpCount_(other.lastOpCount_),
@@ -255,7 +250,7 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       isTailHidden_(other.isTailHidden_) {}
 
 MusicObjectImpl::~MusicObjectImpl() {
-  auto song = song_.lock();
+  auto song = services_.Get().song.lock();
   if (!song) {
     QV_DLOG_DEBUG("{}", kLockSongFailed);
     return;
@@ -263,6 +258,25 @@ MusicObjectImpl::~MusicObjectImpl() {
   auto& selection = song->GetSelectList();
   const ISelectable* self = this;
   if (selection.Contains(self)) selection.Remove(self);
+}
+
+template <typename T>
+void MusicObjectImpl::Relink(std::weak_ptr<T> ObjectServices::*link, std::weak_ptr<T> value) {
+  ObjectServices services = services_.Get();
+  services.*link = std::move(value);
+  services_ = SharedObjectServices(services);
+}
+
+void MusicObjectImpl::SetSongLink(std::weak_ptr<ISong> song) {
+  Relink(&ObjectServices::song, std::move(song));
+}
+
+void MusicObjectImpl::SetStaveLink(const std::shared_ptr<Stave>& stave) {
+  Relink(&ObjectServices::stave, std::weak_ptr<Stave>(stave));
+}
+
+void MusicObjectImpl::SetTrackLink(const std::shared_ptr<Track>& track) {
+  Relink(&ObjectServices::track, std::weak_ptr<Track>(track));
 }
 
 // --- IPersistable -------------------------------------------------------------------------
@@ -398,9 +412,6 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   isPrintable_ = other.isPrintable_;
   isEditable_ = other.isEditable_;
   services_ = other.services_;
-  song_ = other.song_;
-  track_ = other.track_;
-  stave_ = other.stave_;
   tick_ = other.tick_;
   CountPlacementChange();
   pitch_ = other.pitch_;
@@ -423,9 +434,9 @@ int MusicObjectImpl::GetGraceType() const { return graceType_; }
 bool MusicObjectImpl::IsHeadFlipped() const { return false; }
 int MusicObjectImpl::GetBeamCount() const { return 0; }
 bool MusicObjectImpl::IsTailHidden() const { return isTailHidden_; }
-std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return stave_.lock(); }
-std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return track_.lock(); }
-IQVContext* MusicObjectImpl::GetContext() const { return services_->context; }
+std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return services_.Get().stave.lock(); }
+std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return services_.Get().track.lock(); }
+IQVContext* MusicObjectImpl::GetContext() const { return services_.Get().context; }
 std::shared_ptr<ITie> MusicObjectImpl::GetTieLeft() const { return GetLinks().tieLeft; }
 std::shared_ptr<ITie> MusicObjectImpl::GetTieRight() const { return GetLinks().tieRight; }
 std::shared_ptr<ITie> MusicObjectImpl::GetSlurLeft() const { return GetLinks().slurLeft; }
@@ -467,7 +478,7 @@ bool MusicObjectImpl::IsLockedByTrack() const {
 }
 
 std::shared_ptr<ISong> MusicObjectImpl::LockSong(std::string_view failureText) const {
-  auto song = song_.lock();
+  auto song = services_.Get().song.lock();
   if (!song) QV_LOG_ERROR("{}", failureText);
   return song;
 }
@@ -522,7 +533,7 @@ void MusicObjectImpl::SetPrintable(bool printable) {
 void MusicObjectImpl::SetStave(std::shared_ptr<Stave> stave) {
   if (IsLockedByTrack() || (GetStave() && GetStave() == stave)) return;
   BuildUndoObject();
-  stave_ = stave;
+  SetStaveLink(stave);
   CountPlacementChange();
   AnnounceChanged();
 }
@@ -534,7 +545,7 @@ void MusicObjectImpl::SetTrack(std::shared_ptr<Track> track) {
   }
   if (IsLockedByTrack() || (GetTrack() && GetTrack() == track)) return;
   BuildUndoObject();
-  track_ = track;
+  SetTrackLink(track);
   AnnounceChanged();
 }
 
@@ -1152,7 +1163,7 @@ int MusicObjectImpl::FixStaveAndTrack() {
 // --- Placing, geometry and sound ------------------------------------------------------------
 
 int MusicObjectImpl::GetMidiPitch() const {
-  auto song = song_.lock();
+  auto song = services_.Get().song.lock();
   if (!song) {
     QV_DLOG_DEBUG("{}", kLockSongFailed);
     return 0;

@@ -25,7 +25,7 @@
 #include "qvcore/model/links.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/objectattributes.h"
-#include "qvcore/model/objectservices.h"
+#include "qvcore/model/sharedobjectservices.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -272,7 +272,7 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
 
   // Re-home the object with no undo record and no announcement: a merge moves objects from
   // the song they were read into to the open song.
-  void SetSongLink(std::weak_ptr<ISong> song) { song_ = std::move(song); }
+  void SetSongLink(std::weak_ptr<ISong> song);
   // Takes the accidental, visibility and editability a file stored for the object, with no
   // undo record and no announcement: the object is being read, not edited.
   void SetStoredFlags(const ObjectAttributes& stored) {
@@ -280,8 +280,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
     isVisible_ = stored.isVisible;
     isEditable_ = stored.isEditable;
   }
-  void SetStaveLink(const std::shared_ptr<Stave>& stave) { stave_ = stave; }
-  void SetTrackLink(const std::shared_ptr<Track>& track) { track_ = track; }
+  void SetStaveLink(const std::shared_ptr<Stave>& stave);
+  void SetTrackLink(const std::shared_ptr<Track>& track);
 
   [[nodiscard]] int GetAccidental() const { return accidental_; }
   [[nodiscard]] bool IsVisible() const { return isVisible_; }
@@ -296,9 +296,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   }
   [[nodiscard]] int GetTripletFlag() const { return rare_.Get().tripletFlag; }
   [[nodiscard]] const Links& GetLinks() const;
-  [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return song_; }
-  [[nodiscard]] INotifier* GetNotifier() const { return services_->notifier; }
-  [[nodiscard]] IUndoManager* GetUndoManager() const { return services_->undoManager; }
+  [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return services_.Get().song; }
+  [[nodiscard]] INotifier* GetNotifier() const { return services_.Get().notifier; }
+  [[nodiscard]] IUndoManager* GetUndoManager() const { return services_.Get().undoManager; }
   // The written duration as played: with the play-duration offset when there is one, else
   // two thirds (truncated) inside a tuplet, else the duration.
   [[nodiscard]] Tick GetPlayDuration() const;
@@ -366,6 +366,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // The setter rule for one link.
   template <typename T>
   void SetLink(std::shared_ptr<T> Links::*link, std::shared_ptr<T> value);
+  // Takes the record of the services with one link changed.
+  template <typename T>
+  void Relink(std::weak_ptr<T> ObjectServices::*link, std::weak_ptr<T> value);
   void StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch);
   [[nodiscard]] bool AttachRefused(const std::shared_ptr<ITieable>& other, int kind,
                                    const LinkWarningFn& warn) const;
@@ -381,10 +384,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
 
   // Ordered by size, largest first, so that no gap is left between the fields and the
   // derived classes' first fields fill the end.
-  std::weak_ptr<ISong> song_;
-  std::weak_ptr<Track> track_;
-  std::weak_ptr<Stave> stave_;
-  const ObjectServices* services_;
+  // With the links to song, track and stave: shared by the objects of one track and stave.
+  SharedObjectServices services_;
   std::uint64_t id_ = 0;
   std::int64_t lastOpCount_ = -1;
   // Made when one of them is first set: most objects never have a link, play offset or

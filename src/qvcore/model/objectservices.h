@@ -1,26 +1,26 @@
 #pragma once
-// The context, notifier and undo manager a music object is made with. Every object of a song
-// has the same three, so objects share one record per distinct set instead of holding three
-// pointers each.
+// The context, notifier and undo manager a music object is made with, and its weak links to
+// song, track and stave. The objects of one track and stave have the same six, so objects
+// share one record per distinct set (SharedObjectServices) instead of holding them each.
 
-#include <compare>
+#include <memory>
 
 namespace qv {
 
 class IQVContext;
 class INotifier;
+class ISong;
 class IUndoManager;
+class Stave;
+class Track;
 
 struct ObjectServices {
   IQVContext* context = nullptr;
   INotifier* notifier = nullptr;
   IUndoManager* undoManager = nullptr;
-
-  auto operator<=>(const ObjectServices&) const = default;
+  std::weak_ptr<ISong> song;
+  std::weak_ptr<Track> track;
+  std::weak_ptr<Stave> stave;
 };
-
-// The one record of these three, made on first use and kept for the life of the program.
-// Safe to call from any thread.
-[[nodiscard]] const ObjectServices* SharedObjectServices(const ObjectServices& services);
 
 }  // namespace qv

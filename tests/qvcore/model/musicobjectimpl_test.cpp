@@ -9,6 +9,7 @@
 #include "qvcore/model/musicobjectfixture.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/fakedisplaylist.h"
 
 namespace qv::test {
 namespace {
@@ -47,6 +48,31 @@ TEST_F(MusicObjectTest, SettersSnapshotOnceAnnounceEachChangeAndSkipUnchangedVal
     EXPECT_EQ(UndoCount(), before + 1);
     EXPECT_EQ(ChangedCount(note.get()), 2);
   }
+}
+
+// Objects of one track and stave share their links: moving one must leave the others.
+TEST_F(MusicObjectTest, MovingOneObjectLeavesItsNeighboursAndUndoMovesItBack) {
+  FakeDisplayList displayList;  // undo and redo rebuild the display
+  context.displayList = &displayList;
+  auto moved = AddNote(0, 35);
+  auto stays = AddNote(240, 35);
+  StartOperation();
+  moved->SetTrack(tracks[1]);
+  moved->SetStave(staves[1]);
+  EXPECT_EQ(moved->GetTrack(), tracks[1]);
+  EXPECT_EQ(moved->GetStave(), staves[1]);
+  EXPECT_EQ(moved->GetSongLink().lock().get(), song.get());
+  EXPECT_EQ(stays->GetTrack(), tracks[0]);
+  EXPECT_EQ(stays->GetStave(), staves[0]);
+
+  song->Undo();
+  EXPECT_EQ(moved->GetTrack(), tracks[0]);
+  EXPECT_EQ(moved->GetStave(), staves[0]);
+  song->Redo();
+  EXPECT_EQ(moved->GetTrack(), tracks[1]);
+  EXPECT_EQ(moved->GetStave(), staves[1]);
+  EXPECT_EQ(stays->GetTrack(), tracks[0]);
+  context.displayList = nullptr;
 }
 
 TEST_F(MusicObjectTest, LockedTrackBlocksSettersButNotVisibilityOrPrintability) {

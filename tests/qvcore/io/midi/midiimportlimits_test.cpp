@@ -92,7 +92,8 @@ class MidiImportMemoryTest : public MidiReaderFixture {};
 
 TEST_F(MidiImportMemoryTest, AnImportPastItsRoomStopsWithTheMessageAndKeepsTheOpenSong) {
   context.songTitle = "The open song";
-  const auto bytes = Named(QuaverFile(100000));  // about 40 MB of notes
+  // About 70 MB of notes: well past the room even where earlier tests left freed memory.
+  const auto bytes = Named(QuaverFile(300000));
   reader.LimitMemoryTo(std::size_t{16} << 20);
   const auto [song, counts, error] = Load(bytes);
   ASSERT_TRUE(error);
