@@ -725,7 +725,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
     // A note keeps its own channel, also where it is not its track's.
     if (SoundingChannel(*result.note, *track) != channel) result.note->SetChannel(channel);
     song_->AddToList(result.note);
-    importedKeys_.push_back({result.note.get(), pitch, result.note->GetId()});
+    importedKeys_.push_back({result.note.get(), pitch});
     ++chunk.playable[slot];
   }
 }

@@ -174,16 +174,18 @@ class ImportedKeyLookup {
   // Whether the keys' ids are distinct and close enough together for a table.
   bool IndexById() {
     if (keys_.empty() || keys_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
-    const auto [lowest, highest] =
-        std::minmax_element(keys_.begin(), keys_.end(),
-                            [](const ImportedKey& a, const ImportedKey& b) { return a.id < b.id; });
-    if (lowest->id == kNoObjectId || highest->id - lowest->id >= keys_.size() * kMostPlacesPerKey) {
-      return false;
+    // The notes were allocated one after another: read in their order, the ids cost little.
+    ObjectId lowest = std::numeric_limits<ObjectId>::max();
+    ObjectId highest = kNoObjectId;
+    for (const ImportedKey& entry : keys_) {
+      lowest = std::min(lowest, entry.note->GetId());
+      highest = std::max(highest, entry.note->GetId());
     }
-    firstId_ = lowest->id;
-    byId_.assign(highest->id - firstId_ + 1, 0);
+    if (lowest == kNoObjectId || highest - lowest >= keys_.size() * kMostPlacesPerKey) return false;
+    firstId_ = lowest;
+    byId_.assign(highest - firstId_ + 1, 0);
     for (std::size_t index = 0; index < keys_.size(); ++index) {
-      std::uint32_t& place = byId_[keys_[index].id - firstId_];
+      std::uint32_t& place = byId_[keys_[index].note->GetId() - firstId_];
       if (place != 0) {
         byId_.clear();
         return false;

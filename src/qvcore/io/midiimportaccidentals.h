@@ -23,11 +23,10 @@ class ISong;
 class Note;
 class Stave;
 
-// The MIDI key (0..127) the file gave an imported note, and the note's id once listed.
+// The MIDI key (0..127) the file gave an imported note.
 struct ImportedKey {
   const Note* note = nullptr;
   std::int32_t key = 0;
-  ObjectId id = kNoObjectId;
 };
 
 // The key index in force on each stave from each tick on.
