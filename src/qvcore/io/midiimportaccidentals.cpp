@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -139,6 +140,68 @@ class Settler {
   std::vector<std::pair<Note*, std::int32_t>> changes_;
 };
 
+// Finds the imported key of a listed note. The notes of one import take their ids one after
+// another, so a table over the ids finds each key in one look, where a search of a large song
+// would miss the cache at every step; keys whose ids are shared or far apart are sorted by
+// note and searched.
+class ImportedKeyLookup {
+ public:
+  explicit ImportedKeyLookup(std::vector<ImportedKey> keys) : keys_(std::move(keys)) {
+    if (!IndexById()) {
+      std::sort(keys_.begin(), keys_.end(),
+                [](const ImportedKey& a, const ImportedKey& b) { return a.note < b.note; });
+    }
+  }
+
+  // The key of this very note; null when the file gave it none.
+  [[nodiscard]] const ImportedKey* Find(const Note& note) const {
+    if (!byId_.empty()) {
+      const ObjectId offset = note.GetId() - firstId_;
+      if (note.GetId() < firstId_ || offset >= byId_.size() || byId_[offset] == 0) return nullptr;
+      const ImportedKey& found = keys_[byId_[offset] - 1];
+      return found.note == &note ? &found : nullptr;
+    }
+    const auto found =
+        std::lower_bound(keys_.begin(), keys_.end(), &note,
+                         [](const ImportedKey& entry, const Note* n) { return entry.note < n; });
+    return found != keys_.end() && found->note == &note ? &*found : nullptr;
+  }
+
+ private:
+  // At most this many table places a key, so the table costs less than the keys.
+  static constexpr std::size_t kMostPlacesPerKey = 4;
+
+  // Whether the keys' ids are distinct and close enough together for a table.
+  bool IndexById() {
+    if (keys_.empty() || keys_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
+    // The notes were allocated one after another: read in their order, the ids cost little.
+    ObjectId lowest = std::numeric_limits<ObjectId>::max();
+    ObjectId highest = kNoObjectId;
+    for (const ImportedKey& entry : keys_) {
+      lowest = std::min(lowest, entry.note->GetId());
+      highest = std::max(highest, entry.note->GetId());
+    }
+    if (lowest == kNoObjectId || highest - lowest >= keys_.size() * kMostPlacesPerKey) return false;
+    firstId_ = lowest;
+    byId_.assign(highest - firstId_ + 1, 0);
+    for (std::size_t index = 0; index < keys_.size(); ++index) {
+      std::uint32_t& place = byId_[keys_[index].note->GetId() - firstId_];
+      if (place != 0) {
+        byId_.clear();
+        return false;
+      }
+      place = static_cast<std::uint32_t>(index + 1);
+    }
+    return true;
+  }
+
+  std::vector<ImportedKey> keys_;
+  // By id less the first id: the key's place in keys_ plus one, 0 for none. Empty when keys_
+  // is sorted by note instead.
+  std::vector<std::uint32_t> byId_;
+  ObjectId firstId_ = kNoObjectId;
+};
+
 }  // namespace
 
 std::int32_t KeyInForce(const KeysInForceByStave& keys, const Stave* stave, Tick tick) {
@@ -150,16 +213,12 @@ std::int32_t KeyInForce(const KeysInForceByStave& keys, const Stave* stave, Tick
 
 void SettleImportedAccidentals(IQVContext& context, ISong& song, const OrderedObjectList& timeSigs,
                                std::vector<ImportedKey> keys) {
-  std::sort(keys.begin(), keys.end(),
-            [](const ImportedKey& a, const ImportedKey& b) { return a.note < b.note; });
+  const ImportedKeyLookup lookup(std::move(keys));
   Settler settler(context, song, timeSigs);
   for (const auto& [order, object] : song.GetNoteList()) {
     auto* note = dynamic_cast<Note*>(object.get());
     if (!note) continue;
-    const auto found =
-        std::lower_bound(keys.begin(), keys.end(), note,
-                         [](const ImportedKey& entry, const Note* n) { return entry.note < n; });
-    if (found != keys.end() && found->note == note) settler.Add(*note, found->key);
+    if (const ImportedKey* found = lookup.Find(*note)) settler.Add(*note, found->key);
   }
   settler.Finish();
 }

@@ -25,6 +25,15 @@ class OpenHashIndex {
     Place(TagOf(hash), std::move(entry));
   }
 
+  // Asks the processor to fetch the places where an entry of the hash would go, so that a later
+  // Insert or Find under it need not wait for memory: in a large index every one is far apart.
+  void Prefetch(std::size_t hash) const noexcept {
+    if (tags_.empty()) return;
+    const std::size_t place = Home(TagOf(hash));
+    __builtin_prefetch(&tags_[place], 1);
+    __builtin_prefetch(&entries_[place], 1);
+  }
+
   // Room for count entries without growing while they are inserted, and no more: the arrays
   // take any size, so a list filled from a file is seven eighths full.
   void Reserve(std::size_t count) {

@@ -27,6 +27,8 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   if (object == nullptr) {
     return map_.cend();
   }
+  slots_.Prefetch(HashOf(object));
+  byId_.Prefetch(object->GetId());
   if (const Slot* held = SlotOf(object)) {
     return held->position;
   }
