@@ -31,9 +31,10 @@ constexpr auto kPoll = 50ms;
 constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
 // The fixed texts of a message box's log line: before its caption, and between it and the text.
+// Not constexpr: GCC's undefined-behaviour checks make find() on the array no constant.
 constexpr std::string_view kBoxLine = loglines::kMessageBoxShown;
-constexpr std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
-constexpr std::string_view kBoxSeparator =
+const std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
+const std::string_view kBoxSeparator =
     kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
 
 // The environment of this process with the session's home and folders over it.
