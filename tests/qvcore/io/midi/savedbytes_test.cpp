@@ -44,9 +44,7 @@ Bytes ReadSavedBytes(const fs::path& path) {
 
 class SavedBytesTest : public MidiReaderFixture {
  protected:
-  SavedBytesTest() : pageSize(PageSize::Create()) {
-    context.pageSize = pageSize.get();
-  }
+  SavedBytesTest() : pageSize(PageSize::Create()) { context.pageSize = pageSize.get(); }
 
   Bytes SavedScore(ISong& song) {
     return QV2FileWriter(&context, "Quavermint Solo")
