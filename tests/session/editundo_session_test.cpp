@@ -75,6 +75,21 @@ class EditingSession : public SessionTest {
         5s);
     return menu;
   }
+
+  // The area once it differs from the earlier picture of the screen (a window shown over it
+  // is painted) and has stopped changing; nothing when it stays as it was.
+  std::optional<Image> PaintedOver(const Image& screen, const ScreenRect& area) {
+    const bool painted = session.WaitUntil(
+        [&] {
+          return Compare(session.Display().Grab(area), Cropped(screen, area), kChannelTolerance)
+                     .differing > 20;
+        },
+        10s);
+    if (!painted) return std::nullopt;
+    return SettledGrab(area);
+  }
+  Image Screen() { return session.Display().Grab(session.Display().ScreenSize()); }
+
   std::set<unsigned long> ShownWindows() {
     std::set<unsigned long> ids;
     for (const auto& window : session.Display().WindowsOf(session.Pid())) ids.insert(window.id);
@@ -84,14 +99,17 @@ class EditingSession : public SessionTest {
   // The Undo row of the Edit menu as it shows now: its text tells what Ctrl+Z would undo.
   std::optional<Image> UndoRowLook() {
     const auto before = ShownWindows();
+    const Image screen = Screen();
     session.Keys("alt+e");
     const auto menu = WaitForMenu(before);
     if (!menu) return std::nullopt;
-    // The first row: "Undo" and the step's name, left of the shortcut.
-    const Image row =
-        SettledGrab({menu->rect.x, menu->rect.y + 3, std::min(menu->rect.width, 180), 20});
+    // The first row: "Undo" and the step's name, left of the shortcut. A busy program maps
+    // the menu a while before it paints it: the row is read once it covers what was there.
+    const auto row =
+        PaintedOver(screen, {menu->rect.x, menu->rect.y + 3, std::min(menu->rect.width, 180), 20});
     session.Display().Keys("Escape");
-    session.WaitUntil([&] { return !session.Display().IsShown(menu->id); }, 5s);
+    // A menu still open would take the next click or drag for its own.
+    session.WaitUntil([&] { return !session.Display().IsShown(menu->id); });
     return row;
   }
 
@@ -148,12 +166,15 @@ class EditingSession : public SessionTest {
     // Rows of about 19 pixels: the second one's middle. A click can be lost on a busy machine
     // while the palette has only just been shown, so it is repeated until the row is chosen.
     bool chosen = false;
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
       session.Display().Click(left + children.list.left + 40, top + children.list.top + 28);
       chosen = session.WaitUntil(
           [&] { return Compare(Grab(), *withPalette, kChannelTolerance).differing > 20; }, 5s);
     }
     ASSERT_TRUE(chosen) << "the stave list did not choose its second row\n" << session.Where();
+    // The button deletes the stave the program has taken as chosen.
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     const Image withRowChosen = Settled();
     const auto& remove = children.textButtons.at(1);
     // The page outside the palette changes only when the stave has gone. Not clicked twice:
@@ -204,6 +225,8 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
   ASSERT_TRUE(stave_ && stave_->barLines.size() >= 2) << "no stave with a bar found";
   // From after the time signature to before the first bar line.
   const int gap = stave_->Gap();
+  // The drag starts once the program has handled what came before (the menu closed).
+  ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   session.Display().Drag(page_.x + stave_->barLines[0] + 10 * gap,
                          page_.y + stave_->lines[0] - 5 * gap, page_.x + stave_->barLines[1] - gap,
                          page_.y + stave_->lines[4] + 2 * gap);

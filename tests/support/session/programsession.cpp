@@ -28,12 +28,16 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr auto kPoll = 50ms;
+// A dialog still up this long after its program took the keys did not get them.
+constexpr auto kKeysLostAfter = 2s;
+constexpr auto kPingRound = 250ms;
 constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
 // The fixed texts of a message box's log line: before its caption, and between it and the text.
+// Not constexpr: GCC's undefined-behaviour checks make find() on the array no constant.
 constexpr std::string_view kBoxLine = loglines::kMessageBoxShown;
-constexpr std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
-constexpr std::string_view kBoxSeparator =
+const std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
+const std::string_view kBoxSeparator =
     kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
 
 // The environment of this process with the session's home and folders over it.
@@ -296,16 +300,30 @@ bool ProgramSession::Answered(const TopWindow& dialog) {
 
 bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press,
                                      Seconds limit) {
-  const auto deadline = Clock::now() + limit;
-  // A dialog mapped a moment ago may not take keys yet: press, look, press again.
-  std::this_thread::sleep_for(150ms);
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  // A dialog mapped a moment ago takes keys once its program has handled what came before.
+  TakesEverythingSent(dialog, deadline);
   while (Clock::now() < deadline) {
     if (Answered(dialog)) return true;
     display_.Focus(dialog.id);
     press();
-    for (int i = 0; i < 20 && !Answered(dialog); ++i) std::this_thread::sleep_for(kPoll);
+    // Pressed again only when the program has taken the keys and the dialog still stays: a
+    // busy program takes them late, and keys pressed again would answer what comes next.
+    if (!TakesEverythingSent(dialog, deadline)) break;
+    const auto lost = Clock::now() + kKeysLostAfter;
+    while (!Answered(dialog) && Clock::now() < std::min(lost, deadline)) {
+      std::this_thread::sleep_for(kPoll);
+    }
   }
   return !Running() || !display_.IsShown(dialog.id);
+}
+
+bool ProgramSession::TakesEverythingSent(const TopWindow& dialog, Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    if (Answered(dialog)) return true;
+    if (display_.Ping(dialog.id, kPingRound)) return true;
+  }
+  return false;
 }
 
 void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
@@ -376,6 +394,15 @@ std::optional<TopWindow> ProgramSession::MainWindow() {
   return std::nullopt;
 }
 
+bool ProgramSession::TakesEverythingSent(Seconds limit) {
+  return WaitUntil(
+      [this] {
+        const auto main = MainWindow();
+        return main && display_.Ping(main->id, kPingRound);
+      },
+      limit);
+}
+
 void ProgramSession::Keys(std::string_view combo) {
   const auto main = MainWindow();
   if (!main) throw std::runtime_error("the main window is not shown");
@@ -405,6 +432,8 @@ std::optional<TopWindow> ProgramSession::OpenMenu(std::string_view menuLetter) {
 bool ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLetter) {
   const auto menu = OpenMenu(menuLetter);
   if (!menu) return false;
+  // The letter reaches the menu once the program has handled the key that opened it.
+  TakesEverythingSent();
   display_.Keys(itemLetter);
   return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, 10s);
 }

@@ -107,6 +107,9 @@ class ProgramSession {
 
   // The main window: shown, not a dialog. Empty when it is not up.
   std::optional<TopWindow> MainWindow();
+  // Waits until the program has handled every key and click sent so far (its main window
+  // answers a ping); false at the time limit.
+  bool TakesEverythingSent(Seconds limit = 20s);
   // Keys sent to the main window after giving it the keyboard.
   void Keys(std::string_view combo);
   // A menu command by its letters: Alt with the menu's letter, then the item's letter sent
@@ -131,6 +134,9 @@ class ProgramSession {
   [[nodiscard]] std::string LastMessageText() const;
   void Answer(const TopWindow& dialog, std::string_view keys);
   bool AnswerUntilGone(const TopWindow& dialog, const std::function<void()>& press, Seconds limit);
+  // Waits until the dialog's program has handled every key sent so far (it answers a ping) or
+  // the dialog is answered; false at the deadline.
+  bool TakesEverythingSent(const TopWindow& dialog, std::chrono::steady_clock::time_point deadline);
   // Whether the dialog is gone, or another dialog has come up over it.
   bool Answered(const TopWindow& dialog);
 

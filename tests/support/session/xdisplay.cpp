@@ -47,6 +47,9 @@ struct XDisplay::State {
   Atom utf8Atom = 0;
   Atom typeAtom = 0;
   Atom dialogTypeAtom = 0;
+  Atom protocolsAtom = 0;
+  Atom pingAtom = 0;
+  long lastPing = 0;
 
   [[nodiscard]] std::vector<unsigned char> Property(Window window, Atom property, Atom type,
                                                     int& format) const {
@@ -113,6 +116,10 @@ XDisplay::XDisplay() : state_(std::make_unique<State>()) {
   state_->utf8Atom = XInternAtom(d, "UTF8_STRING", False);
   state_->typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
   state_->dialogTypeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  state_->protocolsAtom = XInternAtom(d, "WM_PROTOCOLS", False);
+  state_->pingAtom = XInternAtom(d, "_NET_WM_PING", False);
+  // Ping answers go to the root window, to whoever listens for its children's changes.
+  XSelectInput(d, state_->root, SubstructureNotifyMask);
 }
 
 XDisplay::~XDisplay() { XCloseDisplay(state_->display); }
@@ -152,6 +159,35 @@ void XDisplay::Focus(unsigned long window) {
   XRaiseWindow(state_->display, window);
   XSetInputFocus(state_->display, window, RevertToParent, CurrentTime);
   Settle(std::chrono::milliseconds(50));
+}
+
+bool XDisplay::Ping(unsigned long window, std::chrono::milliseconds limit) {
+  Display* d = state_->display;
+  const long token = ++state_->lastPing;
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = window;
+  ping.xclient.message_type = state_->protocolsAtom;
+  ping.xclient.format = 32;
+  ping.xclient.data.l[0] = static_cast<long>(state_->pingAtom);
+  ping.xclient.data.l[1] = token;
+  ping.xclient.data.l[2] = static_cast<long>(window);
+  if (!XSendEvent(d, window, False, NoEventMask, &ping)) return false;
+  XFlush(d);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (XPending(d) > 0) {
+      XEvent event{};
+      XNextEvent(d, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == state_->protocolsAtom &&
+          static_cast<Atom>(event.xclient.data.l[0]) == state_->pingAtom &&
+          event.xclient.data.l[1] == token) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 void XDisplay::SendKey(unsigned keycode, bool press) {

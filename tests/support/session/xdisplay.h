@@ -43,6 +43,10 @@ class XDisplay {
   [[nodiscard]] bool IsShown(unsigned long window);
 
   void Focus(unsigned long window);
+  // Whether the window's program answers a ping (_NET_WM_PING) within the limit. Its toolkit
+  // reads the ping only once it has handled every event that came before it, so an answer
+  // means the keys and clicks sent so far have been taken.
+  bool Ping(unsigned long window, std::chrono::milliseconds limit);
   // A key with modifiers, "+" between them: "Return", "ctrl+o", "alt+f", "shift+F5", "Next".
   // Key names are X key symbol names.
   void Keys(std::string_view combo);

@@ -16,6 +16,7 @@
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/model/pagesize.h"
+#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
@@ -43,13 +44,7 @@ Bytes ReadSavedBytes(const fs::path& path) {
 
 class SavedBytesTest : public MidiReaderFixture {
  protected:
-  SavedBytesTest() : pageSize(PageSize::Create()) {
-    context.pageSize = pageSize.get();
-    folder = fs::path(::testing::TempDir()) / "qv_saved_bytes";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~SavedBytesTest() override { fs::remove_all(folder); }
+  SavedBytesTest() : pageSize(PageSize::Create()) { context.pageSize = pageSize.get(); }
 
   Bytes SavedScore(ISong& song) {
     return QV2FileWriter(&context, "Quavermint Solo")
@@ -57,7 +52,7 @@ class SavedBytesTest : public MidiReaderFixture {
         .value();
   }
   Bytes ExportedMidi(const std::shared_ptr<ISong>& song) {
-    const fs::path path = folder / "exported.mid";
+    const fs::path path = folder.path / "exported.mid";
     EXPECT_TRUE(
         MidiFileWriter(&context, "Quavermint Solo").SaveFile(song, path, 0, 0, true, nullptr));
     return ReadSavedBytes(path);
@@ -73,7 +68,8 @@ class SavedBytesTest : public MidiReaderFixture {
   }
 
   std::shared_ptr<PageSize> pageSize;
-  fs::path folder;
+  // A folder of this run's own: runs of the suite side by side share the temporary folder.
+  TempFolder folder;
 };
 
 TEST_F(SavedBytesTest, RealFilesSaveTheSameBytes) {
