@@ -9,7 +9,6 @@
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/model/placementchanges.h"
 #include "qvcore/model/recentindexes.h"
 #include "qvcore/symbols/timesig.h"
 
@@ -31,11 +30,7 @@ std::optional<GlobalsIndex::Kind> GlobalsKindOf(const MusicObjectImpl* object) {
 
 std::shared_ptr<const GlobalsIndex> GlobalsIndex::Of(const OrderedObjectList& list) {
   static RecentIndexes<GlobalsIndex, 4> kept;
-  const SharedObjects objects = list.MusicObjects();
-  const std::uint64_t placement = PlacementChanges();
-  return kept.Find(objects, placement, [&] {
-    return std::shared_ptr<const GlobalsIndex>(new GlobalsIndex(objects, placement));
-  });
+  return kept.Of(list);
 }
 
 GlobalsIndex::GlobalsIndex(const SharedObjects& objects, std::uint64_t placement)

@@ -4,7 +4,6 @@
 
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/model/placementchanges.h"
 #include "qvcore/model/recentindexes.h"
 
 namespace qv {
@@ -12,11 +11,7 @@ namespace qv {
 std::shared_ptr<const PageWalkIndex> PageWalkIndex::Of(const OrderedObjectList& list) {
   // A page build reads several lists of a song.
   static RecentIndexes<PageWalkIndex, 8> kept;
-  const SharedObjects objects = list.MusicObjects();
-  const std::uint64_t placement = PlacementChanges();
-  return kept.Find(objects, placement, [&] {
-    return std::shared_ptr<const PageWalkIndex>(new PageWalkIndex(objects, placement));
-  });
+  return kept.Of(list);
 }
 
 PageWalkIndex::PageWalkIndex(const SharedObjects& objects, std::uint64_t placement)

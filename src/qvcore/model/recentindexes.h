@@ -4,7 +4,7 @@
 // in place of the oldest. Any thread.
 //
 //   static RecentIndexes<MyIndex, 4> kept;
-//   return kept.Find(objects, placement, [&] { return std::make_shared<const MyIndex>(...); });
+//   return kept.Of(list);   // MyIndex(objects, placement) made when none describes the list
 
 #include <array>
 #include <cstddef>
@@ -12,6 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/model/placementchanges.h"
 
 namespace qv {
 
@@ -22,10 +25,10 @@ class RecentIndexes {
  public:
   using Objects = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
 
-  // The kept index that describes the objects at the placement, or the one `build` makes.
-  template <typename Build>
-  std::shared_ptr<const Index> Find(const Objects& objects, std::uint64_t placement,
-                                    const Build& build) {
+  // The kept index of the list's objects at the placements as they stand, or a new one.
+  std::shared_ptr<const Index> Of(const OrderedObjectList& list) {
+    const Objects objects = list.MusicObjects();
+    const std::uint64_t placement = PlacementChanges();
     {
       const std::scoped_lock lock(mutex_);
       for (auto& index : kept_) {
@@ -34,7 +37,7 @@ class RecentIndexes {
         if (index && index->Orphaned()) index.reset();
       }
     }
-    std::shared_ptr<const Index> built = build();
+    auto built = std::shared_ptr<const Index>(new Index(objects, placement));
     const std::scoped_lock lock(mutex_);
     kept_[next_] = built;
     next_ = (next_ + 1) % kKept;

@@ -1,7 +1,6 @@
 #include "qvcore/notes/clefkeyindex.h"
 
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/model/placementchanges.h"
 #include "qvcore/model/recentindexes.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/clef.h"
@@ -12,11 +11,7 @@ namespace qv {
 std::shared_ptr<const ClefKeyIndex> ClefKeyIndex::Of(const OrderedObjectList& list) {
   // One per list in use (the song's, a copy being edited, ...).
   static RecentIndexes<ClefKeyIndex, 4> kept;
-  const Objects objects = list.MusicObjects();
-  const std::uint64_t placement = PlacementChanges();
-  return kept.Find(objects, placement, [&] {
-    return std::shared_ptr<const ClefKeyIndex>(new ClefKeyIndex(objects, placement));
-  });
+  return kept.Of(list);
 }
 
 ClefKeyIndex::ClefKeyIndex(const Objects& objects, std::uint64_t placement)
