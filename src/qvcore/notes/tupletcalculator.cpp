@@ -12,7 +12,7 @@ namespace {
 
 Tick Round(double value) { return static_cast<Tick>(std::lround(value)); }
 
-std::vector<const MusicObjectImpl*> MusicObjects(
+std::vector<const MusicObjectImpl*> MusicObjectsOf(
     const std::vector<std::shared_ptr<ISelectable>>& objects) {
   std::vector<const MusicObjectImpl*> result;
   for (const auto& object : objects) {
@@ -74,7 +74,7 @@ Tick TupletCalculator::ScaleOffset(Tick groupLength, Tick scaledLength, Tick dur
 
 TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
     const std::vector<std::shared_ptr<ISelectable>>& objects) {
-  const auto music = MusicObjects(objects);
+  const auto music = MusicObjectsOf(objects);
   const MusicObjectImpl* first = nullptr;
   const MusicObjectImpl* last = nullptr;
   for (const auto* object : music) {
