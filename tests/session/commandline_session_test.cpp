@@ -6,7 +6,9 @@
 namespace qv::test {
 namespace {
 
-TEST_F(SessionTest, HelpIsPrintedOnTheStandardOutputAndTheProgramEndsWithoutAnError) {
+class CommandLineSession : public SessionTest {};
+
+TEST_F(CommandLineSession, HelpIsPrintedOnTheStandardOutputAndTheProgramEndsWithoutAnError) {
   session.Step("start with --help");
   session.Start({"--help"});
   const auto code = session.WaitForExit(20s);
@@ -19,7 +21,7 @@ TEST_F(SessionTest, HelpIsPrintedOnTheStandardOutputAndTheProgramEndsWithoutAnEr
   EXPECT_FALSE(session.MainWindow());
 }
 
-TEST_F(SessionTest, AnOptionWithAWrongValueIsNamedAndTheProgramEndsWithAnError) {
+TEST_F(CommandLineSession, AnOptionWithAWrongValueIsNamedAndTheProgramEndsWithAnError) {
   session.Step("start with a port that is no number");
   session.Start({"--listenPort", "many"});
   const auto code = session.WaitForExit(20s);

@@ -10,9 +10,11 @@
 namespace qv::test {
 namespace {
 
+class DamagedSettingsSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
-TEST_F(SessionTest, ADamagedSettingsFileIsReportedInABoxAndLeftAsItWas) {
+TEST_F(DamagedSettingsSession, ADamagedSettingsFileIsReportedInABoxAndLeftAsItWas) {
   const fs::path settings = session.Home() / "damaged.toml";
   const std::string damaged = "[Display]\nBarLineThickness = 3\nBarLineThickness = 4\n";
   std::ofstream(settings, std::ios::binary) << damaged;

@@ -10,7 +10,9 @@
 namespace qv::test {
 namespace {
 
-TEST_F(SessionTest, PlayAndStepRecordWithoutTheirDevicesSayWhy) {
+class DeviceFailureSession : public SessionTest {};
+
+TEST_F(DeviceFailureSession, PlayAndStepRecordWithoutTheirDevicesSayWhy) {
   // The synthesizer's audio goes to a file in a folder that does not exist: it cannot open.
   session.SetEnvironment("QV_SYNTH_AUDIO_FILE",
                          (session.Home() / "no such folder" / "audio.raw").string());

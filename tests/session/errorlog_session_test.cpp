@@ -11,6 +11,8 @@
 namespace qv::test {
 namespace {
 
+class ErrorLogSession : public SessionTest {};
+
 std::vector<std::string> ErrorLines(const std::string& log) {
   std::vector<std::string> lines;
   std::istringstream in(log);
@@ -20,7 +22,7 @@ std::vector<std::string> ErrorLines(const std::string& log) {
   return lines;
 }
 
-TEST_F(SessionTest, OrdinaryWorkOnARealFileLogsNoErrors) {
+TEST_F(ErrorLogSession, OrdinaryWorkOnARealFileLogsNoErrors) {
   const auto song = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
   const auto page = StartUntilPainted({song.string()});
   ASSERT_TRUE(page) << session.Where();

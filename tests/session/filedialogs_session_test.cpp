@@ -9,9 +9,11 @@
 namespace qv::test {
 namespace {
 
+class FileDialogsSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
-TEST_F(SessionTest, FileDialogsOpenWhereTheSongIsWithItsName) {
+TEST_F(FileDialogsSession, FileDialogsOpenWhereTheSongIsWithItsName) {
   const fs::path scores = session.Home() / "scores";
   fs::create_directories(scores);
   const fs::path source = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";

@@ -8,7 +8,9 @@
 namespace qv::test {
 namespace {
 
-TEST_F(SessionTest, GotoAPagePastTheEndIsRefusedWithAMessage) {
+class GotoSession : public SessionTest {};
+
+TEST_F(GotoSession, GotoAPagePastTheEndIsRefusedWithAMessage) {
   const auto song = TestData() / "midi" / "midly" / "Clementi.mid";
   const auto page = StartUntilPainted({song.string()});
   ASSERT_TRUE(page) << session.Where();

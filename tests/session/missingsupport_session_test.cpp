@@ -10,9 +10,11 @@
 namespace qv::test {
 namespace {
 
+class MissingSupportSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
-TEST_F(SessionTest, AMissingSupportFolderIsNamedInOneMessage) {
+TEST_F(MissingSupportSession, AMissingSupportFolderIsNamedInOneMessage) {
   const fs::path program = session.Home() / "bin" / "quavermint";
   fs::create_directories(program.parent_path());
   fs::copy_file(ProgramSession::ProgramPath(), program);

@@ -12,9 +12,11 @@
 namespace qv::test {
 namespace {
 
+class ReadOnlySettingsSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
-TEST_F(SessionTest, AReadOnlySettingsFileIsUsedAndLeftAsItWas) {
+TEST_F(ReadOnlySettingsSession, AReadOnlySettingsFileIsUsedAndLeftAsItWas) {
   const fs::path settings = session.Home() / "settings.toml";
   const std::string text = "[Configure]\nVersionNumberOfLastRun = '4.0.192.0'\n";
   std::ofstream(settings, std::ios::binary) << text;

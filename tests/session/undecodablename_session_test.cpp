@@ -9,9 +9,11 @@
 namespace qv::test {
 namespace {
 
+class UndecodableNameSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
-TEST_F(SessionTest, AFileNameThatIsNotUtf8GetsAReadableRecentEntryAndNoComplaint) {
+TEST_F(UndecodableNameSession, AFileNameThatIsNotUtf8GetsAReadableRecentEntryAndNoComplaint) {
   const fs::path song = session.Home() / "caf\xe9.mid";
   fs::copy_file(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid", song);
 

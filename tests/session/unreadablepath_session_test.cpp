@@ -12,6 +12,8 @@
 namespace qv::test {
 namespace {
 
+class UnreadablePathSession : public SessionTest {};
+
 namespace fs = std::filesystem;
 
 // A link that leads to itself through a second one.
@@ -35,7 +37,7 @@ bool WasAnswered(const ProgramSession& session, const std::string& part1,
   });
 }
 
-TEST_F(SessionTest, ALinkLoopOrAPipeOnTheCommandLineIsRefusedAndTheProgramStarts) {
+TEST_F(UnreadablePathSession, ALinkLoopOrAPipeOnTheCommandLineIsRefusedAndTheProgramStarts) {
   struct Case {
     const char* name;
     fs::path (*make)(const fs::path&);
@@ -55,7 +57,7 @@ TEST_F(SessionTest, ALinkLoopOrAPipeOnTheCommandLineIsRefusedAndTheProgramStarts
   }
 }
 
-TEST_F(SessionTest, APipeChosenInFileOpenIsRefusedAndTheSongStays) {
+TEST_F(UnreadablePathSession, APipeChosenInFileOpenIsRefusedAndTheSongStays) {
   const auto song = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
   const fs::path pipe = Pipe(session.Home());

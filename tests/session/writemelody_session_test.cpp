@@ -17,6 +17,7 @@
 #include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/propertybuttons.h"
 #include "session/sessiontest.h"
+#include "session/writingsession.h"
 #include "support/session/exportednotes.h"
 #include "support/session/framebuttons.h"
 #include "support/session/screenpage.h"
@@ -28,14 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPointerTool = 1;
-constexpr int kNoteTool = 2;
-constexpr int kTieTool = 4;
-constexpr int kSlurTool = 6;
-constexpr int kTupletTool = 8;
-constexpr int kBeamTool = 10;
 constexpr int kCrotchetRest = 4;
-constexpr std::uint32_t kPaletteCaption = 0x4D6082;
 
 // Stave positions on the treble stave (35 the middle line) and the keys they sound.
 constexpr int kG4 = 33, kA4 = 34, kB4 = 35, kC5 = 36, kD5 = 37;
@@ -69,7 +63,7 @@ class MelodySession : public SessionTest {
   void Press(std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
       session.Keys(key);
-      std::this_thread::sleep_for(60ms);
+      if (!session.TakesEverythingSent(10s)) ADD_FAILURE() << "the program did not take " << key;
     }
     Settled();
   }
@@ -85,7 +79,15 @@ class MelodySession : public SessionTest {
         ADD_FAILURE() << "Ctrl+S saved nothing\n" << session.Where();
         return std::nullopt;
       }
-      std::this_thread::sleep_for(200ms);
+      // The caption drops "edited" once the whole song is written.
+      const auto saved = [&] {
+        const auto shown = session.MainWindow();
+        return shown && shown->title.find("edited") == std::string::npos;
+      };
+      if (!session.WaitUntil(saved, 10s)) {
+        ADD_FAILURE() << "the caption still says edited after Ctrl+S\n" << session.Where();
+        return std::nullopt;
+      }
     }
     const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
     if (!at) return std::nullopt;

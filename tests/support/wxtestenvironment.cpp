@@ -1,26 +1,21 @@
-// Starts the window toolkit once for a window-test program (window tests run under xvfb-run).
-// Each such program registers it once:
-//   const auto* const kEnvironment =
-//       ::testing::AddGlobalTestEnvironment(new qv::test::WxTestEnvironment("view_window_tests"));
-#pragma once
-
+// Starts the window toolkit once for a window-test program (window tests run under xvfb-run);
+// every such program compiles this file in (qv_test's TOOLKIT option). A failed toolkit
+// assertion fails the test instead of opening a box no one answers.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <string>
-#include <utility>
 
 namespace qv::test {
+namespace {
 
 class WxTestEnvironment : public ::testing::Environment {
  public:
-  explicit WxTestEnvironment(std::string programName) : name_(std::move(programName)) {}
-
   void SetUp() override {
-    char* argv[] = {name_.data(), nullptr};
+    char* argv[] = {program_invocation_short_name, nullptr};
     int argc = 1;
     setenv("GSETTINGS_BACKEND", "memory", 0);
     wxApp::SetInstance(new wxApp);
@@ -31,12 +26,8 @@ class WxTestEnvironment : public ::testing::Environment {
     if (wxTheApp) wxTheApp->OnExit();
     wxEntryCleanup();
   }
-
- private:
-  std::string name_;
 };
 
-// A failed toolkit assertion fails the test instead of opening a box no one answers.
 class ToolkitAssertionsFailTests final : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -48,4 +39,8 @@ class ToolkitAssertionsFailTests final : public ::testing::Environment {
   }
 };
 
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+const auto* const kAssertions = ::testing::AddGlobalTestEnvironment(new ToolkitAssertionsFailTests);
+
+}  // namespace
 }  // namespace qv::test

@@ -95,7 +95,7 @@ TEST_F(ChannelStartExport, AProgramSetUpInAChunkOfItsOwnIsKeptWhereverTheChunkSt
   }
 }
 
-std::vector<fs::path> MidiFiles() {
+std::vector<fs::path> MidiDataFiles() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
     const auto extension = entry.path().extension().string();
@@ -115,7 +115,7 @@ TEST_F(ChannelStartExport, NoChannelOfTheTestDataChangesItsProgramOrVolume) {
   std::size_t files = 0;
   std::size_t channels = 0;
   std::vector<std::string> changed;
-  for (const fs::path& path : MidiFiles()) {
+  for (const fs::path& path : MidiDataFiles()) {
     const Reading file = MiniReader(ReadMidiFileBytes(path)).Read();
     if (file.notes.empty()) continue;
     const auto song = Import(path);

@@ -66,7 +66,7 @@
 namespace qv::test {
 
 // Answers every dialog from what the test scripted, and records what each was shown.
-class ScriptedDialogs : public IEditDialogs, public ObjectEditCommands::IDialogs {
+class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDialogs {
  public:
   bool RunSelect(dlg::SelectArgs& args) override {
     shownSelect = args;
@@ -365,7 +365,7 @@ class EditCommandsTest : public ::testing::Test {
   FakePlayWindowModel playModel;
   QueueDispatcher dispatcher;
   FakeFrameWindow frame;
-  ScriptedDialogs dialogs;
+  ScriptedEditDialogs dialogs;
   std::shared_ptr<Song> song;
   std::vector<std::shared_ptr<Track>> tracks;
   std::vector<std::shared_ptr<Stave>> staves;

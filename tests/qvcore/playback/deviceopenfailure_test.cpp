@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "../playbackfixture.h"
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/playback/playbackfixture.h"
 #include "qvcore/playback/playwindowmodel.h"
 #include "qvcore/playback/recording.h"
 #include "support/fakedisplaylist.h"

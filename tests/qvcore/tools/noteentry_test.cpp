@@ -13,8 +13,8 @@
 namespace qv::test {
 namespace {
 
-constexpr int kQuaver = 3;
-constexpr int kCrotchet = 4;
+constexpr int kQuaverType = 3;
+constexpr int kCrotchetType = 4;
 constexpr int kG4 = 39;  // stored pitch: the second line of the treble stave
 
 class NoteEntryTest : public ToolTest {
@@ -46,8 +46,8 @@ TEST_F(NoteEntryTest, ANotePlacedByMouseOrSpaceSoundsWithThePaletteVelocity) {
     int noteType;
   } rows[] = {
       {"mouse, no note value chosen", false, 8},
-      {"mouse, a quaver", false, kQuaver},
-      {"Space, a crotchet", true, kCrotchet},
+      {"mouse, a quaver", false, kQuaverType},
+      {"Space, a crotchet", true, kCrotchetType},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -62,12 +62,12 @@ TEST_F(NoteEntryTest, ANotePlacedByMouseOrSpaceSoundsWithThePaletteVelocity) {
 }
 
 TEST_F(NoteEntryTest, AKeyChoosingAValueOrAccidentalActsOnTheNextSpaceAndThePreviewAtOnce) {
-  properties.SetNoteType(kCrotchet);
+  properties.SetNoteType(kCrotchetType);
   auto tool = Make(kNoteTool);
   ASSERT_TRUE(tool->MouseMove(*dc, PointAt(upper, 480, 37), 0));
   const int previews = window.userCursorChanges;
   // The 4 key, then A: the mouse does not move.
-  properties.SetNoteType(kQuaver);
+  properties.SetNoteType(kQuaverType);
   properties.ToggleSharpOrFlat();
   EXPECT_GT(window.userCursorChanges, previews) << "the preview kept the old note";
   ASSERT_TRUE(SpaceAt(tool, 480, 37));
@@ -132,7 +132,7 @@ TEST_F(NoteEntryTest, ASharpPlacedOnANoteOfItsLineStandsBesideIt) {
   Rebuild();
   song->ClearUndoHistory();
   const SongState before = State();
-  properties.SetNoteType(kCrotchet);
+  properties.SetNoteType(kCrotchetType);
   properties.SetSharpOrFlat(accidental::kSharp);
   auto tool = Make(kNoteTool);
   ASSERT_TRUE(ClickAt(tool, AnchorOf(g)));
@@ -188,7 +188,7 @@ TEST_F(NoteEntryTest, APlainClickOnATieSlurOrNoteLeavesNoUndoStep) {
 // A placed note spaces its bar again: the position under the unmoved mouse, shown by the
 // preview and the status line, follows the new spacing, and a click lands where it shows.
 TEST_F(NoteEntryTest, AfterTheBarIsSpacedAgainTheShownBeatIsWhereTheClickLands) {
-  properties.SetNoteType(kCrotchet);
+  properties.SetNoteType(kCrotchetType);
   auto tool = Make(kNoteTool);
   const auto beatFour = PointAt(upper, 720, 35);
   ASSERT_TRUE(tool->MouseMove(*dc, beatFour, 0));

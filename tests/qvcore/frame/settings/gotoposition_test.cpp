@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../settingsservices.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/gotoform.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/frame/settings/settingsservices.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/songfixture.h"

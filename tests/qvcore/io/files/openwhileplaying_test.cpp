@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "../filehandlerfixture.h"
 #include "paths/testpaths.h"
+#include "qvcore/io/files/filehandlerfixture.h"
 
 namespace qv::test {
 namespace {

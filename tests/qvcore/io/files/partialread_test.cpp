@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "../filehandlerfixture.h"
 #include "paths/testpaths.h"
+#include "qvcore/io/files/filehandlerfixture.h"
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "../filehandlerfixture.h"
+#include "qvcore/io/files/filehandlerfixture.h"
 
 namespace qv::test {
 namespace {
