@@ -2,7 +2,8 @@
 // out of bounds, and a song it read saves into a file that reads back completely, every object
 // kept, guitar tabs and symbols with the definitions they brought. Once a file is in the writer's
 // own order (notes by tick, connectors as the notes meet them), reading and saving it gives the
-// same bytes.
+// same bytes. The bytes are also opened as a file is opened, in a real context without windows:
+// read, laid out, and the first page drawn.
 #include <memory>
 #include <span>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "qvcore/model/undomanager.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
+#include "support/printedscore.h"
 #include "support/recordingnotifier.h"
 
 namespace {
@@ -61,9 +63,21 @@ bool SameListSizes(const qv::ISong& first, const qv::ISong& second) {
          first.GetTextList().size() == second.GetTextList().size();
 }
 
+// A refused file leaves the song before it in place, as File > Open does.
+void OpenAndDrawFirstPage(const std::uint8_t* data, std::size_t size) {
+  // Never destroyed: the process ends with it, after the statics it uses are gone.
+  static auto* printed = new qv::test::PrintedScore;
+  qv::fuzz::QuietLogging();
+  const auto path = qv::fuzz::WriteInputFile("qvwload", data, size, ".qvw");
+  if (printed->Read(path)) return;
+  constexpr int kDrawingDpi = 20;
+  (void)printed->PrintFirstPage(kDrawingDpi);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  OpenAndDrawFirstPage(data, size);
   static Services services;
   services.notifier.ClearRecords();
   // Definitions read with one input must not decide how the next one is drawn or saved.

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/log.h"
 #include "common/logger.h"
@@ -119,6 +120,7 @@ class PrintedScore {
     // As the file commands load: nothing read is recorded for undo.
     context_.GetUndoManager()->Enable(false);
     const io::ReadResult read = reader->LoadFile(path, factory, 0, 0, false, nullptr);
+    importReport_ = reader->GetImportReport();
     context_.GetUndoManager()->Enable(true);
     figures_.readMs = MsSince(started);
     if (!read.Succeeded()) {
@@ -208,7 +210,16 @@ class PrintedScore {
     return image;
   }
 
+  // Page 1 drawn as the printer draws it, without counting the pages first: what opening a
+  // file shows before anything else is asked of it.
+  std::unique_ptr<gdi::Surface> PrintFirstPage(int dpi) {
+    printout_.emplace(&context_);
+    return PrintPageImage(1, dpi);
+  }
+
   [[nodiscard]] const Figures& GetFigures() const { return figures_; }
+  // What the last file read held that could not be kept, as the user is told it.
+  [[nodiscard]] const std::vector<std::string>& ImportReport() const { return importReport_; }
   [[nodiscard]] QVContext& Context() { return context_; }
 
  private:
@@ -296,6 +307,7 @@ class PrintedScore {
   HeadlessPageWindow window_;
   std::optional<Printout> printout_;
   Figures figures_;
+  std::vector<std::string> importReport_;
 };
 
 }  // namespace qv::test

@@ -4,6 +4,7 @@
 #include "qvcore/dlg/addstaveform.h"
 #include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavelistutils.h"
 
 namespace qv::dlg {
 namespace {
@@ -30,8 +31,11 @@ std::function<bool(const std::string&)> OtherStaveHas(std::shared_ptr<Stave> sta
 AddStaveDlg::AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args,
                          gsl::not_null<IQVContext*> context, std::shared_ptr<Stave> stave,
                          StaveFinder finder)
-    : FormDialog(parent,
-                 std::make_unique<AddStaveForm>(args, OtherStaveHas(stave, std::move(finder)),
-                                                TitlesOf(context, stave))) {}
+    : FormDialog(
+          parent,
+          std::make_unique<AddStaveForm>(
+              args, OtherStaveHas(stave, std::move(finder)), TitlesOf(context, stave),
+              bl::StaveListUtils::MostBufferSpace(context->GetPageSize(), context->GetLineGap()))) {
+}
 
 }  // namespace qv::dlg

@@ -1,5 +1,9 @@
 #include "qvcore/dlg/addstaveform.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "qvcore/foundation/resourcestrings.h"
 
 namespace qv::dlg {
@@ -8,6 +12,8 @@ namespace {
 constexpr int kAddStaveTitle = 3697;
 constexpr int kTitlesButton = 3709;
 constexpr int kAddStaveTaken = 334;
+constexpr int kSpaceAbove = 3695;
+constexpr int kSpaceBelow = 3696;
 
 constexpr ControlRow kAddStaveFormRows[] = {
     {kAddStaveTitle, ControlKind::Edit, "Stave &Title"},
@@ -19,8 +25,8 @@ constexpr ControlRow kAddStaveFormRows[] = {
     {3710, ControlKind::Radio, "Drum", "Clef Type"},
     {32819, ControlKind::Radio, "Barbershop Treble", "Clef Type"},
     {32820, ControlKind::Radio, "Barbershop Bass", "Clef Type"},
-    {3695, ControlKind::Edit, "&Above", "Buffer Space"},
-    {3696, ControlKind::Edit, "&Below", "Buffer Space"},
+    {kSpaceAbove, ControlKind::Edit, "&Above", "Buffer Space"},
+    {kSpaceBelow, ControlKind::Edit, "&Below", "Buffer Space"},
     {3707, ControlKind::CheckBox, "Visible", "", kNewColumn},
     {3708, ControlKind::CheckBox, "Printable"},
     {3711, ControlKind::CheckBox, "Hide Clef"},
@@ -40,11 +46,13 @@ constexpr DialogTable kAddStaveFormTable{4001, "Edit Stave", kAddStaveFormRows};
 
 }  // namespace
 
-AddStaveForm::AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles)
+AddStaveForm::AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
+                           int mostBufferSpace)
     : Form(kAddStaveFormTable),
       args_(args),
       taken_(std::move(taken)),
-      editTitles_(std::move(editTitles)) {}
+      editTitles_(std::move(editTitles)),
+      mostBufferSpace_(std::max(mostBufferSpace, 0)) {}
 
 const DialogTable& AddStaveForm::Controls() { return kAddStaveFormTable; }
 
@@ -60,15 +68,39 @@ void AddStaveForm::Transfer(Direction direction) {
   TransferRadio(direction, 3701, args_.braceTypeIndex);
   TransferCheck(direction, 3700, args_.selected);
   TransferOptional(direction, 3703, args_.selectNotes);
-  TransferInt(direction, 3695, args_.spaceAbove);
-  TransferInt(direction, 3696, args_.spaceBelow);
+  TransferInt(direction, kSpaceAbove, args_.spaceAbove);
+  TransferInt(direction, kSpaceBelow, args_.spaceBelow);
   if (direction == Direction::Set) state_.SetText(3704, std::to_string(args_.notes));
 }
 
 std::optional<Refusal> AddStaveForm::CheckClose() {
-  return CheckTitle(state_.Text(kAddStaveTitle), kAddStaveTitle,
-                    "You must enter a title for this stave. Staves cannot be unnamed.",
-                    kAddStaveTaken, taken_);
+  if (auto refusal = CheckTitle(state_.Text(kAddStaveTitle), kAddStaveTitle,
+                                "You must enter a title for this stave. Staves cannot be unnamed.",
+                                kAddStaveTaken, taken_)) {
+    return refusal;
+  }
+  return CheckBufferSpace();
+}
+
+// A text that is no number is left to the number check that follows.
+std::optional<Refusal> AddStaveForm::CheckBufferSpace() const {
+  const std::optional<long long> above = ReadWholeNumber(state_.Text(kSpaceAbove));
+  const std::optional<long long> below = ReadWholeNumber(state_.Text(kSpaceBelow));
+  const auto outside = [this](std::optional<long long> space) {
+    return space && (*space < 0 || *space > mostBufferSpace_);
+  };
+  int focus = 0;
+  if (outside(above)) {
+    focus = kSpaceAbove;
+  } else if (outside(below) || (above && below && *above + *below > mostBufferSpace_)) {
+    focus = kSpaceBelow;
+  }
+  if (focus == 0) return std::nullopt;
+  return Refusal{{fmt::format("Buffer space must be between 0 and {}, above and below together, "
+                              "for the stave to fit on the page.",
+                              mostBufferSpace_)},
+                 true,
+                 focus};
 }
 
 void AddStaveForm::OnControl(int id, ControlEvent event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Edit Stave dialog: title, clef, switches, brace, buffer space and the note count. OK
-// refuses an empty title and the title of another stave. "Titles..." hands the stave to the
+// refuses an empty title, the title of another stave, and buffer space below 0 or, above and
+// below together, more than the page holds. "Titles..." hands the stave to the
 // stave-title dialog through the caller and shows the title it left.
 
 #include <functional>
@@ -17,7 +18,9 @@ class AddStaveForm final : public Form {
   // Runs the stave-title dialog for the stave and answers the stave's title afterwards.
   using EditTitles = std::function<std::string()>;
 
-  AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles);
+  // mostBufferSpace: the most space above and below together that the page holds.
+  AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
+               int mostBufferSpace);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -27,9 +30,12 @@ class AddStaveForm final : public Form {
   [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
+  [[nodiscard]] std::optional<Refusal> CheckBufferSpace() const;
+
   data::AddStaveArgs& args_;
   TitleTaken taken_;
   EditTitles editTitles_;
+  int mostBufferSpace_;
 };
 
 }  // namespace qv::dlg

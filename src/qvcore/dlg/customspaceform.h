@@ -1,5 +1,6 @@
 #pragma once
-// The Custom Space dialog: factor, bar, relative width, what it applies to and the stave.
+// The Custom Space dialog: factor, bar, relative width, what it applies to and the stave. OK
+// refuses a factor wider than a page can lay out.
 
 #include "qvcore/dlg/customspaceargs.h"
 #include "qvcore/dlg/form.h"
@@ -13,6 +14,7 @@ class CustomSpaceForm final : public Form {
 
  protected:
   void Transfer(Direction direction) override;
+  [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
   CustomSpaceArgs& args_;

@@ -1,7 +1,8 @@
 #pragma once
-// The values a dialog field may hand on to MIDI and to the score file, and the validator that
-// holds a field to one of them. A value outside these would be cut or wrapped when the song is
-// played, exported or saved (a tempo is written as 60000000 / tempo in 24 bits and as 16 bits).
+// The values a dialog field may hand on to MIDI, to the layout and to the score file, and the
+// validator that holds a field to one of them. A value outside these would be cut or wrapped
+// when the song is played, exported or saved (a tempo is written as 60000000 / tempo in 24 bits
+// and as 16 bits), or would make a page that cannot be laid out.
 
 #include <memory>
 
@@ -25,6 +26,8 @@ inline constexpr ValueRange kTempo{4, 65535};
 inline constexpr ValueRange kPitchOffset{-127, 127};
 // The number and span of a tuplet.
 inline constexpr ValueRange kTupletCount{1, 65535};
+// A custom space's width factor, percent; wider than any page can lay out is refused.
+inline constexpr ValueRange kSpaceFactor{0, 1000};
 
 // Channels and patches as the user counts them: from `base` (0, or 1 when counted from 1).
 [[nodiscard]] constexpr ValueRange Channel(int base) { return {base, base + 15}; }

@@ -42,6 +42,9 @@ class CustomSpace : public MusicObjectImpl {
   // "EndOfBar", "EndOfLine" or "EndOfSong".
   [[nodiscard]] static std::string AppliesToText(int appliesTo);
 
+  // The widest factor a page can be laid out with, in either sense of the factor.
+  static constexpr int kWidestFactor = 1000;
+
   // The setter pattern; SetFactor stores values below 1 as 0.
   void SetFactor(int value);
   void SetIsRelative(bool value);

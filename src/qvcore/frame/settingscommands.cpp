@@ -18,6 +18,7 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/model/stavelistutils.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -240,6 +241,10 @@ void SettingsCommands::CMPageSetup() {
       args.marginTop + args.marginBottom >= args.paperHeight) {
     return Refuse("Invalid page size or margins");
   }
+  const int usable = (args.paperHeight - args.marginTop - args.marginBottom) / 2;
+  if (!StavesStillFit(usable, paper.height - margins.top - margins.bottom)) {
+    return Refuse("Invalid page size or margins: a stave would not fit between the margins");
+  }
   pageSize.SetPaperSize({args.paperWidth / 2, args.paperHeight / 2});
   pageSize.SetMargins(
       {args.marginLeft / 2, args.marginTop / 2, args.marginRight / 2, args.marginBottom / 2});
@@ -268,6 +273,18 @@ void SettingsCommands::CMCompositionInfo() {
 void SettingsCommands::Refresh(bool erase) {
   context_->GetDisplayList().SetNeedsRebuild(true);
   if (IPageWindow* page = context_->GetPageWindow()) page->Invalidate(erase);
+}
+
+// A page the song's staves fit keeps them fitting; one they already overflow may change.
+bool SettingsCommands::StavesStillFit(int usableHeight, int usableBefore) const {
+  const auto song = context_->GetSong();
+  if (!song) return true;
+  constexpr auto kScreen = graphics::OutputDeviceType::Display;
+  const int gap = context_->GetLineGap();
+  const auto groups = [&](int usable) {
+    return bl::StaveListUtils::StaveExtents(song->GetStaves(), usable, gap, kScreen).groups;
+  };
+  return groups(usableHeight) > 0 || groups(usableBefore) == 0;
 }
 
 void SettingsCommands::Refuse(const std::string& text) {

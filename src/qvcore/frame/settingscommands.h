@@ -49,6 +49,7 @@ class SettingsCommands {
   void WriteDisplayKeys(const DisplaySettings& display);
   [[nodiscard]] dlg::LayoutArgs MakeLayoutArgs() const;
   void Refresh(bool erase);
+  [[nodiscard]] bool StavesStillFit(int usableHeight, int usableBefore) const;
   void Refuse(const std::string& text);
 
   gsl::not_null<IQVContext*> context_;

@@ -23,6 +23,10 @@ class ScoreReader final : public IFileReader {
                       Tick tick, bool atBar, const Filter* filter) override {
     return reader_.LoadFile(path, factory, bar, tick, atBar, filter);
   }
+  // What a file that opened held that could not be kept: the user is told.
+  [[nodiscard]] std::vector<std::string> GetImportReport() const override {
+    return reader_.GetReports();
+  }
 
  private:
   QV2FileReader reader_;

@@ -62,6 +62,19 @@ using io::Get16;
 using io::Get32;
 using io::GetSigned16;
 
+// The line gaps and width factors (percent) a page can be laid out and drawn with; the
+// program's own settings lie well inside them.
+constexpr int kLowestLineGap = 10;
+constexpr int kHighestLineGap = 1000;
+constexpr int kLowestWidthFactor = 10;
+constexpr int kHighestWidthFactor = 1000;
+
+bool PageFits(geom::Size<int> paper, const geom::Rect<int>& margins) {
+  return paper.width > 0 && paper.height > 0 &&
+         std::min({margins.left, margins.top, margins.right, margins.bottom}) >= 0 &&
+         margins.left + margins.right < paper.width && margins.top + margins.bottom < paper.height;
+}
+
 // The file ends inside a structure, or holds a value that cannot be read on: the report's text
 // and the reason told to the user, which says where in the file.
 struct FileDamage {
@@ -491,8 +504,22 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   };
   const auto config = context_->GetConfig();
   SongDocument& document = song_->GetDocument();
-  if (has(0)) document.lineGap = revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0);
-  if (has(2)) document.widthFactor = value(2);
+  if (has(0)) {
+    const int gap = revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0);
+    if (gap >= kLowestLineGap && gap <= kHighestLineGap) {
+      document.lineGap = gap;
+    } else {
+      Report(fmt::format("Line gap {} out of range.", gap));
+    }
+  }
+  if (has(2)) {
+    const int width = value(2);
+    if (width >= kLowestWidthFactor && width <= kHighestWidthFactor) {
+      document.widthFactor = width;
+    } else {
+      Report(fmt::format("Width factor {} out of range.", width));
+    }
+  }
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
     const Tick crotchet = context_->GetCrotchetDuration();
     const int stored = value(4);
@@ -507,8 +534,18 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   }
   if (revision_ >= qvw::kPageProperties && has(24)) {
     document.currentPage = value(12);
-    document.paperSize = geom::Size<int>{value(16), value(14)};
-    document.margins = geom::Rect<int>{value(22), value(18), value(24), value(20)};
+    const geom::Size<int> paper{value(16), value(14)};
+    const geom::Rect<int> margins{value(22), value(18), value(24), value(20)};
+    // All zeros stores no page: the program's stays, as for a file without these fields.
+    const bool noPage = paper == geom::Size<int>{} && margins == geom::Rect<int>{};
+    if (PageFits(paper, margins)) {
+      document.paperSize = paper;
+      document.margins = margins;
+    } else if (!noPage) {
+      Report(fmt::format("Page size {} by {} with margins {}, {}, {}, {} out of range.",
+                         paper.width, paper.height, margins.left, margins.top, margins.right,
+                         margins.bottom));
+    }
   }
   if (revision_ < qvw::kSongSettings || !has(30)) return;
   auto& settings = song_->GetSettings();
@@ -583,15 +620,17 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
     const bool withFlags = revision_ >= qvw::kDisplayFlags;
     const bool visible = withFlags ? UnpackDisplayFlags(Get16(record, 90)).isVisible
                                    : !spacing || Get16(record, 90) == 1;
-    auto [made, clef, keySig] = MakeStave(
-        context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
-        clefType <= 6 ? clefType : 0,
-        spacing ? GetSigned16(record, 80) : (defaults != nullptr ? defaults->spaceAbove : 0),
-        spacing ? GetSigned16(record, 82) : (defaults != nullptr ? defaults->spaceBelow : 0), name,
-        !spacing || Get16(record, 84) == 1, !spacing || Get16(record, 86) == 1,
-        braceType <= 1 ? braceType : 0, static_cast<std::int32_t>(number), visible,
-        !spacing || Get16(record, 92) == 1, hiding && Get16(record, 98) == 1,
-        hiding && Get16(record, 100) == 1);
+    auto [made, clef, keySig] =
+        MakeStave(context_, song_, context_->GetNotifier(), context_->GetUndoManager(),
+                  clefType <= 6 ? clefType : 0,
+                  spacing ? BufferSpace(GetSigned16(record, 80), name)
+                          : (defaults != nullptr ? defaults->spaceAbove : 0),
+                  spacing ? BufferSpace(GetSigned16(record, 82), name)
+                          : (defaults != nullptr ? defaults->spaceBelow : 0),
+                  name, !spacing || Get16(record, 84) == 1, !spacing || Get16(record, 86) == 1,
+                  braceType <= 1 ? braceType : 0, static_cast<std::int32_t>(number), visible,
+                  !spacing || Get16(record, 92) == 1, hiding && Get16(record, 98) == 1,
+                  hiding && Get16(record, 100) == 1);
     if (!made) return nullptr;
     if (withFlags) made->SetStoredFlags(UnpackDisplayFlags(Get16(record, 90)));
     song_->AddToList(made);
@@ -601,6 +640,20 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
   }
   staveTable_[number] = stave;
   return stave;
+}
+
+int QV2FileReader::BufferSpace(int stored, const std::string& staveName) {
+  const int space = std::clamp(stored, 0, bl::StaveListUtils::kMostBufferSpace);
+  if (space != stored) {
+    Report(fmt::format("Buffer space {} of stave \"{}\" out of range.", stored, staveName));
+  }
+  return space;
+}
+
+int QV2FileReader::SpaceFactor(std::int32_t stored) {
+  const int factor = std::clamp(stored, 0, CustomSpace::kWidestFactor);
+  if (factor != stored) Report(fmt::format("Custom space factor {} out of range.", stored));
+  return factor;
 }
 
 void QV2FileReader::ProcessStaveObject(std::uint16_t tag, Bytes record,
@@ -708,7 +761,8 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     song_->AddToList(std::make_shared<CustomSpace>(
         context_, song_, notifier, undo,
         staveNumber >= 0 ? StaveAt(static_cast<std::size_t>(staveNumber)) : nullptr,
-        std::max<Tick>(0, tick), static_cast<std::int32_t>(Get32(record, 4)), Get16(record, 8) == 1,
+        std::max<Tick>(0, tick), SpaceFactor(static_cast<std::int32_t>(Get32(record, 4))),
+        Get16(record, 8) == 1,
         (appliesTo & 1) != 0   ? 1
         : (appliesTo & 2) != 0 ? 2
                                : 0));

@@ -87,6 +87,10 @@ class QV2FileReader {
   void ReadFonts(io::ByteCursor& in);
   void ReadStaveBlocks(io::ByteCursor& in);
   std::shared_ptr<Stave> ProcessStave(std::span<const std::uint8_t> record);
+  // A stored buffer space held to what a page can lay out; a value outside is reported.
+  int BufferSpace(int stored, const std::string& staveName);
+  // A stored custom space factor held to what a page can lay out; a value outside is reported.
+  int SpaceFactor(std::int32_t stored);
   void ProcessStaveObject(std::uint16_t tag, std::span<const std::uint8_t> record,
                           const std::shared_ptr<Stave>& stave);
   void ReadGlobals(io::ByteCursor& in);

@@ -39,6 +39,9 @@ constexpr int kTitlesLeft = 2;
 constexpr int kOpeningClefWidth = 3;
 // The width of a repeat start's bars and dots, in line gaps.
 constexpr int kRepeatStartGaps = 2;
+// A system of the widest page at the finest spacing takes tens of thousands of steps; one that
+// takes more ends there, whatever stored widths keep its position from reaching the margin.
+constexpr int kMostStepsPerSystem = 1 << 18;
 
 // A clef or key signature waiting to be placed.
 struct Pending {
@@ -354,7 +357,12 @@ Tick SystemWalk::Run(Tick start) {
   songEnd_ = bl::SongUtils::EndOfSongTick(Globals());
   if (songEnd_ != kNoTick && songEnd_ < start) return kNoTick;
   SetUp(start);
-  while (!done_) {
+  for (int steps = 0; !done_; ++steps) {
+    if (steps == kMostStepsPerSystem) {
+      QV_LOG_WARN("system from tick {} ended at tick {} after {} steps", start, t_, steps);
+      end_ = t_;
+      break;
+    }
     PullBackToNextEvent();
     x_ += static_cast<int>(std::trunc((t_ - lastT_) / static_cast<double>(divisionTicks_) * pxd_));
     // A bar takes the room its words need.

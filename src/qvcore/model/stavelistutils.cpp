@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/model/ipagesize.h"
 #include "qvcore/model/stave.h"
 
 namespace qv::bl::StaveListUtils {
@@ -21,19 +23,25 @@ bool IsShownStave(const std::shared_ptr<Stave>& stave, graphics::OutputDeviceTyp
          stave->IsShownOn(device);
 }
 
-int StaveHeight(const Stave& stave, int lineGap) {
-  return lineGap * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
+long long StaveHeight(const Stave& stave, int lineGap) {
+  return static_cast<long long>(lineGap) *
+         (static_cast<long long>(stave.GetSpaceAbove()) + stave.GetSpaceBelow() + 4);
+}
+
+int SaturatedInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 // Walks the shown staves, grouping them greedily into page-high groups, and tells `onGroup`
 // the index of every group after the first and the stave that starts it. Returns nullopt when
-// a single stave is taller than the page.
+// a single stave is taller than the page, the last one included, which no group can hold.
 template <typename OnGroup>
 std::optional<Extents> WalkGroups(StaveRange staves, int usableHeight, int lineGap,
                                   graphics::OutputDeviceType device, OnGroup onGroup) {
   Extents extents;
-  int total = 0;
-  std::int32_t lastOverflow = -1;
+  long long sum = 0;
+  long long total = 0;
   const std::shared_ptr<Stave>* last = staves.empty() ? nullptr : &staves.back();
   for (std::size_t i = 0; i < staves.size();) {
     const auto& stave = staves[i];
@@ -41,20 +49,21 @@ std::optional<Extents> WalkGroups(StaveRange staves, int usableHeight, int lineG
       ++i;
       continue;
     }
-    const int height = StaveHeight(*stave, lineGap);
-    extents.sum += height;
+    const long long height = StaveHeight(*stave, lineGap);
+    sum += height;
     total += height;
     extents.groups = std::max(extents.groups, 1);
     if (total > usableHeight) {
-      if (stave->GetStaveNumber() == lastOverflow) return std::nullopt;
-      lastOverflow = stave->GetStaveNumber();
+      if (height > usableHeight) return std::nullopt;
       extents.groups += 1;
       total = 0;
       onGroup(extents.groups - 1, i);
+      // Examined again as the first stave of the new group, where it fits.
       if (&stave != last) continue;
     }
     ++i;
   }
+  extents.sum = SaturatedInt(sum);
   return extents;
 }
 
@@ -164,6 +173,14 @@ Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
                      graphics::OutputDeviceType device) {
   return WalkGroups(staves, usableHeight, lineGap, device, [](int, std::size_t) {})
       .value_or(Extents{});
+}
+
+int MostBufferSpace(const IPageSize& page, int lineGap) {
+  const geom::Rect<int> margins = page.GetMargins();
+  const long long usable =
+      static_cast<long long>(page.GetPaperSize().height) - margins.top - margins.bottom;
+  if (lineGap <= 0) return kMostBufferSpace;
+  return static_cast<int>(std::clamp<long long>(usable / lineGap - 4, 0, kMostBufferSpace));
 }
 
 std::vector<StaveGroup> StaveGroups(StaveRange staves, int usableHeight, int lineGap,

@@ -20,6 +20,7 @@
 
 namespace qv {
 class INotifier;
+class IPageSize;
 }  // namespace qv
 
 namespace qv::bl::StaveListUtils {
@@ -66,6 +67,11 @@ void SortByNumber(StaveList& staves, INotifier* notifier);
 // page-high groups; a stave taller than the usable height gives {0, 0}.
 [[nodiscard]] Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
                                    graphics::OutputDeviceType device);
+// The most buffer space a stave may have, above and below together, for it to fit the page
+// between the top and bottom margins at this line gap; 0 when not even a bare stave fits.
+// Never above kMostBufferSpace.
+inline constexpr int kMostBufferSpace = 1000;
+[[nodiscard]] int MostBufferSpace(const IPageSize& page, int lineGap);
 using StaveGroup = std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>>;
 // The first and last stave of every group StaveExtents counts, in page order; none when it
 // counts none.

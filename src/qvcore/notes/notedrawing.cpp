@@ -108,7 +108,8 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
 
   const bool grace = IsGraceNote();
   const int g = context.GetLineGap();
-  const int G = grace ? g / 2 : g;
+  // Positions are counted in whole gaps below, so a gap is never 0, even from a damaged file.
+  const int G = std::max(1, grace ? g / 2 : g);
   const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
   const bool allowDoubleDots = AllowsDoubleDots();
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);

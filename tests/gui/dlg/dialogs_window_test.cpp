@@ -42,6 +42,7 @@
 #include "qvcore/dlg/editnoteform.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/pagesize.h"
 #include "support/dialogshot.h"
 #include "support/fakecontext.h"
 #include "support/picturefolder.h"
@@ -56,6 +57,9 @@ using gui::FormDialog;
 struct Records {
   Records() {
     context.activeUnitName = "mm";
+    pageSize->SetPaperSize({10795, 13970});
+    pageSize->SetMargins({635, 635, 635, 635});
+    context.pageSize = pageSize.get();
     context.controlFlags = &flags;
     // Patches counted from 1, channels from 0: the cases the track dialog tests below show.
     flags.oneBasedChannels = false;
@@ -113,6 +117,7 @@ struct Records {
   }
 
   test::FakeContext context;
+  std::shared_ptr<PageSize> pageSize = PageSize::Create();
   Config config{nullptr};
   ControlFlags flags{&context, &config, [](const std::string&) { return 8; }};
   LogFont font;
@@ -296,6 +301,28 @@ TEST(DialogWindowTest, RefusedValueKeepsTheDialogOpenWithTheValidatorsMessage) {
   EXPECT_EQ(answers.messages,
             std::vector<std::string>{"value must be in range -100.000000 to 100.000000"});
   EXPECT_DOUBLE_EQ(records.accident.offset, 1.5);
+  dialog.Destroy();
+}
+
+// The page of the records holds 12700 of height: at a line gap of 100, a stave of 127 gaps.
+TEST(BufferSpaceWindowTest, EditStaveRefusesMoreSpaceThanThePageHolds) {
+  Records records;
+  records.context.lineGap = 100;
+  records.stave.staveTitle = "Piano";
+  records.stave.spaceAbove = 4;
+  records.stave.spaceBelow = 4;
+  test::ScriptedDialogs answers([](wxDialog&) { return wxID_OK; });
+  AddStaveDlg dialog(nullptr, records.stave, &records.context, nullptr, StaveFinder{});
+  dialog.Prepare();
+  Find<wxTextCtrl>(dialog, 3695).ChangeValue("150");
+  EXPECT_FALSE(dialog.Accept());
+  EXPECT_EQ(answers.messages,
+            std::vector<std::string>{"Buffer space must be between 0 and 123, above and below "
+                                     "together, for the stave to fit on the page."});
+  EXPECT_EQ(records.stave.spaceAbove, 4);
+  Find<wxTextCtrl>(dialog, 3695).ChangeValue("80");
+  EXPECT_TRUE(dialog.Accept());
+  EXPECT_EQ(records.stave.spaceAbove, 80);
   dialog.Destroy();
 }
 

@@ -5,6 +5,7 @@
 
 #include "qvcore/dlg/accidentform.h"
 #include "qvcore/dlg/addstaveform.h"
+#include "qvcore/dlg/customspaceform.h"
 #include "qvcore/dlg/editnoteform.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/dlg/lyricform.h"
@@ -131,7 +132,7 @@ TEST(AddStaveFormTest, RefusesAnEmptyTitleAndAnotherStavesTitle) {
   args.clefTypeIndex = 9;  // past the last clef: none checked
   AddStaveForm form(
       args, [](const std::string& title) { return title == "Cello"; },
-      [] { return std::string("Viola"); });
+      [] { return std::string("Viola"); }, 100);
   form.Open();
   form.State().SetText(3697, "");
   std::optional<Refusal> refusal = form.Accept();
@@ -150,6 +151,63 @@ TEST(AddStaveFormTest, RefusesAnEmptyTitleAndAnotherStavesTitle) {
   EXPECT_FALSE(form.Accept());
   EXPECT_EQ(args.staveTitle, "Viola");
   EXPECT_EQ(args.clefTypeIndex, -1);
+}
+
+TEST(LayoutValueFormTest, EditStaveRefusesBufferSpaceThePageCannotHold) {
+  const std::string message =
+      "Buffer space must be between 0 and 100, above and below together, for the stave to fit "
+      "on the page.";
+  struct Row {
+    const char* name;
+    const char* above;
+    const char* below;
+    int focus;  // 0: accepted
+  };
+  const Row rows[] = {
+      {"above alone too much", "150", "4", 3695}, {"below 0", "4", "-1", 3696},
+      {"together too much", "60", "41", 3696},    {"above below 0", "-4", "4", 3695},
+      {"all the page holds", "96", "4", 0},       {"none", "0", "0", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    data::AddStaveArgs args;
+    args.staveTitle = "Violin";
+    AddStaveForm form(args, {}, {}, 100);
+    form.Open();
+    form.State().SetText(3695, row.above);
+    form.State().SetText(3696, row.below);
+    const std::optional<Refusal> refusal = form.Accept();
+    if (row.focus == 0) {
+      EXPECT_FALSE(refusal);
+      EXPECT_EQ(std::to_string(args.spaceAbove), row.above);
+      continue;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->boxes, std::vector<std::string>{message});
+    EXPECT_EQ(refusal->focus, row.focus);
+    EXPECT_EQ(args.spaceAbove, 0);
+  }
+}
+
+TEST(LayoutValueFormTest, CustomSpaceRefusesAFactorWiderThanAPageLaysOut) {
+  const std::pair<const char*, bool> rows[] = {
+      {"0", true}, {"1000", true}, {"1001", false}, {"99999999999", false}};
+  for (const auto& [text, accepted] : rows) {
+    SCOPED_TRACE(text);
+    CustomSpaceArgs args;
+    CustomSpaceForm form(args);
+    form.Open();
+    form.State().SetText(3056, text);
+    const std::optional<Refusal> refusal = form.Accept();
+    if (accepted) {
+      EXPECT_FALSE(refusal);
+      EXPECT_EQ(std::to_string(args.factor), text);
+      continue;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->boxes, std::vector<std::string>{"Factor must be between 0 and 1000."});
+    EXPECT_EQ(refusal->focus, 3056);
+  }
 }
 
 TEST(StaveTitleFormTest, ShortTitleLengthKeepsItsRangeAtOk) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/model/pagesize.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/symbols/clef.h"
@@ -154,6 +155,57 @@ TEST_F(StaveTest, GroupsRunFromEachGroupsFirstStaveToTheStaveBeforeTheNext) {
     }
   }
   EXPECT_TRUE(StaveGroups(StaveList{hidden}, 250, 10, OutputDeviceType::Display).empty());
+}
+
+// What the page can hold of a stave's height.
+class StaveFitTest : public StaveTest {};
+
+TEST_F(StaveFitTest, AStaveTallerThanThePageGivesNoGroupWhereverItStands) {
+  // 10 × (150 + 4 + 4) = 1580 high, on a page 1000 high.
+  auto tall = MakeTestStave("Tall", 0, 150, 4);
+  auto a = MakeTestStave("A", 0, 3, 3);
+  auto b = MakeTestStave("B", 1, 3, 3);
+  auto lastTall = MakeTestStave("Tall", 2, 150, 4);
+  const std::vector<StaveList> lists{{tall}, {a, b, lastTall}, {a, tall, b}};
+  for (const StaveList& staves : lists) {
+    SCOPED_TRACE(staves.size());
+    EXPECT_EQ(StaveExtents(staves, 1000, 10, OutputDeviceType::Display), (Extents{}));
+    EXPECT_TRUE(StaveGroups(staves, 1000, 10, OutputDeviceType::Display).empty());
+    EXPECT_EQ(LayoutStaves(staves, 1000, 10, OutputDeviceType::Display, 1), StaveGroup());
+  }
+}
+
+TEST_F(StaveFitTest, MostBufferSpaceKeepsAStaveOnThePage) {
+  auto page = PageSize::Create();
+  struct Row {
+    const char* name;
+    geom::Size<int> paper;
+    int margin;
+    int gap;
+    int most;
+  };
+  const Row rows[] = {
+      {"letter at gap 50", {10795, 13970}, 635, 50, 250},
+      {"margins leave no room", {10795, 13970}, 6985, 50, 0},
+      {"no page", {0, 0}, 0, 50, 0},
+      {"no gap", {10795, 13970}, 635, 0, kMostBufferSpace},
+      {"a tiny gap", {10795, 13970}, 635, 1, kMostBufferSpace},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    page->SetPaperSize(row.paper);
+    page->SetMargins({row.margin, row.margin, row.margin, row.margin});
+    const int most = MostBufferSpace(*page, row.gap);
+    EXPECT_EQ(most, row.most);
+    // A stave of that much space fits the page, or no stave does.
+    auto stave = MakeTestStave("S", 0, most, 0);
+    if (row.paper.height - 2 * row.margin >= 4 * row.gap) {
+      EXPECT_EQ(StaveExtents(StaveList{stave}, row.paper.height - 2 * row.margin, row.gap,
+                             OutputDeviceType::Display)
+                    .groups,
+                1);
+    }
+  }
 }
 
 TEST_F(StaveTest, ExtentsSkipHiddenStaves) {

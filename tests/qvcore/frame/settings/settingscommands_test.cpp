@@ -234,6 +234,35 @@ TEST_F(SettingsCommandsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
   EXPECT_EQ(fakes.messageBox.shown.size(), 1U);
 }
 
+// The page must keep room for the song's staves: at a line gap of 50 a stave with 4 gaps above
+// and below is 600 high.
+class PageSetupFitTest : public SettingsCommandsTest {};
+
+TEST_F(PageSetupFitTest, RefusesMarginsThatLeaveAStaveNoRoom) {
+  song->GetStaves().push_back(MakeTestStave("Piano", 0, 4, 4));
+  context.lineGap = 50;
+  pageSize->SetPaperSize({10500, 14850});
+  pageSize->SetMargins({1000, 1000, 1000, 1000});
+  struct Row {
+    const char* name;
+    int marginTop;  // hundredths of a millimetre, two to a page unit
+    bool kept;
+  };
+  const Row rows[] = {
+      {"a stave still fits", 2 * (14850 - 1000 - 600), true},
+      {"no stave fits", 2 * (14850 - 1000 - 599), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pageSize->SetMargins({1000, 1000, 1000, 1000});
+    fakes.messageBox.shown.clear();
+    dialogs.pageSetup.script = [&row](dlg::PageSetupArgs& args) { args.marginTop = row.marginTop; };
+    Run(kPageSetup);
+    EXPECT_EQ(pageSize->GetMargins().top, row.kept ? row.marginTop / 2 : 1000);
+    EXPECT_EQ(fakes.messageBox.shown.size(), row.kept ? 0U : 1U);
+  }
+}
+
 TEST_F(SettingsCommandsTest, CompositionInfoStoresItsTextsWithoutRepainting) {
   context.composer = "Bartók";
   song->GetSettings().startPageNumber = 3;

@@ -35,7 +35,10 @@ Bytes NoteAt(std::uint32_t tick, const LinkWords& links) {
 // `notes`.
 Bytes LinkFile(const std::vector<Bytes>& extras, const std::vector<Bytes>& notes) {
   ByteBuilder out;
-  out.Text("quaver mint", 20).U8(77).Zeros(6 * 256).U16(296).Zeros(296).U16(240).U16(90).Zeros(180);
+  out.Text("quaver mint", 20).U8(77).Zeros(6 * 256).U16(296);
+  // Line gap 50, width 100 percent, page 1 of 210 by 297 with no margins.
+  out.U16(50).U16(100).U16(4).U16(0).Zeros(4).U16(1).U16(297).U16(210).Zeros(296 - 18);
+  out.U16(240).U16(90).Zeros(180);
   out.U16(0xFFFE).Text("S", 80).Zeros(26).U16(0xFFFF).U16(0xFFFF);
   out.U16(0xFFFF);
   for (const auto& record : extras) out.Append(record);
