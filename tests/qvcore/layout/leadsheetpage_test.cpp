@@ -83,10 +83,9 @@ class LeadSheet : public ::testing::Test {
 
   // As the lyric tool leaves it: below the stave, centred, the default font.
   void WriteLyric(Tick tick, const std::string& text) {
-    song->AddToList(std::make_shared<Lyric>(&score.Context(), song, Notifier(), Undo(), track,
-                                            stave, tick, 27, 0, text,
-                                            SharedFont(score.Context().GetDefaultFont()),
-                                            alignment::kCentred));
+    song->AddToList(std::make_shared<Lyric>(
+        &score.Context(), song, Notifier(), Undo(), track, stave, tick, 27, 0, text,
+        SharedFont(score.Context().GetDefaultFont()), alignment::kCentred));
   }
 
   std::vector<std::shared_ptr<Note>> WriteBar(int bar, const std::vector<Sung>& tune) {
@@ -131,8 +130,8 @@ class LeadSheet : public ::testing::Test {
                  {2 * c, 39, c, "morn"}});
     const auto triplet = WriteBar(2, {{0, 39, q, ""}, {q, 40, q, ""}, {2 * q, 41, q, ""}});
     MakeTriplet(triplet);
-    for (const auto& [note, syllable] : {std::pair{triplet[0], "Sing"}, {triplet[1], "a"},
-                                         {triplet[2], "long"}}) {
+    for (const auto& [note, syllable] :
+         {std::pair{triplet[0], "Sing"}, {triplet[1], "a"}, {triplet[2], "long"}}) {
       WriteLyric(note->GetTick(), syllable);
     }
     const auto slurred = WriteBar(2, {{c, 42, c, "day"}, {2 * c, 43, c, "long"}});
@@ -151,16 +150,19 @@ class LeadSheet : public ::testing::Test {
                  {3 * q, 40, q, "one"},
                  {2 * c, 38, c, "to"}});
     WriteBar(7, {{0, 39, 3 * c, "sing"}});
-    song->AddToList(std::make_shared<RepeatStart>(&context, song, Notifier(), Undo(), 8 * kSheetBar));
+    song->AddToList(
+        std::make_shared<RepeatStart>(&context, song, Notifier(), Undo(), 8 * kSheetBar));
     for (int bar = 8; bar < 16; ++bar) {
       WriteBar(bar, {{0, 43, q, "sweet"},
-                   {q, 42, q, "and"},
-                   {2 * q, 41, q, "clear"},
-                   {3 * q, 40, q, "the"},
-                   {2 * c, 39, c, "morn"}});
+                     {q, 42, q, "and"},
+                     {2 * q, 41, q, "clear"},
+                     {3 * q, 40, q, "the"},
+                     {2 * c, 39, c, "morn"}});
     }
-    song->AddToList(std::make_shared<RepeatEnd>(&context, song, Notifier(), Undo(), 12 * kSheetBar));
-    song->AddToList(std::make_shared<EndOfSong>(&context, song, Notifier(), Undo(), 16 * kSheetBar));
+    song->AddToList(
+        std::make_shared<RepeatEnd>(&context, song, Notifier(), Undo(), 12 * kSheetBar));
+    song->AddToList(
+        std::make_shared<EndOfSong>(&context, song, Notifier(), Undo(), 16 * kSheetBar));
   }
 
   void PrintTo(const std::string& name) {

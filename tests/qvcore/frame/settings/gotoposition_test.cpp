@@ -9,6 +9,7 @@
 
 #include "qvcore/context/statefactory.h"
 #include "qvcore/dlg/gotoform.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/settings/settingsservices.h"
 #include "qvcore/model/pagedetails.h"
@@ -19,7 +20,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kGoto = 540;
 constexpr Tick kBarTicks = 960;  // four-four
 constexpr Tick kPageTicks = 2 * kBarTicks;
 
@@ -87,7 +87,7 @@ TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAM
     fakes.view.markers.clear();
     fakes.dialogs.warnings.clear();
     fakes.dialogs.gotoDialog.Answer(row.answer);
-    ASSERT_TRUE(router.Run(kGoto));
+    ASSERT_TRUE(router.Run(cmd::Goto));
     EXPECT_EQ(context.currentPage, row.page);
     ASSERT_EQ(fakes.view.markers.size(), row.markerAt ? 1U : 0U);
     if (row.markerAt) {
