@@ -40,9 +40,24 @@ std::string Fixed(double value, int precision) {
 }
 
 TEST(FormatFixed, WritesWhatTheLibraryWritesForEdgeValues) {
-  const double values[] = {0.0,    -0.0,    0.5,     1.5,     2.5,    0.125,  0.0005,
-                           -0.0004, 47.2815, 575.879, 1e-7,    -1e-7,  999.9995, 0.1,
-                           1e15,   -3e16,   1e300,   std::numeric_limits<double>::denorm_min(),
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           0.125,
+                           0.0005,
+                           -0.0004,
+                           47.2815,
+                           575.879,
+                           1e-7,
+                           -1e-7,
+                           999.9995,
+                           0.1,
+                           1e15,
+                           -3e16,
+                           1e300,
+                           std::numeric_limits<double>::denorm_min(),
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()};
   for (const double value : values) {
@@ -59,8 +74,7 @@ TEST(FormatFixed, WritesWhatTheLibraryWritesForPageCoordinates) {
   std::uniform_int_distribution<int> pixel(-20000, 20000);
   for (int i = 0; i < 200000; ++i) {
     // Device pixels at 600 dpi in points, as the pages give them, and any value.
-    const double values[] = {pixel(random) * 0.12, coordinate(random),
-                             coordinate(random) * 1e-4};
+    const double values[] = {pixel(random) * 0.12, coordinate(random), coordinate(random) * 1e-4};
     for (const double value : values) {
       for (const int precision : {3, 6}) {
         ASSERT_EQ(Fixed(value, precision), LibraryFixed(value, precision))
