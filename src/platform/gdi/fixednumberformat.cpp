@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -110,7 +111,14 @@ int PassOn(char* s, std::size_t maxlen, int flag, std::size_t slen, const char* 
 
 enum class FixedFormat { Other, Six, Eighteen, Given };
 
+// Only the C locale's point is written here; a locale with another is left to the library.
+bool PointIsFullStop() {
+  const char* point = std::localeconv()->decimal_point;
+  return point != nullptr && std::string_view(point) == ".";
+}
+
 FixedFormat FixedFormatOf(std::string_view format) {
+  if (format.size() < 2 || format.back() != 'f' || !PointIsFullStop()) return FixedFormat::Other;
   if (format == "%f") return FixedFormat::Six;
   if (format == "%.18f") return FixedFormat::Eighteen;
   if (format == "%.*f") return FixedFormat::Given;
