@@ -83,10 +83,13 @@ struct Setup {
   qv::UndoManager undoManager;
 };
 
-// Imports the file once an iteration, its notes counted as the items.
+// Imports the file once an iteration, its notes counted as the items. One import ahead, not
+// timed, leaves its freed heap behind, so every timed import at every size reuses memory: the
+// small files, imported many times, would otherwise meet reused memory and the largest, imported
+// once, fresh memory.
 void ImportEachIteration(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   Setup setup;
-  std::size_t notes = 0;
+  std::size_t notes = setup.Import(bytes);
   for (auto _ : state) notes = setup.Import(bytes);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * notes));
   state.counters["notes"] = static_cast<double>(notes);

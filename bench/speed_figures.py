@@ -1,20 +1,35 @@
 #!/usr/bin/env python3
 """Measures two builds side by side, each figure alternately, so that both meet the same load:
-the median MIDI-to-PDF time over a folder, drawing per page of the densest file, bytes and time
-per imported note, the print of one-track songs of many notes, and (under Xvfb) page turn and
-Play to the first note in the real program, paging through the densest file.
+MIDI to PDF against a peer notation program, the median MIDI-to-PDF time over a folder, drawing
+per page of the densest file, bytes and time per imported note, the print of one-track songs of
+many notes, and (under Xvfb) page turn and Play to the first note in the real program, paging
+through the densest file.
 
-    bench/speed_figures.py --before OLD_BUILD --after NEW_BUILD [--cores 2,3] [--skip WHAT ...]
+    bench/speed_figures.py [--before OLD_BUILD] --after NEW_BUILD [--cores 2,3]
+                           [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
-A build is a CMake build folder holding bench/ and src/app/. WHAT is one of sweep, drawing,
-import, longsong, program."""
+A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, drawing,
+import, longsong, program. Without --before only the one build is measured.
+
+peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
+build and the peer (MuseScore 3's "mscore3 -o out.pdf in.mid", found on PATH, or --peer), one
+after the other per file, --rounds times each (3), pinned to the same cores; wall and CPU time
+(user + system) per process. Prints one line per file with the median of each program and the
+peer's time over ours, then the median, least and greatest ratio for wall and CPU time. Files
+that a program refuses are listed apart and left out of the ratios. Skipped when there is no
+peer. --leave-out takes patterns of files it leaves out, e.g. 'midi-unit-test-cases/*' for
+the generated test cases. Installs nothing."""
 
 import argparse
+import fnmatch
+import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
 import tempfile
+import time
 from pathlib import Path
 
 from manytracks_print import FIGURES as PDF_FIGURES, var_len
@@ -24,6 +39,8 @@ DENSEST = ROOT / "tests/data/midi/tonejs-midi/bartok/concerto_for_orchestra_1.mi
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 MEDIAN = re.compile(r"median ([\d.]+) ms per file")
 LONG_SONG_NOTES = (100_000, 1_000_000)
+MIDI_EXTENSIONS = {".mid", ".midi", ".rmi", ".kar"}
+PEER_TIME_LIMIT_S = 120
 
 
 def one_track_song(notes):
@@ -58,6 +75,91 @@ def print_to_pdf(build, cores, song, pdf, *extra):
     return {"pages": int(pages), "notes": int(notes), "read": float(read),
             "layout": float(layout), "drawing": float(drawing),
             "peak_mb": int(peak.group(1)) / 1024 if peak else 0.0}
+
+
+def timed_process(command, env=None, timeout=PEER_TIME_LIMIT_S):
+    """Wall and CPU seconds of one whole process, or None when it failed or ran out of time."""
+    used_before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    started = time.perf_counter()
+    try:
+        done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              env=env, timeout=timeout, check=False)
+    except subprocess.TimeoutExpired:
+        return None
+    wall = time.perf_counter() - started
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (used.ru_utime - used_before.ru_utime) + (used.ru_stime - used_before.ru_stime)
+    return (wall, cpu) if done.returncode == 0 else None
+
+
+def peer_command(peer, song, pdf):
+    return [peer, "-o", str(pdf), str(song)]
+
+
+def peer_environment(home):
+    """The peer in a home of its own, without a display."""
+    return dict(os.environ, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                XDG_DATA_HOME=str(home / ".local/share"), XDG_RUNTIME_DIR=str(home),
+                QT_QPA_PLATFORM="offscreen")
+
+
+def ratio_summary(ratios):
+    return (f"median {statistics.median(ratios):.2f}x, least {min(ratios):.2f}x, "
+            f"greatest {max(ratios):.2f}x") if ratios else "no files"
+
+
+def side_by_side(builds, cores, folder, rounds, peer, leave_out):
+    """Whole processes, ours and the peer's, alternating per file; the table and the ratios."""
+    if not peer:
+        print("  skipped: no peer program (mscore3) on PATH")
+        return
+    songs = sorted(p for p in folder.rglob("*") if p.is_file() and p.suffix in MIDI_EXTENSIONS
+                   and not any(fnmatch.fnmatch(str(p.relative_to(folder)), pattern)
+                               for pattern in leave_out))
+    programs = [(label, [str(build / "bench/score_to_pdf")]) for label, build in builds]
+    labels = [label for label, _ in builds]
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        env = peer_environment(scratch)
+        pdf = scratch / "out.pdf"
+        # The peer's first start writes its settings; not measured.
+        if songs:
+            timed_process(pinned(cores, peer_command(peer, songs[0], pdf)), env)
+        header = "".join(f"\t{label} wall ms\t{label} cpu ms" for label in labels)
+        header += "\tpeer wall ms\tpeer cpu ms"
+        header += "".join(f"\t{label} ratio wall\t{label} ratio cpu" for label in labels)
+        print(f"  file{header}", flush=True)
+        ratios = {label: ([], []) for label in labels}
+        refused = []
+        for song in songs:
+            times = {label: [] for label in [*labels, "peer"]}
+            for _ in range(rounds):
+                for label, command in programs:
+                    times[label].append(timed_process(pinned(cores, [*command, str(song),
+                                                                     str(pdf)])))
+                times["peer"].append(
+                    timed_process(pinned(cores, peer_command(peer, song, pdf)), env))
+            name = song.relative_to(folder)
+            failed = [label for label, runs in times.items() if None in runs]
+            if failed:
+                refused.append((name, failed))
+                continue
+            wall = {label: statistics.median(t[0] for t in runs) for label, runs in times.items()}
+            cpu = {label: statistics.median(t[1] for t in runs) for label, runs in times.items()}
+            row = "".join(f"\t{wall[label] * 1000:.1f}\t{cpu[label] * 1000:.1f}"
+                          for label in [*labels, "peer"])
+            for label in labels:
+                ratio_wall, ratio_cpu = wall["peer"] / wall[label], cpu["peer"] / cpu[label]
+                ratios[label][0].append(ratio_wall)
+                ratios[label][1].append(ratio_cpu)
+                row += f"\t{ratio_wall:.2f}\t{ratio_cpu:.2f}"
+            print(f"  {name}{row}", flush=True)
+    for name, failed in refused:
+        print(f"  left out {name}: failed or timed out: {', '.join(failed)}")
+    for label in labels:
+        wall, cpu = ratios[label]
+        print(f"  {label}: {len(wall)} files; peer time over ours, wall: {ratio_summary(wall)}; "
+              f"cpu: {ratio_summary(cpu)}")
 
 
 def sweep(builds, cores, folder):
@@ -131,18 +233,27 @@ def program(builds, cores, runs, page):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--before", type=Path, required=True)
+    parser.add_argument("--before", type=Path)
     parser.add_argument("--after", type=Path, required=True)
     parser.add_argument("--cores", default="", help="taskset core list, e.g. 2,3")
     parser.add_argument("--folder", type=Path, default=ROOT / "tests/data/midi")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--page", type=int, default=23,
                         help="the page of the densest file whose turn and repaints are timed")
-    parser.add_argument("--skip", nargs="*", default=[],
-                        choices=["sweep", "drawing", "import", "longsong", "program"])
+    parser.add_argument("--peer", default=shutil.which("mscore3"),
+                        help="the peer program for MIDI to PDF (mscore3 on PATH)")
+    parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
+                        help="files of the folder the peer step leaves out (glob, relative)")
+    kinds = ["peer", "sweep", "drawing", "import", "longsong", "program"]
+    parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
+    parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
-    builds = [("before", args.before.resolve()), ("after", args.after.resolve())]
+    builds = [("before", args.before.resolve())] if args.before else []
+    builds.append(("after", args.after.resolve()))
     steps = [
+        ("peer", "MIDI to PDF against the peer, whole processes, " + str(args.folder),
+         lambda: side_by_side(builds, args.cores, args.folder, args.rounds, args.peer,
+                              args.leave_out)),
         ("sweep", "MIDI to PDF over " + str(args.folder), lambda: sweep(builds, args.cores,
                                                                         args.folder)),
         ("drawing", "drawing per page, " + DENSEST.name,
@@ -153,7 +264,7 @@ def main():
          lambda: program(builds, args.cores, args.rounds, args.page)),
     ]
     for name, title, step in steps:
-        if name in args.skip:
+        if name in args.skip or name not in args.only:
             continue
         print(title, flush=True)
         step()

@@ -90,6 +90,9 @@ class PrintedScore {
         window_(&context_, &notifier_, &rulers_, PageTextMeasure()) {
     const auto configFile = root_.path / "Quavermint.toml";
     std::ofstream{configFile} << "[Limits]\nMaxNoOfPages = " << maxPages << "\n";
+    // Read-only: the context never saves (and syncs) a configuration the job throws away.
+    std::filesystem::permissions(configFile, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     context_.InitConfiguration(&notifier_, folders_, configFile);
     // Start-up logs at the configured level; no log file is set up here.
     spdlog::set_level(
@@ -223,7 +226,7 @@ class PrintedScore {
   [[nodiscard]] QVContext& Context() { return context_; }
 
  private:
-  // Removed after the context has saved its configuration into it.
+  // Removed after the context is gone.
   struct TempFolder {
     TempFolder() : path(std::filesystem::temp_directory_path() / FileUtils::RandomTempName()) {
       std::filesystem::create_directories(path);

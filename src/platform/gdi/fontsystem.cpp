@@ -56,6 +56,14 @@ FontSystem::FontSystem() {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) library_.reset(library);
   LoadAliases();
+}
+
+PangoContext* FontSystem::TextContext() {
+  if (!context_) MakeTextContext();
+  return context_.get();
+}
+
+void FontSystem::MakeTextContext() {
   fontMap_.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), FcConfigGetCurrent());
   context_.reset(pango_font_map_create_context(fontMap_.get()));
@@ -80,8 +88,10 @@ Expected<void> FontSystem::AddPrivateFontDir(const std::filesystem::path& folder
                              reinterpret_cast<const FcChar8*>(folder.c_str()))) {
     return std::unexpected(Error::Make("cannot add the fonts of " + folder.string()));
   }
-  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
-  pango_context_changed(context_.get());
+  if (context_) {
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
+    pango_context_changed(context_.get());
+  }
   std::erase_if(musicFaces_, [](const auto& entry) { return !entry.second.has_value(); });
   return {};
 }

@@ -25,8 +25,9 @@ class FontSystem {
   // Adds every font file of the folder for this process only.
   [[nodiscard]] Expected<void> AddPrivateFontDir(const std::filesystem::path& folder);
 
-  // Text layouts are made in this context: unhinted metrics, no hinting.
-  [[nodiscard]] PangoContext* TextContext() const { return context_.get(); }
+  // Text layouts are made in this context: unhinted metrics, no hinting. Made at the first
+  // call, so that folders added before it cost Pango no second look at the fonts.
+  [[nodiscard]] PangoContext* TextContext();
   [[nodiscard]] FT_Library FreeType() const { return library_.get(); }
 
   // The installed face of exactly this family (ASCII case ignored), loaded once. A missing
@@ -36,6 +37,7 @@ class FontSystem {
  private:
   FontSystem();
   void LoadAliases();
+  void MakeTextContext();
   [[nodiscard]] Expected<std::shared_ptr<const MusicFace>> LoadMusicFace(const std::string& family);
 
   FtLibraryPtr library_;

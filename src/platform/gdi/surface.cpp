@@ -6,6 +6,9 @@
 
 #include <utility>
 
+#include "platform/gdi/fixednumberformat.h"
+#include "platform/gdi/pagecompression.h"
+
 namespace qv::gdi {
 
 namespace {
@@ -76,6 +79,8 @@ Expected<std::unique_ptr<Surface>> Surface::MakeImage(geom::Size<int> pixels, in
 Expected<std::unique_ptr<Surface>> Surface::MakePdf(const std::filesystem::path& path,
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi)) return std::unexpected(Error::Make("invalid page size"));
+  UseFastFixedNumbers();
+  UseScoreCompressionLevel();
   const double scale = kPointsPerInch / dpi;
   CairoSurfacePtr surface(
       cairo_pdf_surface_create(path.c_str(), pixels.width * scale, pixels.height * scale));
@@ -85,6 +90,7 @@ Expected<std::unique_ptr<Surface>> Surface::MakePdf(const std::filesystem::path&
 Expected<std::unique_ptr<Surface>> Surface::MakeSvg(const std::filesystem::path& path,
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi)) return std::unexpected(Error::Make("invalid picture size"));
+  UseFastFixedNumbers();
   const double scale = kPointsPerInch / dpi;
   CairoSurfacePtr surface(
       cairo_svg_surface_create(path.c_str(), pixels.width * scale, pixels.height * scale));
