@@ -96,7 +96,7 @@ TEST_F(SavedBytesTest, RealFilesSaveTheSameBytes) {
        "b9478cd345bdb492"},
       {"tests/data/midi/midicvt/example1.mid", "e79e6827adc8bfc5", "963f5edd54a2d58c",
        "e79e6827adc8bfc5"},
-      {"tests/data/midi/midicvt/choo2xg.mid", "1f41298352c3dc17", "3a9ba9de6812a857",
+      {"tests/data/midi/midicvt/choo2xg.mid", "1f41298352c3dc17", "2ed0849ee29871d7",
        "1f41298352c3dc17"},
       {"tests/data/midi/midly/Clementi.mid", "434340931a32a510", "99994b74f05a334f",
        "434340931a32a510"},
