@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -84,6 +86,25 @@ MidiWriteContext StartWrite(MidiFileBlock& file, const std::filesystem::path& pa
   write.path = path;
   write.filter = filter;
   return write;
+}
+
+// The channel a note-on sounds on; none for other objects.
+std::optional<std::uint8_t> NoteOnChannel(const MusicObjectImpl& object, const Track& track) {
+  const auto* note = dynamic_cast<const Note*>(&object);
+  if (note == nullptr || (note->GetStatus() & 0xF0) != 0x90) return std::nullopt;
+  return ChannelOf(note->GetChannel(), track);
+}
+
+// The channels the notes of the song's exported tracks sound on.
+std::bitset<16> ChannelsWithNotes(const ISong& song) {
+  std::bitset<16> channels;
+  for (const auto& [key, object] : song.GetNoteList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    const auto track = music ? music->GetTrack() : nullptr;
+    if (!track || !track->IsVisible()) continue;
+    if (const auto channel = NoteOnChannel(*music, *track)) channels.set(*channel);
+  }
+  return channels;
 }
 
 }  // namespace
@@ -176,6 +197,7 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   WriteMeta(MidiTrackBlock::kEndOfTrack, conductor.lastWrittenTime, {}, conductor);
   Check(conductor.track.Finish(), conductor);
   std::optional<qv::Error> failure = conductor.failure;
+  channelsWithNotes_ = ChannelsWithNotes(*song);
   for (const auto& track : tracks) {
     if (failure || !track->IsVisible()) continue;
     MidiWriteContext chunk = StartWrite(file, path, filter);
@@ -282,18 +304,24 @@ void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteCo
   write.currentTrack = track;
   write.lastPatch.fill(-1);
   const auto channel = ChannelOf(kUnsetChannel, *track);
-  if (Placed(filter, FilterBit::Patch)) {
-    WriteShort(0, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(track->GetPatch())}, write);
-    write.lastPatch[channel] = track->GetPatch();
-  }
 
   std::vector<const MusicObjectImpl*> objects;
   bool playable = false;
+  bool soundsOnItsChannel = false;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
     if (!music || music->GetTrack() != track) continue;
     objects.push_back(music);
     playable = playable || IsPlayable(music->GetObjectType());
+    if (const auto sounding = NoteOnChannel(*music, *track)) {
+      soundsOnItsChannel = soundsOnItsChannel || *sounding == channel;
+    }
+  }
+  // The program of a track whose notes do not sound on its channel would change what the notes
+  // of other tracks on that channel play.
+  if (Placed(filter, FilterBit::Patch) && (soundsOnItsChannel || !channelsWithNotes_[channel])) {
+    WriteShort(0, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(track->GetPatch())}, write);
+    write.lastPatch[channel] = track->GetPatch();
   }
   if (ControllerPasses(filter, 7) &&
       (playable || ConfigInt(context_, "Play.PlayEmptyTracks", 0) != 0)) {

@@ -1,13 +1,14 @@
 #pragma once
 // Exports a song as a format-1 standard MIDI file: a conductor track (copyright, title, the first
 // stave's key signatures, time signatures and tempo changes) and one track chunk per visible
-// track with its names, program, volume, notes (a tied chain sounds as one note) with their
-// note-offs and after touch, controller, channel-pressure, pitch-wheel and system-exclusive
-// events. The division is the song's crotchet duration. The file goes into place through a
-// temporary file; a failed export leaves the previous file untouched and reports failure.
-// Window thread only.
+// track with its names, program (left out where it would change what another track's notes
+// play), volume, notes (a tied chain sounds as one note) with their note-offs and after touch,
+// controller, channel-pressure, pitch-wheel and system-exclusive events. The division is the
+// song's crotchet duration. The file goes into place through a temporary file; a failed export
+// leaves the previous file untouched and reports failure. Window thread only.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,6 +75,9 @@ class MidiFileWriter {
   std::shared_ptr<ISong> song_;
   std::array<Accidental, 256> accidentals_{};
   std::unordered_set<ObjectId> writtenNotes_;
+  // The channels that notes of the exported tracks sound on: a track gives one of these its
+  // program only with notes of its own there.
+  std::bitset<16> channelsWithNotes_;
   double beatFactor_ = 1.0;
   Tick crotchet_ = 240;
 };

@@ -422,6 +422,8 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
   if (!song_) {
     return {nullptr, {}, Error::Plain(ErrorKind::WrongState, "no song to read into")};
   }
+  staveJoins_ = song_->GetStaves();
+  trackJoins_ = song_->GetTracks();
   barTick_ = 0;
   if (atBar) {
     const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
@@ -440,6 +442,8 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
   placeholders_.clear();
   staveTable_.clear();
   stavesRead_.clear();
+  staveJoins_.clear();
+  trackJoins_.clear();
   TidyUp::TidyLoadedSong(*song_);
   return {std::move(song_), counts_, std::move(damaged)};
 }
@@ -609,7 +613,7 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
     return nullptr;
   }
   const std::string name = TextField(record.first(longNames ? 80 : 20));
-  auto stave = bl::StaveListUtils::FindByName(song_->GetStaves(), name);
+  auto stave = bl::StaveListUtils::FindByName(staveJoins_, name);
   if (!stave && filter_ != nullptr && !Keeps(FilterBit::Staves)) return nullptr;
   if (!stave) {
     const auto* defaults = context_->GetStaveDefaults();
@@ -668,12 +672,14 @@ void QV2FileReader::ProcessStaveObject(std::uint16_t tag, Bytes record,
   if (tag == qvw::kKeySigTag) {
     const bool withOffset = revision_ >= qvw::kKeyPlayOffset;
     const std::size_t signAt = withOffset ? fields + 2 : fields;
-    const int count = KeyCountFromWords(GetSigned16(record, signAt), Get16(record, signAt + 2));
+    const std::uint16_t countWord = Get16(record, signAt + 2);
+    const int count = KeyCountFromWords(GetSigned16(record, signAt), countWord);
     const Tick playOffset = withOffset ? GetSigned16(record, fields) : 0;
-    song_->AddToList(std::make_shared<KeySig>(
-                         context_, song_, notifier, undo, stave, tick,
-                         KeySigDetails{bl::KeySigUtils::SharpsToKeyIndex(count), 0}, playOffset),
-                     2);
+    const KeySigDetails details{bl::KeySigUtils::SharpsToKeyIndex(count),
+                                qvw::IsMinorKeyWord(countWord) ? 1 : 0};
+    song_->AddToList(
+        std::make_shared<KeySig>(context_, song_, notifier, undo, stave, tick, details, playOffset),
+        2);
     Count("Key");
     return;
   }
@@ -730,8 +736,7 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     Count("Time");
   } else if (type == (fileCodes ? qvw::kTempo : qvw::kOldTempo)) {
     if (!placed || !Keeps(FilterBit::Tempo)) return;
-    auto tempo =
-        std::make_shared<Tempo>(context_, song_, notifier, undo, tick, Get16(record, fields));
+    auto tempo = ReadTempo(record, tick, Get16(record, fields));
     applyFlags(*tempo, 6);
     song_->AddToList(tempo);
     Count("Tempo");
@@ -775,6 +780,23 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
   } else {
     QV_LOG_INFO("globals record of type {} passed over while loading file", type);
   }
+}
+
+std::shared_ptr<Tempo> QV2FileReader::ReadTempo(Bytes record, Tick tick,
+                                                std::uint16_t whole) const {
+  auto* notifier = context_->GetNotifier();
+  auto* undo = context_->GetUndoManager();
+  if (revision_ >= qvw::kEndOfSongFlags &&
+      Get16(record, qvw::kExactTempoMarkAt) == qvw::kExactTempoMark) {
+    const std::uint32_t micros = Get32(record, qvw::kExactTempoAt);
+    if (micros > 0 && micros <= std::numeric_limits<std::int32_t>::max()) {
+      auto exact = Tempo::FromMicrosPerCrotchet(context_, song_, notifier, undo, tick,
+                                                static_cast<std::int32_t>(micros));
+      // Exact microseconds that disagree with the whole tempo are not this writer's: not taken.
+      if (exact->GetTempo() == whole) return exact;
+    }
+  }
+  return std::make_shared<Tempo>(context_, song_, notifier, undo, tick, whole);
 }
 
 void QV2FileReader::CreateDefaultStaves() {
@@ -864,7 +886,7 @@ std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
   const bool longNames = revision_ >= qvw::kLongNames;
   const std::size_t shift = longNames ? 0 : 60;
   const std::string name = TextField(record.first(longNames ? 80 : 20));
-  if (auto existing = bl::TrackListUtils::FindByName(song_->GetTracks(), name)) return existing;
+  if (auto existing = bl::TrackListUtils::FindByName(trackJoins_, name)) return existing;
   if (filter_ != nullptr && !Keeps(FilterBit::Tracks)) return nullptr;
   const bool coloured = revision_ >= qvw::kTrackColour;
   const std::size_t statusAt = (coloured ? 95 : 93) - shift;

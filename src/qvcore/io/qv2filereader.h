@@ -39,6 +39,7 @@ class IQVContext;
 class ISong;
 class MusicObjectImpl;
 class Stave;
+class Tempo;
 class Track;
 
 namespace io {
@@ -95,6 +96,10 @@ class QV2FileReader {
                           const std::shared_ptr<Stave>& stave);
   void ReadGlobals(io::ByteCursor& in);
   void ProcessGlobal(std::uint16_t type, std::span<const std::uint8_t> record);
+  // A tempo of the whole crotchets per minute, or of the exact microseconds per crotchet the
+  // record keeps beside them.
+  [[nodiscard]] std::shared_ptr<Tempo> ReadTempo(std::span<const std::uint8_t> record, Tick tick,
+                                                 std::uint16_t whole) const;
   void ReadOldRecords(io::ByteCursor& in);
   void CreateDefaultStaves();
   void ReadExtras(io::ByteCursor& in);
@@ -157,6 +162,10 @@ class QV2FileReader {
   std::shared_ptr<ISong> song_;
   std::vector<std::shared_ptr<Stave>> staveTable_;
   std::vector<std::shared_ptr<Stave>> stavesRead_;  // one per stave block, in file order
+  // The staves and tracks the song held before the load: a block joins one of these by name,
+  // never a stave or track another block of the same file made.
+  std::vector<std::shared_ptr<Stave>> staveJoins_;
+  std::vector<std::shared_ptr<Track>> trackJoins_;
   std::vector<std::shared_ptr<ConnectObject>> placeholders_;
   std::shared_ptr<Stave> defaultStave_;
   const Filter* filter_ = nullptr;

@@ -317,12 +317,13 @@ void QV2FileWriter::SaveStaveObject(ByteWriter& out,
     out.Put16(static_cast<std::uint16_t>(clef->GetScalePercent()));
     out.Put16(0);
   } else if (const auto key = std::dynamic_pointer_cast<KeySig>(object)) {
-    const int count = bl::KeySigUtils::KeyIndexToSharps(key->GetKeySigDetails().keySigType);
+    const auto& details = key->GetKeySigDetails();
+    const int count = bl::KeySigUtils::KeyIndexToSharps(details.keySigType);
     out.Put16(qvw::kKeySigTag);
     out.Put32(StoredTime(key->GetTick()));
     out.Put16(static_cast<std::uint16_t>(key->GetPlayTickOffset()));
     out.Put16(static_cast<std::uint16_t>(count >= 0 ? 1 : -1));
-    out.Put16(static_cast<std::uint16_t>(count));
+    out.Put16(qvw::KeyCountWord(count, details.keySigMode == 1));
   }
 }
 
@@ -348,6 +349,10 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
     type = qvw::kTempo;
     record.Set16(4, static_cast<std::uint16_t>(tempo->GetTempo()));
     for (std::size_t offset = 6; offset < 18; offset += 2) record.Set16(offset, flags);
+    if (tempo->HasExactMicros()) {
+      record.Set32(qvw::kExactTempoAt, static_cast<std::uint32_t>(tempo->GetMicrosPerCrotchet()));
+      record.Set16(qvw::kExactTempoMarkAt, qvw::kExactTempoMark);
+    }
   } else if (const auto end = std::dynamic_pointer_cast<EndOfSong>(object)) {
     if (!placed || !Keeps(FilterBit::Tempo)) return;
     type = qvw::kEndOfSong;

@@ -166,6 +166,28 @@ inline constexpr std::uint16_t kTrackVisible = 1;
 inline constexpr std::uint16_t kTrackEditable = 4;
 inline constexpr std::uint16_t kTrackPrintable = 8;
 
+// A key-signature record's count word: the signed accidental count in the low byte, which every
+// reader takes, and in the high byte the count's sign extension, bit 0 flipped for a minor key.
+[[nodiscard]] constexpr std::uint16_t KeyCountWord(int count, bool minor) {
+  const auto low = static_cast<std::uint16_t>(count & 0xFF);
+  const std::uint16_t high = (count < 0 ? 0xFF : 0x00) ^ (minor ? 0x01 : 0x00);
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+[[nodiscard]] constexpr bool IsMinorKeyWord(std::uint16_t word) {
+  const std::uint16_t extension = (word & 0x80) != 0 ? 0xFF : 0x00;
+  return ((word >> 8) ^ extension) == 0x01;
+}
+static_assert(KeyCountWord(-3, false) == 0xFFFD && KeyCountWord(3, false) == 3);
+static_assert(IsMinorKeyWord(KeyCountWord(-3, true)) && IsMinorKeyWord(KeyCountWord(0, true)));
+static_assert(!IsMinorKeyWord(KeyCountWord(-7, false)) && !IsMinorKeyWord(KeyCountWord(7, false)));
+
+// A tempo record from kEndOfSongFlags on may keep the exact microseconds per crotchet in its first
+// two reserved words, told by the mark in the third: the mark is odd, and the display flags word
+// that writers repeat in the reserved words never is.
+inline constexpr std::size_t kExactTempoAt = 8;
+inline constexpr std::size_t kExactTempoMarkAt = 12;
+inline constexpr std::uint16_t kExactTempoMark = 0x0051;
+
 // Old time-signature codes (revision 24 records and globals before kTimeSigBytes).
 struct OldTimeSig {
   int numerator;

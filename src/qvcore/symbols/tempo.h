@@ -77,6 +77,8 @@ class Tempo : public MusicObjectImpl {
   // The exact microseconds per crotchet when the tempo has them, else the whole crotchets per
   // minute converted (rounded down); 0 when no tempo is chosen.
   [[nodiscard]] std::int32_t GetMicrosPerCrotchet() const;
+  // Whether the tempo keeps exact microseconds per crotchet besides its whole crotchets.
+  [[nodiscard]] bool HasExactMicros() const { return micros > 0; }
 
   // Whether a mark is shown on the device under the "Display.MidiEvents" filter.
   [[nodiscard]] static bool IsShown(int midiEventsFilter, graphics::OutputDeviceType device);
