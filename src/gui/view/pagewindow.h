@@ -42,6 +42,7 @@
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
 #include "qvcore/view/tickforwarder.h"
+#include "qvcore/view/trackersongend.h"
 
 namespace qv {
 
@@ -229,7 +230,7 @@ class PageWindow final : public wxWindow,
   std::unique_ptr<gdi::Surface> scratch_;
   PageWindowState state_;
   UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
-  std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
+  TrackerSongEnd playEnd_;        // the song's end while the tracker follows playing
   bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
   UserActionRunner run_;

@@ -103,7 +103,7 @@ TEST_F(FrameWindowTest, EveryCommandOfTheTableHasAHandlerOfItsOwn) {
   Start();
   const CommandRouter& router = frame->GetCommandLayer()->GetCommands().GetRouter();
   for (const CommandRow& row : CommandTable()) {
-    EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+    EXPECT_FALSE(router.LacksHandler(row.id)) << row.id << " " << row.handler;
   }
 }
 

@@ -168,7 +168,7 @@ TEST_P(CommandDispatchTest, EveryIdReachesItsOwnHandler) {
   CommandRouter router(debug);
   std::vector<int> reached;
   for (const CommandRow& row : CommandTable()) {
-    if (router.LeavesToFallback(row.id)) {
+    if (router.LacksHandler(row.id)) {
       router.SetHandler(static_cast<CommandId>(row.id),
                         [&reached](int id) { reached.push_back(id); });
     }
