@@ -63,10 +63,11 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
     if (!exists || !*exists) {
       std::error_code unknown;
       const auto current = std::filesystem::current_path(unknown);
-      report(exists ? fmt::format("Configuration file not found: {}\nCurrent directory: {}",
-                                  configFile, current.string())
-                    : fmt::format("Configuration file {} cannot be used: {}.\nCurrent directory: {}",
-                                  configFile, exists.error().description, current.string()),
+      report(exists
+                 ? fmt::format("Configuration file not found: {}\nCurrent directory: {}",
+                               configFile, current.string())
+                 : fmt::format("Configuration file {} cannot be used: {}.\nCurrent directory: {}",
+                               configFile, exists.error().description, current.string()),
              "Missing Config");
       throw std::runtime_error("Invalid configuration file");
     }

@@ -37,11 +37,12 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
     buttons_.push_back(made);
     controlsX_ += kTransportButtonStep;
   }
-  positionBar_ = new PlayBar(
-      this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
-             .playFrom = [this](Tick tick) {
-               RunAction("Play from the position bar", [this, tick] { GetModel().PlayFrom(tick); });
-             }});
+  positionBar_ = new PlayBar(this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
+                                    .playFrom =
+                                        [this](Tick tick) {
+                                          RunAction("Play from the position bar",
+                                                    [this, tick] { GetModel().PlayFrom(tick); });
+                                        }});
   recordWindow_ = new RecordWindow(
       this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
              .becomePositionTarget =

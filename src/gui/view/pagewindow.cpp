@@ -832,6 +832,11 @@ void PageWindow::Subscribe() {
   connections_.emplace_back(notifier_->Subscribe("Context.DivisionFactor", true, repaintOnTopic));
   connections_.emplace_back(
       notifier_->Subscribe("File.New", true, [this](std::string) { SelectPointerTool(); }));
+  // The mouse's place in the song shown before means nothing in another.
+  connections_.emplace_back(notifier_->Subscribe("File\\.(Load|New)", false, [this](std::string) {
+    const auto song = context_->GetSong();
+    if (song && shownSong_.Switched(song)) state_.mousePos = CursorLocation();
+  }));
   // The play timer's thread: only the mailbox is touched there.
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Tick", false,

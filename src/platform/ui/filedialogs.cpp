@@ -77,9 +77,8 @@ fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, i
   if (extension.empty()) return chosen;
   if (!chosen.has_extension()) return chosen += "." + extension;
   const std::string typed = boost::algorithm::to_lower_copy(chosen.extension().string().substr(1));
-  const bool ofAnotherType = std::ranges::any_of(filters, [&typed](const auto& filter) {
-    return PatternExtension(filter.second) == typed;
-  });
+  const bool ofAnotherType = std::ranges::any_of(
+      filters, [&typed](const auto& filter) { return PatternExtension(filter.second) == typed; });
   if (ofAnotherType && typed != extension) chosen.replace_extension("." + extension);
   return chosen;
 }

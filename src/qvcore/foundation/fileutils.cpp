@@ -351,7 +351,6 @@ bool FileUtils::NothingAt(const fs::path& path) {
   return fs::status(path, error).type() == fs::file_type::not_found;
 }
 
-
 std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,
                                                             std::span<const std::uint8_t> bytes,
                                                             std::string_view temporarySuffix) {

@@ -1,8 +1,8 @@
 #pragma once
 // Finds and runs the handler of a command id, and the enabler of its menu item, by the command
 // table. Each command that runs a handler takes exactly one, bound by its id; a command without
-// one is logged and left unhandled. The map, debug map, table and application routes decide whether the
-// id is handled at all (without a debug level the debug-map ids are not; with one,
+// one is logged and left unhandled. The map, debug map, table and application routes decide whether
+// the id is handled at all (without a debug level the debug-map ids are not; with one,
 // FlipTickDisplay does nothing). Window thread only.
 //
 //   CommandRouter router(false);

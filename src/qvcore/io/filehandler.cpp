@@ -56,9 +56,8 @@ constexpr const char* kRecentKey = "Files.Recent.File_";
 
 // The kinds the readers read; a JSON score is written only.
 const FileFilterList& OpenFilters() {
-  static const FileFilterList filters{{"QVW Files (*.QVW)", "*.qvw"},
-                                      {"MIDI Files (*.MID)", "*.mid"},
-                                      {"All Files (*.*)", "*.*"}};
+  static const FileFilterList filters{
+      {"QVW Files (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
   return filters;
 }
 

@@ -809,8 +809,8 @@ void MidiFileReader::ReportLeftOutNotes() {
     keys.push_back(notes > 1 ? fmt::format("{} ({} notes)", key, notes) : fmt::format("{}", key));
   }
   // Said even when the report is full of other lines.
-  std::string line = fmt::format("{} outside the pitch limits left out, keys {}", CountedNotes(count),
-                                 fmt::join(keys, ", "));
+  std::string line = fmt::format("{} outside the pitch limits left out, keys {}",
+                                 CountedNotes(count), fmt::join(keys, ", "));
   QV_LOG_WARN("MIDI read {}: {}", path_, line);
   report_.push_back(std::move(line));
 }

@@ -144,6 +144,20 @@ TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
   EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
 }
 
+// Undo back to the song as opened takes "edited" out of the caption; redo puts it back.
+TEST_F(FrameWindowTest, UndoBackToTheSavedSongClearsTheEditedCaption) {
+  Start();
+  const std::string product = context->GetProductName();
+  FrameCommands& commands = frame->GetCommandLayer()->GetCommands();
+  ASSERT_TRUE(commands.Run(cmd::AddTrackFromPalette));
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
+  ASSERT_TRUE(commands.Run(cmd::Undo));
+  EXPECT_FALSE(context->GetUndoManager()->IsModified());
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
+  ASSERT_TRUE(commands.Run(cmd::Redo));
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
+}
+
 TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {
   Start();
   context->GetSong()->StartNewOperation("Add Stave", 0);

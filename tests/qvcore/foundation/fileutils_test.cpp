@@ -146,7 +146,8 @@ TEST_F(FileUtilsTest, AnUnreachablePathGivesItsReason) {
   const fs::path missing = folder_ / "missing.toml";
   EXPECT_EQ(FileUtils::Exists(folder_), true);
   EXPECT_EQ(FileUtils::Exists(missing), false);
-  const std::string reason = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+  const std::string reason =
+      std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
   const auto exists = FileUtils::Exists(loop);
   ASSERT_FALSE(exists);
   EXPECT_EQ(exists.error().description, reason);

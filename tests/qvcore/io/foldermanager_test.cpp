@@ -161,9 +161,10 @@ TEST_F(FolderManagerTest, FilesThatCannotBeCheckedAreNamedWithTheReason) {
             (std::vector<std::string>{
                 "Unable to write to configuration file " + settings.string() + ": " + reason + ".",
                 "Unable to write to configuration file " + given.string() + ": " + reason + ".",
-                "Unable to read support file " + support.string() + " specified in config file: " +
-                    reason + ".",
+                "Unable to read support file " + support.string() +
+                    " specified in config file: " + reason + ".",
                 "Unable to locate prototype file " + prototype.string() + ": " + reason + "."}));
+  for (const auto& file : {settings, given, support, prototype}) fs::remove(file);
 }
 
 TEST_F(FolderManagerTest, MissingSupportFileIsReportedAndAsked) {
