@@ -83,6 +83,16 @@ fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, i
   return chosen;
 }
 
+int TypeIndexOf(const fs::path& name, const io::FileFilterList& filters) {
+  if (!name.has_extension()) return 0;
+  const std::string extension =
+      boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (PatternExtension(filters[i].second) == extension) return static_cast<int>(i);
+  }
+  return 0;
+}
+
 DialogStart DialogStartOf(const fs::path& startPath) {
   if (!startPath.has_filename()) return {startPath, {}};
   std::error_code error;
@@ -97,6 +107,8 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
                       wxString::FromUTF8(WildcardFromFilters(filters)),
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  // Set each time: a name offered alone leaves the toolkit's type box blank.
+  dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path typed = FromWx(dialog.GetPath());
   const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex());
@@ -112,6 +124,7 @@ std::optional<fs::path> ShowOpenFileDialog(wxWindow* owner, const std::string& t
   const DialogStart start = DialogStartOf(startPath);
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
                       wxString::FromUTF8(WildcardFromFilters(filters)), wxFD_OPEN);
+  dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path chosen = FromWx(dialog.GetPath());
   QV_LOG_INFO("open dialog chose {}", chosen.string());

@@ -22,6 +22,10 @@ namespace qv::ui {
                                                       const io::FileFilterList& filters,
                                                       int chosenType = 0);
 
+// The file type a dialog shows first for the name it offers: the type of the name's extension,
+// else the first.
+[[nodiscard]] int TypeIndexOf(const std::filesystem::path& name, const io::FileFilterList& filters);
+
 // Where a dialog starts and the file name it offers. A folder (an existing one, or a path
 // ending in a separator) starts in itself and offers no name; any other path starts in its
 // folder and offers its last component.

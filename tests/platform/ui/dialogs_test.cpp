@@ -107,6 +107,17 @@ TEST(FileDialogTest, TheChosenTypeGivesTheExtension) {
   }
 }
 
+// The type box starts on the type of the name offered.
+TEST(FileDialogTest, TheTypeShownFirstIsTheOfferedNames) {
+  const io::FileFilterList music{
+      {"QVW Files (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
+  EXPECT_EQ(ui::TypeIndexOf("song.mid", music), 1);
+  EXPECT_EQ(ui::TypeIndexOf("song.MID", music), 1);
+  EXPECT_EQ(ui::TypeIndexOf("song.qvw", music), 0);
+  EXPECT_EQ(ui::TypeIndexOf("song.txt", music), 0);
+  EXPECT_EQ(ui::TypeIndexOf("", music), 0);
+}
+
 // A folder starts the dialog in itself, a file in its folder offering its name.
 TEST(FileDialogTest, DialogsStartWhereTheFileIsWithItsName) {
   const fs::path folder = fs::temp_directory_path();
