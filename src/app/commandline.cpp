@@ -59,14 +59,18 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
   if (!files.empty()) options.fileToOpen = files.front();
   if (!configFile.empty()) {
     options.configFile = configFile;
-    const bool exists = FileUtils::CheckFileExists(configFile, [&](const std::string& path) {
+    const auto exists = FileUtils::Exists(configFile);
+    if (!exists || !*exists) {
       std::error_code unknown;
       const auto current = std::filesystem::current_path(unknown);
-      report(fmt::format("Configuration file not found: {}\nCurrent directory: {}", path,
-                         current.string()),
+      report(exists
+                 ? fmt::format("Configuration file not found: {}\nCurrent directory: {}",
+                               configFile, current.string())
+                 : fmt::format("Configuration file {} cannot be used: {}.\nCurrent directory: {}",
+                               configFile, exists.error().description, current.string()),
              "Missing Config");
-    });
-    if (!exists) throw std::runtime_error("Invalid configuration file");
+      throw std::runtime_error("Invalid configuration file");
+    }
   }
   return options;
 }

@@ -21,8 +21,6 @@ inline constexpr char kListenerReceived[] = "listener received {}";
 inline constexpr char kEndedKeepingSong[] = "ended by signal {}; the edited song was kept in {}";
 inline constexpr char kEndedWithNothingToKeep[] = "ended by signal {}; no edited song to keep";
 inline constexpr char kNoteOnSent[] = "note on {:#x} sent";
-// The box of a menu command without a handler.
-inline constexpr char kCommandNotBuilt[] = "{}: not built yet";
 
 // A regular expression (ECMAScript) that finds a line of the format: each replacement field
 // matches the next of the given values as written, and a capture group once they run out (to

@@ -255,6 +255,10 @@ void QVFrameWindow::Subscribe() {
   }
   connections_.emplace_back(notifier_->Subscribe(
       "File\\.(Load|New)", false, [this](std::string) { playerBar_->RefreshPositionControls(); }));
+  // Undo back to the song as saved takes "edited" out of the caption; redo puts it back.
+  connections_.emplace_back(notifier_->Subscribe(kModifiedTopic, false, [this](std::string value) {
+    UpdateCaption(value == "true" ? "edit" : "save");
+  }));
 }
 
 void QVFrameWindow::LoadInitialSong() {
@@ -382,7 +386,11 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
 void QVFrameWindow::SetIconFromSupportFolder() {
   const fs::path icon = context_->GetFolderManager().GetSupportFolder(context_->GetConfig().get()) /
                         "icons" / "quavermint.svg";
-  if (!fs::exists(icon)) return;
+  std::error_code error;
+  if (!fs::exists(icon, error)) {
+    if (error) QV_LOG_WARN("the icon {} cannot be read: {}", icon.string(), error.message());
+    return;
+  }
   const auto bundle = wxBitmapBundle::FromSVGFile(icon.string(), wxSize(64, 64));
   if (bundle.IsOk()) SetIcon(bundle.GetIcon(wxSize(64, 64)));
 }

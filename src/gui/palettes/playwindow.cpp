@@ -21,6 +21,7 @@ namespace qv::gui {
 namespace {
 
 constexpr int kStripHeight = 10;
+constexpr const char* kSetRecordRange = "Set Record Range";
 
 }  // namespace
 
@@ -37,21 +38,24 @@ PlayWindow::PlayWindow(wxWindow* parent, IWindowDispatcher* dispatcher)
     controlsX_ += kTransportButtonStep;
   }
   positionBar_ = new PlayBar(this, {.stepped = [this](Tick tick) { OnBarScrolled(tick, true); },
-                                    .playFrom = [this](Tick tick) { GetModel().PlayFrom(tick); }});
-  recordWindow_ =
-      new RecordWindow(this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
-                              .becomePositionTarget =
-                                  [this] {
-                                    readout_->SetPositionTarget(
-                                        [this](Tick tick) { recordWindow_->TypePosition(tick); });
-                                  },
-                              .setRecordRange =
-                                  [this](Tick from, Tick to) {
-                                    if (context_ == nullptr || !context_->GetSong()) return;
-                                    auto& markers = context_->GetSong()->GetPlayMarkers();
-                                    markers.SetRecordFromTick(from);
-                                    markers.SetRecordToTick(to);
-                                  }});
+                                    .playFrom =
+                                        [this](Tick tick) {
+                                          RunAction("Play from the position bar",
+                                                    [this, tick] { GetModel().PlayFrom(tick); });
+                                        }});
+  recordWindow_ = new RecordWindow(
+      this, {.showTickIfIdle = [this](Tick tick) { ShowTickIfIdle(tick); },
+             .becomePositionTarget =
+                 [this] {
+                   readout_->SetPositionTarget([this](Tick tick) {
+                     RunAction("Typed position",
+                               [this, tick] { recordWindow_->TypePosition(tick); });
+                   });
+                 },
+             .setRecordRange =
+                 [this](Tick from, Tick to) {
+                   RunAction(kSetRecordRange, [this, from, to] { SetRecordRange(from, to); });
+                 }});
   readout_ = new QVReadoutWindow(this);
   // The model posts its boxes to the window thread: one that runs after the window is gone
   // shows nothing.
@@ -122,6 +126,20 @@ void PlayWindow::ShowTickIfIdle(Tick tick) {
 
 void PlayWindow::OnBarScrolled(Tick tick, bool show) {
   if (show && positionBar_->SetTick(tick)) readout_->ShowTick(tick);
+}
+
+void PlayWindow::RunAction(std::string_view name, const std::function<void()>& step) {
+  if (run_) (void)run_(name, step);
+}
+
+// One undo step that moves both markers.
+void PlayWindow::SetRecordRange(Tick from, Tick to) {
+  if (context_ == nullptr || !context_->GetSong()) return;
+  const auto song = context_->GetSong();
+  song->StartNewOperation(kSetRecordRange, kUndoableOperation);
+  PlayMarkerSet& markers = song->GetPlayMarkers();
+  markers.SetRecordFromTick(from);
+  markers.SetRecordToTick(to);
 }
 
 void PlayWindow::OnButton(wxCommandEvent& event) {

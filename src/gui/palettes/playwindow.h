@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/frame/useractionguard.h"
@@ -60,6 +61,9 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   [[nodiscard]] QVReadoutWindow* GetReadout() const { return readout_; }
 
  private:
+  // Runs a user's action through the frame's guard.
+  void RunAction(std::string_view name, const std::function<void()>& step);
+  void SetRecordRange(Tick from, Tick to);
   void OnButton(wxCommandEvent& event);
   void OnSize(wxSizeEvent& event);
   void ShowMessage(const std::string& text, const std::string& caption, int style);

@@ -36,13 +36,20 @@ void QVReadoutWindow::OnSetFocus(wxFocusEvent& event) {
 }
 
 void QVReadoutWindow::ShowTick(Tick tick) {
-  if (tick == kNoTick || context_ == nullptr || !context_->GetSong()) return;
+  if (tick == kNoTick || context_ == nullptr) return;
+  const auto song = context_->GetSong();
+  if (!song) return;
+  (void)shownSong_.Switched(song);
   ChangeValue(wxString::FromUTF8(ReadoutText(*context_, tick)));
 }
 
 void QVReadoutWindow::ShowPlayFrom() {
-  if (context_ == nullptr || !context_->GetSong()) return;
-  ShowTick(context_->GetSong()->GetPlayMarkers().GetPlayFromTick());
+  if (context_ == nullptr) return;
+  const auto song = context_->GetSong();
+  if (!song) return;
+  const Tick from = song->GetPlayMarkers().GetPlayFromTick();
+  // An unset marker leaves the text, unless it is another song's: that song shows its start.
+  ShowTick(from == kNoTick && shownSong_.Switched(song) ? 0 : from);
 }
 
 void QVReadoutWindow::OnKillFocus(wxFocusEvent& event) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/palettes/shownsong.h"
 
 namespace qv {
 class IQVContext;
@@ -31,6 +32,8 @@ class QVReadoutWindow final : public wxTextCtrl {
 
   // Nothing for -1.
   void ShowTick(Tick tick);
+  // The song's play-from marker; while it is unset the text stays, but a song other than the
+  // one shown last shows its start.
   void ShowPlayFrom();
 
  private:
@@ -40,6 +43,7 @@ class QVReadoutWindow final : public wxTextCtrl {
   IQVContext* context_ = nullptr;
   std::function<void(int)> useAccelerators_;
   TypedPosition target_;
+  ShownSong shownSong_;
 };
 
 }  // namespace qv::gui

@@ -15,6 +15,8 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/track.h"
 #include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statusreadouts.h"
@@ -81,6 +83,8 @@ void StatusWindow::Subscribe() {
   }
   connections_.emplace_back(notifier_->Subscribe(
       "CurrentTrack", true, [this](std::string value) { OnCurrentTrack(value); }));
+  connections_.emplace_back(
+      notifier_->Subscribe("File\\.(Load|New)", false, [this](std::string) { OnSongChanged(); }));
 }
 
 IStatusEdit* StatusWindow::GetStatusEdit() { return edit_->GetEdit(); }
@@ -133,6 +137,16 @@ void StatusWindow::UpdateCursorLocation(const CursorLocation& location) {
 
 void StatusWindow::OnCurrentTrack(const std::string& value) {
   SetText(trackText_, value, layout_.track.ValueLeft(), layout_.track.ValueRight());
+}
+
+void StatusWindow::OnSongChanged() {
+  const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
+  if (!song || !shownSong_.Switched(song)) return;
+  const auto track = song ? song->GetCurrentTrack().lock() : nullptr;
+  OnCurrentTrack(track ? track->GetName() : std::string());
+  SetText(staveText_, {}, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
+  SetText(beatText_, {}, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
+  SetText(pitchText_, {}, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());
 }
 
 void StatusWindow::SetText(std::string& shown, std::string text, int left, int right) {

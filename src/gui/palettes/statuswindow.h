@@ -13,6 +13,7 @@
 
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/frame/useractionguard.h"
+#include "qvcore/palettes/shownsong.h"
 #include "qvcore/palettes/statuslinelayout.h"
 
 namespace qv {
@@ -39,6 +40,9 @@ class StatusWindow final : public wxWindow {
 
   void UpdateCursorLocation(const CursorLocation& location);
   void OnCurrentTrack(const std::string& value);
+  // After a load or a new song: for another song than the one shown, its current track, and
+  // no position until the mouse gives one.
+  void OnSongChanged();
 
   // The edit field as the tools meet it; null before SetContext.
   [[nodiscard]] IStatusEdit* GetStatusEdit();
@@ -48,6 +52,7 @@ class StatusWindow final : public wxWindow {
   [[nodiscard]] const std::string& GetPitchText() const { return pitchText_; }
   [[nodiscard]] const std::string& GetStaveText() const { return staveText_; }
   [[nodiscard]] const std::string& GetPageText() const { return pageText_; }
+  [[nodiscard]] const std::string& GetTrackText() const { return trackText_; }
 
  private:
   void Subscribe();
@@ -67,6 +72,7 @@ class StatusWindow final : public wxWindow {
   StatusEditField* edit_;
   StatusLineLayout layout_;
   bool lastDrumDisplay_ = true;
+  ShownSong shownSong_;
   std::string staveText_, trackText_, beatText_, pitchText_, pageText_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };

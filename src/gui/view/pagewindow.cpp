@@ -651,7 +651,7 @@ void PageWindow::DrawTrackerShape(const geom::Rect<int>& line) {
 }
 
 void PageWindow::HidePlayTracker() {
-  playEnd_.reset();
+  playEnd_.Forget();
   if (state_.trackerSuppress > 0 || !state_.tracker.shown) return;
   if (state_.tracker.valid) DrawTrackerShape(state_.tracker.line);
   state_.tracker.shown = false;
@@ -671,13 +671,10 @@ void PageWindow::SetPlayTrackerLine(const geom::Rect<int>& line) {
 void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   const auto song = context_->GetSong();
   if (!song) return;
-  // The song's end is looked up once per playing (it walks every note); the editors leave the
-  // song alone while it plays.
-  if (!playEnd_) playEnd_ = song->GetEndOfSongTick();
-  if (!TickBeforeEnd(tick, *playEnd_)) return;
+  if (!playEnd_.Shows(song, tick)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
-  const auto markerStave = state_.markerPos.stave.lock();
+  const auto markerStave = TrackerMarkerStave(*song, state_.markerPos.stave.lock());
   if (!TrackerHasStave(*song, markerStave)) return;
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   geom::Rect<int> line;
@@ -835,6 +832,11 @@ void PageWindow::Subscribe() {
   connections_.emplace_back(notifier_->Subscribe("Context.DivisionFactor", true, repaintOnTopic));
   connections_.emplace_back(
       notifier_->Subscribe("File.New", true, [this](std::string) { SelectPointerTool(); }));
+  // The mouse's place in the song shown before means nothing in another.
+  connections_.emplace_back(notifier_->Subscribe("File\\.(Load|New)", false, [this](std::string) {
+    const auto song = context_->GetSong();
+    if (song && shownSong_.Switched(song)) state_.mousePos = CursorLocation();
+  }));
   // The play timer's thread: only the mailbox is touched there.
   connections_.emplace_back(notifier_->Subscribe(
       "Play.Tick", false,

@@ -32,6 +32,7 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/useractionguard.h"
+#include "qvcore/palettes/shownsong.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/inputrouting.h"
 #include "qvcore/view/ipagewindow.h"
@@ -42,6 +43,7 @@
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
 #include "qvcore/view/tickforwarder.h"
+#include "qvcore/view/trackersongend.h"
 
 namespace qv {
 
@@ -229,7 +231,8 @@ class PageWindow final : public wxWindow,
   std::unique_ptr<gdi::Surface> scratch_;
   PageWindowState state_;
   UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
-  std::optional<Tick> playEnd_;   // the song's end while the tracker follows playing
+  TrackerSongEnd playEnd_;        // the song's end while the tracker follows playing
+  ShownSong shownSong_;           // the song the mouse's place was last taken in
   bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
   UserActionRunner run_;

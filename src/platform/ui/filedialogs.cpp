@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <boost/algorithm/string/case_conv.hpp>
 #include <system_error>
 
@@ -22,14 +23,25 @@ std::string BothCases(const std::string& pattern) {
   return lower == upper ? pattern : fmt::format("{};{}", lower, upper);
 }
 
-// Text after the first "." of the first pattern, or nothing.
-std::string DefaultExtension(const io::FileFilterList& filters) {
-  if (filters.empty()) return {};
-  const std::string& pattern = filters.front().second;
+// Text after the first "." of the pattern, in lower case, or nothing for a pattern that names
+// no one extension ("*.*").
+std::string PatternExtension(const std::string& pattern) {
   const auto dot = pattern.find('.');
   if (dot == std::string::npos) return {};
   const std::string extension = pattern.substr(dot + 1);
-  return extension.find_first_of("*?;") == std::string::npos ? extension : std::string{};
+  if (extension.find_first_of("*?;") != std::string::npos) return {};
+  return boost::algorithm::to_lower_copy(extension);
+}
+
+// The extension of the type chosen, else of the first type; nothing when neither names one.
+std::string TypeExtension(const io::FileFilterList& filters, int chosenType) {
+  if (filters.empty()) return {};
+  const auto index = static_cast<std::size_t>(chosenType);
+  if (chosenType >= 0 && index < filters.size()) {
+    if (std::string extension = PatternExtension(filters[index].second); !extension.empty())
+      return extension;
+  }
+  return PatternExtension(filters.front().second);
 }
 
 // The chooser asks before it returns an existing file; a name that only the default extension
@@ -60,10 +72,25 @@ std::string WildcardFromFilters(const io::FileFilterList& filters) {
   return wildcard;
 }
 
-fs::path WithDefaultExtension(fs::path chosen, const io::FileFilterList& filters) {
-  const std::string extension = DefaultExtension(filters);
-  if (!extension.empty() && !chosen.has_extension()) chosen += "." + extension;
+fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, int chosenType) {
+  const std::string extension = TypeExtension(filters, chosenType);
+  if (extension.empty()) return chosen;
+  if (!chosen.has_extension()) return chosen += "." + extension;
+  const std::string typed = boost::algorithm::to_lower_copy(chosen.extension().string().substr(1));
+  const bool ofAnotherType = std::ranges::any_of(
+      filters, [&typed](const auto& filter) { return PatternExtension(filter.second) == typed; });
+  if (ofAnotherType && typed != extension) chosen.replace_extension("." + extension);
   return chosen;
+}
+
+int TypeIndexOf(const fs::path& name, const io::FileFilterList& filters) {
+  if (!name.has_extension()) return 0;
+  const std::string extension =
+      boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (PatternExtension(filters[i].second) == extension) return static_cast<int>(i);
+  }
+  return 0;
 }
 
 DialogStart DialogStartOf(const fs::path& startPath) {
@@ -80,11 +107,14 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
                       wxString::FromUTF8(WildcardFromFilters(filters)),
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  // Set each time: a name offered alone leaves the toolkit's type box blank.
+  dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path typed = FromWx(dialog.GetPath());
-  const fs::path chosen = WithDefaultExtension(typed, filters);
+  const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex());
   if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
-  FileUtils::CreateEmptyFile(chosen);
+  if (const auto made = FileUtils::CreateEmptyFile(chosen); !made)
+    QV_LOG_WARN("{} could not be made: {}", chosen.string(), made.error().description);
   return chosen;
 }
 
@@ -94,6 +124,7 @@ std::optional<fs::path> ShowOpenFileDialog(wxWindow* owner, const std::string& t
   const DialogStart start = DialogStartOf(startPath);
   wxFileDialog dialog(owner, wxString::FromUTF8(title), ToWx(start.folder), ToWx(start.name),
                       wxString::FromUTF8(WildcardFromFilters(filters)), wxFD_OPEN);
+  dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path chosen = FromWx(dialog.GetPath());
   QV_LOG_INFO("open dialog chose {}", chosen.string());

@@ -15,9 +15,16 @@ namespace qv::ui {
 // "Config Files (*.CONFIG)|*.config;*.CONFIG" for {"Config Files (*.CONFIG)", "*.config"}.
 [[nodiscard]] std::string WildcardFromFilters(const io::FileFilterList& filters);
 
-// The chosen name with the first pattern's extension when it has none.
-[[nodiscard]] std::filesystem::path WithDefaultExtension(std::filesystem::path chosen,
-                                                         const io::FileFilterList& filters);
+// The chosen name with the extension of the file type chosen in the dialog (the filter at the
+// index; the first pattern's when that type names no one extension): added when the name has
+// none, put in place of the extension of another type of the list. Any other extension stays.
+[[nodiscard]] std::filesystem::path WithTypeExtension(std::filesystem::path chosen,
+                                                      const io::FileFilterList& filters,
+                                                      int chosenType = 0);
+
+// The file type a dialog shows first for the name it offers: the type of the name's extension,
+// else the first.
+[[nodiscard]] int TypeIndexOf(const std::filesystem::path& name, const io::FileFilterList& filters);
 
 // Where a dialog starts and the file name it offers. A folder (an existing one, or a path
 // ending in a separator) starts in itself and offers no name; any other path starts in its

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <spdlog/common.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -26,29 +28,28 @@ namespace {
 
 constexpr std::string_view kFallbackLogFileName = "Quavermint.log";
 
-// The file's text; a file not made yet reads as empty. Throws std::ios_base::failure for one
-// that exists but is not a plain file or cannot be read.
+// The file's text; a file not made yet reads as empty. Throws std::ios_base::failure, naming
+// the file and the reason, for one that exists but is not a plain file or cannot be read.
 std::string ReadConfigFile(const fs::path& file) {
-  const std::string failure = "Unable to read configuration file " + file.string();
-  std::error_code error;
-  const auto status = fs::status(file, error);
-  if (status.type() == fs::file_type::not_found) return {};
-  if (error || !fs::is_regular_file(status)) throw std::ios_base::failure(failure);
+  const auto failure = [&file](std::string_view why) {
+    return std::ios_base::failure(
+        fmt::format("Unable to read configuration file {}: {}.", file.string(), why));
+  };
+  if (FileUtils::NothingAt(file)) return {};
+  if (const auto regular = FileUtils::CheckReadableFile(file); !regular)
+    throw failure(regular.error().description);
   std::ifstream in{file, std::ios::binary};
-  if (!in) throw std::ios_base::failure(failure);
+  if (!in) throw failure(std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw std::ios_base::failure(failure);
+  if (in.bad()) throw failure("reading it failed");
   return text.str();
 }
 
 // A file this user may not write is read and never saved; the user was told when it was chosen.
 bool IsReadOnly(const fs::path& file) {
-  try {
-    return !FileUtils::IsWritable(file);
-  } catch (const fs::filesystem_error&) {
-    return false;
-  }
+  const auto writable = FileUtils::IsWritable(file);
+  return writable && !*writable;
 }
 
 void ReportLogFallback(std::string_view wanted, std::string_view reason, std::string_view used) {

@@ -1,6 +1,7 @@
 #include "qvcore/foundation/configmigration.h"
 
 #include <fmt/chrono.h>
+#include <fmt/format.h>
 
 #include <boost/property_tree/exceptions.hpp>
 #include <boost/property_tree/info_parser.hpp>
@@ -9,12 +10,14 @@
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
 
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/infotext.h"
 #include "qvcore/foundation/tomltext.h"
 
@@ -63,9 +66,19 @@ bool ReadsAsBoolean(std::string text) {
   return text == "0" || text == "1" || text == "true" || text == "false";
 }
 
+// Whether the settings file is there; one that cannot be looked at stops the start, named with
+// the reason.
+bool SettingsFileExists(const std::filesystem::path& file) {
+  const auto found = FileUtils::Exists(file);
+  if (!found)
+    throw std::ios_base::failure(fmt::format("Unable to read configuration file {}: {}.",
+                                             file.string(), found.error().description));
+  return *found;
+}
+
 // A TOML file that does not exist yet counts as an empty table.
 toml::table ReadToml(const std::filesystem::path& tomlFile) {
-  if (!std::filesystem::exists(tomlFile)) return {};
+  if (!SettingsFileExists(tomlFile)) return {};
   std::ifstream in(tomlFile, std::ios::binary);
   if (!in) throw std::ios_base::failure("unable to read " + tomlFile.string());
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -122,7 +135,7 @@ void WriteInfo(const std::filesystem::path& infoFile, const ptree& info) {
 
 std::optional<toml::table> ConfigMigration::Migrate(const std::filesystem::path& infoFile,
                                                     const std::filesystem::path& tomlFile) {
-  if (!std::filesystem::exists(infoFile)) return std::nullopt;
+  if (!SettingsFileExists(infoFile)) return std::nullopt;
   ptree info = InfoText::Read(infoFile);
   if (AlreadyMigrated(info, ReadToml(tomlFile))) return std::nullopt;
 

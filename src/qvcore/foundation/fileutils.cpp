@@ -28,12 +28,17 @@ std::mt19937& TempNameGenerator() {
   return generator;
 }
 
-bool ExistsOrThrow(const fs::path& path) {
+// The status of the path; the library marks every kind of "not found" (a path through a plain
+// file included) in the type, so only other failures are errors.
+Expected<fs::file_status> StatusOf(const fs::path& path) {
   std::error_code error;
-  const bool found = fs::exists(path, error);
-  if (error && error != std::errc::no_such_file_or_directory)
-    throw fs::filesystem_error("exists", path, error);
-  return found;
+  const fs::file_status status = fs::status(path, error);
+  if (error && status.type() != fs::file_type::not_found) {
+    const ErrorKind kind =
+        error == std::errc::permission_denied ? ErrorKind::NoPermission : ErrorKind::Io;
+    return std::unexpected(Error::Plain(kind, error.message()));
+  }
+  return status;
 }
 
 constexpr int kMostLinks = 40;
@@ -262,23 +267,33 @@ std::expected<void, std::string> CopyOpenFile(int descriptor, const fs::path& so
 
 }  // namespace
 
-bool FileUtils::IsWritable(const fs::path& path) {
+Expected<bool> FileUtils::Exists(const fs::path& path) {
+  const auto status = StatusOf(path);
+  if (!status) return std::unexpected(status.error());
+  return fs::exists(*status);
+}
+
+Expected<bool> FileUtils::IsWritable(const fs::path& path) {
+  const auto status = StatusOf(path);
+  if (!status) return std::unexpected(status.error());
+  if (!fs::exists(*status)) return true;
+  return (status->permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+Expected<void> FileUtils::CreateEmptyFile(const fs::path& path) {
+  const auto found = Exists(path);
+  if (!found) return std::unexpected(found.error());
+  if (*found) return {};
+  if (!std::ofstream{path})
+    return std::unexpected(Error::Plain(ErrorKind::Io, SystemMessage(errno)));
+  return {};
+}
+
+fs::path FileUtils::MakeTempFilePath() {
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  // The library marks every kind of "not found" (a path through a plain file included) in
-  // the status type; only other failures are errors.
-  if (error && status.type() != fs::file_type::not_found)
-    throw fs::filesystem_error("status", path, error);
-  if (!fs::exists(status)) return true;
-  return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+  const fs::path folder = fs::temp_directory_path(error);
+  return (error ? fs::path{"/tmp"} : folder) / RandomTempName();
 }
-
-void FileUtils::CreateEmptyFile(const fs::path& path) {
-  if (ExistsOrThrow(path)) return;
-  std::ofstream{path};
-}
-
-fs::path FileUtils::MakeTempFilePath() { return fs::temp_directory_path() / RandomTempName(); }
 
 std::string FileUtils::RandomTempName() {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -334,13 +349,6 @@ Expected<void> FileUtils::CheckReadableFile(const fs::path& path) {
 bool FileUtils::NothingAt(const fs::path& path) {
   std::error_code error;
   return fs::status(path, error).type() == fs::file_type::not_found;
-}
-
-bool FileUtils::CheckFileExists(const std::string& pathText,
-                                const std::function<void(std::string)>& report) {
-  if (ExistsOrThrow(fs::path{pathText})) return true;
-  report(pathText);
-  return false;
 }
 
 std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,

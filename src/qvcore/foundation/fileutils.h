@@ -16,15 +16,20 @@ namespace qv {
 
 class FileUtils {
  public:
-  // True when the owner-write bit is set; a missing path answers true.
-  // Throws std::filesystem::filesystem_error ("status") on other failures.
-  [[nodiscard]] static bool IsWritable(const std::filesystem::path& path);
+  // Whether something is at the path: false when nothing is (a path through a plain file
+  // included). A path that cannot be looked at (a loop of links, a folder that may not be
+  // entered) is an error with the system's reason.
+  [[nodiscard]] static Expected<bool> Exists(const std::filesystem::path& path);
 
-  // Creates an empty file when nothing exists at the path; a failure to create is
-  // left for the caller to notice.
-  static void CreateEmptyFile(const std::filesystem::path& path);
+  // True when the owner-write bit is set; a missing path answers true. A path that cannot be
+  // looked at is an error with the system's reason.
+  [[nodiscard]] static Expected<bool> IsWritable(const std::filesystem::path& path);
 
-  // The system temporary folder joined with RandomTempName().
+  // Creates an empty file when nothing exists at the path. An error, with the reason, when the
+  // path cannot be looked at or the file cannot be made.
+  static Expected<void> CreateEmptyFile(const std::filesystem::path& path);
+
+  // The system temporary folder ("/tmp" when none can be found) joined with RandomTempName().
   [[nodiscard]] static std::filesystem::path MakeTempFilePath();
 
   // "hhhh-hhhh-hhhh-hhhh.qv" with lower-case hexadecimal digits.
@@ -44,10 +49,6 @@ class FileUtils {
 
   // True only when nothing at all is at the path; a path that cannot be looked at answers false.
   [[nodiscard]] static bool NothingAt(const std::filesystem::path& path);
-
-  // True when something exists at the path; otherwise reports the text and answers false.
-  static bool CheckFileExists(const std::string& pathText,
-                              const std::function<void(std::string)>& report);
 
   // Replaces the target's content with the bytes: they go to a new file of a unique name
   // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "common/log.h"
 #include "qvcore/foundation/commandids.h"
 
 namespace qv {
@@ -49,13 +50,15 @@ bool CommandRouter::Run(int id) const {
   if (!row || row->group == HandlerGroup::None || IsLeftOut(*row)) return false;
   if (IsShadowedByDebugMap(*row) || !NeedsAHandler(*row)) return true;
   const Handler* own = OwnHandler(id);
-  const Handler& handler = own != nullptr ? *own : fallback_;
-  if (!handler) return false;
-  handler(id);
+  if (own == nullptr) {
+    QV_LOG_ERROR("command {} has no handler", id);
+    return false;
+  }
+  (*own)(id);
   return true;
 }
 
-bool CommandRouter::LeavesToFallback(int id) const {
+bool CommandRouter::LacksHandler(int id) const {
   const CommandRow* row = FindCommand(id);
   return row && NeedsAHandler(*row) && OwnHandler(id) == nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Finds and runs the handler of a command id, and the enabler of its menu item, by the command
 // table. Each command that runs a handler takes exactly one, bound by its id; a command without
-// one goes to the fallback. The map, debug map, table and application routes decide whether the
-// id is handled at all (without a debug level the debug-map ids are not; with one,
+// one is logged and left unhandled. The map, debug map, table and application routes decide whether
+// the id is handled at all (without a debug level the debug-map ids are not; with one,
 // FlipTickDisplay does nothing). Window thread only.
 //
 //   CommandRouter router(false);
@@ -33,16 +33,14 @@ class CommandRouter {
   void SetHandler(CommandId id, Handler handler);
   // Puts a handler in place of the command's bound one; throws std::logic_error when none is.
   void ReplaceHandler(CommandId id, Handler handler);
-  // Runs the routed commands that have no handler bound.
-  void SetFallbackHandler(Handler handler) { fallback_ = std::move(handler); }
   // A later assignment to the same kind replaces the earlier one.
   void SetEnabler(EnablerKind kind, Enabler enabler);
 
   [[nodiscard]] bool IsDebugMode() const { return debugMode_; }
   // Runs the command; false when nothing handles the id. Exceptions pass through.
   bool Run(int id) const;
-  // Whether Run would give the id to the fallback: the command runs a handler and has none bound.
-  [[nodiscard]] bool LeavesToFallback(int id) const;
+  // Whether the command runs a handler and has none bound.
+  [[nodiscard]] bool LacksHandler(int id) const;
   // The menu item's state; empty when its enabler leaves the item to the toolkit.
   [[nodiscard]] std::optional<CommandState> Enable(int id) const;
 
@@ -57,7 +55,6 @@ class CommandRouter {
 
   bool debugMode_;
   std::unordered_map<int, Handler> handlers_;
-  Handler fallback_;
   std::unordered_map<EnablerKind, Enabler> enablers_;
 };
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "common/log.h"
-#include "common/loglines.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
@@ -84,15 +83,9 @@ FrameCommands::FrameCommands(const FrameServices& services)
 
 void FrameCommands::SetFileHandler(io::FileHandler* fileHandler) { fileHandler_ = fileHandler; }
 
-std::string FrameCommands::NotBuiltText(int id) {
-  return fmt::format(loglines::kCommandNotBuilt, CommandName(id));
-}
-
-void FrameCommands::ShowNotBuilt(int id) {
-  QV_LOG_WARN("command {} has no handler yet", id);
-  messageBox_->Show(owner_, NotBuiltText(id),
-                    ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption),
-                    kOkWithInformationIcon);
+bool FrameCommands::HasFileHandler(int id) const {
+  if (fileHandler_ == nullptr) QV_LOG_ERROR("command {} came before the file handler", id);
+  return fileHandler_ != nullptr;
 }
 
 bool FrameCommands::Run(int id) noexcept {
@@ -117,7 +110,6 @@ std::optional<CommandState> FrameCommands::Enable(int id) const noexcept {
 }
 
 void FrameCommands::SetupEventHandlers() {
-  router_.SetFallbackHandler([this](int id) { ShowNotBuilt(id); });
   SetupFileCommands();
   SetupRoutingCommands();
   SetupVisibilityCommands();
@@ -131,8 +123,7 @@ void FrameCommands::SetupEventHandlers() {
 void FrameCommands::SetupFileCommands() {
   const auto file = [this](void (io::FileHandler::*command)()) {
     return [this, command](int id) {
-      if (!fileHandler_) return ShowNotBuilt(id);
-      (fileHandler_->*command)();
+      if (HasFileHandler(id)) (fileHandler_->*command)();
     };
   };
   router_.SetHandler(cmd::FileNew, file(&io::FileHandler::CMFileNew));
@@ -143,8 +134,7 @@ void FrameCommands::SetupFileCommands() {
   router_.SetHandler(cmd::FileSaveAsTemplate, file(&io::FileHandler::CMFileSaveAsTemplate));
   const auto saveAs = [this](int revision) {
     return [this, revision](int id) {
-      if (!fileHandler_) return ShowNotBuilt(id);
-      fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
+      if (HasFileHandler(id)) fileHandler_->SaveAsWithDialog(FilterList::Type::Default, revision);
     };
   };
   router_.SetHandler(cmd::FileSaveAs, saveAs(io::FileHandler::kSaveRevision));
@@ -152,8 +142,7 @@ void FrameCommands::SetupFileCommands() {
   const auto& recentFiles = io::FileHandler::kRecentFileIds;
   for (std::size_t entry = 1; entry <= recentFiles.size(); ++entry) {
     router_.SetHandler(recentFiles[entry - 1], [this, entry](int id) {
-      if (!fileHandler_) return ShowNotBuilt(id);
-      fileHandler_->CMOpenRecentFile(entry);
+      if (HasFileHandler(id)) fileHandler_->CMOpenRecentFile(entry);
     });
   }
 }

@@ -2,8 +2,8 @@
 // The window-free half of the main frame's command layer: it fills the command router with the
 // handlers and enablers built so far, runs commands so that a failing one never escapes (it is
 // logged, reported in one box and the song is left as it was), turns object notifications into
-// display updates, and owns the warnings, help, visibility and debug commands. Commands whose
-// handlers are not built yet say so in a box. Window thread only.
+// display updates, and owns the warnings, help, visibility and debug commands. Window thread
+// only.
 
 #include <filesystem>
 #include <gsl/pointers>
@@ -81,16 +81,14 @@ class FrameCommands {
   [[nodiscard]] EditCommands& GetEditCommands() { return editCommands_; }
   [[nodiscard]] PlayMessages& GetPlayMessages() { return playMessages_; }
 
-  // "<menu item>: not built yet", the text of a command whose handler comes later.
-  [[nodiscard]] static std::string NotBuiltText(int id);
-
  private:
   void SetupEventHandlers();
   void SetupFileCommands();
   void SetupRoutingCommands();
   void SetupVisibilityCommands();
   void SetupEnablers();
-  void ShowNotBuilt(int id);
+  // A file command before the file handler is set is logged and does nothing.
+  [[nodiscard]] bool HasFileHandler(int id) const;
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IFrameHost*> host_;

@@ -54,11 +54,10 @@ constexpr const char* kOpenTitle = "Open Music File";
 constexpr const char* kSaveTitle = "Save Music File";
 constexpr const char* kRecentKey = "Files.Recent.File_";
 
+// The kinds the readers read; a JSON score is written only.
 const FileFilterList& OpenFilters() {
-  static const FileFilterList filters{{"QVW Files (*.QVW)", "*.qvw"},
-                                      {"MIDI Files (*.MID)", "*.mid"},
-                                      {"Json Files (*.QVJSON)", "*.qvjson"},
-                                      {"All Files (*.*)", "*.*"}};
+  static const FileFilterList filters{
+      {"QVW Files (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
   return filters;
 }
 

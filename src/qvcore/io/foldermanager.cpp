@@ -37,27 +37,23 @@ const FileFilterList& SupportFileFilters() {
   return filters;
 }
 
-// A file, or a path where one can be made, that may be written; not a folder, nor a path the
-// program may not look at.
-bool IsUsableConfigFile(const fs::path& file) {
+// A file, or a path where one can be made, that may be written; otherwise why it is not one (a
+// folder, a read-only file, a path the program may not look at).
+Expected<void> UsableConfigFile(const fs::path& file) {
   std::error_code error;
-  if (fs::is_directory(file, error)) return false;
-  try {
-    return FileUtils::IsWritable(file);
-  } catch (const fs::filesystem_error& failure) {
-    QV_LOG_ERROR("unable to use configuration file: {}", failure.what());
-    return false;
-  }
+  if (fs::is_directory(file, error))
+    return std::unexpected(Error::Plain(ErrorKind::Unsupported, "it is a folder"));
+  const auto writable = FileUtils::IsWritable(file);
+  if (!writable) return std::unexpected(writable.error());
+  if (!*writable) return std::unexpected(Error::Plain(ErrorKind::NoPermission, "it is read-only"));
+  return {};
 }
 
 // A plain file the program may read but not write: it is read, and never saved over.
 bool IsReadOnlyConfigFile(const fs::path& file) {
   if (!FileUtils::CheckRegularFile(file)) return false;
-  try {
-    return !FileUtils::IsWritable(file) && std::ifstream{file}.is_open();
-  } catch (const fs::filesystem_error&) {
-    return false;
-  }
+  const auto writable = FileUtils::IsWritable(file);
+  return writable && !*writable && std::ifstream{file}.is_open();
 }
 
 // A folder that exists and holds at least one entry; a folder that cannot be looked at is none.
@@ -74,22 +70,21 @@ FolderManager::FolderManager(gsl::not_null<IOSSpecific*> platform,
     : platform_(platform), user_(user), applicationFileName_(std::move(applicationFileName)) {}
 
 fs::path FolderManager::LocateConfigFile(fs::path commandLinePath) {
-  if (commandLinePath.string().size() >= kMinimumConfigPathLength) {
-    if (IsUsableConfigFile(commandLinePath)) return commandLinePath;
-    if (IsReadOnlyConfigFile(commandLinePath)) return UseReadOnly(commandLinePath);
-    return AskForConfigFile(commandLinePath);
-  }
+  if (commandLinePath.string().size() >= kMinimumConfigPathLength) return UseOrAsk(commandLinePath);
   const fs::path dataRoot = CreateDataRootFolder();
-  if (dataRoot.empty()) return AskForConfigFile(commandLinePath);
+  if (dataRoot.empty()) return AskForConfigFile(commandLinePath, "its folder cannot be made");
   const fs::path candidate = dataRoot / kConfigFileName;
-  try {
-    FileUtils::CreateEmptyFile(candidate);
-  } catch (const fs::filesystem_error& error) {
-    QV_LOG_ERROR("unable to create configuration file: {}", error.what());
-  }
-  if (IsUsableConfigFile(candidate)) return candidate;
-  if (IsReadOnlyConfigFile(candidate)) return UseReadOnly(candidate);
-  return AskForConfigFile(candidate);
+  if (const auto made = FileUtils::CreateEmptyFile(candidate); !made)
+    QV_LOG_ERROR("unable to create configuration file {}: {}", candidate.string(),
+                 made.error().description);
+  return UseOrAsk(candidate);
+}
+
+fs::path FolderManager::UseOrAsk(const fs::path& file) {
+  const auto usable = UsableConfigFile(file);
+  if (usable) return file;
+  if (IsReadOnlyConfigFile(file)) return UseReadOnly(file);
+  return AskForConfigFile(file, usable.error().description);
 }
 
 fs::path FolderManager::UseReadOnly(const fs::path& file) {
@@ -99,10 +94,11 @@ fs::path FolderManager::UseReadOnly(const fs::path& file) {
   return file;
 }
 
-// Tells the user the file cannot be written, asks for another and falls back to a
+// Tells the user the file cannot be written and why, asks for another and falls back to a
 // temporary file, so a configuration is always written somewhere the user was told of.
-fs::path FolderManager::AskForConfigFile(const fs::path& unwritable) {
-  user_->ShowMessage("Unable to write to configuration file " + unwritable.string());
+fs::path FolderManager::AskForConfigFile(const fs::path& unwritable, std::string_view why) {
+  user_->ShowMessage(
+      fmt::format("Unable to write to configuration file {}: {}.", unwritable.string(), why));
   const fs::path dataRoot = CreateDataRootFolder();
   const fs::path proposed =
       dataRoot.empty() ? fs::path{kConfigFileName} : dataRoot / kConfigFileName;
@@ -110,7 +106,9 @@ fs::path FolderManager::AskForConfigFile(const fs::path& unwritable) {
           user_->SaveFileDialog("Select configuration file", proposed, ConfigFileFilters()))
     return *chosen;
   const fs::path temporary = FileUtils::MakeTempFilePath();
-  FileUtils::CreateEmptyFile(temporary);
+  if (const auto made = FileUtils::CreateEmptyFile(temporary); !made)
+    QV_LOG_ERROR("unable to create configuration file {}: {}", temporary.string(),
+                 made.error().description);
   return temporary;
 }
 
@@ -191,9 +189,13 @@ fs::path FolderManager::CreateUserFolder(const fs::path& name) {
 }
 
 std::optional<fs::path> FolderManager::LocateSupportFile(const fs::path& wanted) {
-  if (fs::exists(wanted)) return wanted;
-  user_->ShowMessage("Unable to read support file " + wanted.string() +
-                     " specified in config file.");
+  const auto found = FileUtils::Exists(wanted);
+  if (found && *found) return wanted;
+  user_->ShowMessage(found ? "Unable to read support file " + wanted.string() +
+                                 " specified in config file."
+                           : fmt::format("Unable to read support file {} specified in config "
+                                         "file: {}.",
+                                         wanted.string(), found.error().description));
   return user_->OpenFileDialog("Select Support File", wanted, SupportFileFilters());
 }
 
@@ -203,9 +205,16 @@ fs::path FolderManager::GetPrototypeFile(const IConfig* config, const fs::path& 
   const fs::path prototype =
       config ? fs::path{config->GetString("Files.Prototype", "qv.qvw")} : fs::path{"qv.qvw"};
   if (prototype.has_root_path()) return prototype;
-  if (!templateFolder.empty() && fs::exists(templateFolder / prototype))
-    return templateFolder / prototype;
-  user_->ShowMessage("Unable to locate prototype file.");
+  if (templateFolder.empty()) {
+    user_->ShowMessage("Unable to locate prototype file.");
+    return {};
+  }
+  const fs::path file = templateFolder / prototype;
+  const auto found = FileUtils::Exists(file);
+  if (found && *found) return file;
+  user_->ShowMessage(found ? std::string("Unable to locate prototype file.")
+                           : fmt::format("Unable to locate prototype file {}: {}.", file.string(),
+                                         found.error().description));
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gsl/pointers>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/io/iuserinteraction.h"
@@ -77,7 +78,10 @@ class FolderManager {
   }
 
  private:
-  std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable);
+  // The file when it may be used as the settings file, else what AskForConfigFile gives.
+  std::filesystem::path UseOrAsk(const std::filesystem::path& file);
+  std::filesystem::path AskForConfigFile(const std::filesystem::path& unwritable,
+                                         std::string_view why);
   // Says once that a file that may be read but not written is used without saving.
   std::filesystem::path UseReadOnly(const std::filesystem::path& file);
 

@@ -55,6 +55,11 @@ constexpr int kBassClef = 1;
 constexpr std::uint32_t kTrackColour = 0xff000000;
 constexpr std::size_t kMaxReportLines = 50;
 
+// "1 note", "2 notes".
+std::string CountedNotes(std::uint64_t count) {
+  return fmt::format("{} {}", count, count == 1 ? "note" : "notes");
+}
+
 // String-table texts of the import's failures.
 constexpr int kTextUnableToOpen = 233;
 constexpr int kTextTrackUnreadable = 225;
@@ -420,7 +425,7 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
     Drop(fmt::format("track chunk {} is cut short by the end of the file", index));
   if (const std::size_t open = chunk.builder->GetPendingCount(); open > 0) {
     QV_LOG_INFO("{} unterminated notes found Pending MyList", open);
-    Drop(fmt::format("{} notes without an end in track chunk {}", open, index));
+    Drop(fmt::format("{} without an end in track chunk {}", CountedNotes(open), index));
   }
   if (index == 0) conductorKeys_ = FirstStaveKeys();
   if (splitFlag == 0) {
@@ -804,8 +809,8 @@ void MidiFileReader::ReportLeftOutNotes() {
     keys.push_back(notes > 1 ? fmt::format("{} ({} notes)", key, notes) : fmt::format("{}", key));
   }
   // Said even when the report is full of other lines.
-  std::string line = fmt::format("{} notes outside the pitch limits left out, keys {}", count,
-                                 fmt::join(keys, ", "));
+  std::string line = fmt::format("{} outside the pitch limits left out, keys {}",
+                                 CountedNotes(count), fmt::join(keys, ", "));
   QV_LOG_WARN("MIDI read {}: {}", path_, line);
   report_.push_back(std::move(line));
 }

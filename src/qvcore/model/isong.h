@@ -33,6 +33,10 @@ using TrackList = std::vector<std::shared_ptr<Track>>;
 inline constexpr int kUndoableOperation = 1;
 inline constexpr int kFreshStart = 2;
 
+// Published after an undo or redo step: "true" while the song differs from the one saved,
+// "false" when the steps brought it back.
+inline constexpr const char* kModifiedTopic = "Song.Modified";
+
 // The quiet argument of ISong::DetachFromList: a detach meant (and recorded for undo), not logged.
 inline constexpr int kQuietDetach = 2;
 
@@ -47,6 +51,7 @@ class ISong : public IPersistable {
   // What the reader of the song's file read about the document; the context takes it over
   // with the song.
   [[nodiscard]] virtual SongDocument& GetDocument() = 0;
+  // Each publishes kModifiedTopic after its step.
   virtual void Undo() = 0;
   virtual void Redo() = 0;
   virtual void ClearUndoHistory() = 0;

@@ -350,6 +350,7 @@ void Song::Undo() {
   undoManager->Enable(true);
   if (undo.UndoCount() < before) undoManager->DecrementChangeCount();
   if (needsRebuild) RefreshDisplay();
+  AnnounceModified();
 }
 
 void Song::Redo() {
@@ -363,6 +364,11 @@ void Song::Redo() {
   undoManager->Enable(true);
   if (undo.RedoCount() < before) undoManager->IncrementChangeCount();
   if (needsRebuild) RefreshDisplay();
+  AnnounceModified();
+}
+
+void Song::AnnounceModified() const {
+  notifier->Notify(kModifiedTopic, undoManager->IsModified() ? "true" : "false");
 }
 
 void Song::ClearUndoHistory() {

@@ -162,6 +162,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
       const std::shared_ptr<Track>& track) const;
 
  private:
+  void AnnounceModified() const;
   friend std::shared_ptr<Song> MakeSong(IQVContext*, INotifier*, IUndoManager*, const IConfig&,
                                         Tick);
 

@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/formatters.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/clef.h"
@@ -36,9 +40,14 @@ std::string StatusBeatText(const IQVContext& context, Tick tick) {
 
 std::optional<std::string> StatusPitchText(const IQVContext& context,
                                            const CursorLocation& location, bool drum) {
+  const auto song = context.GetSong();
   const auto stave = location.stave.lock();
-  if (!stave) return std::nullopt;
-  const auto& keySigs = context.GetSong()->GetKeySigList();
+  // A stave of the song shown before, gone or not, is no stave of this song.
+  if (!song || !stave || std::ranges::find(song->GetStaves(), stave) == song->GetStaves().end())
+    return std::nullopt;
+  const auto& keySigs = song->GetKeySigList();
+  // A song still being made has staves before their clefs.
+  if (ClefKeyIndex::Of(keySigs)->ClefsOn(stave.get()).empty()) return std::string();
   const auto keySig = bl::KeySigUtils::KeySigForTick(keySigs, location.tick, stave.get());
   const int key = keySig ? keySig->GetKeySigDetails().keySigType : kNoKeySig;
   const auto clef = bl::KeySigUtils::ClefForTick(keySigs, location.tick, stave.get());

@@ -17,8 +17,9 @@ class IQVContext;
 // else the decimal tick.
 [[nodiscard]] std::string StatusBeatText(const IQVContext& context, Tick tick);
 
-// The pitch text at the location, or nothing when it has no stave or the stave's clef cannot
-// be found (logged). drum: the drum display's names in place of pitches.
+// The pitch text at the location: nothing when its stave is none of the song's or the stave's
+// clef cannot be found (logged); an empty text, not logged, for a stave that has no clef yet.
+// drum: the drum display's names in place of pitches.
 [[nodiscard]] std::optional<std::string> StatusPitchText(const IQVContext& context,
                                                          const CursorLocation& location, bool drum);
 

@@ -19,6 +19,13 @@ bool TrackerHasStave(const ISong& song, const std::shared_ptr<Stave>& markerStav
   return markerStave != nullptr || !song.GetStaves().empty();
 }
 
+std::shared_ptr<Stave> TrackerMarkerStave(const ISong& song,
+                                          const std::shared_ptr<Stave>& markerStave) {
+  if (!markerStave || std::ranges::find(song.GetStaves(), markerStave) == song.GetStaves().end())
+    return nullptr;
+  return markerStave;
+}
+
 std::optional<TrackerPlacement> PlaceTracker(const Layout& layout, Tick tick,
                                              const std::shared_ptr<Stave>& markerStave,
                                              int markerPitch, geom::Size<int> paper, int lineGap) {

@@ -24,6 +24,10 @@ struct TrackerPlacement {
 // A song without staves shows no tracker unless the marker has a stave.
 [[nodiscard]] bool TrackerHasStave(const ISong& song, const std::shared_ptr<Stave>& markerStave);
 
+// The marker's stave when the song holds it; none for a stave of a song shown before.
+[[nodiscard]] std::shared_ptr<Stave> TrackerMarkerStave(const ISong& song,
+                                                        const std::shared_ptr<Stave>& markerStave);
+
 // The tracker at the tick in the current system; empty, and logged, when no system holds the
 // tick.
 [[nodiscard]] std::optional<TrackerPlacement> PlaceTracker(

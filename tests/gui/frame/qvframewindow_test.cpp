@@ -103,7 +103,7 @@ TEST_F(FrameWindowTest, EveryCommandOfTheTableHasAHandlerOfItsOwn) {
   Start();
   const CommandRouter& router = frame->GetCommandLayer()->GetCommands().GetRouter();
   for (const CommandRow& row : CommandTable()) {
-    EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+    EXPECT_FALSE(router.LacksHandler(row.id)) << row.id << " " << row.handler;
   }
 }
 
@@ -142,6 +142,20 @@ TEST_F(FrameWindowTest, TheCaptionMarksAnEditAndATemplateHasNoName) {
   EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
   notifier.Notify("File.Save", "");
   EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
+}
+
+// Undo back to the song as opened takes "edited" out of the caption; redo puts it back.
+TEST_F(FrameWindowTest, UndoBackToTheSavedSongClearsTheEditedCaption) {
+  Start();
+  const std::string product = context->GetProductName();
+  FrameCommands& commands = frame->GetCommandLayer()->GetCommands();
+  ASSERT_TRUE(commands.Run(cmd::AddTrackFromPalette));
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
+  ASSERT_TRUE(commands.Run(cmd::Undo));
+  EXPECT_FALSE(context->GetUndoManager()->IsModified());
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - Untitled");
+  ASSERT_TRUE(commands.Run(cmd::Redo));
+  EXPECT_EQ(frame->GetTitle().utf8_string(), product + " - edited - Untitled");
 }
 
 TEST_F(FrameWindowTest, ClosingWritesTheKeysAndAskingToSaveCanCancel) {

@@ -76,8 +76,46 @@ TEST(MessageBoxTest, StringTableBoxShowsItsTextUnderTheProgramsCaption) {
 TEST(FileDialogTest, WildcardsMatchBothCases) {
   EXPECT_EQ(ui::WildcardFromFilters({{"QVW (*.QVW)", "*.qvw"}, {"All Files (*.*)", "*.*"}}),
             "QVW (*.QVW)|*.qvw;*.QVW|All Files (*.*)|*.*");
-  EXPECT_EQ(ui::WithDefaultExtension("/tmp/settings", kConfigFilters), "/tmp/settings.toml");
-  EXPECT_EQ(ui::WithDefaultExtension("/tmp/s.cfg", kConfigFilters), "/tmp/s.cfg");
+}
+
+// The name takes the extension of the type chosen in the dialog: added to a bare name, put in
+// place of another listed type's; an extension of no listed type stays.
+TEST(FileDialogTest, TheChosenTypeGivesTheExtension) {
+  const io::FileFilterList music{
+      {"QVW (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
+  const struct {
+    const char* typed;
+    const io::FileFilterList& filters;
+    int type;
+    const char* saved;
+  } cases[] = {
+      {"/tmp/settings", kConfigFilters, 0, "/tmp/settings.toml"},
+      {"/tmp/s.cfg", kConfigFilters, 0, "/tmp/s.cfg"},
+      {"/m/song.qvw", music, 1, "/m/song.mid"},
+      {"/m/song.QVW", music, 1, "/m/song.mid"},
+      {"/m/song", music, 1, "/m/song.mid"},
+      {"/m/song.mid", music, 0, "/m/song.qvw"},
+      {"/m/song.mid", music, 1, "/m/song.mid"},
+      {"/m/song.qvw", music, 2, "/m/song.qvw"},
+      {"/m/song", music, 2, "/m/song.qvw"},
+      {"/m/song.v2", music, 1, "/m/song.v2"},
+      {"/m/song", music, -1, "/m/song.qvw"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.typed) + " as type " + std::to_string(row.type));
+    EXPECT_EQ(ui::WithTypeExtension(row.typed, row.filters, row.type), fs::path(row.saved));
+  }
+}
+
+// The type box starts on the type of the name offered.
+TEST(FileDialogTest, TheTypeShownFirstIsTheOfferedNames) {
+  const io::FileFilterList music{
+      {"QVW Files (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
+  EXPECT_EQ(ui::TypeIndexOf("song.mid", music), 1);
+  EXPECT_EQ(ui::TypeIndexOf("song.MID", music), 1);
+  EXPECT_EQ(ui::TypeIndexOf("song.qvw", music), 0);
+  EXPECT_EQ(ui::TypeIndexOf("song.txt", music), 0);
+  EXPECT_EQ(ui::TypeIndexOf("", music), 0);
 }
 
 // A folder starts the dialog in itself, a file in its folder offering its name.

@@ -165,8 +165,8 @@ TEST_F(StartUpTest, AConfigurationPathThatIsAFolderIsReportedAndNothingIsLeftBes
     used = configuration.GetConfigFileName();
     configuration.GetConfig()->SetInt32("Display.BarLineThickness", 3);
   }
-  EXPECT_EQ(desktop.messages,
-            std::vector<std::string>{"Unable to write to configuration file " + folder.string()});
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{"Unable to write to configuration file " +
+                                                       folder.string() + ": it is a folder."});
   EXPECT_NE(used, folder);
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_FALSE(fs::exists(home_ / "settings.toml.tmp"));

@@ -113,13 +113,13 @@ TEST_F(FileUtilsTest, ReplacingRefusesReadOnlyAndSpecialFiles) {
 
 TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {
   const fs::path file = folder_ / "a.toml";
-  EXPECT_TRUE(FileUtils::IsWritable(file));
-  FileUtils::CreateEmptyFile(file);
+  EXPECT_EQ(FileUtils::IsWritable(file), true);
+  ASSERT_TRUE(FileUtils::CreateEmptyFile(file));
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::file_size(file), 0u);
-  EXPECT_TRUE(FileUtils::IsWritable(file));
+  EXPECT_EQ(FileUtils::IsWritable(file), true);
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_FALSE(FileUtils::IsWritable(file));
+  EXPECT_EQ(FileUtils::IsWritable(file), false);
 }
 
 // A path that runs through a plain file names nothing, as a missing one does.
@@ -127,28 +127,37 @@ TEST_F(FileUtilsTest, PathBelowAPlainFileCountsAsMissing) {
   const fs::path plain = folder_ / "plain.txt";
   std::ofstream{plain} << "x";
   const fs::path below = plain / "a.toml";
-  EXPECT_TRUE(FileUtils::IsWritable(below));
-  std::string reported;
-  EXPECT_FALSE(
-      FileUtils::CheckFileExists(below.string(), [&](std::string text) { reported = text; }));
-  EXPECT_EQ(reported, below.string());
+  EXPECT_EQ(FileUtils::IsWritable(below), true);
+  EXPECT_EQ(FileUtils::Exists(below), false);
 }
 
 TEST_F(FileUtilsTest, CreateEmptyFileKeepsExistingContent) {
   const fs::path file = folder_ / "kept.txt";
   std::ofstream{file} << "content";
-  FileUtils::CreateEmptyFile(file);
+  EXPECT_TRUE(FileUtils::CreateEmptyFile(file));
   EXPECT_EQ(fs::file_size(file), 7u);
 }
 
-TEST_F(FileUtilsTest, CheckFileExistsReportsMissingPath) {
-  std::string reported;
-  auto report = [&](std::string text) { reported = std::move(text); };
-  EXPECT_TRUE(FileUtils::CheckFileExists(folder_.string(), report));
-  EXPECT_TRUE(reported.empty());
-  const std::string missing = (folder_ / "missing.toml").string();
-  EXPECT_FALSE(FileUtils::CheckFileExists(missing, report));
-  EXPECT_EQ(reported, missing);
+// A path that cannot be looked at is no answer: each check gives the system's reason instead
+// of throwing, and nothing is made.
+TEST_F(FileUtilsTest, AnUnreachablePathGivesItsReason) {
+  const fs::path loop = folder_ / "loop.toml";
+  fs::create_symlink(loop.filename(), loop);
+  const fs::path missing = folder_ / "missing.toml";
+  EXPECT_EQ(FileUtils::Exists(folder_), true);
+  EXPECT_EQ(FileUtils::Exists(missing), false);
+  const std::string reason =
+      std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+  const auto exists = FileUtils::Exists(loop);
+  ASSERT_FALSE(exists);
+  EXPECT_EQ(exists.error().description, reason);
+  const auto writable = FileUtils::IsWritable(loop);
+  ASSERT_FALSE(writable);
+  EXPECT_EQ(writable.error().description, reason);
+  const auto made = FileUtils::CreateEmptyFile(loop / "below.toml");
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().kind, ErrorKind::Io);
+  EXPECT_TRUE(fs::is_symlink(loop));
 }
 
 TEST(FileUtilsNames, TempNamesAreRandomHexGroupsInTheTempFolder) {

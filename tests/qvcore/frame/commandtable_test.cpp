@@ -168,7 +168,7 @@ TEST_P(CommandDispatchTest, EveryIdReachesItsOwnHandler) {
   CommandRouter router(debug);
   std::vector<int> reached;
   for (const CommandRow& row : CommandTable()) {
-    if (router.LeavesToFallback(row.id)) {
+    if (router.LacksHandler(row.id)) {
       router.SetHandler(static_cast<CommandId>(row.id),
                         [&reached](int id) { reached.push_back(id); });
     }
@@ -197,18 +197,18 @@ TEST_P(CommandDispatchTest, EveryIdReachesItsOwnHandler) {
 
 INSTANTIATE_TEST_SUITE_P(DebugLevel, CommandDispatchTest, ::testing::Bool());
 
-TEST(CommandRouterTest, UnboundCommandsGoToTheFallbackAndMapEntriesShadowTheTable) {
+TEST(CommandRouterTest, UnboundCommandsAreLeftUnhandledAndMapEntriesShadowTheTable) {
   CommandRouter router(true);
   std::vector<std::string> calls;
-  router.SetFallbackHandler([&](int id) { calls.push_back("fallback " + std::to_string(id)); });
   router.SetHandler(cmd::ViewHelp, [&](int) { calls.push_back("view help"); });
   router.SetHandler(cmd::FlipTickDisplay, [&](int) { calls.push_back("flip"); });
   router.SetEnabler(E::Idle, [](int, CommandState& state) { state.enabled = false; });
   router.SetEnabler(E::FileCommand, [](int, CommandState& state) { state.text = "file"; });
   EXPECT_TRUE(router.Run(914));
-  EXPECT_TRUE(router.Run(32805));
+  EXPECT_FALSE(router.Run(32805));
+  EXPECT_TRUE(router.LacksHandler(32805));
   EXPECT_TRUE(router.Run(32827));
-  EXPECT_EQ(calls, (std::vector<std::string>{"view help", "fallback 32805"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"view help"}));
   EXPECT_EQ(router.Enable(110), (CommandState{true, "file", std::nullopt}));
   EXPECT_EQ(router.Enable(354), (CommandState{false, std::nullopt, std::nullopt}));
   EXPECT_FALSE(router.Enable(24337));

@@ -80,13 +80,11 @@ TEST_F(FrameCommandsTest, ActionsOutsideTheMenusTakeTheSameGuard) {
   EXPECT_EQ(messageBox.shown[0].style, 0x10U);
 }
 
-TEST_F(FrameCommandsTest, CommandsOfLaterWorkSayTheyAreNotBuilt) {
-  EXPECT_TRUE(commands.Run(cmd::CopyPage));
-  EXPECT_TRUE(commands.Run(cmd::CycleNoteType));
-  ASSERT_EQ(messageBox.shown.size(), 2U);
-  EXPECT_EQ(messageBox.shown[0].text, "Copy Page: not built yet");
-  EXPECT_EQ(messageBox.shown[1].text, "CMCycleNoteType: not built yet");
-  EXPECT_EQ(messageBox.shown[1].style, 0x40U);
+// The commands other layers bind are not handled here, and no box stands in for them.
+TEST_F(FrameCommandsTest, ACommandOfAnotherLayerIsLeftUnhandledWithoutABox) {
+  EXPECT_FALSE(commands.Run(cmd::CopyPage));
+  EXPECT_FALSE(commands.Run(cmd::CycleNoteType));
+  EXPECT_TRUE(messageBox.shown.empty());
 }
 
 TEST_F(FrameCommandsTest, RoutingLayerCommands) {
@@ -120,8 +118,7 @@ TEST_F(FrameCommandsTest, FileCommandsWaitForTheFileHandlerAndFollowThePlayer) {
   EXPECT_FALSE(commands.Enable(cmd::Merge)->enabled);
   EXPECT_TRUE(commands.Enable(cmd::FileSave)->enabled);
   EXPECT_TRUE(commands.Run(cmd::FileOpen));
-  ASSERT_EQ(messageBox.shown.size(), 1U);
-  EXPECT_EQ(messageBox.shown[0].text, "Open...: not built yet");
+  EXPECT_TRUE(messageBox.shown.empty());
 }
 
 TEST_F(FrameCommandsTest, AnEnablerThatFailsDisablesItsItem) {
@@ -160,7 +157,7 @@ class EmptyClipboard final : public IClipboard {
 
 // Every command set the main window binds, on one router as the window binds them: a command
 // bound twice, or a handler bound to an id that runs none, throws while binding; a command
-// left without a handler would reach the "not built yet" box.
+// left without a handler would do nothing.
 TEST_F(FrameCommandsTest, EveryCommandOfTheTableHasExactlyOneHandler) {
   for (const int debugLevel : {0, 1}) {
     SCOPED_TRACE(debugLevel);
@@ -186,7 +183,7 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheTableHasExactlyOneHandler) {
       autoLayout.Register(router);
     });
     for (const CommandRow& row : CommandTable()) {
-      EXPECT_FALSE(router.LeavesToFallback(row.id)) << row.id << " " << row.handler;
+      EXPECT_FALSE(router.LacksHandler(row.id)) << row.id << " " << row.handler;
     }
   }
 }

@@ -135,6 +135,38 @@ TEST_F(FolderManagerTest, PrototypeFileRules) {
   EXPECT_EQ(user_.messages[0], "Unable to locate prototype file.");
 }
 
+// A user's file that is a loop of links is no answer to any check: each message names the file
+// and the system's reason, and the start goes on.
+TEST_F(FolderManagerTest, FilesThatCannotBeCheckedAreNamedWithTheReason) {
+  const std::string reason =
+      std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+  const auto loop = [this](const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(file.filename(), file);
+    return file;
+  };
+  const fs::path settings = loop(DataRoot() / "Quavermint.toml");
+  const fs::path given = loop(root_ / "given.toml");
+  const fs::path support = loop(root_ / "support" / "patch.lst");
+  const fs::path prototype = loop(root_ / "qv.qvw");
+  Config config{nullptr};
+  const auto located = [&] {
+    EXPECT_NE(folders_.LocateConfigFile({}), settings);
+    EXPECT_NE(folders_.LocateConfigFile(given), given);
+    EXPECT_FALSE(folders_.LocateSupportFile(support));
+    EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{});
+  };
+  ASSERT_NO_THROW(located());
+  EXPECT_EQ(user_.messages,
+            (std::vector<std::string>{
+                "Unable to write to configuration file " + settings.string() + ": " + reason + ".",
+                "Unable to write to configuration file " + given.string() + ": " + reason + ".",
+                "Unable to read support file " + support.string() +
+                    " specified in config file: " + reason + ".",
+                "Unable to locate prototype file " + prototype.string() + ": " + reason + "."}));
+  for (const auto& file : {settings, given, support, prototype}) fs::remove(file);
+}
+
 TEST_F(FolderManagerTest, MissingSupportFileIsReportedAndAsked) {
   const fs::path wanted = root_ / "support" / "patch.lst";
   EXPECT_FALSE(folders_.LocateSupportFile(wanted));

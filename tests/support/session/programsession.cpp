@@ -243,20 +243,6 @@ std::optional<TopWindow> ProgramSession::WaitForDialog(Seconds limit) {
   return std::nullopt;
 }
 
-std::vector<std::string> ProgramSession::NotBuiltBoxesSince(std::size_t mark) const {
-  static const std::regex box(loglines::LogLinePattern(loglines::kMessageBoxShown));
-  static const std::regex notBuilt(loglines::LogLinePattern(loglines::kCommandNotBuilt));
-  const std::string log = Log();
-  std::vector<std::string> texts;
-  if (log.size() <= mark) return texts;
-  for (auto it =
-           std::sregex_iterator(log.cbegin() + static_cast<std::ptrdiff_t>(mark), log.cend(), box);
-       it != std::sregex_iterator(); ++it) {
-    if (std::regex_match((*it)[2].first, (*it)[2].second, notBuilt)) texts.push_back((*it)[2]);
-  }
-  return texts;
-}
-
 std::optional<TopWindow> ProgramSession::WaitForDialogTakingKeys(Seconds limit) {
   const auto deadline = Clock::now() + limit;
   const auto dialog = WaitForDialog(limit);

@@ -72,8 +72,6 @@ class ProgramSession {
   [[nodiscard]] std::string Log() const;
   // The log's length now: waits given it look only at what is written after.
   [[nodiscard]] std::size_t LogMark() const { return Log().size(); }
-  // The boxes' texts logged from the mark on that answer a command without a handler.
-  [[nodiscard]] std::vector<std::string> NotBuiltBoxesSince(std::size_t mark = 0) const;
 
   // Waits for a log line that matches; the match and its groups, or nothing at the time limit
   // or when the program ends.

@@ -11,9 +11,14 @@
 #include "gui/palettes/playbar.h"
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/qvreadoutwindow.h"
+#include "gui/palettes/recordwindow.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
+#include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/view/pagewindowstate.h"
@@ -70,6 +75,31 @@ TEST_F(BarsInFrameTest, PlayFromThePlayerBarMovesThePositionAndClosingStopsInTim
   EXPECT_FALSE(model.IsPlaying());
   Settle();
   EXPECT_EQ(player.GetButton(kPlayButton)->GetState(), 0);
+}
+
+// Dragging a record marker on the strip sets both markers in one undo step, through the
+// frame's guard like every other action.
+TEST_F(BarsInFrameTest, TheRecordStripSetsTheRangeAsOneUndoStep) {
+  Start();
+  gui::RecordWindow& strip = *frame->GetPlayWindow().GetRecordWindow();
+  const auto mouse = [&strip](wxEventType type, int x) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, 5));
+    event.SetEventObject(&strip);
+    strip.ProcessWindowEvent(event);
+  };
+  const int margin = strip.GetStrip().Margin();
+  mouse(wxEVT_LEFT_DOWN, margin);
+  mouse(wxEVT_MOTION, margin + 100);
+  mouse(wxEVT_LEFT_UP, margin + 100);
+  const PlayMarkerSet& markers = context->GetSong()->GetPlayMarkers();
+  ASSERT_GT(markers.GetRecordToTick(), 0);
+  IUndo& undo = context->GetUndoManager()->GetUndo();
+  EXPECT_EQ(undo.GetUndoName(), "Set Record Range");
+  ASSERT_TRUE(frame->GetCommandLayer()->GetCommands().Run(cmd::Undo));
+  EXPECT_EQ(markers.GetRecordFromTick(), kNoTick);
+  EXPECT_EQ(markers.GetRecordToTick(), kNoTick);
+  EXPECT_TRUE(messageBox.shown.empty());
 }
 
 // The output fails to open: the player bar's box waits in the queue while the window closes,

@@ -151,7 +151,10 @@ TEST_F(FileHandlerTest, OpenSpecialAndDialogOpenGoThroughTheOpenDialog) {
   EXPECT_EQ(CurrentTrackName(), "Opened");
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0].title, "Open Music File");
-  EXPECT_EQ(dialogs.questions[0].filters.size(), 4u);
+  // Only the kinds a reader reads are offered: no JSON, which is written only.
+  std::vector<std::string> patterns;
+  for (const auto& filter : dialogs.questions[0].filters) patterns.push_back(filter.second);
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.qvw", "*.mid", "*.*"}));
 
   MakeNamedSong("Current");
   dialogs.answers.push_back(File("missing.qvw"));

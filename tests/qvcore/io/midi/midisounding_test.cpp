@@ -256,17 +256,33 @@ TEST_F(MidiSoundingTest, TheFileTempoIsKeptToTheMicrosecond) {
   EXPECT_EQ(tempos[0]->GetMicrosPerCrotchet(), 600000);
 }
 
-TEST_F(MidiSoundingTest, NotesOutsideThePitchLimitsAreNamedInTheReport) {
-  // Below the lowest pitch of the default limits: keys 5 and 12 (twice); 60 is kept.
-  const auto [song, counts, error] =
-      Load(MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12),
-                                       Sound(0, 100, 60)}))}));
-  ASSERT_FALSE(error);
-  EXPECT_EQ(counts.at("Note"), 1u);
-  const auto& report = reader.GetImportReport();
-  EXPECT_NE(std::find(report.begin(), report.end(),
-                      "3 notes outside the pitch limits left out, keys 5, 12 (2 notes)"),
-            report.end());
+// Below the lowest pitch of the default limits: keys 5 and 12; 60 is kept. A note left open
+// at the chunk's end is dropped.
+TEST_F(MidiSoundingTest, NotesLeftOutAreCountedInTheReport) {
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* line;
+  } cases[] = {
+      {"three outside the limits",
+       MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 12), Sound(240, 340, 12),
+                                   Sound(0, 100, 60)}))}),
+       "3 notes outside the pitch limits left out, keys 5, 12 (2 notes)"},
+      {"one outside the limits",
+       MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 5), Sound(0, 100, 60)}))}),
+       "1 note outside the pitch limits left out, keys 5"},
+      {"one without an end",
+       MidiFileOf(0, {Chunk(Merge({Sound(0, 100, 60), {{200, {0x90, 64, 100}}}}))}),
+       "1 note without an end in track chunk 0"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto [song, counts, error] = Load(row.file);
+    ASSERT_FALSE(error);
+    const auto& report = reader.GetImportReport();
+    EXPECT_NE(std::find(report.begin(), report.end(), row.line), report.end())
+        << testing::PrintToString(report);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "qvcore/playback/playwindowmodel.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/currenttoolproperties.h"
+#include "support/logcapture.h"
 #include "support/nulltool.h"
 #include "support/queuedispatcher.h"
 
@@ -82,11 +83,18 @@ TEST_F(BarsTest, TheStatusLineReadsPositionAndPitchUnderTheCursor) {
   EXPECT_EQ(StatusPitchText(context, middleC, true), "Hi Bongo");
 }
 
+// No stave, or one of a song shown before, leaves the pitch; a stave of a song still being
+// made, before its clef, shows no pitch. Neither is an error worth a log line.
 TEST_F(BarsTest, APositionWithoutAKnownStaveOrClefHasNoPitch) {
-  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, nullptr, 35), false), std::nullopt);
+  const auto earlier = std::get<0>(MakeStave(&context, song, &notifier, &undo, 0, 2, 2, "Earlier",
+                                             false, false, 0, 0, true, true, false, false));
   const auto bare = AddStave("Bare", 0);  // a stave without a clef
-  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, bare, 35), false), std::nullopt);
+  const LogCapture log;
+  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, nullptr, 35), false), std::nullopt);
+  EXPECT_EQ(StatusPitchText(context, CursorLocation(0, nullptr, earlier, 35), false), std::nullopt);
+  EXPECT_EQ(StatusPitchText(context, CursorLocation(960, nullptr, bare, 35), false), "");
   EXPECT_EQ(StatusTextsAt(context, CursorLocation(0, nullptr, bare, 35), false).stave, "Bare");
+  EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(BarsTest, TheEditFieldPublishesItsTextAndGivesTheToolItsKeys) {
