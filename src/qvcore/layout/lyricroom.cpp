@@ -74,10 +74,10 @@ int LyricRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
 
 void LyricRoom::Place(int firstX, int anchorX) {
   for (const Syllable& syllable : pending_) {
-    const int x = syllable.tick == tick_
-                      ? anchorX
-                      : lastX_ + static_cast<int>(std::trunc(Share(syllable.tick) *
-                                                             (firstX - lastX_)));
+    const int x =
+        syllable.tick == tick_
+            ? anchorX
+            : lastX_ + static_cast<int>(std::trunc(Share(syllable.tick) * (firstX - lastX_)));
     auto [right, added] = rightOfLine_.try_emplace(syllable.line, x + syllable.right);
     if (!added) right->second = std::max(right->second, x + syllable.right);
   }
