@@ -39,6 +39,9 @@ constexpr int kTitlesLeft = 2;
 constexpr int kOpeningClefWidth = 3;
 // The width of a repeat start's bars and dots, in line gaps.
 constexpr int kRepeatStartGaps = 2;
+// The room a repeat start at the start of a system takes between the signatures and the first
+// note.
+constexpr int kRepeatStartOpeningRoom(int gap) { return (5 * gap) / 2; }
 
 // A clef or key signature waiting to be placed.
 struct Pending {
@@ -365,6 +368,9 @@ Tick SystemWalk::Run(Tick start) {
     const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
     if (!complete && needTimeSig_) PlaceTimeSig();
     if (needMark_ && !done_) {
+      if (t_ == ruler_->GetStartTick() && std::ranges::binary_search(repeatStarts_, t_)) {
+        x_ += kRepeatStartOpeningRoom(gap_);
+      }
       Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     }
