@@ -39,14 +39,15 @@ struct BarStroke {
 struct Shape {
   std::array<Kind, 2> kinds;
   std::array<BarStroke, 2> bars;
-  int dotsSide;  // -1 before the bars, +1 after them, 0 none
+  int dotsQuarters;  // the dots' centre from x, in quarter gaps; 0 none
 };
 
+// A closing shape ends at its bar line, so the stave it closes ends with its thick bar.
 constexpr std::array kShapes{
     Shape{{Kind::DoubleBar, Kind::DoubleBarExtra}, {BarStroke{0, 1, 8}, BarStroke{-1, 3, 8}}, 0},
-    Shape{{Kind::EndOfSong, Kind::EndOfSongExtra}, {BarStroke{0, 1, 2}, BarStroke{-1, 2, 8}}, 0},
-    Shape{{Kind::RepeatEnd, Kind::RepeatEndExtra}, {BarStroke{0, 1, 2}, BarStroke{-1, 2, 8}}, -1},
-    Shape{{Kind::RepeatStart, Kind::RepeatStartExtra}, {BarStroke{0, 1, 2}, BarStroke{1, 2, 8}}, 1},
+    Shape{{Kind::EndOfSong, Kind::EndOfSongExtra}, {BarStroke{-1, 4, 2}, BarStroke{-3, 4, 8}}, 0},
+    Shape{{Kind::RepeatEnd, Kind::RepeatEndExtra}, {BarStroke{-1, 4, 2}, BarStroke{-3, 4, 8}}, -5},
+    Shape{{Kind::RepeatStart, Kind::RepeatStartExtra}, {BarStroke{0, 1, 2}, BarStroke{1, 2, 8}}, 4},
 };
 
 const Shape* ShapeOf(Kind kind) {
@@ -85,7 +86,8 @@ std::vector<std::shared_ptr<IDisplayable>> JumpImpl::CreateDisplayObjects(
   std::optional<int> x;
   if (tick == ruler->GetStartTick()) {
     const auto last = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
-    if (last) x = *last - (5 * gap) / 2;
+    // Clear of the first note: the ruler constructor leaves room for it there.
+    if (last) x = *last - 3 * gap;
   } else {
     for (const auto& [at, type] : {std::pair{tick + 1, RuleMarkType::Bar},
                                    {tick, RuleMarkType::Bar},
@@ -134,8 +136,8 @@ void JumpImpl::DrawBars(graphics::IRenderer& renderer, const IDisplayable& displ
     graphics::DrawBarLine(renderer, {centre, rect.top}, rect.bottom - rect.top,
                           gap / bar.widthDivisor, kJumpBlack, verticalLineFix);
   }
-  if (shape->dotsSide == 0) return;
-  const int cx = at.x + shape->dotsSide * 2 * (gap / 2);
+  if (shape->dotsQuarters == 0) return;
+  const int cx = at.x + shape->dotsQuarters * (gap / 4);
   const int q = gap / 4;
   for (const int cy : {at.y - gap / 2, at.y + gap / 2}) {
     renderer.FillRectangle({cx - q, cy - q, cx + q, cy + q}, kJumpBlack);

@@ -42,6 +42,9 @@ constexpr int kRepeatStartGaps = 2;
 // A system of the widest page at the finest spacing takes tens of thousands of steps; one that
 // takes more ends there, whatever stored widths keep its position from reaching the margin.
 constexpr int kMostStepsPerSystem = 1 << 18;
+// The room a repeat start at the start of a system takes between the signatures and the first
+// note.
+constexpr int kRepeatStartOpeningRoom(int gap) { return (5 * gap) / 2; }
 
 // A clef or key signature waiting to be placed.
 struct Pending {
@@ -373,6 +376,9 @@ Tick SystemWalk::Run(Tick start) {
     const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
     if (!complete && needTimeSig_) PlaceTimeSig();
     if (needMark_ && !done_) {
+      if (t_ == ruler_->GetStartTick() && std::ranges::binary_search(repeatStarts_, t_)) {
+        x_ += kRepeatStartOpeningRoom(gap_);
+      }
       Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     }

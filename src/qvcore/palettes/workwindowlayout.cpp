@@ -48,7 +48,8 @@ bool Overlaps(const geom::Rect<int>& a, const geom::Rect<int>& b) {
 
 // The first corner, by column and then down it, where a palette of the size covers none of the
 // shown ones and stays inside the area (when the area is known): the top-left corner, or a
-// corner beside or below a shown palette. The top-left corner when there is no such place.
+// corner beside or below a shown palette. When the area holds no such place, the first such
+// corner outside it.
 geom::Point<int> FreePlace(geom::Size<int> size, const std::vector<geom::Rect<int>>& shown,
                            geom::Size<int> area) {
   std::vector<geom::Point<int>> corners{{0, 0}};
@@ -67,7 +68,17 @@ geom::Point<int> FreePlace(geom::Size<int> size, const std::vector<geom::Rect<in
     if (std::ranges::none_of(shown, [&rect](const auto& other) { return Overlaps(rect, other); }))
       return corner;
   }
-  return {0, 0};
+  return areaKnown ? FreePlace(size, shown, {}) : geom::Point<int>{0, 0};
+}
+
+// The rectangle where it covers no shown palette, else the same size at a free place.
+geom::Rect<int> ClearOfShown(const geom::Rect<int>& rect, const std::vector<geom::Rect<int>>& shown,
+                             geom::Size<int> area) {
+  if (std::ranges::none_of(shown, [&rect](const auto& other) { return Overlaps(rect, other); }))
+    return rect;
+  const geom::Size<int> size{rect.right - rect.left, rect.bottom - rect.top};
+  const geom::Point<int> at = FreePlace(size, shown, area);
+  return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
 
 }  // namespace
@@ -98,21 +109,28 @@ void WorkWindowLayout::SavePalettePlacement(const PaletteRecord& record,
 
 void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
                                             const AfterRestore& afterRestore) {
+  std::vector<geom::Rect<int>> restored;
   for (const PaletteRecord* record : InOrder(&PaletteRecord::restoreOrder)) {
     if (const auto found = palettes_.find(record->kind); found != palettes_.end()) {
-      RestorePalettePlacement(*record, *found->second, area);
+      RestorePalettePlacement(*record, *found->second, area, restored);
     }
     if (afterRestore) afterRestore(record->kind);
   }
 }
 
 void WorkWindowLayout::RestorePalettePlacement(const PaletteRecord& record,
-                                               IPalettePlacement& palette, geom::Size<int> area) {
+                                               IPalettePlacement& palette, geom::Size<int> area,
+                                               std::vector<geom::Rect<int>>& restored) {
   if (!config_->GetBool(Key(record, ".Visible"), false)) {
     palette.HidePalette();
     return;
   }
-  palette.ShowAt(StoredRect(record, palette, config_->GetPoint(Key(record), {0, 0}), area));
+  // A place saved beside palettes of another size, or kept inside a smaller window, may lie
+  // over a palette restored before it.
+  const geom::Rect<int> stored =
+      StoredRect(record, palette, config_->GetPoint(Key(record), {0, 0}), area);
+  restored.push_back(ClearOfShown(stored, restored, area));
+  palette.ShowAt(restored.back());
   placed_.insert(record.kind);
 }
 
@@ -163,7 +181,7 @@ void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
           FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
       rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
     } else {
-      rect = StoredRect(record, palette, stored, area);
+      rect = ClearOfShown(StoredRect(record, palette, stored, area), ShownRects(), area);
     }
   }
   placed_.insert(kind);

@@ -55,8 +55,9 @@ class WorkWindowLayout {
 
  private:
   void SavePalettePlacement(const PaletteRecord& record, const IPalettePlacement& palette);
+  // restored: the places of the palettes restored before it, which it keeps clear of.
   void RestorePalettePlacement(const PaletteRecord& record, IPalettePlacement& palette,
-                               geom::Size<int> area);
+                               geom::Size<int> area, std::vector<geom::Rect<int>>& restored);
   // Where a palette stored at topLeft stands, kept reachable in the area.
   [[nodiscard]] geom::Rect<int> StoredRect(const PaletteRecord& record,
                                            const IPalettePlacement& palette,

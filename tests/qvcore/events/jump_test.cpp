@@ -92,8 +92,8 @@ TEST_F(JumpTest, BarLinesStandAcrossTheShownStaves) {
   ASSERT_EQ(made.size(), 1U);
   EXPECT_EQ(made[0].kind, Kind::DoubleBar);
 
-  // At a system's start: 5 gaps / 2 left of the rightmost mark there (the division at 200).
-  EXPECT_EQ(Shown(*Add<RepeatStart>(0))[0].at, (geom::Point<int>{175, 160}));
+  // At a system's start: 3 gaps left of the rightmost mark there (the division at 200).
+  EXPECT_EQ(Shown(*Add<RepeatStart>(0))[0].at, (geom::Point<int>{170, 160}));
   // Off the page: nothing.
   EXPECT_TRUE(Shown(*Add<RepeatEnd>(5000)).empty());
 }
@@ -123,8 +123,9 @@ TEST_F(JumpTest, EachShapeDrawsTheSameOnBothPaths) {
     std::vector<Rect> fills;  // bars, then dots
   } cases[] = {
       {Kind::DoubleBar, {{100, 0, 100, 40}, {98, 0, 98, 40}}},
-      {Kind::EndOfSong, {{98, 0, 102, 40}, {96, 0, 96, 40}}},
-      {Kind::RepeatEnd, {{98, 0, 102, 40}, {96, 0, 96, 40}, {90, 14, 94, 18}, {90, 22, 94, 26}}},
+      // The closing shapes end at x.
+      {Kind::EndOfSong, {{96, 0, 100, 40}, {94, 0, 94, 40}}},
+      {Kind::RepeatEnd, {{96, 0, 100, 40}, {94, 0, 94, 40}, {88, 14, 92, 18}, {88, 22, 92, 26}}},
       {Kind::RepeatStart,
        {{98, 0, 102, 40}, {104, 0, 104, 40}, {106, 14, 110, 18}, {106, 22, 110, 26}}},
   };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/events/endofsong.h"
+#include "qvcore/events/jumpimpl.h"
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/layout/ruler.h"
@@ -30,6 +32,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "support/picturefolder.h"
 #include "support/printedscore.h"
+#include "support/recordingrenderer.h"
 
 namespace qv::test {
 namespace {
@@ -264,6 +267,70 @@ TEST_F(LeadSheet, AutoLayoutTurnsSlursAndTupletsWithTheStems) {
     }
   }
   EXPECT_EQ(curves, 2);
+}
+
+// The left and right edges of what a jump draws.
+std::pair<int, int> DrawnEdges(const IDisplayable& jump, int gap) {
+  RecordingRenderer renderer;
+  JumpImpl::DrawBars(renderer, jump, gap, false);
+  std::pair<int, int> edges{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  for (const auto& record : renderer.Of(RecordingRenderer::Call::FillRectangle)) {
+    edges.first = std::min(edges.first, record.rect.left);
+    edges.second = std::max(edges.second, record.rect.right);
+  }
+  return edges;
+}
+
+// The repeat starts' bars stand clear of the signatures before them and their dots clear of
+// the first note; the final bar line ends the stave with its thick bar.
+TEST_F(LeadSheet, BarLinesKeepClearOfSignaturesAndNotesAndEndTheStave) {
+  using Kind = DisplayObjectType;
+  WriteSheet();
+  // A repeat start opening a system that shows only its clef and key signature.
+  song->AddToList(
+      std::make_shared<RepeatStart>(&score.Context(), song, Notifier(), Undo(), 5 * kSheetBar));
+  PrintTo("leadsheet-bars");
+  const auto& objects =
+      dynamic_cast<const DisplayList&>(score.Context().GetDisplayList()).GetObjects();
+  const int gap = score.Context().GetLineGap();
+  const auto onSystem = [&](const Ruler* system, std::initializer_list<Kind> kinds) {
+    std::vector<geom::Rect<int>> rects;
+    for (const auto& shown : objects) {
+      if (shown->GetRuler().get() == system &&
+          std::ranges::find(kinds, shown->GetDisplayType()) != kinds.end()) {
+        rects.push_back(shown->GetRect());
+      }
+    }
+    return rects;
+  };
+  int openings = 0;
+  int ends = 0;
+  for (const auto& shown : objects) {
+    const Ruler* system = shown->GetRuler().get();
+    const auto [left, right] = DrawnEdges(*shown, gap);
+    if (shown->GetDisplayType() == Kind::RepeatStart) {
+      SCOPED_TRACE(fmt::format("repeat start at {}", shown->GetPosition().x));
+      for (const auto& sign : onSystem(system, {Kind::KeySig, Kind::RulerKeySig, Kind::TimeSig})) {
+        if (sign.left < left) {
+          ++openings;
+          EXPECT_LE(sign.right + gap / 2, left);
+        }
+      }
+      for (const auto& head : onSystem(system, {Kind::Note})) {
+        if (head.left > left) {
+          EXPECT_LE(right, head.left);
+        }
+      }
+    } else if (shown->GetDisplayType() == Kind::EndOfSong) {
+      ++ends;
+      for (const auto& stave : onSystem(system, {Kind::Stave})) {
+        EXPECT_LE(right, stave.right);
+        EXPECT_GE(right + 1, stave.right);
+      }
+    }
+  }
+  EXPECT_GE(openings, 2);
+  EXPECT_EQ(ends, 1);
 }
 
 }  // namespace

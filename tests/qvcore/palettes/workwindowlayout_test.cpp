@@ -70,6 +70,9 @@ TEST_F(WorkWindow, EmptyConfigurationHidesEveryPalette) {
 }
 
 TEST_F(WorkWindow, SaveThenRestoreKeepsPlacesAndListSizes) {
+  for (auto& [kind, placement] : placements) placement->shown = false;
+  P(PaletteKind::Note).shown = true;
+  P(PaletteKind::Track).shown = true;
   P(PaletteKind::Note).rect = {100, 40, 174, 320};
   P(PaletteKind::Track).rect = {300, 50, 500, 300};
   P(PaletteKind::Rest).shown = false;
@@ -159,6 +162,34 @@ TEST_F(PaletteArrangement, APlaceStoredByAnEarlierRunIsKept) {
   layout.ShowPalette(PaletteKind::Clef, {800, 500});
   EXPECT_EQ(P(PaletteKind::Clef).rect.left, 300);
   EXPECT_EQ(P(PaletteKind::Clef).rect.top, 40);
+}
+
+// Saved beside each other, then restored into a window too small to hold the lower palette:
+// kept inside it, it would cover the one above.
+TEST_F(PaletteArrangement, PalettesRestoredFromTheLastRunCoverNoneOfEachOther) {
+  for (auto& [kind, placement] : placements) placement->shown = false;
+  P(PaletteKind::Note).shown = true;
+  P(PaletteKind::Note).rect = {0, 0, 74, 280};
+  P(PaletteKind::Rest).shown = true;
+  P(PaletteKind::Rest).rect = {0, 280, 74, 460};
+  P(PaletteKind::Clef).shown = true;
+  P(PaletteKind::Clef).rect = {0, 100, 38, 276};  // saved over another, by hand
+  layout.SavePaletteLayout();
+  for (auto& [kind, placement] : placements) placement->shown = false;
+
+  for (const geom::Size<int> area : {geom::Size<int>{800, 600}, {800, 300}, {}}) {
+    SCOPED_TRACE(area.height);
+    layout.RestorePaletteLayout(area, {});
+    for (const auto kind : {PaletteKind::Note, PaletteKind::Rest, PaletteKind::Clef}) {
+      ASSERT_TRUE(P(kind).shown);
+      for (const auto other : {PaletteKind::Note, PaletteKind::Rest, PaletteKind::Clef}) {
+        if (other != kind) {
+          EXPECT_FALSE(Overlap(P(kind).rect, P(other).rect))
+              << RecordOf(kind).configName << " over " << RecordOf(other).configName;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ TEST_F(TextToolsTest, LaTabLoEnterGivesTwoLyricsAtConsecutivePositions) {
   EXPECT_EQ(lyrics[1]->GetText(), "lo");
   EXPECT_EQ(lyrics[1]->GetTick(), 480);
   EXPECT_EQ(lyrics[0]->GetStave(), upper);
+  for (const auto& lyric : lyrics) {
+    EXPECT_EQ(lyric->GetAlignment(), alignment::kCentred) << "centred under its note";
+  }
   EXPECT_EQ(Topics("begin"), 1);
   EXPECT_EQ(Topics("end"), 1);
   EXPECT_EQ(UndoName(), "Add Lyric");
