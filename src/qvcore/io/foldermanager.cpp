@@ -205,7 +205,15 @@ fs::path FolderManager::GetPrototypeFile(const IConfig* config, const fs::path& 
   if (prototype.has_root_path()) return prototype;
   if (!templateFolder.empty() && fs::exists(templateFolder / prototype))
     return templateFolder / prototype;
-  user_->ShowMessage("Unable to locate prototype file.");
+  // The known first sentence, then what is missing and where it was looked for.
+  const std::string where = templateFolder.empty()
+                                ? std::string("no templates folder (there is no music folder)")
+                                : "the templates folder " + templateFolder.string();
+  user_->ShowMessage(fmt::format(
+      "Unable to locate prototype file. The new song's prototype \"{}\" (the setting "
+      "Files.Prototype) was looked for in {}; the program's first start copies it there from "
+      "the templates of its support folder.",
+      prototype.string(), where));
   return {};
 }
 
