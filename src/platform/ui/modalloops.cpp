@@ -49,8 +49,7 @@ int ModalLoops::CancelOpenDialogs() {
   GList* windows = gtk_window_list_toplevels();
   for (GList* item = windows; item != nullptr; item = item->next) {
     auto* widget = static_cast<GtkWidget*>(item->data);
-    if (!GTK_IS_DIALOG(widget) || !gtk_widget_get_visible(widget) ||
-        ownWidgets.contains(widget)) {
+    if (!GTK_IS_DIALOG(widget) || !gtk_widget_get_visible(widget) || ownWidgets.contains(widget)) {
       continue;
     }
     gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);

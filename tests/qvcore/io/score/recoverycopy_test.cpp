@@ -48,8 +48,8 @@ class RecoveryCopyTest : public QvwFixture {
   void AddStaves(int count) {
     for (int number = 1; number <= count; ++number) {
       auto [stave, clef, key] =
-          MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3,
-                    "S" + std::to_string(number), false, false, 0, number, true, true, false, false);
+          MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "S" + std::to_string(number),
+                    false, false, 0, number, true, true, false, false);
       song->AddToList(stave);
       song->AddToList(clef, 2);
     }
