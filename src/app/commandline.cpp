@@ -37,7 +37,10 @@ std::optional<CommandLineOptions> ParseCommandLine(int argc, const char* const* 
   parser.add_flag("--hidesplash", options.hideSplash, "Hide splash screen");
   parser.add_flag("--testvisualstyles", options.testVisualStyles,
                   "`Test visual styles are enabled");
-  parser.add_option("--listenPort", listenPort, "Port to listen on");
+  // A port beyond 16 bits would be cut to another one; 0 means no listener.
+  constexpr int kHighestPort = 65535;
+  parser.add_option("--listenPort", listenPort, "Port to listen on")
+      ->check(CLI::Range(0, kHighestPort));
   parser.add_option("-d,--debug", options.debugLevel, "Debug level");
   parser.add_option("--log-output", logOutput, "Log to console or file");
   parser.add_option("--log-file", options.logFile, "File to log to");

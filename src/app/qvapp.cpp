@@ -7,10 +7,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/qvtitlewindow.h"
 #include "common/log.h"
@@ -19,10 +21,12 @@
 #include "notifier/notifier.h"
 #include "platform/midi/fluidsynthoutput.h"
 #include "platform/midi/linuxmidisystem.h"
+#include "platform/shell/shellfolders.h"
 #include "platform/shell/terminationsignals.h"
 #include "platform/ui/linuxplatform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/messageboxservice.h"
+#include "platform/ui/modalloops.h"
 #include "platform/ui/testvisualstyles.h"
 #include "platform/ui/userinteraction.h"
 #include "platform/ui/windowdispatcher.h"
@@ -101,6 +105,7 @@ QVApp::~QVApp() { ReleaseAll(); }
 bool QVApp::OnInit() {
   try {
     InitMainWindow();
+    modalLoops_ = std::make_unique<ui::ModalLoops>();
     platform::TerminationSignals::Install();
     constexpr int kWatchMs = 100;
     terminationWatch_.SetOwner(this);
@@ -187,8 +192,24 @@ void QVApp::ChooseMidiDevices() {
 
 void QVApp::WatchForTermination() {
   const int signal = platform::TerminationSignals::Received();
-  if (signal == 0 || endingSignal_ != 0) return;
-  endingSignal_ = signal;
+  if (signal == 0) return;
+  if (endingSignal_ == 0) {
+    endingSignal_ = signal;
+    endingSince_ = Clock::now();
+    modalLoops_->RefuseNewDialogs();
+  }
+  if (ui::ModalLoops::Nested()) {
+    // The dialogs' callers run on when their loops return; until then nothing is closed.
+    constexpr auto kDialogsGiveUp = std::chrono::seconds(10);
+    if (Clock::now() - endingSince_ < kDialogsGiveUp) {
+      ui::ModalLoops::CancelOpenDialogs();
+      return;
+    }
+    KeepEditedSong(signal);
+    QV_LOG_ERROR("ended by signal {} with a dialog that did not close", signal);
+    constexpr int kSignalledBase = 128;
+    std::_Exit(kSignalledBase + signal);
+  }
   terminationWatch_.Stop();
   KeepEditedSong(signal);
   // The loop ends once the frame is gone, as after File > Exit: ending it at once would
@@ -196,12 +217,19 @@ void QVApp::WatchForTermination() {
   if (frame_ != nullptr) frame_->CloseWithoutAsking();
 }
 
+std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
+  std::vector<std::filesystem::path> folders{RecoveryCopy::Folder(*context_)};
+  if (const auto state = platform::ShellFolders::StateFolder(); !state.empty())
+    folders.push_back(state / "quavermint" / "recovery");
+  return folders;
+}
+
 void QVApp::KeepEditedSong(int signal) {
   if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
     QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
     return;
   }
-  if (const auto copy = RecoveryCopy::Write(*context_)) {
+  if (const auto copy = RecoveryCopy::Write(*context_, RecoveryFolders())) {
     QV_LOG_ERROR(loglines::kEndedKeepingSong, signal, copy->string());
   } else {
     QV_LOG_ERROR("ended by signal {}; the edited song could not be kept: {}", signal,
@@ -211,15 +239,15 @@ void QVApp::KeepEditedSong(int signal) {
 
 void QVApp::ShowRecoveredSongs() {
   if (!context_ || !messageBox_) return;
-  for (const auto& copy : RecoveryCopy::TakeNoted(RecoveryCopy::Folder(*context_))) {
-    QV_LOG_INFO("an edited song was kept in {}", copy.string());
-    messageBox_->Show(frame_, RecoveryCopy::Notice(copy), "Quavermint Solo",
-                      kOkWithInformationIcon);
+  for (const std::string& notice : RecoveryCopy::TakeNotices(RecoveryFolders())) {
+    QV_LOG_INFO("{}", notice);
+    messageBox_->Show(frame_, notice, "Quavermint Solo", kOkWithInformationIcon);
   }
 }
 
 int QVApp::OnExit() {
   terminationWatch_.Stop();
+  modalLoops_.reset();
   ReleaseAll();
   return wxApp::OnExit();
 }

@@ -7,8 +7,10 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commandline.h"
 
@@ -29,6 +31,7 @@ class LinuxPlatform;
 
 namespace ui {
 class MessageBoxService;
+class ModalLoops;
 class WindowDispatcher;
 }  // namespace ui
 
@@ -59,10 +62,15 @@ class QVApp final : public wxApp {
   void DestroyWindows();
   void ShowStartupFailure() const;
   void ReleaseAll();
-  // Looks, on the window thread, for a termination signal; on one keeps the edited song and
-  // closes the frame without the save question, which ends the message loop.
+  // Looks, on the window thread, for a termination signal. On one, the open dialogs are
+  // cancelled first and no new one shows; once the main loop runs alone again the edited song
+  // is kept and the frame closed without the save question, which ends the message loop. A
+  // dialog that will not end leaves the program ended at once, with the song kept.
   void WatchForTermination();
   void KeepEditedSong(int signal);
+  // Where edited songs are kept, in the order tried: beside the settings, then the user's
+  // state folder.
+  [[nodiscard]] std::vector<std::filesystem::path> RecoveryFolders() const;
   // Names the copies of edited songs that an earlier run kept when it was ended.
   void ShowRecoveredSongs();
 
@@ -81,7 +89,9 @@ class QVApp final : public wxApp {
   QVFrameWindow* frame_ = nullptr;                     // owned by the toolkit
   std::string startupFailure_;
   wxTimer terminationWatch_;
+  std::unique_ptr<ui::ModalLoops> modalLoops_;
   int endingSignal_ = 0;
+  Clock::time_point endingSince_;
 };
 
 // The program: parses the command line, starts the toolkit and runs the application until

@@ -87,9 +87,15 @@ namespace {
 
 // A log file that never passes its limit: when full it becomes the first of the older files
 // kept ("name.1.ext", ...) and a new one starts. Truncating starts from an empty file.
+// Only a plain file (or none yet) is opened: a FIFO would hold the start until a reader came,
+// and a device or folder is no log.
 std::shared_ptr<spdlog::sinks::sink> BoundedFileSink(const std::string& fileName, bool truncate) {
   constexpr std::size_t kLogFileLimit = std::size_t{8} << 20;
   constexpr std::size_t kOlderFilesKept = 2;
+  std::error_code error;
+  const auto type = std::filesystem::status(fileName, error).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
+    throw spdlog::spdlog_ex(fmt::format("{} is not a plain file", fileName));
   if (truncate) {
     std::error_code ignored;
     std::filesystem::remove(fileName, ignored);

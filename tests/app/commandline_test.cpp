@@ -101,6 +101,25 @@ TEST(CommandLineTest, ParseErrorsNameTheOptionPrintTheHelpAndThrow) {
   }
 }
 
+// A port outside 16 bits was cut to another port and listened on there.
+TEST(ListenPortTest, APortOutsideTheRangeIsRefusedNamingTheOption) {
+  for (const char* port : {"65536", "70000", "-1", "4294967297"}) {
+    SCOPED_TRACE(port);
+    const std::vector<const char*> argv{"quavermint", "--listenPort", port};
+    std::ostringstream output;
+    std::ostringstream errors;
+    EXPECT_THROW((void)ParseCommandLine(static_cast<int>(argv.size()), argv.data(), output, errors,
+                                        [](const std::string&, const std::string&) {}),
+                 CLI::ParseError);
+    const std::string errorLine = errors.str().substr(0, errors.str().find('\n'));
+    EXPECT_NE(errorLine.find("--listenPort"), std::string::npos) << errorLine;
+  }
+  for (const char* port : {"1", "65535"}) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(Parse({"--listenPort", port}).options.listenPort, std::stoi(port));
+  }
+}
+
 TEST(CommandLineTest, HelpGoesToTheOutputAndEndsTheStartWithoutAnError) {
   for (const char* help : {"--help", "-h"}) {
     SCOPED_TRACE(help);

@@ -1,7 +1,10 @@
 #include "common/logger.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -156,6 +159,29 @@ TEST_F(LoggerTest, TruncateEmptiesBothFilesAndAppendKeepsThem) {
     spdlog::drop_all();
     spdlog::set_default_logger(savedDefault_);
   }
+}
+
+// A FIFO named as the log held the start until something read it.
+class LogFileTypeTest : public LoggerTest {};
+
+TEST_F(LogFileTypeTest, AFifoOrAFolderIsRefusedAtOnceWithTheReason) {
+  const fs::path fifo = folder_ / "log.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader, so that a writer opening the FIFO goes through instead of waiting for one.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  for (const fs::path& target : {fifo, folder_}) {
+    SCOPED_TRACE(target.string());
+    try {
+      logger::InitLogger(target.string(), "info", "none", false, false, false);
+      ADD_FAILURE() << "opened as a log";
+    } catch (const spdlog::spdlog_ex& error) {
+      EXPECT_NE(std::string(error.what()).find("is not a plain file"), std::string::npos)
+          << error.what();
+    }
+  }
+  ::close(reader);
+  EXPECT_EQ(spdlog::get("file_logger"), nullptr);
 }
 
 TEST_F(LoggerTest, FileModeWithoutAFileNameFailsAndInstallsNothing) {

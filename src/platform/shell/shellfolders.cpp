@@ -68,6 +68,12 @@ fs::path ShellFolders::LocalAppDataFolder() {
   return InHomeFolder(".config");
 }
 
+fs::path ShellFolders::StateFolder() {
+  const std::string stateHome = Environment("XDG_STATE_HOME");
+  if (!stateHome.empty() && fs::path{stateHome}.is_absolute()) return stateHome;
+  return InHomeFolder(".local/state");
+}
+
 fs::path ShellFolders::MusicFolder() { return UserFolder("XDG_MUSIC_DIR", "Music"); }
 
 fs::path ShellFolders::DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }

@@ -9,6 +9,8 @@ class ShellFolders {
  public:
   // $XDG_CONFIG_HOME, else ~/.config; empty without a home folder.
   [[nodiscard]] static std::filesystem::path LocalAppDataFolder();
+  // $XDG_STATE_HOME, else ~/.local/state; empty without a home folder.
+  [[nodiscard]] static std::filesystem::path StateFolder();
   // The XDG music folder ($XDG_MUSIC_DIR, else XDG_MUSIC_DIR in user-dirs.dirs, else
   // ~/Music); empty when user-dirs.dirs names the home folder itself.
   [[nodiscard]] static std::filesystem::path MusicFolder();

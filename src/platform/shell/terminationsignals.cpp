@@ -11,6 +11,7 @@ void TerminationSignals::Install() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
 }
 
 int TerminationSignals::Received() { return received_; }

@@ -1,5 +1,6 @@
 #include "qvcore/context/server.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/socket_base.hpp>
 #include <exception>
@@ -61,15 +62,27 @@ void Server::StartAccept(const ServerMessageCallback& callback) {
 void Server::HandleAccept(const boost::system::error_code& error, tcp::socket socket,
                           const ServerMessageCallback& callback) {
   if (!error) {
-    if (*sessions_ < options_.maxSessions) {
-      std::make_shared<session>(std::move(socket), sessions_, options_)->DoRead(callback);
-    } else {
-      QV_LOG_WARN("remote connection refused: {} connections are open", options_.maxSessions);
-      boost::system::error_code ignored;
-      socket.close(ignored);
-    }
+    MakeRoom();
+    auto served = std::make_shared<session>(std::move(socket), sessions_, options_);
+    served_.push_back(served);
+    served->DoRead(callback);
   }
   StartAccept(callback);
+}
+
+void Server::MakeRoom() {
+  std::erase_if(served_, [](const std::weak_ptr<session>& served) {
+    const auto open = served.lock();
+    return !open || !open->IsOpen();
+  });
+  if (served_.size() < options_.maxSessions) return;
+  const auto quietest = std::ranges::min_element(
+      served_, {},
+      [](const std::weak_ptr<session>& served) { return served.lock()->LastCommand(); });
+  QV_LOG_WARN("remote connection closed to make room: {} connections are open",
+              options_.maxSessions);
+  quietest->lock()->Close();
+  served_.erase(quietest);
 }
 
 std::unique_ptr<IServer> MakeServer(int port, const ServerMessageCallback& callback,

@@ -2,7 +2,8 @@
 // The TCP listener: one worker thread runs every accept, read and write; each connection
 // echoes what arrives and hands it, as one text, to the message callback. It binds the
 // loopback address unless told another, serves a bounded number of connections at a time and
-// closes those that stay silent too long.
+// closes those that send no command for too long (blank text is no command). A client that
+// comes while every place is taken gets the place of the connection silent the longest.
 //
 //   auto server = MakeServer(5555, [](std::string text) { /* worker thread */ });
 //   ...
@@ -17,15 +18,19 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qvcore/context/iserver.h"
 
 namespace qv {
 
+class session;
+
 struct ServerOptions {
   std::string address = "127.0.0.1";
-  std::size_t maxSessions = 8;  // a connection beyond these is closed at once
-  std::chrono::steady_clock::duration idleTimeout = std::chrono::minutes(5);
+  std::size_t maxSessions = 8;  // one more closes the connection silent the longest
+  // A connection that sends no command for this long is closed.
+  std::chrono::steady_clock::duration idleTimeout = std::chrono::seconds(10);
   // A connection that has begun a line and not ended it (a line end) within this is closed,
   // however slowly its bytes keep coming.
   std::chrono::steady_clock::duration lineTimeout = std::chrono::seconds(10);
@@ -55,12 +60,15 @@ class Server final : public IServer {
   void StartAccept(const ServerMessageCallback& callback);
   void HandleAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket,
                     const ServerMessageCallback& callback);
+  // Forgets ended connections; when every place is taken, closes the one silent the longest.
+  void MakeRoom();
 
   boost::asio::io_context io_;
   std::thread worker_;
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
   ServerOptions options_;
   std::shared_ptr<SessionCount> sessions_ = std::make_shared<SessionCount>(0);
+  std::vector<std::weak_ptr<session>> served_;  // worker thread only
   int port_ = 0;
 };
 

@@ -24,7 +24,12 @@ session::session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCou
 session::~session() { --*count_; }
 
 void session::DoRead(const ServerMessageCallback& callback) {
-  ArmIdleTimer();
+  // The idle time runs from the connection's start; the wait holds the session weakly, so it
+  // is armed once the session is shared.
+  if (!idleWatched_) {
+    idleWatched_ = true;
+    ArmIdleTimer();
+  }
   socket_.async_read_some(boost::asio::buffer(buffer_),
                           [self = shared_from_this(), callback](
                               const boost::system::error_code& error, std::size_t count) {
@@ -35,7 +40,13 @@ void session::DoRead(const ServerMessageCallback& callback) {
 void session::HandleRead(const boost::system::error_code& error, std::size_t count,
                          const ServerMessageCallback& callback) {
   if (error) return;
-  FollowLine({buffer_.data(), count});
+  const std::string_view received(buffer_.data(), count);
+  // Blank lines keep no connection open: only a command restarts the idle time.
+  if (received.find_first_not_of(" \f\n\r\t\v") != std::string_view::npos) {
+    lastCommand_ = std::chrono::steady_clock::now();
+    ArmIdleTimer();
+  }
+  FollowLine(received);
   DoWrite(count, callback);
 }
 
@@ -60,10 +71,15 @@ void session::HandleWrite(const boost::system::error_code& error, std::size_t co
   if (!error) DoRead(callback);
 }
 
-// A silent client is closed, which ends its pending read.
+// A client without a command is closed, which ends its pending read.
 void session::ArmIdleTimer() {
   idleTimer_.expires_after(idleTimeout_);
   CloseWhenDue(idleTimer_, "its idle time");
+}
+
+void session::Close() {
+  boost::system::error_code ignored;
+  socket_.close(ignored);
 }
 
 void session::FollowLine(std::string_view received) {
@@ -85,8 +101,7 @@ void session::CloseWhenDue(boost::asio::steady_timer& timer, const char* why) {
     const auto self = weak.lock();
     if (error || !self) return;
     QV_LOG_INFO("remote connection closed after {}", why);
-    boost::system::error_code ignored;
-    self->socket_.close(ignored);
+    self->Close();
   });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One accepted connection of the listener: read up to 1024 bytes, write them back whole, then
-// hand them to the callback, and again, until the peer leaves, an error ends it, it stays
-// silent past the idle time or it leaves a line unfinished past the line time. It lives as
-// long as one of its pending operations holds it.
+// hand them to the callback, and again, until the peer leaves, an error ends it, it sends no
+// command (text that is not all blanks) within the idle time, it leaves a line unfinished past
+// the line time, or the listener closes it. It lives as long as one of its pending operations
+// holds it.
 // Worker thread only.
 
 #include <array>
@@ -29,6 +30,11 @@ class session : public std::enable_shared_from_this<session> {
   session& operator=(const session&) = delete;
 
   void DoRead(const ServerMessageCallback& callback);
+  // When it last received a command; its start until then.
+  [[nodiscard]] std::chrono::steady_clock::time_point LastCommand() const { return lastCommand_; }
+  [[nodiscard]] bool IsOpen() const { return socket_.is_open(); }
+  // Closes the connection, which ends its pending operation.
+  void Close();
 
  private:
   void HandleRead(const boost::system::error_code& error, std::size_t count,
@@ -50,6 +56,8 @@ class session : public std::enable_shared_from_this<session> {
   std::chrono::steady_clock::duration idleTimeout_;
   std::chrono::steady_clock::duration lineTimeout_;
   bool lineOpen_ = false;
+  bool idleWatched_ = false;
+  std::chrono::steady_clock::time_point lastCommand_ = std::chrono::steady_clock::now();
   std::shared_ptr<SessionCount> count_;
 };
 

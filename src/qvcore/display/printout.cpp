@@ -58,6 +58,7 @@ int Printout::LastPageOfMusic() {
   const int page = pages.LastPageForTick(Device::Printer, last);
   if (page >= 0) return page;
   QV_LOG_WARN("the song runs past the page limit: printing the pages laid out");
+  pastPageLimit_ = true;
   return pages.GotoPage(Device::Printer, std::numeric_limits<int>::max()) - 1;
 }
 

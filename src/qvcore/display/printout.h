@@ -45,6 +45,9 @@ class Printout {
   // other page-high stave groups of those bars) and the highest page a page text is put on.
   // Counted once per job, on the first call: the song does not change while it prints.
   [[nodiscard]] int CountPages();
+  // After CountPages: true when the music runs past the page limit, so its pages after the
+  // limit are not printed.
+  [[nodiscard]] bool RunsPastPageLimit() const { return pastPageLimit_; }
   // Lays the page out for the printer, has the page window map the context and build the
   // page, then draws the whole display list. Nothing once the print is aborted.
   void PrintPage(int page, gdi::DeviceContext& dc);
@@ -56,6 +59,7 @@ class Printout {
   IQVContext* context_;
   int savedPage_;
   std::optional<int> pageCount_;
+  bool pastPageLimit_ = false;
   StavePlan::JobScope staves_;
 };
 

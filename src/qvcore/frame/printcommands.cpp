@@ -1,5 +1,7 @@
 #include "qvcore/frame/printcommands.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "common/log.h"
@@ -32,6 +34,12 @@ void PrintCommands::CMPrint() {
   if (!dialogs_ || !context.GetSong()) return;
   // The printout clears an abort left by an earlier output and puts the screen back after.
   Printout printout(&context);
+  if (const int pages = printout.CountPages(); printout.RunsPastPageLimit()) {
+    editcommand::ShowMessage(
+        services_, fmt::format("The song runs past the page limit of {} pages (the setting "
+                               "Limits.MaxNoOfPages): only its first {} pages are printed.",
+                               FrameFlags(context).maxNumPages, pages));
+  }
   if (!dialogs_->RunPrint(printout, context.GetProductName())) QV_LOG_INFO("nothing printed");
 }
 

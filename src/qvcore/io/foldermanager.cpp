@@ -205,16 +205,22 @@ fs::path FolderManager::GetPrototypeFile(const IConfig* config, const fs::path& 
   const fs::path prototype =
       config ? fs::path{config->GetString("Files.Prototype", "qv.qvw")} : fs::path{"qv.qvw"};
   if (prototype.has_root_path()) return prototype;
-  if (templateFolder.empty()) {
-    user_->ShowMessage("Unable to locate prototype file.");
-    return {};
+  std::string reason;
+  if (!templateFolder.empty()) {
+    const fs::path file = templateFolder / prototype;
+    const auto found = FileUtils::Exists(file);
+    if (found && *found) return file;
+    if (!found) reason = fmt::format(" It cannot be checked: {}.", found.error().description);
   }
-  const fs::path file = templateFolder / prototype;
-  const auto found = FileUtils::Exists(file);
-  if (found && *found) return file;
-  user_->ShowMessage(found ? std::string("Unable to locate prototype file.")
-                           : fmt::format("Unable to locate prototype file {}: {}.", file.string(),
-                                         found.error().description));
+  // The known first sentence, then what is missing and where it was looked for.
+  const std::string where = templateFolder.empty()
+                                ? std::string("no templates folder (there is no music folder)")
+                                : "the templates folder " + templateFolder.string();
+  user_->ShowMessage(fmt::format(
+      "Unable to locate prototype file. The new song's prototype \"{}\" (the setting "
+      "Files.Prototype) was looked for in {}; the program's first start copies it there from "
+      "the templates of its support folder.{}",
+      prototype.string(), where, reason));
   return {};
 }
 

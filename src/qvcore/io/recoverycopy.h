@@ -1,9 +1,13 @@
 #pragma once
 // The copy of an edited song kept when the program is ended from outside (a termination
 // signal) before the user saved it: written beside the settings, never over the user's file,
-// and named to the user at the next start.
+// and named to the user at the next start. Each copy takes a name no other copy has, even
+// when several programs end at once; a song the score file cannot hold is kept as a MIDI file;
+// a folder that cannot be written gives way to the next one; a song that could not be kept at
+// all is told at the next start.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,19 +21,26 @@ class RecoveryCopy {
  public:
   // The folder of the copies: "recovery" beside the settings file.
   [[nodiscard]] static std::filesystem::path Folder(const IQVContext& context);
-  // Writes the song as a score file named after the song's file (or "untitled") and the time,
-  // and notes it for the next start; the copy's path, or why it could not be written.
-  [[nodiscard]] static Expected<std::filesystem::path> Write(IQVContext& context);
-  // The copies noted since the last call, each once; the note is removed.
-  [[nodiscard]] static std::vector<std::filesystem::path> TakeNoted(
-      const std::filesystem::path& folder);
-  // What the next start says of a copy.
-  [[nodiscard]] static std::string Notice(const std::filesystem::path& copy);
+  // Writes the song into the first of the folders that takes it, named after the song's file
+  // (or "untitled") and the time, and notes it there for the next start; the copy's path, or
+  // why it could not be written (then noted, where a note can be written, as lost).
+  [[nodiscard]] static Expected<std::filesystem::path> Write(
+      IQVContext& context, std::span<const std::filesystem::path> folders);
+  // What the folders noted since the last call, each note once, as the next start tells it;
+  // the notes are removed.
+  [[nodiscard]] static std::vector<std::string> TakeNotices(
+      std::span<const std::filesystem::path> folders);
 
  private:
-  [[nodiscard]] static std::filesystem::path FreeName(const std::filesystem::path& folder,
-                                                      const std::string& stem);
+  [[nodiscard]] static Expected<std::filesystem::path> WriteInto(
+      IQVContext& context, const std::filesystem::path& folder);
+  [[nodiscard]] static Expected<std::filesystem::path> WriteMidi(
+      IQVContext& context, const std::filesystem::path& folder, const std::string& base);
+  static bool Note(const std::filesystem::path& folder, const std::string& line);
+  [[nodiscard]] static std::string Notice(const std::string& line);
   static constexpr const char* kNotesFile = "recovered.txt";
+  // A note's line of a song that could not be kept starts with this; the reason follows.
+  static constexpr std::string_view kLostMark = "lost: ";
 };
 
 }  // namespace qv

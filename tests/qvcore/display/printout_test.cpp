@@ -128,6 +128,24 @@ TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack
   }
 }
 
+// Printing stopped at the page limit without a word: the job says when the music runs past it.
+class PageLimitPrintTest : public PrintoutTest {};
+
+TEST_F(PageLimitPrintTest, MusicPastTheLimitPrintsThePagesWithinItAndSaysSo) {
+  struct Case {
+    int limit;
+    int pages;
+    bool past;
+  };
+  for (const Case row : {Case{199, 2, false}, Case{1, 1, true}}) {
+    SCOPED_TRACE(row.limit);
+    flags.maxNumPages = row.limit;
+    Printout printout(&context);
+    EXPECT_EQ(printout.CountPages(), row.pages);
+    EXPECT_EQ(printout.RunsPastPageLimit(), row.past);
+  }
+}
+
 TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   std::unique_ptr<gdi::Surface> plain;
   {

@@ -132,7 +132,29 @@ TEST_F(FolderManagerTest, PrototypeFileRules) {
   config.SetString("Files.Prototype", "missing.qvw");
   EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{});
   ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0], "Unable to locate prototype file.");
+  EXPECT_TRUE(user_.messages[0].starts_with("Unable to locate prototype file."))
+      << user_.messages[0];
+}
+
+// The message said nothing of what was missing or where it was looked for.
+class PrototypeMessageTest : public FolderManagerTest {};
+
+TEST_F(PrototypeMessageTest, NamesTheFileTheSettingAndTheFolderLookedIn) {
+  Config config{nullptr};
+  config.SetString("Files.Prototype", "missing.qvw");
+  for (const fs::path& folder : {root_, fs::path{}}) {
+    SCOPED_TRACE(folder.string());
+    user_.messages.clear();
+    EXPECT_EQ(folders_.GetPrototypeFile(&config, folder), fs::path{});
+    ASSERT_EQ(user_.messages.size(), 1u);
+    const std::string& text = user_.messages[0];
+    EXPECT_TRUE(text.starts_with("Unable to locate prototype file. ")) << text;
+    EXPECT_NE(text.find("\"missing.qvw\" (the setting Files.Prototype)"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(folder.empty() ? "no templates folder" : "folder " + root_.string()),
+              std::string::npos)
+        << text;
+  }
 }
 
 // A user's file that is a loop of links is no answer to any check: each message names the file

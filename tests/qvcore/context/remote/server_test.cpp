@@ -140,31 +140,51 @@ TEST_F(ServerTest, ACallbackThatThrowsLeavesTheListenerServing) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ServerTest, ServesABoundedNumberOfConnections) {
-  Start({"127.0.0.1", 1, std::chrono::minutes(1)});
-  LoopbackClient first(server->Port());
-  first.Send("a");
-  ASSERT_EQ(first.Receive(1), "a");
-  LoopbackClient second(server->Port());
-  EXPECT_TRUE(second.ClosedByPeer());
-  first.Send("b");
-  EXPECT_EQ(first.Receive(1), "b");
-  first.Close();
-  // The place comes free once the first session has ended.
-  for (int i = 0; i < 100 && server->OpenSessions() != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  LoopbackClient third(server->Port());
-  third.Send("c");
-  EXPECT_EQ(third.Receive(1), "c");
-}
-
 TEST_F(ServerTest, ClosesAConnectionThatStaysSilent) {
   Start({"127.0.0.1", 8, std::chrono::milliseconds(100)});
   LoopbackClient client(server->Port());
   client.Send("x");
   ASSERT_EQ(client.Receive(1), "x");
   EXPECT_TRUE(client.ClosedByPeer());
+}
+
+// Eight connections that sent nothing kept every other client out: a client that comes while
+// every place is taken gets the place of the connection silent the longest.
+class IdleClientTest : public ServerTest {};
+
+TEST_F(IdleClientTest, ANewClientTakesThePlaceOfTheConnectionSilentTheLongest) {
+  Start({"127.0.0.1", 2, std::chrono::minutes(1)});
+  LoopbackClient silent(server->Port());
+  ASSERT_TRUE(silent.Connected());
+  for (int i = 0; i < 100 && server->OpenSessions() != 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  LoopbackClient busy(server->Port());
+  busy.Send("a");
+  ASSERT_EQ(busy.Receive(1), "a");
+  LoopbackClient late(server->Port());
+  late.Send("b");
+  EXPECT_EQ(late.Receive(1), "b") << "the late client was not served";
+  EXPECT_TRUE(silent.ClosedByPeer());
+  busy.Send("c");
+  EXPECT_EQ(busy.Receive(1), "c") << "a client that sent a command lost its place";
+  EXPECT_LE(server->OpenSessions(), 2U);
+}
+
+TEST_F(IdleClientTest, BlankLinesDoNotKeepAConnectionAndCommandsDo) {
+  Start({"127.0.0.1", 8, std::chrono::milliseconds(300)});
+  LoopbackClient blank(server->Port());
+  LoopbackClient commanding(server->Port());
+  bool blankClosed = false;
+  bool commandingClosed = false;
+  for (int tick = 0; tick < 40 && !blankClosed; ++tick) {
+    blank.Send(" \r\n");
+    blankClosed = blank.Receive(3) != " \r\n";
+    commanding.Send("refresh\n");
+    commandingClosed |= commanding.Receive(8) != "refresh\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(blankClosed) << "a blank line every 50 ms held the connection for 2 s";
+  EXPECT_FALSE(commandingClosed);
 }
 
 // Eight clients sending a byte a second held every place for as long as they liked: a line

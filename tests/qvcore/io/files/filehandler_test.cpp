@@ -431,6 +431,45 @@ TEST_F(FileHandlerTest, SaveAsTemplateWritesOnlyOverAnExistingFile) {
   EXPECT_EQ(context.GetSongFileName(), File("existing.qvw"));
 }
 
+// The save dialog leaves an empty file at the name chosen: a save refused after it does not
+// leave that file behind, and a file the user had keeps its content.
+class RefusedSaveTest : public FileHandlerTest {};
+
+TEST_F(RefusedSaveTest, TakesAwayTheDialogsEmptyFileOnly) {
+  auto song = MakeNamedSong("Many");
+  undoManager.Enable(false);
+  for (int number = 1; number <= 256; ++number) {
+    auto [stave, clef, key] = MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3,
+                                        "Stave " + std::to_string(number), false, false, 0, number,
+                                        true, true, false, false);
+    song->AddToList(stave);
+    song->AddToList(clef, 2);
+  }
+  undoManager.Enable(true);
+  struct Case {
+    const char* name;
+    std::string before;
+    std::function<bool()> save;
+  };
+  const Case cases[] = {
+      {"new.qvw", "", [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }},
+      {"kept.qvw", "the user's text",
+       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }},
+      {"template.qvw", "", [&] { return handler->SaveAsTemplate(FilterList::Type::Default); }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    WriteText(File(row.name), row.before);
+    dialogs.answers.push_back(File(row.name));
+    EXPECT_FALSE(row.save());
+    if (row.before.empty()) {
+      EXPECT_FALSE(fs::exists(File(row.name)));
+    } else {
+      EXPECT_EQ(Contents(File(row.name)), row.before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
 

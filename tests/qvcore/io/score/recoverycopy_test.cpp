@@ -1,0 +1,153 @@
+// The copy kept of an edited song when the program is ended from outside: a name of its own
+// even when several programs end at the same moment, a MIDI file for a song the score file
+// cannot hold, the next folder when one cannot be written, and a notice for the next start.
+#include "qvcore/io/recoverycopy.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qvcore/foundation/fileutils.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/symbols/clef.h"
+#include "qvwfixture.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Head(const fs::path& path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(count, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(count));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+class RecoveryCopyTest : public QvwFixture {
+ protected:
+  RecoveryCopyTest() : home(fs::temp_directory_path() / FileUtils::RandomTempName()) {
+    fs::create_directories(home);
+    context.configFileName = home / "settings" / "Quavermint.toml";
+    context.songFileName = home / "songs" / "waltz.qvw";
+    song = NewSong();
+  }
+  ~RecoveryCopyTest() override { fs::remove_all(home); }
+
+  [[nodiscard]] std::vector<fs::path> Folders() const {
+    return {RecoveryCopy::Folder(context), home / "state" / "recovery"};
+  }
+  void AddStaves(int count) {
+    for (int number = 1; number <= count; ++number) {
+      auto [stave, clef, key] =
+          MakeStave(&context, song, &notifier, &undoManager, 0, 2, 3, "S" + std::to_string(number),
+                    false, false, 0, number, true, true, false, false);
+      song->AddToList(stave);
+      song->AddToList(clef, 2);
+    }
+  }
+
+  fs::path home;
+  std::shared_ptr<Song> song;
+};
+
+// Programs ended in the same second took the same name, and one song was written over another.
+TEST_F(RecoveryCopyTest, ProgramsEndedAtTheSameMomentEachKeepTheirOwnCopy) {
+  AddStaves(1);
+  constexpr int kPrograms = 8;
+  constexpr int kRounds = 3;
+  std::size_t expected = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::array<int, 2> start{};
+    ASSERT_EQ(::pipe(start.data()), 0);
+    std::vector<pid_t> programs;
+    for (int i = 0; i < kPrograms; ++i) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(start[1]);
+        char go = 0;
+        (void)::read(start[0], &go, 1);  // all begin when the pipe closes
+        const auto copy = RecoveryCopy::Write(context, Folders());
+        ::_exit(copy ? 0 : 1);
+      }
+      programs.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : programs) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    expected += kPrograms;
+  }
+  std::set<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(Folders().front())) {
+    if (entry.path().extension() == ".qvw") copies.insert(entry.path());
+  }
+  EXPECT_EQ(copies.size(), expected);
+  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  EXPECT_EQ(notices.size(), expected) << "each copy is noted once";
+  for (const fs::path& copy : copies) EXPECT_EQ(Head(copy, 11), "quaver mint") << copy;
+  EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty()) << "notices are taken once";
+}
+
+TEST_F(RecoveryCopyTest, ASongTheScoreFileCannotHoldIsKeptAsAMidiFile) {
+  AddStaves(257);
+  const auto copy = RecoveryCopy::Write(context, Folders());
+  ASSERT_TRUE(copy) << copy.error().description;
+  EXPECT_EQ(copy->extension(), ".mid");
+  EXPECT_EQ(Head(*copy, 4), "MThd");
+  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  ASSERT_EQ(notices.size(), 1U);
+  EXPECT_NE(notices[0].find("kept as a MIDI file in " + copy->string()), std::string::npos)
+      << notices[0];
+}
+
+// A settings folder that could not be written kept nothing: the next folder takes the copy,
+// and the next start finds it there.
+TEST_F(RecoveryCopyTest, AFolderThatCannotBeWrittenGivesWayToTheNext) {
+  AddStaves(1);
+  fs::create_directories(RecoveryCopy::Folder(context).parent_path());
+  std::ofstream(RecoveryCopy::Folder(context)) << "a file where the folder would be";
+  context.songFileName = home / (std::string(300, 'n') + ".qvw");
+  const auto copy = RecoveryCopy::Write(context, Folders());
+  ASSERT_TRUE(copy) << copy.error().description;
+  EXPECT_EQ(copy->parent_path(), Folders().back());
+  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  ASSERT_EQ(notices.size(), 1U);
+  EXPECT_NE(notices[0].find("the song was kept in " + copy->string()), std::string::npos)
+      << notices[0];
+}
+
+TEST_F(RecoveryCopyTest, ASongThatCouldNotBeKeptIsToldAtTheNextStart) {
+  AddStaves(1);
+  for (const fs::path& folder : Folders()) {
+    fs::create_directories(folder.parent_path());
+    std::ofstream(folder) << "a file where the folder would be";
+  }
+  EXPECT_FALSE(RecoveryCopy::Write(context, Folders()));
+  // Where nothing can be written nothing can be noted; a note left by a program that could
+  // write its note but not its copy reads like this.
+  const fs::path notes = home / "notes";
+  fs::create_directories(notes);
+  std::ofstream(notes / "recovered.txt") << "lost: " << home.string() << ": No space left\n";
+  const std::vector<fs::path> folders{notes};
+  const auto notices = RecoveryCopy::TakeNotices(folders);
+  ASSERT_EQ(notices.size(), 1U);
+  EXPECT_NE(notices[0].find("could not be kept: " + home.string() + ": No space left"),
+            std::string::npos)
+      << notices[0];
+}
+
+}  // namespace
+}  // namespace qv::test
