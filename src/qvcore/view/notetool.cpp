@@ -39,21 +39,6 @@ bool NeedsEditOnCreate(const MusicObjectImpl& object) {
   return timeSig == nullptr || timeSig->GetNumerator() <= 0 || timeSig->GetDenominator() <= 0;
 }
 
-// A click places an object only within a stave's reach: across the system's width, and up
-// to three and a half line gaps above its top line or below its bottom line (a note above
-// its third ledger line).
-constexpr int kReachBeyondOuterLines = 7;  // stave positions (half line gaps)
-constexpr int kTopLine = 39;               // stave positions; the middle line is 35
-constexpr int kBottomLine = 31;
-
-bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
-  if (!place.isValid || !place.stave.lock() || !place.ruler) return false;
-  const Ruler& ruler = *place.ruler;
-  return ruler.GetLeftXPos() <= point.x && point.x <= ruler.GetRightXPos() &&
-         kBottomLine - kReachBeyondOuterLines <= place.pitch &&
-         place.pitch <= kTopLine + kReachBeyondOuterLines;
-}
-
 }  // namespace
 
 NoteTool::NoteTool(IQVContext* context, INotifier* notifier, const ShowWarningFunction& showWarning)

@@ -66,6 +66,48 @@ TEST_F(NoteToolTest, AClickPlacesTheToolPropertiesNoteSnappedAsOneStep) {
   ExpectOneStep(before, "Add Note");
 }
 
+using RepeatedPlacement = ToolTest;
+
+// A second press at a place that holds the same note adds nothing (no hidden twin that sounds
+// twice); another length, accidental or pitch there is a new note.
+TEST_F(RepeatedPlacement, ANoteIsNeverStackedOnItsTwin) {
+  properties.SetNoteType(3);  // quaver
+  auto tool = Make(kNoteTool);
+  const auto at = PointAt(upper, 240, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  ASSERT_TRUE(tool->LButtonDown(*dc, at, 0));
+  const SongState once = State();
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  tool->LButtonDown(*dc, at, 0);
+  EXPECT_EQ(State(), once);
+  EXPECT_EQ(Notes().size(), 1u);
+  song->Undo();
+  EXPECT_TRUE(Notes().empty()) << "the twin left an undo step of its own";
+  song->Redo();
+
+  const struct {
+    const char* name;
+    int noteType;
+    int accidental;
+    int position;
+  } others[] = {
+      {"a crotchet", 2, accidental::kNone, 35},
+      {"a sharp", 3, accidental::kSharp, 35},
+      {"a step higher", 3, accidental::kNone, 36},
+  };
+  std::size_t expected = 1;
+  for (const auto& row : others) {
+    SCOPED_TRACE(row.name);
+    properties.SetNoteType(row.noteType);
+    properties.SetSharpOrFlat(row.accidental);
+    auto other = Make(kNoteTool);
+    const auto place = PointAt(upper, 240, row.position);
+    ASSERT_TRUE(other->MouseMove(*dc, place, 0));
+    ASSERT_TRUE(other->LButtonDown(*dc, place, 0));
+    EXPECT_EQ(Notes().size(), ++expected);
+  }
+}
+
 TEST_F(NoteToolTest, WithoutANoteValueChosenACrotchetIsPlaced) {
   properties.SetNoteType(8);  // Invalid
   auto tool = Make(kNoteTool);
