@@ -8,6 +8,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/notes/note.h"
@@ -192,7 +193,13 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   if (NeedsEditOnCreate(*clone)) {
     IObjectEditors* editors = Context()->GetObjectEditors();
     if (IToolWindow* window = Window()) window->ReleaseCapture();
+    // The clone is no object of the song yet: what its editor sets is part of placing it, and
+    // a cancelled editor leaves no step behind.
+    IUndoManager* undo = Context()->GetUndoManager();
+    const bool recording = undo != nullptr && undo->IsEnabled();
+    if (recording) undo->Enable(false);
     const auto confirmed = editors != nullptr ? editors->EditObject(clone) : std::nullopt;
+    if (recording) undo->Enable(true);
     if (confirmed.has_value() && !*confirmed) return false;
   }
   clone->Incorporate(placingStave, snapped.location.tick, snapped.location.pitch);

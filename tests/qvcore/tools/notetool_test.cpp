@@ -9,6 +9,7 @@
 
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/dragger.h"
@@ -105,6 +106,35 @@ TEST_F(RepeatedPlacement, ANoteIsNeverStackedOnItsTwin) {
     ASSERT_TRUE(other->MouseMove(*dc, place, 0));
     ASSERT_TRUE(other->LButtonDown(*dc, place, 0));
     EXPECT_EQ(Notes().size(), ++expected);
+  }
+}
+
+using PlacingEditor = ToolTest;
+
+// A tempo mark placed from its palette opens Edit Tempo: what the editor sets on the mark before
+// it is placed is part of placing it, and Cancel leaves neither a mark nor an undo step.
+TEST_F(PlacingEditor, CancelLeavesNoObjectAndNoStepAndOkOneStep) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    auto tool = Make(kNoteTool);
+    auto tempo = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 0);
+    tool->PrepareNewObject(tempo);
+    frame.answers = {ok};
+    frame.onEdit = [](const std::shared_ptr<MusicObjectImpl>& object) {
+      std::dynamic_pointer_cast<Tempo>(object)->SetTempo(96);
+    };
+    const SongState before = State();
+    const auto at = PointAt(upper, BarTick(2), 35);
+    ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+    EXPECT_EQ(tool->LButtonDown(*dc, at, 0), ok);
+    if (ok) {
+      ExpectOneStep(before, "Add Tempo");
+      song->Undo();
+      undoManager.GetUndo().ClearRedo();
+    } else {
+      EXPECT_EQ(State(), before);
+      EXPECT_TRUE(NoUndo()) << UndoName();
+    }
   }
 }
 
