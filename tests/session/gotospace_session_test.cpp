@@ -99,7 +99,8 @@ TEST_F(GotoSpaceSession, AfterFileNewTheMarkerStartsAtTheNewSongAndGoToMovesIt) 
 
   session.Step("File > New with the template the chooser offers");
   session.Keys("ctrl+n");
-  const fs::path templateFile = ProgramSession::ProgramPath().parent_path() / "templates" / "qv.qvw";
+  const fs::path templateFile =
+      ProgramSession::ProgramPath().parent_path() / "templates" / "qv.qvw";
   ASSERT_TRUE(session.AnswerFileDialog(templateFile)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("Untitled")) << session.Where();
   SaveAs(second);
@@ -111,7 +112,8 @@ TEST_F(GotoSpaceSession, AfterFileNewTheMarkerStartsAtTheNewSongAndGoToMovesIt) 
   Space();
   Space();
   const std::vector<NoteAt> notes = Saved(second);
-  EXPECT_EQ(notes, (std::vector<NoteAt>{{0, kGotoMiddleLine + 6}, {kFourFourBar, kGotoMiddleLine + 6}}))
+  EXPECT_EQ(notes,
+            (std::vector<NoteAt>{{0, kGotoMiddleLine + 6}, {kFourFourBar, kGotoMiddleLine + 6}}))
       << "a note at the start and one at bar 2's first beat, no twin";
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }
