@@ -9,13 +9,15 @@
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
 # qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [SOURCES <files...>] [DEPS <targets...>]
-#         [XVFB])
+#         [XVFB | TOOLKIT] [SLOW_SUITES <suites...>])
 #   A GoogleTest executable from every .cpp in the listed folders and the listed files (relative
 #   to tests/; a fixture another program's folder holds), registered
 #   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
 #   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
-#   <target>.<Suite>.<Case>. A suite named in tests/labels/<label>.txt also carries <label>
-#   (cmake/QvSuiteLabels.cmake).
+#   <target>.<Suite>.<Case>. TOOLKIT is XVFB for a program that opens windows of its own: it
+#   starts the window toolkit once (tests/support/wxtestenvironment.cpp). The cases of
+#   SLOW_SUITES get QV_SLOW_WINDOW_TEST_TIMEOUT. A suite named in tests/labels/<label>.txt also
+#   carries <label> (cmake/QvSuiteLabels.cmake).
 
 include(GoogleTest)
 
@@ -23,6 +25,8 @@ include(GoogleTest)
 # sanitizer builds raise them.
 set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one headless test suite, in seconds")
 set(QV_WINDOW_TEST_TIMEOUT 90 CACHE STRING "Time limit of one window test case, in seconds")
+set(QV_SLOW_WINDOW_TEST_TIMEOUT 240 CACHE STRING
+    "Time limit of one window test case of a suite a program names slow, in seconds")
 
 # The fuzz harnesses need clang's libFuzzer; the whole build is then instrumented for coverage
 # and checked by AddressSanitizer and UndefinedBehaviorSanitizer (scripts/fuzz sets this up).
@@ -39,6 +43,7 @@ endif()
 set(QV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(QV_FUZZ_ROOT ${PROJECT_SOURCE_DIR}/fuzz)
 set(QV_TEST_ROOT ${PROJECT_SOURCE_DIR}/tests)
+set(QV_WINDOW_TEST_ENVIRONMENT ${QV_TEST_ROOT}/support/wxtestenvironment.cpp)
 
 # Test code compiles without debug information in RelWithDebInfo builds: GoogleTest names the
 # file and line of a failure itself, and test files are the costliest to compile (-g0 saves about
@@ -88,13 +93,17 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;TOOLKIT" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES;SLOW_SUITES" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   foreach(file IN LISTS ARG_SOURCES)
     list(APPEND sources ${QV_TEST_ROOT}/${file})
   endforeach()
   if(NOT sources)
     return()
+  endif()
+  if(ARG_TOOLKIT)
+    list(APPEND sources ${QV_WINDOW_TEST_ENVIRONMENT})
+    set(ARG_XVFB TRUE)
   endif()
   qv_unity_sources(sources ${ARG_NAME} ${QV_TEST_ROOT} ${sources})
   add_executable(${ARG_NAME} ${sources})
@@ -129,11 +138,21 @@ function(qv_test)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 60)
+  set(slow "")
+  foreach(suite IN LISTS ARG_SLOW_SUITES)
+    string(APPEND slow
+           "  foreach(test IN LISTS ${ARG_NAME}_TESTS)\n"
+           "    if(test MATCHES [==[^${ARG_NAME}\\.${suite}\\.]==])\n"
+           "      set_tests_properties(\${test} PROPERTIES TIMEOUT ${QV_SLOW_WINDOW_TEST_TIMEOUT})\n"
+           "    endif()\n"
+           "  endforeach()\n")
+  endforeach()
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_properties.cmake)
   file(WRITE ${properties_file}
        "if(${ARG_NAME}_TESTS)\n"
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
        "                       TIMEOUT ${timeout}${lock})\n"
+       "${slow}"
        "  include([==[${PROJECT_SOURCE_DIR}/cmake/QvSuiteLabels.cmake]==])\n"
        "  qv_label_cases([==[${ARG_NAME}.]==] [==[${QV_TEST_ROOT}/labels]==] [==[${labels}]==]\n"
        "                 \${${ARG_NAME}_TESTS})\n"

@@ -14,7 +14,7 @@ set(QV_UNITY_BATCH 16 CACHE STRING "Source files per translation unit of our own
 #   place of the sources; root is the include folder the sources are named from.
 function(qv_unity_sources out target root)
   set(sources ${ARGN})
-  # The full list, for scripts/check-unity-names, whatever the batch size.
+  # The full list, for scripts/check-unity-clashes, whatever the batch size.
   list(JOIN sources "\n" sourceList)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/unity/${target}/sources.txt CONTENT "${sourceList}\n")
   list(LENGTH sources count)

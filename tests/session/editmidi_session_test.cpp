@@ -92,7 +92,6 @@ TEST_F(EditMidiSession, AnEditedMidiFileExportedAndImportedAgainHoldsTheEditedNo
   session.Display().Type("Quaver");
   // From the value's field past its drop-down button to "Adjust note position", ticked.
   for (const char* key : {"Tab", "Tab", "space"}) session.Display().Keys(key);
-  std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
 
   session.Step("delete the first bar from every stave (Tools > Delete region, All Staves)");
@@ -100,7 +99,6 @@ TEST_F(EditMidiSession, AnEditedMidiFileExportedAndImportedAgainHoldsTheEditedNo
   WaitForDialogWithFocus();
   session.Display().Type("1:0:0");
   for (const char* key : {"Tab", "Down"}) session.Display().Keys(key);
-  std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("edited")) << "the edits changed nothing\n" << session.Where();
 

@@ -134,7 +134,6 @@ class EditingSession : public SessionTest {
     session.Display().Type(lowest);
     session.Display().Keys("Tab");
     session.Display().Type(highest);
-    std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
   }
 
@@ -240,7 +239,6 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
   session.Display().Keys("Tab");
   session.Display().Keys("Tab");
   session.Display().Keys("space");
-  std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
 
   session.Step("transpose the bar an octave up (Tools > Transpose)");

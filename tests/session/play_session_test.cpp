@@ -41,15 +41,15 @@ TEST_F(SessionTest, PlayingMovesTheTrackerAndStopStopsIt) {
       << "no tracker appeared\n"
       << session.Where();
   const Image playing = grab();
-  std::this_thread::sleep_for(1s);
-  EXPECT_GT(Compare(grab(), playing, kChannelTolerance).differing, 0u)
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return Compare(grab(), playing, kChannelTolerance).differing > 0; }, 10s))
       << "the tracker did not move";
 
   session.Step("stop (Ctrl+L again)");
   session.Keys("ctrl+l");
   const auto audioAtStop = std::filesystem::file_size(session.SynthesizerAudioPath());
-  std::this_thread::sleep_for(500ms);
-  const Image stopped = grab();
+  ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+  const Image stopped = SettledGrab(*page);
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(Compare(grab(), stopped, kChannelTolerance).differing, 0u)
       << "the tracker moves on after Stop";

@@ -44,8 +44,9 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
   const auto question = session.AnswerDialog("Escape");
   ASSERT_TRUE(question) << session.Where();
   EXPECT_NE(question->text.find("Save"), std::string::npos) << question->text;
-  std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(session.Running()) << "Cancel closed the program\n" << session.Where();
+  ASSERT_TRUE(session.TakesEverythingSent(10s) && session.Running())
+      << "Cancel closed the program\n"
+      << session.Where();
   EXPECT_TRUE(session.WaitForTitle("edited", 1s)) << "the song is not the changed one";
 
   session.Step("close again: the save question, answered No");

@@ -13,6 +13,7 @@
 #include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/propertybuttons.h"
 #include "session/sessiontest.h"
+#include "session/writingsession.h"
 #include "support/session/framebuttons.h"
 #include "support/session/screenpage.h"
 #include "support/session/songnotes.h"
@@ -23,14 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPointerTool = 1;
-constexpr int kNoteTool = 2;
-constexpr int kTieTool = 4;
-constexpr int kBeamTool = 10;
-constexpr int kLyricTool = 13;
 constexpr int kCrotchet = 4;
-// A palette's caption bar, RGB(77, 96, 130).
-constexpr std::uint32_t kPaletteCaption = 0x4D6082;
 
 class WritingSession : public SessionTest {
  protected:

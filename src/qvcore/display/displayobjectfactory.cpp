@@ -44,9 +44,11 @@ namespace qv {
 namespace {
 
 using Kind = DisplayObjectType;
-using Maker = std::shared_ptr<IDisplayable> (*)(const geom::Point<int>&, const geom::Rect<int>&,
-                                                const std::shared_ptr<MusicObjectImpl>&, Kind,
-                                                const std::shared_ptr<Ruler>&, Tick);
+using DisplayableMaker = std::shared_ptr<IDisplayable> (*)(const geom::Point<int>&,
+                                                           const geom::Rect<int>&,
+                                                           const std::shared_ptr<MusicObjectImpl>&,
+                                                           Kind, const std::shared_ptr<Ruler>&,
+                                                           Tick);
 
 template <typename Display>
 std::shared_ptr<IDisplayable> Make(const geom::Point<int>& position, const geom::Rect<int>& rect,
@@ -57,7 +59,7 @@ std::shared_ptr<IDisplayable> Make(const geom::Point<int>& position, const geom:
 
 struct Row {
   Kind kind;
-  Maker make;
+  DisplayableMaker make;
 };
 
 constexpr std::array kClasses{
@@ -145,7 +147,7 @@ constexpr std::array kRegionClasses{
     Row{Kind::MultiBarRestRegion, &Make<DisplayMultiBarRestRegion>},
 };
 
-Maker MakerOf(Kind kind) {
+DisplayableMaker MakerOf(Kind kind) {
   const auto* row = std::find_if(kClasses.begin(), kClasses.end(),
                                  [kind](const Row& entry) { return entry.kind == kind; });
   if (row != kClasses.end()) return row->make;

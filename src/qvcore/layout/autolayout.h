@@ -59,6 +59,9 @@ class AutoLayout final : public IAutoLayout {
   void AutoAccidentals();
   void AutoBeams();
   void AutoBeamOrientation();
+  // Turns each selected slur to the heads' side and each selected tuplet to the stems' (or
+  // beam's) side of its first note, as they were made, once the stems have turned.
+  void OrientCurves();
 
   void SetUseFlagOnSelectedObjects();
   void RebuildSelectionFromUseFlag();

@@ -108,6 +108,7 @@ void AutoLayout::AutoBeamOrientation() {
     if (beam->GetOrientation() != wanted) Place(*beam, wanted);
   }
   song->GetSelectList().Swap(selection);
+  OrientCurves();
 }
 
 }  // namespace qv

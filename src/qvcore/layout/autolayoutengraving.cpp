@@ -55,6 +55,23 @@ void AutoLayout::AutoOrientation() {
       }
     }
   }
+  OrientCurves();
+}
+
+void AutoLayout::OrientCurves() {
+  const auto song = LockSong("OrientCurves");
+  if (!song) return;
+  for (const auto& object : song->GetSelectList().GetObjects()) {
+    const auto curve = std::dynamic_pointer_cast<ITie>(object);
+    const auto from = curve ? curve->GetTieFrom() : nullptr;
+    if (!from) continue;
+    const bool stemUp = from->GetDrawnOrientation() == kOrientationUp;
+    if (curve->GetObjectType() == static_cast<int>(ObjectType::Slur)) {
+      curve->SetOrientation(stemUp ? kOrientationDown : kOrientationUp);
+    } else if (curve->GetObjectType() == static_cast<int>(ObjectType::Triplet)) {
+      curve->SetOrientation(stemUp ? kOrientationUp : kOrientationDown);
+    }
+  }
 }
 
 void AutoLayout::AutoHeadFlip() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/layout/lyricroom.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveplan.h"
@@ -127,7 +129,11 @@ class SystemWalk {
     divisionTicks_ =
         std::max<Tick>(1, spacing_.GetDivisionTicks(ticksPerBar_, context_.GetTicksPerDivision()));
   }
-  void Add(Mark type) { ruler_->AddRuleMark({x_, t_, type}); }
+  void Add(Mark type) {
+    ruler_->AddRuleMark({x_, t_, type});
+    lastMarkX_ = x_;
+    lastMarkTick_ = t_;
+  }
 
   void SetUp(Tick start);
   void PullBackToNextEvent();
@@ -157,6 +163,9 @@ class SystemWalk {
   int x_;
   int rightLimit_;
   const StavePlan* plan_;
+  std::optional<LyricRoom> lyrics_;
+  int lastMarkX_ = 0;
+  Tick lastMarkTick_ = kNoTick;
 
   Tick songEnd_ = kNoTick;
   Tick t_ = 0;
@@ -195,6 +204,8 @@ class SystemWalk {
 void SystemWalk::SetUp(Tick start) {
   t_ = lastT_ = end_ = nextBar_ = nextMark_ = start;
   ruler_->ClearMarks();
+  lastMarkX_ = x_;
+  lyrics_.emplace(*song_, ruler_, device_, gap_, start);
   ticksPerBar_ = BarLength(t_);
   ticksPerBeat_ = BeatLength(t_);
   DisplaySettings& display = context_.GetDisplaySettings();
@@ -346,6 +357,9 @@ Tick SystemWalk::Run(Tick start) {
   while (!done_) {
     PullBackToNextEvent();
     x_ += static_cast<int>(std::trunc((t_ - lastT_) / static_cast<double>(divisionTicks_) * pxd_));
+    // A bar takes the room its words need.
+    x_ = lyrics_->Widen(lastT_, lastMarkX_, t_, x_);
+    const int firstX = x_;
     if (needBar_) PlaceBar();
     if (needSpace_) PlaceCustomSpace();
     const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
@@ -355,6 +369,7 @@ Tick SystemWalk::Run(Tick start) {
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     }
     if (needPad_) PlacePad();
+    lyrics_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);
     lastT_ = t_;
     const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
     t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));

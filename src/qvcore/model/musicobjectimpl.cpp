@@ -96,7 +96,8 @@ bool ChainReaches(const ITieable& start, const ITieable* target, CurveKind kind)
   return false;
 }
 
-void Link(ITieable& start, ITieable& end, const std::shared_ptr<ITie>& curve, CurveKind kind) {
+void JoinByCurve(ITieable& start, ITieable& end, const std::shared_ptr<ITie>& curve,
+                 CurveKind kind) {
   switch (kind) {
     case CurveKind::Tie:
       start.SetTieRight(curve);
@@ -1075,7 +1076,7 @@ bool MusicObjectImpl::AddTie(std::shared_ptr<ITieable> other, LinkWarningFn warn
   CurveShape shape = kTieShape;
   shape.orientation = GetOrientation() != 1 ? 1 : 0;
   auto tie = factory->MakeTie(OwnerOf(*this), shared_from_this(), other, shape);
-  Link(*this, *other, tie, CurveKind::Tie);
+  JoinByCurve(*this, *other, tie, CurveKind::Tie);
   song->AddToList(tie);
   return true;
 }
@@ -1089,7 +1090,7 @@ bool MusicObjectImpl::AddSlur(std::shared_ptr<ITieable> other, LinkWarningFn war
   CurveShape shape = kSlurShape;
   shape.orientation = GetOrientation() != 1 ? 1 : 0;
   std::shared_ptr<ITie> slur = factory->MakeSlur(OwnerOf(*this), shared_from_this(), other, shape);
-  Link(*this, *other, slur, CurveKind::Slur);
+  JoinByCurve(*this, *other, slur, CurveKind::Slur);
   song->AddToList(slur);
   return true;
 }
@@ -1100,7 +1101,7 @@ bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, std::shared_ptr
   if (AttachRefused(other, static_cast<int>(CurveKind::Tuplet), warn)) return false;
   auto song = LockSong(kLockSongFailed);
   if (!song) return false;
-  Link(*this, *other, tuplet, CurveKind::Tuplet);
+  JoinByCurve(*this, *other, tuplet, CurveKind::Tuplet);
   // A tuplet that already stands in the song is linked, not entered a second time.
   if (!song->Contains(tuplet)) song->AddToList(tuplet);
   return true;
@@ -1120,7 +1121,7 @@ bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, int numberToSho
   auto tuplet = factory->MakeTuplet(OwnerOf(*this), shared_from_this(), other, attributes, shape,
                                     kNewTupletCount);
   tuplet->SetNumberToShow(numberToShow);
-  Link(*this, *other, tuplet, CurveKind::Tuplet);
+  JoinByCurve(*this, *other, tuplet, CurveKind::Tuplet);
   song->AddToList(tuplet);
   return true;
 }

@@ -10,9 +10,9 @@
 namespace qv {
 namespace {
 
-Tick Round(double value) { return static_cast<Tick>(std::lround(value)); }
+Tick RoundToTick(double value) { return static_cast<Tick>(std::lround(value)); }
 
-std::vector<const MusicObjectImpl*> MusicObjects(
+std::vector<const MusicObjectImpl*> MusicObjectsOf(
     const std::vector<std::shared_ptr<ISelectable>>& objects) {
   std::vector<const MusicObjectImpl*> result;
   for (const auto& object : objects) {
@@ -44,7 +44,7 @@ int TupletCalculator::ScaledCount(Tick noteLength, int count,
   if (!music) return count - 1;
   if (noteLength == 0) return 0;
   const double played = music->GetPlayDurationTickOffset() + noteLength;
-  const int scaled = Round(played * count / noteLength);
+  const int scaled = RoundToTick(played * count / noteLength);
   return scaled == count ? count - 1 : scaled;
 }
 
@@ -63,7 +63,7 @@ Tick TupletCalculator::GetTickAdjustment(int count, int span, Tick start,
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
   if (count == 0 || !music) return 0;
   const double distance = music->GetTick() - start;
-  return Round(span * distance / count - distance);
+  return RoundToTick(span * distance / count - distance);
 }
 
 Tick TupletCalculator::ScaleOffset(Tick groupLength, Tick scaledLength, Tick duration) {
@@ -74,7 +74,7 @@ Tick TupletCalculator::ScaleOffset(Tick groupLength, Tick scaledLength, Tick dur
 
 TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
     const std::vector<std::shared_ptr<ISelectable>>& objects) {
-  const auto music = MusicObjects(objects);
+  const auto music = MusicObjectsOf(objects);
   const MusicObjectImpl* first = nullptr;
   const MusicObjectImpl* last = nullptr;
   for (const auto* object : music) {
@@ -96,7 +96,7 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
     if (sameRatio) {
       if (f == 1.0) return noShift;
       return [firstTick, f](const MusicObjectImpl& object) {
-        return Round((object.GetTick() - firstTick) * f / (1.0 - f));
+        return RoundToTick((object.GetTick() - firstTick) * f / (1.0 - f));
       };
     }
   }
@@ -107,7 +107,7 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
   for (const auto* object : music) total += object->GetDuration();
   const double f = (total - last->GetDuration()) / spread;
   return [firstTick, f](const MusicObjectImpl& object) {
-    return firstTick + Round((object.GetTick() - firstTick) * f) - object.GetTick();
+    return firstTick + RoundToTick((object.GetTick() - firstTick) * f) - object.GetTick();
   };
 }
 

@@ -69,20 +69,25 @@ constexpr std::array kMidiEvents{
 };
 
 // Row i: command 2600 + i in column i mod 2, row i div 2.
-constexpr PrototypeButton Ornament(int i, std::uint16_t bitmap, std::uint16_t pressed, int code) {
+constexpr PrototypeButton OrnamentButton(int i, std::uint16_t bitmap, std::uint16_t pressed,
+                                         int code) {
   return Cell(2600 + i, i % 2, i / 2, bitmap, pressed, PrototypeKind::Ornament, code);
 }
 
 constexpr std::array kOrnaments{
-    Ornament(0, 2151, 2152, 130),  Ornament(1, 2163, 2164, 131),  Ornament(2, 2165, 2166, 132),
-    Ornament(3, 2167, 2168, 133),  Ornament(4, 2169, 2170, 134),  Ornament(5, 2171, 2172, 135),
-    Ornament(6, 2173, 2174, 136),  Ornament(7, 2175, 2176, 137),  Ornament(8, 2177, 2178, 138),
-    Ornament(9, 2131, 2132, 139),  Ornament(10, 2133, 2134, 140), Ornament(11, 2135, 2136, 145),
-    Ornament(12, 2137, 2138, 146), Ornament(13, 2139, 2140, 147), Ornament(14, 2141, 2142, 148),
-    Ornament(15, 2322, 2323, 65),  Ornament(16, 2143, 2144, 149), Ornament(17, 2145, 2146, 150),
-    Ornament(18, 2147, 2148, 151), Ornament(19, 2149, 2150, 152), Ornament(20, 2153, 2154, 153),
-    Ornament(21, 2155, 2156, 154), Ornament(22, 2157, 2158, 155), Ornament(23, 2159, 2160, 156),
-    Ornament(24, 2161, 2162, 160),
+    OrnamentButton(0, 2151, 2152, 130),  OrnamentButton(1, 2163, 2164, 131),
+    OrnamentButton(2, 2165, 2166, 132),  OrnamentButton(3, 2167, 2168, 133),
+    OrnamentButton(4, 2169, 2170, 134),  OrnamentButton(5, 2171, 2172, 135),
+    OrnamentButton(6, 2173, 2174, 136),  OrnamentButton(7, 2175, 2176, 137),
+    OrnamentButton(8, 2177, 2178, 138),  OrnamentButton(9, 2131, 2132, 139),
+    OrnamentButton(10, 2133, 2134, 140), OrnamentButton(11, 2135, 2136, 145),
+    OrnamentButton(12, 2137, 2138, 146), OrnamentButton(13, 2139, 2140, 147),
+    OrnamentButton(14, 2141, 2142, 148), OrnamentButton(15, 2322, 2323, 65),
+    OrnamentButton(16, 2143, 2144, 149), OrnamentButton(17, 2145, 2146, 150),
+    OrnamentButton(18, 2147, 2148, 151), OrnamentButton(19, 2149, 2150, 152),
+    OrnamentButton(20, 2153, 2154, 153), OrnamentButton(21, 2155, 2156, 154),
+    OrnamentButton(22, 2157, 2158, 155), OrnamentButton(23, 2159, 2160, 156),
+    OrnamentButton(24, 2161, 2162, 160),
 };
 
 constexpr std::array kPlayMarks{

@@ -38,7 +38,7 @@ constexpr std::array<ClefKind, 7> kClefKinds{{
     {"BarberShopBass", 82},
 }};
 
-const ClefKind* KindOf(std::int32_t type) {
+const ClefKind* ClefKindOf(std::int32_t type) {
   if (type < 0 || type >= static_cast<std::int32_t>(kClefKinds.size())) return nullptr;
   return &kClefKinds[static_cast<std::size_t>(type)];
 }
@@ -70,12 +70,12 @@ int Clef::GetRuleMarkType() const { return kClefRuleMark; }
 std::shared_ptr<IUndoable> Clef::Clone() const { return std::make_shared<Clef>(*this); }
 
 SymbolIndex Clef::SymbolOfType(std::int32_t type) {
-  const ClefKind* kind = KindOf(type);
+  const ClefKind* kind = ClefKindOf(type);
   return kind ? kind->symbol : 0;
 }
 
 std::string Clef::NameOfType(std::int32_t type) {
-  const ClefKind* kind = KindOf(type);
+  const ClefKind* kind = ClefKindOf(type);
   return kind ? std::string(kind->name) : std::string();
 }
 

@@ -60,7 +60,8 @@ std::shared_ptr<LyricImpl> LyricTool::BuildNewObject() {
   buffer_.clear();
   return std::make_shared<Lyric>(Context(), song, Notifier(), Context()->GetUndoManager(),
                                  song->GetCurrentTrack(), stave, marker.tick, marker.pitch, 0,
-                                 std::string(), SharedFont(Context()->GetDefaultFont()), 0);
+                                 std::string(), SharedFont(Context()->GetDefaultFont()),
+                                 alignment::kCentred);
 }
 
 void LyricTool::Preview() {

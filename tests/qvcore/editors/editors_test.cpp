@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "qvcore/dlg/editorfactory.h"
-#include "qvcore/editcommands/editcommandsfixture.h"
 #include "qvcore/editors/scriptededitordialogs.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/customspace.h"
@@ -15,6 +14,7 @@
 #include "qvcore/events/repeatregion.h"
 #include "qvcore/events/sysex.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/frame/editcommandsfixture.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"

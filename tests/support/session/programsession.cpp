@@ -355,7 +355,6 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialogAfterTyping(std::strin
   std::cerr << "[session " << name_ << "] typing \"" << text << "\" into \"" << dialog->title
             << "\"\n";
   display_.Type(text);
-  std::this_thread::sleep_for(200ms);
   const std::size_t before = answered_.size();
   Answer(*dialog, keys);
   if (answered_.size() == before) return std::nullopt;
@@ -368,14 +367,16 @@ std::optional<AnsweredDialog> ProgramSession::AnswerFileDialog(const fs::path& p
   if (!dialog) return std::nullopt;
   logAtLastAnswer_ = Log().size();
   std::cerr << "[session " << name_ << "] choosing " << path << " in \"" << dialog->title << "\"\n";
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
   const bool gone = AnswerUntilGone(
       *dialog,
-      [this, &path, &dialog] {
+      [this, &path, &dialog, deadline] {
         // The location field takes a whole path; Ctrl+L opens it where it is hidden.
         display_.Keys("ctrl+l");
         display_.Keys("ctrl+a");
         display_.Type(path.string());
-        std::this_thread::sleep_for(200ms);
+        // Return once the chooser holds the whole path.
+        TakesEverythingSent(*dialog, deadline);
         // A busy chooser may take an earlier Return only now: this one would answer the box
         // its choice brings up.
         if (!Answered(*dialog)) display_.Keys("Return");

@@ -93,7 +93,9 @@ class ProgramSession {
   std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
   // A dialog, once it is painted and holds still, given the keyboard.
   std::optional<TopWindow> WaitForDialogTakingKeys(Seconds limit = 20s);
-  // Answers the dialog that comes up with the keys, pressing them again until it is gone.
+  // Answers the dialog that comes up with the keys, pressing them again until it is gone. The
+  // keys go once the program has handled every key sent before (the dialog answers a ping), so
+  // what was typed into the dialog is in it when it is answered.
   std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
   // Types the text once into the control that has the keyboard in the dialog that comes up,
   // then answers the dialog with the keys.

@@ -1,0 +1,268 @@
+// A lead sheet written as the tools write it (G major, 3/4: crotchets and quavers with a lyric
+// under each note, a triplet, a slur, a repeat), printed headless before and after Auto
+// Layout, and the printed geometry read back from the display list.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "qvcore/display/displaylist.h"
+#include "qvcore/edits/tupletedits.h"
+#include "qvcore/events/endofsong.h"
+#include "qvcore/events/repeatend.h"
+#include "qvcore/events/repeatstart.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/triplet.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/timesig.h"
+#include "support/picturefolder.h"
+#include "support/printedscore.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Tick kSheetCrotchet = 240;
+constexpr Tick kSheetQuaver = kSheetCrotchet / 2;
+constexpr Tick kSheetBar = 3 * kSheetCrotchet;
+constexpr int kGMajor = 9;
+
+// One note of the tune: its tick within the bar, step pitch, length and syllable.
+struct Sung {
+  Tick at;
+  int pitch;
+  Tick length;
+  const char* syllable;
+};
+
+class LeadSheet : public ::testing::Test {
+ protected:
+  LeadSheet() : song(score.Context().GetSong()) {
+    auto& context = score.Context();
+    track = MakeTrack(&context, song, Notifier(), Undo(), "Voice", 1, 0, "", 0, 0, 100, {}, 0);
+    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
+                                  false, 0, 0, true, true, false, false));
+    song->GetTracks().push_back(track);
+    song->GetStaves().push_back(stave);
+    song->SetCurrentTrack(track);
+    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
+    song->AddToList(MakeKeySig(&context, song, Notifier(), Undo(), stave, 0, {kGMajor, 0}, 0));
+    song->AddToList(std::make_shared<TimeSig>(&context, song, Notifier(), Undo(), 0, 3, 4, false));
+  }
+
+  INotifier* Notifier() { return score.Context().GetNotifier(); }
+  IUndoManager* Undo() { return score.Context().GetUndoManager(); }
+
+  std::shared_ptr<Note> Write(Tick tick, int pitch, Tick duration) {
+    NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = tick;
+    fields.pitch = pitch;
+    fields.duration = duration;
+    fields.velocity = 96;
+    fields.attributes.accidental = 1;
+    auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
+    song->AddToList(note);
+    return note;
+  }
+
+  // As the lyric tool leaves it: below the stave, centred, the default font.
+  void WriteLyric(Tick tick, const std::string& text) {
+    song->AddToList(std::make_shared<Lyric>(&score.Context(), song, Notifier(), Undo(), track,
+                                            stave, tick, 27, 0, text,
+                                            SharedFont(score.Context().GetDefaultFont()),
+                                            alignment::kCentred));
+  }
+
+  std::vector<std::shared_ptr<Note>> WriteBar(int bar, const std::vector<Sung>& tune) {
+    std::vector<std::shared_ptr<Note>> written;
+    for (const auto& sung : tune) {
+      const Tick tick = bar * kSheetBar + sung.at;
+      written.push_back(Write(tick, sung.pitch, sung.length));
+      if (*sung.syllable != '\0') WriteLyric(tick, sung.syllable);
+    }
+    return written;
+  }
+
+  void MakeTriplet(const std::vector<std::shared_ptr<Note>>& notes) {
+    auto& selection = song->GetSelectList();
+    selection.DeselectAll();
+    for (const auto& note : notes) selection.Add(std::static_pointer_cast<ISelectable>(note));
+    const ConnectorOwner owner{&score.Context(), song, Notifier(), Undo(), track, stave};
+    const Triplet prototype(owner, notes.front(), notes.back(), ObjectAttributes{},
+                            CurveShape{0, 15, 15, 20}, 3);
+    ASSERT_TRUE(TupletEdits::MakeTuplet(*song, prototype, selection, 0, Refuse));
+    selection.DeselectAll();
+  }
+
+  static bool Refuse(int code) {
+    ADD_FAILURE() << "link refused: " << code;
+    return false;
+  }
+
+  // Eight bars: a repeat over the first four, quavers with a syllable each, a triplet, a slur
+  // from bar 3 into bar 4, and the song's end after bar 8.
+  void WriteSheet() {
+    song->StartNewOperation("write", kUndoableOperation);
+    auto& context = score.Context();
+    constexpr Tick q = kSheetQuaver;
+    constexpr Tick c = kSheetCrotchet;
+    song->AddToList(std::make_shared<RepeatStart>(&context, song, Notifier(), Undo(), 0));
+    WriteBar(0, {{0, 39, c, "Sing"}, {c, 40, c, "a"}, {2 * c, 41, c, "song"}});
+    WriteBar(1, {{0, 43, q, "sweet"},
+                 {q, 42, q, "and"},
+                 {2 * q, 41, q, "clear"},
+                 {3 * q, 40, q, "the"},
+                 {2 * c, 39, c, "morn"}});
+    const auto triplet = WriteBar(2, {{0, 39, q, ""}, {q, 40, q, ""}, {2 * q, 41, q, ""}});
+    MakeTriplet(triplet);
+    for (const auto& [note, syllable] : {std::pair{triplet[0], "Sing"}, {triplet[1], "a"},
+                                         {triplet[2], "long"}}) {
+      WriteLyric(note->GetTick(), syllable);
+    }
+    const auto slurred = WriteBar(2, {{c, 42, c, "day"}, {2 * c, 43, c, "long"}});
+    const auto held = WriteBar(3, {{0, 39, 3 * c, "through"}});
+    ASSERT_TRUE(slurred.front()->AddSlur(held.front(), Refuse));
+    song->AddToList(std::make_shared<RepeatEnd>(&context, song, Notifier(), Undo(), 4 * kSheetBar));
+    WriteBar(4, {{0, 41, q, "and"},
+                 {q, 40, q, "the"},
+                 {2 * q, 39, q, "night"},
+                 {3 * q, 38, q, "falls"},
+                 {2 * c, 37, c, "still"}});
+    WriteBar(5, {{0, 36, c, "the"}, {c, 37, c, "stars"}, {2 * c, 38, c, "come"}});
+    WriteBar(6, {{0, 39, q, "out"},
+                 {q, 40, q, "one"},
+                 {2 * q, 41, q, "by"},
+                 {3 * q, 40, q, "one"},
+                 {2 * c, 38, c, "to"}});
+    WriteBar(7, {{0, 39, 3 * c, "sing"}});
+    song->AddToList(std::make_shared<RepeatStart>(&context, song, Notifier(), Undo(), 8 * kSheetBar));
+    for (int bar = 8; bar < 16; ++bar) {
+      WriteBar(bar, {{0, 43, q, "sweet"},
+                   {q, 42, q, "and"},
+                   {2 * q, 41, q, "clear"},
+                   {3 * q, 40, q, "the"},
+                   {2 * c, 39, c, "morn"}});
+    }
+    song->AddToList(std::make_shared<RepeatEnd>(&context, song, Notifier(), Undo(), 12 * kSheetBar));
+    song->AddToList(std::make_shared<EndOfSong>(&context, song, Notifier(), Undo(), 16 * kSheetBar));
+  }
+
+  void PrintTo(const std::string& name) {
+    score.Context().GetPageDetails().InvalidateFrom(0);
+    ASSERT_GT(score.CountPages(), 0);
+    fs::create_directories(Pictures() / name);
+    score.Print(Pictures() / (name + ".pdf"), Pictures() / name);
+  }
+
+  PrintedScore score;
+  std::shared_ptr<ISong> song;
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Stave> stave;
+};
+
+// A syllable as printed: its line (system and baseline) and its left and right edges.
+struct PrintedSyllable {
+  const Ruler* system;
+  int baseline;
+  int left;
+  int right;
+  int noteX;  // the x of its note's head
+  std::string text;
+};
+
+std::vector<PrintedSyllable> PrintedSyllables(const DisplayList& list) {
+  std::map<std::pair<const Ruler*, Tick>, int> heads;
+  for (const auto& shown : list.GetObjects()) {
+    const auto object = shown->GetObject();
+    if (shown->GetDisplayType() == DisplayObjectType::Note && object) {
+      heads[{shown->GetRuler().get(), object->GetTick()}] = shown->GetPosition().x;
+    }
+  }
+  std::vector<PrintedSyllable> syllables;
+  for (const auto& shown : list.GetObjects()) {
+    const auto lyric = std::dynamic_pointer_cast<Lyric>(shown->GetObject());
+    if (shown->GetDisplayType() != DisplayObjectType::Lyric || !lyric) continue;
+    const auto at = shown->GetPosition();
+    const auto extent = lyric->GetTextExtent();
+    const auto head = heads.find({shown->GetRuler().get(), lyric->GetTick()});
+    syllables.push_back({shown->GetRuler().get(), at.y, at.x + extent.left, at.x + extent.right,
+                         head == heads.end() ? -1 : head->second, lyric->GetText()});
+  }
+  std::ranges::sort(syllables, {}, [](const PrintedSyllable& s) {
+    return std::tuple{s.system, s.baseline, s.left};
+  });
+  return syllables;
+}
+
+TEST_F(LeadSheet, EverySyllableIsCentredUnderItsNoteAndClearOfItsNeighbours) {
+  WriteSheet();
+  for (const bool laidOut : {false, true}) {
+    SCOPED_TRACE(laidOut ? "after Auto Layout" : "as written");
+    if (laidOut) {
+      song->StartNewOperation("Auto Layout", kUndoableOperation);
+      score.AutoLayout();
+    }
+    PrintTo(laidOut ? "leadsheet-laidout" : "leadsheet-written");
+    const auto& list = dynamic_cast<const DisplayList&>(score.Context().GetDisplayList());
+    const auto syllables = PrintedSyllables(list);
+    ASSERT_EQ(syllables.size(), 68U);
+    const int gap = score.Context().GetLineGap();
+    for (std::size_t i = 0; i < syllables.size(); ++i) {
+      const auto& syllable = syllables[i];
+      SCOPED_TRACE(syllable.text);
+      ASSERT_GE(syllable.noteX, 0) << "no note under it";
+      EXPECT_LE(std::abs((syllable.left + syllable.right) / 2 - syllable.noteX), gap / 4);
+      if (i + 1 < syllables.size() && syllables[i + 1].system == syllable.system &&
+          syllables[i + 1].baseline == syllable.baseline) {
+        EXPECT_LT(syllable.right, syllables[i + 1].left) << "runs into " << syllables[i + 1].text;
+      }
+    }
+  }
+}
+
+// The slur lies on the heads' side of its first note and the tuplet on the side of the beam,
+// however Auto Layout turned the stems.
+TEST_F(LeadSheet, AutoLayoutTurnsSlursAndTupletsWithTheStems) {
+  WriteSheet();
+  for (auto& [key, object] : song->GetNoteList()) {
+    if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      note->SetOrientation(note->GetPitch() > 41 ? Orientation::Up : Orientation::Down);
+    }
+  }
+  song->StartNewOperation("Auto Layout", kUndoableOperation);
+  score.AutoLayout();
+  int curves = 0;
+  for (const auto& [key, object] : song->GetExtrasList()) {
+    const auto curve = std::dynamic_pointer_cast<ITie>(object);
+    if (!curve) continue;
+    const bool stemUp = curve->GetTieFrom()->GetDrawnOrientation() == kOrientationUp;
+    SCOPED_TRACE(object->GetClassName());
+    if (object->GetObjectClass() == static_cast<int>(ObjectClass::Slur)) {
+      EXPECT_EQ(curve->GetOrientation(), stemUp ? kOrientationDown : kOrientationUp);
+      ++curves;
+    } else if (object->GetObjectClass() == static_cast<int>(ObjectClass::Triplet)) {
+      EXPECT_EQ(curve->GetOrientation(), stemUp ? kOrientationUp : kOrientationDown);
+      ++curves;
+    }
+  }
+  EXPECT_EQ(curves, 2);
+}
+
+}  // namespace
+}  // namespace qv::test
