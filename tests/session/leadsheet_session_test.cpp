@@ -243,18 +243,21 @@ class LeadSheetSession : public SessionTest {
       EXPECT_LE(printed[i - 1].xMax, printed[i].xMin + 0.5)
           << "\"" << printed[i - 1].text << "\" overlaps \"" << printed[i].text << "\"";
     }
-    // Music glyphs print as words without text; a note head is one of a head's width.
+    // Music glyphs print as words without letters or digits. A note's glyph starts with its
+    // head (a stem and flag stand right of it); the syllable's note is the one whose head's
+    // middle is nearest, among the notes just above the syllable.
     for (const PdfWord& syllable : printed) {
       std::optional<double> nearest;
       for (const PdfWord& glyph : words) {
         const double width = glyph.xMax - glyph.xMin;
         if (std::ranges::any_of(glyph.text, [](unsigned char c) { return std::isalnum(c); }) ||
-            width < 5 || width > 11 || glyph.yMin > syllable.yMin || glyph.yMax < syllable.yMin)
+            width < kHeadWidth - 1 || width > 3 * kHeadWidth || glyph.yMin > syllable.yMin ||
+            glyph.yMax < syllable.yMin - kHeadWidth)
           continue;
-        const double off = glyph.Middle() - syllable.Middle();
+        const double off = glyph.xMin + kHeadWidth / 2 - syllable.Middle();
         if (!nearest || std::abs(off) < std::abs(*nearest)) nearest = off;
       }
-      ASSERT_TRUE(nearest) << "no note head above \"" << syllable.text << "\"";
+      ASSERT_TRUE(nearest) << "no note above \"" << syllable.text << "\"";
       EXPECT_LE(std::abs(*nearest), kCentredWithin)
           << "\"" << syllable.text << "\" is not centred under its note";
     }
@@ -284,8 +287,8 @@ class LeadSheetSession : public SessionTest {
     for (const PdfWord& word : words) {
       const double width = word.xMax - word.xMin;
       // A bar number stands a little right of its bar's first note.
-      if (!isGlyph(word) || word.Middle() < bar3->xMin - kHeadWidth ||
-          word.Middle() > bar4->xMin - kHeadWidth)
+      if (!isGlyph(word) || word.Middle() < bar3->xMin - 3 * kHeadWidth ||
+          word.Middle() > bar4->xMin - 3 * kHeadWidth)
         continue;
       if (width >= 7 && width <= 9) heads.push_back(word);
       if (width < 7) digit = word;
