@@ -330,6 +330,9 @@ void FormDialog::Dispatch(int id, ControlEvent event) {
 void FormDialog::OnButton(int id) { Dispatch(id, ControlEvent::Clicked); }
 
 void FormDialog::ShowRefusal(const dlg::Refusal& refusal) {
+  if (refusalShown_) return;
+  refusalShown_ = true;
+  ++refusalsShown_;
   const wxString caption =
       refusal.productCaption
           ? WxText(ResourceStrings::GetString(ResourceStrings::kMessageBoxCaption))
@@ -339,6 +342,7 @@ void FormDialog::ShowRefusal(const dlg::Refusal& refusal) {
     wxMessageDialog message(this, WxText(box), caption, style);
     message.ShowModal();
   }
+  refusalShown_ = false;
   if (wxWindow* focus = Control(refusal.focus)) focus->SetFocus();
 }
 
@@ -435,9 +439,10 @@ void FormDialog::OnFocusLost(int id, wxFocusEvent& event) {
   event.Skip();
   const wxWindow* next = event.GetWindow();
   if (next && next->GetId() == wxID_CANCEL) return;
-  CallAfter([this, id] {
+  CallAfter([this, id, refusals = refusalsShown_] {
     const wxWindow* focus = FindFocus();
     if (!IsShown() || (focus && focus->GetId() == wxID_CANCEL)) return;
+    if (refusalShown_ || refusals != refusalsShown_ || focus == Control(id)) return;
     CheckLeftField(id);
   });
 }

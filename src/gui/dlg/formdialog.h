@@ -73,6 +73,10 @@ class FormDialog : public wxDialog {
   ControlWindows controls_;
   std::map<int, std::string> acceptedTexts_;
   bool prepared_ = false;
+  // One refusal at a time: a field check queued before a refusal was shown, or due while one
+  // is shown, would only repeat it.
+  bool refusalShown_ = false;
+  unsigned refusalsShown_ = 0;
 };
 
 }  // namespace qv::gui

@@ -56,6 +56,7 @@ namespace qv {
 namespace {
 
 constexpr int kDefaultDpi = 96;
+constexpr int kMiddleLinePosition = 35;
 
 int ScreenDpi() {
   const wxSize ppi = wxGetDisplayPPI();
@@ -279,12 +280,17 @@ void PageWindow::OnPaint(wxPaintEvent&) {
   cairo_restore(cr);
   auto window = gdi::Surface::FromContext(cr, ClientSize(), dpi_, gdi::Surface::Kind::Display);
   if (!window) return;
-  overlay_.Paint(**window);
-  if (userCursor_) {
-    gdi::DeviceContext dc(**window);
-    SetWorld(dc);
-    userCursor_(dc);
-  }
+  PaintMarks(**window);
+}
+
+void PageWindow::PaintMarks(gdi::Surface& surface) {
+  overlay_.Paint(surface);
+  if (!userCursor_) return;
+  gdi::DeviceContext dc(surface);
+  SetWorld(dc);
+  previewPaint_ = &dc;
+  userCursor_(dc);
+  previewPaint_ = nullptr;
 }
 
 void PageWindow::OnSize(wxSizeEvent& event) {
@@ -342,6 +348,10 @@ void PageWindow::DrawVerticalGuide(gdi::DeviceContext&, int x) {
 }
 
 void PageWindow::DrawXorGuide(const geom::Rect<int>& line) {
+  if (previewPaint_ != nullptr) {
+    graphics::win::DrawXorLine(*previewPaint_, line, context_->GetHighlightColour());
+    return;
+  }
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
   graphics::win::DrawXorLine(*client.GetDC(), line, context_->GetHighlightColour());
@@ -635,6 +645,22 @@ void PageWindow::ClickAtMarker() {
   if (tool) tool->LButtonDown(*client.GetDC(), state_.marker.point, 0);
 }
 
+void PageWindow::MarkerToSongStart() {
+  HideMarker();
+  state_.marker.point = {};
+  state_.markerPos = CursorLocation{};
+  PublishMarker();
+  const auto song = context_->GetSong();
+  if (!song || song->GetStaves().empty()) return;
+  const auto first = song->GetStaves().front();
+  // Until the new song's page is laid out the marker knows its place but draws nothing; the
+  // next Space or step draws it there.
+  state_.markerPos = CursorLocation(0, nullptr, first, kMiddleLinePosition);
+  PublishMarker();
+  if (context_->GetLayout().GetRulerFromTick(0))
+    SetMarkerPosBP(0, kMiddleLinePosition, first, true);
+}
+
 void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
 
 void PageWindow::PublishCursorLocation() {
@@ -830,8 +856,10 @@ void PageWindow::Subscribe() {
   connections_.emplace_back(notifier_->Subscribe("Invalidate", false, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe("Context.TicksPerDivision", true, repaintOnTopic));
   connections_.emplace_back(notifier_->Subscribe("Context.DivisionFactor", true, repaintOnTopic));
-  connections_.emplace_back(
-      notifier_->Subscribe("File.New", true, [this](std::string) { SelectPointerTool(); }));
+  connections_.emplace_back(notifier_->Subscribe("File.New", true, [this](std::string) {
+    SelectPointerTool();
+    MarkerToSongStart();
+  }));
   // The mouse's place in the song shown before means nothing in another.
   connections_.emplace_back(notifier_->Subscribe("File\\.(Load|New)", false, [this](std::string) {
     const auto song = context_->GetSong();

@@ -123,6 +123,8 @@ class PageWindow final : public wxWindow,
   // The current tool's left click at the marker.
   void ClickAtMarker();
   void SelectPointerTool();
+  // A new or opened song: the marker starts at its first bar, on its first stave.
+  void MarkerToSongStart();
   void SetPlayTrackerPosBP(Tick tick);
   void SetPlayTrackerLine(const geom::Rect<int>& line);
   void HidePlayTracker();
@@ -145,6 +147,8 @@ class PageWindow final : public wxWindow,
   void ShowPopupMenu(geom::Point<int> at, const std::vector<PopupMenuItem>& items) override;
   [[nodiscard]] bool HasUserCursor() const { return static_cast<bool>(userCursor_); }
   [[nodiscard]] const gdi::XorOverlay& GetOverlay() const { return overlay_; }
+  // What a paint draws over the page: the overlay's marks, then the tool's preview.
+  void PaintMarks(gdi::Surface& surface);
   [[nodiscard]] const Scroller& GetScroller() const { return scroller_; }
   [[nodiscard]] const MusicFonts& GetMusicFonts() const { return fonts_; }
   // The backing store as last painted (tests look at its pixels); null before the first paint.
@@ -233,7 +237,9 @@ class PageWindow final : public wxWindow,
   UserCursorDrawing userCursor_;  // the current tool's preview, painted over the page
   TrackerSongEnd playEnd_;        // the song's end while the tracker follows playing
   ShownSong shownSong_;           // the song the mouse's place was last taken in
-  bool handlesShown_ = true;      // the last "Context.ShowHandles" value was exactly "true"
+  // While the preview paints: the guides it draws belong to that paint, not to the overlay.
+  gdi::DeviceContext* previewPaint_ = nullptr;
+  bool handlesShown_ = true;  // the last "Context.ShowHandles" value was exactly "true"
   std::shared_ptr<TickForwarder> ticks_;
   UserActionRunner run_;
   std::vector<boost::signals2::scoped_connection> connections_;

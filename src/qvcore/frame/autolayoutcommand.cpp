@@ -106,7 +106,7 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
     auto job =
         MakeAutoLayout(song, context.GetCrotchetDuration(), meter.numerator, meter.denominator,
                        context.GetNoteDurationNames(), &args, doubleDotted, makeRest,
-                       MakeBeamCheck(&context, ShowingEachTextOnce(warn_)));
+                       MakeAutoLayoutBeamCheck(&context, ShowingEachTextOnce(warn_)));
     if (box) {
       dlg::IProcessDlg* lent = box.get();
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });

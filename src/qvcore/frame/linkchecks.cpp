@@ -83,6 +83,19 @@ LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn
   return MakeCheck(context, std::move(warn), kBeamRows);
 }
 
+LinkCheck MakeAutoLayoutBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn) {
+  return [context, warn = std::move(warn)](int code) {
+    if (code == static_cast<int>(BeamWarning::WithoutTails)) return false;
+    if (code < 0 || code >= static_cast<int>(kBeamRows.size()) || !warn) return false;
+    const std::string text(kBeamRows[static_cast<std::size_t>(code)].text);
+    (void)warn(
+        text, IQVBaseWindow::CanDisableWarning::Yes,
+        [context] { return context->GetConfig()->GetBool(kAutoLayoutBeamWarningKey, true); },
+        [context](bool on) { context->GetConfig()->SetBool(kAutoLayoutBeamWarningKey, on); });
+    return false;
+  };
+}
+
 WarningCallback ShowingEachTextOnce(WarningCallback warn) {
   auto answers = std::make_shared<std::map<std::string, bool>>();
   return [warn = std::move(warn), answers](

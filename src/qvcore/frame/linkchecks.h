@@ -47,6 +47,12 @@ using LinkCheck = std::function<bool(int code)>;
 // answer false without a message.
 [[nodiscard]] LinkCheck MakeTieCheck(gsl::not_null<IQVContext*> context, WarningCallback warn);
 [[nodiscard]] LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn);
+// Auto layout's beam check: notes without tails are left unbeamed without a word (a job over a
+// whole song meets them at every beat that mixes lengths); every other refusal is a warning the
+// user may switch off under kAutoLayoutBeamWarningKey. Answers false.
+inline constexpr const char* kAutoLayoutBeamWarningKey = "Warnings.AutoLayoutBeams";
+[[nodiscard]] LinkCheck MakeAutoLayoutBeamCheck(gsl::not_null<IQVContext*> context,
+                                                WarningCallback warn);
 // The warning shown once for each text: a text shown before answers as it did then, without
 // a box (auto layout meets the same refusal at every group of notes).
 [[nodiscard]] WarningCallback ShowingEachTextOnce(WarningCallback warn);

@@ -17,6 +17,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/songutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/symbols/ipagetext.h"
 #include "qvcore/view/ipagewindow.h"
@@ -78,6 +79,7 @@ std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& 
                                                            std::optional<int> number) {
   const char* kind = args.isPage ? "page" : "bar";
   if (!number) return fmt::format("There is no {} {}.", kind, args.text);
+  if (!args.isPage && PageShowsBar(*number)) return std::nullopt;
   const std::optional<int> last = args.isPage ? LastPageBefore(*number) : LastBarBefore(*number);
   if (!last) return std::nullopt;
   return fmt::format("There is no {} {}: the song ends {} {} {}.", kind, *number,
@@ -114,15 +116,37 @@ void ViewNavigation::GotoPage(int page) {
   context_->GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, page);
 }
 
+Tick ViewNavigation::BarStartTick(int bar) {
+  const auto song = context_->GetSong();
+  if (!song) return kNoTick;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  return bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar - 1,
+                                      context_->GetCrotchetDuration(), meter.numerator,
+                                      meter.denominator);
+}
+
+bool ViewNavigation::PageShowsBar(int bar) {
+  const auto song = context_->GetSong();
+  if (!song) return false;
+  const Tick endMark = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
+  const Tick tick = BarStartTick(bar);
+  if (tick == kNoTick || (endMark != kNoTick && tick >= endMark)) return false;
+  PageDetails& pages = context_->GetPageDetails();
+  const int page = pages.PageForTick(graphics::OutputDeviceType::Display, tick);
+  if (page < 1) return false;
+  const PageRange range = pages.GetPage(page);
+  return range.startTick <= tick && tick + context_->GetCrotchetDuration() < range.endTick;
+}
+
 void ViewNavigation::GotoBar(int bar) {
   const auto song = context_->GetSong();
   if (!song) return;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Tick tick =
-      bl::TimeSigUtils::TickForBar(song->GetGlobalsList(), bar - 1, context_->GetCrotchetDuration(),
-                                   meter.numerator, meter.denominator);
+  const Tick tick = BarStartTick(bar);
   std::shared_ptr<Stave> stave =
       context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  // A stave of the song before (after File > New or Open) is no stave of this one.
+  if (stave && std::ranges::find(song->GetStaves(), stave) == song->GetStaves().end())
+    stave.reset();
   if (!stave && !song->GetStaves().empty()) stave = song->GetStaves().front();
   view_->SetMarkerPosBP(tick, kMiddleC, stave);
 }

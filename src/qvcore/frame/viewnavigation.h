@@ -54,6 +54,10 @@ class ViewNavigation {
                                                            std::optional<int> number);
   void GotoPage(int page);
   void GotoBar(int bar);
+  [[nodiscard]] Tick BarStartTick(int bar);
+  // Whether a page shows at least the first beat of the bar (counted from 1), music or not:
+  // the empty bars after a song's music are there to be written in.
+  [[nodiscard]] bool PageShowsBar(int bar);
   // The page that holds the song's end: 1 without an end, the page limit past the table.
   [[nodiscard]] int LastMusicPage();
   // The song's last page when the song ends before `page` (its music and the texts bound to

@@ -356,6 +356,7 @@ void MusicObjectImpl::LButtonDown() {}
 void MusicObjectImpl::EditObject(int /*command*/) {}
 void MusicObjectImpl::Start() {}
 void MusicObjectImpl::MakeRoomAmong(const ISong& /*song*/) {}
+bool MusicObjectImpl::RepeatsOneIn(const ISong& /*song*/) const { return false; }
 void MusicObjectImpl::Finish(const CursorPos& /*position*/) {}
 void MusicObjectImpl::DoubleClick(DisplayObjectType /*kind*/) { LButtonDblClk(); }
 void MusicObjectImpl::FinishMove(const CursorPos& position, int /*pitch*/) { Finish(position); }
@@ -1218,6 +1219,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
     SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
     SetTripletFlag(1);
   }
+  if (RepeatsOneIn(*song)) return;
   MakeRoomAmong(*song);
   song->GetSelectList().Remove(static_cast<const ISelectable*>(this));
   song->StartNewOperation(fmt::format("Add {}", GetTypeName()), kUndoableOperation);

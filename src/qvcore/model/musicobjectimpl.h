@@ -134,6 +134,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Called by Incorporate once the pitch is known, before the object joins the song, so that
   // it stands clear of what is already there; the base changes nothing.
   virtual void MakeRoomAmong(const ISong& song);
+  // Whether the song already holds an object this one would only repeat, so that placing it
+  // adds nothing: none for most objects.
+  [[nodiscard]] virtual bool RepeatsOneIn(const ISong& song) const;
   [[nodiscard]] virtual geom::Rect<int> GetExtents() const;
   [[nodiscard]] virtual Tick AdjustTick(Tick proposed) const;
   [[nodiscard]] virtual int GetDrawOrder() const;

@@ -274,6 +274,20 @@ void Note::MakeRoomAmong(const ISong& song) {
   }
 }
 
+bool Note::RepeatsOneIn(const ISong& song) const {
+  const auto [first, last] = song.GetNoteList().equal_range(GetOrderKey());
+  for (auto it = first; it != last; ++it) {
+    const auto* other = dynamic_cast<const Note*>(it->second.get());
+    if (other != nullptr && other != this && other->GetTick() == GetTick() &&
+        other->GetPitch() == GetPitch() && other->GetAccidental() == GetAccidental() &&
+        other->GetDuration() == GetDuration() && other->GetStave() == GetStave() &&
+        other->GetTrack() == GetTrack()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::shared_ptr<Note> MakeNote(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
                                IUndoManager* undoManager, NoteFields fields) {
   return std::allocate_shared<Note>(PoolAllocator<Note>{}, context, std::move(song), notifier,

@@ -157,6 +157,8 @@ class Note : public BaseNoteImpl {
   // A note placed on the line or space of a note of the same stave and tick (G beside G
   // sharp) takes the other side of the stem, its accidental left of both heads.
   void MakeRoomAmong(const ISong& song) override;
+  // A note of the same pitch, length, stave and track at the same tick.
+  [[nodiscard]] bool RepeatsOneIn(const ISong& song) const override;
   // The note's tie chain, the ties and the beams of its notes with all their notes.
   void SelectAttachedNotes();
   // Selected when tick, pitch, track, stave, duration (extra1, 0 any) and patch (extra2,

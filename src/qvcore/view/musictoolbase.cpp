@@ -100,6 +100,17 @@ DisplayObjectType DragKindOf(const MusicObjectImpl& object) {
   return DisplayObjectType::HiddenObject;
 }
 
+bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
+  constexpr int kReachBeyondOuterLines = 7;  // stave positions (half line gaps)
+  constexpr int kTopLine = 39;               // stave positions; the middle line is 35
+  constexpr int kBottomLine = 31;
+  if (!place.isValid || !place.stave.lock() || !place.ruler) return false;
+  const Ruler& ruler = *place.ruler;
+  return ruler.GetLeftXPos() <= point.x && point.x <= ruler.GetRightXPos() &&
+         kBottomLine - kReachBeyondOuterLines <= place.pitch &&
+         place.pitch <= kTopLine + kReachBeyondOuterLines;
+}
+
 MusicToolBase::MusicToolBase(IQVContext* context, INotifier* notifier,
                              const ShowWarningFunction& showWarning)
     : context_(context), notifier_(notifier), showWarning_(showWarning) {}

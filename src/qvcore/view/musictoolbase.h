@@ -28,6 +28,10 @@ class Stave;
 // The ledger lines a note at y needs: positive above the stave (counted from the top line),
 // negative below (from the bottom line), 0 inside; the first space outside takes none.
 [[nodiscard]] int LedgerLineCount(int y, int topLine, int bottomLine, int gap);
+// Whether a click at the point, snapped to the place, is within its stave's reach: across the
+// system's width, and up to three and a half line gaps above the top line or below the bottom
+// line (a note above its third ledger line). Objects and the insertion marker go only there.
+[[nodiscard]] bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point);
 
 // Sets the modes the page draws objects with (transparent text at the baseline) on a context
 // a preview is painted on; the returned wrapper restores them.

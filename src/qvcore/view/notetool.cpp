@@ -8,6 +8,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/notes/note.h"
@@ -37,21 +38,6 @@ bool UsesStave(const MusicObjectImpl& object) {
 bool NeedsEditOnCreate(const MusicObjectImpl& object) {
   const auto* timeSig = dynamic_cast<const TimeSig*>(&object);
   return timeSig == nullptr || timeSig->GetNumerator() <= 0 || timeSig->GetDenominator() <= 0;
-}
-
-// A click places an object only within a stave's reach: across the system's width, and up
-// to three and a half line gaps above its top line or below its bottom line (a note above
-// its third ledger line).
-constexpr int kReachBeyondOuterLines = 7;  // stave positions (half line gaps)
-constexpr int kTopLine = 39;               // stave positions; the middle line is 35
-constexpr int kBottomLine = 31;
-
-bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
-  if (!place.isValid || !place.stave.lock() || !place.ruler) return false;
-  const Ruler& ruler = *place.ruler;
-  return ruler.GetLeftXPos() <= point.x && point.x <= ruler.GetRightXPos() &&
-         kBottomLine - kReachBeyondOuterLines <= place.pitch &&
-         place.pitch <= kTopLine + kReachBeyondOuterLines;
 }
 
 }  // namespace
@@ -207,7 +193,13 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   if (NeedsEditOnCreate(*clone)) {
     IObjectEditors* editors = Context()->GetObjectEditors();
     if (IToolWindow* window = Window()) window->ReleaseCapture();
+    // The clone is no object of the song yet: what its editor sets is part of placing it, and
+    // a cancelled editor leaves no step behind.
+    IUndoManager* undo = Context()->GetUndoManager();
+    const bool recording = undo != nullptr && undo->IsEnabled();
+    if (recording) undo->Enable(false);
     const auto confirmed = editors != nullptr ? editors->EditObject(clone) : std::nullopt;
+    if (recording) undo->Enable(true);
     if (confirmed.has_value() && !*confirmed) return false;
   }
   clone->Incorporate(placingStave, snapped.location.tick, snapped.location.pitch);

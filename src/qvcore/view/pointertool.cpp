@@ -248,7 +248,10 @@ bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
     const bool plainClick = !doubleClickSeen_ && nearPress;
     IToolWindow* window = Window();
     if (plainClick && window != nullptr) {
-      window->SetMarkerAtPoint(point, window->GetState().mousePos.stave.lock());
+      const auto stave = window->GetState().mousePos.stave.lock();
+      // Space enters at the marker: it goes only where the Note tool's click would place.
+      if (WithinStaveReach(SnapPoint(dc, point, stave, SnapMarksOf(nullptr)).location, point))
+        window->SetMarkerAtPoint(point, stave);
     }
     doubleClickSeen_ = false;
     if (moved_) FinishRubberBand(dc, point, keys, plainClick);

@@ -75,3 +75,28 @@ TEST_F(PageGuides, AGuideIsDrawnOnlyByThePaintWithinTheMargins) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+using PreviewGuides = PageWindowTest;
+
+// A preview that draws guides (a region placed with the Note tool) draws them with each paint of
+// the preview: none stays on the page once the preview has gone, whatever number of paints ran.
+TEST_F(PreviewGuides, GuidesOfAPreviewGoWithThePreview) {
+  int paints = 0;
+  window->SetUserCursor([this, &paints](gdi::DeviceContext& dc) {
+    ++paints;
+    window->DrawHorizontalGuide(dc, 2000);
+    window->DrawVerticalGuide(dc, 2000);
+  });
+  for (int paint = 0; paint < 3; ++paint) window->PaintMarks(*Painted());
+  EXPECT_EQ(paints, 3);
+  EXPECT_TRUE(window->GetOverlay().Shapes().empty()) << "the preview's guides outlive its paint";
+  window->SetUserCursor({});
+  window->PaintMarks(*Painted());
+  EXPECT_TRUE(window->GetOverlay().Shapes().empty());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -9,6 +9,7 @@
 
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/dragger.h"
@@ -64,6 +65,77 @@ TEST_F(NoteToolTest, AClickPlacesTheToolPropertiesNoteSnappedAsOneStep) {
   EXPECT_EQ(notes[0]->GetPitch(), 37 + 6);
   EXPECT_FALSE(tool->IsUserCursorShown());
   ExpectOneStep(before, "Add Note");
+}
+
+using RepeatedPlacement = ToolTest;
+
+// A second press at a place that holds the same note adds nothing (no hidden twin that sounds
+// twice); another length, accidental or pitch there is a new note.
+TEST_F(RepeatedPlacement, ANoteIsNeverStackedOnItsTwin) {
+  properties.SetNoteType(3);  // quaver
+  auto tool = Make(kNoteTool);
+  const auto at = PointAt(upper, 240, 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  ASSERT_TRUE(tool->LButtonDown(*dc, at, 0));
+  const SongState once = State();
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  tool->LButtonDown(*dc, at, 0);
+  EXPECT_EQ(State(), once);
+  EXPECT_EQ(Notes().size(), 1u);
+  song->Undo();
+  EXPECT_TRUE(Notes().empty()) << "the twin left an undo step of its own";
+  song->Redo();
+
+  const struct {
+    const char* name;
+    int noteType;
+    int accidental;
+    int position;
+  } others[] = {
+      {"a crotchet", 2, accidental::kNone, 35},
+      {"a sharp", 3, accidental::kSharp, 35},
+      {"a step higher", 3, accidental::kNone, 36},
+  };
+  std::size_t expected = 1;
+  for (const auto& row : others) {
+    SCOPED_TRACE(row.name);
+    properties.SetNoteType(row.noteType);
+    properties.SetSharpOrFlat(row.accidental);
+    auto other = Make(kNoteTool);
+    const auto place = PointAt(upper, 240, row.position);
+    ASSERT_TRUE(other->MouseMove(*dc, place, 0));
+    ASSERT_TRUE(other->LButtonDown(*dc, place, 0));
+    EXPECT_EQ(Notes().size(), ++expected);
+  }
+}
+
+using PlacingEditor = ToolTest;
+
+// A tempo mark placed from its palette opens Edit Tempo: what the editor sets on the mark before
+// it is placed is part of placing it, and Cancel leaves neither a mark nor an undo step.
+TEST_F(PlacingEditor, CancelLeavesNoObjectAndNoStepAndOkOneStep) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    auto tool = Make(kNoteTool);
+    auto tempo = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 0);
+    tool->PrepareNewObject(tempo);
+    frame.answers = {ok};
+    frame.onEdit = [](const std::shared_ptr<MusicObjectImpl>& object) {
+      std::dynamic_pointer_cast<Tempo>(object)->SetTempo(96);
+    };
+    const SongState before = State();
+    const auto at = PointAt(upper, BarTick(2), 35);
+    ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+    EXPECT_EQ(tool->LButtonDown(*dc, at, 0), ok);
+    if (ok) {
+      ExpectOneStep(before, "Add Tempo");
+      song->Undo();
+      undoManager.GetUndo().ClearRedo();
+    } else {
+      EXPECT_EQ(State(), before);
+      EXPECT_TRUE(NoUndo()) << UndoName();
+    }
+  }
 }
 
 TEST_F(NoteToolTest, WithoutANoteValueChosenACrotchetIsPlaced) {

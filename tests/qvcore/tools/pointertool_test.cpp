@@ -59,6 +59,28 @@ TEST_F(PointerToolTest, APlainClickOnEmptyScoreMovesTheMarkerAndKeepsTheSelectio
   EXPECT_EQ(window.captures, 0);
 }
 
+using MarkerReach = PointerToolTest;
+
+// Space enters where the marker stands: a click puts it only where the Note tool's click would
+// place a note, never in the gap beyond a stave's third ledger line.
+TEST_F(MarkerReach, APlainClickPutsTheMarkerOnlyWithinAStavesReach) {
+  const struct {
+    const char* name;
+    int stavePosition;
+    bool placed;
+  } rows[] = {
+      {"the middle line", 35, true},
+      {"the third ledger line above", 45, true},
+      {"far above the top line", 49, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window.markerClicks.clear();
+    Click(PointAt(upper, BarTick(3), row.stavePosition));
+    EXPECT_EQ(window.markerClicks.size(), row.placed ? 1u : 0u);
+  }
+}
+
 TEST_F(PointerToolTest, TheRubberBandSelectsInsideAndShiftAdds) {
   song->GetSelectList().Add(third);
   RubberBand(first, second);

@@ -114,6 +114,7 @@ class ScriptedFrame final : public IQVBaseWindow, public IObjectEditors {
   bool EditStaveTitles(const std::shared_ptr<Stave>&) override { return false; }
   std::optional<bool> EditObject(const std::shared_ptr<MusicObjectImpl>& object) override {
     edited.push_back(object);
+    if (onEdit) onEdit(object);
     if (answers.empty()) return true;
     const auto answer = answers.front();
     answers.pop_front();
@@ -131,6 +132,7 @@ class ScriptedFrame final : public IQVBaseWindow, public IObjectEditors {
   }
 
   std::deque<std::optional<bool>> answers;
+  std::function<void(const std::shared_ptr<MusicObjectImpl>&)> onEdit;  // runs as the editor
   std::vector<std::shared_ptr<MusicObjectImpl>> edited;
   std::vector<int> commands;
   std::vector<std::string> warnings;

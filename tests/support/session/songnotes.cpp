@@ -64,6 +64,17 @@ std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file) {
   return counts;
 }
 
+std::map<std::string, int> SongGlobalCounts(const std::filesystem::path& file) {
+  PrintedScore score;
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  std::map<std::string, int> counts;
+  for (const auto& [key, object] : score.Context().GetSong()->GetGlobalsList()) {
+    if (const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object))
+      ++counts[std::string(ObjectTypeName(static_cast<ObjectType>(music->GetObjectType())))];
+  }
+  return counts;
+}
+
 int PrintedPageCount(const std::filesystem::path& file) {
   PrintedScore score;
   UseProgramPage(score.Context());

@@ -42,6 +42,10 @@ void PrintTo(const NoteOnTrack& note, std::ostream* out);
 // note, extras and text lists hold; throws std::runtime_error when the file cannot be read.
 [[nodiscard]] std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file);
 
+// How many objects of each kind (time signatures, repeat marks, ...) the file's global list
+// holds; throws std::runtime_error when the file cannot be read.
+[[nodiscard]] std::map<std::string, int> SongGlobalCounts(const std::filesystem::path& file);
+
 // The pages the print job counts for the file on an A4 page with 25 mm margins.
 [[nodiscard]] int PrintedPageCount(const std::filesystem::path& file);
 

@@ -1,0 +1,413 @@
+// Session: a lead sheet written from nothing as the user guide teaches: a 3/4 time signature and
+// repeat marks from their palettes and every note entered with Go To and Space, a slur and a
+// triplet with the mouse, syllables typed with the Lyric tool under quavers. The exported MIDI
+// file is checked note by note; the printed PDF is checked from its text boxes: the syllables
+// do not overlap and stand centred under their notes. Auto Layout, then the same checks again.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/palettes/palettebutton.h"
+#include "qvcore/palettes/propertybuttons.h"
+#include "qvcore/palettes/prototypebuttons.h"
+#include "session/sessiontest.h"
+#include "support/session/exportednotes.h"
+#include "support/session/framebuttons.h"
+#include "support/session/screenpage.h"
+#include "support/session/songnotes.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLeadPointerTool = 1;
+constexpr int kLeadNoteTool = 2;
+constexpr int kLeadSlurTool = 6;
+constexpr int kLeadTupletTool = 8;
+constexpr int kLeadLyricTool = 13;
+constexpr std::uint32_t kLeadPaletteCaption = 0x4D6082;
+constexpr double kCentredWithin = 2.5;        // points
+constexpr double kTupletNumberWithin = 40.0;  // points: a little more than two stave heights
+constexpr double kHeadWidth = 8.0;            // points
+constexpr int kLyricLine = 23;  // stave position under the stave where a lyric is clicked
+constexpr int kB4 = 35, kD5 = 37;
+constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
+
+// A note as the lead sheet means it, in ticks of 240 to the crotchet.
+struct LeadNote {
+  long onset;
+  int key;
+  long length;
+};
+
+// A word pdftotext found, in points from the page's top left.
+struct PdfWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+  [[nodiscard]] double Middle() const { return (xMin + xMax) / 2; }
+};
+
+std::vector<PdfWord> PdfWords(const fs::path& pdf) {
+  const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<PdfWord> words;
+  if (!pipe) return words;
+  std::string output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+  const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (std::sregex_iterator it(output.begin(), output.end(), word), end; it != end; ++it) {
+    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                     std::stod((*it)[4])});
+  }
+  return words;
+}
+
+std::vector<fs::path> PdfsIn(const fs::path& home) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".pdf")
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+class LeadSheetSession : public SessionTest {
+ protected:
+  bool Start() {
+    const auto page = StartUntilPainted({});
+    if (!page) return false;
+    page_ = *page;
+    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
+    if (!dpi) return false;
+    dpi_ = std::stoi((*dpi)[1]);
+    return true;
+  }
+
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
+
+  void Press(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) session.Keys(key);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+  }
+
+  void GotoBar(int bar) {
+    session.Keys("ctrl+g");
+    ASSERT_TRUE(session.AnswerDialogAfterTyping("b" + std::to_string(bar), "Return"))
+        << session.Where();
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+  }
+
+  // The palette the menu letter shows, found by its caption bar.
+  std::optional<ScreenRect> ShowPalette(const char* letter) {
+    const Image before = SettledGrab(page_);
+    if (!session.Menu("p", letter)) return std::nullopt;
+    std::optional<ScreenRect> palette;
+    if (!session.WaitUntil([&] { return (palette = PaletteTop(before)).has_value(); }, 10s))
+      return std::nullopt;
+    SettledGrab(page_);
+    return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
+  }
+  std::optional<ScreenRect> PaletteTop(const Image& before) {
+    const Image shown = Grab();
+    int left = shown.width, top = shown.height, right = -1, bottom = -1;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.At(x, y) != kLeadPaletteCaption || before.At(x, y) == kLeadPaletteCaption)
+          continue;
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight)
+      return std::nullopt;
+    const int border = kPaletteBorders / 2;
+    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
+                      kPaletteCaptionHeight + border};
+  }
+
+  // A palette entry, then Go To the bar and Space: the entry placed at the bar's start.
+  void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
+                        int bar) {
+    session.Step(what);
+    const auto palette = ShowPalette(letter);
+    ASSERT_TRUE(palette) << "the palette did not show\n" << session.Where();
+    const ScreenPoint at = PaletteButtonCentre(*palette, button);
+    session.Display().Click(at.x, at.y);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+    GotoBar(bar);
+    Press({"space"});
+    session.AnswerDialog("Return", 2s);
+    ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
+    ClickTool(kLeadPointerTool);
+  }
+
+  // Saves (Ctrl+S when edited) and finds where the saved song shows the tick at the position.
+  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
+    const auto main = session.MainWindow();
+    if (main && main->title.find("edited") != std::string::npos) {
+      const auto before = fs::last_write_time(file_);
+      session.Keys("ctrl+s");
+      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s))
+        return std::nullopt;
+      std::this_thread::sleep_for(200ms);
+    }
+    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
+    if (!at) return std::nullopt;
+    return ScreenPoint{page_.x + at->x, page_.y + at->y};
+  }
+
+  void Join(const std::string& what, int toolId, Tick from, int fromPosition, Tick to,
+            int toPosition) {
+    session.Step(what);
+    const auto a = Place(from, fromPosition);
+    const auto b = Place(to, toPosition);
+    ASSERT_TRUE(a && b) << session.Where();
+    ClickTool(toolId);
+    session.Display().Drag(a->x, a->y, b->x, b->y);
+    session.AnswerDialog("Return", 2s);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+    ClickTool(kLeadNoteTool);
+  }
+
+  // Lyric tool, a click under the first note, each syllable typed and Tab to the next.
+  void Lyrics(Tick first, const std::vector<std::string>& syllables) {
+    session.Step("lyrics under the quavers");
+    const auto at = Place(first, kLyricLine);
+    ASSERT_TRUE(at) << session.Where();
+    ClickTool(kLeadLyricTool);
+    session.Display().Click(at->x, at->y);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+    for (std::size_t i = 0; i < syllables.size(); ++i) {
+      for (const char c : syllables[i]) session.Keys(std::string(1, c));
+      session.Keys(i + 1 < syllables.size() ? "Tab" : "Return");
+      ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+    }
+    ClickTool(kLeadPointerTool);
+  }
+
+  void SaveAs(const fs::path& path) {
+    session.Step("save as " + path.filename().string() + " through File > Save As");
+    session.Menu("f", "a");
+    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
+    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+  }
+
+  // Ctrl+P to a PDF file; its words.
+  std::vector<PdfWord> Print(const std::string& what) {
+    session.Step("print " + what + " to a PDF file");
+    for (const auto& old : PdfsIn(session.Home())) fs::remove(old);
+    session.Keys("ctrl+p");
+    EXPECT_TRUE(session.WaitForDialog(30s)) << session.Where();
+    session.Display().Keys("Down");
+    EXPECT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+    std::vector<PdfWord> words;
+    session.WaitUntil(
+        [&] {
+          const auto pdfs = PdfsIn(session.Home());
+          if (pdfs.empty() || (words = PdfWords(pdfs.front())).empty()) return false;
+          printed_ = session.Home().parent_path() / (session.Home().filename().string() + "-" +
+                                                     std::to_string(++prints_) + ".pdf");
+          fs::copy_file(pdfs.front(), printed_, fs::copy_options::overwrite_existing);
+          return true;
+        },
+        60s);
+    return words;
+  }
+
+  // The syllables as printed: no two overlap, and each stands centred under a note head, the
+  // printed word nearest above it on the page.
+  void ExpectSyllablesPrinted(const std::vector<PdfWord>& words,
+                              const std::vector<std::string>& syllables) {
+    std::vector<PdfWord> printed;
+    for (const std::string& syllable : syllables) {
+      const auto found = std::ranges::find(words, syllable, &PdfWord::text);
+      EXPECT_NE(found, words.end()) << "\"" << syllable << "\" is not printed apart";
+      if (found != words.end()) printed.push_back(*found);
+    }
+    for (std::size_t i = 1; i < printed.size(); ++i) {
+      EXPECT_LE(printed[i - 1].xMax, printed[i].xMin + 0.5)
+          << "\"" << printed[i - 1].text << "\" overlaps \"" << printed[i].text << "\"";
+    }
+    // Music glyphs print as words without letters or digits. A note's glyph starts with its
+    // head (a stem and flag stand right of it); the syllable's note is the one whose head's
+    // middle is nearest, among the notes just above the syllable.
+    for (const PdfWord& syllable : printed) {
+      std::optional<double> nearest;
+      for (const PdfWord& glyph : words) {
+        const double width = glyph.xMax - glyph.xMin;
+        if (std::ranges::any_of(glyph.text, [](unsigned char c) { return std::isalnum(c); }) ||
+            width < kHeadWidth - 1 || width > 3 * kHeadWidth || glyph.yMin > syllable.yMin ||
+            glyph.yMax < syllable.yMin - kHeadWidth)
+          continue;
+        const double off = glyph.xMin + kHeadWidth / 2 - syllable.Middle();
+        if (!nearest || std::abs(off) < std::abs(*nearest)) nearest = off;
+      }
+      ASSERT_TRUE(nearest) << "no note above \"" << syllable.text << "\"";
+      EXPECT_LE(std::abs(*nearest), kCentredWithin)
+          << "\"" << syllable.text << "\" is not centred under its note";
+    }
+  }
+
+  // The PDF last printed, kept with the report when its checks fail.
+  void KeepPrinted() {
+    const auto folder = session.KeepForReport();
+    fs::copy_file(printed_, folder / printed_.filename(), fs::copy_options::overwrite_existing);
+  }
+
+  // The triplet of bar 3 prints its number, a music glyph narrower than a note head, between
+  // bar 3's number and bar 4's, beside its notes: glyphs of one font share the height of their
+  // boxes, so the number's box stands within a few stave heights of the heads' boxes.
+  void ExpectTripletNumberPrinted(const std::vector<PdfWord>& words) {
+    const auto number = [&](const char* text) {
+      return std::ranges::find(words, std::string(text), &PdfWord::text);
+    };
+    const auto bar3 = number("3");
+    const auto bar4 = number("4");
+    ASSERT_TRUE(bar3 != words.end() && bar4 != words.end()) << "no bar numbers are printed";
+    const auto isGlyph = [](const PdfWord& word) {
+      return std::ranges::none_of(word.text, [](unsigned char c) { return std::isalnum(c); });
+    };
+    std::vector<PdfWord> heads;
+    std::optional<PdfWord> digit;
+    for (const PdfWord& word : words) {
+      const double width = word.xMax - word.xMin;
+      // A bar number stands a little right of its bar's first note.
+      if (!isGlyph(word) || word.Middle() < bar3->xMin - 3 * kHeadWidth ||
+          word.Middle() > bar4->xMin - 3 * kHeadWidth)
+        continue;
+      if (width >= 7 && width <= 9) heads.push_back(word);
+      if (width < 7) digit = word;
+    }
+    ASSERT_FALSE(heads.empty()) << "no note heads in bar 3";
+    ASSERT_TRUE(digit) << "no triplet number in bar 3";
+    const auto middle = [](const PdfWord& word) { return (word.yMin + word.yMax) / 2; };
+    EXPECT_LE(std::abs(middle(*digit) - middle(heads.front())), kTupletNumberWithin)
+        << "the triplet's number stands away from its notes";
+  }
+
+  ScreenRect page_;
+  int dpi_ = 96;
+  fs::path file_;
+  fs::path printed_;
+  int prints_ = 0;
+};
+
+TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritten) {
+  file_ = session.Home() / "leadsheet.qvw";
+  const fs::path exported = session.Home() / "leadsheet.mid";
+  ASSERT_TRUE(Start()) << session.Where();
+  SaveAs(file_);
+
+  const auto signatures = TimeSigButtons();
+  const auto threeFour = std::ranges::find_if(
+      signatures, [](const TimeSigButton& b) { return b.numerator == 3 && b.denominator == 4; });
+  ASSERT_NE(threeFour, signatures.end());
+  PlaceFromPalette("3/4 from the Time Signatures palette at bar 1", "i", threeFour->button, 1);
+  const auto regions = PrototypeButtons(PaletteKind::Region);
+  const auto start = std::ranges::find(regions, PrototypeKind::RepeatStart, &PrototypeButton::kind);
+  const auto end = std::ranges::find(regions, PrototypeKind::RepeatEnd, &PrototypeButton::kind);
+  ASSERT_TRUE(start != regions.end() && end != regions.end());
+  PlaceFromPalette("a repeat start at bar 2", "g", start->button, 2);
+  PlaceFromPalette("a repeat end at bar 5", "g", end->button, 5);
+  ClickTool(kLeadNoteTool);
+
+  session.Step("bar 1: crotchets B4 C5 D5");
+  GotoBar(1);
+  Press({"3", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  session.Step("bar 2: quavers E5 D5 C5 B4, crotchet C5");
+  GotoBar(2);
+  Press({"4", "Up", "Up", "Up", "space", "Tab", "Down", "space", "Tab", "Down", "space"});
+  Press({"Tab", "Down", "space", "Tab", "3", "Up", "space"});
+  session.Step("bar 3: quavers B4 C5 D5 made a triplet, minim D5");
+  GotoBar(3);
+  Press({"4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  Join("the triplet", kLeadTupletTool, 1440, kB4, 1680, kD5);
+  GotoBar(3);
+  Press({"3", "Tab", "2", "Up", "Up", "space"});
+  session.Step("bar 4: dotted minim C5");
+  GotoBar(4);
+  Press({"2", "period", "Up", "space", "period", "period"});
+  session.Step("bar 5: crotchets B4 C5 D5 under a slur");
+  GotoBar(5);
+  Press({"3", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
+  Join("the slur", kLeadSlurTool, 2880, kB4, 3360, kD5);
+  session.Step("bars 6 to 8");
+  GotoBar(6);
+  Press({"3", "Up", "Up", "space", "Tab", "Down", "space", "Tab", "Down", "space"});
+  GotoBar(7);
+  Press({"2", "Up", "space", "Tab", "3", "Up", "space"});
+  GotoBar(8);
+  Press({"2", "period", "space", "period", "period"});
+  const std::vector<std::string> syllables{"sing", "a", "sweet", "song"};
+  Press({"4"});
+  Lyrics(720, syllables);
+  if (HasFailure()) return;
+
+  session.Keys("ctrl+s");
+  session.Step("export as MIDI through File > Save As");
+  session.Menu("f", "a");
+  ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
+  ASSERT_TRUE(session.WaitForTitle("leadsheet.mid")) << session.Where();
+
+  session.Step("check the exported notes one by one");
+  const std::vector<LeadNote> sheet{
+      {0, kMidiB4, 240},    {240, kMidiC5, 240},  {480, kMidiD5, 240},  {720, kMidiE5, 120},
+      {840, kMidiD5, 120},  {960, kMidiC5, 120},  {1080, kMidiB4, 120}, {1200, kMidiC5, 240},
+      {1440, kMidiB4, 80},  {1520, kMidiC5, 80},  {1600, kMidiD5, 80},  {1680, kMidiD5, 480},
+      {2160, kMidiC5, 720}, {2880, kMidiB4, 240}, {3120, kMidiC5, 240}, {3360, kMidiD5, 240},
+      {3600, kMidiD5, 240}, {3840, kMidiC5, 240}, {4080, kMidiB4, 240}, {4320, kMidiC5, 480},
+      {4800, kMidiD5, 240}, {5040, kMidiB4, 720},
+  };
+  const ExportedNotes read = ReadExportedNotes(exported);
+  ASSERT_GT(read.ticksPerCrotchet, 0);
+  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
+  for (std::size_t i = 0; i < std::max(sheet.size(), read.notes.size()); ++i) {
+    SCOPED_TRACE("note " + std::to_string(i + 1));
+    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the lead sheet";
+    ASSERT_LT(i, sheet.size()) << "the export has more notes than the lead sheet";
+    EXPECT_EQ(read.notes[i].onset, scaled(sheet[i].onset));
+    EXPECT_EQ(read.notes[i].key, sheet[i].key);
+    EXPECT_EQ(read.notes[i].length, scaled(sheet[i].length));
+  }
+  const auto counts = SongObjectCounts(file_);
+  for (const char* kind : {"Slur", "Lyric", "Triplet"})
+    EXPECT_TRUE(counts.contains(kind)) << "no " << kind << ": " << testing::PrintToString(counts);
+  const auto globals = SongGlobalCounts(file_);
+  EXPECT_GE(globals.size(), 3U) << "a time signature and the two repeat marks: "
+                                << testing::PrintToString(globals);
+
+  const auto printed = Print("the lead sheet");
+  ExpectSyllablesPrinted(printed, syllables);
+  ExpectTripletNumberPrinted(printed);
+  if (HasFailure()) KeepPrinted();
+
+  session.Step("Edit > Select All, Tools > Auto Layout with its default options");
+  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+  ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
+  ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
+  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
+      << "a box came up during Auto Layout\n"
+      << session.Where();
+  const auto laidOut = Print("the lead sheet after Auto Layout");
+  ExpectSyllablesPrinted(laidOut, syllables);
+  ExpectTripletNumberPrinted(laidOut);
+  if (HasFailure()) KeepPrinted();
+}
+
+}  // namespace
+}  // namespace qv::test
