@@ -19,7 +19,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kGoto = 540;
+constexpr int kGotoCommand = 540;
 constexpr Tick kBarTicks = 960;  // four-four
 constexpr Tick kPageTicks = 2 * kBarTicks;
 
@@ -87,7 +87,7 @@ TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAM
     fakes.view.markers.clear();
     fakes.dialogs.warnings.clear();
     fakes.dialogs.gotoDialog.Answer(row.answer);
-    ASSERT_TRUE(router.Run(kGoto));
+    ASSERT_TRUE(router.Run(kGotoCommand));
     EXPECT_EQ(context.currentPage, row.page);
     ASSERT_EQ(fakes.view.markers.size(), row.markerAt ? 1U : 0U);
     if (row.markerAt) {
