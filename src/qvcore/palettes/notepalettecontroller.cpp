@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/view/currenttoolproperties.h"
