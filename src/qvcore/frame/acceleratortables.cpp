@@ -73,4 +73,11 @@ std::string KeyText(const KeyStroke& stroke) {
   return text;
 }
 
+std::string CommandKeyText(int command) {
+  for (const Accelerator& accelerator : Tables().main) {
+    if (accelerator.command == command) return KeyText(accelerator.stroke);
+  }
+  return {};
+}
+
 }  // namespace qv
