@@ -53,5 +53,7 @@ inline constexpr int kMainAccelerators = 1000;
 [[nodiscard]] std::span<const Accelerator> AcceleratorTable(int number);
 // The key as menu texts name it: "Ctrl+Z", "Shift+F5", "PgUp", "Del", "F1", "Space".
 [[nodiscard]] std::string KeyText(const KeyStroke& stroke);
+// The first key of a command in table 1000 as menu texts name it; "" when no key runs it.
+[[nodiscard]] std::string CommandKeyText(int command);
 
 }  // namespace qv

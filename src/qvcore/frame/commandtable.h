@@ -1,9 +1,9 @@
 #pragma once
 // The main window's command table: one row per command id with the name of the handler that
 // runs it, the group of commands that handler belongs to, the enabler that decides its menu
-// item and the route by which the frame finds the handler. The ids are named in commandids.h;
-// menu texts and keys come from the menu and accelerator data (DescribeCommand joins them).
-// Handlers bind to their ids on the command router.
+// item and the route by which the frame finds the handler. The rows of named commands come from
+// the command records (commandrecords.h), as do the menus and keys DescribeCommand joins to
+// them. Handlers bind to their ids on the command router.
 
 #include <cstdint>
 #include <optional>
@@ -84,7 +84,7 @@ struct CommandRow {
   Route route = Route::Table;
 };
 
-// Every row, in ascending id order.
+// Every row, in ascending id order: the commands of commandrecords.h, then the ids without one.
 [[nodiscard]] std::span<const CommandRow> CommandTable();
 [[nodiscard]] const CommandRow* FindCommand(int id);
 

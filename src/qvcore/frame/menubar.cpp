@@ -1,175 +1,78 @@
 #include "qvcore/frame/menubar.h"
 
 #include <array>
+#include <deque>
+#include <string>
 
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/frame/acceleratortables.h"
+#include "qvcore/frame/commandrecords.h"
 
 namespace qv {
 namespace {
 
 constexpr MenuItem kSep = kMenuSeparator;
 
-constexpr std::array kFileMenu{
-    MenuItem{cmd::FileNew, "&New\tCtrl+N"},
-    MenuItem{cmd::FileOpen, "&Open...\tCtrl+O"},
-    MenuItem{cmd::FileOpenSpecial, "Op&en Special..."},
-    MenuItem{cmd::Merge, "&Merge..."},
-    MenuItem{cmd::FileSave, "&Save\tCtrl+S"},
-    MenuItem{cmd::FileSaveAs, "Save &as..."},
-    MenuItem{cmd::FileSaveAsSpecial, "Sa&ve as Special..."},
-    MenuItem{cmd::FileSaveAsTemplate, "Save as Template..."},
-    MenuItem{cmd::ExportOldRevision, "Export QV2/3..."},
-    kSep,
-    MenuItem{cmd::Print, "&Print...\tCtrl+P"},
-    MenuItem{cmd::PrinterSetup, "P&rinter setup..."},
-    MenuItem{cmd::PrintBlackAndWhite, "Print in Black && &White"},
-    MenuItem{cmd::PageSetup, "Page se&tup..."},
-    kSep,
-    MenuItem{cmd::Exit, "E&xit"},
+struct PopupTitle {
+  MenuPlace place;
+  std::string_view text;
 };
 
-constexpr std::array kEditMenu{
-    MenuItem{cmd::Undo, "&Undo\tCtrl+Z"},
-    MenuItem{cmd::Redo, "&Redo\tCtrl+Y"},
-    kSep,
-    MenuItem{cmd::Cut, "Cu&t\tCtrl+X"},
-    MenuItem{cmd::Copy, "C&opy\tCtrl+C"},
-    MenuItem{cmd::CopyPage, "Copy Pa&ge\tCtrl+B"},
-    MenuItem{cmd::Paste, "&Paste\tCtrl+V"},
-    MenuItem{cmd::PasteSpecial, "Paste Spe&cial..."},
-    MenuItem{cmd::EditSelected, "&Edit Selected..."},
-    MenuItem{cmd::EditSelectedLyrics, "Edit Selected Lyrics..."},
-    kSep,
-    MenuItem{cmd::SelectAll, "Select &All\tCtrl+A"},
-    MenuItem{cmd::Select, "&Select..."},
-    MenuItem{cmd::DeselectAll, "&Deselect All"},
-    kSep,
-    MenuItem{cmd::AlignSelectedLyrics, "Align Selected Lyrics"},
-    kSep,
-    MenuItem{cmd::HideSelected, "&Hide Selected"},
-    MenuItem{cmd::ShowSelected, "Sho&w Selected"},
-    kSep,
-    MenuItem{cmd::Clear, "C&lear\tDel"},
+constexpr std::array kBarTitles{
+    PopupTitle{MenuPlace::File, "&File"},       PopupTitle{MenuPlace::Edit, "&Edit"},
+    PopupTitle{MenuPlace::View, "&View"},       PopupTitle{MenuPlace::Settings, "&Settings"},
+    PopupTitle{MenuPlace::Palette, "&Palette"}, PopupTitle{MenuPlace::Tools, "&Tools"},
+    PopupTitle{MenuPlace::Player, "P&layer"},   PopupTitle{MenuPlace::Help, "&Help"},
 };
 
-// Refresh runs on Shift+F5 and Ctrl+Shift+F5; its text names the first of them.
-constexpr std::array kViewMenu{
-    MenuItem{cmd::PageUp, "Page &Up\tPgUp"},
-    MenuItem{cmd::PageDown, "Page &Down\tPgDn"},
-    MenuItem{cmd::GotoStart, "Goto &Start"},
-    MenuItem{cmd::GotoEnd, "Goto &End"},
-    kSep,
-    MenuItem{cmd::Goto, "&Goto..."},
-    kSep,
-    MenuItem{cmd::Refresh, "Refresh\tShift+F5"},
-    MenuItem{cmd::Zoom100, "Zoom 100%"},
-    MenuItem{cmd::ZoomIn, "Zoom &In"},
-    MenuItem{cmd::ZoomOut, "Zoom &Out"},
-    MenuItem{cmd::ZoomPageWidth, "Zoom Page &Width"},
-    MenuItem{cmd::ZoomPage, "&Zoom Page"},
-    kSep,
-    MenuItem{cmd::ShowPlayer, "Pl&ayer"},
-    MenuItem{cmd::ShowRuler, "&Ruler"},
-    MenuItem{cmd::ShowToolBar, "Tool &Bar"},
+constexpr PopupTitle kDebugTitle{MenuPlace::Debug, "&Debug"};
+
+// The item's text: its label, and after a tab the first key unless that key is silent.
+std::string ItemText(const CommandRecord& record) {
+  std::string text(record.label);
+  const auto keys = record.keys.All();
+  if (!keys.empty() && !keys.front().silent) text += "\t" + KeyText(keys.front().stroke);
+  return text;
+}
+
+// The popups made from the command records once; the items' texts live as long as the program.
+class BuiltMenus {
+ public:
+  BuiltMenus() {
+    for (std::size_t i = 0; i < kBarTitles.size(); ++i) {
+      barItems_[i] = ItemsOf(kBarTitles[i].place);
+      bar_[i] = {kBarTitles[i].text, barItems_[i]};
+    }
+    debugItems_ = ItemsOf(kDebugTitle.place);
+  }
+
+  [[nodiscard]] std::span<const MenuPopup> Bar() const { return bar_; }
+  [[nodiscard]] MenuPopup Debug() const { return {kDebugTitle.text, debugItems_}; }
+
+ private:
+  std::vector<MenuItem> ItemsOf(MenuPlace place) {
+    std::vector<MenuItem> items;
+    for (const CommandRecord& record : kCommandRecords) {
+      if (record.menu != place) continue;
+      if (record.IsSeparator()) {
+        items.push_back(kSep);
+        continue;
+      }
+      items.push_back({record.id, texts_.emplace_back(ItemText(record))});
+    }
+    return items;
+  }
+
+  std::deque<std::string> texts_;
+  std::array<std::vector<MenuItem>, kBarTitles.size()> barItems_;
+  std::array<MenuPopup, kBarTitles.size()> bar_;
+  std::vector<MenuItem> debugItems_;
 };
 
-constexpr std::array kSettingsMenu{
-    MenuItem{cmd::MidiDevices, "MIDI &Devices..."},
-    MenuItem{cmd::MidiFilters, "MIDI &Filters...\tCtrl+F"},
-    MenuItem{cmd::MidiImport, "MIDI &Import..."},
-    MenuItem{cmd::Metronome, "&Metronome..."},
-    kSep,
-    MenuItem{cmd::UserPreferences, "&User..."},
-    MenuItem{cmd::Layout, "&Layout..."},
-    MenuItem{cmd::DisplayPreferences, "Dis&play..."},
-    MenuItem{cmd::CompositionInfo, "&Composition Info..."},
-    MenuItem{cmd::CurrentFont, "Current Fon&t..."},
-    kSep,
-    MenuItem{cmd::ShowDirectories, "Show Di&rectories..."},
-    MenuItem{cmd::ShowStatistics, "Show &Statistics..."},
-};
-
-constexpr std::array kPaletteMenu{
-    MenuItem{cmd::CascadePalettes, "&Cascade Palettes"},
-    kSep,
-    MenuItem{cmd::ToggleDynamicPalette, "&Dynamics"},
-    MenuItem{cmd::ToggleGuitarTabPalette, "G&uitar Chords"},
-    MenuItem{cmd::ToggleKeySignaturePalette, "&Key Signatures"},
-    MenuItem{cmd::ToggleMidiEventPalette, "&MIDI Events"},
-    MenuItem{cmd::ToggleNotePalette, "&Notes"},
-    MenuItem{cmd::ToggleOrnamentPalette, "&Ornaments"},
-    MenuItem{cmd::TogglePlayerPalette, "&Play Marks"},
-    MenuItem{cmd::ToggleRegionPalette, "Re&gions"},
-    MenuItem{cmd::ToggleRestPalette, "&Rests"},
-    MenuItem{cmd::ToggleStavePalette, "&Staves"},
-    MenuItem{cmd::ToggleSymbolPalette, "S&ymbols"},
-    MenuItem{cmd::ToggleTimeSignaturePalette, "T&ime Signatures"},
-    MenuItem{cmd::ShowTrackPalette, "&Tracks"},
-    MenuItem{cmd::ShowClefPalette, "C&lefs"},
-};
-
-constexpr std::array kToolsMenu{
-    MenuItem{cmd::Quantise, "&Quantise..."},
-    MenuItem{cmd::Transpose, "&Transpose..."},
-    MenuItem{cmd::Shift, "S&hift..."},
-    MenuItem{cmd::InsertRegion, "&Insert region..."},
-    MenuItem{cmd::DeleteRegion, "&Delete region..."},
-    MenuItem{cmd::AutoLayout, "&Auto Layout..."},
-    MenuItem{cmd::Replicate, "R&eplicate..."},
-    MenuItem{cmd::Compress, "&Compress/Expand..."},
-    kSep,
-    MenuItem{cmd::PointerTool, "Pointer"},
-    MenuItem{cmd::NoteTool, "Note"},
-    MenuItem{cmd::BeamTool, "&Beam"},
-    MenuItem{cmd::TieTool, "T&ie"},
-    MenuItem{cmd::SlurTool, "S&lur"},
-    MenuItem{cmd::TupletTool, "T&uplet"},
-    MenuItem{cmd::LyricTool, "Lyric"},
-    MenuItem{cmd::TextTool, "Text"},
-    kSep,
-    MenuItem{cmd::AddStave, "Add &Stave..."},
-    MenuItem{cmd::AddTrack, "Add T&rack..."},
-};
-
-constexpr std::array kPlayerMenu{
-    MenuItem{cmd::Play, "P&lay\tCtrl+L"},
-    MenuItem{cmd::PlayCurrentTrack, "Play &Current Track"},
-    MenuItem{cmd::PlayCurrentStave, "Play Curr&ent Stave"},
-    MenuItem{cmd::PlaySelection, "Play &Selection"},
-    MenuItem{cmd::Pause, "Pause"},
-    MenuItem{cmd::Record, "&Record\tCtrl+R"},
-    MenuItem{cmd::StepRecord, "S&tep Record\tCtrl+T"},
-    MenuItem{cmd::Rewind, "Re&wind"},
-    kSep,
-    MenuItem{cmd::AutoRepeat, "Aut&o Repeat"},
-    kSep,
-    MenuItem{cmd::ResetDevices, "Reset &Devices"},
-};
-
-constexpr std::array kHelpMenu{
-    MenuItem{cmd::ViewHelp, "&View Help\tF1"},
-    kSep,
-    MenuItem{cmd::About, "&About..."},
-    MenuItem{cmd::WhatsNew, "What's New"},
-    MenuItem{cmd::SoftwareLicences, "Software Licences"},
-};
-
-constexpr std::array kMainMenu{
-    MenuPopup{"&File", kFileMenu},       MenuPopup{"&Edit", kEditMenu},
-    MenuPopup{"&View", kViewMenu},       MenuPopup{"&Settings", kSettingsMenu},
-    MenuPopup{"&Palette", kPaletteMenu}, MenuPopup{"&Tools", kToolsMenu},
-    MenuPopup{"P&layer", kPlayerMenu},   MenuPopup{"&Help", kHelpMenu},
-};
-
-constexpr std::array kDebugMenu{
-    MenuItem{cmd::UseNewGraphics, "Use &New Graphics"},
-    MenuItem{cmd::FlipTickDisplay, "Toggle &Status Display"},
-    MenuItem{cmd::ShowObjectExtents, "S&how Object Extents"},
-    MenuItem{cmd::FilterObjectExtents, "Filter Object Extents"},
-    MenuItem{cmd::FilterObjects, "Filter Objects"},
-    kSep,
-    MenuItem{cmd::DebugNote, "Debug Note"},
-};
+const BuiltMenus& Menus() {
+  static const BuiltMenus menus;
+  return menus;
+}
 
 constexpr std::array kPointerMenu{
     MenuItem{cmd::Cut, "Cut"},
@@ -203,9 +106,9 @@ constexpr std::array kHideAndShow{kSep, MenuItem{cmd::HideSelected, "Hide"},
 
 }  // namespace
 
-std::span<const MenuPopup> MainMenu() { return kMainMenu; }
+std::span<const MenuPopup> MainMenu() { return Menus().Bar(); }
 
-MenuPopup DebugMenu() { return {"&Debug", kDebugMenu}; }
+MenuPopup DebugMenu() { return Menus().Debug(); }
 
 std::vector<MenuItem> PointerContextMenu(bool withHideAndShow) {
   std::vector<MenuItem> items(kPointerMenu.begin(), kPointerMenu.end());
@@ -215,7 +118,7 @@ std::vector<MenuItem> PointerContextMenu(bool withHideAndShow) {
 
 std::string_view MainMenuText(int id) {
   if (id == 0) return {};
-  for (const MenuPopup& popup : kMainMenu) {
+  for (const MenuPopup& popup : MainMenu()) {
     for (const MenuItem& item : popup.items) {
       if (item.id == id) return item.text;
     }

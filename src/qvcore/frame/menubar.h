@@ -1,6 +1,7 @@
 #pragma once
 // The main window's menus as data: the "QVW_MENU" bar, the pointer tool's context menu and the
-// Debug menu. The window layer builds its menus from these rows and nothing else.
+// Debug menu. The bar and the Debug menu are made from the command records (commandrecords.h).
+// The window layer builds its menus from these rows and nothing else.
 //
 //   for (const MenuPopup& popup : MainMenu())
 //     for (const MenuItem& item : popup.items) item.IsSeparator() ? ... : ...;

@@ -4,6 +4,8 @@
 
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/commandids.h"
+#include "qvcore/frame/acceleratortables.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -59,14 +61,16 @@ void SharedEnablers::CECanPaste(CommandState& state) const { state.enabled = Can
 void SharedEnablers::CEUndo(CommandState& state) const {
   const IUndo* undo = IsPlayerIdle() ? UndoOfOpenSong(*context_) : nullptr;
   state.enabled = undo && undo->CanUndo();
-  state.text = NamedText("Undo", state.enabled ? undo->GetUndoName() : std::string{}, "Ctrl+Z");
+  state.text = NamedText("Undo", state.enabled ? undo->GetUndoName() : std::string{},
+                         CommandKeyText(cmd::Undo));
 }
 
 void SharedEnablers::CERedo(CommandState& state) const {
   const IUndo* undo = IsPlayerIdle() ? UndoOfOpenSong(*context_) : nullptr;
   const bool hasRedo = undo && !undo->IsRedoEmpty();
   state.enabled = hasRedo && undo->RedoCount() >= kSmallestRedo;
-  state.text = NamedText("Redo", hasRedo ? undo->GetRedoName() : std::string{}, "Ctrl+Y");
+  state.text =
+      NamedText("Redo", hasRedo ? undo->GetRedoName() : std::string{}, CommandKeyText(cmd::Redo));
 }
 
 void SharedEnablers::CEPlay(CommandState& state) const {
@@ -74,15 +78,16 @@ void SharedEnablers::CEPlay(CommandState& state) const {
   state.enabled = model && !model->IsRecording();
   if (!state.enabled) return;
   const bool playing = context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
-  state.text = playing ? "&Stop\tCtrl+L" : "&Play\tCtrl+L";
+  state.text = fmt::format("{}\t{}", playing ? "&Stop" : "&Play", CommandKeyText(cmd::Play));
 }
 
-// Pause and Resume are both Ctrl+U, the key that runs this command.
+// Pause and Resume both name the key that runs this command.
 void SharedEnablers::CEPause(CommandState& state) const {
   const IPlayWindowModel* model = PlayModel();
   state.enabled = model && context_->GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing);
   if (!state.enabled) return;
-  state.text = model->IsPaused() ? "&Resume\tCtrl+U" : "&Pause\tCtrl+U";
+  state.text =
+      fmt::format("{}\t{}", model->IsPaused() ? "&Resume" : "&Pause", CommandKeyText(cmd::Pause));
 }
 
 void SharedEnablers::CERecord(CommandState& state) const {

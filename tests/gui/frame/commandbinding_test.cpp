@@ -131,7 +131,9 @@ TEST_F(CommandBindingTest, ItemsFollowTheirEnablersForAnEmptySongAndForASelectio
   };
   expectFollow("empty song");
   auto items = UpdatedItems();
-  for (const int id : {24322, 24323, 24326, 216, 310, 356, 332, 24324, 213, 313, 24321, 24329}) {
+  for (const int id :
+       {cmd::Cut, cmd::Copy, cmd::Clear, cmd::EditSelected, cmd::Quantise, cmd::AutoLayout,
+        cmd::PlaySelection, cmd::Paste, cmd::PasteSpecial, cmd::Replicate, cmd::Undo, cmd::Redo}) {
     EXPECT_FALSE(items.at(id)->IsEnabled()) << id;
   }
   EXPECT_EQ(items.at(cmd::Undo)->GetItemLabel().utf8_string(), "Undo\tCtrl+Z");
@@ -144,7 +146,8 @@ TEST_F(CommandBindingTest, ItemsFollowTheirEnablersForAnEmptySongAndForASelectio
   song->GetSelectList().Add(object);
   expectFollow("a selection");
   items = UpdatedItems();
-  for (const int id : {24322, 24323, 24326, 216, 310, 356, 332, 24321}) {
+  for (const int id : {cmd::Cut, cmd::Copy, cmd::Clear, cmd::EditSelected, cmd::Quantise,
+                       cmd::AutoLayout, cmd::PlaySelection, cmd::Undo}) {
     EXPECT_TRUE(items.at(id)->IsEnabled()) << id;
   }
   EXPECT_EQ(items.at(cmd::Undo)->GetItemLabel().utf8_string(), "Undo Quantise\tCtrl+Z");
@@ -154,11 +157,11 @@ TEST_F(CommandBindingTest, ItemsFollowTheirEnablersForAnEmptySongAndForASelectio
 TEST_F(CommandBindingTest, BarTogglesHideTheBarWriteTheKeyAndCheckTheItem) {
   frame->Show();
   EXPECT_TRUE(UpdatedItems().at(cmd::ShowRuler)->IsChecked());
-  EXPECT_TRUE(SendMenu(521));
+  EXPECT_TRUE(SendMenu(cmd::ShowRuler));
   EXPECT_FALSE(bars.ruler->IsShown());
   EXPECT_FALSE(config->GetBool("Layout.Ruler.Visible", true));
   EXPECT_FALSE(UpdatedItems().at(cmd::ShowRuler)->IsChecked());
-  EXPECT_TRUE(SendMenu(521));
+  EXPECT_TRUE(SendMenu(cmd::ShowRuler));
   EXPECT_TRUE(bars.ruler->IsShown());
   EXPECT_TRUE(config->GetBool("Layout.Ruler.Visible", false));
 }
@@ -196,7 +199,7 @@ TEST(CommandIdMapTest, EveryCommandTravelsAsAUsableToolkitIdAndBack) {
 TEST_F(CommandBindingTest, AFailingHandlerNeverLeavesTheEvent) {
   commands->GetRouter().SetHandler(cmd::CopyPage,
                                    [](int) -> void { throw std::runtime_error("page too large"); });
-  EXPECT_NO_THROW(EXPECT_TRUE(SendMenu(218)));
+  EXPECT_NO_THROW(EXPECT_TRUE(SendMenu(cmd::CopyPage)));
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Copy Page failed: page too large");
 }

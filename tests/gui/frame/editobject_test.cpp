@@ -6,6 +6,7 @@
 
 #include "gui/dlg/formdialog.h"
 #include "gui/frame/framecommandlayer.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/framecommands.h"
 #include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/isong.h"
@@ -18,7 +19,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kUndoCommand = 24321;
+constexpr int kUndoCommand = cmd::Undo;
 constexpr int kTempoField = 3066;
 
 class FrameEditObject : public RunningFrameTest {

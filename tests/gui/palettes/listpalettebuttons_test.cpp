@@ -19,6 +19,7 @@
 #include "gui/palettes/listpalettewindow.h"
 #include "gui/palettes/workwindow.h"
 #include "gui/view/pagewindow.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -39,7 +40,7 @@ constexpr int kTrackMerge = 2503;
 constexpr int kTrackDelete = 2504;
 constexpr int kChosenTrack = 3230;  // Select Track's list
 constexpr int kTrackTitle = 3530;   // Edit Track's title
-constexpr int kUndo = 24321;
+constexpr int kUndo = cmd::Undo;
 
 class ListPaletteButtons : public RunningFrameTest {
  protected:

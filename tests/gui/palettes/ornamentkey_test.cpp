@@ -5,6 +5,7 @@
 #include "gui/frame/qvframewindow.h"
 #include "gui/palettes/palettewindow.h"
 #include "gui/palettes/workwindow.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/framecommands.h"
 #include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/prototypepalettecontroller.h"
@@ -15,7 +16,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kNextOrnamentKeyCommand = 32793;  // the O key of the main accelerators
+constexpr int kNextOrnamentKeyCommand = cmd::NextOrnament;  // the O key of the main accelerators
 constexpr int kNoteToolId = 2;
 
 class OrnamentKeyThroughFrame : public RunningFrameTest {

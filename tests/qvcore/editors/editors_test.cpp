@@ -13,6 +13,7 @@
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/repeatregion.h"
 #include "qvcore/events/sysex.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/editcommandsfixture.h"
 #include "qvcore/notes/triplet.h"
@@ -22,7 +23,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kTupletiseSelected = 32825;
+constexpr int kTupletiseSelected = cmd::TupletiseSelected;
 
 class EditorsTest : public EditCommandsTest {
  protected:

@@ -3,19 +3,33 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ranges>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qv {
 namespace {
 
-std::string Render(std::span<const Accelerator> table) {
-  std::string text;
+// A table's entries, "Ctrl+Z 24321", sorted: a key runs one command wherever it stands.
+std::vector<std::string> Render(std::span<const Accelerator> table) {
+  std::vector<std::string> entries;
   for (const Accelerator& accelerator : table) {
-    if (!text.empty()) text += ", ";
-    text += fmt::format("{} {}", KeyText(accelerator.stroke), accelerator.command);
+    entries.push_back(fmt::format("{} {}", KeyText(accelerator.stroke), accelerator.command));
   }
-  return text;
+  std::ranges::sort(entries);
+  return entries;
+}
+
+std::vector<std::string> Documented(const std::string& list) {
+  std::vector<std::string> entries;
+  for (const auto part : std::views::split(list, std::string_view(", "))) {
+    entries.emplace_back(part.begin(), part.end());
+  }
+  std::ranges::sort(entries);
+  return entries;
 }
 
 const std::string kDocumented133 =
@@ -28,13 +42,16 @@ const std::string kDocumented133 =
     "Enter 32797, Esc 32798";
 
 TEST(AcceleratorTablesTest, TablesHoldTheDocumentedKeys) {
-  EXPECT_EQ(Render(AcceleratorTable(kEditFieldAccelerators)), kDocumented133);
-  EXPECT_EQ(Render(AcceleratorTable(kMainAccelerators)),
-            kDocumented133 +
-                ", N 2312, X 32773, I 32774, P 32775, L 32776, . 32777, A 32778, E 32779, "
-                "F 32780, H 32781, 1 32782, B 32782, 2 32784, M 32784, 3 32786, C 32786, "
-                "4 32788, Q 32788, 5 32790, S 32790, R 32792, O 32793, Space 32794, "
-                "Ctrl+Shift+I 32804");
+  const auto editField = AcceleratorTable(kEditFieldAccelerators);
+  const auto main = AcceleratorTable(kMainAccelerators);
+  EXPECT_EQ(Render(editField), Documented(kDocumented133));
+  EXPECT_EQ(Render(main.first(editField.size())), Render(editField));
+  EXPECT_EQ(Render(main),
+            Documented(kDocumented133 +
+                       ", N 2312, X 32773, I 32774, P 32775, L 32776, . 32777, A 32778, E 32779, "
+                       "F 32780, H 32781, 1 32782, B 32782, 2 32784, M 32784, 3 32786, C 32786, "
+                       "4 32788, Q 32788, 5 32790, S 32790, R 32792, O 32793, Space 32794, "
+                       "Ctrl+Shift+I 32804"));
   EXPECT_TRUE(AcceleratorTable(7).empty());
 }
 

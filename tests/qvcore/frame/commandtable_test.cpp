@@ -141,21 +141,21 @@ TEST(CommandTableTest, EveryMenuItemAndKeyHasARow) {
 }
 
 TEST(CommandTableTest, TellingRowsJoinMenuTextsAndKeys) {
-  const auto cut = DescribeCommand(24322);
+  const auto cut = DescribeCommand(cmd::Cut);
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->menuText, "Cu&t\tCtrl+X");
   EXPECT_EQ(cut->contextMenuText, "Cut");
   EXPECT_EQ(cut->keys, (std::vector<std::string>{"Ctrl+X", "Shift+Del", "Ctrl+H"}));
-  const auto refresh = DescribeCommand(662);
+  const auto refresh = DescribeCommand(cmd::Refresh);
   ASSERT_TRUE(refresh);
   EXPECT_EQ(refresh->keys, (std::vector<std::string>{"Shift+F5", "Ctrl+Shift+F5"}));
   EXPECT_EQ(refresh->row.handler, "CMRefresh");
-  const auto merge = DescribeCommand(110);
+  const auto merge = DescribeCommand(cmd::Merge);
   ASSERT_TRUE(merge);
   EXPECT_EQ(merge->row.route, Route::Map);
   EXPECT_EQ(merge->row.enabler, E::FileCommand);
-  EXPECT_EQ(DescribeCommand(32827)->row.route, Route::TableAndDebugMap);
-  EXPECT_EQ(DescribeCommand(24310)->row.route, Route::Application);
+  EXPECT_EQ(DescribeCommand(cmd::FlipTickDisplay)->row.route, Route::TableAndDebugMap);
+  EXPECT_EQ(DescribeCommand(cmd::Exit)->row.route, Route::Application);
   EXPECT_FALSE(DescribeCommand(9999));
 }
 
@@ -204,15 +204,15 @@ TEST(CommandRouterTest, UnboundCommandsAreLeftUnhandledAndMapEntriesShadowTheTab
   router.SetHandler(cmd::FlipTickDisplay, [&](int) { calls.push_back("flip"); });
   router.SetEnabler(E::Idle, [](int, CommandState& state) { state.enabled = false; });
   router.SetEnabler(E::FileCommand, [](int, CommandState& state) { state.text = "file"; });
-  EXPECT_TRUE(router.Run(914));
-  EXPECT_FALSE(router.Run(32805));
-  EXPECT_TRUE(router.LacksHandler(32805));
-  EXPECT_TRUE(router.Run(32827));
+  EXPECT_TRUE(router.Run(cmd::ViewHelp));
+  EXPECT_FALSE(router.Run(cmd::WhatsNew));
+  EXPECT_TRUE(router.LacksHandler(cmd::WhatsNew));
+  EXPECT_TRUE(router.Run(cmd::FlipTickDisplay));
   EXPECT_EQ(calls, (std::vector<std::string>{"view help"}));
-  EXPECT_EQ(router.Enable(110), (CommandState{true, "file", std::nullopt}));
+  EXPECT_EQ(router.Enable(cmd::Merge), (CommandState{true, "file", std::nullopt}));
   EXPECT_EQ(router.Enable(354), (CommandState{false, std::nullopt, std::nullopt}));
-  EXPECT_FALSE(router.Enable(24337));
-  EXPECT_FALSE(router.Enable(32827));
+  EXPECT_FALSE(router.Enable(cmd::Print));
+  EXPECT_FALSE(router.Enable(cmd::FlipTickDisplay));
 }
 
 // A command takes one handler, bound by its id; an id that runs none cannot take one, and only a

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
 
 namespace qv {
@@ -121,9 +122,9 @@ TEST(MenuBarTest, EveryKeyAMenuTextNamesRunsThatCommand) {
 }
 
 TEST(MenuBarTest, MainMenuTextFindsAnItemAndNothingForSeparatorsOrUnknownIds) {
-  EXPECT_EQ(MainMenuText(24321), "&Undo\tCtrl+Z");
+  EXPECT_EQ(MainMenuText(cmd::Undo), "&Undo\tCtrl+Z");
   EXPECT_EQ(MainMenuText(0), "");
-  EXPECT_EQ(MainMenuText(5006), "");
+  EXPECT_EQ(MainMenuText(cmd::UseNewGraphics), "");
   EXPECT_EQ(MenuTextKeys("&Undo\tCtrl+Z"), "Ctrl+Z");
   EXPECT_EQ(MenuTextKeys("Pause"), "");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editcommandsfixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/frame/displayupdates.h"
@@ -11,7 +12,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kBlackAndWhiteCommand = 24341;
+constexpr int kBlackAndWhiteCommand = cmd::PrintBlackAndWhite;
 constexpr int kCurrentFontCommand = 516;
 
 // Answers the font dialog with a scripted font; printing is not asked.

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "editcommandsfixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/notes/ituplet.h"
 
 namespace qv::test {
 namespace {
 
-constexpr int kTie = 32822;
-constexpr int kSlur = 32823;
-constexpr int kBeam = 32824;
-constexpr int kTuplet = 32825;
+constexpr int kTie = cmd::TieSelected;
+constexpr int kSlur = cmd::SlurSelected;
+constexpr int kBeam = cmd::BeamSelected;
+constexpr int kTuplet = cmd::TupletiseSelected;
 constexpr int kHide = 220;
 constexpr int kShow = 221;
 

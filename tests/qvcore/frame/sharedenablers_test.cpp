@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framefixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
 #include "qvcore/frame/menubar.h"
 
@@ -115,8 +116,8 @@ TEST_F(SharedEnablersTest, UndoRedoPlayPauseAndRecordFollowOnlyThePlayer) {
 // Each text an enabler gives names keys that run its own command.
 TEST_F(SharedEnablersTest, EnablerTextsNameTheKeysOfTheirCommand) {
   const std::pair<int, std::string_view> texts[] = {
-      {24321, "Undo\tCtrl+Z"}, {24329, "Redo\tCtrl+Y"}, {322, "&Play\tCtrl+L"},
-      {322, "&Stop\tCtrl+L"},  {326, "&Pause\tCtrl+U"}, {326, "&Resume\tCtrl+U"},
+      {cmd::Undo, "Undo\tCtrl+Z"},  {cmd::Redo, "Redo\tCtrl+Y"},    {cmd::Play, "&Play\tCtrl+L"},
+      {cmd::Play, "&Stop\tCtrl+L"}, {cmd::Pause, "&Pause\tCtrl+U"}, {cmd::Pause, "&Resume\tCtrl+U"},
   };
   for (const auto& [id, text] : texts) {
     SCOPED_TRACE(std::string(text));

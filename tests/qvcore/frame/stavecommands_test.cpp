@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editcommandsfixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/model/stavelistutils.h"
 
@@ -52,8 +53,13 @@ TEST_F(StaveCommandsTest, AddStaveNamesTheNextUntitledStaveAndAddsItsClefOnce) {
 }
 
 TEST_F(StaveCommandsTest, TheCommandChoosesTheClef) {
-  for (const auto& [id, kind] : {std::pair{357, 0}, std::pair{358, 1}, std::pair{360, 3},
-                                 std::pair{361, 4}, std::pair{32816, 5}, std::pair{32817, 6}}) {
+  const std::pair<CommandId, int> clefs[] = {{cmd::AddTrebleStave, 0},
+                                             {cmd::AddBassStave, 1},
+                                             {cmd::AddTenorStave, 3},
+                                             {cmd::AddDrumStave, 4},
+                                             {cmd::AddBarberShopTrebleStave, 5},
+                                             {cmd::AddBarberShopBassStave, 6}};
+  for (const auto& [id, kind] : clefs) {
     SCOPED_TRACE(id);
     EXPECT_EQ(AddStaveCommands::ClefKindOfCommand(id), kind);
     Run(id);

@@ -6,20 +6,21 @@
 
 #include "editcommandsfixture.h"
 #include "qvcore/dlg/selectedlyricseditor.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/symbols/lyric.h"
 
 namespace qv::test {
 namespace {
 
-constexpr int kUndo = 24321;
-constexpr int kRedo = 24329;
-constexpr int kSelectAll = 210;
-constexpr int kSelect = 212;
-constexpr int kDeselectAll = 211;
-constexpr int kClear = 24326;
-constexpr int kEditSelected = 216;
-constexpr int kEditSelectedLyrics = 32808;
+constexpr int kUndo = cmd::Undo;
+constexpr int kRedo = cmd::Redo;
+constexpr int kSelectAll = cmd::SelectAll;
+constexpr int kSelect = cmd::Select;
+constexpr int kDeselectAll = cmd::DeselectAll;
+constexpr int kClear = cmd::Clear;
+constexpr int kEditSelected = cmd::EditSelected;
+constexpr int kEditSelectedLyrics = cmd::EditSelectedLyrics;
 
 using UndoCommandsTest = EditCommandsTest;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/symbols/ornament.h"
@@ -176,7 +177,7 @@ TEST_F(PointerToolTest, TheMenuOverEmptyScoreAndNoMenuWhileTheButtonIsDown) {
   const auto& items = window.popups[0];
   ASSERT_EQ(items.size(), 24u);
   EXPECT_EQ(std::ranges::count_if(items, [](const auto& item) { return item.command != 0; }), 19);
-  EXPECT_EQ(items.front(), (PopupMenuItem{24322, "Cut"}));
+  EXPECT_EQ(items.front(), (PopupMenuItem{cmd::Cut, "Cut"}));
   EXPECT_EQ(items.back(), (PopupMenuItem{332, "Play Selected"}));
   const auto withTuplets = PointerMenuItems(true);
   ASSERT_EQ(withTuplets.size(), 27u);

@@ -18,6 +18,7 @@
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/context/remote/loopbackclient.h"
 #include "qvcore/context/server.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
@@ -37,7 +38,7 @@ constexpr int kPlay = 322;
 constexpr int kPause = 326;
 constexpr int kStepRecord = 324;
 constexpr int kRewind = 327;
-constexpr int kToggleOrientation = 32780;
+constexpr int kToggleOrientation = cmd::ToggleOrientation;
 
 // The program's context and frame over a scripted MIDI system, a file of quavers loaded and
 // the remote control listening on a free loopback port.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/foundation/commandids.h"
 #include "transportfixture.h"
 
 namespace qv::test {
@@ -12,12 +13,12 @@ constexpr int kDouble = 545;
 constexpr int kHalve = 546;
 constexpr int kDecreaseSpacing = 547;
 constexpr int kIncreaseSpacing = 548;
-constexpr int kHandles = 32773;
-constexpr int kDivisionsMatchNote = 32774;
-constexpr int kPlayNoteWhenDragging = 32775;
-constexpr int kSnap = 32776;
-constexpr int kOrientation = 32780;
-constexpr int kFlipTickDisplay = 32827;
+constexpr int kHandles = cmd::ToggleShowHandles;
+constexpr int kDivisionsMatchNote = cmd::ToggleDivisionsMatchNote;
+constexpr int kPlayNoteWhenDragging = cmd::TogglePlayNoteWhenDragging;
+constexpr int kSnap = cmd::ToggleSnap;
+constexpr int kOrientation = cmd::ToggleOrientation;
+constexpr int kFlipTickDisplay = cmd::FlipTickDisplay;
 
 class ModeCommandsTest : public TransportFixture {};
 

@@ -197,12 +197,13 @@ TEST(StatusButtonsTest, ModeButtonsThenPageButtonsWithTheirTipsAndCommands) {
     int command;
   };
   const std::vector<Row> rows{
-      {kPlayNoteButton, "Play sound when dragging notes", 32775},
-      {kSnapButton, "Snap to ruler division", 32776},
-      {kDivisionsMatchNoteButton, "Change ruler divisions to match note length", 32774},
-      {kShowHandlesButton, "Display handles", 32773},
-      {kPreviousPageButton, "Go to previous page", 6074},
-      {kNextPageButton, "Go to next page", 6075},
+      {kPlayNoteButton, "Play sound when dragging notes", cmd::TogglePlayNoteWhenDragging},
+      {kSnapButton, "Snap to ruler division", cmd::ToggleSnap},
+      {kDivisionsMatchNoteButton, "Change ruler divisions to match note length",
+       cmd::ToggleDivisionsMatchNote},
+      {kShowHandlesButton, "Display handles", cmd::ToggleShowHandles},
+      {kPreviousPageButton, "Go to previous page", cmd::PreviousPage},
+      {kNextPageButton, "Go to next page", cmd::NextPage},
   };
   const auto buttons = StatusButtons();
   ASSERT_EQ(buttons.size(), rows.size());
@@ -260,7 +261,7 @@ TEST_F(IconBarTest, ToolButtonsSelectToolsAndOthersPostTheirCommand) {
   bar.ButtonClicked(2007);  // zoom out
   bar.ButtonClicked(2011);
   bar.ButtonClicked(4073);
-  EXPECT_EQ(posted, (std::vector<int>{513, 548, 24331}));
+  EXPECT_EQ(posted, (std::vector<int>{cmd::ZoomOut, cmd::IncreaseSpacing, cmd::FileNew}));
   bar.ButtonClicked(2019);  // lyric
   // The beam family: from another tool the remembered variant, then flipping.
   bar.ButtonClicked(2015);
