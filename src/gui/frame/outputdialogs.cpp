@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 
+#include "common/log.h"
 #include "gui/dlg/autolayoutdlg.h"
 #include "gui/dlg/fontchooser.h"
 #include "gui/dlg/pastefiltersdlg.h"
@@ -29,7 +30,10 @@ class PrintableScore final : public ui::IPrintable {
   void PrintPage(int page, cairo_t* cairo, int width, int height, int dpi) override {
     auto surface =
         gdi::Surface::FromContext(cairo, {width, height}, dpi, gdi::Surface::Kind::Printer);
-    if (!surface) return;
+    if (!surface) {
+      QV_LOG_ERROR("page {} cannot be printed: {}", page, surface.error().description);
+      return;
+    }
     gdi::DeviceContext dc(**surface);
     printout_.PrintPage(page, dc);
   }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "platform/gdi/ownedhandles.h"
 #include "platform/gdi/pendingpaint.h"
@@ -35,6 +36,11 @@ class Surface {
                                                                       geom::Size<int> pixels,
                                                                       int dpi, Kind kind);
 
+  // A failure Cairo reported, with its kind and Cairo's words after `what`; the system's
+  // words follow when a file could not be written and the system gave a number.
+  [[nodiscard]] static Error StatusError(cairo_status_t status, std::string_view what,
+                                         int systemError = 0);
+
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
   ~Surface();
@@ -61,9 +67,10 @@ class Surface {
  private:
   Surface(CairoSurfacePtr surface, CairoPtr context, Kind kind, int dpi, geom::Size<int> pixels,
           double scale);
+  // `systemError`: the number the system gave while Cairo made the surface.
   [[nodiscard]] static Expected<std::unique_ptr<Surface>> Wrap(CairoSurfacePtr surface, Kind kind,
                                                                int dpi, geom::Size<int> pixels,
-                                                               double scale);
+                                                               double scale, int systemError = 0);
 
   CairoSurfacePtr surface_;
   CairoPtr context_;

@@ -28,21 +28,21 @@ AlsaMidiInput::~AlsaMidiInput() {
   }
 }
 
-std::expected<std::unique_ptr<AlsaMidiInput>, MidiResult> AlsaMidiInput::Open(
+std::expected<std::unique_ptr<AlsaMidiInput>, MidiFailure> AlsaMidiInput::Open(
     const AlsaPort& port, InputCallback callback) {
   std::unique_ptr<AlsaMidiInput> input(new AlsaMidiInput(std::move(callback)));
   try {
     input->port_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, AlsaPortList::kClientName);
   } catch (const RtMidiError& error) {
     ReportMissingSequencer(error.getMessage());
-    return std::unexpected(MidiResult::NoDriver);
+    return std::unexpected(MidiFailure(MidiResult::NoDriver, error.getMessage()));
   }
   try {
     input->port_->setCallback(&AlsaMidiInput::OnMessage, input.get());
     input->port_->openPort(port.portIndex, kInputPortName);
   } catch (const RtMidiError& error) {
     QV_LOG_ERROR("cannot connect to {}: {}", port.name, error.getMessage());
-    return std::unexpected(MidiResult::Allocated);
+    return std::unexpected(MidiFailure(MidiResult::Allocated, error.getMessage()));
   }
   input->opened_ = true;
   input->callback_(InputEvent::Open, 0, 0);

@@ -17,7 +17,7 @@ namespace qv::midi {
 class AlsaMidiInput final : public IMidiInput {
  public:
   // Reports Open to the callback on success.
-  [[nodiscard]] static std::expected<std::unique_ptr<AlsaMidiInput>, MidiResult> Open(
+  [[nodiscard]] static std::expected<std::unique_ptr<AlsaMidiInput>, MidiFailure> Open(
       const AlsaPort& port, InputCallback callback);
 
   // Closes the port, then reports Close.

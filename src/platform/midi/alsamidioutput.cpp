@@ -19,20 +19,20 @@ AlsaMidiOutput::AlsaMidiOutput(std::unique_ptr<RtMidiOut> port) : port_(std::mov
 
 AlsaMidiOutput::~AlsaMidiOutput() = default;
 
-std::expected<std::unique_ptr<AlsaMidiOutput>, MidiResult> AlsaMidiOutput::Open(
+std::expected<std::unique_ptr<AlsaMidiOutput>, MidiFailure> AlsaMidiOutput::Open(
     const AlsaPort& port) {
   std::unique_ptr<RtMidiOut> rtPort;
   try {
     rtPort = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, AlsaPortList::kClientName);
   } catch (const RtMidiError& error) {
     ReportMissingSequencer(error.getMessage());
-    return std::unexpected(MidiResult::NoDriver);
+    return std::unexpected(MidiFailure(MidiResult::NoDriver, error.getMessage()));
   }
   try {
     rtPort->openPort(port.portIndex, kOutputPortName);
   } catch (const RtMidiError& error) {
     QV_LOG_ERROR("cannot connect to {}: {}", port.name, error.getMessage());
-    return std::unexpected(MidiResult::Allocated);
+    return std::unexpected(MidiFailure(MidiResult::Allocated, error.getMessage()));
   }
   return std::unique_ptr<AlsaMidiOutput>(new AlsaMidiOutput(std::move(rtPort)));
 }

@@ -15,7 +15,7 @@ class AlsaMidiOutput final : public IMidiOutput {
  public:
   // Connects a new port of the program's client to the given port; NoDriver without a
   // sequencer, Allocated when the connection fails.
-  [[nodiscard]] static std::expected<std::unique_ptr<AlsaMidiOutput>, MidiResult> Open(
+  [[nodiscard]] static std::expected<std::unique_ptr<AlsaMidiOutput>, MidiFailure> Open(
       const AlsaPort& port);
 
   ~AlsaMidiOutput() override;

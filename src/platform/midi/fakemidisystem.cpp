@@ -14,7 +14,7 @@ struct FakeMidiSystem::State {
   mutable std::mutex mutex;
   std::vector<OutputCapabilities> outputs;
   std::vector<InputCapabilities> inputs;
-  std::map<std::uint32_t, MidiResult> openFailures;
+  std::map<std::uint32_t, MidiFailure> openFailures;
   MidiResult sendResult = MidiResult::NoError;
   std::vector<Sent> sent;
   std::map<std::uint32_t, int> openOutputs;
@@ -110,9 +110,9 @@ void FakeMidiSystem::SetInputs(std::vector<InputCapabilities> inputs) {
   state_->inputs = std::move(inputs);
 }
 
-void FakeMidiSystem::FailOpen(std::uint32_t number, MidiResult result) {
+void FakeMidiSystem::FailOpen(std::uint32_t number, MidiFailure result) {
   const std::scoped_lock lock(state_->mutex);
-  state_->openFailures[number] = result;
+  state_->openFailures.insert_or_assign(number, std::move(result));
 }
 
 void FakeMidiSystem::FailSends(MidiResult result) {
@@ -177,7 +177,7 @@ std::uint32_t FakeMidiSystem::InputCount() const {
   return static_cast<std::uint32_t>(state_->inputs.size());
 }
 
-std::expected<OutputCapabilities, MidiResult> FakeMidiSystem::GetOutputCapabilities(
+std::expected<OutputCapabilities, MidiFailure> FakeMidiSystem::GetOutputCapabilities(
     std::uint32_t number) const {
   const std::scoped_lock lock(state_->mutex);
   if (number == kMidiMapper) {
@@ -190,7 +190,7 @@ std::expected<OutputCapabilities, MidiResult> FakeMidiSystem::GetOutputCapabilit
   return state_->outputs[number];
 }
 
-std::expected<InputCapabilities, MidiResult> FakeMidiSystem::GetInputCapabilities(
+std::expected<InputCapabilities, MidiFailure> FakeMidiSystem::GetInputCapabilities(
     std::uint32_t number) const {
   const std::scoped_lock lock(state_->mutex);
   if (number >= state_->inputs.size()) {
@@ -199,7 +199,7 @@ std::expected<InputCapabilities, MidiResult> FakeMidiSystem::GetInputCapabilitie
   return state_->inputs[number];
 }
 
-std::expected<std::unique_ptr<IMidiOutput>, MidiResult> FakeMidiSystem::OpenOutput(
+std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> FakeMidiSystem::OpenOutput(
     std::uint32_t number) {
   const std::scoped_lock lock(state_->mutex);
   if (const auto failure = state_->openFailures.find(number);
@@ -216,7 +216,7 @@ std::expected<std::unique_ptr<IMidiOutput>, MidiResult> FakeMidiSystem::OpenOutp
   return std::make_unique<FakeOutput>(state_, number);
 }
 
-std::expected<std::unique_ptr<IMidiInput>, MidiResult> FakeMidiSystem::OpenInput(
+std::expected<std::unique_ptr<IMidiInput>, MidiFailure> FakeMidiSystem::OpenInput(
     std::uint32_t number, InputCallback callback) {
   auto entry = std::make_shared<State::InputEntry>();
   entry->number = number;

@@ -29,8 +29,8 @@ class FakeMidiSystem final : public IMidiSystem {
 
   void SetOutputs(std::vector<OutputCapabilities> outputs);
   void SetInputs(std::vector<InputCapabilities> inputs);
-  // Opening that output or input number fails with result from now on.
-  void FailOpen(std::uint32_t number, MidiResult result);
+  // Opening that output or input number fails with result (and its cause) from now on.
+  void FailOpen(std::uint32_t number, MidiFailure result);
   // Every send of an open output answers result (and is still recorded).
   void FailSends(MidiResult result);
   // Delivers a short message to every started input opened with that number, on this thread.
@@ -45,13 +45,13 @@ class FakeMidiSystem final : public IMidiSystem {
 
   [[nodiscard]] std::uint32_t OutputCount() const override;
   [[nodiscard]] std::uint32_t InputCount() const override;
-  [[nodiscard]] std::expected<OutputCapabilities, MidiResult> GetOutputCapabilities(
+  [[nodiscard]] std::expected<OutputCapabilities, MidiFailure> GetOutputCapabilities(
       std::uint32_t number) const override;
-  [[nodiscard]] std::expected<InputCapabilities, MidiResult> GetInputCapabilities(
+  [[nodiscard]] std::expected<InputCapabilities, MidiFailure> GetInputCapabilities(
       std::uint32_t number) const override;
-  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenOutput(
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> OpenOutput(
       std::uint32_t number) override;
-  [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiFailure> OpenInput(
       std::uint32_t number, InputCallback callback) override;
 
   struct State;

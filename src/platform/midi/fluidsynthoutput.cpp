@@ -1,10 +1,16 @@
 #include "platform/midi/fluidsynthoutput.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
+#include <system_error>
 
 #include "common/log.h"
 #include "platform/midi/fluidsynthlibrary.h"
@@ -29,15 +35,37 @@ struct AudioDriverDeleter {
 constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExEnd = 0xF7;
 
+// FluidSynth's last error message on this thread: the cause of a call that failed.
+std::string& LastFluidError() {
+  thread_local std::string message;
+  return message;
+}
+
 // FluidSynth's own messages go to our log instead of standard error.
 void LogFluidMessage(int level, const char* message, void* /*data*/) {
   if (level <= FLUID_ERR) {
     QV_LOG_ERROR("FluidSynth: {}", message);
+    LastFluidError() = message != nullptr ? message : "";
   } else if (level == FLUID_WARN) {
     QV_LOG_WARN("FluidSynth: {}", message);
   } else {
     QV_DLOG_DEBUG("FluidSynth: {}", message);
   }
+}
+
+// What FluidSynth said about the failure just seen, after our own words.
+std::string FluidFailure(std::string_view what) {
+  const std::string& said = LastFluidError();
+  return said.empty() ? std::string(what) : fmt::format("{}: {}", what, said);
+}
+
+// Why a SoundFont did not load: the system's reason when the file cannot be read, else
+// FluidSynth's.
+std::string SoundFontFailure(const std::filesystem::path& soundFont) {
+  const std::string what = fmt::format("the SoundFont {} cannot be loaded", soundFont.string());
+  if (::access(soundFont.c_str(), R_OK) != 0)
+    return fmt::format("{}: {}", what, std::error_code(errno, std::system_category()).message());
+  return FluidFailure(what);
 }
 
 void RouteFluidLogOnce() {
@@ -128,10 +156,11 @@ FluidSynthOutput::~FluidSynthOutput() {
   handles_->giveBack(std::move(handles_->loaded));
 }
 
-std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> FluidSynthOutput::Load(
+std::expected<FluidSynthOutput::LoadedSynthesizer, MidiFailure> FluidSynthOutput::Load(
     const std::filesystem::path& soundFont, double sampleRate) {
   if (FluidSynthLibrary::Get() == nullptr) {
-    return std::unexpected(MidiResult::NoDriver);
+    return std::unexpected(
+        MidiFailure(MidiResult::NoDriver, "the FluidSynth library cannot be loaded"));
   }
   RouteFluidLogOnce();
   LoadedSynthesizer loaded(new Loaded);
@@ -144,14 +173,15 @@ std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> FluidSynthOutput:
   if (!loaded->synth) {
     return std::unexpected(MidiResult::NoMemory);
   }
+  LastFluidError().clear();
   if (Fluid().sfload(loaded->synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
     QV_LOG_ERROR("FluidSynth cannot load the SoundFont {}", soundFont.string());
-    return std::unexpected(MidiResult::NoDriver);
+    return std::unexpected(MidiFailure(MidiResult::NoDriver, SoundFontFailure(soundFont)));
   }
   return loaded;
 }
 
-std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::Open(
+std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::Open(
     const std::filesystem::path& soundFont, const std::string& audioDriver) {
   auto loaded = Load(soundFont);
   if (!loaded) {
@@ -160,31 +190,34 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::O
   return OpenLoaded(std::move(*loaded), audioDriver, {});
 }
 
-std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::OpenLoaded(
+std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::OpenLoaded(
     LoadedSynthesizer loaded, const std::string& audioDriver, GiveBack giveBack) {
-  const auto refuse = [&](MidiResult result) {
+  const auto refuse = [&](MidiFailure failure) {
     if (giveBack) giveBack(std::move(loaded));
-    return std::unexpected(result);
+    return std::unexpected(std::move(failure));
   };
   fluid_settings_t* settings = loaded->settings.get();
   if (audioDriver.empty()) UseAudioFileWhenNamed(settings);
   if (!audioDriver.empty() &&
       Fluid().settingsSetStr(settings, "audio.driver", audioDriver.c_str()) != FLUID_OK) {
     QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
-    return refuse(MidiResult::NoDriver);
+    return refuse(MidiFailure(MidiResult::NoDriver,
+                              fmt::format("FluidSynth has no audio driver \"{}\"", audioDriver)));
   }
   auto handles = std::make_unique<Handles>();
+  LastFluidError().clear();
   handles->audio.reset(Fluid().newAudioDriver(settings, loaded->synth.get()));
   if (!handles->audio) {
     QV_LOG_ERROR("FluidSynth cannot open an audio output");
-    return refuse(MidiResult::NoDriver);
+    return refuse(
+        MidiFailure(MidiResult::NoDriver, FluidFailure("FluidSynth cannot open an audio output")));
   }
   handles->loaded = std::move(loaded);
   handles->giveBack = std::move(giveBack);
   return std::unique_ptr<FluidSynthOutput>(new FluidSynthOutput(std::move(handles)));
 }
 
-std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> FluidSynthOutput::OpenOffline(
+std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::OpenOffline(
     const std::filesystem::path& soundFont, double sampleRate) {
   auto loaded = Load(soundFont, sampleRate);
   if (!loaded) {

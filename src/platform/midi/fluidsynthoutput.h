@@ -33,18 +33,18 @@ class FluidSynthOutput final : public IMidiOutput {
   using GiveBack = std::function<void(LoadedSynthesizer)>;
 
   // NoDriver when the SoundFont cannot be loaded.
-  [[nodiscard]] static std::expected<LoadedSynthesizer, MidiResult> Load(
+  [[nodiscard]] static std::expected<LoadedSynthesizer, MidiFailure> Load(
       const std::filesystem::path& soundFont, double sampleRate = kAudioSampleRate);
 
   // A synthesizer playing through an audio output. An empty driver name takes FluidSynth's
   // default driver. NoDriver when the SoundFont cannot be loaded or no audio output opens.
-  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> Open(
+  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> Open(
       const std::filesystem::path& soundFont, const std::string& audioDriver = {});
   // The same on a synthesizer loaded ahead; giveBack (may be empty) gets it back at the close.
-  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> OpenLoaded(
+  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> OpenLoaded(
       LoadedSynthesizer loaded, const std::string& audioDriver, GiveBack giveBack);
   // A synthesizer with no audio output; its sound is taken with Render.
-  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> OpenOffline(
+  [[nodiscard]] static std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> OpenOffline(
       const std::filesystem::path& soundFont, double sampleRate);
 
   ~FluidSynthOutput() override;

@@ -87,13 +87,13 @@ class IMidiSystem {
   [[nodiscard]] virtual std::uint32_t OutputCount() const = 0;
   [[nodiscard]] virtual std::uint32_t InputCount() const = 0;
   // Capabilities of output 0..count-1 or of kMidiMapper; BadDeviceId for any other number.
-  [[nodiscard]] virtual std::expected<OutputCapabilities, MidiResult> GetOutputCapabilities(
+  [[nodiscard]] virtual std::expected<OutputCapabilities, MidiFailure> GetOutputCapabilities(
       std::uint32_t number) const = 0;
-  [[nodiscard]] virtual std::expected<InputCapabilities, MidiResult> GetInputCapabilities(
+  [[nodiscard]] virtual std::expected<InputCapabilities, MidiFailure> GetInputCapabilities(
       std::uint32_t number) const = 0;
-  [[nodiscard]] virtual std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenOutput(
+  [[nodiscard]] virtual std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> OpenOutput(
       std::uint32_t number) = 0;
-  [[nodiscard]] virtual std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
+  [[nodiscard]] virtual std::expected<std::unique_ptr<IMidiInput>, MidiFailure> OpenInput(
       std::uint32_t number, InputCallback callback) = 0;
   // Makes ahead, in the background, what opening the output will take long for; nothing for
   // a device that opens quickly.

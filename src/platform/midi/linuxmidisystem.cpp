@@ -39,7 +39,7 @@ std::optional<AlsaPort> LinuxMidiSystem::OutputPort(std::uint32_t number) const 
   return ports[number - first];
 }
 
-std::expected<OutputCapabilities, MidiResult> LinuxMidiSystem::GetOutputCapabilities(
+std::expected<OutputCapabilities, MidiFailure> LinuxMidiSystem::GetOutputCapabilities(
     std::uint32_t number) const {
   if (number == kMidiMapper) {
     return OutputCapabilities{kMapperName, static_cast<std::uint16_t>(OutputTechnology::Mapper)};
@@ -55,7 +55,7 @@ std::expected<OutputCapabilities, MidiResult> LinuxMidiSystem::GetOutputCapabili
   return OutputCapabilities{port->name, static_cast<std::uint16_t>(OutputTechnology::MidiPort)};
 }
 
-std::expected<InputCapabilities, MidiResult> LinuxMidiSystem::GetInputCapabilities(
+std::expected<InputCapabilities, MidiFailure> LinuxMidiSystem::GetInputCapabilities(
     std::uint32_t number) const {
   const auto ports = ports_.Inputs();
   if (number >= ports.size()) {
@@ -64,7 +64,7 @@ std::expected<InputCapabilities, MidiResult> LinuxMidiSystem::GetInputCapabiliti
   return InputCapabilities{ports[number].name};
 }
 
-std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenSynthesizer() const {
+std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> LinuxMidiSystem::OpenSynthesizer() const {
   auto synth = synthesizers_->Open();
   if (!synth) {
     return std::unexpected(synth.error());
@@ -72,7 +72,7 @@ std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenSyn
   return std::unique_ptr<IMidiOutput>(std::move(*synth));
 }
 
-std::expected<std::unique_ptr<IMidiOutput>, MidiResult> LinuxMidiSystem::OpenOutput(
+std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> LinuxMidiSystem::OpenOutput(
     std::uint32_t number) {
   if (IsSynthesizer(number)) {
     return OpenSynthesizer();
@@ -92,7 +92,7 @@ void LinuxMidiSystem::PrepareOutput(std::uint32_t number) {
   if (IsSynthesizer(number)) synthesizers_->Prepare();
 }
 
-std::expected<std::unique_ptr<IMidiInput>, MidiResult> LinuxMidiSystem::OpenInput(
+std::expected<std::unique_ptr<IMidiInput>, MidiFailure> LinuxMidiSystem::OpenInput(
     std::uint32_t number, InputCallback callback) {
   const auto ports = ports_.Inputs();
   if (number >= ports.size()) {

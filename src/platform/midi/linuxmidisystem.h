@@ -23,13 +23,13 @@ class LinuxMidiSystem final : public IMidiSystem {
 
   [[nodiscard]] std::uint32_t OutputCount() const override;
   [[nodiscard]] std::uint32_t InputCount() const override;
-  [[nodiscard]] std::expected<OutputCapabilities, MidiResult> GetOutputCapabilities(
+  [[nodiscard]] std::expected<OutputCapabilities, MidiFailure> GetOutputCapabilities(
       std::uint32_t number) const override;
-  [[nodiscard]] std::expected<InputCapabilities, MidiResult> GetInputCapabilities(
+  [[nodiscard]] std::expected<InputCapabilities, MidiFailure> GetInputCapabilities(
       std::uint32_t number) const override;
-  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenOutput(
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> OpenOutput(
       std::uint32_t number) override;
-  [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiResult> OpenInput(
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiInput>, MidiFailure> OpenInput(
       std::uint32_t number, InputCallback callback) override;
   // The built-in synthesizer (output 0 or the mapper) is loaded on a thread of its own.
   void PrepareOutput(std::uint32_t number) override;
@@ -39,7 +39,7 @@ class LinuxMidiSystem final : public IMidiSystem {
   [[nodiscard]] bool IsSynthesizer(std::uint32_t number) const;
   // The ALSA port behind an output number other than the synthesizer's, if any.
   [[nodiscard]] std::optional<AlsaPort> OutputPort(std::uint32_t number) const;
-  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiResult> OpenSynthesizer() const;
+  [[nodiscard]] std::expected<std::unique_ptr<IMidiOutput>, MidiFailure> OpenSynthesizer() const;
 
   std::filesystem::path soundFont_;
   std::string audioDriver_;

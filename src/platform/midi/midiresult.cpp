@@ -35,4 +35,9 @@ std::string MidiErrorText(MidiResult result) {
   return std::string(row->text);
 }
 
+std::string MidiErrorText(const MidiFailure& failure) {
+  if (failure.cause.empty()) return MidiErrorText(failure.result);
+  return fmt::format("{} ({})", MidiErrorText(failure.result), failure.cause);
+}
+
 }  // namespace qv::midi

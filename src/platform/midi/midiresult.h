@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qv::midi {
 
@@ -18,7 +19,23 @@ enum class MidiResult : std::uint32_t {
   StillPlaying = 65,
 };
 
+// A device that could not be opened or asked: the result, which callers act on, and the words
+// of the library or system that refused, empty when it gave none.
+struct MidiFailure {
+  // A bare result is a failure without a cause.
+  MidiFailure(MidiResult code, std::string why = {})  // NOLINT(google-explicit-constructor)
+      : result(code), cause(std::move(why)) {}
+  MidiResult result;
+  std::string cause;
+  bool operator==(const MidiFailure&) const = default;
+  friend bool operator==(const MidiFailure& failure, MidiResult code) {
+    return failure.result == code;
+  }
+};
+
 // The user-facing text of a result; a number without a text gives "unknown MIDI error <n>".
 [[nodiscard]] std::string MidiErrorText(MidiResult result);
+// The result's text followed by the cause, when there is one.
+[[nodiscard]] std::string MidiErrorText(const MidiFailure& failure);
 
 }  // namespace qv::midi

@@ -30,7 +30,7 @@ void SynthesizerPool::Prepare() {
   }
 }
 
-std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> SynthesizerPool::Take() {
+std::expected<FluidSynthOutput::LoadedSynthesizer, MidiFailure> SynthesizerPool::Take() {
   Loading loading;
   {
     const std::scoped_lock lock(mutex_);
@@ -46,7 +46,7 @@ void SynthesizerPool::Keep(FluidSynthOutput::LoadedSynthesizer loaded) {
   if (!kept_) kept_ = std::move(loaded);
 }
 
-std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> SynthesizerPool::Open() {
+std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> SynthesizerPool::Open() {
   auto loaded = Take();
   if (!loaded) return std::unexpected(loaded.error());
   return FluidSynthOutput::OpenLoaded(

@@ -32,15 +32,15 @@ class SynthesizerPool final : public std::enable_shared_from_this<SynthesizerPoo
   void Prepare();
   // An output playing through the audio driver, on a kept synthesizer, the one being loaded,
   // or one loaded now. NoDriver when the SoundFont cannot be loaded or no audio output opens.
-  [[nodiscard]] std::expected<std::unique_ptr<FluidSynthOutput>, MidiResult> Open();
+  [[nodiscard]] std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> Open();
   // Whether a loaded synthesizer waits for the next open (tests).
   [[nodiscard]] bool HasKept() const;
 
  private:
-  using Loading = std::future<std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult>>;
+  using Loading = std::future<std::expected<FluidSynthOutput::LoadedSynthesizer, MidiFailure>>;
 
   SynthesizerPool(std::filesystem::path soundFont, std::string audioDriver);
-  [[nodiscard]] std::expected<FluidSynthOutput::LoadedSynthesizer, MidiResult> Take();
+  [[nodiscard]] std::expected<FluidSynthOutput::LoadedSynthesizer, MidiFailure> Take();
   void Keep(FluidSynthOutput::LoadedSynthesizer loaded);
 
   const std::filesystem::path soundFont_;

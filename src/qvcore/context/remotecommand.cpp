@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <system_error>
 
 namespace qv {
 namespace {
@@ -57,8 +58,11 @@ RemoteCommand ParseRemoteCommand(const std::string& text,
 }
 
 Expected<std::int32_t> RemoteTickArgument(std::string_view argument) {
-  const auto noNumber = [argument] {
-    return std::unexpected(Error::Plain(ErrorKind::Malformed, std::string(argument)));
+  const auto refused = [](ErrorKind kind, std::errc why) {
+    return std::unexpected(Error::Plain(kind, std::make_error_code(why).message()));
+  };
+  const auto noNumber = [&refused] {
+    return refused(ErrorKind::Malformed, std::errc::invalid_argument);
   };
   const auto first = argument.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return noNumber();
@@ -67,8 +71,7 @@ Expected<std::int32_t> RemoteTickArgument(std::string_view argument) {
   std::int32_t tick = 0;
   const auto [end, error] =
       std::from_chars(argument.data(), argument.data() + argument.size(), tick);
-  if (error == std::errc::result_out_of_range)
-    return std::unexpected(Error::Plain(ErrorKind::OutOfRange, std::string(argument)));
+  if (error == std::errc::result_out_of_range) return refused(ErrorKind::OutOfRange, error);
   if (error != std::errc()) return noNumber();
   return tick;
 }

@@ -54,7 +54,7 @@ using RemoteParseError = std::function<void(const Error&)>;
                                                const RemoteParseError& onError) noexcept;
 // The play position a command's argument holds: the decimal integer at its start, after blanks
 // and an optional sign, as std::stoi reads it; a malformed-text error when there is none, an
-// out-of-range one when it is outside int.
+// out-of-range one when it is outside int, each described in the system's words.
 [[nodiscard]] Expected<std::int32_t> RemoteTickArgument(std::string_view argument);
 // 662 for Refresh, 32827 for FlipTickDisplay, 662 for anything else.
 [[nodiscard]] std::int32_t RemoteCommandId(RemoteCommandCode code);

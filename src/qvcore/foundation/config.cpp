@@ -94,7 +94,7 @@ void Config::ReplaceFile(const std::filesystem::path& file,
   const std::string bytes = std::move(text).str();
   const auto replaced = FileUtils::ReplaceFileWith(
       file, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ".toml");
-  if (!replaced) throw std::ios_base::failure(replaced.error());
+  if (!replaced) throw std::ios_base::failure(replaced.error().description);
 }
 
 std::vector<std::string_view> Config::SplitKey(std::string_view key) {

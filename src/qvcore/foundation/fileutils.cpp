@@ -63,6 +63,25 @@ std::string WriteFailureCause(int number) {
   }
 }
 
+// The kind of a failed write, by the system's error number.
+ErrorKind WriteFailureKind(int number) {
+  switch (number) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ErrorKind::NoPermission;
+    case ENOENT:
+    case ENOTDIR:
+      return ErrorKind::NotFound;
+    default:
+      return ErrorKind::Io;
+  }
+}
+
+std::unexpected<Error> Refused(ErrorKind kind, std::string text) {
+  return std::unexpected(Error::Plain(kind, std::move(text)));
+}
+
 // A temporary file a save left behind: "." + RandomTempName() + a suffix.
 bool IsTemporaryName(const std::string& name) {
   static const std::regex pattern(R"(\.[0-9a-f]{4}(-[0-9a-f]{4}){3}\.qv(\..*)?)");
@@ -97,32 +116,35 @@ void RemoveLeftovers(const fs::path& folder) {
 
 // The file a save replaces: the target, or the file its chain of symbolic links leads to
 // (which need not exist yet).
-std::expected<fs::path, std::string> FollowLinks(const fs::path& target) {
+Expected<fs::path> FollowLinks(const fs::path& target) {
   fs::path path = target;
   for (int hops = 0; hops < kMostLinks; ++hops) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
     const fs::path next = fs::read_symlink(path, error);
     if (error)
-      return std::unexpected(
-          fmt::format("cannot follow the link {}: {}", path.string(), error.message()));
+      return Refused(WriteFailureKind(error.value()),
+                     fmt::format("cannot follow the link {}: {}", path.string(), error.message()));
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  return std::unexpected(fmt::format("{} is a loop of symbolic links", target.string()));
+  return Refused(ErrorKind::Io, fmt::format("{} is a loop of symbolic links: {}", target.string(),
+                                            SystemMessage(ELOOP)));
 }
 
 // The owner and permissions of the file to be replaced; none when there is no such file. A
 // file that is not a plain file, or that this user may not write, is refused.
-std::expected<std::optional<struct stat>, std::string> ExistingFile(const fs::path& path) {
+Expected<std::optional<struct stat>> ExistingFile(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return std::nullopt;
-    return std::unexpected(fmt::format("cannot reach {}: {}", path.string(), SystemMessage(errno)));
+    const int number = errno;
+    if (number == ENOENT) return std::nullopt;
+    return Refused(WriteFailureKind(number),
+                   fmt::format("cannot reach {}: {}", path.string(), SystemMessage(number)));
   }
   if (!S_ISREG(status.st_mode))
-    return std::unexpected(fmt::format("{} is not a plain file", path.string()));
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", path.string()));
   if ((status.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
-    return std::unexpected(fmt::format("{} is read-only", path.string()));
+    return Refused(ErrorKind::NoPermission, fmt::format("{} is read-only", path.string()));
   return status;
 }
 
@@ -131,9 +153,8 @@ std::expected<std::optional<struct stat>, std::string> ExistingFile(const fs::pa
 class TemporaryFile {
  public:
   // Messages name the target, the file the user knows.
-  static std::expected<TemporaryFile, std::string> Create(const fs::path& folder,
-                                                          std::string_view suffix,
-                                                          const fs::path& target) {
+  static Expected<TemporaryFile> Create(const fs::path& folder, std::string_view suffix,
+                                        const fs::path& target) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       fs::path path = folder / ("." + FileUtils::RandomTempName() + std::string(suffix));
@@ -144,11 +165,13 @@ class TemporaryFile {
         [[maybe_unused]] const int locked = ::flock(descriptor, LOCK_EX);
         return TemporaryFile(std::move(path), descriptor, target);
       }
-      if (errno != EEXIST)
-        return std::unexpected(fmt::format("cannot create a file in {}: {}", folder.string(),
-                                           WriteFailureCause(errno)));
+      if (const int number = errno; number != EEXIST)
+        return Refused(WriteFailureKind(number),
+                       fmt::format("cannot create a file in {}: {}", folder.string(),
+                                   WriteFailureCause(number)));
     }
-    return std::unexpected(fmt::format("cannot create a file in {}", folder.string()));
+    return Refused(ErrorKind::Io, fmt::format("cannot create a file in {}: {}", folder.string(),
+                                              SystemMessage(EEXIST)));
   }
 
   TemporaryFile(TemporaryFile&& other) noexcept
@@ -163,7 +186,7 @@ class TemporaryFile {
   }
 
   // The replaced file's owner (where this user may give it) and permissions.
-  std::expected<void, std::string> KeepOwnerAndMode(const std::optional<struct stat>& existing) {
+  Expected<void> KeepOwnerAndMode(const std::optional<struct stat>& existing) {
     if (!existing) return {};
     if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
       [[maybe_unused]] const int ignored =
@@ -173,7 +196,7 @@ class TemporaryFile {
     return {};
   }
 
-  std::expected<void, std::string> Write(std::span<const std::uint8_t> bytes) {
+  Expected<void> Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
       if (count < 0 && errno == EINTR) continue;
@@ -185,21 +208,21 @@ class TemporaryFile {
 
   // The permissions of a copy: the original's, but writable by its owner, so that the next
   // copy can replace it.
-  std::expected<void, std::string> SetModeOfCopy(mode_t original) {
+  Expected<void> SetModeOfCopy(mode_t original) {
     if (::fchmod(descriptor_, (original & 07777) | S_IWUSR) != 0) return Failed();
     return {};
   }
 
   // The rest of the open file's bytes.
-  std::expected<void, std::string> CopyFrom(int source, const fs::path& sourcePath) {
+  Expected<void> CopyFrom(int source, const fs::path& sourcePath) {
     constexpr std::size_t kChunk = 64 * 1024;
     std::vector<std::uint8_t> buffer(kChunk);
     for (;;) {
       const ssize_t count = ::read(source, buffer.data(), buffer.size());
       if (count < 0 && errno == EINTR) continue;
       if (count < 0)
-        return std::unexpected(
-            fmt::format("cannot read {}: {}", sourcePath.string(), SystemMessage(errno)));
+        return Refused(ErrorKind::Io, fmt::format("cannot read {}: {}", sourcePath.string(),
+                                                  SystemMessage(errno)));
       if (count == 0) return {};
       if (auto written = Write(std::span(buffer).first(static_cast<std::size_t>(count))); !written)
         return written;
@@ -207,7 +230,7 @@ class TemporaryFile {
   }
 
   // On disk before the rename, so a crash leaves the old file or the whole new one.
-  std::expected<void, std::string> SyncAndClose() {
+  Expected<void> SyncAndClose() {
     const bool synced = ::fsync(descriptor_) == 0;
     const int syncError = errno;
     const bool closed = ::close(std::exchange(descriptor_, -1)) == 0;
@@ -216,10 +239,12 @@ class TemporaryFile {
     return {};
   }
 
-  std::expected<void, std::string> RenameOver(const fs::path& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0)
-      return std::unexpected(
-          fmt::format("cannot replace {}: {}", target.string(), WriteFailureCause(errno)));
+  Expected<void> RenameOver(const fs::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) {
+      const int number = errno;
+      return Refused(WriteFailureKind(number), fmt::format("cannot replace {}: {}", target.string(),
+                                                           WriteFailureCause(number)));
+    }
     renamed_ = true;
     return {};
   }
@@ -228,9 +253,10 @@ class TemporaryFile {
   TemporaryFile(fs::path path, int descriptor, fs::path target)
       : path_(std::move(path)), target_(std::move(target)), descriptor_(descriptor) {}
 
-  std::unexpected<std::string> Failed() const {
-    return std::unexpected(
-        fmt::format("cannot write {}: {}", target_.string(), WriteFailureCause(errno)));
+  std::unexpected<Error> Failed() const {
+    const int number = errno;
+    return Refused(WriteFailureKind(number),
+                   fmt::format("cannot write {}: {}", target_.string(), WriteFailureCause(number)));
   }
 
   fs::path path_;
@@ -247,12 +273,11 @@ void SyncFolder(const fs::path& folder) {
   ::close(descriptor);
 }
 
-std::expected<void, std::string> CopyOpenFile(int descriptor, const fs::path& source,
-                                              const fs::path& target,
-                                              std::string_view temporarySuffix) {
+Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::path& target,
+                            std::string_view temporarySuffix) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-    return std::unexpected(fmt::format("{} is not a plain file", source.string()));
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", source.string()));
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   RemoveLeftovers(folder);
   auto temporary = TemporaryFile::Create(folder, temporarySuffix, target);
@@ -351,9 +376,9 @@ bool FileUtils::NothingAt(const fs::path& path) {
   return fs::status(path, error).type() == fs::file_type::not_found;
 }
 
-std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& target,
-                                                            std::span<const std::uint8_t> bytes,
-                                                            std::string_view temporarySuffix) {
+Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
+                                          std::span<const std::uint8_t> bytes,
+                                          std::string_view temporarySuffix) {
   const auto resolved = FollowLinks(target);
   if (!resolved) return std::unexpected(resolved.error());
   const auto existing = ExistingFile(*resolved);
@@ -370,13 +395,14 @@ std::expected<void, std::string> FileUtils::ReplaceFileWith(const fs::path& targ
   return written;
 }
 
-std::expected<void, std::string> FileUtils::CopyFileReplacing(const fs::path& source,
-                                                              const fs::path& target,
-                                                              std::string_view temporarySuffix) {
+Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::path& target,
+                                            std::string_view temporarySuffix) {
   const int descriptor = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0)
-    return std::unexpected(
-        fmt::format("cannot read {}: {}", source.string(), SystemMessage(errno)));
+  if (descriptor < 0) {
+    const int number = errno;
+    return Refused(number == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
+                   fmt::format("cannot read {}: {}", source.string(), SystemMessage(number)));
+  }
   auto copied = CopyOpenFile(descriptor, source, target, temporarySuffix);
   ::close(descriptor);
   return copied;

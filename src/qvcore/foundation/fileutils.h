@@ -56,19 +56,21 @@ class FileUtils {
   // which interrupted saves left in the folder are removed first. A symbolic link is followed
   // to the file it names and stays a link; a replaced file keeps its permissions (and owner,
   // where the user may give it). A read-only file, or one that is not a plain file, is refused.
-  // The error is a text for the user naming the file and the reason; no temporary file is
-  // left behind.
-  [[nodiscard]] static std::expected<void, std::string> ReplaceFileWith(
-      const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-      std::string_view temporarySuffix);
+  // The error's kind is the failure's (NoPermission, NotFound for a folder that is not there,
+  // Unsupported for a target that is not a plain file, Io for the rest, a full disk among them)
+  // and its text names the file and the system's reason; no temporary file is left behind.
+  [[nodiscard]] static Expected<void> ReplaceFileWith(const std::filesystem::path& target,
+                                                      std::span<const std::uint8_t> bytes,
+                                                      std::string_view temporarySuffix);
 
   // Copies a plain file over the target the same way: through a new file beside the target,
   // renamed over it once whole, so a failed copy leaves the old target. The target is replaced
   // whatever its permissions (it is the program's own copy); the copy gets the source's
-  // permissions, writable by its owner. The error names the file and the reason.
-  [[nodiscard]] static std::expected<void, std::string> CopyFileReplacing(
-      const std::filesystem::path& source, const std::filesystem::path& target,
-      std::string_view temporarySuffix);
+  // permissions, writable by its owner. The error, of the same kinds, names the file and the
+  // reason.
+  [[nodiscard]] static Expected<void> CopyFileReplacing(const std::filesystem::path& source,
+                                                        const std::filesystem::path& target,
+                                                        std::string_view temporarySuffix);
 };
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #include "qvcore/frame/metafileexport.h"
 
+#include <fmt/format.h>
+
+#include <cerrno>
 #include <fstream>
 #include <gsl/util>
 #include <iterator>
@@ -44,8 +47,13 @@ geom::Size<int> PixelsFor(geom::Size<int> millimetres, int dpi) {
 }
 
 Expected<std::vector<std::uint8_t>> ReadAll(const fs::path& path) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(Error::Make("cannot read " + path.string()));
+  if (!in) {
+    const std::string cause = std::error_code(errno, std::system_category()).message();
+    return std::unexpected(Error::Make(FileUtils::OpenFailureKind(path),
+                                       fmt::format("cannot read {}: {}", path.string(), cause)));
+  }
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -61,7 +69,7 @@ struct ScratchFile {
 Expected<void> SurfaceStatus(const gdi::Surface& surface) {
   const cairo_status_t status = cairo_surface_status(cairo_get_target(surface.Cairo()));
   if (status == CAIRO_STATUS_SUCCESS) return {};
-  return std::unexpected(Error::Make(cairo_status_to_string(status)));
+  return std::unexpected(gdi::Surface::StatusError(status, "drawing the picture"));
 }
 
 }  // namespace
@@ -92,7 +100,8 @@ geom::Size<int> MetafileExport::PictureMillimetres() const {
 Expected<PagePicture> MetafileExport::DrawPicture() {
   IQVContext& context = *services_.context;
   IPageWindow* window = context.GetPageWindow();
-  if (window == nullptr) return std::unexpected(Error::Make("no page to draw"));
+  if (window == nullptr)
+    return std::unexpected(Error::Make(ErrorKind::WrongState, "no page to draw"));
   const geom::Size<int> size = PictureMillimetres();
   // The page window maps the metafile kind through the control flags: for this drawing they
   // give the size the keys ask for.
@@ -150,9 +159,7 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
 Expected<void> MetafileExport::WriteFile(const fs::path& path) {
   auto picture = DrawPicture();
   if (!picture) return std::unexpected(picture.error());
-  auto written = FileUtils::ReplaceFileWith(path, picture->svg, ".svg");
-  if (!written) return std::unexpected(Error::Make(written.error()));
-  return {};
+  return FileUtils::ReplaceFileWith(path, picture->svg, ".svg");
 }
 
 void MetafileExport::CMWriteMetaFile() {

@@ -30,8 +30,8 @@ void RemoteMessageParser::MessageParser(const std::string& text) {
     if (const auto tick = RemoteTickArgument(command.argument)) {
       Post({RemoteCommandMessage(command.messageKind), *tick});
     } else {
-      QV_LOG_ERROR("remote play position {} is not a number in range",
-                   StringUtils::LoggedText(command.argument));
+      QV_LOG_ERROR("remote play position {} is not a number in range: {}",
+                   StringUtils::LoggedText(command.argument), tick.error().description);
     }
   } else if (command.valid) {
     QV_LOG_WARN("remote window command without a command number ignored");

@@ -105,6 +105,22 @@ const char* UnopenedHeadline(ErrorKind kind) {
   return row == kUnopenedHeadlines.end() ? kUnreadableHeadline : row->headline;
 }
 
+// The first words of the reason a song was not saved, by the kind of failure.
+constexpr std::array kUnsavedHeadlines{
+    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
+    UnopenedRow{ErrorKind::NotFound, "The folder cannot be found"},
+    UnopenedRow{ErrorKind::Unsupported, "It is not a plain file"},
+    UnopenedRow{ErrorKind::OutOfRange, "The song does not fit the file"},
+    UnopenedRow{ErrorKind::Malformed, "The song cannot be written in this format"},
+};
+constexpr const char* kUnwritableHeadline = "The file cannot be written";
+
+const char* UnsavedHeadline(ErrorKind kind) {
+  const auto* row = std::ranges::find_if(
+      kUnsavedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
+  return row == kUnsavedHeadlines.end() ? kUnwritableHeadline : row->headline;
+}
+
 // What Open and Merge add after the reason.
 constexpr std::string_view kSongStays = " The song shown is unchanged.";
 
@@ -456,12 +472,14 @@ bool FileHandler::Write(const fs::path& path, int kind, FilterList::Type type, i
   }
   const auto written =
       writer->SaveFile(context_->GetSong(), path, 0, revision, true, FilterOf(*context_, type));
-  if (!written) ReportSaveFailure(path, written.error().description);
+  if (!written) ReportSaveFailure(path, written.error());
   return written.has_value();
 }
 
-void FileHandler::ReportSaveFailure(const fs::path& path, const std::string& reason) {
-  ShowMessage(fmt::format("{} was not saved: {}.", path.string(), reason), Icon::Error);
+void FileHandler::ReportSaveFailure(const fs::path& path, const Error& why) {
+  ShowMessage(fmt::format("{} was not saved. {}: {}.", path.string(), UnsavedHeadline(why.kind),
+                          why.description),
+              Icon::Error);
 }
 
 void FileHandler::Saved(const fs::path& path) {
@@ -650,7 +668,9 @@ fs::path FileHandler::BackupPath(const fs::path& path) {
 
 std::expected<void, std::string> FileHandler::MakeBackupCopy(const fs::path& path) {
   const fs::path backup = BackupPath(path);
-  return FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
+  const auto copied = FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
+  if (!copied) return std::unexpected(copied.error().description);
+  return {};
 }
 
 }  // namespace qv::io

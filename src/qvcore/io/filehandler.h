@@ -124,7 +124,7 @@ class FileHandler {
   bool BackupBeforeSave(const std::filesystem::path& path);
   // Writes the song; a failure is shown to the user with its reason.
   bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
-  void ReportSaveFailure(const std::filesystem::path& path, const std::string& reason);
+  void ReportSaveFailure(const std::filesystem::path& path, const Error& why);
   static void RemoveEmptyFileOfRefusedSave(const std::filesystem::path& path);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);

@@ -87,15 +87,15 @@ Expected<void> JsonWriter::SaveFile(const std::shared_ptr<ISong>& song,
   const std::string document = BuildDocument(*context_, song.get());
   if (document.empty()) {
     QV_LOG_ERROR("Error saving {} {}: nothing to export", caption_, path.string());
-    return std::unexpected(
-        Error::Make("the song holds nothing to export, or text that is not UTF-8"));
+    return std::unexpected(Error::Make(
+        ErrorKind::Malformed, "the song holds nothing to export, or text that is not UTF-8"));
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(document.data()),
                                             document.size());
   const auto written = FileUtils::ReplaceFileWith(path, bytes, ".qvjson");
   if (written) return {};
-  QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), written.error());
-  return std::unexpected(Error::Make(written.error()));
+  QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), written.error().description);
+  return std::unexpected(written.error());
 }
 
 }  // namespace qv

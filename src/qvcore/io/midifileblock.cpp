@@ -184,7 +184,7 @@ Expected<void> MidiFileBlock::Close() {
   }
   auto replaced = FileUtils::ReplaceFileWith(target_, bytes_, ".mid");
   bytes_.clear();
-  if (!replaced) return std::unexpected(Error::Make(ErrorKind::Io, replaced.error()));
+  if (!replaced) return std::unexpected(replaced.error());
   return {};
 }
 

@@ -158,12 +158,12 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
                                         const std::filesystem::path& path, int, int, bool,
                                         const Filter* filter) {
   const std::string name = path.string();
-  const auto fail = [&](const std::string& reason) -> Expected<void> {
+  const auto fail = [&](ErrorKind kind, const std::string& reason) -> Expected<void> {
     Error(true, name, reason);
-    return std::unexpected(qv::Error::Make(reason));
+    return std::unexpected(qv::Error::Make(kind, reason));
   };
   if (!song) {
-    return fail("no song to save");
+    return fail(ErrorKind::WrongState, "no song to save");
   }
   song_ = song;
   const auto& tracks = song->GetTracks();
@@ -172,7 +172,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   crotchet_ = context_->GetCrotchetDuration();
   const auto division = static_cast<std::uint16_t>(crotchet_ & 0xFFFF);
   if (crotchet_ <= 0 || division == 0 || (division & 0x8000U) != 0 || visible >= 0xFFFF) {
-    return fail(fmt::format("{}: crotchet duration {} cannot be a division",
+    return fail(ErrorKind::OutOfRange,
+                fmt::format("{}: crotchet duration {} cannot be a division",
                             ResourceStrings::GetString(kTextCreateFile), crotchet_));
   }
   beatFactor_ = static_cast<double>(crotchet_) / division;
@@ -181,7 +182,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   MidiFileBlock file;
   if (auto created = file.Create(path, 1, static_cast<std::uint16_t>(visible + 1), division);
       !created) {
-    return fail(fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile),
+    return fail(created.error().kind,
+                fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile),
                             created.error().description));
   }
   MidiWriteContext conductor = StartWrite(file, path, filter);
@@ -209,8 +211,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   }
   if (failure) {
     file.Abandon();
-    return fail(
-        fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile), failure->description));
+    return fail(failure->kind, fmt::format("{}: {}", ResourceStrings::GetString(kTextCreateFile),
+                                           failure->description));
   }
   return {};
 }

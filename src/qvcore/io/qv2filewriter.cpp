@@ -128,12 +128,12 @@ std::string QV2FileWriter::UnstorableStaves(std::size_t count, std::string_view 
 Expected<void> QV2FileWriter::SaveFile(ISong* song, const std::filesystem::path& path,
                                        Tick startTick, int revision, bool wholeSong,
                                        const Filter* filter) {
-  const auto fail = [&](const std::string& reason) -> Expected<void> {
-    QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), reason);
-    return std::unexpected(Error::Make(reason));
+  const auto fail = [&](const Error& error) -> Expected<void> {
+    QV_LOG_ERROR("Error saving {} {}: {}", caption_, path.string(), error.description);
+    return std::unexpected(error);
   };
   const auto bytes = SaveBytes(song, startTick, revision, wholeSong, filter);
-  if (!bytes) return fail(bytes.error().description);
+  if (!bytes) return fail(bytes.error());
   const auto written = FileUtils::ReplaceFileWith(path, *bytes, ".qvw");
   if (!written) return fail(written.error());
   return {};
@@ -143,9 +143,11 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
                                                              int revision, bool wholeSong,
                                                              const Filter* filter) {
   if (revision < qvw::kOldest) {
-    return std::unexpected(Error::Make(fmt::format("revision {} cannot be written", revision)));
+    return std::unexpected(
+        Error::Make(ErrorKind::OutOfRange, fmt::format("revision {} cannot be written", revision)));
   }
-  if (song == nullptr) return std::unexpected(Error::Make("no song to save"));
+  if (song == nullptr)
+    return std::unexpected(Error::Make(ErrorKind::WrongState, "no song to save"));
   filter_ = filter;
   startTick_ = startTick;
   revision_ = revision;
@@ -161,7 +163,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   if (std::string reason = UnstorableStaves(staves, wholeSong_ ? "the song has" : "the copy spans");
       !reason.empty()) {
     song_ = nullptr;
-    return std::unexpected(Error::Make(std::move(reason)));
+    return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(reason)));
   }
   ByteWriter out;
   WriteHeader(out);

@@ -34,8 +34,8 @@ class MidiDeviceManager {
   // logged, when the device cannot be opened.
   [[nodiscard]] std::shared_ptr<SharedMidiOutHandle> OpenOutputDevice(std::uint32_t number);
   // The same, with the driver's reason when the device cannot be opened.
-  using OpenedInput = std::expected<std::shared_ptr<SharedMidiInHandle>, midi::MidiResult>;
-  using OpenedOutput = std::expected<std::shared_ptr<SharedMidiOutHandle>, midi::MidiResult>;
+  using OpenedInput = std::expected<std::shared_ptr<SharedMidiInHandle>, midi::MidiFailure>;
+  using OpenedOutput = std::expected<std::shared_ptr<SharedMidiOutHandle>, midi::MidiFailure>;
   [[nodiscard]] OpenedInput TryOpenInputDevice(std::uint32_t number, midi::InputCallback callback);
   [[nodiscard]] OpenedOutput TryOpenOutputDevice(std::uint32_t number);
 

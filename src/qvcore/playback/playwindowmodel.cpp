@@ -515,7 +515,7 @@ void PlayWindowModel::FinishRecording(Tick stopTick) {
 }
 
 void PlayWindowModel::ShowOpenFailure(bool input, std::uint32_t number,
-                                      midi::MidiResult result) const {
+                                      const midi::MidiFailure& failure) const {
   const auto& system = play::MidiDeviceManager::Global()->System();
   std::string name;
   if (input) {
@@ -527,7 +527,7 @@ void PlayWindowModel::ShowOpenFailure(bool input, std::uint32_t number,
   const std::string device = name.empty() ? fmt::format("number {}", number) : '"' + name + '"';
   const std::string text = fmt::format(
       "The MIDI {} {} cannot be opened: {}\nChoose another {} in Settings > MIDI Devices.", kind,
-      device, midi::MidiErrorText(result), kind);
+      device, midi::MidiErrorText(failure), kind);
   OnWindowThread([box = messageBox_, text] { box(text, kPlayerCaption, kStyleError); });
 }
 

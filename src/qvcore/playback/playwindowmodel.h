@@ -99,7 +99,7 @@ class PlayWindowModel final : public IPlayWindowModel {
   void ShowMidiError(midi::MidiResult result) const;
   // Why the chosen input or output did not open and where another is chosen, on the window
   // thread.
-  void ShowOpenFailure(bool input, std::uint32_t number, midi::MidiResult result) const;
+  void ShowOpenFailure(bool input, std::uint32_t number, const midi::MidiFailure& failure) const;
   // Runs the task on the window thread: posted with a dispatcher, else at once.
   void OnWindowThread(std::function<void()> task) const;
   [[nodiscard]] std::shared_ptr<IPlayer> StartRecordingPlayer(Tick start, Tick end, bool playing);

@@ -16,7 +16,11 @@ TEST(FluidSynthOutputTest, FailuresToOpenGiveAResultCodeWithText) {
   const auto missing = FluidSynthOutput::OpenOffline("/no/such/soundfont.sf2", 44100.0);
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error(), MidiResult::NoDriver);
-  EXPECT_FALSE(MidiErrorText(missing.error()).empty());
+  EXPECT_NE(MidiErrorText(missing.error())
+                .find("(the SoundFont /no/such/soundfont.sf2 cannot be loaded: No such file or "
+                      "directory)"),
+            std::string::npos)
+      << MidiErrorText(missing.error());
 
   if (!HaveSoundFont()) {
     GTEST_SKIP() << "no General MIDI SoundFont at " << FluidSynthOutput::kDefaultSoundFont;
@@ -25,6 +29,8 @@ TEST(FluidSynthOutputTest, FailuresToOpenGiveAResultCodeWithText) {
       FluidSynthOutput::Open(FluidSynthOutput::kDefaultSoundFont, "no-such-audio-driver");
   ASSERT_FALSE(noAudio.has_value());
   EXPECT_EQ(noAudio.error(), MidiResult::NoDriver);
+  EXPECT_NE(noAudio.error().cause.find("no-such-audio-driver"), std::string::npos)
+      << noAudio.error().cause;
 }
 
 TEST(FluidSynthOutputTest, RefusesWhatIsNoMessage) {

@@ -1,8 +1,10 @@
 #include "qvcore/foundation/fileutils.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -23,7 +25,7 @@ class FileUtilsTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
   // Writes the text through ReplaceFileWith.
-  static std::expected<void, std::string> Replace(const fs::path& target, const std::string& text) {
+  static Expected<void> Replace(const fs::path& target, const std::string& text) {
     return FileUtils::ReplaceFileWith(
         target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, ".txt");
   }
@@ -61,7 +63,9 @@ TEST_F(FileUtilsTest, ReplacingWritesThroughSymbolicLinksToTheirTarget) {
   fs::create_symlink("loop.qvw", folder_ / "loop.qvw");
   const auto loop = Replace(folder_ / "loop.qvw", "x");
   ASSERT_FALSE(loop);
-  EXPECT_NE(loop.error().find("loop of symbolic links"), std::string::npos) << loop.error();
+  EXPECT_EQ(loop.error().kind, ErrorKind::Io);
+  EXPECT_NE(loop.error().description.find("loop of symbolic links"), std::string::npos)
+      << loop.error().description;
 }
 
 // A replaced file keeps its permission bits; a new file gets those the umask allows.
@@ -92,23 +96,90 @@ TEST_F(FileUtilsTest, ReplacingRefusesReadOnlyAndSpecialFiles) {
   const struct {
     const char* name;
     fs::path target;
+    ErrorKind kind;
     std::string reason;
   } cases[] = {
-      {"read-only file", locked, locked.string() + " is read-only"},
-      {"folder", folder_ / "folder.qvw",
+      {"read-only file", locked, ErrorKind::NoPermission, locked.string() + " is read-only"},
+      {"folder", folder_ / "folder.qvw", ErrorKind::Unsupported,
        (folder_ / "folder.qvw").string() + " is not a plain file"},
-      {"link to a folder", folder_ / "link.qvw", "folder.qvw is not a plain file"},
-      {"pipe", folder_ / "pipe.qvw", (folder_ / "pipe.qvw").string() + " is not a plain file"},
+      {"link to a folder", folder_ / "link.qvw", ErrorKind::Unsupported,
+       "folder.qvw is not a plain file"},
+      {"pipe", folder_ / "pipe.qvw", ErrorKind::Unsupported,
+       (folder_ / "pipe.qvw").string() + " is not a plain file"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const auto replaced = Replace(row.target, "new");
     ASSERT_FALSE(replaced);
-    EXPECT_NE(replaced.error().find(row.reason), std::string::npos) << replaced.error();
+    EXPECT_EQ(replaced.error().kind, row.kind);
+    EXPECT_NE(replaced.error().description.find(row.reason), std::string::npos)
+        << replaced.error().description;
   }
   EXPECT_EQ(Read(locked), "old");
   EXPECT_EQ(fs::status(locked).permissions(), fs::perms{0444});
   EXPECT_EQ(Entries(), 4u);
+}
+
+// Holds the size of the files this process writes to `bytes` while it lives: a write past it
+// fails as a write to a full disk does, whoever runs the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &kept_);
+    rlimit limited = kept_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &kept_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit kept_{};
+  void (*signal_)(int);
+};
+
+// A write the system refuses gives the kind of the refusal and the system's words, whatever
+// user runs it (root ignores permission bits, not a file in the way or a read-only mount).
+TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
+  const fs::path plain = folder_ / "plain.txt";
+  std::ofstream{plain} << "x";
+  const struct {
+    const char* name;
+    fs::path target;
+    ErrorKind kind;
+    std::string reason;
+  } cases[] = {
+      {"folder that is a file", plain / "song.qvw", ErrorKind::NotFound, "Not a directory"},
+      {"missing folder", folder_ / "missing" / "song.qvw", ErrorKind::NotFound,
+       "No such file or directory"},
+      {"system folder", "/sys/song.qvw", ErrorKind::NoPermission, "cannot create a file in /sys: "},
+      {"system file", "/proc/version", ErrorKind::NoPermission, "/proc/version is read-only"},
+      {"device", "/dev/full", ErrorKind::Unsupported, "/dev/full is not a plain file"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto replaced = Replace(row.target, "new");
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(replaced.error().kind, row.kind);
+    EXPECT_NE(replaced.error().description.find(row.reason), std::string::npos)
+        << replaced.error().description;
+  }
+
+  const fs::path big = folder_ / "big.qvw";
+  Expected<void> tooBig;
+  {
+    const FileSizeLimit limit(4);
+    tooBig = Replace(big, "more than four bytes");
+  }
+  ASSERT_FALSE(tooBig);
+  EXPECT_EQ(tooBig.error().kind, ErrorKind::Io);
+  EXPECT_EQ(tooBig.error().description, "cannot write " + big.string() + ": File too large");
+  EXPECT_FALSE(fs::exists(big));
+  EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {

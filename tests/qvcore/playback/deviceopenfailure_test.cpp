@@ -60,11 +60,11 @@ class DeviceOpenFailureTest : public PlaybackFixture {
 
 TEST_F(DeviceOpenFailureTest, PlayTellsWhyTheOutputDidNotOpenAndWhereToChooseAnother) {
   AddNote(piano, upper, {});
-  system->FailOpen(0, midi::MidiResult::NoDriver);
+  system->FailOpen(0, {midi::MidiResult::NoDriver, "the sequencer is gone"});
   EXPECT_FALSE(model->PlayAll(-1, -1));
   EXPECT_EQ(Boxes(), Lines{"The MIDI output \"Synth\" cannot be opened: There is no device driver "
-                           "or audio output available.\nChoose another output in Settings > MIDI "
-                           "Devices. | Quavermint Solo | 16"});
+                           "or audio output available. (the sequencer is gone)\nChoose another "
+                           "output in Settings > MIDI Devices. | Quavermint Solo | 16"});
   EXPECT_FALSE(model->IsPlaying());
   EXPECT_FALSE(model->IsTimerRunning());
 }

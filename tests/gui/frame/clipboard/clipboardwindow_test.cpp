@@ -361,7 +361,9 @@ TEST_F(ClipboardWindowTest, AnSvgThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   Run(cmd::WriteMetaFile);
   EXPECT_FALSE(fs::exists(svg));
   EXPECT_FALSE(fs::exists(svg.parent_path()));
-  EXPECT_EQ(answers.texts.size(), 1U);
+  ASSERT_EQ(answers.texts.size(), 1U);
+  EXPECT_EQ(answers.texts[0], "cannot create a file in " + svg.parent_path().string() +
+                                  ": No such file or directory");
 }
 
 TEST_F(ClipboardWindowTest, ThePagePictureOnTheClipboardTakesTheConfiguredSize) {

@@ -67,10 +67,14 @@ TEST_F(RemoteMessageParserTest, LogsEachTextAndEachRefusal) {
   LogCapture log;
   (void)Parse("bogus");
   (void)Parse("setplaytick:abc");
+  (void)Parse("setplaytick:99999999999");
   (void)Parse(R"({"command":"WM_COMMAND"})");
+  EXPECT_TRUE(log.Contains("parse_error.101"));
   EXPECT_TRUE(log.Contains("while parsing bogus"));
   EXPECT_TRUE(log.Contains("listener received bogus"));
-  EXPECT_TRUE(log.Contains("remote play position abc is not a number in range"));
+  EXPECT_TRUE(log.Contains("remote play position abc is not a number in range: Invalid argument"));
+  EXPECT_TRUE(log.Contains(
+      "remote play position 99999999999 is not a number in range: Numerical result out of range"));
   EXPECT_TRUE(log.Contains("remote window command without a command number ignored"));
 }
 

@@ -266,7 +266,8 @@ TEST_F(FileHandlerTest, FailedSaveIsNotSuccessAndKeepsTheSong) {
   EXPECT_EQ(config->GetString("Files.Recent.File_1", std::string{}), "");
 }
 
-// Every way a save fails reaches the user in an error box that names the file and the reason.
+// Every way a save fails reaches the user in an error box that names the file, the kind of
+// failure and the system's reason.
 TEST_F(FileHandlerTest, AFailedSaveTellsTheUserWhy) {
   using Icon = io::IFileHandlerWindow::Icon;
   const fs::path locked = File("locked.qvw");
@@ -279,16 +280,26 @@ TEST_F(FileHandlerTest, AFailedSaveTellsTheUserWhy) {
     fs::path path;
     std::string reason;
   } cases[] = {
-      {"Save over a read-only file", [&] { return handler->Save(); }, locked, "is read-only"},
+      {"Save over a read-only file", [&] { return handler->Save(); }, locked,
+       "Permission denied: " + locked.string() + " is read-only"},
       {"Save as into a missing folder",
        [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }, nowhere,
-       "No such file or directory"},
+       "The folder cannot be found: cannot create a file in " + nowhere.parent_path().string() +
+           ": No such file or directory"},
       {"Export to MIDI into a missing folder",
        [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 74); },
-       File("missing-folder") / "x.mid", "No such file or directory"},
+       File("missing-folder") / "x.mid", "The folder cannot be found: "},
+      {"Export to JSON below a file",
+       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 74); },
+       locked / "x.qvjson",
+       "The folder cannot be found: cannot reach " + (locked / "x.qvjson").string() +
+           ": Not a directory"},
+      {"Export to MIDI into a system folder",
+       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 74); }, "/sys/x.mid",
+       "cannot create a file in /sys: "},
       {"Save as Template over a read-only file",
        [&] { return handler->SaveAsTemplate(FilterList::Type::Default); }, lockedTemplate,
-       "is read-only"},
+       "Permission denied: " + lockedTemplate.string() + " is read-only"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -303,7 +314,7 @@ TEST_F(FileHandlerTest, AFailedSaveTellsTheUserWhy) {
     EXPECT_FALSE(row.save());
     ASSERT_EQ(window.boxes.size(), 1u);
     EXPECT_EQ(window.boxes[0].icon, Icon::Error);
-    EXPECT_NE(window.boxes[0].text.find(row.path.string() + " was not saved: "), std::string::npos)
+    EXPECT_NE(window.boxes[0].text.find(row.path.string() + " was not saved. "), std::string::npos)
         << window.boxes[0].text;
     EXPECT_NE(window.boxes[0].text.find(row.reason), std::string::npos) << window.boxes[0].text;
     EXPECT_EQ(Contents(locked), "old");
