@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "paths/testpaths.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
+#include "qvcore/foundation/blockpool.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
@@ -17,6 +19,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "scorebytes.h"
 #include "scoresong.h"
+#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
@@ -139,6 +142,27 @@ TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
   // Complete files end at a block boundary: after the extras list (a song without tracks) and
   // after the first track block.
   EXPECT_EQ(succeeded, 2u);
+}
+
+// A damaged real file (a jig whose later records are garbled): whatever the reader made of it
+// goes when the song goes.
+TEST_F(ReaderTest, ADamagedFileLeavesNothingBehindItsSong) {
+  const std::string file = ReadFileBytes(SourceDir() / "fuzz/corpus/qvwload/damaged-jig-notes.qvw");
+  const Bytes bytes(file.begin(), file.end());
+  const std::size_t before = BlockPool::BytesInUse();
+  std::vector<std::weak_ptr<IPersistable>> objects;
+  {
+    QV2FileReader damaged(&context, "Quavermint Solo");
+    const auto result = damaged.LoadBytes(bytes, Factory(), 0, 0, false, nullptr);
+    ASSERT_TRUE(result.song);
+    EXPECT_FALSE(result.song->GetNoteList().empty());
+    for (const auto& [key, object] : result.song->GetNoteList()) objects.emplace_back(object);
+    for (const auto& [key, object] : result.song->GetExtrasList()) objects.emplace_back(object);
+    context.song.reset();
+  }
+  EXPECT_EQ(std::ranges::count_if(objects, [](const auto& object) { return !object.expired(); }),
+            0);
+  EXPECT_EQ(BlockPool::BytesInUse(), before);
 }
 
 TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
