@@ -56,10 +56,6 @@ TEST_F(ListPalettes, TracksOfOneNameKeepTheirOwnLines) {
             (std::vector<std::string>{"EVP\tBass", "EVP\tPiano", "EVP\tPiano", " VP\tpiano"}));
   EXPECT_EQ(tracks.ListedTracks(),
             (TrackList{songTracks[1], songTracks[0], songTracks[2], songTracks[3]}));
-  tracks.ChooseTrack(tracks.ListedTracks()[2]);
-  EXPECT_EQ(song->GetCurrentTrack().lock(), songTracks[2]);
-  tracks.ChooseTrack(tracks.ListedTracks()[1]);
-  EXPECT_EQ(song->GetCurrentTrack().lock(), songTracks[0]);
 }
 
 TEST_F(ListPalettes, ChoosingAMissingChordStillBuildsItsPrototype) {

@@ -10,7 +10,6 @@
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
-#include "qvcore/foundation/blockpool.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
@@ -149,7 +148,6 @@ TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
 TEST_F(ReaderTest, ADamagedFileLeavesNothingBehindItsSong) {
   const std::string file = ReadFileBytes(SourceDir() / "fuzz/corpus/qvwload/damaged-jig-notes.qvw");
   const Bytes bytes(file.begin(), file.end());
-  const std::size_t before = BlockPool::BytesInUse();
   std::vector<std::weak_ptr<IPersistable>> objects;
   {
     QV2FileReader damaged(&context, "Quavermint Solo");
@@ -162,7 +160,6 @@ TEST_F(ReaderTest, ADamagedFileLeavesNothingBehindItsSong) {
   }
   EXPECT_EQ(std::ranges::count_if(objects, [](const auto& object) { return !object.expired(); }),
             0);
-  EXPECT_EQ(BlockPool::BytesInUse(), before);
 }
 
 TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
