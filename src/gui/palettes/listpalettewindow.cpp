@@ -18,7 +18,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
-#include "qvcore/model/tracklistutils.h"
 #include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/stavepalettebuttons.h"
 #include "qvcore/view/viewsignals.h"
@@ -113,7 +112,7 @@ void ListPaletteWindow::Subscribe(INotifier& notifier) {
       connections_.emplace_back(
           notifier.Subscribe(view::kTracksChanged, INotifier::IdFunction(refill)));
       connections_.emplace_back(notifier.Subscribe(
-          "CurrentTrack", false, [this](const std::string& name) { OnCurrentTrack(name); }));
+          "CurrentTrack", false, [this](const std::string&) { OnCurrentTrack(); }));
       break;
     default:
       break;
@@ -122,6 +121,14 @@ void ListPaletteWindow::Subscribe(INotifier& notifier) {
 
 void ListPaletteWindow::FillList() {
   const std::vector<std::string> lines = Lists().FillList();
+  const PaletteKind kind = Controller().Record().kind;
+  staves_.clear();
+  tracks_.clear();
+  if (kind == PaletteKind::Stave) {
+    for (const auto& stave : Lists().ListedStaves()) staves_.emplace_back(stave);
+  } else if (kind == PaletteKind::Track) {
+    for (const auto& track : Lists().ListedTracks()) tracks_.emplace_back(track);
+  }
   if (ShowsLines(lines)) {
     if (list_->GetSelection() != wxNOT_FOUND) list_->SetSelection(wxNOT_FOUND);  // as a refill
     return;
@@ -145,6 +152,17 @@ std::string ListPaletteWindow::SelectedLine() const {
   return selected == wxNOT_FOUND ? std::string{}
                                  : list_->GetString(static_cast<unsigned>(selected)).utf8_string();
 }
+
+template <typename Object>
+std::shared_ptr<Object> ListPaletteWindow::Selected(
+    const std::vector<std::weak_ptr<Object>>& listed) const {
+  const int selected = list_->GetSelection();
+  if (selected == wxNOT_FOUND || static_cast<std::size_t>(selected) >= listed.size()) return {};
+  return listed[static_cast<std::size_t>(selected)].lock();
+}
+
+std::shared_ptr<Stave> ListPaletteWindow::SelectedStave() const { return Selected(staves_); }
+std::shared_ptr<Track> ListPaletteWindow::SelectedTrack() const { return Selected(tracks_); }
 
 void ListPaletteWindow::LayOutChildren() {
   const wxSize client = GetClientSize();
@@ -174,10 +192,14 @@ void ListPaletteWindow::LayOutChildren() {
 
 void ListPaletteWindow::OnSelect(wxCommandEvent& /*event*/) {
   RunAction(fmt::format("A choice in {}", Controller().Record().title), [this] {
-    Lists().OnChoose(SelectedLine());
     const PaletteKind kind = Controller().Record().kind;
+    if (kind == PaletteKind::Track) {
+      Lists().ChooseTrack(SelectedTrack());
+    } else if (kind != PaletteKind::Stave) {
+      Lists().OnChoose(SelectedLine());
+    }
     if (kind == PaletteKind::Stave && actions_.moveMarkerToStave) {
-      const auto stave = Lists().StaveOfLine(SelectedLine());
+      const auto stave = SelectedStave();
       if (stave && stave->IsShownOn(graphics::OutputDeviceType::Display)) {
         actions_.moveMarkerToStave(stave);
       }
@@ -194,9 +216,8 @@ void ListPaletteWindow::OnDoubleClick(wxCommandEvent& /*event*/) {
   RunAction(kind == PaletteKind::Stave ? "Edit Stave" : "Edit Track", [this, kind] {
     IObjectEditors* editors = Lists().Context().GetObjectEditors();
     if (kind == PaletteKind::Stave) {
-      if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
-        editors->EditStave(stave);
-    } else if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors) {
+      if (const auto stave = SelectedStave(); stave && editors) editors->EditStave(stave);
+    } else if (const auto track = SelectedTrack(); track && editors) {
       editors->EditTrack(track);
     }
     if (actions_.focusPageWindow) actions_.focusPageWindow();
@@ -210,32 +231,28 @@ void ListPaletteWindow::OnPaletteCommand(int id) {
       id < kStaveButtonFirst + static_cast<int>(kStaveButtonBitmaps.size())) {
     if (actions_.insertStave) actions_.insertStave(id - kStaveButtonFirst);
   } else if (id == kStaveEdit) {
-    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && editors)
-      editors->EditStave(stave);
+    if (const auto stave = SelectedStave(); stave && editors) editors->EditStave(stave);
   } else if (id == kTrackNew) {
     if (frame) frame->PostCommand(kAddTrackCommand);
   } else if (id == kTrackEdit) {
-    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && editors)
-      editors->EditTrack(track);
+    if (const auto track = SelectedTrack(); track && editors) editors->EditTrack(track);
   } else if (id == kStaveDelete) {
-    if (const auto stave = Lists().StaveOfLine(SelectedLine()); stave && actions_.deleteStave) {
+    if (const auto stave = SelectedStave(); stave && actions_.deleteStave) {
       actions_.deleteStave(stave);
     }
   } else if (id == kTrackMerge || id == kTrackDelete) {
     const auto& act = id == kTrackMerge ? actions_.mergeTrack : actions_.deleteTrack;
-    if (const auto track = Lists().TrackOfLine(SelectedLine()); track && act) act(track);
+    if (const auto track = SelectedTrack(); track && act) act(track);
   }
 }
 
-void ListPaletteWindow::OnCurrentTrack(const std::string& name) {
+void ListPaletteWindow::OnCurrentTrack() {
   const auto song = Lists().Context().GetSong();
-  if (!song) return;
-  const auto track = bl::TrackListUtils::FindByName(song->GetTracks(), name);
-  if (!track) return;
-  const std::string line = TrackLine(*track);
-  if (SelectedLine() == line) return;
-  const int found = list_->FindString(wxString::FromUTF8(line), true);
-  if (found != wxNOT_FOUND) list_->SetSelection(found);
+  const auto current = song ? song->GetCurrentTrack().lock() : nullptr;
+  if (!current || SelectedTrack() == current) return;
+  const auto found = std::ranges::find_if(
+      tracks_, [&current](const std::weak_ptr<Track>& track) { return track.lock() == current; });
+  if (found != tracks_.end()) list_->SetSelection(static_cast<int>(found - tracks_.begin()));
 }
 
 bool ListPaletteWindow::StartResize(const wxPoint& screen) {

@@ -6,6 +6,7 @@
 
 #include <boost/signals2/connection.hpp>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "gui/palettes/palettewindow.h"
@@ -49,8 +50,15 @@ class ListPaletteWindow final : public PaletteWindow {
   void OnPaletteCommand(int id) override;
   // Shows the list as it is now, whatever changed while the palette was hidden.
   void OnShown() override { FillList(); }
-  void OnCurrentTrack(const std::string& name);
+  // Selects the song's current track, found by identity: names may repeat.
+  void OnCurrentTrack();
   [[nodiscard]] std::string SelectedLine() const;
+  // The stave or track behind the selected line; empty when none is selected.
+  template <typename Object>
+  [[nodiscard]] std::shared_ptr<Object> Selected(
+      const std::vector<std::weak_ptr<Object>>& listed) const;
+  [[nodiscard]] std::shared_ptr<Stave> SelectedStave() const;
+  [[nodiscard]] std::shared_ptr<Track> SelectedTrack() const;
   // Whether the list holds these lines already, in this order.
   [[nodiscard]] bool ShowsLines(const std::vector<std::string>& lines) const;
 
@@ -66,6 +74,9 @@ class ListPaletteWindow final : public PaletteWindow {
   PaletteBorder resizing_ = PaletteBorder::None;
   wxRect resizeStart_;
   wxPoint resizeMouse_;
+  // What each line of the list stands for, line for line, as of the last fill.
+  std::vector<std::weak_ptr<Stave>> staves_;
+  std::vector<std::weak_ptr<Track>> tracks_;
   std::vector<boost::signals2::scoped_connection> connections_;
 };
 

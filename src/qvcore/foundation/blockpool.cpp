@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_BLOCK_POOL_LEAK_ROOTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_BLOCK_POOL_LEAK_ROOTS 1
+#endif
+#endif
+#ifdef QV_BLOCK_POOL_LEAK_ROOTS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qv {
 
 namespace {
@@ -30,7 +41,19 @@ void* MapBlockPoolSlab() {
   // Advice only: without huge pages the slab still works, one page fault a page.
   (void)madvise(slab, kBlockPoolSlabBytes, MADV_HUGEPAGE);
 #endif
+#ifdef QV_BLOCK_POOL_LEAK_ROOTS
+  // The leak checker scans only its own heap: the blocks of a slab hold the only pointers to
+  // much of it (a note's extras), which would all count as leaked while the block lives.
+  __lsan_register_root_region(slab, kBlockPoolSlabBytes);
+#endif
   return slab;
+}
+
+void UnmapBlockPoolSlab(void* slab) noexcept {
+#ifdef QV_BLOCK_POOL_LEAK_ROOTS
+  __lsan_unregister_root_region(slab, kBlockPoolSlabBytes);
+#endif
+  munmap(slab, kBlockPoolSlabBytes);
 }
 
 std::size_t RoundUp(std::size_t size, std::size_t alignment) {
@@ -49,9 +72,9 @@ BlockPool::~BlockPool() {
   while (withRoom_ != nullptr) {
     Slab* slab = withRoom_;
     UnlinkWithRoom(slab);
-    munmap(slab, kBlockPoolSlabBytes);
+    UnmapBlockPoolSlab(slab);
   }
-  if (empty_ != nullptr) munmap(empty_, kBlockPoolSlabBytes);
+  if (empty_ != nullptr) UnmapBlockPoolSlab(empty_);
 }
 
 std::size_t BlockPool::BytesInUse() noexcept { return bytesInUse_.load(std::memory_order_relaxed); }
@@ -127,7 +150,7 @@ void BlockPool::Release(Slab* slab) noexcept {
   if (empty_ == nullptr) {
     empty_ = slab;
   } else {
-    munmap(slab, kBlockPoolSlabBytes);
+    UnmapBlockPoolSlab(slab);
   }
 }
 

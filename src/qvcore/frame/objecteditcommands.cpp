@@ -38,6 +38,8 @@
 #include "qvcore/frame/trackcommands.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/stave.h"
@@ -559,9 +561,16 @@ bool ObjectEditCommands::EditStave(const std::shared_ptr<Stave>& stave) {
   const auto song = context.GetSong();
   if (!song || !stave || !dialogs_ || editcommand::IsPlaying(context)) return false;
   data::AddStaveArgs args = MakeStaveArgs(stave);
+  IUndoManager* undo = context.GetUndoManager();
+  const std::uint64_t undoBefore = undo->GetUndo().UndoCount();
+  const bool modifiedBefore = undo->IsModified();
   // Opened first: what the dialog's "Titles..." button changes belongs to this step.
   song->StartNewOperation(ResourceStrings::GetString(kEditStaveName), kUndoableOperation);
-  if (!dialogs_->RunEditStave(args, stave)) return false;
+  if (!dialogs_->RunEditStave(args, stave)) {
+    // A dialog cancelled with nothing changed leaves no step and the song as it was.
+    if (undo->GetUndo().DropEmptyOperationsSince(undoBefore) && !modifiedBefore) undo->MarkSaved();
+    return false;
+  }
   context.SetStaveDefaults(args);
   context.SetEditMode(kSettingEditMode);
   StaveCommands(&context, song, services_.notifier, context.GetUndoManager())

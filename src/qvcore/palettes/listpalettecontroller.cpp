@@ -9,9 +9,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
-#include "qvcore/model/tracklistutils.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
@@ -47,6 +45,16 @@ bool HasFlagPrefix(const std::string& line) {
   return line.size() >= kPrefixLength && line[kPrefixLength - 1] == '\t';
 }
 
+// Set flag letters before blanks, then the text without regard to case.
+bool LineSortsBefore(const std::string& a, const std::string& b) {
+  const bool flagged = HasFlagPrefix(a) && HasFlagPrefix(b);
+  const auto key = [flagged](const std::string& line) {
+    return std::tuple(flagged ? FlagKey(line) : std::string{},
+                      Lower(flagged ? NameOfLine(line) : line), line);
+  };
+  return key(a) < key(b);
+}
+
 }  // namespace
 
 ListPaletteController::ListPaletteController(PaletteKind kind, gsl::not_null<IQVContext*> context,
@@ -68,15 +76,11 @@ std::vector<std::string> ListPaletteController::FillList() const {
       }
       break;
     case PaletteKind::Stave:
-      if (song) {
-        for (const auto& stave : song->GetStaves()) lines.push_back(StaveLine(*stave));
-      }
+      for (const auto& stave : ListedStaves()) lines.push_back(StaveLine(*stave));
       return lines;
     case PaletteKind::Track:
-      if (song) {
-        for (const auto& track : song->GetTracks()) lines.push_back(TrackLine(*track));
-      }
-      break;
+      for (const auto& track : ListedTracks()) lines.push_back(TrackLine(*track));
+      return lines;
     default:
       break;
   }
@@ -99,14 +103,6 @@ void ListPaletteController::OnChoose(const std::string& line) {
     case PaletteKind::Symbol:
       ChooseSymbol(line);
       break;
-    case PaletteKind::Track: {
-      const std::string name = NameOfLine(line);
-      const auto song = Context().GetSong();
-      if (!name.empty() && song) {
-        bl::TrackListUtils::SelectTrackByName(song->GetTracks(), *song, name);
-      }
-      break;
-    }
     default:
       break;
   }
@@ -136,18 +132,23 @@ void ListPaletteController::ChooseSymbol(const std::string& name) {
   HandToTool(prototype_);
 }
 
-std::shared_ptr<Stave> ListPaletteController::StaveOfLine(const std::string& line) const {
-  const std::string name = NameOfLine(line);
+void ListPaletteController::ChooseTrack(const std::shared_ptr<Track>& track) {
   const auto song = Context().GetSong();
-  if (name.empty() || !song) return nullptr;
-  return bl::StaveListUtils::FindByName(song->GetStaves(), name);
+  if (track && song) song->SetCurrentTrack(track);
 }
 
-std::shared_ptr<Track> ListPaletteController::TrackOfLine(const std::string& line) const {
-  const std::string name = NameOfLine(line);
+StaveList ListPaletteController::ListedStaves() const {
   const auto song = Context().GetSong();
-  if (name.empty() || !song) return nullptr;
-  return bl::TrackListUtils::FindByName(song->GetTracks(), name);
+  return song ? song->GetStaves() : StaveList{};
+}
+
+TrackList ListPaletteController::ListedTracks() const {
+  const auto song = Context().GetSong();
+  if (!song) return {};
+  TrackList tracks = song->GetTracks();
+  std::ranges::stable_sort(tracks, LineSortsBefore,
+                           [](const std::shared_ptr<Track>& track) { return TrackLine(*track); });
+  return tracks;
 }
 
 std::string StaveLine(const Stave& stave) {
@@ -170,14 +171,7 @@ std::string NameOfLine(const std::string& line) {
 }
 
 void SortLines(std::vector<std::string>& lines) {
-  std::ranges::stable_sort(lines, [](const std::string& a, const std::string& b) {
-    const bool flagged = HasFlagPrefix(a) && HasFlagPrefix(b);
-    const auto key = [flagged](const std::string& line) {
-      return std::tuple(flagged ? FlagKey(line) : std::string{},
-                        Lower(flagged ? NameOfLine(line) : line), line);
-    };
-    return key(a) < key(b);
-  });
+  std::ranges::stable_sort(lines, LineSortsBefore);
 }
 
 }  // namespace qv

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/model/isong.h"
 #include "qvcore/palettes/palettecontroller.h"
 
 namespace qv {
 
-class Stave;
 class Track;
 
 class ListPaletteController final : public PaletteController {
@@ -27,13 +27,15 @@ class ListPaletteController final : public PaletteController {
   void SetClearChoice(std::function<void()> clear) { clearChoice_ = std::move(clear); }
   void ReleaseButtons() override;
 
-  // A line was chosen. Guitar tabs and symbols: the note tool gets a prototype of that name;
-  // tracks: the track becomes current.
+  // A guitar-tab or symbol line was chosen: the note tool gets a prototype of that name.
   void OnChoose(const std::string& line);
+  // A track line was chosen: that track becomes current.
+  void ChooseTrack(const std::shared_ptr<Track>& track);
 
-  // The stave or track of a line; empty for an empty or unknown name.
-  [[nodiscard]] std::shared_ptr<Stave> StaveOfLine(const std::string& line) const;
-  [[nodiscard]] std::shared_ptr<Track> TrackOfLine(const std::string& line) const;
+  // The staves and tracks behind the lines FillList gives, line for line. Names may repeat, so
+  // a chosen line stands for the object at its place here, never for its name.
+  [[nodiscard]] StaveList ListedStaves() const;
+  [[nodiscard]] TrackList ListedTracks() const;
 
   [[nodiscard]] const std::shared_ptr<MusicObjectImpl>& GetPrototype() const { return prototype_; }
 

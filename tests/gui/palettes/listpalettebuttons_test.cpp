@@ -64,9 +64,12 @@ class ListPaletteButtons : public RunningFrameTest {
   }
   // Chooses the line as a click on it does.
   void Choose(ListPaletteWindow& palette, const std::string& line) {
-    wxListBox* list = palette.List();
-    const int index = list->FindString(wxString::FromUTF8(line), true);
+    const int index = palette.List()->FindString(wxString::FromUTF8(line), true);
     ASSERT_NE(index, wxNOT_FOUND) << line;
+    ChooseAt(palette, index);
+  }
+  void ChooseAt(ListPaletteWindow& palette, int index) {
+    wxListBox* list = palette.List();
     list->SetSelection(index);
     wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
     chosen.SetEventObject(list);
@@ -204,6 +207,27 @@ TEST_F(ListPaletteButtons, EditOpensEditTrackOnTheChosenTrack) {
   EXPECT_TRUE(answers.messages.empty());
   Undo();
   EXPECT_EQ(edited->GetName(), name);
+}
+
+// Real files often name two tracks alike: each line stands for its own track.
+TEST_F(ListPaletteButtons, TracksOfOneNameAreChosenAndShownAsThemselves) {
+  const auto first = TrackAt(0);
+  const auto second = TrackAt(1);
+  first->SetName("Piano");
+  second->SetName("Piano");
+  ListPaletteWindow& tracks = Palette(PaletteKind::Track);
+  const auto lines = Lines(tracks);
+  const auto firstLine = std::ranges::find(lines, TrackLine(*first));
+  ASSERT_NE(firstLine, lines.end());
+  ASSERT_EQ(std::ranges::count(lines, *firstLine), 2);
+  const int index = static_cast<int>(firstLine - lines.begin());
+  ChooseAt(tracks, index + 1);
+  EXPECT_EQ(Song().GetCurrentTrack().lock(), second);
+  ChooseAt(tracks, index);
+  EXPECT_EQ(Song().GetCurrentTrack().lock(), first);
+  Song().SetCurrentTrack(second);
+  Settle(2);
+  EXPECT_EQ(tracks.List()->GetSelection(), index + 1);
 }
 
 using StaveListChoice = ListPaletteButtons;

@@ -67,14 +67,26 @@ TEST_F(ObjectEditCommandsTest, EditStaveAppliesTheDialogAsOneStep) {
   ExpectOneUndoStep(before, "Edit Stave");
 }
 
-TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesItsOperationOpen) {
+TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesNoStepAndTheSongUnchanged) {
+  undoManager.MarkSaved();
   dialogs.answer = false;
   const State before = Snapshot();
+  const std::string undoName = undoManager.GetUndo().GetUndoName();
   EXPECT_FALSE(Edits().EditStave(staves[0]));
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), undoName);
+  EXPECT_FALSE(undoManager.IsModified());
+}
+
+TEST_F(ObjectEditCommandsTest, TitlesChangedInACancelledEditStaveStayOneStep) {
+  undoManager.MarkSaved();
+  dialogs.answer = false;
+  dialogs.editStave = [this](data::AddStaveArgs&) { staves[0]->SetName("Flute"); };
+  EXPECT_FALSE(Edits().EditStave(staves[0]));
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave");
-  EXPECT_EQ(notifier.topics.back(),
-            (std::pair<std::string, std::string>{"StartNewOperation", "Edit Stave"}));
+  EXPECT_TRUE(undoManager.IsModified());
+  Run(cmd::Undo);
+  EXPECT_EQ(staves[0]->GetName(), "Upper");
 }
 
 std::size_t SelectedIndex(const dlg::ComboData& list, const std::string& text) {

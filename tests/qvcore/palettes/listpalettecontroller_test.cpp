@@ -41,9 +41,21 @@ TEST_F(ListPalettes, StaveLinesKeepTheSongOrder) {
   AddStave("Cello", false);
   auto& staves = Make<ListPaletteController>(PaletteKind::Stave);
   EXPECT_EQ(staves.FillList(), (std::vector<std::string>{"VP \tFlute", " P \tCello"}));
-  EXPECT_EQ(staves.StaveOfLine(" P \tCello"), song->GetStaves()[1]);
-  EXPECT_EQ(staves.StaveOfLine(""), nullptr);
-  EXPECT_EQ(staves.StaveOfLine("VP \tOboe"), nullptr);
+  EXPECT_EQ(staves.ListedStaves(), song->GetStaves());
+}
+
+// Real files often hold two tracks of one name: each line stands for its own track.
+TEST_F(ListPalettes, TracksOfOneNameKeepTheirOwnLines) {
+  AddTrack("Piano", true);
+  AddTrack("Bass", true);
+  AddTrack("Piano", true);
+  AddTrack("piano", false);
+  auto& tracks = Make<ListPaletteController>(PaletteKind::Track);
+  const auto& songTracks = song->GetTracks();
+  EXPECT_EQ(tracks.FillList(),
+            (std::vector<std::string>{"EVP\tBass", "EVP\tPiano", "EVP\tPiano", " VP\tpiano"}));
+  EXPECT_EQ(tracks.ListedTracks(),
+            (TrackList{songTracks[1], songTracks[0], songTracks[2], songTracks[3]}));
 }
 
 TEST_F(ListPalettes, ChoosingAMissingChordStillBuildsItsPrototype) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "paths/testpaths.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
@@ -17,6 +18,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "scorebytes.h"
 #include "scoresong.h"
+#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
@@ -139,6 +141,25 @@ TEST_F(ReaderTest, EveryTruncatedPrefixLoadsWithoutHarm) {
   // Complete files end at a block boundary: after the extras list (a song without tracks) and
   // after the first track block.
   EXPECT_EQ(succeeded, 2u);
+}
+
+// A damaged real file (a jig whose later records are garbled): whatever the reader made of it
+// goes when the song goes.
+TEST_F(ReaderTest, ADamagedFileLeavesNothingBehindItsSong) {
+  const std::string file = ReadFileBytes(SourceDir() / "fuzz/corpus/qvwload/damaged-jig-notes.qvw");
+  const Bytes bytes(file.begin(), file.end());
+  std::vector<std::weak_ptr<IPersistable>> objects;
+  {
+    QV2FileReader damaged(&context, "Quavermint Solo");
+    const auto result = damaged.LoadBytes(bytes, Factory(), 0, 0, false, nullptr);
+    ASSERT_TRUE(result.song);
+    EXPECT_FALSE(result.song->GetNoteList().empty());
+    for (const auto& [key, object] : result.song->GetNoteList()) objects.emplace_back(object);
+    for (const auto& [key, object] : result.song->GetExtrasList()) objects.emplace_back(object);
+    context.song.reset();
+  }
+  EXPECT_EQ(std::ranges::count_if(objects, [](const auto& object) { return !object.expired(); }),
+            0);
 }
 
 TEST_F(ReaderTest, CorruptFieldsGiveAnErrorOrWhatWasRead) {
