@@ -15,6 +15,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "support/recordingnotifier.h"
@@ -32,7 +33,8 @@ class FakeContext : public IQVContext {
   bool dragOnlySelectedNotes = false;
   std::shared_ptr<IConfig> config;
   std::filesystem::path configFileName;
-  ControlFlags* controlFlags = nullptr;
+  ControlFlags defaultControlFlags;
+  ControlFlags* controlFlags = &defaultControlFlags;  // a test's own record, or the defaults
   Tick crotchetDuration = 240;
   int currentPage = 0;
   IDisplayList* displayList = nullptr;
@@ -195,7 +197,7 @@ class FakeContext : public IQVContext {
   [[nodiscard]] std::optional<int> GetShortStaveTitleLength() const override {
     return shortStaveTitleLength;
   }
-  [[nodiscard]] ControlFlags* GetControlFlags() const override { return controlFlags; }
+  [[nodiscard]] ControlFlags& GetControlFlags() const override { return *controlFlags; }
   [[nodiscard]] int GetSnap() const override { return snap; }
   void SetSnap(int mode) override { snap = mode; }
   [[nodiscard]] bool GetDivisionsMatchNote() const override { return divisionsMatchNote; }

@@ -140,14 +140,14 @@ geom::Size<int> PageWindow::ClientSize() const {
 }
 
 void PageWindow::SetWorld(gdi::DeviceContext& dc) {
-  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), &FrameFlags(*context_),
+  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), FrameFlags(*context_),
                                  CurrentView());
   if (page) ConfigureScroller(*page);
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
   const ScrollerFit fit =
-      FitScrollerToPage(scroller_, ScrollerSettingsOf(&FrameFlags(*context_)), ClientSize(), page);
+      FitScrollerToPage(scroller_, ScrollerSettingsOf(FrameFlags(*context_)), ClientSize(), page);
   if (fit.barsChanged) SyncScrollBars();
   if (fit.moved) MappingChanged();
 }
@@ -320,7 +320,7 @@ void PageWindow::ShowWaitCursor(bool show) {
 
 void PageWindow::BuildMusicFonts() {
   const auto song = context_->GetSong();
-  const MusicFontFaces faces = MusicFontFacesOf(&FrameFlags(*context_), song.get());
+  const MusicFontFaces faces = MusicFontFacesOf(FrameFlags(*context_), song.get());
   graphics::win::BuildMusicFonts(fonts_, faces.primary, faces.secondary, context_->GetLineGap(),
                                  faces.graceSize);
 }
@@ -611,7 +611,7 @@ void PageWindow::MoveMarkerLeft() {
 }
 
 void PageWindow::MoveMarkerRight() {
-  if (!BelowPageLimit(context_->GetCurrentPage(), &FrameFlags(*context_))) return;
+  if (!BelowPageLimit(context_->GetCurrentPage(), FrameFlags(*context_))) return;
   const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
@@ -759,7 +759,7 @@ void PageWindow::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
-  if (!RightClickReachesTool(&FrameFlags(*context_))) return;
+  if (!RightClickReachesTool(FrameFlags(*context_))) return;
   RunToolAction(ToolGesture::RightPress, [&] {
     RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
     SelectPointerTool();

@@ -375,7 +375,7 @@ void AddToolProperties(Entries& out, const CurrentToolProperties* properties,
 }  // namespace
 
 std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
-  if (c.GetControlFlags() == nullptr || !c.displayIni_ || !c.addStave_ || !c.staveFont_ ||
+  if (!c.configuration_ || !c.displayIni_ || !c.addStave_ || !c.staveFont_ ||
       c.folderManager_ == nullptr) {
     throw std::logic_error("context: state dump before start-up made its records");
   }
@@ -387,7 +387,7 @@ std::map<std::string, std::string> ContextStateDump::Dump(const QVContext& c) {
   AddDialogRecords(out, c.GetSelectFilterSettings(), c.GetEditSelectedSettings());
   out.Text("pageDetails", c.pageDetails_ ? c.pageDetails_->ToString() : kUnknown);
   out.Text("layout", c.layout_ ? c.layout_->ToString() : kUnknown);
-  AddFlags(out, *c.GetControlFlags(), *c.folderManager_);
+  AddFlags(out, c.GetControlFlags(), *c.folderManager_);
   AddDisplaySettings(out, *c.displayIni_);
   AddStaveDefaults(out, *c.addStave_);
   AddToolProperties(out, c.toolProperties_, c.toolPropertyTexts_);

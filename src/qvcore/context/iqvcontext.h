@@ -146,8 +146,8 @@ class IQVContext {
   [[nodiscard]] virtual bool GetRepeatStaveTitles() const = 0;
   // How many characters of a stave title later pages show; empty for the whole title.
   [[nodiscard]] virtual std::optional<int> GetShortStaveTitleLength() const = 0;
-  // Null before the configuration was loaded.
-  [[nodiscard]] virtual ControlFlags* GetControlFlags() const = 0;
+  // The defaults before the configuration was loaded.
+  [[nodiscard]] virtual ControlFlags& GetControlFlags() const = 0;
   // 0 off, 1 on.
   [[nodiscard]] virtual int GetSnap() const = 0;
   // Each of the following setters stores and publishes its "Context.*" topic only when the

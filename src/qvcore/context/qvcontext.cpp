@@ -180,8 +180,9 @@ PageDetails& QVContext::GetPageDetails() { return Require(pageDetails_, "page de
 
 Layout& QVContext::GetLayout() { return Require(layout_, "layout"); }
 
-ControlFlags* QVContext::GetControlFlags() const {
-  return configuration_ ? configuration_->GetControlFlags() : nullptr;
+ControlFlags& QVContext::GetControlFlags() const {
+  ControlFlags* loaded = configuration_ ? configuration_->GetControlFlags() : nullptr;
+  return loaded != nullptr ? *loaded : defaultFlags_;
 }
 
 template <typename T>
@@ -326,9 +327,8 @@ void QVContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
 }
 
 int QVContext::GetNotePlayDevice() const {
-  const ControlFlags* flags = GetControlFlags();
-  if (flags == nullptr) return 0;
-  return static_cast<int>(flags->allMidiOutput ? flags->playerDevice : flags->notePlayerDevice);
+  const ControlFlags& flags = GetControlFlags();
+  return static_cast<int>(flags.allMidiOutput ? flags.playerDevice : flags.notePlayerDevice);
 }
 
 fs::path QVContext::GetSongFileBaseName() const {
@@ -452,8 +452,7 @@ void QVContext::AddPrivateFonts() {
 void QVContext::ReportMissingSupport(IMessageBox& box) {
   const io::FolderManager& folders = GetFolderManager();
   const SupportCheck::Found found{folders.GetSupportFilesFolder(), folders.GetFontsFolder(),
-                                  folders.SupportRootCandidates(),
-                                  GetControlFlags()->musicFontName};
+                                  folders.SupportRootCandidates(), GetControlFlags().musicFontName};
   supportFolderMissing_ = !SupportCheck::HasSupportFolder(found.supportFolder);
   const auto message = SupportCheck::MissingMessage(found, [](const std::string& family) {
     return gdi::FontSystem::Instance().MusicFaceFor(family).has_value();
@@ -484,7 +483,7 @@ void QVContext::RunFirstRun(const FirstRun::MidiDeviceChooser& chooseMidiDevices
 // tempo from the settings.
 void QVContext::MakeFirstSong() {
   song_ = MakeSong(this, notifier_, GetUndoManager(), Config(), crotchetDuration_);
-  const ControlFlags& flags = *GetControlFlags();
+  const ControlFlags& flags = GetControlFlags();
   AddOpeningGlobals(song_, flags.defaultNumerator, flags.defaultDenominator, flags.defaultTempo);
 }
 

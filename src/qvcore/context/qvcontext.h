@@ -125,7 +125,7 @@ class QVContext final : public IQVContext {
   [[nodiscard]] std::optional<int> GetShortStaveTitleLength() const override {
     return showFirstNCharsStaveTitleAfterPage1_;
   }
-  [[nodiscard]] ControlFlags* GetControlFlags() const override;
+  [[nodiscard]] ControlFlags& GetControlFlags() const override;
   [[nodiscard]] int GetSnap() const override { return snap_; }
   void SetSnap(int mode) override;
   [[nodiscard]] bool GetDivisionsMatchNote() const override { return doDivisionsMatchNote_; }
@@ -389,6 +389,7 @@ class QVContext final : public IQVContext {
   bool repeatStaveTitlesEachPage_ = false;
   std::optional<int> showFirstNCharsStaveTitleAfterPage1_;
   std::unique_ptr<ContextConfiguration> configuration_;  // the configuration and the flags
+  mutable ControlFlags defaultFlags_;                    // until the configuration is loaded
   std::unique_ptr<DisplaySettings> displayIni_;
   std::unique_ptr<ResourceStrings> resourceStrings_;
   std::unique_ptr<data::AddStaveArgs> addStave_;

@@ -20,9 +20,8 @@ void DisplayBarLine::DrawObject(graphics::IRenderer& renderer) {
 
 void DisplayBarLine::DrawBars(graphics::IRenderer& renderer) const {
   const IQVContext& context = *GetObject()->GetContext();
-  const ControlFlags* flags = context.GetControlFlags();
-  JumpImpl::DrawBars(renderer, *this, context.GetLineGap(),
-                     flags == nullptr || flags->verticalLineFix);
+  const ControlFlags& flags = context.GetControlFlags();
+  JumpImpl::DrawBars(renderer, *this, context.GetLineGap(), flags.verticalLineFix);
 }
 
 }  // namespace qv

@@ -132,8 +132,7 @@ DisplayBeam::DisplayBeam(const geom::Point<int>& position, const geom::Rect<int>
 void DisplayBeam::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {
-    const ControlFlags* flags = beam_ ? beam_->GetContext()->GetControlFlags() : nullptr;
-    if (flags == nullptr || flags->useNewGraphics) {
+    if (!beam_ || beam_->GetContext()->GetControlFlags().useNewGraphics) {
       graphics::win::WindowsCanvas canvas(dc, Self());
       Draw(canvas, GetPosition(), kNoTick);
     } else {

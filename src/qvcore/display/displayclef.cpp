@@ -44,10 +44,9 @@ void DisplayClef::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
   const SymbolIndex symbol = Clef::SymbolOfType(clef_->GetClefType());
   if (symbol == 0) return;
   const int gap = DrawingLineGap();
-  const ControlFlags* flags = clef_->GetContext()->GetControlFlags();
+  const ControlFlags& flags = clef_->GetContext()->GetControlFlags();
   MusicFonts fonts;
-  graphics::win::BuildMusicFonts(fonts, flags ? flags->musicFontName : "",
-                                 flags ? flags->musicFontName2 : "", gap, 100);
+  graphics::win::BuildMusicFonts(fonts, flags.musicFontName, flags.musicFontName2, gap, 100);
   graphics::win::BaseDeviceContext wrapped(&dc);
   wrapped.SelectFont(fonts.Primary());
   graphics::win::DrawSymbol(dc, symbol, {at.x, at.y + 2 * gap}, fonts);

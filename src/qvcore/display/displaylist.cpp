@@ -205,15 +205,9 @@ void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& ob
   }
 }
 
-int DisplayList::ExtentsFlags() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return flags == nullptr ? 0 : flags->showObjectExtents;
-}
+int DisplayList::ExtentsFlags() const { return context_->GetControlFlags().showObjectExtents; }
 
-bool DisplayList::UsesNewGraphics() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return flags == nullptr || flags->useNewGraphics;
-}
+bool DisplayList::UsesNewGraphics() const { return context_->GetControlFlags().useNewGraphics; }
 
 void DisplayList::DrawOne(gdi::DeviceContext& dc, graphics::IRenderer* canvas,
                           IDisplayable& display, int extentsFlags) const {

@@ -74,8 +74,7 @@ SymbolIndex ArticulationOf(Articulation accent) {
 }
 
 bool UsesDoubleSharpSymbol(const IQVContext& context) {
-  const ControlFlags* flags = context.GetControlFlags();
-  return flags == nullptr || flags->useDoubleSharpSymbol;
+  return context.GetControlFlags().useDoubleSharpSymbol;
 }
 
 SymbolIndex AccidentalOf(AccidentalCode code, bool doubleSharpSymbol) {
@@ -95,12 +94,12 @@ SymbolIndex AccidentalOf(AccidentalCode code, bool doubleSharpSymbol) {
 }
 
 SymbolIndex HeadOf(const Note& note, NoteType type) {
-  const ControlFlags* flags = note.GetContext()->GetControlFlags();
-  if (note.GetHeadType() == HeadType::Drum) return flags ? flags->drumHead : kDrumHead;
-  if (type == NoteType::Minim) return flags ? flags->minimHead : kMinimHead;
-  if (type == NoteType::Semibreve) return flags ? flags->semiBreveHead : kSemibreveHead;
-  if (type == NoteType::Breve) return flags ? flags->breveHead : kBreveHead;
-  return flags ? flags->crotchetHead : kCrotchetHead;
+  const ControlFlags& flags = note.GetContext()->GetControlFlags();
+  if (note.GetHeadType() == HeadType::Drum) return flags.drumHead;
+  if (type == NoteType::Minim) return flags.minimHead;
+  if (type == NoteType::Semibreve) return flags.semiBreveHead;
+  if (type == NoteType::Breve) return flags.breveHead;
+  return flags.crotchetHead;
 }
 
 NoteGaps GapsOf(const Note& note) { return NoteGapsFor(*note.GetContext(), note.IsGraceNote()); }
@@ -250,10 +249,10 @@ void DisplayNote::DrawStrokes(gdi::DeviceContext& dc, const Note& note, const St
   const IQVContext& context = *note.GetContext();
   graphics::win::BaseDeviceContext wrapped(&dc);
   if (!strokes.symbols.empty() && strokes.lineGap > 0) {
-    const ControlFlags* flags = context.GetControlFlags();
+    const ControlFlags& flags = context.GetControlFlags();
     MusicFonts fonts;
-    graphics::win::BuildMusicFonts(fonts, flags ? flags->musicFontName : "",
-                                   flags ? flags->musicFontName2 : "", strokes.lineGap, 100);
+    graphics::win::BuildMusicFonts(fonts, flags.musicFontName, flags.musicFontName2,
+                                   strokes.lineGap, 100);
     wrapped.SelectFont(fonts.Primary());
     for (const auto& placed : strokes.symbols) {
       graphics::win::DrawSymbol(dc, placed.symbol, placed.at, fonts);
@@ -272,8 +271,7 @@ void DisplayNote::DrawStrokes(gdi::DeviceContext& dc, const Note& note, const St
 void DisplayNote::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {
-    const ControlFlags* flags = note_ ? note_->GetContext()->GetControlFlags() : nullptr;
-    if (flags == nullptr || flags->useNewGraphics) {
+    if (!note_ || note_->GetContext()->GetControlFlags().useNewGraphics) {
       graphics::win::WindowsCanvas canvas(dc, Self());
       Draw(canvas, GetPosition(), kNoTick);
     } else {

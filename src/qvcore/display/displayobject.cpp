@@ -44,8 +44,7 @@ FamilyColours ColoursOf(DisplayObjectType kind) {
 }
 
 bool UsesNewGraphics(const IQVContext* context) {
-  const ControlFlags* flags = context == nullptr ? nullptr : context->GetControlFlags();
-  return flags == nullptr || flags->useNewGraphics;
+  return context == nullptr || context->GetControlFlags().useNewGraphics;
 }
 
 }  // namespace

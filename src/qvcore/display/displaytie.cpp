@@ -84,8 +84,7 @@ std::optional<geom::Rect<int>> DisplayTie::Chord(graphics::OutputDeviceType devi
 void DisplayTie::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {
-    const ControlFlags* flags = Context() ? Context()->GetControlFlags() : nullptr;
-    if (flags == nullptr || flags->useNewGraphics) {
+    if (Context() == nullptr || Context()->GetControlFlags().useNewGraphics) {
       graphics::win::WindowsCanvas canvas(dc, Self());
       Draw(canvas, GetPosition(), kNoTick);
     } else {

@@ -59,10 +59,9 @@ void DisplayTriplet::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
                                            view->height, view->thickness, CurveSteps(), lg,
                                            kTupletSpan);
   }
-  const ControlFlags* flags = context.GetControlFlags();
+  const ControlFlags& flags = context.GetControlFlags();
   MusicFonts fonts;
-  graphics::win::BuildMusicFonts(fonts, flags ? flags->musicFontName : "",
-                                 flags ? flags->musicFontName2 : "", lg, 100);
+  graphics::win::BuildMusicFonts(fonts, flags.musicFontName, flags.musicFontName2, lg, 100);
   graphics::win::BaseDeviceContext wrapped(&dc);
   wrapped.SelectFont(fonts.Primary());
   wrapped.SetTextColor(colour);

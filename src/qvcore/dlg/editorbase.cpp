@@ -90,10 +90,7 @@ ComboData EditorBase::TrackList(const MusicObjectImpl& object) const {
   return list;
 }
 
-bool EditorBase::UseHex() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return flags == nullptr || flags->useHexForMidiEvents;
-}
+bool EditorBase::UseHex() const { return context_->GetControlFlags().useHexForMidiEvents; }
 
 int EditorBase::NumberBase() const { return UseHex() ? kHexBase : kAnyBase; }
 

@@ -84,9 +84,9 @@ void MetronomeForm::Transfer(Direction direction) {
 
 // The key, velocity, channel and patch of each column go to MIDI as they stand.
 void MetronomeForm::SetSoundValidators() {
-  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
-  const ValueRange channel = valuerange::Channel(flags && flags->oneBasedChannels ? 1 : 0);
-  const ValueRange patch = valuerange::Patch(flags && flags->oneBasedPatches ? 1 : 0);
+  const ControlFlags& flags = context_->GetControlFlags();
+  const ValueRange channel = valuerange::Channel(flags.oneBasedChannels ? 1 : 0);
+  const ValueRange patch = valuerange::Patch(flags.oneBasedPatches ? 1 : 0);
   for (const int first : {kFirstDown, kFirstUp}) {
     SetValidator(first, NumberInRange(valuerange::kMidiData));
     SetValidator(first + 1, NumberInRange(valuerange::kMidiData));
@@ -111,8 +111,8 @@ void MetronomeForm::OnClose() {
 }
 
 std::uint32_t MetronomeForm::SoundDevice() const {
-  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
-  if (flags && flags->allMidiOutput) return flags->playerDevice;
+  const ControlFlags& flags = context_->GetControlFlags();
+  if (flags.allMidiOutput) return flags.playerDevice;
   const auto named = std::ranges::find(devices_, state_.Text(kDevice), &play::MidiDeviceInfo::name);
   return named == devices_.end() ? 0 : named->number;
 }
@@ -124,9 +124,9 @@ std::optional<IMetronomeSounds::Sound> MetronomeForm::ReadSound(int firstId) con
     if (!value) return std::nullopt;
     values[i] = static_cast<int>(std::clamp<long long>(*value, -kLastDataValue - 1, 1 << 20));
   }
-  const ControlFlags* flags = context_ ? context_->GetControlFlags() : nullptr;
-  const int channel = values[3] - (flags && flags->oneBasedChannels ? 1 : 0);
-  const int patch = values[4] - (flags && flags->oneBasedPatches ? 1 : 0);
+  const ControlFlags& flags = context_->GetControlFlags();
+  const int channel = values[3] - (flags.oneBasedChannels ? 1 : 0);
+  const int patch = values[4] - (flags.oneBasedPatches ? 1 : 0);
   return IMetronomeSounds::Sound{
       static_cast<std::uint16_t>(std::clamp(channel, 0, kLastChannel)),
       static_cast<std::uint16_t>(std::clamp(patch, 0, kLastDataValue)),

@@ -37,7 +37,7 @@ class MetronomeForm final : public Form {
 
   // devices: the outputs by number and name, in the order of the device list. On OK the
   // number of the device chosen goes to choices[0]. The context (for the control flags) is
-  // not owned and may have no flags.
+  // not owned.
   MetronomeForm(MetronomeArgs& args, IQVContext* context, std::vector<play::MidiDeviceInfo> devices,
                 DeviceChoices& choices, std::unique_ptr<IMetronomeSounds> sounds);
   // Stops the clicks and waits for a test note still playing.

@@ -153,9 +153,8 @@ void JumpImpl::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
 void JumpImpl::Draw(graphics::IRenderer& renderer, const geom::Point<int>&, Tick) const {
   const auto* current = std::any_cast<std::shared_ptr<IDisplayable>>(&renderer.GetCurrentObject());
   if (current == nullptr || !*current || !LockSong(kLockSongFailed)) return;
-  const ControlFlags* flags = GetContext()->GetControlFlags();
-  DrawBars(renderer, **current, GetContext()->GetLineGap(),
-           flags == nullptr || flags->verticalLineFix);
+  const ControlFlags& flags = GetContext()->GetControlFlags();
+  DrawBars(renderer, **current, GetContext()->GetLineGap(), flags.verticalLineFix);
 }
 
 void JumpImpl::Start() {

@@ -25,8 +25,7 @@ void RepeatRegion::DrawShape(graphics::IRenderer& renderer, const RegionPiece& p
 }
 
 bool RepeatRegion::ShowsLeftDrop() const {
-  const ControlFlags* flags = GetContext()->GetControlFlags();
-  return flags != nullptr && flags->showLeftDropOnRepeatMarkers;
+  return GetContext()->GetControlFlags().showLeftDropOnRepeatMarkers;
 }
 
 }  // namespace qv

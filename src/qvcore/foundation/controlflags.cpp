@@ -165,7 +165,7 @@ ControlFlags::ControlFlags(IQVContext* context, gsl::not_null<IConfig*> config,
 }
 
 ControlFlags::~ControlFlags() {
-  if (!doNotSaveConfig) WriteBack();
+  if (config_ != nullptr && !doNotSaveConfig) WriteBack();
 }
 
 void ControlFlags::Read(const KeySigIndexFromName& keySigIndexFromName) {

@@ -22,6 +22,8 @@ class ControlFlags final : public IControlFlags {
   // Turns a key-signature name into its index 1..15 (8 for an unknown name).
   using KeySigIndexFromName = std::function<int(const std::string&)>;
 
+  // The defaults, tied to no configuration and never written back.
+  ControlFlags() = default;
   // Neither pointer is owned; the configuration must outlive the record.
   ControlFlags(IQVContext* context, gsl::not_null<IConfig*> config,
                KeySigIndexFromName keySigIndexFromName);
@@ -124,8 +126,8 @@ class ControlFlags final : public IControlFlags {
   void ApplyReadRules();
   void WriteBack() const;
 
-  IQVContext* context_;
-  gsl::not_null<IConfig*> config_;
+  IQVContext* context_ = nullptr;
+  IConfig* config_ = nullptr;
 };
 
 }  // namespace qv

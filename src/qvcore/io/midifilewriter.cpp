@@ -144,8 +144,7 @@ KeySigDetails MidiFileWriter::KeyAt(Tick tick, const Stave* stave) const {
       return keySig->GetKeySigDetails();
     }
   }
-  const ControlFlags* flags = context_->GetControlFlags();
-  return {flags ? flags->defaultKeySig : 8, 0};
+  return {context_->GetControlFlags().defaultKeySig, 0};
 }
 
 Bar MidiFileWriter::BarOf(Tick tick) const {
@@ -450,8 +449,7 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
     }
   }
   Tick total = note.GetPlayDuration();
-  const Tick tolerance =
-      context_->GetControlFlags() ? context_->GetControlFlags()->tieTolerance : 2;
+  const Tick tolerance = context_->GetControlFlags().tieTolerance;
   const Note* current = &note;
   for (std::size_t guard = 0; guard < 100000; ++guard) {
     const auto tie = current->GetTieRight();

@@ -156,7 +156,7 @@ class SystemWalk {
   std::shared_ptr<Ruler> ruler_;
   std::shared_ptr<ISong> song_;
   std::shared_ptr<Stave> singleStave_;
-  const ControlFlags* flags_;
+  const ControlFlags& flags_;
   const bl::TimeSigUtils::Meter meter_;
   int gap_;
   Tick crotchet_;
@@ -218,7 +218,7 @@ void SystemWalk::SetUp(Tick start) {
   beatWidth_ = widthFactor_ * headWidth_ * 3.0 / 100;
   spaceBefore_ = RoundHalfAway(display.spaceBeforeBarLine / 100.0 * beatWidth_);
   spaceAfter_ = RoundHalfAway(display.spaceAfterBarLine / 100.0 * beatWidth_);
-  justifyThis_ = flags_ == nullptr || flags_->justifyLastSystem;
+  justifyThis_ = flags_.justifyLastSystem;
 
   current_ = bl::SongUtils::CustomSpaceAt(
       Globals(), start, widthFactor_,
@@ -348,8 +348,8 @@ void SystemWalk::PlacePad() {
 }
 
 Tick SystemWalk::Finish() {
-  if (bar_ >= 2 && (flags_ == nullptr || flags_->clipRulers)) ruler_->TruncateAfterNextBar(end_);
-  const bool resize = flags_ == nullptr || flags_->resizeRulers;
+  if (bar_ >= 2 && flags_.clipRulers) ruler_->TruncateAfterNextBar(end_);
+  const bool resize = flags_.resizeRulers;
   if (resize && (!endedAtEnd_ || justifyThis_)) ruler_->Justify(rightLimit_);
   ruler_->SetEndTick(end_);
   return end_;

@@ -182,8 +182,7 @@ std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view
 }
 
 bool UsesMidiForNoteComparison(const IQVContext* context) {
-  const ControlFlags* flags = context->GetControlFlags();
-  return flags && flags->useMidiForNoteComparison;
+  return context->GetControlFlags().useMidiForNoteComparison;
 }
 
 }  // namespace

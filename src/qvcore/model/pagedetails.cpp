@@ -12,11 +12,6 @@
 #include "qvcore/model/stavelistutils.h"
 
 namespace qv {
-namespace {
-
-constexpr int kDefaultPageLimit = 199;
-
-}  // namespace
 
 PageDetails::PageDetails(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier,
                          gsl::not_null<IRulerConstructor*> rulerConstructor,
@@ -28,10 +23,7 @@ PageDetails::PageDetails(gsl::not_null<IQVContext*> context, gsl::not_null<INoti
   GrowToLimit();
 }
 
-int PageDetails::Limit() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return std::max(flags ? flags->maxNumPages : kDefaultPageLimit, 0);
-}
+int PageDetails::Limit() const { return std::max(context_->GetControlFlags().maxNumPages, 0); }
 
 // Pages the table does not hold yet read as not laid out.
 bool PageDetails::InTable(int page) const {

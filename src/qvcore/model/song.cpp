@@ -554,8 +554,7 @@ void Song::AlignLyrics() { LyricEdits::AlignLyrics(*this); }
 void Song::AutoBeam() { SelectionEdits::AutoBeam(*this); }
 
 void Song::Compress(const data::CompressArgs& args, bool allowDoubleDotted) {
-  const ControlFlags* flags = context->GetControlFlags();
-  const int defaultKey = flags != nullptr ? flags->defaultKeySig : KeySigDetails{}.keySigType;
+  const int defaultKey = context->GetControlFlags().defaultKeySig;
   MakeCompressor(weak_from_this(), notifier, args, allowDoubleDotted, defaultKey)->Execute();
 }
 

@@ -57,11 +57,10 @@ StavePainter::Environment EnvironmentFor(IQVContext& context, const ISong& song,
   environment.lineGap = context.GetLineGap();
   environment.staveLineThickness = display.staveLineThickness;
   environment.barLineThickness = display.barLineThickness;
-  if (const ControlFlags* flags = context.GetControlFlags()) {
-    environment.verticalLineFix = flags->verticalLineFix;
-    environment.musicFontName = flags->musicFontName;
-    environment.musicFontName2 = flags->musicFontName2;
-  }
+  const ControlFlags& flags = context.GetControlFlags();
+  environment.verticalLineFix = flags.verticalLineFix;
+  environment.musicFontName = flags.musicFontName;
+  environment.musicFontName2 = flags.musicFontName2;
   environment.textFont = TextFont(context);
   environment.shortTitleLength = context.GetShortStaveTitleLength();
   environment.showLeftBarLine = settings.showLeftBarLine;

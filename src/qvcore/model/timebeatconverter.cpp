@@ -26,10 +26,7 @@ TimeBeatConverter::TimeBeatConverter(gsl::not_null<IQVContext*> context,
   Reset();
 }
 
-int TimeBeatConverter::DefaultTempo() const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  return flags ? flags->defaultTempo : kFallbackTempo;
-}
+int TimeBeatConverter::DefaultTempo() const { return context_->GetControlFlags().defaultTempo; }
 
 // A tempo or crotchet of 0 or below would stop time or run it backwards.
 double TimeBeatConverter::TicksPerMs(double tempo) const {

@@ -78,8 +78,9 @@ Tick NextBarLine(Tick segmentStart, Tick signatureTick, Tick barLength) {
 }  // namespace
 
 Meter DefaultMeter(const IQVContext* context) {
-  const ControlFlags* flags = context ? context->GetControlFlags() : nullptr;
-  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
+  if (context == nullptr) return Meter{};
+  const ControlFlags& flags = context->GetControlFlags();
+  return Meter{flags.defaultNumerator, flags.defaultDenominator};
 }
 
 OrderedObjectList::const_iterator FindTimeSigAtOrBefore(OrderedObjectList::const_iterator from,

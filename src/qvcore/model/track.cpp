@@ -143,8 +143,7 @@ std::map<std::string, std::string> Track::GetProperties() const {
 std::uint32_t Track::GetColour(graphics::OutputDeviceType device) const {
   const bool printed = device == graphics::OutputDeviceType::Printer ||
                        device == graphics::OutputDeviceType::Metafile;
-  const ControlFlags* flags = context->GetControlFlags();
-  const bool allBlack = flags ? flags->allColoursToBlack : true;
+  const bool allBlack = context->GetControlFlags().allColoursToBlack;
   return printed && allBlack ? kOpaqueBlack : colour;
 }
 

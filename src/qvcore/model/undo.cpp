@@ -182,8 +182,7 @@ void Undo::Trim() {
 }
 
 std::unique_ptr<dlg::IProcessDlg> Undo::OpenProgressBox() const {
-  const ControlFlags* flags = context_ != nullptr ? context_->GetControlFlags() : nullptr;
-  if (flags == nullptr || !flags->showUndoTrim || !progressFactory_) {
+  if (context_ == nullptr || !context_->GetControlFlags().showUndoTrim || !progressFactory_) {
     return nullptr;
   }
   auto box = progressFactory_();

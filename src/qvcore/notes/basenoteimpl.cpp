@@ -118,8 +118,7 @@ void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
 Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
   if (auto done = MusicObjectImpl::EditSelected(args); !done) return done;
   BuildUndoObject();
-  const ControlFlags* flags = GetContext()->GetControlFlags();
-  const bool oneBased = flags == nullptr || flags->oneBasedChannels;
+  const bool oneBased = GetContext()->GetControlFlags().oneBasedChannels;
   const auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased);
   if (!channel) return std::unexpected(channel.error());
   if (*channel) SetChannel(**channel);
@@ -129,8 +128,7 @@ Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
 
 Expected<void> BaseNoteImpl::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
   if (auto checked = MusicObjectImpl::CheckEditSelected(args); !checked) return checked;
-  const ControlFlags* flags = GetContext()->GetControlFlags();
-  const bool oneBased = flags == nullptr || flags->oneBasedChannels;
+  const bool oneBased = GetContext()->GetControlFlags().oneBasedChannels;
   if (auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased); !channel) {
     return std::unexpected(channel.error());
   }

@@ -76,8 +76,7 @@ std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
       MakeDisplayObject({(left.x + right.x) / 2 + dx, (left.y + right.y) / 2},
                         {left.x - 2 * gap, top - gap, right.x + 2 * gap, bottom + gap}, self,
                         Kind::Beam, ruler, kNoTick)};
-  const ControlFlags* flags = context.GetControlFlags();
-  if ((flags == nullptr || flags->selectBeamEnds) && !AtOneX(*e.first, *e.last)) {
+  if (context.GetControlFlags().selectBeamEnds && !AtOneX(*e.first, *e.last)) {
     made.push_back(MakeDisplayObject({left.x + dx, left.y}, {left.x, left.y, left.x, left.y}, self,
                                      Kind::BeamLeft, ruler, kNoTick));
     made.push_back(MakeDisplayObject({right.x + dx, right.y}, {right.x, right.y, right.x, right.y},

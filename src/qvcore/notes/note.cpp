@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kNoteDrawOrder = 10;
 
-const ControlFlags* FlagsOf(IQVContext* context) {
-  return context ? context->GetControlFlags() : nullptr;
-}
-
 }  // namespace
 
 Note::Note(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
@@ -211,8 +207,7 @@ void Note::SetAfterTouch(const AfterTouchList& points) {
 }
 
 bool Note::UsesVariableVelocity() const {
-  const ControlFlags* flags = FlagsOf(GetContext());
-  return flags ? flags->useVariableVelocity : true;
+  return GetContext() == nullptr || GetContext()->GetControlFlags().useVariableVelocity;
 }
 
 Expected<std::int32_t> Note::VelocityFromText(std::string_view text) const {
@@ -299,11 +294,10 @@ std::shared_ptr<Note> MakePaletteNote(IQVContext* context, std::weak_ptr<ISong> 
                                       Orientation orientation, bool isHeadFlipped,
                                       HeadType headType, Articulation accent,
                                       AccidentalCode accidental) {
-  const ControlFlags* flags = FlagsOf(context);
   NoteFields fields;
   fields.duration = duration;
-  fields.velocity = static_cast<std::uint16_t>(std::clamp(
-      flags ? flags->defaultNoteVelocity : Note::kDefaultNoteVelocity, 0, Note::kMaxVelocity));
+  fields.velocity = static_cast<std::uint16_t>(
+      std::clamp(context->GetControlFlags().defaultNoteVelocity, 0, Note::kMaxVelocity));
   fields.orientation = orientation;
   fields.isHeadFlipped = isHeadFlipped;
   fields.headType = headType;

@@ -54,7 +54,6 @@ struct NoteFields {
 class Note : public BaseNoteImpl {
  public:
   static constexpr std::int32_t kMaxVelocity = 127;
-  static constexpr std::int32_t kDefaultNoteVelocity = 96;
 
   // A move of a note by the pointer tool.
   struct NoteMove {

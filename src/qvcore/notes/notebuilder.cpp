@@ -100,8 +100,7 @@ NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* 
 }
 
 std::uint8_t NoteBuilder::ChannelFor(const NoteEvent& end, const NoteBuildMode& mode) const {
-  const ControlFlags* flags = context_->GetControlFlags();
-  const bool presetChannel = flags && flags->usePresetChannel;
+  const bool presetChannel = context_->GetControlFlags().usePresetChannel;
   const bool fromRecorder = mode.fromRecorder == 1;
   const auto& track = (*tracks_)[static_cast<std::size_t>(end.trackIndex)];
   const bool trackHasChannel = track && track->GetChannel() != 0;

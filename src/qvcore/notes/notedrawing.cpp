@@ -132,8 +132,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   // Accidentals
   const AccidentalCode accidental = GetAccidental();
   if (accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp) {
-    const ControlFlags* flags = context.GetControlFlags();
-    const bool doubleSharpSymbol = flags == nullptr || flags->useDoubleSharpSymbol;
+    const bool doubleSharpSymbol = context.GetControlFlags().useDoubleSharpSymbol;
     const int r = xh + GetAccidentalOffset() - G / 2 - hw;
     if (accidental == accidental::kDoubleFlat ||
         (accidental == accidental::kDoubleSharp && !doubleSharpSymbol)) {

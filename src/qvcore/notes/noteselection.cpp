@@ -94,8 +94,8 @@ void Note::SelectAttachedNotes() {
 void Note::SelectSpecial(const SelectCriteria& criteria) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const ControlFlags* flags = GetContext()->GetControlFlags();
-  const int pitch = flags && flags->useMidiForNoteComparison ? GetMidiPitch() : GetPitch();
+  const int pitch =
+      GetContext()->GetControlFlags().useMidiForNoteComparison ? GetMidiPitch() : GetPitch();
   const bool matches = (!criteria.track || criteria.track == GetTrack()) &&
                        (!criteria.stave || criteria.stave == GetStave()) &&
                        (criteria.extra1 == 0 || criteria.extra1 == duration_) &&
@@ -125,8 +125,7 @@ void Note::AddToReadout(SelectionReadout& readout) const {
   if (const auto track = GetTrack()) readout.trackNames.insert(track->GetName());
   if (const auto stave = GetStave()) readout.staveNames.insert(stave->GetName());
   // Shown as Edit Selected reads it back, so an unchanged channel stays unchanged.
-  const ControlFlags* flags = context.GetControlFlags();
-  const int shownBase = flags == nullptr || flags->oneBasedChannels ? 1 : 0;
+  const int shownBase = context.GetControlFlags().oneBasedChannels ? 1 : 0;
   readout.channels.insert(GetChannel() == kChannelFromTrack
                               ? std::string(dlg::kUseChannelFromLayer)
                               : std::to_string(GetChannel() + shownBase));

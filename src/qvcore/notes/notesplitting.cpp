@@ -28,8 +28,8 @@ struct Meter {
 };
 
 Meter DefaultMeter(const IQVContext* context) {
-  const ControlFlags* flags = context->GetControlFlags();
-  return flags ? Meter{flags->defaultNumerator, flags->defaultDenominator} : Meter{};
+  const ControlFlags& flags = context->GetControlFlags();
+  return Meter{flags.defaultNumerator, flags.defaultDenominator};
 }
 
 // Where a piece starts within its bar and how much of the bar is left.

@@ -142,8 +142,7 @@ SoundingKeys::SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::M
       meter_(meter),
       staveKeys_(StaveKeys::Of(song.GetKeySigList())) {
   const IQVContext* context = song.GetContext();
-  if (const ControlFlags* flags = context ? context->GetControlFlags() : nullptr)
-    tieTolerance_ = flags->tieTolerance;
+  if (context != nullptr) tieTolerance_ = context->GetControlFlags().tieTolerance;
 }
 
 SoundingKeys::Keys SoundingKeys::Measure() const {

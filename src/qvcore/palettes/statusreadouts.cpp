@@ -29,8 +29,7 @@ constexpr int kLetters = 7;
 }  // namespace
 
 std::string StatusBeatText(const IQVContext& context, Tick tick) {
-  const ControlFlags* flags = context.GetControlFlags();
-  if (flags != nullptr && !flags->showBarBeatTick) return fmt::format("{}", tick);
+  if (!context.GetControlFlags().showBarBeatTick) return fmt::format("{}", tick);
   const auto song = context.GetSong();
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   return FormatBarBeatTick("{}", bl::TimeSigUtils::BarBeatTickForTick(
@@ -66,8 +65,7 @@ std::optional<std::string> StatusPitchText(const IQVContext& context,
     }
     return fmt::format("{}", midi);
   }
-  const ControlFlags* flags = context.GetControlFlags();
-  if (flags == nullptr || flags->displayMidiMode) return fmt::format("{}", midi);
+  if (context.GetControlFlags().displayMidiMode) return fmt::format("{}", midi);
   return fmt::format("{}{}", step / kLetters, constants::NoteLetter(step % kLetters));
 }
 

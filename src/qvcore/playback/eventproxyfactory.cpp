@@ -83,13 +83,11 @@ EventProxyFactory::EventProxyFactory(IQVContext* context, std::shared_ptr<ISong>
       startTick_(startTick),
       endTick_(endTick == 0 ? kNoEnd : endTick),
       staveKey_(staveCount, bl::KeySigUtils::kCMajor) {
-  // Without control flags the settings keep their defaults.
-  if (const ControlFlags* flags = context_->GetControlFlags()) {
-    singleChannel_ = flags->channel;
-    tieTolerance_ = flags->tieTolerance;
-    writeVelocityChanges_ = flags->writeVelocityChanges;
-    playEmptyTracks_ = flags->playEmptyTracks;
-  }
+  const ControlFlags& flags = context_->GetControlFlags();
+  singleChannel_ = flags.channel;
+  tieTolerance_ = flags.tieTolerance;
+  writeVelocityChanges_ = flags.writeVelocityChanges;
+  playEmptyTracks_ = flags.playEmptyTracks;
 }
 
 std::vector<EventProxy> EventProxyFactory::WriteTrackSetup(const Filter* filter) {

@@ -96,17 +96,13 @@ std::optional<MidiDeviceInfo> GetDefaultMidiOutDevice(const midi::IMidiSystem& s
 void StoreMidiOutputNumber(const MidiDeviceSettings& settings, std::uint32_t number) {
   for (const OutputKey& row : kOutputKeys) {
     settings.config.SetUInt32(row.key, number);
-    if (settings.controlFlags != nullptr) {
-      settings.controlFlags->*row.field = number;
-    }
+    settings.controlFlags.*row.field = number;
   }
 }
 
 void StoreMidiInputNumber(const MidiDeviceSettings& settings, std::uint32_t number) {
   settings.config.SetUInt32(kRecordDeviceKey, number);
-  if (settings.controlFlags != nullptr) {
-    settings.controlFlags->recorderDevice = number;
-  }
+  settings.controlFlags.recorderDevice = number;
 }
 
 void TellUser(const MidiDeviceSettings& settings, const std::string& text,

@@ -29,7 +29,7 @@ struct MidiDeviceInfo {
 struct MidiDeviceSettings {
   const midi::IMidiSystem& system;
   IConfig& config;
-  ControlFlags* controlFlags;  // not owned; may be null (the keys alone are written)
+  ControlFlags& controlFlags;
   IMessageBox& messageBox;
   IQVBaseWindow* owner = nullptr;  // owner of the message boxes
 };

@@ -186,13 +186,13 @@ bool PlayWindowModel::Play(std::shared_ptr<TrackListEventGrabber> grabber, Tick 
   SetupEventPlayers();
   const auto opened = OpenPlayOutput();
   if (!opened) {
-    ShowOpenFailure(false, context_->GetControlFlags()->playerDevice, opened.error());
+    ShowOpenFailure(false, context_->GetControlFlags().playerDevice, opened.error());
     return false;
   }
   const auto& playOutput = *opened;
   // The outputs keep every patch at hand, so there are no patch caches to fill.
-  const auto* flags = context_->GetControlFlags();
-  if ((flags->metronomeMode & kMetronomeWhilePlaying) != 0) SetupMetronome(false);
+  const auto& flags = context_->GetControlFlags();
+  if ((flags.metronomeMode & kMetronomeWhilePlaying) != 0) SetupMetronome(false);
   if (from == -1) from = OrZero(markers.GetPlayFromTick());
   if (to == -1) to = OrZero(markers.GetPlayToTick());
   startTick_ = from;
@@ -282,9 +282,9 @@ bool PlayWindowModel::Record() {
     ShowError(kNoInputText, kStyleError);
     return false;
   }
-  const auto* flags = context_->GetControlFlags();
-  const bool needsOutput = flags->passThrough ||
-                           (flags->metronomeMode & kMetronomeWhileRecording) != 0 || SongHasNotes();
+  const auto& flags = context_->GetControlFlags();
+  const bool needsOutput =
+      flags.passThrough || (flags.metronomeMode & kMetronomeWhileRecording) != 0 || SongHasNotes();
   if (needsOutput && system.OutputCount() == 0) {
     ShowError(kNoOutputText, kStyleError);
     return false;
@@ -307,7 +307,7 @@ bool PlayWindowModel::RecordFromSong() {
   startTick_ = start;
   startTimeMs_ = TimeOfTick(start);
   OpenPlayOutput();
-  if ((context_->GetControlFlags()->metronomeMode & kMetronomeWhileRecording) != 0) {
+  if ((context_->GetControlFlags().metronomeMode & kMetronomeWhileRecording) != 0) {
     SetupMetronome(false);
   }
   const auto player = StartRecordingPlayer(start, end, true);
@@ -340,8 +340,8 @@ bool PlayWindowModel::RecordFromEmpty() {
   const Tick end = std::max(recordTo, Marker(markers.GetPlayToTick()));
   startTick_ = start;
   startTimeMs_ = TimeOfTick(start);
-  const auto* flags = context_->GetControlFlags();
-  const bool metronome = (flags->metronomeMode & kMetronomeWhileRecording) != 0;
+  const auto& flags = context_->GetControlFlags();
+  const bool metronome = (flags.metronomeMode & kMetronomeWhileRecording) != 0;
   if (metronome) SetupMetronome(start >= recordFrom);
   const auto player = StartRecordingPlayer(start, end, metronome);
   if (!OpenMidiIn()) {
@@ -363,8 +363,8 @@ bool PlayWindowModel::RecordFromEmpty() {
     if (countInBars > 0) {
       countInTicks_ = countInBars * bl::TimeSigUtils::BarLengthForTick(
                                         song->GetGlobalsList(), std::max(recordFrom, Tick{0}),
-                                        song->GetCrotchetDuration(), flags->defaultNumerator,
-                                        flags->defaultDenominator);
+                                        song->GetCrotchetDuration(), flags.defaultNumerator,
+                                        flags.defaultDenominator);
       recordStart = TimeOfTick(countInTicks_);
     }
     player->SetRecordEndTime(
@@ -432,18 +432,18 @@ bool PlayWindowModel::StepRecord() {
 }
 
 bool PlayWindowModel::OpenMidiIn() {
-  const auto* flags = context_->GetControlFlags();
+  const auto& flags = context_->GetControlFlags();
   if (!HasMidiIn()) {
     auto input = std::make_shared<Input>();
     input->model = this;
     const std::weak_ptr<Input> weak = input;
     auto device = play::MidiDeviceManager::Global()->TryOpenInputDevice(
-        flags->recorderDevice,
+        flags.recorderDevice,
         [weak](midi::InputEvent event, std::uint32_t message, std::uint32_t timeMs) {
           Input::OnEvent(weak, event, message, timeMs);
         });
     if (!device) {
-      ShowOpenFailure(true, flags->recorderDevice, device.error());
+      ShowOpenFailure(true, flags.recorderDevice, device.error());
       return false;
     }
     {
@@ -453,8 +453,8 @@ bool PlayWindowModel::OpenMidiIn() {
     input_ = std::move(input);
     if (!BeginTake()) return false;
   }
-  if (flags->passThrough) {
-    const auto number = flags->allMidiOutput ? flags->playerDevice : flags->passThroughDevice;
+  if (flags.passThrough) {
+    const auto number = flags.allMidiOutput ? flags.playerDevice : flags.passThroughDevice;
     auto output = play::MidiDeviceManager::Global()->OpenOutputDevice(number);
     {
       const std::scoped_lock lock(mutex_);
@@ -608,7 +608,7 @@ void PlayWindowModel::CloseMidiIn() {
   // The last owner closes the device here, outside the lock: its close report queues the end
   // of the take behind the messages still waiting.
   input.reset();
-  if ((context_->GetControlFlags()->controlPlayer & kAnnounceEndAfterInput) != 0) {
+  if ((context_->GetControlFlags().controlPlayer & kAnnounceEndAfterInput) != 0) {
     notifier_->Notify(EventType::Finished, 0, 0);
   }
 }
@@ -718,7 +718,7 @@ bool PlayWindowModel::StartTimer() {
 }
 
 play::MidiDeviceManager::OpenedOutput PlayWindowModel::OpenPlayOutput() {
-  const auto device = context_->GetControlFlags()->playerDevice;
+  const auto device = context_->GetControlFlags().playerDevice;
   const std::scoped_lock lock(mutex_);
   if (!playOutput_) {
     auto opened = play::MidiDeviceManager::Global()->TryOpenOutputDevice(device);
@@ -729,8 +729,8 @@ play::MidiDeviceManager::OpenedOutput PlayWindowModel::OpenPlayOutput() {
 }
 
 void PlayWindowModel::SetupMetronome(bool countIn) {
-  const auto* flags = context_->GetControlFlags();
-  const auto device = flags->allMidiOutput ? flags->playerDevice : flags->metronomeDevice;
+  const auto& flags = context_->GetControlFlags();
+  const auto device = flags.allMidiOutput ? flags.playerDevice : flags.metronomeDevice;
   const std::scoped_lock lock(mutex_);
   if (metronomeOutput_) return;
   clickSource_ = std::make_unique<MetronomeClickSource>(context_);

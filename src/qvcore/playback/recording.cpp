@@ -71,11 +71,11 @@ Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
   if (!stave && !song_->GetStaves().empty()) stave = song_->GetStaves().front();
   staves_.push_back(stave);
   filter_ = context_->GetFilters().Find(FilterList::Type::Record);
-  const auto* flags = context_->GetControlFlags();
+  const auto& flags = context_->GetControlFlags();
   recordMode_ = context_->GetRecordMode();
-  speedRecord_ = flags->speedRecord && !StepMode();
-  showNotes_ = flags->showNotesWhileRecording;
-  channelFix_ = flags->useDodgyChannelFix;
+  speedRecord_ = flags.speedRecord && !StepMode();
+  showNotes_ = flags.showNotesWhileRecording;
+  channelFix_ = flags.useDodgyChannelFix;
   builder_ = MakeNoteBuilder(context_, song_, &tracks_, &staves_);
   // The take is one undoable operation; step recording makes one per note instead.
   if (!StepMode()) song_->StartNewOperation("Record", kUndoableOperation);

@@ -24,9 +24,8 @@ namespace qv::symboldrawing {
 
 MusicFontPair MusicFonts(const IQVContext& context, int lineGap) {
   const float size = static_cast<float>(lineGap) * kMusicFontScale;
-  const ControlFlags* flags = context.GetControlFlags();
-  if (!flags) return {{"", size}, {"", size}};
-  return {{flags->musicFontName, size}, {flags->musicFontName2, size}};
+  const ControlFlags& flags = context.GetControlFlags();
+  return {{flags.musicFontName, size}, {flags.musicFontName2, size}};
 }
 
 graphics::FontSpec TextFontSpec(const LogFont& font) {

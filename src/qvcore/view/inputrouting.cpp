@@ -26,9 +26,7 @@ unsigned long long ToolKeys(bool shift, bool control, bool leftDown, bool rightD
          (rightDown ? kMkRightButton : 0);
 }
 
-bool RightClickReachesTool(const ControlFlags* flags) {
-  return flags == nullptr || flags->rightButtonSetPointer;
-}
+bool RightClickReachesTool(const ControlFlags& flags) { return flags.rightButtonSetPointer; }
 
 std::span<const RuleMarkType> MouseMoveMarks() { return kMouseMoveMarks; }
 

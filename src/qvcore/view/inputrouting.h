@@ -24,7 +24,7 @@ class IMusicTool;
 
 // A right click reaches the tool (and then selects the pointer) only while
 // "Preferences.RightButtonSetPointer" is set; it is by default.
-[[nodiscard]] bool RightClickReachesTool(const ControlFlags* flags);
+[[nodiscard]] bool RightClickReachesTool(const ControlFlags& flags);
 
 // The marks a mouse move snaps to: divisions and triplets.
 [[nodiscard]] std::span<const RuleMarkType> MouseMoveMarks();

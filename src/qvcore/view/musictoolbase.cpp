@@ -69,9 +69,6 @@ constexpr DragKindRow kDragKinds[] = {
     {ObjectClass::DoubleBar, DisplayObjectType::DoubleBar},
 };
 
-// Context flags may be missing before the configuration is read.
-const ControlFlags* FlagsOf(const IQVContext& context) { return context.GetControlFlags(); }
-
 }  // namespace
 
 graphics::win::BaseDeviceContext PreviewModes(gdi::DeviceContext& dc) {
@@ -163,14 +160,12 @@ std::vector<RuleMarkType> MusicToolBase::SnapMarksOf(const MusicObjectImpl* obje
 }
 
 int MusicToolBase::PickDistance(DC& dc) const {
-  const ControlFlags* flags = FlagsOf(*context_);
-  return graphics::win::DPtoLPLength(dc, flags != nullptr ? flags->pickArea : 5);
+  return graphics::win::DPtoLPLength(dc, context_->GetControlFlags().pickArea);
 }
 
 bool MusicToolBase::WithinMoveTolerance(DC& dc, Point press, Point point) const {
-  const ControlFlags* flags = FlagsOf(*context_);
   // Not moving at all is always within.
-  const int tolerance = std::max(1, flags != nullptr ? flags->mouseMoveTolerance : 3);
+  const int tolerance = std::max(1, context_->GetControlFlags().mouseMoveTolerance);
   const Point from = dc.LPtoDP(press);
   const Point to = dc.LPtoDP(point);
   return std::abs(from.x - to.x) < tolerance && std::abs(from.y - to.y) < tolerance;

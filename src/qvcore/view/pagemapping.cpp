@@ -14,18 +14,16 @@ constexpr int kUnitsPerMillimetre = 50;
 
 }  // namespace
 
-geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper, const ControlFlags* flags) {
-  const int method = flags != nullptr ? flags->nMetaFileSizeMethod : kSizeFromPaperBit;
-  if ((method & kSizeFromPaperBit) != 0) {
+geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper, const ControlFlags& flags) {
+  if ((flags.nMetaFileSizeMethod & kSizeFromPaperBit) != 0) {
     return {graphics::win::RoundHalfAway(paper.width / static_cast<double>(kUnitsPerMillimetre)),
             graphics::win::RoundHalfAway(paper.height / static_cast<double>(kUnitsPerMillimetre))};
   }
-  if (flags == nullptr) return {210, 297};
-  return {flags->nMetaFilePageSizeXMM, flags->nMetaFilePageSizeYMM};
+  return {flags.nMetaFilePageSizeXMM, flags.nMetaFilePageSizeYMM};
 }
 
 std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, geom::Size<int> paper,
-                                                      const ControlFlags* flags,
+                                                      const ControlFlags& flags,
                                                       const ScreenView& view) {
   switch (dc.DeviceKind()) {
     case graphics::OutputDeviceType::Printer:

@@ -23,12 +23,12 @@ struct ScreenView {
 // The metafile's size in millimetres: the paper's with "MetaFile.SizeMethod" bit 2, else the
 // configured size.
 [[nodiscard]] geom::Size<int> MetafileSizeMillimetres(geom::Size<int> paper,
-                                                      const ControlFlags* flags);
+                                                      const ControlFlags& flags);
 
 // Maps the context for its kind of device. Returns the page's size in device pixels for a
 // display, empty for printers and metafiles.
 std::optional<graphics::win::ScreenPage> SetPageWorld(gdi::DeviceContext& dc, geom::Size<int> paper,
-                                                      const ControlFlags* flags,
+                                                      const ControlFlags& flags,
                                                       const ScreenView& view);
 
 // The zoom at which one page extent fills the client extent at scale 1; empty when either is

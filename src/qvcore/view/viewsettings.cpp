@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
@@ -12,26 +13,18 @@ namespace qv {
 
 namespace {
 
-// The values a record read from an empty configuration holds.
-const MusicFontFaces kDefaultFaces{"QVW Symbols", "QV3 Symbols2", 50};
-constexpr ScrollerSettings kDefaultScroller{{1, 1}, {-2, 2}, true};
 constexpr int kDefaultMinTrackerInterval = 60;
 
 }  // namespace
 
-MusicFontFaces MusicFontFacesOf(const ControlFlags* flags, const ISong* song) {
-  MusicFontFaces faces = kDefaultFaces;
-  if (flags != nullptr) {
-    faces.primary = flags->musicFontName;
-    faces.secondary = flags->musicFontName2;
-  }
-  if (song != nullptr) faces.graceSize = song->GetSettings().graceFontSize;
-  return faces;
+MusicFontFaces MusicFontFacesOf(const ControlFlags& flags, const ISong* song) {
+  const int graceSize = song != nullptr ? song->GetSettings().graceFontSize
+                                        : SongSettings(Config{nullptr}).graceFontSize;
+  return {flags.musicFontName, flags.musicFontName2, graceSize};
 }
 
-ScrollerSettings ScrollerSettingsOf(const ControlFlags* flags) {
-  if (flags == nullptr) return kDefaultScroller;
-  return {flags->ScrollerUnits, flags->ScrollerLine, flags->ScrollerUseTrackMode};
+ScrollerSettings ScrollerSettingsOf(const ControlFlags& flags) {
+  return {flags.ScrollerUnits, flags.ScrollerLine, flags.ScrollerUseTrackMode};
 }
 
 int MinTrackerIntervalOf(const IQVContext& context) {
@@ -43,8 +36,8 @@ int MinTrackerIntervalOf(const IQVContext& context) {
   }
 }
 
-bool BelowPageLimit(int currentPage, const ControlFlags* flags) {
-  return flags == nullptr || currentPage < flags->maxNumPages;
+bool BelowPageLimit(int currentPage, const ControlFlags& flags) {
+  return currentPage < flags.maxNumPages;
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 // What the page window reads from the settings, each with the one default it falls back on
-// when there is no record to read yet (no control flags, no song, no configuration).
+// when there is no record to read yet (no song, no configuration).
 
 #include <string>
 
@@ -20,7 +20,7 @@ struct MusicFontFaces {
   int graceSize = 0;
   bool operator==(const MusicFontFaces&) const = default;
 };
-[[nodiscard]] MusicFontFaces MusicFontFacesOf(const ControlFlags* flags, const ISong* song);
+[[nodiscard]] MusicFontFaces MusicFontFacesOf(const ControlFlags& flags, const ISong* song);
 
 // "Preferences.Scroller.Unit", ".Line" and ".Scroller.UseTrackMode".
 struct ScrollerSettings {
@@ -29,13 +29,12 @@ struct ScrollerSettings {
   bool trackMode = true;
   bool operator==(const ScrollerSettings&) const = default;
 };
-[[nodiscard]] ScrollerSettings ScrollerSettingsOf(const ControlFlags* flags);
+[[nodiscard]] ScrollerSettings ScrollerSettingsOf(const ControlFlags& flags);
 
 // "Play.MinDisplayTrackerTickInterval"; its default also while the configuration is not loaded.
 [[nodiscard]] int MinTrackerIntervalOf(const IQVContext& context);
 
-// Whether the marker may step on from the current page: below "Limits.MaxNoOfPages", and
-// always without control flags.
-[[nodiscard]] bool BelowPageLimit(int currentPage, const ControlFlags* flags);
+// Whether the marker may step on from the current page: below "Limits.MaxNoOfPages".
+[[nodiscard]] bool BelowPageLimit(int currentPage, const ControlFlags& flags);
 
 }  // namespace qv

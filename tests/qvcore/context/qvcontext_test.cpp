@@ -95,7 +95,8 @@ TEST_F(ContextTest, AFreshContextHoldsTheDefaultsAndNoStartedObjects) {
   EXPECT_EQ(context.GetPlayerStatus(), static_cast<int>(PlayerStatus::Stopped));
   EXPECT_EQ(context.GetUndoManager(), nullptr);
   EXPECT_EQ(context.GetStaveDefaults(), nullptr);
-  EXPECT_EQ(context.GetControlFlags(), nullptr);
+  EXPECT_EQ(context.GetControlFlags().musicFontName, "QVW Symbols");
+  EXPECT_EQ(context.GetControlFlags().defaultTempo, 120);
   EXPECT_EQ(context.GetDisplayObjectCount(), 0u);
   EXPECT_THROW((void)context.GetLayout(), std::logic_error);
   EXPECT_EQ(context.GetRecordPatchMap().size(), 129u);
@@ -110,9 +111,10 @@ TEST_F(ContextTest, TheConfigurationBeforeStartUpThrowsTheInternalError) {
     EXPECT_STREQ(error.what(),
                  "internal error: attempted to access config structure before initialisation");
   }
+  const ControlFlags* defaults = &context.GetControlFlags();
   Start();
   EXPECT_NE(context.GetConfig(), nullptr);
-  EXPECT_NE(context.GetControlFlags(), nullptr);
+  EXPECT_NE(&context.GetControlFlags(), defaults) << "the loaded record replaces the defaults";
 }
 
 TEST_F(ContextTest, ComparingSettersPublishOnlyChanges) {
@@ -256,7 +258,7 @@ TEST_F(ContextTest, PlainAccessorsAndTheirRules) {
 
 TEST_F(ContextTest, NotePreviewFollowsAllMidiOutput) {
   Start();
-  ControlFlags& flags = *context.GetControlFlags();
+  ControlFlags& flags = context.GetControlFlags();
   flags.playerDevice = 3;
   flags.notePlayerDevice = 5;
   flags.allMidiOutput = true;
@@ -484,7 +486,7 @@ TEST_F(ContextTest, TheStateDumpHasOneSortedTextPerField) {
   context.GetDisplaySettings().minimumZoom = 10;
   context.GetDisplaySettings().maximumZoom = 400;
   context.SetZoomScale(1.5, 1);
-  context.GetControlFlags()->playerDevice = 4;
+  context.GetControlFlags().playerDevice = 4;
   const auto state = context.DumpState();
   // Every field of the context and its records.
   EXPECT_EQ(state.size(), 251u);

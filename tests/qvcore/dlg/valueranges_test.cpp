@@ -16,6 +16,7 @@
 #include "qvcore/dlg/pitchwheelform.h"
 #include "qvcore/dlg/tempoform.h"
 #include "qvcore/dlg/tupletform.h"
+#include "support/fakecontext.h"
 
 namespace qv::dlg {
 namespace {
@@ -48,6 +49,7 @@ struct Records {
   }();
   MetronomeArgs metronome;
   DeviceChoices choices;
+  test::FakeContext context;
   ChannelPressureArgs pressure{"1:1:0", "0x40", {}, kHex};
   PitchWheelArgs wheel{"1:1:0", "0", "64", {}, kDecimalOr0x};
   MidiEventArgs controller{"1:1:0", "0x00", {}, {}, kHex};
@@ -65,7 +67,9 @@ std::unique_ptr<Form> MakeForm(Dialog dialog, Records& records) {
       return std::make_unique<EditTrackForm>(
           records.track, [](const std::string&) { return false; }, true, true);
     case Dialog::Metronome:
-      return std::make_unique<MetronomeForm>(records.metronome, nullptr,
+      records.context.defaultControlFlags.oneBasedChannels = false;
+      records.context.defaultControlFlags.oneBasedPatches = false;
+      return std::make_unique<MetronomeForm>(records.metronome, &records.context,
                                              std::vector<play::MidiDeviceInfo>{}, records.choices,
                                              nullptr);
     case Dialog::Pressure:

@@ -46,7 +46,7 @@ class MidiDeviceListsTest : public testing::Test {
   MidiDeviceListsTest()
       : flags_(std::make_unique<ControlFlags>(nullptr, &config_, [](auto&) { return 8; })) {}
 
-  MidiDeviceSettings Settings() { return {system_, config_, flags_.get(), messageBox_}; }
+  MidiDeviceSettings Settings() { return {system_, config_, *flags_, messageBox_}; }
 
   void ExpectOutputsStored(std::uint32_t number) {
     for (const char* key : kOutputKeys) {

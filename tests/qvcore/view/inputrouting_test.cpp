@@ -17,9 +17,9 @@ TEST(InputRouting, RightClicksKeysAndHandles) {
   Config config(nullptr);
   ControlFlags flags(&context, &config, [](const std::string&) { return 8; });
   flags.doNotSaveConfig = true;
-  EXPECT_TRUE(RightClickReachesTool(&flags));
+  EXPECT_TRUE(RightClickReachesTool(flags));
   flags.rightButtonSetPointer = false;
-  EXPECT_FALSE(RightClickReachesTool(&flags));
+  EXPECT_FALSE(RightClickReachesTool(flags));
   EXPECT_EQ(ToolKeys(true, false, true, false), kMkShift | kMkLeftButton);
   EXPECT_EQ(ToolKeys(false, true, false, true), kMkControl | kMkRightButton);
   EXPECT_TRUE(ShowsHandles("true"));

@@ -33,19 +33,19 @@ class PageMapping : public ::testing::Test {
 TEST_F(PageMapping, PrinterMapsThePaperOverItsPixels) {
   auto surface = Image(600, DeviceKind::Printer);
   gdi::DeviceContext dc(*surface);
-  EXPECT_FALSE(SetPageWorld(dc, kLetter, &flags, {}).has_value());
+  EXPECT_FALSE(SetPageWorld(dc, kLetter, flags, {}).has_value());
   EXPECT_EQ(dc.GetMapping().WindowExt(), kLetter);
   EXPECT_EQ(dc.GetMapping().ViewportExt(), (geom::Size<int>{5100, 6600}));
 }
 
 TEST_F(PageMapping, MetafileSizeFromThePaperOrTheConfiguredMillimetres) {
-  EXPECT_EQ(MetafileSizeMillimetres(kLetter, &flags), (geom::Size<int>{216, 279}));
+  EXPECT_EQ(MetafileSizeMillimetres(kLetter, flags), (geom::Size<int>{216, 279}));
   for (int method : {0, 1}) {
     flags.nMetaFileSizeMethod = method;
-    EXPECT_EQ(MetafileSizeMillimetres(kLetter, &flags), (geom::Size<int>{210, 297}));
+    EXPECT_EQ(MetafileSizeMillimetres(kLetter, flags), (geom::Size<int>{210, 297}));
     auto surface = Image(96, DeviceKind::Metafile);
     gdi::DeviceContext dc(*surface);
-    SetPageWorld(dc, kLetter, &flags, {});
+    SetPageWorld(dc, kLetter, flags, {});
     EXPECT_EQ(dc.GetMapping().WindowExt(), (geom::Size<int>{10500, 14850}));
   }
 }
@@ -54,12 +54,12 @@ TEST_F(PageMapping, ScreenCentresTheNarrowPageAndFollowsTheScroll) {
   auto surface = Image(96, DeviceKind::Display);
   gdi::DeviceContext dc(*surface);
   // 816 pixels of Letter at 96 dpi in a 1000-pixel client: 92 spare on each side.
-  SetPageWorld(dc, kLetter, &flags, {1.0, geom::Rect<int>{0, 0, 1000, 500}, {0, -30}});
+  SetPageWorld(dc, kLetter, flags, {1.0, geom::Rect<int>{0, 0, 1000, 500}, {0, -30}});
   EXPECT_EQ(dc.LPtoDP({0, 0}), (geom::Point<int>{92, -30}));
   // Narrower than the page: it starts at the left edge.
   gdi::DeviceContext narrow(*surface);
   const auto page =
-      SetPageWorld(narrow, kLetter, &flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {-40, 0}});
+      SetPageWorld(narrow, kLetter, flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {-40, 0}});
   ASSERT_TRUE(page.has_value());
   EXPECT_NEAR(page->width, 1632, 0.5);
   EXPECT_EQ(narrow.LPtoDP({0, 0}), (geom::Point<int>{-40, 0}));
@@ -79,10 +79,10 @@ TEST_F(PageMapping, ZoomCentresTheRectangleInTheClientArea) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     gdi::DeviceContext zoomed(*surface);
-    SetPageWorld(zoomed, kLetter, &flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {0, 0}});
+    SetPageWorld(zoomed, kLetter, flags, {2.0, geom::Rect<int>{0, 0, 600, 500}, {0, 0}});
     const geom::Point<int> position = CentringScrollPosition(zoomed, row.rect, client, row.units);
     gdi::DeviceContext scrolled(*surface);
-    SetPageWorld(scrolled, kLetter, &flags,
+    SetPageWorld(scrolled, kLetter, flags,
                  {2.0,
                   geom::Rect<int>{0, 0, 600, 500},
                   {-position.x * row.units.x, -position.y * row.units.y}});

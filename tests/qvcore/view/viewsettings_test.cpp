@@ -20,14 +20,10 @@ class ViewSettings : public ::testing::Test {
   ControlFlags flags{&context, &config, [](const std::string&) { return 8; }};
 };
 
-// Without a record the view falls back on exactly what a record read from an empty
-// configuration holds.
-TEST_F(ViewSettings, DefaultsAreThoseOfAnEmptyConfiguration) {
-  EXPECT_EQ(ScrollerSettingsOf(nullptr), ScrollerSettingsOf(&flags));
-  const MusicFontFaces faces = MusicFontFacesOf(nullptr, nullptr);
-  EXPECT_EQ(faces.primary, flags.musicFontName);
-  EXPECT_EQ(faces.secondary, flags.musicFontName2);
-  EXPECT_EQ(faces.graceSize, SongSettings(config).graceFontSize);
+// Without a song the grace size is what the settings of one read from an empty configuration
+// hold.
+TEST_F(ViewSettings, GraceSizeWithoutASongIsTheSettingsDefault) {
+  EXPECT_EQ(MusicFontFacesOf(flags, nullptr).graceSize, SongSettings(config).graceFontSize);
 }
 
 TEST_F(ViewSettings, RecordsWinOverTheDefaults) {
@@ -35,8 +31,8 @@ TEST_F(ViewSettings, RecordsWinOverTheDefaults) {
   flags.ScrollerUnits = {3, 4};
   flags.ScrollerLine = {5, 6};
   flags.ScrollerUseTrackMode = false;
-  EXPECT_EQ(ScrollerSettingsOf(&flags), (ScrollerSettings{{3, 4}, {5, 6}, false}));
-  EXPECT_EQ(MusicFontFacesOf(&flags, nullptr).primary, "Own Symbols");
+  EXPECT_EQ(ScrollerSettingsOf(flags), (ScrollerSettings{{3, 4}, {5, 6}, false}));
+  EXPECT_EQ(MusicFontFacesOf(flags, nullptr).primary, "Own Symbols");
 }
 
 TEST_F(ViewSettings, TrackerIntervalFromTheConfigurationOrItsDefault) {
@@ -50,10 +46,9 @@ TEST_F(ViewSettings, TrackerIntervalFromTheConfigurationOrItsDefault) {
 
 TEST_F(ViewSettings, TheMarkerStepsOnOnlyBelowThePageLimit) {
   flags.maxNumPages = 3;
-  EXPECT_TRUE(BelowPageLimit(2, &flags));
-  EXPECT_FALSE(BelowPageLimit(3, &flags));
-  EXPECT_FALSE(BelowPageLimit(4, &flags));
-  EXPECT_TRUE(BelowPageLimit(500, nullptr));
+  EXPECT_TRUE(BelowPageLimit(2, flags));
+  EXPECT_FALSE(BelowPageLimit(3, flags));
+  EXPECT_FALSE(BelowPageLimit(4, flags));
 }
 
 }  // namespace

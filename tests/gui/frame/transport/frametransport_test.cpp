@@ -132,9 +132,9 @@ TEST_F(FrameTransportTest, RemoteTextsRunOnTheWindowThreadAndBadOnesPostNothing)
     client.Send(text);
     ASSERT_EQ(client.Receive(text.size()), text);
   }
-  const bool showBarBeatTick = context->GetControlFlags()->showBarBeatTick;
+  const bool showBarBeatTick = context->GetControlFlags().showBarBeatTick;
   EXPECT_TRUE(RunUntil([&] {
-    return published.size() == 2 && context->GetControlFlags()->showBarBeatTick != showBarBeatTick;
+    return published.size() == 2 && context->GetControlFlags().showBarBeatTick != showBarBeatTick;
   }));
   EXPECT_EQ(published, (std::vector<std::string>{"960", "-5"}));
   // Closing the frame stops the listener first: the connected client is let go.
