@@ -128,7 +128,6 @@ constexpr auto kKeyLimit = 10s;
 struct KeyFigures {
   Figures drawn;
   Figures keyToPaint;
-  std::optional<std::string> refused;  // the program's answer when the key's command is not built
 };
 
 // The first paint logged from the mark on that built its page, or that did not (either, when
@@ -185,11 +184,6 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
     session.Display().Keys(key);
     const auto deadline = std::chrono::steady_clock::now() + kKeyLimit;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto refused = session.NotBuiltBoxesSince(mark); !refused.empty()) {
-        figures.refused = refused.front();
-        session.AnswerDialog("Return");
-        return figures;
-      }
       const auto drawn = FirstPaint(session.Log(), mark, built);
       if (drawn) {
         figures.drawn.Add(std::stod((*drawn)[10]));
@@ -206,10 +200,6 @@ KeyFigures TimeKey(ProgramSession& session, std::string_view key, bool built, in
 }
 
 void Report(std::string_view what, const KeyFigures& figures) {
-  if (figures.refused) {
-    fmt::print("  {}: not measured, the program answers \"{}\"\n", what, *figures.refused);
-    return;
-  }
   fmt::print("  {}: drawing {}; key to paint {}\n", what, figures.drawn.Text(),
              figures.keyToPaint.Text());
 }
