@@ -22,6 +22,9 @@ CommandBinding::CommandBinding(gsl::not_null<wxFrame*> frame,
     frame_->SetMenuBar(BuildMenuBar(commands_->GetRouter().IsDebugMode()).release());
   }
   UseAcceleratorTable(kMainAccelerators);
+  // Idle updates reach only the windows that ask for them (the command buttons); menus are
+  // brought up to date as they open.
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   frame_->Bind(wxEVT_MENU, &CommandBinding::OnMenu, this);
   frame_->Bind(wxEVT_UPDATE_UI, &CommandBinding::OnUpdateUI, this);
   frame_->Bind(wxEVT_MENU_HIGHLIGHT, &CommandBinding::OnMenuHighlight, this);

@@ -40,7 +40,8 @@ void QVReadoutWindow::ShowTick(Tick tick) {
   const auto song = context_->GetSong();
   if (!song) return;
   (void)shownSong_.Switched(song);
-  ChangeValue(wxString::FromUTF8(ReadoutText(*context_, tick)));
+  const wxString text = wxString::FromUTF8(ReadoutText(*context_, tick));
+  if (text != GetValue()) ChangeValue(text);
 }
 
 void QVReadoutWindow::ShowPlayFrom() {

@@ -23,6 +23,10 @@ namespace {
 
 constexpr int kMarkTop = 15;
 
+wxFont LabelFont() {
+  return wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial");
+}
+
 wxColour ToWx(ColorRef colour) {
   return {static_cast<unsigned char>(colour & 0xff),
           static_cast<unsigned char>((colour >> 8) & 0xff),
@@ -45,11 +49,9 @@ RulerWindow::~RulerWindow() = default;
 
 void RulerWindow::SetContext(IQVContext* context, INotifier* notifier) {
   context_ = context;
-  const auto repaint = [this](std::string) {
-    if (IsShown()) Refresh(false);
-  };
-  connections_.emplace_back(notifier->Subscribe("Current.Ruler", false, repaint));
-  connections_.emplace_back(notifier->Subscribe("Zoom.Scale", false, repaint));
+  const auto check = [this](std::string) { CheckContentLater(); };
+  connections_.emplace_back(notifier->Subscribe("Current.Ruler", false, check));
+  connections_.emplace_back(notifier->Subscribe("Zoom.Scale", false, check));
   connections_.emplace_back(notifier->Subscribe(
       view::kCursorLocation, false,
       INotifier::CursorFunction([this](const CursorLocation& location) { ShowMarker(location); })));
@@ -88,6 +90,45 @@ void RulerWindow::ShowMarker(const CursorLocation& location) {
   RefreshMarker();
 }
 
+void RulerWindow::CheckContentLater() {
+  if (!IsShown() || checkPending_) return;
+  checkPending_ = true;
+  CallAfter([this] {
+    checkPending_ = false;
+    RefreshIfChanged();
+  });
+}
+
+void RulerWindow::RefreshIfChanged() {
+  if (IsShown() && CurrentContent() != shown_) Refresh(false);
+}
+
+RulerWindow::Content RulerWindow::CurrentContent() const {
+  Content content;
+  if (context_ == nullptr || context_->IsRedrawing() || !context_->GetSong()) return content;
+  const auto ruler = context_->GetLayout().GetCurrentRuler();
+  if (!ruler) return content;
+  std::vector<int> pageXs;
+  for (const RuleMark& mark : ruler->GetMarks()) pageXs.push_back(mark.x);
+  const std::vector<int> xs = StripXsOfPageXs(pageXs);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const RuleMark& mark = ruler->GetMarks()[i];
+    content.marks.push_back({xs[i], mark.tick, mark.type});
+  }
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const RulerLabels labels(*context_,
+                           {context_->GetCrotchetDuration(), meter.numerator, meter.denominator});
+  const wxFont font = LabelFont();
+  const auto width = [this, &font](const std::string& text) {
+    int textWidth = 0;
+    int textHeight = 0;
+    GetTextExtent(wxString::FromUTF8(text), &textWidth, &textHeight, nullptr, nullptr, &font);
+    return textWidth;
+  };
+  content.labels = labels.Labels(content.marks, width);
+  return content;
+}
+
 void RulerWindow::RefreshMarker() {
   if (markerX_) RefreshRect(wxRect(*markerX_ - 1, 0, 3, GetClientSize().GetHeight()), false);
 }
@@ -110,45 +151,29 @@ void RulerWindow::OnPaint(wxPaintEvent&) {
 void RulerWindow::Paint(wxDC& dc) {
   dc.SetBackground(wxBrush(BarBackground()));
   dc.Clear();
-  if (context_ == nullptr || context_->IsRedrawing() || !context_->GetSong()) return;
-  const auto ruler = context_->GetLayout().GetCurrentRuler();
+  shown_ = CurrentContent();
   const int bottom = GetClientSize().GetHeight();
-  if (ruler) {
-    std::vector<int> pageXs;
-    for (const RuleMark& mark : ruler->GetMarks()) pageXs.push_back(mark.x);
-    const std::vector<int> xs = StripXsOfPageXs(pageXs);
-    std::vector<RulerMarkAt> marks;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      const RuleMark& mark = ruler->GetMarks()[i];
-      const int x = xs[i];
-      marks.push_back({x, mark.tick, mark.type});
-      const ColorRef colour = mark.type == RuleMarkType::Bar ? context_->GetRulerBarColour()
-                              : mark.type == RuleMarkType::Triplet
-                                  ? context_->GetRulerTripletColour()
-                                  : context_->GetRulerDivisionColour();
-      dc.SetPen(wxPen(ToWx(colour)));
-      dc.DrawLine(x, kMarkTop, x, bottom);
-      dc.SetPen(*wxWHITE_PEN);
-      dc.DrawLine(x + 1, kMarkTop, x + 1, bottom);
-    }
-    dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-    const RulerLabels labels(*context_,
-                             {context_->GetCrotchetDuration(), meter.numerator, meter.denominator});
-    const auto width = [&dc](const std::string& text) {
-      return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
-    };
-    for (const RulerLabel& label : labels.Labels(marks, width)) {
-      const wxString text = wxString::FromUTF8(label.text);
-      const int half = dc.GetTextExtent(text).GetWidth() / 2;
-      dc.SetTextForeground(*wxWHITE);
-      dc.DrawText(text, label.x + 1 - half, 3);
-      dc.SetTextForeground(label.isBar ? *wxRED : *wxBLACK);
-      dc.DrawText(text, label.x - half, 2);
-    }
+  for (const RulerMarkAt& mark : shown_.marks) {
+    const ColorRef colour = mark.type == RuleMarkType::Bar ? context_->GetRulerBarColour()
+                            : mark.type == RuleMarkType::Triplet
+                                ? context_->GetRulerTripletColour()
+                                : context_->GetRulerDivisionColour();
+    dc.SetPen(wxPen(ToWx(colour)));
+    dc.DrawLine(mark.x, kMarkTop, mark.x, bottom);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(mark.x + 1, kMarkTop, mark.x + 1, bottom);
   }
-  if (markerX_) {
+  dc.SetFont(LabelFont());
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  for (const RulerLabel& label : shown_.labels) {
+    const wxString text = wxString::FromUTF8(label.text);
+    const int half = dc.GetTextExtent(text).GetWidth() / 2;
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(text, label.x + 1 - half, 3);
+    dc.SetTextForeground(label.isBar ? *wxRED : *wxBLACK);
+    dc.DrawText(text, label.x - half, 2);
+  }
+  if (markerX_ && context_ != nullptr && !context_->IsRedrawing()) {
     dc.SetPen(wxPen(ToWx(context_->GetRulerMarkerColour())));
     dc.DrawLine(*markerX_, kMarkTop, *markerX_, bottom);
   }

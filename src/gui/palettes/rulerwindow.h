@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvcore/foundation/cursorlocation.h"
+#include "qvcore/palettes/rulerlabels.h"
 
 class wxDC;
 
@@ -36,8 +37,19 @@ class RulerWindow final : public wxWindow {
   void Paint(wxDC& dc);
   // The marker's x in the strip; empty while none shows.
   [[nodiscard]] std::optional<int> GetMarkerX() const { return markerX_; }
+  // Repaints the strip when its marks or labels differ from those last painted.
+  void RefreshIfChanged();
 
  private:
+  // The marks and labels the strip shows, the marker apart.
+  struct Content {
+    std::vector<RulerMarkAt> marks;
+    std::vector<RulerLabel> labels;
+    bool operator==(const Content&) const = default;
+  };
+  [[nodiscard]] Content CurrentContent() const;
+  // One check after a burst of announcements (a page's build announces each system's ruler).
+  void CheckContentLater();
   // The strip's x of page xs, through the page window's mapping; empty without a context.
   [[nodiscard]] std::vector<int> StripXsOfPageXs(const std::vector<int>& pageXs) const;
   void RefreshMarker();
@@ -47,6 +59,8 @@ class RulerWindow final : public wxWindow {
   PageWindow* page_;
   IQVContext* context_ = nullptr;
   std::optional<int> markerX_;
+  Content shown_;
+  bool checkPending_ = false;
   int previousWidth_ = 0;
   std::vector<boost::signals2::scoped_connection> connections_;
 };

@@ -31,6 +31,8 @@ ZeltBitButton::ZeltBitButton(wxWindow* parent, int commandId, const wxRect& rect
       alternateBitmapId_(alternateBitmapId) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(BarBackground());
+  // Its command's enabler greys it at idle.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
   Bind(wxEVT_PAINT, &ZeltBitButton::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &ZeltBitButton::OnLeftDown, this);
   Bind(wxEVT_LEFT_DCLICK, &ZeltBitButton::OnLeftDown, this);

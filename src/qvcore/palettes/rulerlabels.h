@@ -34,6 +34,7 @@ struct RulerMarkAt {
   int x = 0;
   Tick tick = 0;
   RuleMarkType type = RuleMarkType::Division;
+  bool operator==(const RulerMarkAt&) const = default;
 };
 
 class RulerLabels {

@@ -199,5 +199,31 @@ TEST_F(RulerStrip, TheMarkerFollowsTheMouseTickAndIsRedrawnByThePaint) {
   ExpectMarkRows(Painted(), columns);
 }
 
+TEST_F(RulerStrip, RepaintsOnlyWhenItsMarksChange) {
+  Strip().Show();
+  Settle(2);
+  int paints = 0;
+  Strip().Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  // A page's build announces every system's ruler; the strip still shows the same marks.
+  for (int announced = 0; announced < 5; ++announced) notifier.Notify("Current.Ruler", "");
+  notifier.Notify("Zoom.Scale", "1.000000");
+  Settle(3);
+  EXPECT_EQ(paints, 0) << "repainted with nothing changed";
+  // Another system's ruler: other bar numbers.
+  const auto next = context->GetLayout().GetRulerFromTick(ruler->GetEndTick());
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next, ruler);
+  context->GetLayout().SetCurrentRuler(next);
+  Settle(3);
+  EXPECT_GT(paints, 0) << "not repainted for another system's marks";
+  ruler = next;
+  auto columns = MarkColumns();
+  if (const auto marker = Strip().GetMarkerX()) columns[*marker] = kMarkerBlue;
+  ExpectMarkRows(Painted(), columns);
+}
+
 }  // namespace
 }  // namespace qv::test
