@@ -179,13 +179,16 @@ TEST_F(FolderManagerTest, FilesThatCannotBeCheckedAreNamedWithTheReason) {
     EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{});
   };
   ASSERT_NO_THROW(located());
-  EXPECT_EQ(user_.messages,
+  ASSERT_EQ(user_.messages.size(), 4U);
+  EXPECT_EQ(std::vector(user_.messages.begin(), user_.messages.begin() + 3),
             (std::vector<std::string>{
                 "Unable to write to configuration file " + settings.string() + ": " + reason + ".",
                 "Unable to write to configuration file " + given.string() + ": " + reason + ".",
                 "Unable to read support file " + support.string() +
-                    " specified in config file: " + reason + ".",
-                "Unable to locate prototype file " + prototype.string() + ": " + reason + "."}));
+                    " specified in config file: " + reason + "."}));
+  EXPECT_TRUE(user_.messages[3].starts_with("Unable to locate prototype file. "));
+  EXPECT_TRUE(user_.messages[3].ends_with("It cannot be checked: " + reason + "."))
+      << user_.messages[3];
   for (const auto& file : {settings, given, support, prototype}) fs::remove(file);
 }
 
