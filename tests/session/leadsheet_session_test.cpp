@@ -40,7 +40,7 @@ constexpr double kCentredWithin = 2.5;        // points
 constexpr double kTupletNumberWithin = 40.0;  // points: a little more than two stave heights
 constexpr double kHeadWidth = 8.0;            // points
 constexpr int kLyricLine = 23;  // stave position under the stave where a lyric is clicked
-constexpr int kB4 = 35, kD5 = 37;
+constexpr int kLeadB4 = 35, kLeadD5 = 37;
 constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
 
 // A note as the lead sheet means it, in ticks of 240 to the crotchet.
@@ -336,7 +336,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 3: quavers B4 C5 D5 made a triplet, minim D5");
   GotoBar(3);
   Press({"4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the triplet", kLeadTupletTool, 1440, kB4, 1680, kD5);
+  Join("the triplet", kLeadTupletTool, 1440, kLeadB4, 1680, kLeadD5);
   GotoBar(3);
   Press({"3", "Tab", "2", "Up", "Up", "space"});
   session.Step("bar 4: dotted minim C5");
@@ -345,7 +345,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 5: crotchets B4 C5 D5 under a slur");
   GotoBar(5);
   Press({"3", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the slur", kLeadSlurTool, 2880, kB4, 3360, kD5);
+  Join("the slur", kLeadSlurTool, 2880, kLeadB4, 3360, kLeadD5);
   session.Step("bars 6 to 8");
   GotoBar(6);
   Press({"3", "Up", "Up", "space", "Tab", "Down", "space", "Tab", "Down", "space"});

@@ -111,7 +111,11 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path typed = FromWx(dialog.GetPath());
-  const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex());
+  // An extension typed in place of the offered one is the user's choice; the type box decides
+  // the offered name's.
+  const bool typedItsOwn = typed.has_extension() && typed.extension() != start.name.extension();
+  const fs::path chosen =
+      typedItsOwn ? typed : WithTypeExtension(typed, filters, dialog.GetFilterIndex());
   if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
   if (const auto made = FileUtils::CreateEmptyFile(chosen); !made)
     QV_LOG_WARN("{} could not be made: {}", chosen.string(), made.error().description);

@@ -100,6 +100,9 @@ struct Records {
     devices.recorderDevice = Devices({"Keyboard"}, 0);
     metronome.outputDevice = Devices(outputs, 0);
     metronome.downChannel = metronome.upChannel = 10;
+    // The dialogs' values count channels and patches from 0.
+    context.defaultControlFlags.oneBasedChannels = false;
+    context.defaultControlFlags.oneBasedPatches = false;
   }
 
   test::FakeContext context;

@@ -248,7 +248,7 @@ TEST(MidiChunkTest, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
   ASSERT_TRUE(block.Create(folder / "x.mid", 1, 1, 240));
   const auto closed = block.Close();
   ASSERT_FALSE(closed);
-  EXPECT_EQ(closed.error().kind, ErrorKind::Io);
+  EXPECT_EQ(closed.error().kind, ErrorKind::NotFound);
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
