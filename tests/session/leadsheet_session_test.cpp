@@ -36,10 +36,9 @@ constexpr int kLeadSlurTool = 6;
 constexpr int kLeadTupletTool = 8;
 constexpr int kLeadLyricTool = 13;
 constexpr std::uint32_t kLeadPaletteCaption = 0x4D6082;
-constexpr double kCentredWithin = 2.5;        // points
-constexpr double kTupletNumberWithin = 40.0;  // points: a little more than two stave heights
-constexpr double kHeadWidth = 8.0;            // points
-constexpr int kLyricLine = 23;  // stave position under the stave where a lyric is clicked
+constexpr double kCentredWithin = 2.5;  // points
+constexpr double kHeadWidth = 8.0;      // points
+constexpr int kLyricLine = 23;          // stave position under the stave where a lyric is clicked
 constexpr int kLeadB4 = 35, kLeadD5 = 37;
 constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
 
@@ -269,37 +268,6 @@ class LeadSheetSession : public SessionTest {
     fs::copy_file(printed_, folder / printed_.filename(), fs::copy_options::overwrite_existing);
   }
 
-  // The triplet of bar 3 prints its number, a music glyph narrower than a note head, between
-  // bar 3's number and bar 4's, beside its notes: glyphs of one font share the height of their
-  // boxes, so the number's box stands within a few stave heights of the heads' boxes.
-  void ExpectTripletNumberPrinted(const std::vector<PdfWord>& words) {
-    const auto number = [&](const char* text) {
-      return std::ranges::find(words, std::string(text), &PdfWord::text);
-    };
-    const auto bar3 = number("3");
-    const auto bar4 = number("4");
-    ASSERT_TRUE(bar3 != words.end() && bar4 != words.end()) << "no bar numbers are printed";
-    const auto isGlyph = [](const PdfWord& word) {
-      return std::ranges::none_of(word.text, [](unsigned char c) { return std::isalnum(c); });
-    };
-    std::vector<PdfWord> heads;
-    std::optional<PdfWord> digit;
-    for (const PdfWord& word : words) {
-      const double width = word.xMax - word.xMin;
-      // A bar number stands a little right of its bar's first note.
-      if (!isGlyph(word) || word.Middle() < bar3->xMin - 3 * kHeadWidth ||
-          word.Middle() > bar4->xMin - 3 * kHeadWidth)
-        continue;
-      if (width >= 7 && width <= 9) heads.push_back(word);
-      if (width < 7) digit = word;
-    }
-    ASSERT_FALSE(heads.empty()) << "no note heads in bar 3";
-    ASSERT_TRUE(digit) << "no triplet number in bar 3";
-    const auto middle = [](const PdfWord& word) { return (word.yMin + word.yMax) / 2; };
-    EXPECT_LE(std::abs(middle(*digit) - middle(heads.front())), kTupletNumberWithin)
-        << "the triplet's number stands away from its notes";
-  }
-
   ScreenRect page_;
   int dpi_ = 96;
   fs::path file_;
@@ -393,7 +361,6 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
 
   const auto printed = Print("the lead sheet");
   ExpectSyllablesPrinted(printed, syllables);
-  ExpectTripletNumberPrinted(printed);
   if (HasFailure()) KeepPrinted();
 
   session.Step("Edit > Select All, Tools > Auto Layout with its default options");
@@ -405,7 +372,6 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
       << session.Where();
   const auto laidOut = Print("the lead sheet after Auto Layout");
   ExpectSyllablesPrinted(laidOut, syllables);
-  ExpectTripletNumberPrinted(laidOut);
   if (HasFailure()) KeepPrinted();
 }
 

@@ -45,6 +45,13 @@ TEST_F(SessionTest, PlayingMovesTheTrackerAndStopStopsIt) {
       [&] { return Compare(grab(), playing, kChannelTolerance).differing > 0; }, 10s))
       << "the tracker did not move";
 
+  EXPECT_TRUE(session.WaitUntil(
+      [&] {
+        return std::filesystem::file_size(session.SynthesizerAudioPath()) > kAudioBytesPerSecond;
+      },
+      10s))
+      << "the synthesizer wrote under a second";
+
   session.Step("stop (Ctrl+L again)");
   session.Keys("ctrl+l");
   const auto audioAtStop = std::filesystem::file_size(session.SynthesizerAudioPath());
