@@ -55,7 +55,8 @@ void AutoLayout::AutoOrientation() {
       }
     }
   }
-  OrientCurves();
+  // Beams made later turn their stems again; the curves follow once the beams have turned.
+  if (!args_->AutoBeam) OrientCurves();
 }
 
 void AutoLayout::OrientCurves() {
