@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/songlock.h"
@@ -22,23 +21,13 @@ constexpr CurveShape kSplitTieShape{.orientation = 0, .startGap = 2, .endGap = 2
 constexpr int kBreveCrotchets = 8;
 constexpr int kPreferDotted = 0;
 
-struct Meter {
-  int numerator = 4;
-  int denominator = 4;
-};
-
-Meter DefaultMeter(const IQVContext* context) {
-  const ControlFlags& flags = context->GetControlFlags();
-  return Meter{flags.defaultNumerator, flags.defaultDenominator};
-}
-
 // Where a piece starts within its bar and how much of the bar is left.
 struct BarPlace {
   Tick inBar = 0;
   Tick room = 0;
 };
 
-BarPlace PlaceInBar(const ISong& song, Tick tick, Tick crotchet, Meter meter) {
+BarPlace PlaceInBar(const ISong& song, Tick tick, Tick crotchet, bl::TimeSigUtils::Meter meter) {
   const auto& globals = song.GetGlobalsList();
   namespace ts = bl::TimeSigUtils;
   const Bar bar = ts::BarForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
@@ -215,7 +204,7 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
   // where the one before stops.
   const Sound sound = SoundOf(*this);
 
-  const Meter meter = DefaultMeter(GetContext());
+  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   std::shared_ptr<Note> first;
   std::shared_ptr<Note> previous;
   for (Tick at = start, remaining = total; remaining >= 1;) {
