@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
@@ -171,8 +171,6 @@ Expected<BeatAndTick> ReadBeatText(std::string_view text) {
   if (!tick) return std::unexpected(tick.error());
   return BeatAndTick{.beat = *beat, .tick = *tick};
 }
-
-int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::lround(value)); }
 
 std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view name) {
   for (const auto& stave : staves) {
@@ -513,7 +511,7 @@ void MusicObjectImpl::SetObjectType(int objectType) { SetValue(objectType_, obje
 void MusicObjectImpl::SetXAdjust(double xAdjust) {
   if (IsLockedByTrack() || xAdjust == static_cast<double>(GetXAdjust())) return;
   BuildUndoObject();
-  rare_.Edit().xAdjust = RoundHalfAwayFromZero(xAdjust);
+  rare_.Edit().xAdjust = RoundHalfAway(xAdjust);
   AnnounceChanged();
 }
 
@@ -1191,7 +1189,7 @@ Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType device) const {
       device, tick_, NotePitch::kNoPitch, GetStave(), RuleMarkType::AnyLast, false);
   if (!position) return std::unexpected(position.error());
   const int gap = GetContext()->GetLineGap();
-  return position->y - RoundHalfAwayFromZero(gap * (pitch_ - NotePitch::kMiddleC) * 0.5);
+  return position->y - RoundHalfAway(gap * (pitch_ - NotePitch::kMiddleC) * 0.5);
 }
 
 Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) const {
@@ -1215,7 +1213,7 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
   SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
                                                displayPosition + GetPlacementShift()));
   if (GetContext()->GetUseTriplets() && GetContext()->GetAdjustNoteLengths()) {
-    SetPlayDurationTickOffset(RoundHalfAwayFromZero(GetDuration() / -3.0));
+    SetPlayDurationTickOffset(RoundHalfAway(GetDuration() / -3.0));
     SetTripletFlag(1);
   }
   if (RepeatsOneIn(*song)) return;

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "qvcore/foundation/rounding.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/ituplet.h"
 
 namespace qv {
 namespace {
-
-Tick RoundToTick(double value) { return static_cast<Tick>(std::lround(value)); }
 
 std::vector<const MusicObjectImpl*> MusicObjectsOf(
     const std::vector<std::shared_ptr<ISelectable>>& objects) {
@@ -44,7 +43,7 @@ int TupletCalculator::ScaledCount(Tick noteLength, int count,
   if (!music) return count - 1;
   if (noteLength == 0) return 0;
   const double played = music->GetPlayDurationTickOffset() + noteLength;
-  const int scaled = RoundToTick(played * count / noteLength);
+  const int scaled = RoundHalfAway(played * count / noteLength);
   return scaled == count ? count - 1 : scaled;
 }
 
@@ -63,7 +62,7 @@ Tick TupletCalculator::GetTickAdjustment(int count, int span, Tick start,
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
   if (count == 0 || !music) return 0;
   const double distance = music->GetTick() - start;
-  return RoundToTick(span * distance / count - distance);
+  return RoundHalfAway(span * distance / count - distance);
 }
 
 Tick TupletCalculator::ScaleOffset(Tick groupLength, Tick scaledLength, Tick duration) {
@@ -96,7 +95,7 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
     if (sameRatio) {
       if (f == 1.0) return noShift;
       return [firstTick, f](const MusicObjectImpl& object) {
-        return RoundToTick((object.GetTick() - firstTick) * f / (1.0 - f));
+        return RoundHalfAway((object.GetTick() - firstTick) * f / (1.0 - f));
       };
     }
   }
@@ -107,7 +106,7 @@ TupletCalculator::AdjustmentFn TupletCalculator::MakeAdjustmentFn(
   for (const auto* object : music) total += object->GetDuration();
   const double f = (total - last->GetDuration()) / spread;
   return [firstTick, f](const MusicObjectImpl& object) {
-    return firstTick + RoundToTick((object.GetTick() - firstTick) * f) - object.GetTick();
+    return firstTick + RoundHalfAway((object.GetTick() - firstTick) * f) - object.GetTick();
   };
 }
 
