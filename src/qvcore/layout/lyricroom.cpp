@@ -23,13 +23,11 @@ LyricRoom::LyricRoom(const ISong& song, std::shared_ptr<const Ruler> ruler,
 
 void LyricRoom::Gather(Tick through) {
   for (; next_ != end_; ++next_) {
-    const auto* lyric = dynamic_cast<const Lyric*>(next_->second.get());
-    if (lyric == nullptr) {
-      const auto* object = dynamic_cast<const MusicObjectImpl*>(next_->second.get());
-      if (object != nullptr && object->GetTick() > through) return;
-      continue;
-    }
-    if (lyric->GetTick() > through) return;
+    const auto* object = dynamic_cast<const MusicObjectImpl*>(next_->second.get());
+    if (object == nullptr) continue;
+    if (object->GetTick() > through) return;
+    const auto* lyric = dynamic_cast<const Lyric*>(object);
+    if (lyric == nullptr) continue;
     const auto stave = lyric->GetStave();
     if (!lyric->IsVisible() || !stave || !stave->IsShownOn(device_) ||
         !ruler_->ContainsStave(stave)) {
