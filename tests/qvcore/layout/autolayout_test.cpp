@@ -501,6 +501,24 @@ class AutoLayoutKeeps : public AutoLayoutTest {
   }
 };
 
+TEST_F(AutoLayoutKeeps, WithoutBeamsSlursTurnToTheHeadsSideOfTheTurnedStems) {
+  // Treble clef: stems turn up below the middle line (step 41) and down above it.
+  const auto low = Selected(0, 37, C);
+  const auto high = Selected(2 * C, 45, C);
+  ASSERT_TRUE(low->AddSlur(Selected(C, 37, C), Accept));
+  ASSERT_TRUE(high->AddSlur(Selected(3 * C, 45, C), Accept));
+  const auto under = low->GetSlurRight();
+  const auto over = high->GetSlurRight();
+  for (const auto& slur : {under, over}) {
+    Select(std::dynamic_pointer_cast<MusicObjectImpl>(slur));
+    slur->SetOrientation(slur == under ? kOrientationUp : kOrientationDown);
+  }
+  args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+  Job()->Execute();
+  EXPECT_EQ(under->GetOrientation(), kOrientationDown);
+  EXPECT_EQ(over->GetOrientation(), kOrientationUp);
+}
+
 TEST_F(AutoLayoutKeeps, MergedTiedNoteTakesTheSlursOfTheNoteItAbsorbs) {
   const auto from = Selected(0, 37, C);
   const auto first = Selected(C, 35, C);
