@@ -21,7 +21,7 @@ struct Meter {
 };
 
 // The meter counted where the song has no time signature: the control flags' default, common
-// time while the flags are not read.
+// time without a context.
 [[nodiscard]] Meter DefaultMeter(const IQVContext* context);
 
 // Walks back from `from` and answers the position just after the time signature in force at
