@@ -43,10 +43,6 @@ FamilyColours ColoursOf(DisplayObjectType kind) {
   return {4, Rgb(96, 1, 207)};
 }
 
-bool UsesNewGraphics(const IQVContext* context) {
-  return context == nullptr || context->GetControlFlags().useNewGraphics;
-}
-
 }  // namespace
 
 DisplayObject::DisplayObject(const geom::Point<int>& position, const geom::Rect<int>& rect,
@@ -57,6 +53,11 @@ DisplayObject::DisplayObject(const geom::Point<int>& position, const geom::Rect<
 IQVContext* DisplayObject::Context() const { return object_ ? object_->GetContext() : nullptr; }
 
 bool DisplayObject::HasVisibleObject() const { return object_ && object_->IsVisible(); }
+
+bool DisplayObject::UsesNewGraphics() const {
+  const IQVContext* context = Context();
+  return context == nullptr || context->GetControlFlags().useNewGraphics;
+}
 
 bool DisplayObject::HasNoOrVisibleObject() const { return !object_ || object_->IsVisible(); }
 
@@ -89,7 +90,7 @@ void DisplayObject::AsCurrentObject(graphics::IRenderer& renderer,
 void DisplayObject::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {
-    if (UsesNewGraphics(Context())) {
+    if (UsesNewGraphics()) {
       graphics::win::WindowsCanvas canvas(dc, Self());
       object_->Draw(canvas, position_, tick_);
     } else {

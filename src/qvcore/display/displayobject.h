@@ -61,6 +61,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject>, public
   [[nodiscard]] IQVContext* Context() const;
   // Whether there is a music object and it is visible.
   [[nodiscard]] bool HasVisibleObject() const;
+  // Whether a device context draws through a canvas: always without a context, else as the
+  // control flags say.
+  [[nodiscard]] bool UsesNewGraphics() const;
   // No music object, or a visible one.
   [[nodiscard]] bool HasNoOrVisibleObject() const;
   // Calls `draw` with the track colour as the device context's text colour, solid brush and

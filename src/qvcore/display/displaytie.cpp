@@ -15,7 +15,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/colour.h"
 #include "qvcore/display/irenderer.h"
-#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/ipagesize.h"
@@ -84,7 +83,7 @@ std::optional<geom::Rect<int>> DisplayTie::Chord(graphics::OutputDeviceType devi
 void DisplayTie::DrawObject(gdi::DeviceContext& dc) {
   if (!HasVisibleObject()) return;
   WithTrackColour(dc, [&] {
-    if (Context() == nullptr || Context()->GetControlFlags().useNewGraphics) {
+    if (UsesNewGraphics()) {
       graphics::win::WindowsCanvas canvas(dc, Self());
       Draw(canvas, GetPosition(), kNoTick);
     } else {
