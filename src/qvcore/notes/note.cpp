@@ -207,7 +207,7 @@ void Note::SetAfterTouch(const AfterTouchList& points) {
 }
 
 bool Note::UsesVariableVelocity() const {
-  return GetContext() == nullptr || GetContext()->GetControlFlags().useVariableVelocity;
+  return GetContext()->GetControlFlags().useVariableVelocity;
 }
 
 Expected<std::int32_t> Note::VelocityFromText(std::string_view text) const {
