@@ -72,10 +72,12 @@ std::string WildcardFromFilters(const io::FileFilterList& filters) {
   return wildcard;
 }
 
-fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, int chosenType) {
+fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, int chosenType,
+                           const fs::path& offered) {
   const std::string extension = TypeExtension(filters, chosenType);
   if (extension.empty()) return chosen;
   if (!chosen.has_extension()) return chosen += "." + extension;
+  if (chosen.extension() != offered.extension()) return chosen;
   const std::string typed = boost::algorithm::to_lower_copy(chosen.extension().string().substr(1));
   const bool ofAnotherType = std::ranges::any_of(
       filters, [&typed](const auto& filter) { return PatternExtension(filter.second) == typed; });
@@ -111,11 +113,7 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path typed = FromWx(dialog.GetPath());
-  // An extension typed in place of the offered one is the user's choice; the type box decides
-  // the offered name's.
-  const bool typedItsOwn = typed.has_extension() && typed.extension() != start.name.extension();
-  const fs::path chosen =
-      typedItsOwn ? typed : WithTypeExtension(typed, filters, dialog.GetFilterIndex());
+  const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex(), start.name);
   if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
   if (const auto made = FileUtils::CreateEmptyFile(chosen); !made)
     QV_LOG_WARN("{} could not be made: {}", chosen.string(), made.error().description);
