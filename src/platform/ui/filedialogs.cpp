@@ -33,6 +33,12 @@ std::string PatternExtension(const std::string& pattern) {
   return boost::algorithm::to_lower_copy(extension);
 }
 
+// The name's extension after its ".", in lower case; nothing when it has none.
+std::string NameExtension(const fs::path& name) {
+  if (!name.has_extension()) return {};
+  return boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+}
+
 // The extension of the type chosen, else of the first type; nothing when neither names one.
 std::string TypeExtension(const io::FileFilterList& filters, int chosenType) {
   if (filters.empty()) return {};
@@ -78,7 +84,7 @@ fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, i
   if (extension.empty()) return chosen;
   if (!chosen.has_extension()) return chosen += "." + extension;
   if (chosen.extension() != offered.extension()) return chosen;
-  const std::string typed = boost::algorithm::to_lower_copy(chosen.extension().string().substr(1));
+  const std::string typed = NameExtension(chosen);
   const bool ofAnotherType = std::ranges::any_of(
       filters, [&typed](const auto& filter) { return PatternExtension(filter.second) == typed; });
   if (ofAnotherType && typed != extension) chosen.replace_extension("." + extension);
@@ -87,8 +93,7 @@ fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, i
 
 int TypeIndexOf(const fs::path& name, const io::FileFilterList& filters) {
   if (!name.has_extension()) return 0;
-  const std::string extension =
-      boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+  const std::string extension = NameExtension(name);
   for (std::size_t i = 0; i < filters.size(); ++i) {
     if (PatternExtension(filters[i].second) == extension) return static_cast<int>(i);
   }
