@@ -11,6 +11,7 @@
 
 namespace qv::ui {
 
+// Answers every modal dialog with Cancel while registered.
 class ModalLoops::Refusal final : public wxModalDialogHook {
  public:
   Refusal() { Register(); }
@@ -18,17 +19,12 @@ class ModalLoops::Refusal final : public wxModalDialogHook {
   Refusal(const Refusal&) = delete;
   Refusal& operator=(const Refusal&) = delete;
 
-  void Refuse() { refusing_ = true; }
-
  protected:
-  int Enter(wxDialog* /*dialog*/) override { return refusing_ ? wxID_CANCEL : wxID_NONE; }
+  int Enter(wxDialog* /*dialog*/) override { return wxID_CANCEL; }
   void Exit(wxDialog* /*dialog*/) override {}
-
- private:
-  bool refusing_ = false;
 };
 
-ModalLoops::ModalLoops() : refusal_(std::make_unique<Refusal>()) {}
+ModalLoops::ModalLoops() = default;
 
 ModalLoops::~ModalLoops() = default;
 
@@ -60,6 +56,8 @@ int ModalLoops::CancelOpenDialogs() {
   return asked;
 }
 
-void ModalLoops::RefuseNewDialogs() { refusal_->Refuse(); }
+void ModalLoops::RefuseNewDialogs() {
+  if (!refusal_) refusal_ = std::make_unique<Refusal>();
+}
 
 }  // namespace qv::ui

@@ -26,7 +26,7 @@ class ModalLoops {
 
  private:
   class Refusal;
-  std::unique_ptr<Refusal> refusal_;
+  std::unique_ptr<Refusal> refusal_;  // made when new dialogs are first refused
 };
 
 }  // namespace qv::ui
