@@ -31,7 +31,7 @@ ModalLoops::~ModalLoops() = default;
 // The main loop dispatches at depth 1; a nested loop's dispatch is deeper.
 bool ModalLoops::Nested() { return g_main_depth() > 1; }
 
-int ModalLoops::CancelOpenDialogs() {
+void ModalLoops::CancelOpenDialogs() {
   int asked = 0;
   std::unordered_set<const void*> ownWidgets;
   for (wxWindow* window : wxTopLevelWindows) {
@@ -53,7 +53,6 @@ int ModalLoops::CancelOpenDialogs() {
   }
   g_list_free(windows);
   if (asked > 0) QV_LOG_INFO("{} open dialogs asked to end", asked);
-  return asked;
 }
 
 void ModalLoops::RefuseNewDialogs() {
