@@ -193,6 +193,7 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::
 std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::OpenLoaded(
     LoadedSynthesizer loaded, const std::string& audioDriver, GiveBack giveBack) {
   const auto refuse = [&](MidiFailure failure) {
+    QV_LOG_ERROR("{}", failure.cause);
     if (giveBack) giveBack(std::move(loaded));
     return std::unexpected(std::move(failure));
   };
@@ -200,7 +201,6 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::
   if (audioDriver.empty()) UseAudioFileWhenNamed(settings);
   if (!audioDriver.empty() &&
       Fluid().settingsSetStr(settings, "audio.driver", audioDriver.c_str()) != FLUID_OK) {
-    QV_LOG_ERROR("FluidSynth has no audio driver \"{}\"", audioDriver);
     return refuse(MidiFailure(MidiResult::NoDriver,
                               fmt::format("FluidSynth has no audio driver \"{}\"", audioDriver)));
   }
@@ -208,7 +208,6 @@ std::expected<std::unique_ptr<FluidSynthOutput>, MidiFailure> FluidSynthOutput::
   LastFluidError().clear();
   handles->audio.reset(Fluid().newAudioDriver(settings, loaded->synth.get()));
   if (!handles->audio) {
-    QV_LOG_ERROR("FluidSynth cannot open an audio output");
     return refuse(
         MidiFailure(MidiResult::NoDriver, FluidFailure("FluidSynth cannot open an audio output")));
   }

@@ -33,6 +33,12 @@ std::string PatternExtension(const std::string& pattern) {
   return boost::algorithm::to_lower_copy(extension);
 }
 
+// The name's extension after its ".", in lower case; nothing when it has none.
+std::string NameExtension(const fs::path& name) {
+  if (!name.has_extension()) return {};
+  return boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+}
+
 // The extension of the type chosen, else of the first type; nothing when neither names one.
 std::string TypeExtension(const io::FileFilterList& filters, int chosenType) {
   if (filters.empty()) return {};
@@ -72,11 +78,13 @@ std::string WildcardFromFilters(const io::FileFilterList& filters) {
   return wildcard;
 }
 
-fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, int chosenType) {
+fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, int chosenType,
+                           const fs::path& offered) {
   const std::string extension = TypeExtension(filters, chosenType);
   if (extension.empty()) return chosen;
   if (!chosen.has_extension()) return chosen += "." + extension;
-  const std::string typed = boost::algorithm::to_lower_copy(chosen.extension().string().substr(1));
+  if (chosen.extension() != offered.extension()) return chosen;
+  const std::string typed = NameExtension(chosen);
   const bool ofAnotherType = std::ranges::any_of(
       filters, [&typed](const auto& filter) { return PatternExtension(filter.second) == typed; });
   if (ofAnotherType && typed != extension) chosen.replace_extension("." + extension);
@@ -85,8 +93,7 @@ fs::path WithTypeExtension(fs::path chosen, const io::FileFilterList& filters, i
 
 int TypeIndexOf(const fs::path& name, const io::FileFilterList& filters) {
   if (!name.has_extension()) return 0;
-  const std::string extension =
-      boost::algorithm::to_lower_copy(name.extension().string().substr(1));
+  const std::string extension = NameExtension(name);
   for (std::size_t i = 0; i < filters.size(); ++i) {
     if (PatternExtension(filters[i].second) == extension) return static_cast<int>(i);
   }
@@ -111,11 +118,7 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   dialog.SetFilterIndex(TypeIndexOf(start.name, filters));
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const fs::path typed = FromWx(dialog.GetPath());
-  // An extension typed in place of the offered one is the user's choice; the type box decides
-  // the offered name's.
-  const bool typedItsOwn = typed.has_extension() && typed.extension() != start.name.extension();
-  const fs::path chosen =
-      typedItsOwn ? typed : WithTypeExtension(typed, filters, dialog.GetFilterIndex());
+  const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex(), start.name);
   if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
   if (const auto made = FileUtils::CreateEmptyFile(chosen); !made)
     QV_LOG_WARN("{} could not be made: {}", chosen.string(), made.error().description);

@@ -17,10 +17,13 @@ namespace qv::ui {
 
 // The chosen name with the extension of the file type chosen in the dialog (the filter at the
 // index; the first pattern's when that type names no one extension): added when the name has
-// none, put in place of the extension of another type of the list. Any other extension stays.
+// none, put in place of the offered name's extension when that is another type's of the list.
+// An extension typed in place of the offered one is the user's choice and stays, as does one of
+// no listed type.
 [[nodiscard]] std::filesystem::path WithTypeExtension(std::filesystem::path chosen,
                                                       const io::FileFilterList& filters,
-                                                      int chosenType = 0);
+                                                      int chosenType,
+                                                      const std::filesystem::path& offered);
 
 // The file type a dialog shows first for the name it offers: the type of the name's extension,
 // else the first.

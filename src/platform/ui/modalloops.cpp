@@ -11,6 +11,7 @@
 
 namespace qv::ui {
 
+// Answers every modal dialog with Cancel while registered.
 class ModalLoops::Refusal final : public wxModalDialogHook {
  public:
   Refusal() { Register(); }
@@ -18,24 +19,19 @@ class ModalLoops::Refusal final : public wxModalDialogHook {
   Refusal(const Refusal&) = delete;
   Refusal& operator=(const Refusal&) = delete;
 
-  void Refuse() { refusing_ = true; }
-
  protected:
-  int Enter(wxDialog* /*dialog*/) override { return refusing_ ? wxID_CANCEL : wxID_NONE; }
+  int Enter(wxDialog* /*dialog*/) override { return wxID_CANCEL; }
   void Exit(wxDialog* /*dialog*/) override {}
-
- private:
-  bool refusing_ = false;
 };
 
-ModalLoops::ModalLoops() : refusal_(std::make_unique<Refusal>()) {}
+ModalLoops::ModalLoops() = default;
 
 ModalLoops::~ModalLoops() = default;
 
 // The main loop dispatches at depth 1; a nested loop's dispatch is deeper.
 bool ModalLoops::Nested() { return g_main_depth() > 1; }
 
-int ModalLoops::CancelOpenDialogs() {
+void ModalLoops::CancelOpenDialogs() {
   int asked = 0;
   std::unordered_set<const void*> ownWidgets;
   for (wxWindow* window : wxTopLevelWindows) {
@@ -57,9 +53,10 @@ int ModalLoops::CancelOpenDialogs() {
   }
   g_list_free(windows);
   if (asked > 0) QV_LOG_INFO("{} open dialogs asked to end", asked);
-  return asked;
 }
 
-void ModalLoops::RefuseNewDialogs() { refusal_->Refuse(); }
+void ModalLoops::RefuseNewDialogs() {
+  if (!refusal_) refusal_ = std::make_unique<Refusal>();
+}
 
 }  // namespace qv::ui

@@ -19,14 +19,14 @@ class ModalLoops {
   // True while the caller runs inside a loop nested in the main loop: a dialog's, a yield's.
   [[nodiscard]] static bool Nested();
   // Asks every open modal dialog to end as if cancelled; each loop returns once the code below
-  // it has run. Returns how many were asked.
-  static int CancelOpenDialogs();
+  // it has run.
+  static void CancelOpenDialogs();
   // From now on every modal dialog returns Cancel without showing.
   void RefuseNewDialogs();
 
  private:
   class Refusal;
-  std::unique_ptr<Refusal> refusal_;
+  std::unique_ptr<Refusal> refusal_;  // made when new dialogs are first refused
 };
 
 }  // namespace qv::ui

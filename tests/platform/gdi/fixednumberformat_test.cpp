@@ -91,7 +91,6 @@ int CheckedPrint(char* out, std::size_t size, const char* format, Args... args) 
 }
 
 TEST(FixedSnprintf, KeepsTheContractOfSnprintf) {
-  UseFastFixedNumbers();
   std::array<char, 8> small{};
   EXPECT_EQ(CheckedPrint(small.data(), small.size(), "%f", 3.14159265), 8);
   EXPECT_STREQ(small.data(), "3.14159");

@@ -79,7 +79,8 @@ TEST(FileDialogTest, WildcardsMatchBothCases) {
 }
 
 // The name takes the extension of the type chosen in the dialog: added to a bare name, put in
-// place of another listed type's; an extension of no listed type stays.
+// place of the offered name's when that is another listed type's; an extension of no listed type,
+// or one typed in place of the offered one, stays.
 TEST(FileDialogTest, TheChosenTypeGivesTheExtension) {
   const io::FileFilterList music{
       {"QVW (*.QVW)", "*.qvw"}, {"MIDI Files (*.MID)", "*.mid"}, {"All Files (*.*)", "*.*"}};
@@ -87,23 +88,28 @@ TEST(FileDialogTest, TheChosenTypeGivesTheExtension) {
     const char* typed;
     const io::FileFilterList& filters;
     int type;
+    const char* offered;
     const char* saved;
   } cases[] = {
-      {"/tmp/settings", kConfigFilters, 0, "/tmp/settings.toml"},
-      {"/tmp/s.cfg", kConfigFilters, 0, "/tmp/s.cfg"},
-      {"/m/song.qvw", music, 1, "/m/song.mid"},
-      {"/m/song.QVW", music, 1, "/m/song.mid"},
-      {"/m/song", music, 1, "/m/song.mid"},
-      {"/m/song.mid", music, 0, "/m/song.qvw"},
-      {"/m/song.mid", music, 1, "/m/song.mid"},
-      {"/m/song.qvw", music, 2, "/m/song.qvw"},
-      {"/m/song", music, 2, "/m/song.qvw"},
-      {"/m/song.v2", music, 1, "/m/song.v2"},
-      {"/m/song", music, -1, "/m/song.qvw"},
+      {"/tmp/settings", kConfigFilters, 0, "settings", "/tmp/settings.toml"},
+      {"/tmp/s.cfg", kConfigFilters, 0, "s.cfg", "/tmp/s.cfg"},
+      {"/m/song.qvw", music, 1, "song.qvw", "/m/song.mid"},
+      {"/m/song.QVW", music, 1, "song.QVW", "/m/song.mid"},
+      {"/m/song", music, 1, "song.qvw", "/m/song.mid"},
+      {"/m/song.mid", music, 0, "song.mid", "/m/song.qvw"},
+      {"/m/song.mid", music, 1, "song.mid", "/m/song.mid"},
+      {"/m/song.qvw", music, 2, "song.qvw", "/m/song.qvw"},
+      {"/m/song", music, 2, "song.qvw", "/m/song.qvw"},
+      {"/m/song.v2", music, 1, "song.v2", "/m/song.v2"},
+      {"/m/song", music, -1, "", "/m/song.qvw"},
+      {"/m/song.mid", music, 0, "song.qvw", "/m/song.mid"},
+      {"/m/song.qvw", music, 1, "song.mid", "/m/song.qvw"},
   };
   for (const auto& row : cases) {
-    SCOPED_TRACE(std::string(row.typed) + " as type " + std::to_string(row.type));
-    EXPECT_EQ(ui::WithTypeExtension(row.typed, row.filters, row.type), fs::path(row.saved));
+    SCOPED_TRACE(std::string(row.typed) + " as type " + std::to_string(row.type) + " offered " +
+                 row.offered);
+    EXPECT_EQ(ui::WithTypeExtension(row.typed, row.filters, row.type, row.offered),
+              fs::path(row.saved));
   }
 }
 
