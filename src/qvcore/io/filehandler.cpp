@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -85,40 +87,43 @@ bool IsReadable(int kind, bool forOpen) {
   return kind == kMidiFile || kind == kQvFile || kind == kQvwFile || (forOpen && kind == kQvoFile);
 }
 
-// The first words of the reason a file was not opened, by the kind of failure.
-struct UnopenedRow {
+// The first words of a failure's reason, by its kind.
+struct HeadlineRow {
   ErrorKind kind;
   const char* headline;
 };
-constexpr std::array kUnopenedHeadlines{
-    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
-    UnopenedRow{ErrorKind::Unsupported, "It is not a music file this program reads"},
-    UnopenedRow{ErrorKind::Truncated, "The file is cut short"},
-    UnopenedRow{ErrorKind::Malformed, "The file is damaged"},
-    UnopenedRow{ErrorKind::OutOfRange, "The file is too large"},
-};
-constexpr const char* kUnreadableHeadline = "The file cannot be read";
 
-const char* UnopenedHeadline(ErrorKind kind) {
-  const auto* row = std::ranges::find_if(
-      kUnopenedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
-  return row == kUnopenedHeadlines.end() ? kUnreadableHeadline : row->headline;
+// The row's headline for the kind; the fallback when no row has it.
+const char* HeadlineOf(std::span<const HeadlineRow> rows, ErrorKind kind, const char* fallback) {
+  const auto row =
+      std::ranges::find_if(rows, [kind](const HeadlineRow& entry) { return entry.kind == kind; });
+  return row == rows.end() ? fallback : row->headline;
 }
 
-// The first words of the reason a song was not saved, by the kind of failure.
-constexpr std::array kUnsavedHeadlines{
-    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
-    UnopenedRow{ErrorKind::NotFound, "The folder cannot be found"},
-    UnopenedRow{ErrorKind::Unsupported, "It is not a plain file"},
-    UnopenedRow{ErrorKind::OutOfRange, "The song does not fit the file"},
-    UnopenedRow{ErrorKind::Malformed, "The song cannot be written in this format"},
+// Why a file was not opened.
+constexpr std::array kUnopenedHeadlines{
+    HeadlineRow{ErrorKind::NoPermission, "Permission denied"},
+    HeadlineRow{ErrorKind::Unsupported, "It is not a music file this program reads"},
+    HeadlineRow{ErrorKind::Truncated, "The file is cut short"},
+    HeadlineRow{ErrorKind::Malformed, "The file is damaged"},
+    HeadlineRow{ErrorKind::OutOfRange, "The file is too large"},
 };
-constexpr const char* kUnwritableHeadline = "The file cannot be written";
+
+const char* UnopenedHeadline(ErrorKind kind) {
+  return HeadlineOf(kUnopenedHeadlines, kind, "The file cannot be read");
+}
+
+// Why a song was not saved.
+constexpr std::array kUnsavedHeadlines{
+    HeadlineRow{ErrorKind::NoPermission, "Permission denied"},
+    HeadlineRow{ErrorKind::NotFound, "The folder cannot be found"},
+    HeadlineRow{ErrorKind::Unsupported, "It is not a plain file"},
+    HeadlineRow{ErrorKind::OutOfRange, "The song does not fit the file"},
+    HeadlineRow{ErrorKind::Malformed, "The song cannot be written in this format"},
+};
 
 const char* UnsavedHeadline(ErrorKind kind) {
-  const auto* row = std::ranges::find_if(
-      kUnsavedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
-  return row == kUnsavedHeadlines.end() ? kUnwritableHeadline : row->headline;
+  return HeadlineOf(kUnsavedHeadlines, kind, "The file cannot be written");
 }
 
 // What Open and Merge add after the reason.
