@@ -23,13 +23,12 @@ session::session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCou
 
 session::~session() { --*count_; }
 
+void session::Start(const ServerMessageCallback& callback) {
+  ArmIdleTimer();
+  DoRead(callback);
+}
+
 void session::DoRead(const ServerMessageCallback& callback) {
-  // The idle time runs from the connection's start; the wait holds the session weakly, so it
-  // is armed once the session is shared.
-  if (!idleWatched_) {
-    idleWatched_ = true;
-    ArmIdleTimer();
-  }
   socket_.async_read_some(boost::asio::buffer(buffer_),
                           [self = shared_from_this(), callback](
                               const boost::system::error_code& error, std::size_t count) {
