@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "qvcore/foundation/trim.h"
 
 namespace qv {
 
@@ -41,7 +42,7 @@ void session::HandleRead(const boost::system::error_code& error, std::size_t cou
   if (error) return;
   const std::string_view received(buffer_.data(), count);
   // Blank lines keep no connection open: only a command restarts the idle time.
-  if (received.find_first_not_of(" \f\n\r\t\v") != std::string_view::npos) {
+  if (received.find_first_not_of(io::kWhiteSpace) != std::string_view::npos) {
     lastCommand_ = std::chrono::steady_clock::now();
     ArmIdleTimer();
   }
