@@ -365,9 +365,9 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   }
   if (context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
     if (const auto copied = MakeBackupCopy(path); !copied)
-      ShowMessage(
-          fmt::format("The backup copy of {} could not be made: {}", path.string(), copied.error()),
-          Icon::Warning);
+      ShowMessage(fmt::format("The backup copy of {} could not be made: {}", path.string(),
+                              copied.error().description),
+                  Icon::Warning);
   }
 
   if (read) ShowPageOfBefore();
@@ -449,10 +449,10 @@ bool FileHandler::BackupBeforeSave(const fs::path& path) {
     return true;
   const auto copied = MakeBackupCopy(path);
   if (copied) return true;
-  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error());
+  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error().description);
   const std::string question =
       fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
-                  BackupPath(path).string(), copied.error(), path.string());
+                  BackupPath(path).string(), copied.error().description, path.string());
   return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
                              Icon::Warning) == Answer::Yes;
 }
@@ -671,11 +671,9 @@ fs::path FileHandler::BackupPath(const fs::path& path) {
   return backup.replace_extension(extension.empty() ? ".~" : ".~" + extension.substr(1));
 }
 
-std::expected<void, std::string> FileHandler::MakeBackupCopy(const fs::path& path) {
+Expected<void> FileHandler::MakeBackupCopy(const fs::path& path) {
   const fs::path backup = BackupPath(path);
-  const auto copied = FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
-  if (!copied) return std::unexpected(copied.error().description);
-  return {};
+  return FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
 }
 
 }  // namespace qv::io
