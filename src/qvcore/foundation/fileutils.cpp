@@ -330,8 +330,7 @@ std::string FileUtils::RandomTempName() {
 }
 
 ErrorKind FileUtils::OpenFailureKind(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) || error ? ErrorKind::Io : ErrorKind::NotFound;
+  return NothingAt(path) ? ErrorKind::NotFound : ErrorKind::Io;
 }
 
 Expected<void> FileUtils::CheckRegularFile(const fs::path& path) {
@@ -371,8 +370,8 @@ Expected<void> FileUtils::CheckReadableFile(const fs::path& path) {
 }
 
 bool FileUtils::NothingAt(const fs::path& path) {
-  std::error_code error;
-  return fs::status(path, error).type() == fs::file_type::not_found;
+  const auto found = Exists(path);
+  return found && !*found;
 }
 
 Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
