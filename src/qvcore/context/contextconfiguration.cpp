@@ -35,9 +35,10 @@ std::string ReadConfigFile(const fs::path& file) {
     return std::ios_base::failure(
         fmt::format("Unable to read configuration file {}: {}.", file.string(), why));
   };
-  if (FileUtils::NothingAt(file)) return {};
-  if (const auto regular = FileUtils::CheckReadableFile(file); !regular)
-    throw failure(regular.error().description);
+  if (const auto readable = FileUtils::CheckReadableFile(file); !readable) {
+    if (readable.error().kind == ErrorKind::NotFound) return {};
+    throw failure(readable.error().description);
+  }
   std::ifstream in{file, std::ios::binary};
   if (!in) throw failure(std::strerror(errno));
   std::ostringstream text;

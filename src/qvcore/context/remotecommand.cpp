@@ -5,16 +5,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "qvcore/foundation/trim.h"
+
 namespace qv {
 namespace {
 
-constexpr std::string_view kBlanks = " \f\n\r\t\v";
 constexpr std::string_view kPlayTickPrefix = "setplaytick:";
 
 std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(kBlanks);
+  const auto first = text.find_first_not_of(io::kWhiteSpace);
   if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlanks);
+  const auto last = text.find_last_not_of(io::kWhiteSpace);
   return text.substr(first, last - first + 1);
 }
 
@@ -64,7 +65,7 @@ Expected<std::int32_t> RemoteTickArgument(std::string_view argument) {
   const auto noNumber = [&refused] {
     return refused(ErrorKind::Malformed, std::errc::invalid_argument);
   };
-  const auto first = argument.find_first_not_of(kBlanks);
+  const auto first = argument.find_first_not_of(io::kWhiteSpace);
   if (first == std::string_view::npos) return noNumber();
   argument.remove_prefix(first);
   if (argument.starts_with('+') && !argument.substr(1).starts_with('-')) argument.remove_prefix(1);

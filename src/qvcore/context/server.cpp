@@ -65,7 +65,7 @@ void Server::HandleAccept(const boost::system::error_code& error, tcp::socket so
     MakeRoom();
     auto served = std::make_shared<session>(std::move(socket), sessions_, options_);
     served_.push_back(served);
-    served->DoRead(callback);
+    served->Start(callback);
   }
   StartAccept(callback);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "qvcore/foundation/trim.h"
 
 namespace qv {
 
@@ -23,13 +24,12 @@ session::session(boost::asio::ip::tcp::socket socket, std::shared_ptr<SessionCou
 
 session::~session() { --*count_; }
 
+void session::Start(const ServerMessageCallback& callback) {
+  ArmIdleTimer();
+  DoRead(callback);
+}
+
 void session::DoRead(const ServerMessageCallback& callback) {
-  // The idle time runs from the connection's start; the wait holds the session weakly, so it
-  // is armed once the session is shared.
-  if (!idleWatched_) {
-    idleWatched_ = true;
-    ArmIdleTimer();
-  }
   socket_.async_read_some(boost::asio::buffer(buffer_),
                           [self = shared_from_this(), callback](
                               const boost::system::error_code& error, std::size_t count) {
@@ -42,7 +42,7 @@ void session::HandleRead(const boost::system::error_code& error, std::size_t cou
   if (error) return;
   const std::string_view received(buffer_.data(), count);
   // Blank lines keep no connection open: only a command restarts the idle time.
-  if (received.find_first_not_of(" \f\n\r\t\v") != std::string_view::npos) {
+  if (received.find_first_not_of(io::kWhiteSpace) != std::string_view::npos) {
     lastCommand_ = std::chrono::steady_clock::now();
     ArmIdleTimer();
   }

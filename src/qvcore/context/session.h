@@ -29,7 +29,9 @@ class session : public std::enable_shared_from_this<session> {
   session(const session&) = delete;
   session& operator=(const session&) = delete;
 
-  void DoRead(const ServerMessageCallback& callback);
+  // Serves the connection; the idle time runs from here. Called once the session is shared,
+  // as its waits hold it weakly.
+  void Start(const ServerMessageCallback& callback);
   // When it last received a command; its start until then.
   [[nodiscard]] std::chrono::steady_clock::time_point LastCommand() const { return lastCommand_; }
   [[nodiscard]] bool IsOpen() const { return socket_.is_open(); }
@@ -37,6 +39,7 @@ class session : public std::enable_shared_from_this<session> {
   void Close();
 
  private:
+  void DoRead(const ServerMessageCallback& callback);
   void HandleRead(const boost::system::error_code& error, std::size_t count,
                   const ServerMessageCallback& callback);
   void DoWrite(std::size_t count, const ServerMessageCallback& callback);
@@ -56,7 +59,6 @@ class session : public std::enable_shared_from_this<session> {
   std::chrono::steady_clock::duration idleTimeout_;
   std::chrono::steady_clock::duration lineTimeout_;
   bool lineOpen_ = false;
-  bool idleWatched_ = false;
   std::chrono::steady_clock::time_point lastCommand_ = std::chrono::steady_clock::now();
   std::shared_ptr<SessionCount> count_;
 };

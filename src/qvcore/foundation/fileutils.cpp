@@ -28,23 +28,35 @@ std::mt19937& TempNameGenerator() {
   return generator;
 }
 
+constexpr int kMostLinks = 40;
+
+std::string SystemMessage(int number) {
+  return std::error_code(number, std::system_category()).message();
+}
+
+// The kind of a failed file operation, by the system's error number.
+ErrorKind SystemErrorKind(int number) {
+  switch (number) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ErrorKind::NoPermission;
+    case ENOENT:
+    case ENOTDIR:
+      return ErrorKind::NotFound;
+    default:
+      return ErrorKind::Io;
+  }
+}
+
 // The status of the path; the library marks every kind of "not found" (a path through a plain
 // file included) in the type, so only other failures are errors.
 Expected<fs::file_status> StatusOf(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (error && status.type() != fs::file_type::not_found) {
-    const ErrorKind kind =
-        error == std::errc::permission_denied ? ErrorKind::NoPermission : ErrorKind::Io;
-    return std::unexpected(Error::Plain(kind, error.message()));
-  }
+  if (error && status.type() != fs::file_type::not_found)
+    return std::unexpected(Error::Plain(SystemErrorKind(error.value()), error.message()));
   return status;
-}
-
-constexpr int kMostLinks = 40;
-
-std::string SystemMessage(int number) {
-  return std::error_code(number, std::system_category()).message();
 }
 
 // What stopped a write, in the user's words where the system's are obscure.
@@ -60,21 +72,6 @@ std::string WriteFailureCause(int number) {
       return "the disk is read-only";
     default:
       return SystemMessage(number);
-  }
-}
-
-// The kind of a failed write, by the system's error number.
-ErrorKind WriteFailureKind(int number) {
-  switch (number) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return ErrorKind::NoPermission;
-    case ENOENT:
-    case ENOTDIR:
-      return ErrorKind::NotFound;
-    default:
-      return ErrorKind::Io;
   }
 }
 
@@ -123,7 +120,7 @@ Expected<fs::path> FollowLinks(const fs::path& target) {
     if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
     const fs::path next = fs::read_symlink(path, error);
     if (error)
-      return Refused(WriteFailureKind(error.value()),
+      return Refused(SystemErrorKind(error.value()),
                      fmt::format("cannot follow the link {}: {}", path.string(), error.message()));
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
@@ -138,7 +135,7 @@ Expected<std::optional<struct stat>> ExistingFile(const fs::path& path) {
   if (::stat(path.c_str(), &status) != 0) {
     const int number = errno;
     if (number == ENOENT) return std::nullopt;
-    return Refused(WriteFailureKind(number),
+    return Refused(SystemErrorKind(number),
                    fmt::format("cannot reach {}: {}", path.string(), SystemMessage(number)));
   }
   if (!S_ISREG(status.st_mode))
@@ -166,7 +163,7 @@ class TemporaryFile {
         return TemporaryFile(std::move(path), descriptor, target);
       }
       if (const int number = errno; number != EEXIST)
-        return Refused(WriteFailureKind(number),
+        return Refused(SystemErrorKind(number),
                        fmt::format("cannot create a file in {}: {}", folder.string(),
                                    WriteFailureCause(number)));
     }
@@ -242,8 +239,8 @@ class TemporaryFile {
   Expected<void> RenameOver(const fs::path& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) {
       const int number = errno;
-      return Refused(WriteFailureKind(number), fmt::format("cannot replace {}: {}", target.string(),
-                                                           WriteFailureCause(number)));
+      return Refused(SystemErrorKind(number), fmt::format("cannot replace {}: {}", target.string(),
+                                                          WriteFailureCause(number)));
     }
     renamed_ = true;
     return {};
@@ -255,7 +252,7 @@ class TemporaryFile {
 
   std::unexpected<Error> Failed() const {
     const int number = errno;
-    return Refused(WriteFailureKind(number),
+    return Refused(SystemErrorKind(number),
                    fmt::format("cannot write {}: {}", target_.string(), WriteFailureCause(number)));
   }
 
@@ -309,9 +306,9 @@ Expected<void> FileUtils::CreateEmptyFile(const fs::path& path) {
   const auto found = Exists(path);
   if (!found) return std::unexpected(found.error());
   if (*found) return {};
-  if (!std::ofstream{path})
-    return std::unexpected(Error::Plain(ErrorKind::Io, SystemMessage(errno)));
-  return {};
+  if (std::ofstream{path}) return {};
+  const int number = errno;
+  return Refused(SystemErrorKind(number), SystemMessage(number));
 }
 
 fs::path FileUtils::MakeTempFilePath() {
@@ -333,8 +330,7 @@ std::string FileUtils::RandomTempName() {
 }
 
 ErrorKind FileUtils::OpenFailureKind(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) || error ? ErrorKind::Io : ErrorKind::NotFound;
+  return NothingAt(path) ? ErrorKind::NotFound : ErrorKind::Io;
 }
 
 Expected<void> FileUtils::CheckRegularFile(const fs::path& path) {
@@ -363,17 +359,19 @@ Expected<void> FileUtils::CheckReadableFile(const fs::path& path) {
     return {};
   }
   const int number = errno;
-  if (number == EACCES || number == EPERM)
-    return std::unexpected(
-        Error::Plain(ErrorKind::NoPermission, "you have no permission to read it"));
-  if (number == ENOENT)
-    return std::unexpected(Error::Plain(ErrorKind::NotFound, "it does not exist"));
-  return std::unexpected(Error::Plain(ErrorKind::Io, SystemMessage(number)));
+  switch (const ErrorKind kind = SystemErrorKind(number)) {
+    case ErrorKind::NoPermission:
+      return Refused(kind, "you have no permission to read it");
+    case ErrorKind::NotFound:
+      return Refused(kind, "it does not exist");
+    default:
+      return Refused(kind, SystemMessage(number));
+  }
 }
 
 bool FileUtils::NothingAt(const fs::path& path) {
-  std::error_code error;
-  return fs::status(path, error).type() == fs::file_type::not_found;
+  const auto found = Exists(path);
+  return found && !*found;
 }
 
 Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
@@ -400,7 +398,7 @@ Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::pa
   const int descriptor = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     const int number = errno;
-    return Refused(number == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
+    return Refused(SystemErrorKind(number),
                    fmt::format("cannot read {}: {}", source.string(), SystemMessage(number)));
   }
   auto copied = CopyOpenFile(descriptor, source, target, temporarySuffix);

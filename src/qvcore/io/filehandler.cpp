@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -85,40 +87,43 @@ bool IsReadable(int kind, bool forOpen) {
   return kind == kMidiFile || kind == kQvFile || kind == kQvwFile || (forOpen && kind == kQvoFile);
 }
 
-// The first words of the reason a file was not opened, by the kind of failure.
-struct UnopenedRow {
+// The first words of a failure's reason, by its kind.
+struct HeadlineRow {
   ErrorKind kind;
   const char* headline;
 };
-constexpr std::array kUnopenedHeadlines{
-    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
-    UnopenedRow{ErrorKind::Unsupported, "It is not a music file this program reads"},
-    UnopenedRow{ErrorKind::Truncated, "The file is cut short"},
-    UnopenedRow{ErrorKind::Malformed, "The file is damaged"},
-    UnopenedRow{ErrorKind::OutOfRange, "The file is too large"},
-};
-constexpr const char* kUnreadableHeadline = "The file cannot be read";
 
-const char* UnopenedHeadline(ErrorKind kind) {
-  const auto* row = std::ranges::find_if(
-      kUnopenedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
-  return row == kUnopenedHeadlines.end() ? kUnreadableHeadline : row->headline;
+// The row's headline for the kind; the fallback when no row has it.
+const char* HeadlineOf(std::span<const HeadlineRow> rows, ErrorKind kind, const char* fallback) {
+  const auto row =
+      std::ranges::find_if(rows, [kind](const HeadlineRow& entry) { return entry.kind == kind; });
+  return row == rows.end() ? fallback : row->headline;
 }
 
-// The first words of the reason a song was not saved, by the kind of failure.
-constexpr std::array kUnsavedHeadlines{
-    UnopenedRow{ErrorKind::NoPermission, "Permission denied"},
-    UnopenedRow{ErrorKind::NotFound, "The folder cannot be found"},
-    UnopenedRow{ErrorKind::Unsupported, "It is not a plain file"},
-    UnopenedRow{ErrorKind::OutOfRange, "The song does not fit the file"},
-    UnopenedRow{ErrorKind::Malformed, "The song cannot be written in this format"},
+// Why a file was not opened.
+constexpr std::array kUnopenedHeadlines{
+    HeadlineRow{ErrorKind::NoPermission, "Permission denied"},
+    HeadlineRow{ErrorKind::Unsupported, "It is not a music file this program reads"},
+    HeadlineRow{ErrorKind::Truncated, "The file is cut short"},
+    HeadlineRow{ErrorKind::Malformed, "The file is damaged"},
+    HeadlineRow{ErrorKind::OutOfRange, "The file is too large"},
 };
-constexpr const char* kUnwritableHeadline = "The file cannot be written";
+
+const char* UnopenedHeadline(ErrorKind kind) {
+  return HeadlineOf(kUnopenedHeadlines, kind, "The file cannot be read");
+}
+
+// Why a song was not saved.
+constexpr std::array kUnsavedHeadlines{
+    HeadlineRow{ErrorKind::NoPermission, "Permission denied"},
+    HeadlineRow{ErrorKind::NotFound, "The folder cannot be found"},
+    HeadlineRow{ErrorKind::Unsupported, "It is not a plain file"},
+    HeadlineRow{ErrorKind::OutOfRange, "The song does not fit the file"},
+    HeadlineRow{ErrorKind::Malformed, "The song cannot be written in this format"},
+};
 
 const char* UnsavedHeadline(ErrorKind kind) {
-  const auto* row = std::ranges::find_if(
-      kUnsavedHeadlines, [kind](const UnopenedRow& entry) { return entry.kind == kind; });
-  return row == kUnsavedHeadlines.end() ? kUnwritableHeadline : row->headline;
+  return HeadlineOf(kUnsavedHeadlines, kind, "The file cannot be written");
 }
 
 // What Open and Merge add after the reason.
@@ -360,9 +365,9 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   }
   if (context_->GetConfig()->GetInt32("Files.MakeBackup", 1) == 2) {
     if (const auto copied = MakeBackupCopy(path); !copied)
-      ShowMessage(
-          fmt::format("The backup copy of {} could not be made: {}", path.string(), copied.error()),
-          Icon::Warning);
+      ShowMessage(fmt::format("The backup copy of {} could not be made: {}", path.string(),
+                              copied.error().description),
+                  Icon::Warning);
   }
 
   if (read) ShowPageOfBefore();
@@ -444,10 +449,10 @@ bool FileHandler::BackupBeforeSave(const fs::path& path) {
     return true;
   const auto copied = MakeBackupCopy(path);
   if (copied) return true;
-  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error());
+  QV_LOG_WARN("Backup of {} failed: {}", path.string(), copied.error().description);
   const std::string question =
       fmt::format("The backup copy {} could not be made ({}).\nSave {} without a backup?",
-                  BackupPath(path).string(), copied.error(), path.string());
+                  BackupPath(path).string(), copied.error().description, path.string());
   return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption), Buttons::YesNo,
                              Icon::Warning) == Answer::Yes;
 }
@@ -666,11 +671,9 @@ fs::path FileHandler::BackupPath(const fs::path& path) {
   return backup.replace_extension(extension.empty() ? ".~" : ".~" + extension.substr(1));
 }
 
-std::expected<void, std::string> FileHandler::MakeBackupCopy(const fs::path& path) {
+Expected<void> FileHandler::MakeBackupCopy(const fs::path& path) {
   const fs::path backup = BackupPath(path);
-  const auto copied = FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
-  if (!copied) return std::unexpected(copied.error().description);
-  return {};
+  return FileUtils::CopyFileReplacing(path, backup, backup.extension().string());
 }
 
 }  // namespace qv::io

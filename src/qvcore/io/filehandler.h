@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <gsl/pointers>
@@ -18,6 +17,7 @@
 
 #include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/foundation/error.h"
 #include "qvcore/io/ifilehandlerwindow.h"
 #include "qvcore/io/ifilereader.h"
 #include "qvcore/io/ifilewriter.h"
@@ -103,8 +103,7 @@ class FileHandler {
   void LoadTemplateFile();
   // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy through
   // a temporary file, so a failed copy leaves the older one whole; the error says why.
-  [[nodiscard]] static std::expected<void, std::string> MakeBackupCopy(
-      const std::filesystem::path& path);
+  [[nodiscard]] static Expected<void> MakeBackupCopy(const std::filesystem::path& path);
   [[nodiscard]] static std::filesystem::path BackupPath(const std::filesystem::path& path);
 
  private:

@@ -191,11 +191,9 @@ fs::path FolderManager::CreateUserFolder(const fs::path& name) {
 std::optional<fs::path> FolderManager::LocateSupportFile(const fs::path& wanted) {
   const auto found = FileUtils::Exists(wanted);
   if (found && *found) return wanted;
-  user_->ShowMessage(found ? "Unable to read support file " + wanted.string() +
-                                 " specified in config file."
-                           : fmt::format("Unable to read support file {} specified in config "
-                                         "file: {}.",
-                                         wanted.string(), found.error().description));
+  const std::string why = found ? "" : ": " + found.error().description;
+  user_->ShowMessage(fmt::format("Unable to read support file {} specified in config file{}.",
+                                 wanted.string(), why));
   return user_->OpenFileDialog("Select Support File", wanted, SupportFileFilters());
 }
 

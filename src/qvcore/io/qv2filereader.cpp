@@ -510,20 +510,10 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   SongDocument& document = song_->GetDocument();
   if (has(0)) {
     const int gap = revision_ < qvw::kUnscaledLineGap ? value(0) * 50 / 10 : value(0);
-    if (gap >= kLowestLineGap && gap <= kHighestLineGap) {
-      document.lineGap = gap;
-    } else {
-      Report(fmt::format("Line gap {} out of range.", gap));
-    }
+    if (Within(gap, kLowestLineGap, kHighestLineGap, "Line gap")) document.lineGap = gap;
   }
-  if (has(2)) {
-    const int width = value(2);
-    if (width >= kLowestWidthFactor && width <= kHighestWidthFactor) {
-      document.widthFactor = width;
-    } else {
-      Report(fmt::format("Width factor {} out of range.", width));
-    }
-  }
+  if (has(2) && Within(value(2), kLowestWidthFactor, kHighestWidthFactor, "Width factor"))
+    document.widthFactor = value(2);
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
     const Tick crotchet = context_->GetCrotchetDuration();
     const int stored = value(4);
@@ -644,6 +634,12 @@ std::shared_ptr<Stave> QV2FileReader::ProcessStave(Bytes record) {
   }
   staveTable_[number] = stave;
   return stave;
+}
+
+bool QV2FileReader::Within(int stored, int lowest, int highest, std::string_view name) {
+  if (stored >= lowest && stored <= highest) return true;
+  Report(fmt::format("{} {} out of range.", name, stored));
+  return false;
 }
 
 int QV2FileReader::BufferSpace(int stored, const std::string& staveName) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/foundation/error.h"
@@ -88,6 +89,8 @@ class QV2FileReader {
   void ReadFonts(io::ByteCursor& in);
   void ReadStaveBlocks(io::ByteCursor& in);
   std::shared_ptr<Stave> ProcessStave(std::span<const std::uint8_t> record);
+  // Whether a stored value lies within the limits; a value outside is reported by its name.
+  bool Within(int stored, int lowest, int highest, std::string_view name);
   // A stored buffer space held to what a page can lay out; a value outside is reported.
   int BufferSpace(int stored, const std::string& staveName);
   // A stored custom space factor held to what a page can lay out; a value outside is reported.

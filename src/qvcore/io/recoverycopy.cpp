@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
@@ -44,6 +44,8 @@ class OwnedDescriptor {
  private:
   int descriptor_;
 };
+
+constexpr const char* kNoteUnwritten = "the note for the next start could not be written";
 
 struct ClaimedName {
   fs::path path;
@@ -145,10 +147,8 @@ Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& 
   if (written && !file.Close()) written = std::unexpected(Error::Make(std::strerror(errno)));
   if (!written || !Note(folder, claimed->path.string())) {
     fs::remove(claimed->path, error);
-    return std::unexpected(
-        Error::Make(fmt::format("{}: {}", claimed->path.string(),
-                                written ? "the note for the next start could not be written"
-                                        : written.error().description)));
+    return std::unexpected(Error::Make(fmt::format(
+        "{}: {}", claimed->path.string(), written ? kNoteUnwritten : written.error().description)));
   }
   return claimed->path;
 }
@@ -165,8 +165,7 @@ Expected<fs::path> RecoveryCopy::WriteMidi(IQVContext& context, const fs::path& 
   if (!written || !Note(folder, claimed->path.string())) {
     std::error_code ignored;
     fs::remove(claimed->path, ignored);
-    return std::unexpected(written ? Error::Make("the note for the next start could not be written")
-                                   : written.error());
+    return std::unexpected(written ? Error::Make(kNoteUnwritten) : written.error());
   }
   return claimed->path;
 }
@@ -180,8 +179,7 @@ bool RecoveryCopy::Note(const fs::path& folder, const std::string& line) {
       ::open(notes.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (file.Get() < 0) return false;
   const std::string text = line + '\n';
-  const auto bytes = std::as_bytes(std::span(text));
-  return WriteAll(file.Get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})
+  return WriteAll(file.Get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
              .has_value() &&
          file.Close();
 }

@@ -82,13 +82,11 @@ EventProxyFactory::EventProxyFactory(IQVContext* context, std::shared_ptr<ISong>
       song_(std::move(song)),
       startTick_(startTick),
       endTick_(endTick == 0 ? kNoEnd : endTick),
-      staveKey_(staveCount, bl::KeySigUtils::kCMajor) {
-  const ControlFlags& flags = context_->GetControlFlags();
-  singleChannel_ = flags.channel;
-  tieTolerance_ = flags.tieTolerance;
-  writeVelocityChanges_ = flags.writeVelocityChanges;
-  playEmptyTracks_ = flags.playEmptyTracks;
-}
+      staveKey_(staveCount, bl::KeySigUtils::kCMajor),
+      singleChannel_(context->GetControlFlags().channel),
+      tieTolerance_(context->GetControlFlags().tieTolerance),
+      writeVelocityChanges_(context->GetControlFlags().writeVelocityChanges),
+      playEmptyTracks_(context->GetControlFlags().playEmptyTracks) {}
 
 std::vector<EventProxy> EventProxyFactory::WriteTrackSetup(const Filter* filter) {
   const bool patchPasses =

@@ -116,10 +116,11 @@ class EventProxyFactory {
   std::unordered_set<ObjectId> playedNotes_;
   // The last bar looked up: the notes of a chord, and of a bar, ask for the same one.
   std::optional<std::pair<Tick, Bar>> lastBar_;
-  std::int32_t singleChannel_ = -1;  // Play.SingleChannelPatch
-  std::int32_t tieTolerance_ = 2;    // Midi.TieTolerance
-  bool writeVelocityChanges_ = true;
-  bool playEmptyTracks_ = false;
+  // From the control flags.
+  std::int32_t singleChannel_;  // Play.SingleChannelPatch
+  std::int32_t tieTolerance_;   // Midi.TieTolerance
+  bool writeVelocityChanges_;
+  bool playEmptyTracks_;
 };
 
 // The play event of a message: to the metronome output when the message comes from a click,
