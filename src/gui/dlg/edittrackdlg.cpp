@@ -6,7 +6,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/frameflags.h"
 
 namespace qv::dlg {
 namespace {
@@ -21,9 +20,9 @@ TitleTaken OtherTrackHas(std::shared_ptr<Track> track, TrackFinder finder) {
   };
 }
 
-bool OneBasedPatches(IQVContext* context) { return FrameFlags(*context).oneBasedPatches; }
+bool OneBasedPatches(IQVContext* context) { return context->GetControlFlags().oneBasedPatches; }
 
-bool OneBasedChannels(IQVContext* context) { return FrameFlags(*context).oneBasedChannels; }
+bool OneBasedChannels(IQVContext* context) { return context->GetControlFlags().oneBasedChannels; }
 
 // 0xAARRGGBB to the toolkit's colour and back.
 wxColour ColourOf(std::uint32_t argb) {

@@ -13,7 +13,6 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
@@ -98,7 +97,7 @@ ZeltBitButton* StatusWindow::GetButton(int id) const {
 
 bool StatusWindow::DrumDisplay() const {
   // Laid out before the context is set: no drum display then.
-  return context_ != nullptr && FrameFlags(*context_).drumMode;
+  return context_ != nullptr && context_->GetControlFlags().drumMode;
 }
 
 void StatusWindow::FitLayout() {
