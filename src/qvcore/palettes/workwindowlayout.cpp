@@ -18,7 +18,7 @@ std::vector<const PaletteRecord*> InOrder(int PaletteRecord::*order) {
   return records;
 }
 
-std::string Key(const PaletteRecord& record, std::string_view suffix = {}) {
+std::string LayoutKey(const PaletteRecord& record, std::string_view suffix = {}) {
   return "Layout." + std::string(record.configName) + std::string(suffix);
 }
 
@@ -98,13 +98,13 @@ void WorkWindowLayout::SavePaletteLayout() {
 void WorkWindowLayout::SavePalettePlacement(const PaletteRecord& record,
                                             const IPalettePlacement& palette) {
   if (!palette.IsPaletteShown()) {
-    config_->SetBool(Key(record, ".Visible"), false);
+    config_->SetBool(LayoutKey(record, ".Visible"), false);
     return;
   }
   const geom::Rect<int> rect = palette.GetPaletteRect();
-  config_->SetBool(Key(record, ".Visible"), true);
-  config_->SetPoint(Key(record), {rect.left, rect.top});
-  config_->SetPoint(Key(record, ".BottomRight"), {rect.right, rect.bottom});
+  config_->SetBool(LayoutKey(record, ".Visible"), true);
+  config_->SetPoint(LayoutKey(record), {rect.left, rect.top});
+  config_->SetPoint(LayoutKey(record, ".BottomRight"), {rect.right, rect.bottom});
 }
 
 void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
@@ -121,14 +121,14 @@ void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
 void WorkWindowLayout::RestorePalettePlacement(const PaletteRecord& record,
                                                IPalettePlacement& palette, geom::Size<int> area,
                                                std::vector<geom::Rect<int>>& restored) {
-  if (!config_->GetBool(Key(record, ".Visible"), false)) {
+  if (!config_->GetBool(LayoutKey(record, ".Visible"), false)) {
     palette.HidePalette();
     return;
   }
   // A place saved beside palettes of another size, or kept inside a smaller window, may lie
   // over a palette restored before it.
   const geom::Rect<int> stored =
-      StoredRect(record, palette, config_->GetPoint(Key(record), {0, 0}), area);
+      StoredRect(record, palette, config_->GetPoint(LayoutKey(record), {0, 0}), area);
   restored.push_back(ClearOfShown(stored, restored, area));
   palette.ShowAt(restored.back());
   placed_.insert(record.kind);
@@ -141,7 +141,7 @@ geom::Rect<int> WorkWindowLayout::StoredRect(const PaletteRecord& record,
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
   if (IsResizable(record))
-    bottomRight = config_->GetPoint(Key(record, ".BottomRight"), bottomRight);
+    bottomRight = config_->GetPoint(LayoutKey(record, ".BottomRight"), bottomRight);
   return Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(record), area);
 }
 
@@ -175,7 +175,7 @@ void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
   const PaletteRecord& record = RecordOf(kind);
   geom::Rect<int> rect = palette.GetPaletteRect();
   if (!placed_.contains(kind)) {
-    const geom::Point<int> stored = config_->GetPoint(Key(record), kNoStoredPlace);
+    const geom::Point<int> stored = config_->GetPoint(LayoutKey(record), kNoStoredPlace);
     if (stored == kNoStoredPlace) {
       const geom::Point<int> at =
           FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
