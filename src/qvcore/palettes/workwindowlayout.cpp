@@ -71,14 +71,20 @@ geom::Point<int> FreePlace(geom::Size<int> size, const std::vector<geom::Rect<in
   return areaKnown ? FreePlace(size, shown, {}) : geom::Point<int>{0, 0};
 }
 
+// A rectangle of the same size at a free place.
+geom::Rect<int> AtFreePlace(const geom::Rect<int>& rect, const std::vector<geom::Rect<int>>& shown,
+                            geom::Size<int> area) {
+  const geom::Size<int> size{rect.right - rect.left, rect.bottom - rect.top};
+  const geom::Point<int> at = FreePlace(size, shown, area);
+  return {at.x, at.y, at.x + size.width, at.y + size.height};
+}
+
 // The rectangle where it covers no shown palette, else the same size at a free place.
 geom::Rect<int> ClearOfShown(const geom::Rect<int>& rect, const std::vector<geom::Rect<int>>& shown,
                              geom::Size<int> area) {
   if (std::ranges::none_of(shown, [&rect](const auto& other) { return Overlaps(rect, other); }))
     return rect;
-  const geom::Size<int> size{rect.right - rect.left, rect.bottom - rect.top};
-  const geom::Point<int> at = FreePlace(size, shown, area);
-  return {at.x, at.y, at.x + size.width, at.y + size.height};
+  return AtFreePlace(rect, shown, area);
 }
 
 }  // namespace
@@ -176,13 +182,9 @@ void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
   geom::Rect<int> rect = palette.GetPaletteRect();
   if (!placed_.contains(kind)) {
     const geom::Point<int> stored = config_->GetPoint(LayoutKey(record), kNoStoredPlace);
-    if (stored == kNoStoredPlace) {
-      const geom::Point<int> at =
-          FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
-      rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
-    } else {
-      rect = ClearOfShown(StoredRect(record, palette, stored, area), ShownRects(), area);
-    }
+    rect = stored == kNoStoredPlace
+               ? AtFreePlace(rect, ShownRects(), area)
+               : ClearOfShown(StoredRect(record, palette, stored, area), ShownRects(), area);
   }
   placed_.insert(kind);
   palette.ShowAt(rect);
