@@ -141,7 +141,7 @@ void StatusWindow::OnCurrentTrack(const std::string& value) {
 void StatusWindow::OnSongChanged() {
   const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
   if (!song || !shownSong_.Switched(song)) return;
-  const auto track = song ? song->GetCurrentTrack().lock() : nullptr;
+  const auto track = song->GetCurrentTrack().lock();
   OnCurrentTrack(track ? track->GetName() : std::string());
   SetText(staveText_, {}, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
   SetText(beatText_, {}, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
