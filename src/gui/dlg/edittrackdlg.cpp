@@ -20,10 +20,6 @@ TitleTaken OtherTrackHas(std::shared_ptr<Track> track, TrackFinder finder) {
   };
 }
 
-bool OneBasedPatches(IQVContext* context) { return context->GetControlFlags().oneBasedPatches; }
-
-bool OneBasedChannels(IQVContext* context) { return context->GetControlFlags().oneBasedChannels; }
-
 // 0xAARRGGBB to the toolkit's colour and back.
 wxColour ColourOf(std::uint32_t argb) {
   return wxColour((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -40,7 +36,8 @@ EditTrackDlg::EditTrackDlg(wxWindow* parent, EditTrackArgs& args,
                            TrackFinder finder, gsl::not_null<std::uint32_t*> colour)
     : FormDialog(parent, std::make_unique<EditTrackForm>(
                              args, OtherTrackHas(std::move(track), std::move(finder)),
-                             OneBasedPatches(context), OneBasedChannels(context))),
+                             context->GetControlFlags().oneBasedPatches,
+                             context->GetControlFlags().oneBasedChannels)),
       colour_(colour) {}
 
 void EditTrackDlg::SetupWindow() { ShowColour(); }
