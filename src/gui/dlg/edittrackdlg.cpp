@@ -6,7 +6,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/frameflags.h"
 
 namespace qv::dlg {
 namespace {
@@ -20,10 +19,6 @@ TitleTaken OtherTrackHas(std::shared_ptr<Track> track, TrackFinder finder) {
     return found && found != track;
   };
 }
-
-bool OneBasedPatches(IQVContext* context) { return FrameFlags(*context).oneBasedPatches; }
-
-bool OneBasedChannels(IQVContext* context) { return FrameFlags(*context).oneBasedChannels; }
 
 // 0xAARRGGBB to the toolkit's colour and back.
 wxColour ColourOf(std::uint32_t argb) {
@@ -41,7 +36,8 @@ EditTrackDlg::EditTrackDlg(wxWindow* parent, EditTrackArgs& args,
                            TrackFinder finder, gsl::not_null<std::uint32_t*> colour)
     : FormDialog(parent, std::make_unique<EditTrackForm>(
                              args, OtherTrackHas(std::move(track), std::move(finder)),
-                             OneBasedPatches(context), OneBasedChannels(context))),
+                             context->GetControlFlags().oneBasedPatches,
+                             context->GetControlFlags().oneBasedChannels)),
       colour_(colour) {}
 
 void EditTrackDlg::SetupWindow() { ShowColour(); }

@@ -28,7 +28,6 @@
 #include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
 #include "qvcore/frame/framechildren.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/framelayout.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/frame/trackcommands.h"
@@ -370,7 +369,8 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
               origin.x, origin.y);
   // The player's output is made ready once the page shows: loading it beside the song would
   // slow the song's loading, and Play is seldom pressed before the page shows.
-  play::MidiDeviceManager::Global()->System().PrepareOutput(FrameFlags(*context_).playerDevice);
+  play::MidiDeviceManager::Global()->System().PrepareOutput(
+      context_->GetControlFlags().playerDevice);
 }
 
 void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {

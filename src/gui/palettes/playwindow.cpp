@@ -134,8 +134,8 @@ void PlayWindow::RunAction(std::string_view name, const std::function<void()>& s
 
 // One undo step that moves both markers.
 void PlayWindow::SetRecordRange(Tick from, Tick to) {
-  if (context_ == nullptr || !context_->GetSong()) return;
-  const auto song = context_->GetSong();
+  const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
+  if (!song) return;
   song->StartNewOperation(kSetRecordRange, kUndoableOperation);
   PlayMarkerSet& markers = song->GetPlayMarkers();
   markers.SetRecordFromTick(from);
@@ -145,7 +145,7 @@ void PlayWindow::SetRecordRange(Tick from, Tick to) {
 void PlayWindow::OnButton(wxCommandEvent& event) {
   const int id = event.GetId();
   bool taken = true;
-  run_("Player bar button", [this, id, &taken] { taken = controller_->ButtonClicked(id); });
+  RunAction("Player bar button", [this, id, &taken] { taken = controller_->ButtonClicked(id); });
   if (!taken) event.Skip();
 }
 

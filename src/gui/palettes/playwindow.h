@@ -61,7 +61,7 @@ class PlayWindow final : public wxWindow, public IPlayWindowView {
   [[nodiscard]] QVReadoutWindow* GetReadout() const { return readout_; }
 
  private:
-  // Runs a user's action through the frame's guard.
+  // Runs a user's action through the frame's guard; nothing before SetContext gives one.
   void RunAction(std::string_view name, const std::function<void()>& step);
   void SetRecordRange(Tick from, Tick to);
   void OnButton(wxCommandEvent& event);

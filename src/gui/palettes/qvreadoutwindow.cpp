@@ -4,6 +4,7 @@
 #include "platform/ui/messagebox.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
+#include "qvcore/frame/acceleratortables.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/readoutposition.h"
@@ -13,8 +14,6 @@ namespace qv::gui {
 namespace {
 
 constexpr unsigned kWarningOk = 0x30;
-constexpr int kEditFieldAccelerators = 133;
-constexpr int kMainAccelerators = 1000;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/palettes/shownsong.h"
+#include "qvcore/view/shownsong.h"
 
 namespace qv {
 class IQVContext;

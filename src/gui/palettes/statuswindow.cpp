@@ -13,7 +13,6 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
@@ -98,7 +97,7 @@ ZeltBitButton* StatusWindow::GetButton(int id) const {
 
 bool StatusWindow::DrumDisplay() const {
   // Laid out before the context is set: no drum display then.
-  return context_ != nullptr && FrameFlags(*context_).drumMode;
+  return context_ != nullptr && context_->GetControlFlags().drumMode;
 }
 
 void StatusWindow::FitLayout() {
@@ -142,7 +141,7 @@ void StatusWindow::OnCurrentTrack(const std::string& value) {
 void StatusWindow::OnSongChanged() {
   const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
   if (!song || !shownSong_.Switched(song)) return;
-  const auto track = song ? song->GetCurrentTrack().lock() : nullptr;
+  const auto track = song->GetCurrentTrack().lock();
   OnCurrentTrack(track ? track->GetName() : std::string());
   SetText(staveText_, {}, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
   SetText(beatText_, {}, layout_.beat.ValueLeft(), layout_.beat.ValueRight());

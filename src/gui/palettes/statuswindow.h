@@ -13,8 +13,8 @@
 
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/frame/useractionguard.h"
-#include "qvcore/palettes/shownsong.h"
 #include "qvcore/palettes/statuslinelayout.h"
+#include "qvcore/view/shownsong.h"
 
 namespace qv {
 class INotifier;

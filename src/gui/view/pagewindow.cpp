@@ -31,7 +31,6 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -140,14 +139,14 @@ geom::Size<int> PageWindow::ClientSize() const {
 }
 
 void PageWindow::SetWorld(gdi::DeviceContext& dc) {
-  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(), FrameFlags(*context_),
-                                 CurrentView());
+  const auto page = SetPageWorld(dc, context_->GetPageSize().GetPaperSize(),
+                                 context_->GetControlFlags(), CurrentView());
   if (page) ConfigureScroller(*page);
 }
 
 void PageWindow::ConfigureScroller(const graphics::win::ScreenPage& page) {
-  const ScrollerFit fit =
-      FitScrollerToPage(scroller_, ScrollerSettingsOf(FrameFlags(*context_)), ClientSize(), page);
+  const ScrollerFit fit = FitScrollerToPage(
+      scroller_, ScrollerSettingsOf(context_->GetControlFlags()), ClientSize(), page);
   if (fit.barsChanged) SyncScrollBars();
   if (fit.moved) MappingChanged();
 }
@@ -320,7 +319,7 @@ void PageWindow::ShowWaitCursor(bool show) {
 
 void PageWindow::BuildMusicFonts() {
   const auto song = context_->GetSong();
-  const MusicFontFaces faces = MusicFontFacesOf(FrameFlags(*context_), song.get());
+  const MusicFontFaces faces = MusicFontFacesOf(context_->GetControlFlags(), song.get());
   graphics::win::BuildMusicFonts(fonts_, faces.primary, faces.secondary, context_->GetLineGap(),
                                  faces.graceSize);
 }
@@ -611,7 +610,7 @@ void PageWindow::MoveMarkerLeft() {
 }
 
 void PageWindow::MoveMarkerRight() {
-  if (!BelowPageLimit(context_->GetCurrentPage(), FrameFlags(*context_))) return;
+  if (!BelowPageLimit(context_->GetCurrentPage(), context_->GetControlFlags())) return;
   const auto width = MarkerStep(*context_, state_.markerPos);
   if (!width) return;
   StepMarkerTo(NextDivisionTick(state_.markerPos.tick, *width));
@@ -759,7 +758,7 @@ void PageWindow::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void PageWindow::OnRightDown(wxMouseEvent& event) {
-  if (!RightClickReachesTool(FrameFlags(*context_))) return;
+  if (!RightClickReachesTool(context_->GetControlFlags())) return;
   RunToolAction(ToolGesture::RightPress, [&] {
     RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
     SelectPointerTool();

@@ -32,7 +32,6 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/useractionguard.h"
-#include "qvcore/palettes/shownsong.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/inputrouting.h"
 #include "qvcore/view/ipagewindow.h"
@@ -42,6 +41,7 @@
 #include "qvcore/view/pagemapping.h"
 #include "qvcore/view/pagewindowstate.h"
 #include "qvcore/view/scroller.h"
+#include "qvcore/view/shownsong.h"
 #include "qvcore/view/tickforwarder.h"
 #include "qvcore/view/trackersongend.h"
 

@@ -15,7 +15,7 @@ std::vector<Accelerator> KeysOfCommands(bool noteEntry) {
   std::vector<Accelerator> table;
   for (const CommandRecord& record : kCommandRecords) {
     for (const CommandKey& key : record.keys.All()) {
-      if (key.noteEntryOnly == noteEntry) table.push_back({key.stroke, record.id});
+      if (key.noteEntryOnly == noteEntry) table.push_back({key.stroke, record.row.id});
     }
   }
   return table;

@@ -48,18 +48,14 @@ struct CommandKeys {
   [[nodiscard]] constexpr std::span<const CommandKey> All() const { return {keys.data(), count}; }
 };
 
-// A command, or with id 0 a separator of its menu.
+// A command's table row, menu item and keys, or with id 0 a separator of its menu.
 struct CommandRecord {
-  int id = 0;
-  std::string_view handler;
-  HandlerGroup group = HandlerGroup::None;
-  EnablerKind enabler = EnablerKind::None;
-  Route route = Route::Table;
+  CommandRow row;
   MenuPlace menu = MenuPlace::None;
   std::string_view label;
   CommandKeys keys;
 
-  [[nodiscard]] constexpr bool IsSeparator() const { return id == 0; }
+  [[nodiscard]] constexpr bool IsSeparator() const { return row.id == 0; }
 };
 
 namespace commandlist {
@@ -83,13 +79,12 @@ constexpr CommandKeys Keys(Each... keys) {
 }
 
 inline constexpr std::array kRecords{
-#define QV_COMMAND(name, id, handler, group, enabler, route, menu, label, keys)                 \
-  CommandRecord{                                                                                \
-      id,    handler, HandlerGroup::group, EnablerKind::enabler, Route::route, MenuPlace::menu, \
-      label, keys},
-#define QV_SEPARATOR(popup)                                                                    \
-  CommandRecord{0,  {}, HandlerGroup::None, EnablerKind::None, Route::Table, MenuPlace::popup, \
-                {}, {}},
+#define QV_COMMAND(name, id, handler, group, enabler, route, menu, label, keys)         \
+  CommandRecord{{id, handler, HandlerGroup::group, EnablerKind::enabler, Route::route}, \
+                MenuPlace::menu,                                                        \
+                label,                                                                  \
+                keys},
+#define QV_SEPARATOR(popup) CommandRecord{{}, MenuPlace::popup, {}, {}},
 #include "qvcore/foundation/commandlist.def"
 #undef QV_COMMAND
 #undef QV_SEPARATOR

@@ -58,7 +58,7 @@ constexpr std::array<CommandRow, kCommandCount> BuildTable() {
   std::size_t next = 0;
   for (const CommandRecord& record : kCommandRecords) {
     if (record.IsSeparator()) continue;
-    rows[next++] = Row(record.id, record.handler, record.group, record.enabler, record.route);
+    rows[next++] = record.row;
   }
   for (const CommandRow& row : kUnnamedRows) rows[next++] = row;
   for (const ReservedRange& range : kReservedRanges) {

@@ -3,20 +3,19 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
 void DebugCommands::RunDebugCommand(IQVContext& context) {
-  ControlFlags& flags = FrameFlags(context);
+  ControlFlags& flags = context.GetControlFlags();
   flags.useNewGraphics = !flags.useNewGraphics;
   context.GetDisplayList().SetNeedsRebuild(true);
   if (IPageWindow* page = context.GetPageWindow()) page->Invalidate(true);
 }
 
 void DebugCommands::CEDebugCommand(CommandState& state, const IQVContext& context) {
-  state.checked = FrameFlags(context).useNewGraphics;
+  state.checked = context.GetControlFlags().useNewGraphics;
 }
 
 }  // namespace qv

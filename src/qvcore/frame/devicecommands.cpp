@@ -13,7 +13,6 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/idevicedialogs.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/model/isong.h"
@@ -131,7 +130,7 @@ void DeviceCommands::ShowNoDevices(int textNumber) const {
 }
 
 void DeviceCommands::CMMetronome() {
-  ControlFlags& flags = FrameFlags(*context_);
+  ControlFlags& flags = context_->GetControlFlags();
   IConfig& config = *context_->GetConfig();
   const Shown channel{flags.oneBasedChannels};
   const Shown patch{flags.oneBasedPatches};
@@ -153,7 +152,7 @@ void DeviceCommands::CMMetronome() {
 }
 
 void DeviceCommands::CMMidiDevices() {
-  ControlFlags& flags = FrameFlags(*context_);
+  ControlFlags& flags = context_->GetControlFlags();
   std::vector<play::MidiDeviceInfo> outputs;
   std::vector<play::MidiDeviceInfo> inputs;
   {

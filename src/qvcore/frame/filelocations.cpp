@@ -13,7 +13,6 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iinformationdialogs.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
@@ -168,7 +167,7 @@ dlg::ListBoxArgs FileLocations::StatisticsLines() {
   const auto song = context_->GetSong();
   if (!song) return {};
   const auto* counted = dynamic_cast<const Song*>(song.get());
-  const bool asMidi = FrameFlags(*context_).displayMidiMode;
+  const bool asMidi = context_->GetControlFlags().displayMidiMode;
   Lines lines;
   lines.Add("Counts");
   for (const ObjectType type : kCountedTypes) {

@@ -12,7 +12,6 @@
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/imessagebox.h"
-#include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/abouttexts.h"
 #include "qvcore/frame/debugcommands.h"
 #include "qvcore/frame/iframehost.h"
@@ -54,8 +53,6 @@ void InvalidatePage(IQVContext& context) {
 FrameCommands::FrameCommands(const FrameServices& services)
     : context_(services.context),
       host_(services.host),
-      messageBox_(services.messageBox),
-      owner_(services.owner),
       guard_(services.context, services.messageBox, services.owner),
       router_(services.context->GetDebugLevel() != 0),
       enablers_(services.context, services.host, [this] { return operationRunning_; }),

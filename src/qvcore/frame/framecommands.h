@@ -92,8 +92,6 @@ class FrameCommands {
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IFrameHost*> host_;
-  gsl::not_null<IMessageBox*> messageBox_;
-  IQVBaseWindow* owner_;
   UserActionGuard guard_;
   io::FileHandler* fileHandler_ = nullptr;
   bool operationRunning_ = false;

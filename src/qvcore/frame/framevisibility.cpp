@@ -7,7 +7,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/ipalette.h"
 
@@ -53,7 +52,7 @@ void FrameVisibility::CECheck(int command, CommandState& state) const {
   } else if (const BarRow* bar = FindBar(command)) {
     state.checked = host_->HasBar(bar->bar) && host_->IsBarVisible(bar->bar);
   } else if (command == kAutoRepeatCommand) {
-    state.checked = FrameFlags(*context_).GetPlayAutoRepeat();
+    state.checked = context_->GetControlFlags().GetPlayAutoRepeat();
   }
 }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "qvcore/context/iqvcontext.h"
@@ -53,23 +55,35 @@ constexpr bool RowIsItsCode(const std::array<WarningRow, N>& rows) {
 }
 static_assert(RowIsItsCode(kTieRows) && RowIsItsCode(kBeamRows));
 
+// The row of a code; null for a code without one.
+template <std::size_t N>
+const WarningRow* RowOf(const std::array<WarningRow, N>& rows, int code) {
+  if (code < 0 || code >= static_cast<int>(N)) return nullptr;
+  return &rows[static_cast<std::size_t>(code)];
+}
+
+// A warning the user may switch off under the configuration key.
+bool WarnUnlessSwitchedOff(gsl::not_null<IQVContext*> context, const WarningCallback& warn,
+                           std::string_view text, std::string_view key) {
+  return warn(
+      std::string(text), IQVBaseWindow::CanDisableWarning::Yes,
+      [context, key = std::string(key)] { return context->GetConfig()->GetBool(key, true); },
+      [context, key = std::string(key)](bool on) { context->GetConfig()->SetBool(key, on); });
+}
+
 template <std::size_t N>
 LinkCheck MakeCheck(gsl::not_null<IQVContext*> context, WarningCallback warn,
                     const std::array<WarningRow, N>& rows) {
   return [context, warn = std::move(warn), &rows](int code) {
-    if (code < 0 || code >= static_cast<int>(N) || !warn) return false;
-    const WarningRow& row = rows[static_cast<std::size_t>(code)];
-    const std::string text(row.text);
-    if (row.key.empty()) {
+    const WarningRow* row = RowOf(rows, code);
+    if (row == nullptr || !warn) return false;
+    if (row->key.empty()) {
       (void)warn(
-          text, IQVBaseWindow::CanDisableWarning::No, [] { return true; }, [](bool) {});
+          std::string(row->text), IQVBaseWindow::CanDisableWarning::No, [] { return true; },
+          [](bool) {});
       return false;
     }
-    const std::string key(row.key);
-    return warn(
-        text, IQVBaseWindow::CanDisableWarning::Yes,
-        [context, key] { return context->GetConfig()->GetBool(key, true); },
-        [context, key](bool on) { context->GetConfig()->SetBool(key, on); });
+    return WarnUnlessSwitchedOff(context, warn, row->text, row->key);
   };
 }
 
@@ -85,13 +99,10 @@ LinkCheck MakeBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn
 
 LinkCheck MakeAutoLayoutBeamCheck(gsl::not_null<IQVContext*> context, WarningCallback warn) {
   return [context, warn = std::move(warn)](int code) {
-    if (code == static_cast<int>(BeamWarning::WithoutTails)) return false;
-    if (code < 0 || code >= static_cast<int>(kBeamRows.size()) || !warn) return false;
-    const std::string text(kBeamRows[static_cast<std::size_t>(code)].text);
-    (void)warn(
-        text, IQVBaseWindow::CanDisableWarning::Yes,
-        [context] { return context->GetConfig()->GetBool(kAutoLayoutBeamWarningKey, true); },
-        [context](bool on) { context->GetConfig()->SetBool(kAutoLayoutBeamWarningKey, on); });
+    const WarningRow* row = RowOf(kBeamRows, code);
+    if (code == static_cast<int>(BeamWarning::WithoutTails) || row == nullptr || !warn)
+      return false;
+    (void)WarnUnlessSwitchedOff(context, warn, row->text, kAutoLayoutBeamWarningKey);
     return false;
   };
 }

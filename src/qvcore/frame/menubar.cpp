@@ -58,7 +58,7 @@ class BuiltMenus {
         items.push_back(kSep);
         continue;
       }
-      items.push_back({record.id, texts_.emplace_back(ItemText(record))});
+      items.push_back({record.row.id, texts_.emplace_back(ItemText(record))});
     }
     return items;
   }

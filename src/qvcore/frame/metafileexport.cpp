@@ -23,7 +23,6 @@
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -105,7 +104,7 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
   const geom::Size<int> size = PictureMillimetres();
   // The page window maps the metafile kind through the control flags: for this drawing they
   // give the size the keys ask for.
-  ControlFlags& flags = FrameFlags(context);
+  ControlFlags& flags = context.GetControlFlags();
   struct Kept {
     int method = 0;
     int width = 0;

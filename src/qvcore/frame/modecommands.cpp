@@ -9,7 +9,6 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/playback/notepreview.h"
 #include "qvcore/view/imusictool.h"
@@ -80,7 +79,7 @@ void ModeCommands::CMToggleOrientation() {
 
 // In memory only; the next drawing of a position shows the change.
 void ModeCommands::CMFlipTickDisplay() {
-  ControlFlags& flags = FrameFlags(*context_);
+  ControlFlags& flags = context_->GetControlFlags();
   flags.showBarBeatTick = !flags.showBarBeatTick;
 }
 

@@ -33,7 +33,6 @@
 #include "qvcore/foundation/formatters.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/stavecommands.h"
 #include "qvcore/frame/trackcommands.h"
 #include "qvcore/model/iselectlist.h"
@@ -604,7 +603,7 @@ bool ObjectEditCommands::EditTrack(const std::shared_ptr<Track>& track) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !track || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  const ControlFlags& flags = FrameFlags(context);
+  const ControlFlags& flags = context.GetControlFlags();
   const int channelBase = flags.oneBasedChannels ? 1 : 0;
   const int patchBase = flags.oneBasedPatches ? 1 : 0;
   dlg::EditTrackArgs args;

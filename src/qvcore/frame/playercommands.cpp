@@ -4,7 +4,6 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 
@@ -77,7 +76,7 @@ void PlayerCommands::CMRewind() {
 }
 
 void PlayerCommands::CMAutoRepeat() {
-  ControlFlags& flags = FrameFlags(*context_);
+  ControlFlags& flags = context_->GetControlFlags();
   flags.SetPlayAutoRepeat(!flags.GetPlayAutoRepeat());
 }
 

@@ -9,7 +9,6 @@
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 
 namespace qv {
@@ -63,7 +62,7 @@ void PlayMessages::EvPlayTick(std::uint64_t wParam) {
 void PlayMessages::EvPlayFinish(std::uint64_t wParam) {
   IPlayWindowModel* model = Model();
   if (model) model->StopAll();
-  if (model && FrameFlags(*context_).GetPlayAutoRepeat()) {
+  if (model && context_->GetControlFlags().GetPlayAutoRepeat()) {
     model->PlayAll(kWholeRange, kWholeRange);
     return;
   }

@@ -12,7 +12,6 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
@@ -38,21 +37,21 @@ void PrintCommands::CMPrint() {
     editcommand::ShowMessage(
         services_, fmt::format("The song runs past the page limit of {} pages (the setting "
                                "Limits.MaxNoOfPages): only its first {} pages are printed.",
-                               FrameFlags(context).maxNumPages, pages));
+                               context.GetControlFlags().maxNumPages, pages));
   }
   if (!dialogs_->RunPrint(printout, context.GetProductName())) QV_LOG_INFO("nothing printed");
 }
 
 void PrintCommands::CMPrintBlackAndWhite() {
   IQVContext& context = *services_.context;
-  ControlFlags& flags = FrameFlags(context);
+  ControlFlags& flags = context.GetControlFlags();
   flags.allColoursToBlack = !flags.allColoursToBlack;
   context.GetConfig()->SetBool("Print.AllColorsToBlack", flags.allColoursToBlack);
   if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(true);
 }
 
 void PrintCommands::CEPrintBlackAndWhite(CommandState& state) const {
-  state.checked = FrameFlags(*services_.context).allColoursToBlack;
+  state.checked = services_.context->GetControlFlags().allColoursToBlack;
 }
 
 void PrintCommands::CMCurrentFont() {

@@ -19,7 +19,6 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -153,7 +152,7 @@ void TransformCommands::CMTranspose() {
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
   dlg::TransposeArgs args;
   args.transposeKeySignatures = SelectionHolds(*song, ObjectType::KeySig);
-  ControlFlags& flags = FrameFlags(context);
+  ControlFlags& flags = context.GetControlFlags();
   const auto isOn = [&args, &flags] {
     return !args.transposeKeySignatures && flags.showTransposeWarning;
   };

@@ -29,7 +29,6 @@
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -221,7 +220,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
                                                          std::string& error) const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  const ControlFlags& flags = FrameFlags(context);
+  const ControlFlags& flags = context.GetControlFlags();
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   SelectCriteria criteria{0,
                           std::numeric_limits<Tick>::max(),

@@ -15,7 +15,6 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/ipreferencesdialogs.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -59,7 +58,7 @@ std::string UserPreferencesCommand::RefusalOf(const data::PreferencesArgs& args)
 data::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& language) const {
   IQVContext& context = *services_.context;
   const IConfig& config = *context.GetConfig();
-  const ControlFlags& flags = FrameFlags(context);
+  const ControlFlags& flags = context.GetControlFlags();
   data::PreferencesArgs args = context.GetPreferences();
   const double factor = context.GetActiveUnitsToQvUnits();
   for (std::size_t i = 0; i < kUnits.size(); ++i) {
@@ -146,7 +145,7 @@ void UserPreferencesCommand::StoreWarnings(bool show) {
 }
 
 void UserPreferencesCommand::StoreFlags(const data::PreferencesArgs& args) {
-  ControlFlags& flags = FrameFlags(*services_.context);
+  ControlFlags& flags = services_.context->GetControlFlags();
   flags.allColoursToBlack = args.printBlack;
   flags.oneBasedPatches = args.patchTypeIndex != kOneBasedChoice;
   flags.showPlayPosition = args.trackPlayer;

@@ -11,7 +11,6 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/frameflags.h"
 #include "qvcore/frame/inavigationdialogs.h"
 #include "qvcore/frame/ipageview.h"
 #include "qvcore/model/isong.h"
@@ -241,7 +240,7 @@ void ViewNavigation::CMCursorRight() { view_->OnRightArrow(); }
 void ViewNavigation::CMCursorUp() { view_->OnUpArrow(); }
 void ViewNavigation::CMCursorDown() { view_->OnDownArrow(); }
 
-int ViewNavigation::PageLimit() const { return FrameFlags(*context_).maxNumPages; }
+int ViewNavigation::PageLimit() const { return context_->GetControlFlags().maxNumPages; }
 
 void ViewNavigation::Refresh() {
   context_->GetDisplayList().SetNeedsRebuild(true);

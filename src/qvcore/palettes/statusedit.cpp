@@ -3,6 +3,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/frame/acceleratortables.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

@@ -27,9 +27,6 @@ class StatusEdit final : public IStatusEdit {
     std::function<void(int table)> useAccelerators;
   };
 
-  static constexpr int kEditFieldAccelerators = 133;
-  static constexpr int kMainAccelerators = 1000;
-
   // Subscribes to "LyricTool.EditText". Neither pointer is owned.
   StatusEdit(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier);
 

@@ -18,7 +18,7 @@ std::vector<const PaletteRecord*> InOrder(int PaletteRecord::*order) {
   return records;
 }
 
-std::string Key(const PaletteRecord& record, std::string_view suffix = {}) {
+std::string LayoutKey(const PaletteRecord& record, std::string_view suffix = {}) {
   return "Layout." + std::string(record.configName) + std::string(suffix);
 }
 
@@ -71,14 +71,20 @@ geom::Point<int> FreePlace(geom::Size<int> size, const std::vector<geom::Rect<in
   return areaKnown ? FreePlace(size, shown, {}) : geom::Point<int>{0, 0};
 }
 
+// A rectangle of the same size at a free place.
+geom::Rect<int> AtFreePlace(const geom::Rect<int>& rect, const std::vector<geom::Rect<int>>& shown,
+                            geom::Size<int> area) {
+  const geom::Size<int> size{rect.right - rect.left, rect.bottom - rect.top};
+  const geom::Point<int> at = FreePlace(size, shown, area);
+  return {at.x, at.y, at.x + size.width, at.y + size.height};
+}
+
 // The rectangle where it covers no shown palette, else the same size at a free place.
 geom::Rect<int> ClearOfShown(const geom::Rect<int>& rect, const std::vector<geom::Rect<int>>& shown,
                              geom::Size<int> area) {
   if (std::ranges::none_of(shown, [&rect](const auto& other) { return Overlaps(rect, other); }))
     return rect;
-  const geom::Size<int> size{rect.right - rect.left, rect.bottom - rect.top};
-  const geom::Point<int> at = FreePlace(size, shown, area);
-  return {at.x, at.y, at.x + size.width, at.y + size.height};
+  return AtFreePlace(rect, shown, area);
 }
 
 }  // namespace
@@ -98,13 +104,13 @@ void WorkWindowLayout::SavePaletteLayout() {
 void WorkWindowLayout::SavePalettePlacement(const PaletteRecord& record,
                                             const IPalettePlacement& palette) {
   if (!palette.IsPaletteShown()) {
-    config_->SetBool(Key(record, ".Visible"), false);
+    config_->SetBool(LayoutKey(record, ".Visible"), false);
     return;
   }
   const geom::Rect<int> rect = palette.GetPaletteRect();
-  config_->SetBool(Key(record, ".Visible"), true);
-  config_->SetPoint(Key(record), {rect.left, rect.top});
-  config_->SetPoint(Key(record, ".BottomRight"), {rect.right, rect.bottom});
+  config_->SetBool(LayoutKey(record, ".Visible"), true);
+  config_->SetPoint(LayoutKey(record), {rect.left, rect.top});
+  config_->SetPoint(LayoutKey(record, ".BottomRight"), {rect.right, rect.bottom});
 }
 
 void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
@@ -121,14 +127,14 @@ void WorkWindowLayout::RestorePaletteLayout(geom::Size<int> area,
 void WorkWindowLayout::RestorePalettePlacement(const PaletteRecord& record,
                                                IPalettePlacement& palette, geom::Size<int> area,
                                                std::vector<geom::Rect<int>>& restored) {
-  if (!config_->GetBool(Key(record, ".Visible"), false)) {
+  if (!config_->GetBool(LayoutKey(record, ".Visible"), false)) {
     palette.HidePalette();
     return;
   }
   // A place saved beside palettes of another size, or kept inside a smaller window, may lie
   // over a palette restored before it.
   const geom::Rect<int> stored =
-      StoredRect(record, palette, config_->GetPoint(Key(record), {0, 0}), area);
+      StoredRect(record, palette, config_->GetPoint(LayoutKey(record), {0, 0}), area);
   restored.push_back(ClearOfShown(stored, restored, area));
   palette.ShowAt(restored.back());
   placed_.insert(record.kind);
@@ -141,7 +147,7 @@ geom::Rect<int> WorkWindowLayout::StoredRect(const PaletteRecord& record,
   geom::Point<int> bottomRight{topLeft.x + current.right - current.left,
                                topLeft.y + current.bottom - current.top};
   if (IsResizable(record))
-    bottomRight = config_->GetPoint(Key(record, ".BottomRight"), bottomRight);
+    bottomRight = config_->GetPoint(LayoutKey(record, ".BottomRight"), bottomRight);
   return Reachable({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, IsResizable(record), area);
 }
 
@@ -175,14 +181,10 @@ void WorkWindowLayout::ShowPalette(PaletteKind kind, geom::Size<int> area) {
   const PaletteRecord& record = RecordOf(kind);
   geom::Rect<int> rect = palette.GetPaletteRect();
   if (!placed_.contains(kind)) {
-    const geom::Point<int> stored = config_->GetPoint(Key(record), kNoStoredPlace);
-    if (stored == kNoStoredPlace) {
-      const geom::Point<int> at =
-          FreePlace({rect.right - rect.left, rect.bottom - rect.top}, ShownRects(), area);
-      rect = {at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top};
-    } else {
-      rect = ClearOfShown(StoredRect(record, palette, stored, area), ShownRects(), area);
-    }
+    const geom::Point<int> stored = config_->GetPoint(LayoutKey(record), kNoStoredPlace);
+    rect = stored == kNoStoredPlace
+               ? AtFreePlace(rect, ShownRects(), area)
+               : ClearOfShown(StoredRect(record, palette, stored, area), ShownRects(), area);
   }
   placed_.insert(kind);
   palette.ShowAt(rect);

@@ -1,5 +1,7 @@
 #include "qvcore/view/notetool.h"
 
+#include <gsl/util>
+
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
@@ -198,8 +200,11 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
     IUndoManager* undo = Context()->GetUndoManager();
     const bool recording = undo != nullptr && undo->IsEnabled();
     if (recording) undo->Enable(false);
+    // Back on however the editor ends: one that throws must not leave the song unrecorded.
+    const auto resume = gsl::finally([undo, recording] {
+      if (recording) undo->Enable(true);
+    });
     const auto confirmed = editors != nullptr ? editors->EditObject(clone) : std::nullopt;
-    if (recording) undo->Enable(true);
     if (confirmed.has_value() && !*confirmed) return false;
   }
   clone->Incorporate(placingStave, snapped.location.tick, snapped.location.pitch);

@@ -12,11 +12,8 @@ TrackerSongEnd::TrackerSongEnd(Lookup lookup) : lookup_(std::move(lookup)) {
 bool TrackerSongEnd::Shows(const std::shared_ptr<const ISong>& song, Tick tick) {
   if (!song) return false;
   // An expired song never equals the one asked about, even at the same address.
-  if (!end_ || song_.lock() != song) {
-    LookUp(song);
-    return TickBeforeEnd(tick, *end_);
-  }
-  if (TickBeforeEnd(tick, *end_)) return true;
+  const bool kept = end_ && song_.lock() == song;
+  if (kept && TickBeforeEnd(tick, *end_)) return true;
   LookUp(song);
   return TickBeforeEnd(tick, *end_);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/midi/fakemidisystem.h"
@@ -136,6 +137,20 @@ TEST_F(PlacingEditor, CancelLeavesNoObjectAndNoStepAndOkOneStep) {
       EXPECT_TRUE(NoUndo()) << UndoName();
     }
   }
+}
+
+// Recording is back on however the editor ends: an editor that throws must not leave the edits
+// after it out of the undo history.
+TEST_F(PlacingEditor, AnEditorThatThrowsLeavesUndoRecording) {
+  auto tool = Make(kNoteTool);
+  tool->PrepareNewObject(std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 0));
+  frame.onEdit = [](const std::shared_ptr<MusicObjectImpl>&) {
+    throw std::runtime_error("the editor failed");
+  };
+  const auto at = PointAt(upper, BarTick(2), 35);
+  ASSERT_TRUE(tool->MouseMove(*dc, at, 0));
+  EXPECT_THROW((void)tool->LButtonDown(*dc, at, 0), std::runtime_error);
+  EXPECT_TRUE(undoManager.IsEnabled());
 }
 
 TEST_F(NoteToolTest, WithoutANoteValueChosenACrotchetIsPlaced) {

@@ -1,7 +1,8 @@
 #pragma once
-// The song a bar's values were last taken from, so that the bar tells a song opened or made
-// since from an edit or a save of the same song. Held weakly: a song gone since counts as
-// another, even when a new one takes its address.
+// The song a window's values were last taken from (the page's mouse place, the status line, the
+// readout), so that the window tells a song opened or made since from an edit or a save of the
+// same song. Held weakly: a song gone since counts as another, even when a new one takes its
+// address.
 
 #include <memory>
 
