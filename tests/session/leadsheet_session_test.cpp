@@ -12,7 +12,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -20,6 +19,7 @@
 #include "qvcore/palettes/propertybuttons.h"
 #include "qvcore/palettes/prototypebuttons.h"
 #include "session/sessiontest.h"
+#include "session/writingsession.h"
 #include "support/session/exportednotes.h"
 #include "support/session/framebuttons.h"
 #include "support/session/screenpage.h"
@@ -30,12 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLeadPointerTool = 1;
-constexpr int kLeadNoteTool = 2;
-constexpr int kLeadSlurTool = 6;
-constexpr int kLeadTupletTool = 8;
-constexpr int kLeadLyricTool = 13;
-constexpr std::uint32_t kLeadPaletteCaption = 0x4D6082;
 constexpr double kCentredWithin = 2.5;  // points
 constexpr double kHeadWidth = 8.0;      // points
 constexpr int kLyricLine = 23;          // stave position under the stave where a lyric is clicked
@@ -114,29 +108,11 @@ class LeadSheetSession : public SessionTest {
     const Image before = SettledGrab(page_);
     if (!session.Menu("p", letter)) return std::nullopt;
     std::optional<ScreenRect> palette;
-    if (!session.WaitUntil([&] { return (palette = PaletteTop(before)).has_value(); }, 10s))
+    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
+                           10s))
       return std::nullopt;
     SettledGrab(page_);
     return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
-  }
-  std::optional<ScreenRect> PaletteTop(const Image& before) {
-    const Image shown = Grab();
-    int left = shown.width, top = shown.height, right = -1, bottom = -1;
-    for (int y = 0; y < shown.height; ++y) {
-      for (int x = 0; x < shown.width; ++x) {
-        if (shown.At(x, y) != kLeadPaletteCaption || before.At(x, y) == kLeadPaletteCaption)
-          continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight)
-      return std::nullopt;
-    const int border = kPaletteBorders / 2;
-    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
-                      kPaletteCaptionHeight + border};
   }
 
   // A palette entry, then Go To the bar and Space: the entry placed at the bar's start.
@@ -152,19 +128,14 @@ class LeadSheetSession : public SessionTest {
     Press({"space"});
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
-    ClickTool(kLeadPointerTool);
+    ClickTool(kPointerTool);
   }
 
   // Saves (Ctrl+S when edited) and finds where the saved song shows the tick at the position.
   std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
     const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos) {
-      const auto before = fs::last_write_time(file_);
-      session.Keys("ctrl+s");
-      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s))
-        return std::nullopt;
-      std::this_thread::sleep_for(200ms);
-    }
+    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
+      return std::nullopt;
     const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
     if (!at) return std::nullopt;
     return ScreenPoint{page_.x + at->x, page_.y + at->y};
@@ -180,7 +151,7 @@ class LeadSheetSession : public SessionTest {
     session.Display().Drag(a->x, a->y, b->x, b->y);
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-    ClickTool(kLeadNoteTool);
+    ClickTool(kNoteTool);
   }
 
   // Lyric tool, a click under the first note, each syllable typed and Tab to the next.
@@ -188,7 +159,7 @@ class LeadSheetSession : public SessionTest {
     session.Step("lyrics under the quavers");
     const auto at = Place(first, kLyricLine);
     ASSERT_TRUE(at) << session.Where();
-    ClickTool(kLeadLyricTool);
+    ClickTool(kLyricTool);
     session.Display().Click(at->x, at->y);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     for (std::size_t i = 0; i < syllables.size(); ++i) {
@@ -196,14 +167,7 @@ class LeadSheetSession : public SessionTest {
       session.Keys(i + 1 < syllables.size() ? "Tab" : "Return");
       ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     }
-    ClickTool(kLeadPointerTool);
-  }
-
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+    ClickTool(kPointerTool);
   }
 
   // Ctrl+P to a PDF file; its words.
@@ -292,7 +256,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   ASSERT_TRUE(start != regions.end() && end != regions.end());
   PlaceFromPalette("a repeat start at bar 2", "g", start->button, 2);
   PlaceFromPalette("a repeat end at bar 5", "g", end->button, 5);
-  ClickTool(kLeadNoteTool);
+  ClickTool(kNoteTool);
 
   session.Step("bar 1: crotchets B4 C5 D5");
   GotoBar(1);
@@ -304,7 +268,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 3: quavers B4 C5 D5 made a triplet, minim D5");
   GotoBar(3);
   Press({"4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the triplet", kLeadTupletTool, 1440, kLeadB4, 1680, kLeadD5);
+  Join("the triplet", kTupletTool, 1440, kLeadB4, 1680, kLeadD5);
   GotoBar(3);
   Press({"3", "Tab", "2", "Up", "Up", "space"});
   session.Step("bar 4: dotted minim C5");
@@ -313,7 +277,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 5: crotchets B4 C5 D5 under a slur");
   GotoBar(5);
   Press({"3", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the slur", kLeadSlurTool, 2880, kLeadB4, 3360, kLeadD5);
+  Join("the slur", kSlurTool, 2880, kLeadB4, 3360, kLeadD5);
   session.Step("bars 6 to 8");
   GotoBar(6);
   Press({"3", "Up", "Up", "space", "Tab", "Down", "space", "Tab", "Down", "space"});

@@ -10,7 +10,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -72,23 +71,8 @@ class MelodySession : public SessionTest {
   // stave position.
   std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
     const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos) {
-      const auto before = fs::last_write_time(file_);
-      session.Keys("ctrl+s");
-      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s)) {
-        ADD_FAILURE() << "Ctrl+S saved nothing\n" << session.Where();
-        return std::nullopt;
-      }
-      // The caption drops "edited" once the whole song is written.
-      const auto saved = [&] {
-        const auto shown = session.MainWindow();
-        return shown && shown->title.find("edited") == std::string::npos;
-      };
-      if (!session.WaitUntil(saved, 10s)) {
-        ADD_FAILURE() << "the caption still says edited after Ctrl+S\n" << session.Where();
-        return std::nullopt;
-      }
-    }
+    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
+      return std::nullopt;
     const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
     if (!at) return std::nullopt;
     return ScreenPoint{page_.x + at->x, page_.y + at->y};
@@ -116,8 +100,8 @@ class MelodySession : public SessionTest {
     const Image before = Settled();
     ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
     std::optional<ScreenRect> palette;
-    ASSERT_TRUE(
-        session.WaitUntil([&] { return (palette = ShownPaletteTop(before)).has_value(); }, 10s))
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }, 10s))
         << "the Rests palette did not show\n"
         << session.Where();
     Settled();
@@ -129,32 +113,6 @@ class MelodySession : public SessionTest {
         crotchet->button);
     session.Display().Click(button.x, button.y);
     Settled();
-  }
-  std::optional<ScreenRect> ShownPaletteTop(const Image& before) {
-    const Image shown = Grab();
-    int left = shown.width, top = shown.height, right = -1, bottom = -1;
-    for (int y = 0; y < shown.height; ++y) {
-      for (int x = 0; x < shown.width; ++x) {
-        if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
-      return std::nullopt;
-    }
-    const int border = kPaletteBorders / 2;
-    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
-                      kPaletteCaptionHeight + border};
-  }
-
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
   }
 
   ScreenRect page_;
