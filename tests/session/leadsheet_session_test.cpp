@@ -36,13 +36,6 @@ constexpr int kLyricLine = 23;          // stave position under the stave where 
 constexpr int kLeadB4 = 35, kLeadD5 = 37;
 constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
 
-// A note as the lead sheet means it, in ticks of 240 to the crotchet.
-struct LeadNote {
-  long onset;
-  int key;
-  long length;
-};
-
 // A word pdftotext found, in points from the page's top left.
 struct PdfWord {
   std::string text;
@@ -297,7 +290,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   ASSERT_TRUE(session.WaitForTitle("leadsheet.mid")) << session.Where();
 
   session.Step("check the exported notes one by one");
-  const std::vector<LeadNote> sheet{
+  const std::vector<WrittenNote> sheet{
       {0, kMidiB4, 240},    {240, kMidiC5, 240},  {480, kMidiD5, 240},  {720, kMidiE5, 120},
       {840, kMidiD5, 120},  {960, kMidiC5, 120},  {1080, kMidiB4, 120}, {1200, kMidiC5, 240},
       {1440, kMidiB4, 80},  {1520, kMidiC5, 80},  {1600, kMidiD5, 80},  {1680, kMidiD5, 480},
@@ -305,17 +298,8 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
       {3600, kMidiD5, 240}, {3840, kMidiC5, 240}, {4080, kMidiB4, 240}, {4320, kMidiC5, 480},
       {4800, kMidiD5, 240}, {5040, kMidiB4, 720},
   };
-  const ExportedNotes read = ReadExportedNotes(exported);
-  ASSERT_GT(read.ticksPerCrotchet, 0);
-  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
-  for (std::size_t i = 0; i < std::max(sheet.size(), read.notes.size()); ++i) {
-    SCOPED_TRACE("note " + std::to_string(i + 1));
-    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the lead sheet";
-    ASSERT_LT(i, sheet.size()) << "the export has more notes than the lead sheet";
-    EXPECT_EQ(read.notes[i].onset, scaled(sheet[i].onset));
-    EXPECT_EQ(read.notes[i].key, sheet[i].key);
-    EXPECT_EQ(read.notes[i].length, scaled(sheet[i].length));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectExportedAsWritten(ReadExportedNotes(exported), sheet, "lead sheet"));
   const auto counts = SongObjectCounts(file_);
   for (const char* kind : {"Slur", "Lyric", "Triplet"})
     EXPECT_TRUE(counts.contains(kind)) << "no " << kind << ": " << testing::PrintToString(counts);

@@ -34,13 +34,6 @@ constexpr int kCrotchetRest = 4;
 constexpr int kG4 = 33, kA4 = 34, kB4 = 35, kC5 = 36, kD5 = 37;
 constexpr int kKeyG4 = 67, kKeyA4 = 69, kKeyB4 = 71, kKeyC5 = 72, kKeyCSharp5 = 73, kKeyD5 = 74;
 
-// A note as the melody means it, in ticks of 240 to the crotchet.
-struct Meant {
-  long onset;
-  int key;
-  long length;
-};
-
 class MelodySession : public SessionTest {
  protected:
   bool Start() {
@@ -191,7 +184,7 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 
   session.Step("check the exported notes one by one");
-  const std::vector<Meant> melody{
+  const std::vector<WrittenNote> melody{
       {0, kKeyB4, 240},         {240, kKeyD5, 240},  {480, kKeyC5, 720},  {1200, kKeyB4, 120},
       {1320, kKeyA4, 120},      {1440, kKeyG4, 120}, {1560, kKeyA4, 120}, {1680, kKeyB4, 240},
       {1920, kKeyCSharp5, 240}, {2160, kKeyG4, 240}, {2160, kKeyB4, 240}, {2400, kKeyG4, 80},
@@ -201,19 +194,9 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
       {6240, kKeyA4, 480},      {6720, kKeyG4, 480}, {7200, kKeyB4, 480},
   };
   const ExportedNotes read = ReadExportedNotes(exported);
-  ASSERT_GT(read.ticksPerCrotchet, 0);
-  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
-  for (std::size_t i = 0; i < std::max(melody.size(), read.notes.size()); ++i) {
-    SCOPED_TRACE("note " + std::to_string(i + 1));
-    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the melody";
-    ASSERT_LT(i, melody.size()) << "the export has more notes than the melody";
-    const ExportedNote& note = read.notes[i];
-    const Meant& meant = melody[i];
-    EXPECT_EQ(note.onset, scaled(meant.onset));
-    EXPECT_EQ(note.key, meant.key);
-    EXPECT_EQ(note.length, scaled(meant.length));
-    EXPECT_GT(note.velocity, 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectExportedAsWritten(read, melody, "melody"));
+  for (std::size_t i = 0; i < read.notes.size(); ++i)
+    EXPECT_GT(read.notes[i].velocity, 0) << "note " << i + 1;
   const auto counts = SongObjectCounts(file_);
   for (const char* kind : {"Tie", "Slur", "Beam"}) {
     EXPECT_TRUE(counts.contains(kind)) << "no " << kind << " in the saved song";
@@ -231,7 +214,7 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
         << kind << " after auto layout: " << testing::PrintToString(laidOutCounts);
   }
   std::vector<int> meantKeys;
-  for (const Meant& meant : melody) meantKeys.push_back(meant.key);
+  for (const WrittenNote& meant : melody) meantKeys.push_back(meant.key);
   std::vector<int> laidOutKeys;
   for (const NoteOnTrack& note : SongNotesByTrack(laidOut)) laidOutKeys.push_back(note.key);
   std::ranges::sort(meantKeys);
