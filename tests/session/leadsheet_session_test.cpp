@@ -69,21 +69,8 @@ std::vector<fs::path> PdfsIn(const fs::path& home) {
   return found;
 }
 
-class LeadSheetSession : public SessionTest {
+class LeadSheetSession : public NoteEntrySession {
  protected:
-  bool Start() {
-    const auto page = StartUntilPainted({});
-    if (!page) return false;
-    page_ = *page;
-    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
-    if (!dpi) return false;
-    dpi_ = std::stoi((*dpi)[1]);
-    return true;
-  }
-
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
-
   void Press(std::initializer_list<const char*> keys) {
     for (const char* key : keys) session.Keys(key);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
@@ -122,16 +109,6 @@ class LeadSheetSession : public SessionTest {
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
     ClickTool(kPointerTool);
-  }
-
-  // Saves (Ctrl+S when edited) and finds where the saved song shows the tick at the position.
-  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
-    const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
-      return std::nullopt;
-    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
-    if (!at) return std::nullopt;
-    return ScreenPoint{page_.x + at->x, page_.y + at->y};
   }
 
   void Join(const std::string& what, int toolId, Tick from, int fromPosition, Tick to,
@@ -225,9 +202,6 @@ class LeadSheetSession : public SessionTest {
     fs::copy_file(printed_, folder / printed_.filename(), fs::copy_options::overwrite_existing);
   }
 
-  ScreenRect page_;
-  int dpi_ = 96;
-  fs::path file_;
   fs::path printed_;
   int prints_ = 0;
 };

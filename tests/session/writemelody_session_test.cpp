@@ -34,22 +34,9 @@ constexpr int kCrotchetRest = 4;
 constexpr int kG4 = 33, kA4 = 34, kB4 = 35, kC5 = 36, kD5 = 37;
 constexpr int kKeyG4 = 67, kKeyA4 = 69, kKeyB4 = 71, kKeyC5 = 72, kKeyCSharp5 = 73, kKeyD5 = 74;
 
-class MelodySession : public SessionTest {
+class MelodySession : public NoteEntrySession {
  protected:
-  bool Start() {
-    const auto page = StartUntilPainted({});
-    if (!page) return false;
-    page_ = *page;
-    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
-    if (!dpi) return false;
-    dpi_ = std::stoi((*dpi)[1]);
-    return true;
-  }
-
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
   Image Settled() { return SettledGrab(page_); }
-
-  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
 
   // Note-entry keys; each waits for the screen to settle, as a user waits to see the note.
   void Press(std::initializer_list<const char*> keys) {
@@ -58,17 +45,6 @@ class MelodySession : public SessionTest {
       if (!session.TakesEverythingSent(10s)) ADD_FAILURE() << "the program did not take " << key;
     }
     Settled();
-  }
-
-  // Ctrl+S (when the caption says "edited"), then where the saved song shows the tick at the
-  // stave position.
-  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
-    const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
-      return std::nullopt;
-    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
-    if (!at) return std::nullopt;
-    return ScreenPoint{page_.x + at->x, page_.y + at->y};
   }
 
   // A join tool dragged from one note to another; a question is answered with OK.
@@ -107,10 +83,6 @@ class MelodySession : public SessionTest {
     session.Display().Click(button.x, button.y);
     Settled();
   }
-
-  ScreenRect page_;
-  int dpi_ = 96;
-  fs::path file_;
 };
 
 TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {

@@ -1,18 +1,23 @@
 #pragma once
 // What the sessions that write music share: the numbers of the tool bar's tools, as the
 // program's tool buttons carry them, the palette a menu has just shown, found by the colour of
-// its caption bar, and the exported notes checked against the written ones.
+// its caption bar, the exported notes checked against the written ones, and a session that
+// finds where its saved song shows a note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "qvcore/palettes/palettebutton.h"
+#include "session/sessiontest.h"
 #include "support/session/exportednotes.h"
 #include "support/session/screenimage.h"
+#include "support/session/screenpage.h"
 
 namespace qv::test {
 
@@ -73,5 +78,39 @@ inline void ExpectExportedAsWritten(const ExportedNotes& read,
     EXPECT_EQ(read.notes[i].length, scaled(written[i].length));
   }
 }
+
+// A session on the empty song a start gives, saved to `file_`, that clicks its tools and finds
+// where the saved song shows a note.
+class NoteEntrySession : public SessionTest {
+ protected:
+  // Starts until the first page is painted and the page window's resolution is logged.
+  bool Start() {
+    const auto page = StartUntilPainted({});
+    if (!page) return false;
+    page_ = *page;
+    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
+    if (!dpi) return false;
+    dpi_ = std::stoi((*dpi)[1]);
+    return true;
+  }
+
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
+
+  // Ctrl+S (when the caption says "edited"), then where the saved song shows the tick at the
+  // stave position.
+  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
+    const auto main = session.MainWindow();
+    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
+      return std::nullopt;
+    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
+    if (!at) return std::nullopt;
+    return ScreenPoint{page_.x + at->x, page_.y + at->y};
+  }
+
+  ScreenRect page_;
+  int dpi_ = 96;
+  std::filesystem::path file_;
+};
 
 }  // namespace qv::test
