@@ -33,6 +33,11 @@ FIGURES_FILE = ROOT / "bench" / "score_to_pdf_sweep.tsv"
 FIGURE_COLUMNS = ["date", "label", "folder", "files", "printed", "refused", "median_ms"]
 
 
+def midi_files(folder):
+    """Every MIDI file under the folder, in order."""
+    return sorted(p for p in folder.rglob("*") if p.is_file() and p.suffix in MIDI_EXTENSIONS)
+
+
 def run_once(program, path, pdf, repeat):
     """The figures of one process as (pages, notes, ms), or the reader's refusal as a string."""
     try:
@@ -149,8 +154,7 @@ def main():
     except (OSError, ValueError, TypeError, csv.Error) as error:
         parser.error(f"cannot read the figures in {args.figures}: {error}")
 
-    files = sorted(p for p in args.folder.rglob("*")
-                   if p.is_file() and p.suffix in MIDI_EXTENSIONS)
+    files = midi_files(args.folder)
     measured, refused = [], []
     with tempfile.TemporaryDirectory() as scratch:
         pdf = Path(scratch) / "sweep.pdf"

@@ -33,13 +33,13 @@ import time
 from pathlib import Path
 
 from manytracks_print import FIGURES as PDF_FIGURES, var_len
+from score_to_pdf_sweep import midi_files
 
 ROOT = Path(__file__).resolve().parent.parent
 DENSEST = ROOT / "tests/data/midi/tonejs-midi/bartok/concerto_for_orchestra_1.mid"
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 MEDIAN = re.compile(r"median ([\d.]+) ms per file")
 LONG_SONG_NOTES = (100_000, 1_000_000)
-MIDI_EXTENSIONS = {".mid", ".midi", ".rmi", ".kar"}
 PEER_TIME_LIMIT_S = 120
 
 
@@ -113,9 +113,9 @@ def side_by_side(builds, cores, folder, rounds, peer, leave_out):
     if not peer:
         print("  skipped: no peer program (mscore3) on PATH")
         return
-    songs = sorted(p for p in folder.rglob("*") if p.is_file() and p.suffix in MIDI_EXTENSIONS
-                   and not any(fnmatch.fnmatch(str(p.relative_to(folder)), pattern)
-                               for pattern in leave_out))
+    songs = [p for p in midi_files(folder)
+             if not any(fnmatch.fnmatch(str(p.relative_to(folder)), pattern)
+                        for pattern in leave_out)]
     programs = [(label, [str(build / "bench/score_to_pdf")]) for label, build in builds]
     labels = [label for label, _ in builds]
     with tempfile.TemporaryDirectory() as scratch:

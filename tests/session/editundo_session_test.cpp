@@ -113,13 +113,6 @@ class EditingSession : public SessionTest {
     return row;
   }
 
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
-  }
-
   // Answers every question that comes up (tie warnings) with Return (OK).
   void AnswerQuestions() {
     while (session.AnswerDialog("Return", 3s)) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "session/sessiontest.h"
+#include "session/writingsession.h"
 #include "support/session/framebuttons.h"
 #include "support/session/songnotes.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGotoNoteTool = 2;
 constexpr Tick kGotoCrotchet = 240;
 constexpr Tick kFourFourBar = 4 * kGotoCrotchet;  // the template's 4/4
 constexpr int kGotoMiddleLine = 35;
@@ -47,22 +46,10 @@ class GotoSpaceSession : public SessionTest {
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
-  }
-
   // Ctrl+S, then the notes the saved file holds.
   std::vector<NoteAt> Saved(const fs::path& path) {
     session.Step("save with Ctrl+S and read the notes back");
-    const auto before = fs::last_write_time(path);
-    session.Keys("ctrl+s");
-    EXPECT_TRUE(session.WaitUntil([&] { return fs::last_write_time(path) != before; }, 10s))
-        << "Ctrl+S saved nothing\n"
-        << session.Where();
-    std::this_thread::sleep_for(200ms);
+    SaveByCtrlS(path);
     return SongNotes(path);
   }
 
@@ -73,7 +60,7 @@ TEST_F(GotoSpaceSession, InTheSongAStartGivesGoToAndSpaceEnterAtTheBar) {
   const fs::path file = session.Home() / "first.qvw";
   ASSERT_TRUE(Start()) << session.Where();
   SaveAs(file);
-  ClickTool(kGotoNoteTool);
+  ClickTool(kNoteTool);
   GotoBar(5);
   session.Step("Space twice at bar 5");
   Space();
@@ -89,7 +76,7 @@ TEST_F(GotoSpaceSession, AfterFileNewTheMarkerStartsAtTheNewSongAndGoToMovesIt) 
   const fs::path second = session.Home() / "second.qvw";
   ASSERT_TRUE(Start()) << session.Where();
   SaveAs(first);
-  ClickTool(kGotoNoteTool);
+  ClickTool(kNoteTool);
   GotoBar(3);
   session.Step("Space and a step on in the first song");
   Space();
@@ -105,7 +92,7 @@ TEST_F(GotoSpaceSession, AfterFileNewTheMarkerStartsAtTheNewSongAndGoToMovesIt) 
   ASSERT_TRUE(session.WaitForTitle("Untitled")) << session.Where();
   SaveAs(second);
   session.Step("Space at the new song's start");
-  ClickTool(kGotoNoteTool);
+  ClickTool(kNoteTool);
   Space();
   GotoBar(2);
   session.Step("Space twice at bar 2");

@@ -12,7 +12,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -20,6 +19,7 @@
 #include "qvcore/palettes/propertybuttons.h"
 #include "qvcore/palettes/prototypebuttons.h"
 #include "session/sessiontest.h"
+#include "session/writingsession.h"
 #include "support/session/exportednotes.h"
 #include "support/session/framebuttons.h"
 #include "support/session/screenpage.h"
@@ -30,24 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLeadPointerTool = 1;
-constexpr int kLeadNoteTool = 2;
-constexpr int kLeadSlurTool = 6;
-constexpr int kLeadTupletTool = 8;
-constexpr int kLeadLyricTool = 13;
-constexpr std::uint32_t kLeadPaletteCaption = 0x4D6082;
 constexpr double kCentredWithin = 2.5;  // points
 constexpr double kHeadWidth = 8.0;      // points
 constexpr int kLyricLine = 23;          // stave position under the stave where a lyric is clicked
 constexpr int kLeadB4 = 35, kLeadD5 = 37;
 constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
-
-// A note as the lead sheet means it, in ticks of 240 to the crotchet.
-struct LeadNote {
-  long onset;
-  int key;
-  long length;
-};
 
 // A word pdftotext found, in points from the page's top left.
 struct PdfWord {
@@ -82,21 +69,8 @@ std::vector<fs::path> PdfsIn(const fs::path& home) {
   return found;
 }
 
-class LeadSheetSession : public SessionTest {
+class LeadSheetSession : public NoteEntrySession {
  protected:
-  bool Start() {
-    const auto page = StartUntilPainted({});
-    if (!page) return false;
-    page_ = *page;
-    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
-    if (!dpi) return false;
-    dpi_ = std::stoi((*dpi)[1]);
-    return true;
-  }
-
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
-
   void Press(std::initializer_list<const char*> keys) {
     for (const char* key : keys) session.Keys(key);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
@@ -114,29 +88,11 @@ class LeadSheetSession : public SessionTest {
     const Image before = SettledGrab(page_);
     if (!session.Menu("p", letter)) return std::nullopt;
     std::optional<ScreenRect> palette;
-    if (!session.WaitUntil([&] { return (palette = PaletteTop(before)).has_value(); }, 10s))
+    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
+                           10s))
       return std::nullopt;
     SettledGrab(page_);
     return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
-  }
-  std::optional<ScreenRect> PaletteTop(const Image& before) {
-    const Image shown = Grab();
-    int left = shown.width, top = shown.height, right = -1, bottom = -1;
-    for (int y = 0; y < shown.height; ++y) {
-      for (int x = 0; x < shown.width; ++x) {
-        if (shown.At(x, y) != kLeadPaletteCaption || before.At(x, y) == kLeadPaletteCaption)
-          continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight)
-      return std::nullopt;
-    const int border = kPaletteBorders / 2;
-    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
-                      kPaletteCaptionHeight + border};
   }
 
   // A palette entry, then Go To the bar and Space: the entry placed at the bar's start.
@@ -152,22 +108,7 @@ class LeadSheetSession : public SessionTest {
     Press({"space"});
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
-    ClickTool(kLeadPointerTool);
-  }
-
-  // Saves (Ctrl+S when edited) and finds where the saved song shows the tick at the position.
-  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
-    const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos) {
-      const auto before = fs::last_write_time(file_);
-      session.Keys("ctrl+s");
-      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s))
-        return std::nullopt;
-      std::this_thread::sleep_for(200ms);
-    }
-    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
-    if (!at) return std::nullopt;
-    return ScreenPoint{page_.x + at->x, page_.y + at->y};
+    ClickTool(kPointerTool);
   }
 
   void Join(const std::string& what, int toolId, Tick from, int fromPosition, Tick to,
@@ -180,7 +121,7 @@ class LeadSheetSession : public SessionTest {
     session.Display().Drag(a->x, a->y, b->x, b->y);
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-    ClickTool(kLeadNoteTool);
+    ClickTool(kNoteTool);
   }
 
   // Lyric tool, a click under the first note, each syllable typed and Tab to the next.
@@ -188,7 +129,7 @@ class LeadSheetSession : public SessionTest {
     session.Step("lyrics under the quavers");
     const auto at = Place(first, kLyricLine);
     ASSERT_TRUE(at) << session.Where();
-    ClickTool(kLeadLyricTool);
+    ClickTool(kLyricTool);
     session.Display().Click(at->x, at->y);
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     for (std::size_t i = 0; i < syllables.size(); ++i) {
@@ -196,14 +137,7 @@ class LeadSheetSession : public SessionTest {
       session.Keys(i + 1 < syllables.size() ? "Tab" : "Return");
       ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     }
-    ClickTool(kLeadPointerTool);
-  }
-
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+    ClickTool(kPointerTool);
   }
 
   // Ctrl+P to a PDF file; its words.
@@ -268,9 +202,6 @@ class LeadSheetSession : public SessionTest {
     fs::copy_file(printed_, folder / printed_.filename(), fs::copy_options::overwrite_existing);
   }
 
-  ScreenRect page_;
-  int dpi_ = 96;
-  fs::path file_;
   fs::path printed_;
   int prints_ = 0;
 };
@@ -292,7 +223,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   ASSERT_TRUE(start != regions.end() && end != regions.end());
   PlaceFromPalette("a repeat start at bar 2", "g", start->button, 2);
   PlaceFromPalette("a repeat end at bar 5", "g", end->button, 5);
-  ClickTool(kLeadNoteTool);
+  ClickTool(kNoteTool);
 
   session.Step("bar 1: crotchets B4 C5 D5");
   GotoBar(1);
@@ -304,7 +235,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 3: quavers B4 C5 D5 made a triplet, minim D5");
   GotoBar(3);
   Press({"4", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the triplet", kLeadTupletTool, 1440, kLeadB4, 1680, kLeadD5);
+  Join("the triplet", kTupletTool, 1440, kLeadB4, 1680, kLeadD5);
   GotoBar(3);
   Press({"3", "Tab", "2", "Up", "Up", "space"});
   session.Step("bar 4: dotted minim C5");
@@ -313,7 +244,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   session.Step("bar 5: crotchets B4 C5 D5 under a slur");
   GotoBar(5);
   Press({"3", "space", "Tab", "Up", "space", "Tab", "Up", "space"});
-  Join("the slur", kLeadSlurTool, 2880, kLeadB4, 3360, kLeadD5);
+  Join("the slur", kSlurTool, 2880, kLeadB4, 3360, kLeadD5);
   session.Step("bars 6 to 8");
   GotoBar(6);
   Press({"3", "Up", "Up", "space", "Tab", "Down", "space", "Tab", "Down", "space"});
@@ -333,7 +264,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   ASSERT_TRUE(session.WaitForTitle("leadsheet.mid")) << session.Where();
 
   session.Step("check the exported notes one by one");
-  const std::vector<LeadNote> sheet{
+  const std::vector<WrittenNote> sheet{
       {0, kMidiB4, 240},    {240, kMidiC5, 240},  {480, kMidiD5, 240},  {720, kMidiE5, 120},
       {840, kMidiD5, 120},  {960, kMidiC5, 120},  {1080, kMidiB4, 120}, {1200, kMidiC5, 240},
       {1440, kMidiB4, 80},  {1520, kMidiC5, 80},  {1600, kMidiD5, 80},  {1680, kMidiD5, 480},
@@ -341,17 +272,8 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
       {3600, kMidiD5, 240}, {3840, kMidiC5, 240}, {4080, kMidiB4, 240}, {4320, kMidiC5, 480},
       {4800, kMidiD5, 240}, {5040, kMidiB4, 720},
   };
-  const ExportedNotes read = ReadExportedNotes(exported);
-  ASSERT_GT(read.ticksPerCrotchet, 0);
-  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
-  for (std::size_t i = 0; i < std::max(sheet.size(), read.notes.size()); ++i) {
-    SCOPED_TRACE("note " + std::to_string(i + 1));
-    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the lead sheet";
-    ASSERT_LT(i, sheet.size()) << "the export has more notes than the lead sheet";
-    EXPECT_EQ(read.notes[i].onset, scaled(sheet[i].onset));
-    EXPECT_EQ(read.notes[i].key, sheet[i].key);
-    EXPECT_EQ(read.notes[i].length, scaled(sheet[i].length));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectExportedAsWritten(ReadExportedNotes(exported), sheet, "lead sheet"));
   const auto counts = SongObjectCounts(file_);
   for (const char* kind : {"Slur", "Lyric", "Triplet"})
     EXPECT_TRUE(counts.contains(kind)) << "no " << kind << ": " << testing::PrintToString(counts);

@@ -94,6 +94,34 @@ class SessionTest : public ::testing::Test {
     ADD_FAILURE() << "tool " << toolId << " did not become current\n" << session.Where();
   }
 
+  // File > Save As with the path typed into the file dialog, until the caption names it.
+  void SaveAs(const std::filesystem::path& path) {
+    session.Step("save as " + path.filename().string() + " through File > Save As");
+    session.Menu("f", "a");
+    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
+    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
+  }
+
+  // Ctrl+S, then waits until the file is written and the caption drops "edited" (it does once
+  // the whole song is written); false, with a failure that says which did not come, otherwise.
+  bool SaveByCtrlS(const std::filesystem::path& path) {
+    const auto before = std::filesystem::last_write_time(path);
+    session.Keys("ctrl+s");
+    if (!session.WaitUntil([&] { return std::filesystem::last_write_time(path) != before; }, 10s)) {
+      ADD_FAILURE() << "Ctrl+S saved nothing\n" << session.Where();
+      return false;
+    }
+    const auto saved = [&] {
+      const auto shown = session.MainWindow();
+      return shown && shown->title.find("edited") == std::string::npos;
+    };
+    if (!session.WaitUntil(saved, 10s)) {
+      ADD_FAILURE() << "the caption still says edited after Ctrl+S\n" << session.Where();
+      return false;
+    }
+    return true;
+  }
+
   // File > Exit by its menu keys; the exit code.
   std::optional<int> QuitByMenu() {
     session.Step("quit through File > Exit");

@@ -10,7 +10,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -35,29 +34,9 @@ constexpr int kCrotchetRest = 4;
 constexpr int kG4 = 33, kA4 = 34, kB4 = 35, kC5 = 36, kD5 = 37;
 constexpr int kKeyG4 = 67, kKeyA4 = 69, kKeyB4 = 71, kKeyC5 = 72, kKeyCSharp5 = 73, kKeyD5 = 74;
 
-// A note as the melody means it, in ticks of 240 to the crotchet.
-struct Meant {
-  long onset;
-  int key;
-  long length;
-};
-
-class MelodySession : public SessionTest {
+class MelodySession : public NoteEntrySession {
  protected:
-  bool Start() {
-    const auto page = StartUntilPainted({});
-    if (!page) return false;
-    page_ = *page;
-    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
-    if (!dpi) return false;
-    dpi_ = std::stoi((*dpi)[1]);
-    return true;
-  }
-
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
   Image Settled() { return SettledGrab(page_); }
-
-  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
 
   // Note-entry keys; each waits for the screen to settle, as a user waits to see the note.
   void Press(std::initializer_list<const char*> keys) {
@@ -66,32 +45,6 @@ class MelodySession : public SessionTest {
       if (!session.TakesEverythingSent(10s)) ADD_FAILURE() << "the program did not take " << key;
     }
     Settled();
-  }
-
-  // Ctrl+S (when the caption says "edited"), then where the saved song shows the tick at the
-  // stave position.
-  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
-    const auto main = session.MainWindow();
-    if (main && main->title.find("edited") != std::string::npos) {
-      const auto before = fs::last_write_time(file_);
-      session.Keys("ctrl+s");
-      if (!session.WaitUntil([&] { return fs::last_write_time(file_) != before; }, 10s)) {
-        ADD_FAILURE() << "Ctrl+S saved nothing\n" << session.Where();
-        return std::nullopt;
-      }
-      // The caption drops "edited" once the whole song is written.
-      const auto saved = [&] {
-        const auto shown = session.MainWindow();
-        return shown && shown->title.find("edited") == std::string::npos;
-      };
-      if (!session.WaitUntil(saved, 10s)) {
-        ADD_FAILURE() << "the caption still says edited after Ctrl+S\n" << session.Where();
-        return std::nullopt;
-      }
-    }
-    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
-    if (!at) return std::nullopt;
-    return ScreenPoint{page_.x + at->x, page_.y + at->y};
   }
 
   // A join tool dragged from one note to another; a question is answered with OK.
@@ -116,8 +69,8 @@ class MelodySession : public SessionTest {
     const Image before = Settled();
     ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
     std::optional<ScreenRect> palette;
-    ASSERT_TRUE(
-        session.WaitUntil([&] { return (palette = ShownPaletteTop(before)).has_value(); }, 10s))
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }, 10s))
         << "the Rests palette did not show\n"
         << session.Where();
     Settled();
@@ -130,36 +83,6 @@ class MelodySession : public SessionTest {
     session.Display().Click(button.x, button.y);
     Settled();
   }
-  std::optional<ScreenRect> ShownPaletteTop(const Image& before) {
-    const Image shown = Grab();
-    int left = shown.width, top = shown.height, right = -1, bottom = -1;
-    for (int y = 0; y < shown.height; ++y) {
-      for (int x = 0; x < shown.width; ++x) {
-        if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
-      return std::nullopt;
-    }
-    const int border = kPaletteBorders / 2;
-    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
-                      kPaletteCaptionHeight + border};
-  }
-
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
-  }
-
-  ScreenRect page_;
-  int dpi_ = 96;
-  fs::path file_;
 };
 
 TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
@@ -233,7 +156,7 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 
   session.Step("check the exported notes one by one");
-  const std::vector<Meant> melody{
+  const std::vector<WrittenNote> melody{
       {0, kKeyB4, 240},         {240, kKeyD5, 240},  {480, kKeyC5, 720},  {1200, kKeyB4, 120},
       {1320, kKeyA4, 120},      {1440, kKeyG4, 120}, {1560, kKeyA4, 120}, {1680, kKeyB4, 240},
       {1920, kKeyCSharp5, 240}, {2160, kKeyG4, 240}, {2160, kKeyB4, 240}, {2400, kKeyG4, 80},
@@ -243,19 +166,9 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
       {6240, kKeyA4, 480},      {6720, kKeyG4, 480}, {7200, kKeyB4, 480},
   };
   const ExportedNotes read = ReadExportedNotes(exported);
-  ASSERT_GT(read.ticksPerCrotchet, 0);
-  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
-  for (std::size_t i = 0; i < std::max(melody.size(), read.notes.size()); ++i) {
-    SCOPED_TRACE("note " + std::to_string(i + 1));
-    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the melody";
-    ASSERT_LT(i, melody.size()) << "the export has more notes than the melody";
-    const ExportedNote& note = read.notes[i];
-    const Meant& meant = melody[i];
-    EXPECT_EQ(note.onset, scaled(meant.onset));
-    EXPECT_EQ(note.key, meant.key);
-    EXPECT_EQ(note.length, scaled(meant.length));
-    EXPECT_GT(note.velocity, 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectExportedAsWritten(read, melody, "melody"));
+  for (std::size_t i = 0; i < read.notes.size(); ++i)
+    EXPECT_GT(read.notes[i].velocity, 0) << "note " << i + 1;
   const auto counts = SongObjectCounts(file_);
   for (const char* kind : {"Tie", "Slur", "Beam"}) {
     EXPECT_TRUE(counts.contains(kind)) << "no " << kind << " in the saved song";
@@ -273,7 +186,7 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
         << kind << " after auto layout: " << testing::PrintToString(laidOutCounts);
   }
   std::vector<int> meantKeys;
-  for (const Meant& meant : melody) meantKeys.push_back(meant.key);
+  for (const WrittenNote& meant : melody) meantKeys.push_back(meant.key);
   std::vector<int> laidOutKeys;
   for (const NoteOnTrack& note : SongNotesByTrack(laidOut)) laidOutKeys.push_back(note.key);
   std::ranges::sort(meantKeys);

@@ -3,11 +3,9 @@
 // Save As, and the program started again on the saved score: the page shows what the engine
 // draws for that file, and a second save gives the same bytes.
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
-#include <thread>
 
 #include "qvcore/palettes/iconbuttons.h"
 #include "qvcore/palettes/palettebutton.h"
@@ -115,31 +113,6 @@ class WritingSession : public SessionTest {
                                 kChannelTolerance);
   }
 
-  // The top of the palette that has come up since `before`, in the page window: its window
-  // down to the caption bar, found by the bar's colour once the bar is painted in full.
-  std::optional<ScreenRect> ShownPaletteTop(const Image& before) {
-    const Image shown = Grab();
-    int left = shown.width;
-    int top = shown.height;
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < shown.height; ++y) {
-      for (int x = 0; x < shown.width; ++x) {
-        if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
-      return std::nullopt;
-    }
-    const int border = kPaletteBorders / 2;
-    return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
-                      kPaletteCaptionHeight + border};
-  }
-
   // The rest palette from the Palette menu, its button of a crotchet rest, a click on the
   // stave; the palette is hidden again before the page is looked at.
   void WriteRest(int x) {
@@ -149,8 +122,8 @@ class WritingSession : public SessionTest {
     ASSERT_TRUE(session.Menu("p", "r")) << "the Palette menu did not open and close\n"
                                         << session.Where();
     std::optional<ScreenRect> palette;
-    ASSERT_TRUE(
-        session.WaitUntil([&] { return (palette = ShownPaletteTop(before)).has_value(); }, 10s))
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }, 10s))
         << "the Rests palette did not show\n"
         << session.Where();
     const Image withPalette = Settled();
@@ -205,14 +178,6 @@ class WritingSession : public SessionTest {
     const auto after = WaitForChange(before);
     ASSERT_TRUE(after) << "no lyric was written\n" << session.Where();
     ExpectUndoAndRedo(what, before, *after);
-  }
-
-  // File > Save As with the path typed into the file dialog, until the caption names it.
-  void SaveAs(const fs::path& path) {
-    session.Step("save as " + path.filename().string() + " through File > Save As");
-    session.Menu("f", "a");
-    ASSERT_TRUE(session.AnswerFileDialog(path)) << session.Where();
-    ASSERT_TRUE(session.WaitForTitle(path.filename().string())) << session.Where();
   }
 
   ScreenRect page_;

@@ -1,7 +1,23 @@
 #pragma once
 // What the sessions that write music share: the numbers of the tool bar's tools, as the
-// program's tool buttons carry them, and the colour of a palette's caption bar.
+// program's tool buttons carry them, the palette a menu has just shown, found by the colour of
+// its caption bar, the exported notes checked against the written ones, and a session that
+// finds where its saved song shows a note.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "qvcore/palettes/palettebutton.h"
+#include "session/sessiontest.h"
+#include "support/session/exportednotes.h"
+#include "support/session/screenimage.h"
+#include "support/session/screenpage.h"
 
 namespace qv::test {
 
@@ -14,5 +30,87 @@ constexpr int kBeamTool = 10;
 constexpr int kLyricTool = 13;
 // RGB(77, 96, 130).
 constexpr std::uint32_t kPaletteCaption = 0x4D6082;
+
+// The top of the palette that has come up since `before`, in the grabbed area: its window
+// down to the caption bar, found by the bar's colour once the bar is painted in full.
+inline std::optional<ScreenRect> ShownPaletteTop(const Image& shown, const Image& before) {
+  int left = shown.width;
+  int top = shown.height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (shown.At(x, y) != kPaletteCaption || before.At(x, y) == kPaletteCaption) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right - left + 1 < kPaletteButtonWidth || bottom - top + 1 != kPaletteCaptionHeight) {
+    return std::nullopt;
+  }
+  const int border = kPaletteBorders / 2;
+  return ScreenRect{left - border, top - border, right - left + 1 + kPaletteBorders,
+                    kPaletteCaptionHeight + border};
+}
+
+// A note as a session writes it, in ticks of 240 to the crotchet.
+struct WrittenNote {
+  long onset;
+  int key;
+  long length;
+};
+
+// The exported notes, one by one, are the written ones, in the file's ticks; `what` names the
+// music written.
+inline void ExpectExportedAsWritten(const ExportedNotes& read,
+                                    const std::vector<WrittenNote>& written,
+                                    const std::string& what) {
+  ASSERT_GT(read.ticksPerCrotchet, 0);
+  const auto scaled = [&](long ticks) { return ticks * read.ticksPerCrotchet / 240; };
+  for (std::size_t i = 0; i < std::max(written.size(), read.notes.size()); ++i) {
+    SCOPED_TRACE("note " + std::to_string(i + 1));
+    ASSERT_LT(i, read.notes.size()) << "the export lacks the rest of the " << what;
+    ASSERT_LT(i, written.size()) << "the export has more notes than the " << what;
+    EXPECT_EQ(read.notes[i].onset, scaled(written[i].onset));
+    EXPECT_EQ(read.notes[i].key, written[i].key);
+    EXPECT_EQ(read.notes[i].length, scaled(written[i].length));
+  }
+}
+
+// A session on the empty song a start gives, saved to `file_`, that clicks its tools and finds
+// where the saved song shows a note.
+class NoteEntrySession : public SessionTest {
+ protected:
+  // Starts until the first page is painted and the page window's resolution is logged.
+  bool Start() {
+    const auto page = StartUntilPainted({});
+    if (!page) return false;
+    page_ = *page;
+    const auto dpi = session.WaitForLog(std::regex(R"(page window at (\d+) dpi)"), 5s);
+    if (!dpi) return false;
+    dpi_ = std::stoi((*dpi)[1]);
+    return true;
+  }
+
+  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
+  void ClickTool(int toolId) { ClickUntilCurrent(page_, ToolButtonCentre(page_, toolId), toolId); }
+
+  // Ctrl+S (when the caption says "edited"), then where the saved song shows the tick at the
+  // stave position.
+  std::optional<ScreenPoint> Place(Tick tick, int stavePosition) {
+    const auto main = session.MainWindow();
+    if (main && main->title.find("edited") != std::string::npos && !SaveByCtrlS(file_))
+      return std::nullopt;
+    const auto at = PlaceOnScreen(file_, page_.width, page_.height, dpi_, tick, stavePosition);
+    if (!at) return std::nullopt;
+    return ScreenPoint{page_.x + at->x, page_.y + at->y};
+  }
+
+  ScreenRect page_;
+  int dpi_ = 96;
+  std::filesystem::path file_;
+};
 
 }  // namespace qv::test
