@@ -69,17 +69,23 @@ class SessionTest : public ::testing::Test {
 
   // The tool's button on the tool bar above the page as the screen shows it now.
   [[nodiscard]] Image ToolButtonLook(const ScreenRect& page, int toolId) {
+    return session.Display().Grab(ToolButtonArea(page, toolId));
+  }
+
+  [[nodiscard]] static ScreenRect ToolButtonArea(const ScreenRect& page, int toolId) {
     const ScreenPoint at = ToolButtonCentre(page, toolId);
-    return session.Display().Grab({at.x - kToolButtonWidth / 2 + 2,
-                                   at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
-                                   kToolButtonHeight - 4});
+    return {at.x - kToolButtonWidth / 2 + 2, at.y - kToolButtonHeight / 2 + 2, kToolButtonWidth - 4,
+            kToolButtonHeight - 4};
   }
 
   // Clicks at the point until the tool's button shows it current: a click can be lost while
   // a window has only just been shown. Retries only after a long wait, as a second click on
   // a tool bar button may choose the tool's inverted twin.
+  // The main window gets the keyboard first: without it (a file dialog just closed, no window
+  // manager) the toolkit draws a current tool's button much like the others.
   void ClickUntilCurrent(const ScreenRect& page, ScreenPoint at, int toolId) {
-    const Image notCurrent = ToolButtonLook(page, toolId);
+    if (const auto main = session.MainWindow()) session.Display().Focus(main->id);
+    const Image notCurrent = SettledGrab(ToolButtonArea(page, toolId));
     for (int attempt = 0; attempt < 3; ++attempt) {
       session.Display().Click(at.x, at.y);
       if (session.WaitUntil(

@@ -74,6 +74,11 @@ Tick FakeSong::GetLastUsedTick() const {
                    playMarkers_->GetPlayFromTick(), playMarkers_->GetPlayToTick()});
 }
 
+void FakeSong::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
+  const std::uint64_t dropped = undoManager_->GetUndo().DropEmptyOperationsSince(undoCount);
+  for (std::uint64_t left = dropped; left > 0; --left) undoManager_->DecrementChangeCount();
+}
+
 void FakeSong::Undo() {
   IUndo& undo = undoManager_->GetUndo();
   if (!undo.CanUndo()) {

@@ -35,6 +35,7 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/undooff.h"
 #include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
@@ -64,22 +65,6 @@ frame::PixelRect FromWx(const wxRect& rect) {
   return {rect.GetLeft(), rect.GetTop(), rect.GetLeft() + rect.GetWidth(),
           rect.GetTop() + rect.GetHeight()};
 }
-
-// Undo stays off while the scope lasts.
-class UndoOff {
- public:
-  explicit UndoOff(IUndoManager* undo) : undo_(undo) {
-    if (undo_) undo_->Enable(false);
-  }
-  ~UndoOff() {
-    if (undo_) undo_->Enable(true);
-  }
-  UndoOff(const UndoOff&) = delete;
-  UndoOff& operator=(const UndoOff&) = delete;
-
- private:
-  IUndoManager* undo_;
-};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/model/undooff.h"
 
 namespace qv {
 namespace {
@@ -193,9 +194,10 @@ void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, in
                     context.GetCrotchetDuration());
   };
   QV2FileReader reader(&context, std::string(constants::kProductName));
-  if (undo) undo->Enable(false);
-  const io::ReadResult read = reader.LoadBytes(*bytes, factory, barOffset, tick, atBar, &filter);
-  if (undo) undo->Enable(true);
+  const io::ReadResult read = [&] {
+    const UndoOff undoOff(undo);
+    return reader.LoadBytes(*bytes, factory, barOffset, tick, atBar, &filter);
+  }();
   if (read.error) QV_LOG_WARN("the clipboard's score was read only in part: {}", *read.error);
   if (read.song) MergeSong(song, read.song.get(), tick, page, &filter, context.GetNotifier(), undo);
   context.SetCurrentPage(current);

@@ -560,14 +560,12 @@ bool ObjectEditCommands::EditStave(const std::shared_ptr<Stave>& stave) {
   const auto song = context.GetSong();
   if (!song || !stave || !dialogs_ || editcommand::IsPlaying(context)) return false;
   data::AddStaveArgs args = MakeStaveArgs(stave);
-  IUndoManager* undo = context.GetUndoManager();
-  const std::uint64_t undoBefore = undo->GetUndo().UndoCount();
-  const bool modifiedBefore = undo->IsModified();
+  const std::uint64_t undoBefore = context.GetUndoManager()->GetUndo().UndoCount();
   // Opened first: what the dialog's "Titles..." button changes belongs to this step.
   song->StartNewOperation(ResourceStrings::GetString(kEditStaveName), kUndoableOperation);
   if (!dialogs_->RunEditStave(args, stave)) {
     // A dialog cancelled with nothing changed leaves no step and the song as it was.
-    if (undo->GetUndo().DropEmptyOperationsSince(undoBefore) && !modifiedBefore) undo->MarkSaved();
+    song->WithdrawEmptyOperationsSince(undoBefore);
     return false;
   }
   context.SetStaveDefaults(args);

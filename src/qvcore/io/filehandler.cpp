@@ -30,6 +30,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/model/undooff.h"
 #include "qvcore/view/ipagewindow.h"
 #include "qvcore/view/repaintpagewindow.h"
 #include "qvcore/view/viewsignals.h"
@@ -413,9 +414,10 @@ void FileHandler::CMMerge() {
   const Tick tick = cursor == kNoTick ? 0 : cursor;
   const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
   auto* undo = context_->GetUndoManager();
-  undo->Enable(false);
-  const ReadResult read = Read(*chosen, kind, tick, filter);
-  undo->Enable(true);
+  const ReadResult read = [&] {
+    const UndoOff undoOff(undo);
+    return Read(*chosen, kind, tick, filter);
+  }();
   if (read.Succeeded()) {
     const auto& merged = read.song;
     auto song = context_->GetSong();

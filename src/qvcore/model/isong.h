@@ -46,6 +46,10 @@ class ISong : public IPersistable {
   // and play markers in that order; empty when no object has the id.
   [[nodiscard]] virtual std::shared_ptr<IPersistable> GetObjectById(ObjectId id) const = 0;
   virtual void StartNewOperation(const std::string& name, int kind) = 0;
+  // Takes back the operations started since the undo history held `undoCount` entries when
+  // none of them recorded a change: no step is left, the song is as modified as it was before
+  // them, and kModifiedTopic is published.
+  virtual void WithdrawEmptyOperationsSince(std::uint64_t undoCount) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
   // What the reader of the song's file read about the document; the context takes it over

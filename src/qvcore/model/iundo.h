@@ -47,8 +47,8 @@ class IUndo {
   [[nodiscard]] virtual std::uint64_t UndoCount() const = 0;
   [[nodiscard]] virtual std::uint64_t RedoCount() const = 0;
   // Removes what was recorded since the list held `count` entries when that is nothing but
-  // markers: operations opened that changed nothing. True when anything was removed.
-  virtual bool DropEmptyOperationsSince(std::uint64_t count) = 0;
+  // markers: operations opened that changed nothing. The number of operations removed.
+  virtual std::uint64_t DropEmptyOperationsSince(std::uint64_t count) = 0;
   // At least two entries: a marker and what follows it, or a lone marker and its closing copy.
   [[nodiscard]] virtual bool CanUndo() const = 0;
   [[nodiscard]] virtual bool IsUndoEmpty() const = 0;

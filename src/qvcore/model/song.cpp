@@ -331,6 +331,14 @@ void Song::StartNewOperation(const std::string& name, int kind) {
   notifier->Notify("StartNewOperation", name);
 }
 
+void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
+  const std::uint64_t dropped = undoManager->GetUndo().DropEmptyOperationsSince(undoCount);
+  if (dropped == 0) return;
+  // Each operation withdrawn counted one change when it started.
+  for (std::uint64_t left = dropped; left > 0; --left) undoManager->DecrementChangeCount();
+  AnnounceModified();
+}
+
 void Song::PrepareUndoRedo() {
   undoManager->NextOperation();
   undoManager->Enable(false);

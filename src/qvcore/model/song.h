@@ -62,6 +62,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // ISong
   [[nodiscard]] std::shared_ptr<IPersistable> GetObjectById(ObjectId id) const override;
   void StartNewOperation(const std::string& name, int kind) override;
+  void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document; }

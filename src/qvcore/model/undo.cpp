@@ -226,13 +226,17 @@ std::uint64_t Undo::RedoCount() const { return redoList_.Size(); }
 
 bool Undo::CanUndo() const { return undoList_.Size() >= 2; }
 
-bool Undo::DropEmptyOperationsSince(std::uint64_t count) {
-  if (count >= undoList_.Size()) return false;
-  for (auto i = static_cast<std::size_t>(count); i < undoList_.Size(); ++i) {
-    if (!undoList_.At(i).IsMarker()) return false;
+std::uint64_t Undo::DropEmptyOperationsSince(std::uint64_t count) {
+  const auto from = static_cast<std::size_t>(count);
+  if (from >= undoList_.Size()) return 0;
+  for (auto i = from; i < undoList_.Size(); ++i) {
+    if (!undoList_.At(i).IsMarker()) return 0;
   }
-  undoList_.EraseFrom(static_cast<std::size_t>(count));
-  return true;
+  // A first marker right after a change is the copy closing that change's group: no operation.
+  const bool closesGroup = from > 0 && !undoList_.At(from - 1).IsMarker();
+  const std::uint64_t operations = undoList_.Size() - from - (closesGroup ? 1 : 0);
+  undoList_.EraseFrom(from);
+  return operations;
 }
 
 bool Undo::IsUndoEmpty() const { return undoList_.Empty(); }

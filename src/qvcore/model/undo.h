@@ -42,7 +42,7 @@ class Undo final : public IUndo {
   void ClearRedo() override;
   [[nodiscard]] std::uint64_t UndoCount() const override;
   [[nodiscard]] std::uint64_t RedoCount() const override;
-  bool DropEmptyOperationsSince(std::uint64_t count) override;
+  std::uint64_t DropEmptyOperationsSince(std::uint64_t count) override;
   [[nodiscard]] bool CanUndo() const override;
   [[nodiscard]] bool IsUndoEmpty() const override;
   [[nodiscard]] bool IsRedoEmpty() const override;

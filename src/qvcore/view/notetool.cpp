@@ -1,7 +1,5 @@
 #include "qvcore/view/notetool.h"
 
-#include <gsl/util>
-
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
@@ -10,9 +8,9 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/undooff.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
@@ -197,13 +195,7 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
     if (IToolWindow* window = Window()) window->ReleaseCapture();
     // The clone is no object of the song yet: what its editor sets is part of placing it, and
     // a cancelled editor leaves no step behind.
-    IUndoManager* undo = Context()->GetUndoManager();
-    const bool recording = undo != nullptr && undo->IsEnabled();
-    if (recording) undo->Enable(false);
-    // Back on however the editor ends: one that throws must not leave the song unrecorded.
-    const auto resume = gsl::finally([undo, recording] {
-      if (recording) undo->Enable(true);
-    });
+    const UndoOff undoOff(Context()->GetUndoManager());
     const auto confirmed = editors != nullptr ? editors->EditObject(clone) : std::nullopt;
     if (confirmed.has_value() && !*confirmed) return false;
   }

@@ -276,16 +276,13 @@ bool PointerTool::LButtonUp(DC& dc, Point point, Keys keys) {
 }
 
 void PointerTool::MarkUndoAtPress() {
-  IUndoManager* manager = Context()->GetUndoManager();
-  if (manager == nullptr) return;
-  undoAtPress_ = manager->GetUndo().UndoCount();
-  modifiedAtPress_ = manager->IsModified();
+  if (IUndoManager* manager = Context()->GetUndoManager()) {
+    undoAtPress_ = manager->GetUndo().UndoCount();
+  }
 }
 
 void PointerTool::DropEmptyPressOperations() {
-  IUndoManager* manager = Context()->GetUndoManager();
-  if (manager == nullptr || !manager->GetUndo().DropEmptyOperationsSince(undoAtPress_)) return;
-  if (!modifiedAtPress_) manager->MarkSaved();
+  if (const auto song = Song()) song->WithdrawEmptyOperationsSince(undoAtPress_);
 }
 
 void PointerTool::FinishRubberBand(DC& dc, Point, Keys keys, bool plainClick) {

@@ -87,7 +87,6 @@ class PointerTool : public MusicToolBase {
   bool userCursorShown_ = false;
   bool moved_ = false;
   std::uint64_t undoAtPress_ = 0;
-  bool modifiedAtPress_ = false;
   CursorLocation dragPosition_;
   int pitchDelta_ = 0;
 };

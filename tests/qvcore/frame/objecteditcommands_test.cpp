@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
+
 #include "editcommandsfixture.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/commandids.h"
@@ -67,15 +69,35 @@ TEST_F(ObjectEditCommandsTest, EditStaveAppliesTheDialogAsOneStep) {
   ExpectOneUndoStep(before, "Edit Stave");
 }
 
-TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesNoStepAndTheSongUnchanged) {
-  undoManager.MarkSaved();
-  dialogs.answer = false;
-  const State before = Snapshot();
-  const std::string undoName = undoManager.GetUndo().GetUndoName();
-  EXPECT_FALSE(Edits().EditStave(staves[0]));
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(undoManager.GetUndo().GetUndoName(), undoName);
-  EXPECT_FALSE(undoManager.IsModified());
+// The caption follows the published modified state: a cancel after an earlier edit keeps it
+// "edited", and undoing that edit still brings the song back to as saved.
+TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesNoStepAndTheSongAsModifiedAsItWas) {
+  for (const bool editedBefore : {false, true}) {
+    SCOPED_TRACE(editedBefore);
+    undoManager.MarkSaved();
+    if (editedBefore) {
+      dialogs.answer = true;
+      dialogs.editStave = [](data::AddStaveArgs& args) { args.staveTitle = "Viola"; };
+      ASSERT_TRUE(Edits().EditStave(staves[1]));
+    }
+    dialogs.answer = false;
+    dialogs.editStave = nullptr;
+    const State before = Snapshot();
+    const std::string undoName = undoManager.GetUndo().GetUndoName();
+    notifier.ClearRecords();
+    EXPECT_FALSE(Edits().EditStave(staves[0]));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(undoManager.GetUndo().GetUndoName(), undoName);
+    EXPECT_EQ(undoManager.IsModified(), editedBefore);
+    const auto published = std::ranges::find(notifier.topics | std::views::reverse, kModifiedTopic,
+                                             &std::pair<std::string, std::string>::first);
+    ASSERT_NE(published, (notifier.topics | std::views::reverse).end());
+    EXPECT_EQ(published->second, editedBefore ? "true" : "false");
+    if (!editedBefore) continue;
+    Run(cmd::Undo);
+    EXPECT_EQ(staves[1]->GetName(), "Lower");
+    EXPECT_FALSE(undoManager.IsModified());
+  }
 }
 
 TEST_F(ObjectEditCommandsTest, TitlesChangedInACancelledEditStaveStayOneStep) {
