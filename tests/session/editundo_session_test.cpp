@@ -155,24 +155,36 @@ class EditingSession : public SessionTest {
     const ListPaletteChildren children = StaveChildren({area->width - 2, area->height - 2});
     const int left = page_.x + area->x + 1;
     const int top = page_.y + area->y + 1;
+    const auto& remove = children.textButtons.at(1);
+    const ScreenPoint removeAt{left + (remove.left + remove.right) / 2,
+                               top + (remove.top + remove.bottom) / 2};
+    // Only the list itself tells a chosen row, looked at with the pointer away from it: a row
+    // under the pointer is lit without being chosen.
+    const ScreenRect list{left + children.list.left, top + children.list.top,
+                          children.list.right - children.list.left,
+                          children.list.bottom - children.list.top};
+    const Image unchosen = session.Display().Grab(list);
     // Rows of about 19 pixels: the second one's middle. A click can be lost on a busy machine
     // while the palette has only just been shown, so it is repeated until the row is chosen.
     bool chosen = false;
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
       session.Display().Click(left + children.list.left + 40, top + children.list.top + 28);
+      session.Display().MoveTo(removeAt.x, removeAt.y);
       chosen = session.WaitUntil(
-          [&] { return Compare(Grab(), *withPalette, kChannelTolerance).differing > 20; }, 5s);
+          [&] {
+            return Compare(session.Display().Grab(list), unchosen, kChannelTolerance).differing >
+                   20;
+          },
+          5s);
     }
     ASSERT_TRUE(chosen) << "the stave list did not choose its second row\n" << session.Where();
     // The button deletes the stave the program has taken as chosen.
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     const Image withRowChosen = Settled();
-    const auto& remove = children.textButtons.at(1);
     // The page outside the palette changes only when the stave has gone. Not clicked twice:
     // a second click would delete a second stave.
-    session.Display().Click(left + (remove.left + remove.right) / 2,
-                            top + (remove.top + remove.bottom) / 2);
+    session.Display().Click(removeAt.x, removeAt.y);
     const bool deleted =
         session.WaitUntil([&] { return DifferingOutside(Grab(), withRowChosen, *area) > 20; }, 20s);
     ASSERT_TRUE(deleted) << "no stave was deleted\n" << session.Where();
