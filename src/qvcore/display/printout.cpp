@@ -25,7 +25,10 @@ Printout::Printout(gsl::not_null<IQVContext*> context)
   context_->SetAbortPrint(false);
 }
 
-Printout::~Printout() {
+Printout::~Printout() { ShowSavedPage(); }
+
+// Counting and printing lay out the printer's pages: the window's page and its rulers come back.
+void Printout::ShowSavedPage() {
   context_->GetPageDetails().GotoPage(Device::Display, savedPage_);
   context_->SetCurrentPage(savedPage_);
   context_->GetDisplayList().SetNeedsRebuild(true);
@@ -45,7 +48,10 @@ bool Printout::HasPage(int page) {
 }
 
 int Printout::CountPages() {
-  if (!pageCount_) pageCount_ = std::max(LastPageOfMusic(), LastPageOfTexts());
+  if (pageCount_) return *pageCount_;
+  pageCount_ = std::max(LastPageOfMusic(), LastPageOfTexts());
+  // The print dialog shows over the window's page, not over the last one counted.
+  ShowSavedPage();
   return *pageCount_;
 }
 

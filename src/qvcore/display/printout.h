@@ -53,6 +53,7 @@ class Printout {
   void PrintPage(int page, gdi::DeviceContext& dc);
 
  private:
+  void ShowSavedPage();
   [[nodiscard]] int LastPageOfMusic();
   [[nodiscard]] int LastPageOfTexts() const;
 

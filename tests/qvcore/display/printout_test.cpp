@@ -128,6 +128,21 @@ TEST_F(PrintoutTest, TheTwoPageSongPrintsTwoPdfPagesAndGivesTheScreenItsPageBack
   }
 }
 
+// Counting the pages for the print dialog lays out the printer's pages; the dialog shows over
+// the screen's page, and the ruler strip above it reads that page's ruler.
+TEST_F(PrintoutTest, ThePrintDialogShowsOverTheScreensPageAndItsRuler) {
+  ASSERT_GE(pages.GotoPage(Device::Display, 1), 2);
+  context.currentPage = 1;
+  const auto shownRuler = context.GetLayout().GetCurrentRuler();
+  ASSERT_TRUE(shownRuler && !shownRuler->GetMarks().empty());
+  Printout printout(&context);
+  EXPECT_EQ(printout.GetDialogInfo().maxPage, 2);
+  const auto rulerUnderDialog = context.GetLayout().GetCurrentRuler();
+  ASSERT_TRUE(rulerUnderDialog && !rulerUnderDialog->GetMarks().empty());
+  EXPECT_EQ(rulerUnderDialog->GetMarks().front().tick, shownRuler->GetMarks().front().tick);
+  EXPECT_EQ(context.currentPage, 1);
+}
+
 // Printing stopped at the page limit without a word: the job says when the music runs past it.
 class PageLimitPrintTest : public PrintoutTest {};
 
