@@ -145,15 +145,28 @@ void RulerWindow::OnSize(wxSizeEvent& event) {
 
 void RulerWindow::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  Paint(dc);
+  const Content content = CurrentContent();
+  Draw(dc, content);
+  // A paint of part of the strip (the marker's columns) leaves the rest as it was: only a
+  // whole paint shows the content everywhere, and a part that found it changed asks for one.
+  // The toolkit may leave an edge column out of a whole paint's region.
+  if (GetUpdateRegion().Contains(GetClientRect().Deflate(1)) == wxInRegion) {
+    shown_ = content;
+  } else if (content != shown_) {
+    Refresh(false);
+  }
 }
 
 void RulerWindow::Paint(wxDC& dc) {
+  shown_ = CurrentContent();
+  Draw(dc, shown_);
+}
+
+void RulerWindow::Draw(wxDC& dc, const Content& content) {
   dc.SetBackground(wxBrush(BarBackground()));
   dc.Clear();
-  shown_ = CurrentContent();
   const int bottom = GetClientSize().GetHeight();
-  for (const RulerMarkAt& mark : shown_.marks) {
+  for (const RulerMarkAt& mark : content.marks) {
     const ColorRef colour = mark.type == RuleMarkType::Bar ? context_->GetRulerBarColour()
                             : mark.type == RuleMarkType::Triplet
                                 ? context_->GetRulerTripletColour()
@@ -165,7 +178,7 @@ void RulerWindow::Paint(wxDC& dc) {
   }
   dc.SetFont(LabelFont());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  for (const RulerLabel& label : shown_.labels) {
+  for (const RulerLabel& label : content.labels) {
     const wxString text = wxString::FromUTF8(label.text);
     const int half = dc.GetTextExtent(text).GetWidth() / 2;
     dc.SetTextForeground(*wxWHITE);

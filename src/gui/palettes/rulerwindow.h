@@ -48,6 +48,7 @@ class RulerWindow final : public wxWindow {
     bool operator==(const Content&) const = default;
   };
   [[nodiscard]] Content CurrentContent() const;
+  void Draw(wxDC& dc, const Content& content);
   // One check after a burst of announcements (a page's build announces each system's ruler).
   void CheckContentLater();
   // The strip's x of page xs, through the page window's mapping; empty without a context.

@@ -225,5 +225,25 @@ TEST_F(RulerStrip, RepaintsOnlyWhenItsMarksChange) {
   ExpectMarkRows(Painted(), columns);
 }
 
+// A paint of the marker's columns that comes before the check of the announced ruler must not
+// leave the rest of the strip showing the old marks (as after opening another song).
+TEST_F(RulerStrip, APartPaintedBeforeTheCheckStillGetsTheWholeStripRepainted) {
+  Strip().Show();
+  Settle(2);
+  int wholePaints = 0;
+  Strip().Bind(wxEVT_PAINT, [this, &wholePaints](wxPaintEvent& event) {
+    const wxRect inner = wxRect(Strip().GetClientSize()).Deflate(1);
+    if (Strip().GetUpdateRegion().Contains(inner) == wxInRegion) ++wholePaints;
+    event.Skip();
+  });
+  const auto next = context->GetLayout().GetRulerFromTick(ruler->GetEndTick());
+  ASSERT_NE(next, nullptr);
+  context->GetLayout().SetCurrentRuler(next);
+  Strip().RefreshRect(wxRect(0, 0, 3, Strip().GetClientSize().GetHeight()), false);
+  Strip().Update();
+  Settle(3);
+  EXPECT_GT(wholePaints, 0) << "the old marks stay beside the repainted columns";
+}
+
 }  // namespace
 }  // namespace qv::test
