@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -267,6 +268,72 @@ TEST_F(LeadSheet, AutoLayoutTurnsSlursAndTupletsWithTheStems) {
     }
   }
   EXPECT_EQ(curves, 2);
+}
+
+// Where a tuplet's number prints and the box its notes take on their system: heads, stems and
+// the beam over them.
+struct PrintedTuplet {
+  const Ruler* system;
+  geom::Rect<int> number;
+  geom::Rect<int> notes;
+};
+
+std::vector<PrintedTuplet> PrintedTuplets(const DisplayList& list, int gap) {
+  std::vector<PrintedTuplet> tuplets;
+  for (const auto& shown : list.GetObjects()) {
+    const auto tuplet = std::dynamic_pointer_cast<ITie>(shown->GetObject());
+    if (shown->GetDisplayType() != DisplayObjectType::Triplet || !tuplet) continue;
+    const Tick first = tuplet->GetTieFrom()->GetTick();
+    const Tick last = tuplet->GetTieTo()->GetTick();
+    std::optional<geom::Rect<int>> notes;
+    for (const auto& part : list.GetObjects()) {
+      const auto object = part->GetObject();
+      const auto kind = part->GetDisplayType();
+      if (part->GetRuler() != shown->GetRuler() || !object ||
+          (kind != DisplayObjectType::Note && kind != DisplayObjectType::Beam) ||
+          object->GetTick() < first || object->GetTick() > last)
+        continue;
+      const auto rect = part->GetRect();
+      notes =
+          notes ? geom::Rect<int>{std::min(notes->left, rect.left), std::min(notes->top, rect.top),
+                                  std::max(notes->right, rect.right),
+                                  std::max(notes->bottom, rect.bottom)}
+                : rect;
+    }
+    // The digit is drawn from half a gap left of the anchor, its baseline two thirds of a gap
+    // below it.
+    const auto at = shown->GetPosition();
+    tuplets.push_back({shown->GetRuler().get(),
+                       {at.x - gap / 2, at.y - gap, at.x + gap / 2, at.y + 2 * gap / 3},
+                       notes.value_or(geom::Rect<int>{})});
+  }
+  return tuplets;
+}
+
+// A new tuplet's number stands beside its own notes, within their span and their system, as
+// written and after Auto Layout turned the stems.
+TEST_F(LeadSheet, TupletNumberStandsBesideItsNotes) {
+  WriteSheet();
+  const int gap = score.Context().GetLineGap();
+  for (const bool laidOut : {false, true}) {
+    SCOPED_TRACE(laidOut ? "after Auto Layout" : "as written");
+    if (laidOut) {
+      song->StartNewOperation("Auto Layout", kUndoableOperation);
+      score.AutoLayout();
+    }
+    PrintTo(laidOut ? "leadsheet-tuplet-laidout" : "leadsheet-tuplet-written");
+    const auto& list = dynamic_cast<const DisplayList&>(score.Context().GetDisplayList());
+    const auto tuplets = PrintedTuplets(list, gap);
+    ASSERT_EQ(tuplets.size(), 1U);
+    const auto& [system, number, notes] = tuplets.front();
+    ASSERT_LT(notes.left, notes.right) << "no notes drawn on the tuplet's system";
+    EXPECT_GE(number.left, notes.left);
+    EXPECT_LE(number.right, notes.right);
+    EXPECT_TRUE(system->ContainsY(number.top) && system->ContainsY(number.bottom));
+    EXPECT_GE(number.top, notes.top - 3 * gap) << "above its notes by " << notes.top - number.top;
+    EXPECT_LE(number.bottom, notes.bottom + 3 * gap)
+        << "below its notes by " << number.bottom - notes.bottom;
+  }
 }
 
 // The left and right edges of what a jump draws.
