@@ -80,6 +80,38 @@ TEST_F(TripletTest, AnAbsentSpanFallsBackToTheShownSpan) {
   EXPECT_EQ(Ticks(notes), (std::vector<Tick>{1000, 1080, 1160}));
 }
 
+// A new tuplet lies close to its notes: over beamed notes on the beam's side, over others
+// beside the heads, clear of stems and tails.
+TEST_F(TripletTest, ANewTupletLiesCloseOnTheBeamsSideOrBesideTheHeads) {
+  struct Row {
+    Orientation stems;
+    bool beamed;
+    int side;
+  };
+  Tick tick = 0;
+  for (const auto& [stems, beamed, side] :
+       {Row{Orientation::Up, true, kOrientationUp}, Row{Orientation::Down, true, kOrientationDown},
+        Row{Orientation::Up, false, kOrientationDown},
+        Row{Orientation::Down, false, kOrientationUp}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "stems " << static_cast<int>(stems) << " beamed " << beamed);
+    const auto first = At(tick);
+    const auto last = At(tick + 120);
+    tick += 480;
+    first->SetOrientation(stems);
+    last->SetOrientation(stems);
+    if (beamed) {
+      ASSERT_TRUE(first->AddBeam(last, true, {}));
+    }
+    ASSERT_TRUE(first->AddTuplet(last, 3, true, {}));
+    const auto tuplet = std::dynamic_pointer_cast<Triplet>(first->GetTripletRight());
+    ASSERT_TRUE(tuplet);
+    EXPECT_EQ(tuplet->GetOrientation(), side);
+    EXPECT_EQ((std::vector{tuplet->GetStartGap(), tuplet->GetEndGap(), tuplet->GetMidOffset()}),
+              (std::vector{5, 5, 5}));
+  }
+}
+
 // The editor's span is restored by undo like the number shown.
 TEST_F(TripletTest, UndoOfAnEditRestoresTheSpan) {
   const auto first = At(0);
