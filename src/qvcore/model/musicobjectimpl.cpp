@@ -52,7 +52,9 @@ constexpr std::string_view kMultiple = "[multiple]";
 constexpr std::string_view kUnknown = "<unknown>";
 
 constexpr CurveShape kTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
-constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 15, .endGap = 15, .midOffset = 20};
+// A new slur ends a gap from its notes' heads, or a gap beyond a stem end on the stems' side,
+// so that it never hangs off into the room between systems.
+constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 20};
 // A new tuplet's bracket lies close along its notes' beam or heads, its number half a gap beyond
 // it, so that both stand beside the notes and not in the next stave's room.
 constexpr CurveShape kTupletShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 5};
