@@ -320,9 +320,10 @@ class LeadSheetSession : public NoteEntrySession {
         reach.bottom = std::max(reach.bottom, bottom);
       }
     }
+    // The bracket's ends stand at the stems, up to half a head beside the heads.
     const PdfBox& ink = number->ink;
-    EXPECT_GE(ink.left, notes.front().ink.left) << "the number " << Described(ink);
-    EXPECT_LE(ink.right, notes.back().ink.right) << "the number " << Described(ink);
+    EXPECT_GE(ink.left, notes.front().ink.left - g / 2) << "the number " << Described(ink);
+    EXPECT_LE(ink.right, notes.back().ink.right + g / 2) << "the number " << Described(ink);
     const double off = std::max({reach.top - ink.bottom, ink.top - reach.bottom, 0.0});
     EXPECT_LE(off, kNumberReach * g) << "the number " << Described(ink) << " stands " << off / g
                                      << " gaps off its notes " << Described(reach);

@@ -55,8 +55,8 @@ constexpr CurveShape kTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .mi
 // A new slur ends a gap from its notes' heads, or a gap beyond a stem end on the stems' side,
 // so that it never hangs off into the room between systems.
 constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 20};
-// A new tuplet's bracket lies close along its notes' beam or heads, its number half a gap beyond
-// it, so that both stand beside the notes and not in the next stave's room.
+// A new tuplet's bracket lies close along its notes' beam or stem ends, its number half a gap
+// beyond it, so that both stand beside the notes and not in the next stave's room.
 constexpr CurveShape kTupletShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 5};
 constexpr int kNewTupletCount = 3;
 
@@ -1116,11 +1116,9 @@ bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, int numberToSho
   auto song = LockSong(kLockSongFailed);
   auto* factory = RequireFactory();
   if (!song || !factory) return false;
-  // On the beam's side of beamed notes; beside the heads of others, clear of stems and tails.
+  // On the side of the stems as drawn: the beam's side of beamed notes.
   CurveShape shape = kTupletShape;
-  const bool stemsUp = GetDrawnOrientation() == kOrientationUp;
-  shape.orientation = GetBeam() ? (stemsUp ? kOrientationUp : kOrientationDown)
-                                : (stemsUp ? kOrientationDown : kOrientationUp);
+  shape.orientation = GetDrawnOrientation() == kOrientationUp ? kOrientationUp : kOrientationDown;
   const ObjectAttributes attributes{
       .accidental = 1, .isVisible = visible, .isPrintable = true, .isEditable = true};
   auto tuplet = factory->MakeTuplet(OwnerOf(*this), shared_from_this(), other, attributes, shape,

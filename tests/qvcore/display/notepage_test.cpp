@@ -296,13 +296,13 @@ class CurvePageTest : public BeamPageTest {
     Keep(low->GetSlurRight(),
          Across(Beside(ColumnX(14), kRight, y(28, true), y(28, true), false, kCurve),
                 Beside(kLeft, x2(kColumns + 2), y2(31, true), y2(31, true), false, kCurve)));
-    // Second system, bass: a triplet of crotchets with stems down, marked above their heads.
+    // Second system, bass: a triplet of crotchets with stems down.
     const auto d = At(kColumns + 6, 30, 240, true);
     At(kColumns + 8, 29, 240, true);
     const auto f = At(kColumns + 10, 27, 240, true);
     ASSERT_TRUE(d->AddTuplet(f, 3, true, {}));
     Keep(d->GetTripletRight(), Beside(x2(kColumns + 6), x2(kColumns + 10), y2(30, true),
-                                      y2(27, true), false, kTuplet, 20));
+                                      y2(27, true), true, kTuplet, 20));
   }
 
   // The ties, slurs and tuplets of BuildCurves and where each inks.

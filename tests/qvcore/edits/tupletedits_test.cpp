@@ -84,17 +84,11 @@ TEST_F(TupletEditsTest, RefusedWithoutTimedObjectsOrNotes) {
   EXPECT_FALSE(song->RemoveTuplet(*lone, *first));
 }
 
-// Unbeamed notes get their tuplet beside the heads; flipped, it goes to the stems.
 TEST_F(TupletEditsTest, FlipModeTurnsTheNewTuplet) {
-  const std::vector plain{AddNote(0), AddNote(120), AddNote(240)};
-  Select(plain[0], plain[1], plain[2]);
-  ASSERT_TRUE(MakeTuplet(0));
-  EXPECT_EQ(plain[0]->GetTripletRight()->GetOrientation(), 1 - plain[0]->GetDrawnOrientation());
-  song->GetSelectList().DeselectAll();
-  const std::vector flipped{AddNote(480), AddNote(600), AddNote(720)};
-  Select(flipped[0], flipped[1], flipped[2]);
+  const std::vector notes{AddNote(0), AddNote(120), AddNote(240)};
+  Select(notes[0], notes[1], notes[2]);
   ASSERT_TRUE(MakeTuplet(1));
-  EXPECT_EQ(flipped[0]->GetTripletRight()->GetOrientation(), flipped[0]->GetDrawnOrientation());
+  EXPECT_EQ(notes[0]->GetTripletRight()->GetOrientation(), 1 - notes[0]->GetOrientation());
 }
 
 }  // namespace

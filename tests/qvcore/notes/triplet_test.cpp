@@ -80,19 +80,19 @@ TEST_F(TripletTest, AnAbsentSpanFallsBackToTheShownSpan) {
   EXPECT_EQ(Ticks(notes), (std::vector<Tick>{1000, 1080, 1160}));
 }
 
-// A new tuplet lies close to its notes: over beamed notes on the beam's side, over others
-// beside the heads, clear of stems and tails.
-TEST_F(TripletTest, ANewTupletLiesCloseOnTheBeamsSideOrBesideTheHeads) {
+// A new tuplet lies close along its notes on the side of the stems as drawn: the beam's side of
+// beamed notes, whatever their own stems say.
+TEST_F(TripletTest, ANewTupletLiesCloseOnTheStemsSide) {
   struct Row {
     Orientation stems;
+    Orientation beam;  // the stems' own when not beamed
     bool beamed;
-    int side;
   };
   Tick tick = 0;
-  for (const auto& [stems, beamed, side] :
-       {Row{Orientation::Up, true, kOrientationUp}, Row{Orientation::Down, true, kOrientationDown},
-        Row{Orientation::Up, false, kOrientationDown},
-        Row{Orientation::Down, false, kOrientationUp}}) {
+  for (const auto& [stems, beam, beamed] : {Row{Orientation::Up, Orientation::Up, false},
+                                            Row{Orientation::Down, Orientation::Down, false},
+                                            Row{Orientation::Up, Orientation::Down, true},
+                                            Row{Orientation::Down, Orientation::Up, true}}) {
     SCOPED_TRACE(::testing::Message()
                  << "stems " << static_cast<int>(stems) << " beamed " << beamed);
     const auto first = At(tick);
@@ -102,11 +102,13 @@ TEST_F(TripletTest, ANewTupletLiesCloseOnTheBeamsSideOrBesideTheHeads) {
     last->SetOrientation(stems);
     if (beamed) {
       ASSERT_TRUE(first->AddBeam(last, true, {}));
+      first->GetBeam()->SetOrientation(static_cast<int>(beam));
     }
+    ASSERT_EQ(first->GetDrawnOrientation(), static_cast<int>(beam));
     ASSERT_TRUE(first->AddTuplet(last, 3, true, {}));
     const auto tuplet = std::dynamic_pointer_cast<Triplet>(first->GetTripletRight());
     ASSERT_TRUE(tuplet);
-    EXPECT_EQ(tuplet->GetOrientation(), side);
+    EXPECT_EQ(tuplet->GetOrientation(), static_cast<int>(beam));
     EXPECT_EQ((std::vector{tuplet->GetStartGap(), tuplet->GetEndGap(), tuplet->GetMidOffset()}),
               (std::vector{5, 5, 5}));
   }
