@@ -2,7 +2,9 @@
 // repeat marks from their palettes and every note entered with Go To and Space, a slur and a
 // triplet with the mouse, syllables typed with the Lyric tool under quavers. The exported MIDI
 // file is checked note by note; the printed PDF is checked from its text boxes: the syllables
-// do not overlap and stand centred under their notes. Auto Layout, then the same checks again.
+// do not overlap and stand centred under their notes; and from its drawing: the triplet's number
+// stands beside its notes, and every slur and tie ends at its notes. Auto Layout, then the same
+// checks again.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -22,6 +25,7 @@
 #include "session/writingsession.h"
 #include "support/session/exportednotes.h"
 #include "support/session/framebuttons.h"
+#include "support/session/pdfdrawing.h"
 #include "support/session/screenpage.h"
 #include "support/session/songnotes.h"
 
@@ -35,6 +39,12 @@ constexpr double kHeadWidth = 8.0;      // points
 constexpr int kLyricLine = 23;          // stave position under the stave where a lyric is clicked
 constexpr int kLeadB4 = 35, kLeadD5 = 37;
 constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
+// How far, in line gaps, a tuplet's number may stand off its notes' heads and stems, and a
+// curve's end off its notes.
+constexpr double kNumberReach = 1.5;
+constexpr double kCurveReach = 1.5;
+// The music font's glyph for the digit 3 as pdftotext reads it (U+F0D5).
+constexpr std::string_view kTupletThree = "\xEF\x83\x95";
 
 // A word pdftotext found, in points from the page's top left.
 struct PdfWord {
@@ -67,6 +77,75 @@ std::vector<fs::path> PdfsIn(const fs::path& home) {
       found.push_back(entry.path());
   }
   return found;
+}
+
+// The staves of a printed page, from their long horizontal lines: each stave's middle line, the
+// line gap and how far the lines reach left and right.
+struct PrintedStaves {
+  std::vector<double> middles;
+  double gap = 0;
+  double left = 0;
+  double right = 0;
+
+  [[nodiscard]] std::size_t Nearest(double y) const {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < middles.size(); ++i) {
+      if (std::abs(middles[i] - y) < std::abs(middles[nearest] - y)) nearest = i;
+    }
+    return nearest;
+  }
+};
+
+PrintedStaves StavesOf(const PdfDrawing& page) {
+  constexpr double kLongLine = 100;  // points
+  std::vector<double> ys;
+  PrintedStaves staves{{}, 0, 1e9, 0};
+  for (const PdfLine& line : page.strokes) {
+    if (std::abs(line.from.y - line.to.y) > 0.01 || std::abs(line.to.x - line.from.x) < kLongLine)
+      continue;
+    ys.push_back(line.from.y);
+    staves.left = std::min({staves.left, line.from.x, line.to.x});
+    staves.right = std::max({staves.right, line.from.x, line.to.x});
+  }
+  std::ranges::sort(ys);
+  std::vector<std::vector<double>> groups;
+  for (const double y : ys) {
+    if (!groups.empty() && y - groups.back().back() < 0.5) continue;
+    if (groups.empty() || y - groups.back().back() > 10) groups.emplace_back();
+    groups.back().push_back(y);
+  }
+  for (const auto& lines : groups) {
+    if (lines.size() != 5) continue;
+    staves.middles.push_back(lines[2]);
+    staves.gap = (lines[4] - lines[0]) / 4;
+  }
+  return staves;
+}
+
+bool IsStem(const PdfLine& line, double gap) {
+  const double length = std::abs(line.to.y - line.from.y);
+  return std::abs(line.to.x - line.from.x) < 0.01 && length > 2 * gap && length < 5 * gap;
+}
+
+// The tuplet's number as drawn: the glyph placed where pdftotext reads the digit 3.
+std::optional<PdfGlyph> TupletNumber(const PdfDrawing& page, const std::vector<PdfWord>& words) {
+  const auto word = std::ranges::find(words, kTupletThree, &PdfWord::text);
+  if (word == words.end()) return std::nullopt;
+  const auto glyph = std::ranges::find_if(page.glyphs, [&](const PdfGlyph& g) {
+    return std::abs(g.origin.x - word->xMin) < 0.5 && g.origin.y >= word->yMin &&
+           g.origin.y <= word->yMax;
+  });
+  if (glyph == page.glyphs.end()) return std::nullopt;
+  return *glyph;
+}
+
+bool SameGlyph(const PdfGlyph& a, const PdfGlyph& b) {
+  return std::abs(a.origin.x - b.origin.x) < 0.1 && std::abs(a.origin.y - b.origin.y) < 0.1;
+}
+
+std::string Described(const PdfBox& box) {
+  return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ")-(" +
+         std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
 class LeadSheetSession : public NoteEntrySession {
@@ -196,6 +275,98 @@ class LeadSheetSession : public NoteEntrySession {
     }
   }
 
+  // The triplet in bar 3 of the first system: its number stands within the span of its three
+  // notes and beside them (heads, and stems up to the beam), nearest their stave.
+  void ExpectTupletNumberBesideItsNotes(const PdfDrawing& page, const std::vector<PdfWord>& words) {
+    const auto number = TupletNumber(page, words);
+    ASSERT_TRUE(number) << "no tuplet number printed";
+    EXPECT_EQ(std::ranges::count(words, kTupletThree, &PdfWord::text), 1);
+    const PrintedStaves staves = StavesOf(page);
+    ASSERT_FALSE(staves.middles.empty()) << "no stave printed";
+    const double g = staves.gap;
+    const auto bar = [&](const char* text) {
+      return std::ranges::find(words, text, &PdfWord::text);
+    };
+    const auto three = bar("3");
+    const auto four = bar("4");
+    ASSERT_TRUE(three != words.end() && four != words.end() &&
+                std::abs(three->yMin - four->yMin) < 1)
+        << "bars 3 and 4 do not start on one system";
+    std::vector<PdfGlyph> notes;
+    for (const PdfGlyph& glyph : page.glyphs) {
+      if (glyph.font == number->font && glyph.origin.x > three->xMin &&
+          glyph.origin.x < four->xMin && glyph.origin.y > three->yMax &&
+          glyph.origin.y < three->yMax + 10 * g && glyph.ink.Width() > 0.8 * g &&
+          !SameGlyph(glyph, *number))
+        notes.push_back(glyph);
+    }
+    std::ranges::sort(notes, {}, [](const PdfGlyph& glyph) { return glyph.origin.x; });
+    ASSERT_GE(notes.size(), 3U) << "the triplet's notes are not printed in bar 3";
+    notes.resize(3);
+    PdfBox reach = notes.front().ink;
+    double middle = 0;
+    for (const PdfGlyph& note : notes) {
+      reach = {std::min(reach.left, note.ink.left), std::min(reach.top, note.ink.top),
+               std::max(reach.right, note.ink.right), std::max(reach.bottom, note.ink.bottom)};
+      middle += note.origin.y / 3;
+      for (const PdfLine& stem : page.strokes) {
+        const double top = std::min(stem.from.y, stem.to.y);
+        const double bottom = std::max(stem.from.y, stem.to.y);
+        if (!IsStem(stem, g) || stem.from.x < note.ink.left - 1 ||
+            stem.from.x > note.ink.right + 1 || bottom < note.ink.top - 1 ||
+            top > note.ink.bottom + 1)
+          continue;
+        reach.top = std::min(reach.top, top);
+        reach.bottom = std::max(reach.bottom, bottom);
+      }
+    }
+    // The bracket's ends stand at the stems, up to half a head beside the heads.
+    const PdfBox& ink = number->ink;
+    EXPECT_GE(ink.left, notes.front().ink.left - g / 2) << "the number " << Described(ink);
+    EXPECT_LE(ink.right, notes.back().ink.right + g / 2) << "the number " << Described(ink);
+    const double off = std::max({reach.top - ink.bottom, ink.top - reach.bottom, 0.0});
+    EXPECT_LE(off, kNumberReach * g) << "the number " << Described(ink) << " stands " << off / g
+                                     << " gaps off its notes " << Described(reach);
+    EXPECT_EQ(staves.Nearest((ink.top + ink.bottom) / 2), staves.Nearest(middle))
+        << "the number " << Described(ink) << " is nearer another system";
+  }
+
+  // Every slur and tie (a filled curve away from the tuplet's number) starts and ends at a
+  // note: its end within a little of a note's glyph or stem, unless it runs off a system's end.
+  void ExpectCurvesEndAtTheirNotes(const PdfDrawing& page, const std::vector<PdfWord>& words) {
+    constexpr std::size_t kCurvePoints = 12;
+    const auto number = TupletNumber(page, words);
+    ASSERT_TRUE(number) << "no tuplet number printed";
+    const PrintedStaves staves = StavesOf(page);
+    const double g = staves.gap;
+    std::vector<PdfBox> notes;
+    for (const PdfGlyph& glyph : page.glyphs) {
+      if (glyph.font == number->font && !SameGlyph(glyph, *number)) notes.push_back(glyph.ink);
+    }
+    for (const PdfLine& stem : page.strokes) {
+      if (IsStem(stem, g))
+        notes.push_back({stem.from.x, std::min(stem.from.y, stem.to.y), stem.from.x,
+                         std::max(stem.from.y, stem.to.y)});
+    }
+    int curves = 0;
+    for (const auto& outline : page.outlines) {
+      if (outline.size() < kCurvePoints) continue;
+      const auto [first, last] = std::ranges::minmax(outline, {}, &PdfPoint::x);
+      const PdfPoint middle{(first.x + last.x) / 2, (first.y + last.y) / 2};
+      if (number->ink.DistanceTo(middle) < 2 * g) continue;  // the tuplet's bracket
+      ++curves;
+      for (const PdfPoint end : {first, last}) {
+        if (end.x > staves.right - g || end.x < staves.left + g) continue;
+        double nearest = 1e9;
+        for (const PdfBox& note : notes) nearest = std::min(nearest, note.DistanceTo(end));
+        EXPECT_LE(nearest, kCurveReach * g)
+            << "a curve from (" << first.x << ", " << first.y << ") to (" << last.x << ", "
+            << last.y << ") ends " << nearest / g << " gaps off any note";
+      }
+    }
+    EXPECT_GE(curves, 1) << "no slur printed";
+  }
+
   // The PDF last printed, kept with the report when its checks fail.
   void KeepPrinted() {
     const auto folder = session.KeepForReport();
@@ -283,6 +454,9 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
 
   const auto printed = Print("the lead sheet");
   ExpectSyllablesPrinted(printed, syllables);
+  const PdfDrawing drawn = ReadPdfDrawing(printed_);
+  ExpectTupletNumberBesideItsNotes(drawn, printed);
+  ExpectCurvesEndAtTheirNotes(drawn, printed);
   if (HasFailure()) KeepPrinted();
 
   session.Step("Edit > Select All, Tools > Auto Layout with its default options");
@@ -294,6 +468,9 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
       << session.Where();
   const auto laidOut = Print("the lead sheet after Auto Layout");
   ExpectSyllablesPrinted(laidOut, syllables);
+  const PdfDrawing laidOutDrawn = ReadPdfDrawing(printed_);
+  ExpectTupletNumberBesideItsNotes(laidOutDrawn, laidOut);
+  ExpectCurvesEndAtTheirNotes(laidOutDrawn, laidOut);
   if (HasFailure()) KeepPrinted();
 }
 

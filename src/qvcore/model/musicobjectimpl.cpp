@@ -52,7 +52,12 @@ constexpr std::string_view kMultiple = "[multiple]";
 constexpr std::string_view kUnknown = "<unknown>";
 
 constexpr CurveShape kTieShape{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
-constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 15, .endGap = 15, .midOffset = 20};
+// A new slur ends a gap from its notes' heads, or a gap beyond a stem end on the stems' side,
+// so that it never hangs off into the room between systems.
+constexpr CurveShape kSlurShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 20};
+// A new tuplet's bracket lies close along its notes' beam or stem ends, its number half a gap
+// beyond it, so that both stand beside the notes and not in the next stave's room.
+constexpr CurveShape kTupletShape{.orientation = 0, .startGap = 5, .endGap = 5, .midOffset = 5};
 constexpr int kNewTupletCount = 3;
 
 // Which of the three kinds of curve an attach operation works on.
@@ -1111,8 +1116,9 @@ bool MusicObjectImpl::AddTuplet(std::shared_ptr<ITieable> other, int numberToSho
   auto song = LockSong(kLockSongFailed);
   auto* factory = RequireFactory();
   if (!song || !factory) return false;
-  CurveShape shape = kSlurShape;
-  shape.orientation = GetOrientation();
+  // On the side of the stems as drawn: the beam's side of beamed notes.
+  CurveShape shape = kTupletShape;
+  shape.orientation = GetDrawnOrientation() == kOrientationUp ? kOrientationUp : kOrientationDown;
   const ObjectAttributes attributes{
       .accidental = 1, .isVisible = visible, .isPrintable = true, .isEditable = true};
   auto tuplet = factory->MakeTuplet(OwnerOf(*this), shared_from_this(), other, attributes, shape,

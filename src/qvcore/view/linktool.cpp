@@ -23,9 +23,25 @@ LinkWarningFn LinkTool::BeamWarnings() const {
   return MakeBeamWarningHandler(Context(), ShowWarning());
 }
 
-bool LinkTool::StartDrag(DC&, Point point, Keys) {
-  const auto object = Hit() ? Hit()->GetObject() : nullptr;
-  if (!object || !CanStartFrom(*object)) {
+std::shared_ptr<MusicObjectImpl> LinkTool::UsableAt(
+    DC& dc, Point point, const std::function<bool(const MusicObjectImpl&)>& usable) const {
+  const DisplayList* list = List();
+  if (list == nullptr) return nullptr;
+  const auto box = HitRect(point, PickDistance(dc));
+  const auto& shown = list->GetObjects();
+  for (auto display = shown.rbegin(); display != shown.rend(); ++display) {
+    const auto object = *display ? (*display)->GetObject() : nullptr;
+    if (object && (*display)->HitTest(box) && usable(*object)) return object;
+  }
+  return nullptr;
+}
+
+bool LinkTool::StartDrag(DC& dc, Point point, Keys) {
+  auto object = Hit() ? Hit()->GetObject() : nullptr;
+  if (object && !CanStartFrom(*object)) {
+    object = UsableAt(dc, point, [this](const MusicObjectImpl& o) { return CanStartFrom(o); });
+  }
+  if (!object) {
     // The box never shows while the window holds the mouse.
     EndPress();
     ShowRefusal(GetTexts().cannotStart);
@@ -62,10 +78,13 @@ void LinkTool::LButtonUpHandle(DC& dc, Point point, Keys) {
   const auto song = Song();
   if (list == nullptr || !song || !start_) return;
   const auto hit = list->FindTopmostAt(HitRect(point, PickDistance(dc)));
-  const auto object = hit ? hit->GetObject() : nullptr;
+  auto object = hit ? hit->GetObject() : nullptr;
   if (!object) return;
   const Texts texts = GetTexts();
   if (!CanEndAt(*object)) {
+    object = UsableAt(dc, point, [this](const MusicObjectImpl& o) { return CanEndAt(o); });
+  }
+  if (!object) {
     ShowRefusal(texts.cannotEnd);
     return;
   }

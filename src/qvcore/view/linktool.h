@@ -4,6 +4,7 @@
 // joins the whole selection through the song's own command. Each tool says which objects it
 // starts and ends on, its texts and how it joins.
 
+#include <functional>
 #include <memory>
 
 #include "qvcore/model/itieable.h"
@@ -46,6 +47,10 @@ class LinkTool : public PointerTool {
   [[nodiscard]] static int Flipped(int orientation) { return orientation == 0 ? 1 : 0; }
 
  private:
+  // The topmost object under the point that `usable` takes: a curve's handle beside a head
+  // never hides the note.
+  [[nodiscard]] std::shared_ptr<MusicObjectImpl> UsableAt(
+      DC& dc, Point point, const std::function<bool(const MusicObjectImpl&)>& usable) const;
   void ToggleGuide(DC& dc, Point to) const;
   void EraseGuide(DC& dc);
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -267,6 +268,103 @@ TEST_F(LeadSheet, AutoLayoutTurnsSlursAndTupletsWithTheStems) {
     }
   }
   EXPECT_EQ(curves, 2);
+}
+
+// Where a tuplet's number prints and the box its notes take on their system: heads, and stems
+// up to the beam over them.
+struct PrintedTuplet {
+  const Ruler* system;
+  geom::Rect<int> number;
+  geom::Rect<int> notes;
+  std::optional<bool> beamedUp;  // the stems' side, when the notes are beamed
+  int beamUnderNumber = 0;       // the beam's y at the note nearest the number
+};
+
+std::vector<PrintedTuplet> PrintedTuplets(const DisplayList& list, int gap) {
+  std::vector<PrintedTuplet> tuplets;
+  for (const auto& shown : list.GetObjects()) {
+    const auto tuplet = std::dynamic_pointer_cast<ITie>(shown->GetObject());
+    if (shown->GetDisplayType() != DisplayObjectType::Triplet || !tuplet) continue;
+    const Tick first = tuplet->GetTieFrom()->GetTick();
+    const Tick last = tuplet->GetTieTo()->GetTick();
+    PrintedTuplet printed{shown->GetRuler().get(), {}, {}, {}, 0};
+    const auto at = shown->GetPosition();
+    int nearest = std::numeric_limits<int>::max();
+    std::optional<geom::Rect<int>> notes;
+    const auto take = [&](geom::Rect<int> rect) {
+      notes =
+          notes ? geom::Rect<int>{std::min(notes->left, rect.left), std::min(notes->top, rect.top),
+                                  std::max(notes->right, rect.right),
+                                  std::max(notes->bottom, rect.bottom)}
+                : rect;
+    };
+    for (const auto& part : list.GetObjects()) {
+      const auto note = std::dynamic_pointer_cast<Note>(part->GetObject());
+      if (part->GetRuler() != shown->GetRuler() || !note ||
+          part->GetDisplayType() != DisplayObjectType::Note || note->GetTick() < first ||
+          note->GetTick() > last)
+        continue;
+      const auto head = part->GetRect();
+      take(head);
+      const auto stemEnd =
+          note->GetDisplayPosition(graphics::OutputDeviceType::Printer, note->AllowsDoubleDots());
+      if (!stemEnd) continue;
+      take({head.left, std::min(head.top, *stemEnd), head.right, std::max(head.bottom, *stemEnd)});
+      if (!note->GetBeam()) continue;
+      printed.beamedUp = note->GetDrawnOrientation() == kOrientationUp;
+      if (std::abs(part->GetPosition().x - at.x) < nearest) {
+        nearest = std::abs(part->GetPosition().x - at.x);
+        printed.beamUnderNumber = *stemEnd;
+      }
+    }
+    // The digit is drawn from half a gap left of the anchor, its baseline two thirds of a gap
+    // below it.
+    printed.number = {at.x - gap / 2, at.y - gap, at.x + gap / 2, at.y + 2 * gap / 3};
+    printed.notes = notes.value_or(geom::Rect<int>{});
+    tuplets.push_back(printed);
+  }
+  return tuplets;
+}
+
+// A new tuplet's number stands beside its own notes, within their span and out of every other
+// system, as written and after Auto Layout turned the stems; over beamed notes on the beam's
+// side.
+TEST_F(LeadSheet, TupletNumberStandsBesideItsNotes) {
+  WriteSheet();
+  const int gap = score.Context().GetLineGap();
+  for (const bool laidOut : {false, true}) {
+    SCOPED_TRACE(laidOut ? "after Auto Layout" : "as written");
+    if (laidOut) {
+      song->StartNewOperation("Auto Layout", kUndoableOperation);
+      score.AutoLayout();
+    }
+    PrintTo(laidOut ? "leadsheet-tuplet-laidout" : "leadsheet-tuplet-written");
+    const auto& list = dynamic_cast<const DisplayList&>(score.Context().GetDisplayList());
+    const auto tuplets = PrintedTuplets(list, gap);
+    ASSERT_EQ(tuplets.size(), 1U);
+    const auto& [system, number, notes, beamedUp, beam] = tuplets.front();
+    ASSERT_LT(notes.left, notes.right) << "no notes drawn on the tuplet's system";
+    EXPECT_GE(number.left, notes.left);
+    EXPECT_LE(number.right, notes.right);
+    // Its own system's band ends two gaps beyond the stave, where a beam over high stems
+    // already reaches; no other system's band holds any of the number.
+    for (const auto& shown : list.GetObjects()) {
+      const auto* other = shown->GetRuler().get();
+      if (other == nullptr || other == system) continue;
+      EXPECT_FALSE(other->GetTop() <= number.bottom && number.top <= other->GetBottom())
+          << "in the system from " << other->GetTop() << " to " << other->GetBottom();
+    }
+    EXPECT_GE(number.top, notes.top - 3 * gap) << "above its notes by " << notes.top - number.top;
+    EXPECT_LE(number.bottom, notes.bottom + 3 * gap)
+        << "below its notes by " << number.bottom - notes.bottom;
+    if (laidOut) {
+      ASSERT_TRUE(beamedUp.has_value()) << "Auto Layout beams the triplet";
+    }
+    if (beamedUp) {
+      EXPECT_TRUE(*beamedUp ? number.bottom <= beam : number.top >= beam)
+          << "the number stands among the stems, the beam at " << beam;
+    }
+  }
 }
 
 // The left and right edges of what a jump draws.

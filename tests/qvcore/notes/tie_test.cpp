@@ -107,7 +107,7 @@ TEST_F(TieTest, AttachMakesTiesAndSlursOppositeTheStemWithTheirDefaultShapes) {
   ASSERT_TRUE(slur);
   EXPECT_EQ(slur->GetOrientation(), 1);
   EXPECT_EQ((std::vector{slur->GetStartGap(), slur->GetEndGap(), slur->GetMidOffset()}),
-            (std::vector{15, 15, 20}));
+            (std::vector{5, 5, 20}));
   EXPECT_EQ(slur->GetObjectClass(), 325);
   EXPECT_EQ(b->GetSlurLeft(), slur);
 }

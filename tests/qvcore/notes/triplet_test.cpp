@@ -80,6 +80,40 @@ TEST_F(TripletTest, AnAbsentSpanFallsBackToTheShownSpan) {
   EXPECT_EQ(Ticks(notes), (std::vector<Tick>{1000, 1080, 1160}));
 }
 
+// A new tuplet lies close along its notes on the side of the stems as drawn: the beam's side of
+// beamed notes, whatever their own stems say.
+TEST_F(TripletTest, ANewTupletLiesCloseOnTheStemsSide) {
+  struct Row {
+    Orientation stems;
+    Orientation beam;  // the stems' own when not beamed
+    bool beamed;
+  };
+  Tick tick = 0;
+  for (const auto& [stems, beam, beamed] : {Row{Orientation::Up, Orientation::Up, false},
+                                            Row{Orientation::Down, Orientation::Down, false},
+                                            Row{Orientation::Up, Orientation::Down, true},
+                                            Row{Orientation::Down, Orientation::Up, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "stems " << static_cast<int>(stems) << " beamed " << beamed);
+    const auto first = At(tick);
+    const auto last = At(tick + 120);
+    tick += 480;
+    first->SetOrientation(stems);
+    last->SetOrientation(stems);
+    if (beamed) {
+      ASSERT_TRUE(first->AddBeam(last, true, {}));
+      first->GetBeam()->SetOrientation(static_cast<int>(beam));
+    }
+    ASSERT_EQ(first->GetDrawnOrientation(), static_cast<int>(beam));
+    ASSERT_TRUE(first->AddTuplet(last, 3, true, {}));
+    const auto tuplet = std::dynamic_pointer_cast<Triplet>(first->GetTripletRight());
+    ASSERT_TRUE(tuplet);
+    EXPECT_EQ(tuplet->GetOrientation(), static_cast<int>(beam));
+    EXPECT_EQ((std::vector{tuplet->GetStartGap(), tuplet->GetEndGap(), tuplet->GetMidOffset()}),
+              (std::vector{5, 5, 5}));
+  }
+}
+
 // The editor's span is restored by undo like the number shown.
 TEST_F(TripletTest, UndoOfAnEditRestoresTheSpan) {
   const auto first = At(0);

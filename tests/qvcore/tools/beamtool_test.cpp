@@ -103,5 +103,22 @@ TEST_F(BeamUnderTest, ATripletBeamedFromItsEndsDrawsNoTailUnderTheBeam) {
   Render(Device::Display, "beamed_triplets.png");
 }
 
+// A slur's or a tuplet's handle standing beside a head does not hide the note from the beam
+// tool, at the start or at the end of the drag.
+TEST_F(BeamUnderTest, NotesWithCurveHandlesBesideTheirHeadsAreBeamed) {
+  const auto first = AddNote(0, 41, kQuaver);
+  const auto middle = AddNote(kQuaver, 42, kQuaver);
+  const auto last = AddNote(2 * kQuaver, 41, kQuaver);
+  for (const auto& note : {first, middle, last}) note->SetOrientation(Orientation::Up);
+  ASSERT_TRUE(first->AddSlur(middle, {}));
+  ASSERT_TRUE(middle->AddSlur(last, {}));
+  Rebuild();
+  DragBetween(first, last);
+  Rebuild();
+  ASSERT_TRUE(first->GetBeam());
+  EXPECT_EQ(last->GetBeam(), first->GetBeam());
+  EXPECT_TRUE(box.texts.empty());
+}
+
 }  // namespace
 }  // namespace qv::test
