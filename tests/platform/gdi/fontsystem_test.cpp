@@ -24,13 +24,11 @@ struct FontRequest {
 // The files fontconfig offers for the request, best first, with their face index.
 std::vector<std::string> SortedFiles(FcConfig* config, const FontRequest& request) {
   FcPatternPtr pattern(FcPatternCreate());
-  FcPatternAddString(pattern.get(), FC_FAMILY,
-                     reinterpret_cast<const FcChar8*>(request.family));
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.weight);
   FcPatternAddInteger(pattern.get(), FC_SLANT, request.slant);
   if (*request.language != '\0') {
-    FcPatternAddString(pattern.get(), FC_LANG,
-                       reinterpret_cast<const FcChar8*>(request.language));
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(request.language));
   }
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
@@ -42,8 +40,8 @@ std::vector<std::string> SortedFiles(FcConfig* config, const FontRequest& reques
     int index = 0;
     FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file);
     FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
-    files.push_back(std::string(file != nullptr ? reinterpret_cast<const char*>(file) : "?") +
-                    "#" + std::to_string(index));
+    files.push_back(std::string(file != nullptr ? reinterpret_cast<const char*>(file) : "?") + "#" +
+                    std::to_string(index));
   }
   if (sorted != nullptr) FcFontSetDestroy(sorted);
   return files;
