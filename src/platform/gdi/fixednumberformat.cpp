@@ -125,14 +125,53 @@ FixedFormat FixedFormatOf(std::string_view format) {
   return FixedFormat::Other;
 }
 
+// "%d", which no locale changes.
+int WholeNumber(char* s, std::size_t maxlen, int value) {
+  std::array<char, 16> text;  // written before it is read
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  return CopyOut(s, maxlen, {text.data(), static_cast<std::size_t>(end - text.data())});
+}
+
+// "%0*x" with a width of 0 to 16: lower-case hexadecimal digits, zeros in front up to the width.
+constexpr int kWidestHex = 16;
+int PaddedHex(char* s, std::size_t maxlen, int width, unsigned value) {
+  std::array<char, kWidestHex> digits;  // written before it is read
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  const auto count = static_cast<std::size_t>(end - digits.data());
+  std::array<char, 2 * kWidestHex> text;  // written before it is read
+  const std::size_t zeros = std::max(static_cast<std::size_t>(width), count) - count;
+  std::fill_n(text.begin(), zeros, '0');
+  std::copy_n(digits.begin(), count, text.begin() + static_cast<std::ptrdiff_t>(zeros));
+  return CopyOut(s, maxlen, {text.data(), zeros + count});
+}
+
+// The whole-number formats Cairo writes most, or none for any other format and width.
+std::optional<int> PrintWhole(char* s, std::size_t maxlen, std::string_view format, va_list ap) {
+  if (format == "%d") return WholeNumber(s, maxlen, va_arg(ap, int));
+  if (format == "%0*x") {
+    const int width = va_arg(ap, int);
+    const unsigned value = va_arg(ap, unsigned);
+    if (width >= 0 && width <= kWidestHex) return PaddedHex(s, maxlen, width, value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" int __snprintf_chk(char* s, std::size_t maxlen, int flag, std::size_t slen,
                               const char* format, ...) {
   if (slen < maxlen) __chk_fail();
-  const FixedFormat kind = FixedFormatOf(format);
   va_list ap;
   va_start(ap, format);
+  va_list whole;
+  va_copy(whole, ap);
+  const std::optional<int> written = PrintWhole(s, maxlen, format, whole);
+  va_end(whole);
+  if (written) {
+    va_end(ap);
+    return *written;
+  }
+  const FixedFormat kind = FixedFormatOf(format);
   if (kind == FixedFormat::Other) {
     const int written = __vsnprintf_chk(s, maxlen, flag, slen, format, ap);
     va_end(ap);

@@ -1,9 +1,10 @@
 #pragma once
 // Cairo writes every number of a PDF or SVG page through snprintf with "%f", "%.18f" or
-// "%.*f"; the C library's exact conversion costs thousands of instructions a number. The
-// process's snprintf (its checked form, as the libraries call it) gives those formats to
-// std::to_chars, which yields the same characters, while the numeric locale's point is a full
-// stop; every other format, and every format under another point, goes to the C library.
+// "%.*f", and every whole number with "%d"; the C library's exact conversion costs hundreds
+// to thousands of instructions a number. The process's snprintf (its checked form, as the
+// libraries call it) gives those formats to std::to_chars, which yields the same characters,
+// the fixed ones while the numeric locale's point is a full stop; every other format, and
+// every fixed one under another point, goes to the C library.
 
 #include <span>
 

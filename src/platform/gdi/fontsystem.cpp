@@ -38,6 +38,11 @@ bool HasFamily(FcPattern* pattern, const std::string& wanted) {
   return false;
 }
 
+bool HasCacheFolder(FcConfig* config) {
+  const FcStrListPtr folders(FcConfigGetCacheDirs(config));
+  return folders && FcStrListNext(folders.get()) != nullptr;
+}
+
 CairoFontOptionsPtr UnhintedOptions() {
   CairoFontOptionsPtr options(cairo_font_options_create());
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
@@ -55,7 +60,20 @@ FontSystem& FontSystem::Instance() {
 FontSystem::FontSystem() {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) library_.reset(library);
-  LoadAliases();
+  LoadSystemConfiguration();
+  if (!AddAliases(FcConfigGetCurrent())) QV_LOG_ERROR("font aliases could not be loaded");
+}
+
+// What fontconfig's own first look-up loads, less the templates of rules that are not in
+// force, which it parses only to list them (most of its start-up). A configuration it would
+// repair (none found, no cache folder) is left to fontconfig.
+void FontSystem::LoadSystemConfiguration() {
+  const FcConfigPtr config(FcConfigCreate());
+  if (!config || !FcConfigParseAndLoad(config.get(), nullptr, FcTrue) ||
+      !HasCacheFolder(config.get()) || !FcConfigBuildFonts(config.get()) ||
+      !FcConfigSetCurrent(config.get())) {
+    FcConfigGetCurrent();
+  }
 }
 
 PangoContext* FontSystem::TextContext() {
@@ -71,12 +89,10 @@ void FontSystem::MakeTextContext() {
   pango_context_set_round_glyph_positions(context_.get(), FALSE);
 }
 
-void FontSystem::LoadAliases() {
+bool FontSystem::AddAliases(FcConfig* config) {
   const std::string xml(kAliases);
-  if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
-                                      reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)) {
-    QV_LOG_ERROR("font aliases could not be loaded");
-  }
+  return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                        FcTrue) == FcTrue;
 }
 
 Expected<void> FontSystem::AddPrivateFontDir(const std::filesystem::path& folder) {

@@ -22,6 +22,9 @@ class FontSystem {
   FontSystem(const FontSystem&) = delete;
   FontSystem& operator=(const FontSystem&) = delete;
 
+  // Adds our aliases to the configuration (the process's own has them from the start).
+  [[nodiscard]] static bool AddAliases(FcConfig* config);
+
   // Adds every font file of the folder for this process only.
   [[nodiscard]] Expected<void> AddPrivateFontDir(const std::filesystem::path& folder);
 
@@ -36,7 +39,7 @@ class FontSystem {
 
  private:
   FontSystem();
-  void LoadAliases();
+  static void LoadSystemConfiguration();
   void MakeTextContext();
   [[nodiscard]] Expected<std::shared_ptr<const MusicFace>> LoadMusicFace(const std::string& family);
 

@@ -27,25 +27,6 @@ FT_UInt FindGlyph(FT_Face face, std::uint8_t code) {
 // A glyph without an outline is given a box wide enough for any music symbol.
 constexpr MusicFace::InkEm kUnknownInk{-2.0, -2.0, 3.0, 2.0};
 
-struct GlyphMetrics {
-  double advance = 0.0;
-  MusicFace::InkEm ink = kUnknownInk;
-};
-
-GlyphMetrics MetricsEm(FT_Face face, FT_UInt glyph) {
-  GlyphMetrics metrics;
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return metrics;
-  const double unitsPerEm = face->units_per_EM;
-  metrics.advance = static_cast<double>(face->glyph->advance.x) / unitsPerEm;
-  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_BBox box;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
-    metrics.ink = {box.xMin / unitsPerEm, box.yMin / unitsPerEm, box.xMax / unitsPerEm,
-                   box.yMax / unitsPerEm};
-  }
-  return metrics;
-}
-
 void ReleaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 cairo_user_data_key_t kFaceKey;
@@ -61,11 +42,8 @@ Expected<MusicFace> MusicFace::Make(FtFacePtr face, std::string family) {
   for (int code = 1; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     made.glyphs_[byte] = FindGlyph(face.get(), byte);
-    if (made.glyphs_[byte] == 0) continue;
-    const GlyphMetrics metrics = MetricsEm(face.get(), made.glyphs_[byte]);
-    made.advances_[byte] = metrics.advance;
-    made.inks_[byte] = metrics.ink;
   }
+  made.face_ = face.get();
   const double unitsPerEm = face->units_per_EM;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
   if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
@@ -85,6 +63,28 @@ Expected<MusicFace> MusicFace::Make(FtFacePtr face, std::string family) {
   face.release();  // now owned by the Cairo face
   made.cairoFace_.reset(cairoFace, cairo_font_face_destroy);
   return made;
+}
+
+// A code without a glyph has no advance and no ink; a glyph that does not load has no advance
+// and the widest ink.
+const MusicFace::GlyphMetrics& MusicFace::MetricsOf(std::uint8_t code) const {
+  GlyphMetrics& metrics = metrics_[code];
+  if (metrics.loaded) return metrics;
+  metrics.loaded = true;
+  if (glyphs_[code] == 0) return metrics;
+  metrics.ink = kUnknownInk;
+  // Cairo may have left a transform on the face it shares.
+  constexpr FT_Int32 kUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM;
+  if (FT_Load_Glyph(face_, glyphs_[code], kUnscaled) != 0) return metrics;
+  const double unitsPerEm = face_->units_per_EM;
+  metrics.advance = static_cast<double>(face_->glyph->advance.x) / unitsPerEm;
+  if (face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+    metrics.ink = {box.xMin / unitsPerEm, box.yMin / unitsPerEm, box.xMax / unitsPerEm,
+                   box.yMax / unitsPerEm};
+  }
+  return metrics;
 }
 
 }  // namespace qv::gdi

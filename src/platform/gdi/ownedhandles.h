@@ -42,8 +42,12 @@ using PangoAttrListPtr = std::unique_ptr<PangoAttrList, PangoDeleter>;
 
 struct FontconfigDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  void operator()(FcStrList* list) const { FcStrListDone(list); }
 };
 using FcPatternPtr = std::unique_ptr<FcPattern, FontconfigDeleter>;
+using FcConfigPtr = std::unique_ptr<FcConfig, FontconfigDeleter>;
+using FcStrListPtr = std::unique_ptr<FcStrList, FontconfigDeleter>;
 
 struct FreeTypeDeleter {
   void operator()(FT_Face face) const { FT_Done_Face(face); }

@@ -302,25 +302,33 @@ void PendingPaint::Paint(const Run& run) {
 }
 
 void PendingPaint::PaintStroke(const Run& run) const {
-  // Vertical lines of a solid pen join where they overlap; a dash pattern starts again with
-  // each line, so dashed ones stay as they are.
-  const bool joinVertical = !IsDashed(run.pen.pen, run.pen.deviceWidth);
+  // Vertical and horizontal lines of a solid pen join where they overlap; a dash pattern
+  // starts again with each line, so dashed ones stay as they are. A row is kept as a column
+  // turned: its y as the column's x, its ends as the column's top and bottom.
+  const bool joinLines = !IsDashed(run.pen.pen, run.pen.deviceWidth);
   std::vector<Span> vertical;
+  std::vector<Span> horizontal;
   cairo_new_path(cr_);
   for (std::size_t i = 0; i < run.starts.size(); ++i) {
     const std::size_t end = run.PolylineEnd(i);
     const PathPoint& first = run.points[run.starts[i]];
-    if (joinVertical && !run.closed[i] && end - run.starts[i] == 2 &&
-        run.points[end - 1].x == first.x) {
-      const double other = run.points[end - 1].y;
-      vertical.push_back({first.x, 0.0, std::min(first.y, other), std::max(first.y, other)});
-      continue;
+    const PathPoint& last = run.points[end - 1];
+    const bool line = joinLines && !run.closed[i] && end - run.starts[i] == 2;
+    if (line && last.x == first.x) {
+      vertical.push_back({first.x, 0.0, std::min(first.y, last.y), std::max(first.y, last.y)});
+    } else if (line && last.y == first.y) {
+      horizontal.push_back({first.y, 0.0, std::min(first.x, last.x), std::max(first.x, last.x)});
+    } else {
+      AddPolyline(run, i);
     }
-    AddPolyline(run, i);
   }
   for (const Span& line : JoinedColumns(std::move(vertical))) {
     cairo_move_to(cr_, line.x, line.top);
     cairo_line_to(cr_, line.x, line.bottom);
+  }
+  for (const Span& row : JoinedColumns(std::move(horizontal))) {
+    cairo_move_to(cr_, row.top, row.x);
+    cairo_line_to(cr_, row.bottom, row.x);
   }
   if (ApplyPen(cr_, run.pen.pen, run.pen.deviceWidth)) {
     ApplyMix(cr_, R2_COPYPEN, run.pen.pen.colour);

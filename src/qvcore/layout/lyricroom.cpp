@@ -26,6 +26,8 @@ void LyricRoom::Gather(Tick through) {
     const auto* object = dynamic_cast<const MusicObjectImpl*>(next_->second.get());
     if (object == nullptr) continue;
     if (object->GetTick() > through) return;
+    // The class code turns away the many objects that are not lyrics without a cast's search.
+    if (next_->second->GetObjectClass() != static_cast<int>(ObjectClass::Lyric)) continue;
     const auto* lyric = dynamic_cast<const Lyric*>(object);
     if (lyric == nullptr) continue;
     const auto stave = lyric->GetStave();

@@ -3,8 +3,10 @@
 
 #include "platform/gdi/fixednumberformat.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdarg>
@@ -103,6 +105,48 @@ TEST(FixedSnprintf, KeepsTheContractOfSnprintf) {
   EXPECT_STREQ(text.data(), "0.250000");
   EXPECT_EQ(CheckedPrint(text.data(), text.size(), "%d pages of %s", 3, "a score"), 18);
   EXPECT_STREQ(text.data(), "3 pages of a score");
+}
+
+// The C library's own conversion of one whole number (its vsnprintf is not replaced).
+template <typename... Args>
+std::string LibraryWhole(const char* format, Args... args) {
+  std::array<char, 64> text{};
+  auto print = [&text](const char* given, ...) {
+    va_list ap;
+    va_start(ap, given);
+    const int length = std::vsnprintf(text.data(), text.size(), given, ap);
+    va_end(ap);
+    return length;
+  };
+  const int length = print(format, args...);
+  return {text.data(), static_cast<std::size_t>(length)};
+}
+
+// Whole numbers as Cairo writes them: each cut short at every buffer size, as snprintf does.
+template <typename... Args>
+void ExpectWholeAsLibrary(const char* format, Args... args) {
+  const std::string expected = LibraryWhole(format, args...);
+  for (std::size_t size = 1; size <= expected.size() + 1; ++size) {
+    SCOPED_TRACE(size);
+    std::array<char, 64> text;
+    text.fill('#');
+    EXPECT_EQ(CheckedPrint(text.data(), size, format, args...), static_cast<int>(expected.size()));
+    EXPECT_EQ(std::string(text.data()), expected.substr(0, size - 1));
+  }
+}
+
+TEST(FixedSnprintf, WritesWholeNumbersAsTheLibraryDoes) {
+  for (const int value :
+       {0, 7, -7, 600, -32768, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(value);
+    ExpectWholeAsLibrary("%d", value);
+  }
+  for (const int width : {0, 2, 4, 16, 20, -6}) {
+    for (const unsigned value : {0U, 0x1fU, 0xabcdU, 0xffffffffU}) {
+      SCOPED_TRACE(fmt::format("{} {}", width, value));
+      ExpectWholeAsLibrary("%0*x", width, value);
+    }
+  }
 }
 
 }  // namespace

@@ -216,6 +216,15 @@ TEST_F(PendingPaintTest, ScenesEndInThePixelsPaintedShapeByShape) {
        },
        {43, 71},
        0u},
+      {"overlapping lines of one row join",
+       [](DeviceContext& dc) {
+         Line(dc, kBlack, 1, {10, 43}, {50, 43});
+         Line(dc, kBlack, 1, {30, 43}, {80, 43});
+         Line(dc, kBlack, 1, {40, 43}, {60, 43});
+         Line(dc, kBlack, 1, {90, 43}, {110, 43});
+       },
+       {75, 43},
+       0u},
       {"rectangles of no width and overlapping ones fill together",
        [](DeviceContext& dc) {
          Block(dc, kBlack, {30, 10, 30, 70});
@@ -322,8 +331,8 @@ TEST_F(PendingPaintTest, HeldTextsStayWordsInAPdf) {
 }
 
 // The file a metafile export writes shows what reaches Cairo: the overlapping stretches of
-// bars and of their centre lines are written once.
-TEST_F(PendingPaintTest, OverlappingBarsOfOneColumnAreWrittenOnce) {
+// bars, of their centre lines and of lines of one row are written once.
+TEST_F(PendingPaintTest, OverlappingBarsAndLinesOfOneColumnOrRowAreWrittenOnce) {
   const test::TempFolder folder;
   const auto file = folder.path / "bars.svg";
   {
@@ -335,6 +344,9 @@ TEST_F(PendingPaintTest, OverlappingBarsOfOneColumnAreWrittenOnce) {
     }
     Line(dc, kBlack, 1, {60, 10}, {60, 20});  // apart from the others: stays a line of its own
     Line(dc, kBlack, 1, {60, 40}, {60, 50});
+    for (const int left : {10, 30, 50}) Line(dc, kBlack, 1, {left, 80}, {left + 25, 80});
+    Line(dc, kBlack, 1, {10, 90}, {20, 90});  // a row apart from the others: two lines
+    Line(dc, kBlack, 1, {30, 90}, {40, 90});
     svg->Finish();
   }
   std::ifstream in(file);
@@ -344,9 +356,10 @@ TEST_F(PendingPaintTest, OverlappingBarsOfOneColumnAreWrittenOnce) {
        at = text.find(" d=\"", at + 1)) {
     paths += text.substr(at, text.find('"', at + 4) - at);
   }
-  // One rectangle (three edges and a close), the centre line and the two lines apart.
+  // One rectangle (three edges and a close), the centre line, the two lines apart, the joined
+  // row and the two lines of the row apart.
   EXPECT_EQ(std::ranges::count(paths, 'Z'), 1) << text;
-  EXPECT_EQ(std::ranges::count(paths, 'L'), 6) << text;
+  EXPECT_EQ(std::ranges::count(paths, 'L'), 9) << text;
 }
 
 TEST_F(PendingPaintTest, HeldPaintIsPaintedBeforeAnyoneReadsTheSurface) {
