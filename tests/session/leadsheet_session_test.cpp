@@ -70,15 +70,6 @@ std::vector<PdfWord> PdfWords(const fs::path& pdf) {
   return words;
 }
 
-std::vector<fs::path> PdfsIn(const fs::path& home) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".pdf")
-      found.push_back(entry.path());
-  }
-  return found;
-}
-
 // The staves of a printed page, from their long horizontal lines: each stave's middle line, the
 // line gap and how far the lines reach left and right.
 struct PrintedStaves {
@@ -222,7 +213,7 @@ class LeadSheetSession : public NoteEntrySession {
   // Ctrl+P to a PDF file; its words.
   std::vector<PdfWord> Print(const std::string& what) {
     session.Step("print " + what + " to a PDF file");
-    for (const auto& old : PdfsIn(session.Home())) fs::remove(old);
+    for (const auto& old : PdfFilesIn(session.Home())) fs::remove(old);
     session.Keys("ctrl+p");
     EXPECT_TRUE(session.WaitForDialog(30s)) << session.Where();
     session.Display().Keys("Down");
@@ -230,8 +221,9 @@ class LeadSheetSession : public NoteEntrySession {
     std::vector<PdfWord> words;
     session.WaitUntil(
         [&] {
-          const auto pdfs = PdfsIn(session.Home());
-          if (pdfs.empty() || (words = PdfWords(pdfs.front())).empty()) return false;
+          const auto pdfs = PdfFilesIn(session.Home());
+          if (pdfs.empty() || !IsWholePdf(pdfs.front())) return false;
+          if ((words = PdfWords(pdfs.front())).empty()) return false;
           printed_ = session.Home().parent_path() / (session.Home().filename().string() + "-" +
                                                      std::to_string(++prints_) + ".pdf");
           fs::copy_file(pdfs.front(), printed_, fs::copy_options::overwrite_existing);

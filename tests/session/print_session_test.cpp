@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "session/sessiontest.h"
+#include "support/session/pdfdrawing.h"
 #include "support/session/songnotes.h"
 
 namespace qv::test {
@@ -26,16 +27,6 @@ int PdfPages(const fs::path& pdf) {
   return std::stoi(pages[1]);
 }
 
-// The PDF files the session's home holds, wherever the print dialog put them.
-std::vector<fs::path> PdfFiles(const fs::path& home) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".pdf")
-      found.push_back(entry.path());
-  }
-  return found;
-}
-
 TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   const auto song = TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid";
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
@@ -47,14 +38,14 @@ TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
   session.Display().Keys("Down");
   ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
-  ASSERT_TRUE(session.WaitUntil([this] { return !PdfFiles(session.Home()).empty(); }, 60s))
+  ASSERT_TRUE(session.WaitUntil([this] { return !PdfFilesIn(session.Home()).empty(); }, 60s))
       << "no PDF was written\n"
       << session.Where();
 
   session.Step("count the PDF's pages");
-  const auto pdfs = PdfFiles(session.Home());
-  ASSERT_TRUE(session.WaitUntil([&pdfs] { return PdfPages(pdfs.front()) > 0; }, 30s))
-      << pdfs.front();
+  const auto pdfs = PdfFilesIn(session.Home());
+  ASSERT_TRUE(session.WaitUntil([&pdfs] { return IsWholePdf(pdfs.front()); }, 60s))
+      << pdfs.front() << " was not finished";
   EXPECT_EQ(PdfPages(pdfs.front()), PrintedPageCount(song));
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }

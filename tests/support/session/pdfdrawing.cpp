@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -147,6 +149,25 @@ PdfDrawing ReadPdfDrawing(const std::filesystem::path& pdf) {
     }
   });
   return drawing;
+}
+
+std::vector<std::filesystem::path> PdfFilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".pdf")
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+bool IsWholePdf(const std::filesystem::path& pdf) {
+  constexpr std::streamoff kTail = 32;
+  std::ifstream file(pdf, std::ios::binary | std::ios::ate);
+  if (!file) return false;
+  const std::streamoff size = file.tellg();
+  file.seekg(std::max<std::streamoff>(0, size - kTail));
+  const std::string tail{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return tail.find("%%EOF") != std::string::npos;
 }
 
 }  // namespace qv::test

@@ -42,6 +42,13 @@ struct PdfDrawing {
   std::vector<std::vector<PdfPoint>> outlines;  // every closed part of every filled path
 };
 
+// The PDF files under a folder, wherever the print dialog put them.
+[[nodiscard]] std::vector<std::filesystem::path> PdfFilesIn(const std::filesystem::path& folder);
+
+// The writer has finished the file: its end-of-file mark follows the last page. A file read
+// earlier may show only part of what is printed.
+[[nodiscard]] bool IsWholePdf(const std::filesystem::path& pdf);
+
 // The first page's drawing; empty when pdftocairo cannot read the file.
 [[nodiscard]] PdfDrawing ReadPdfDrawing(const std::filesystem::path& pdf);
 
