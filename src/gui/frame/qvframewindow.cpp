@@ -101,6 +101,11 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
   Bind(wxEVT_CLOSE_WINDOW, &QVFrameWindow::OnClose, this);
   Bind(wxEVT_DROP_FILES, &QVFrameWindow::OnDropFiles, this);
+  // Idle events reach only the windows that ask for them: this one, until the first page shows.
+  // Otherwise every window, the hidden palettes' included, is searched for a handler each time
+  // the event loop runs dry, several times a key press.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   Bind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
 }
 
@@ -362,6 +367,7 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   event.Skip();
   if (pageWindow_->GetBackingStore() == nullptr) return;
   Unbind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
+  SetExtraStyle(GetExtraStyle() & ~wxWS_EX_PROCESS_IDLE);
   const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started_);
   const wxPoint origin = pageWindow_->ClientToScreen(wxPoint(0, 0));
   const wxSize size = pageWindow_->GetClientSize();
