@@ -8,7 +8,9 @@
 //   through (--through PAGE, alone) Page Down from the first page to the last: every turn, and
 //           the repaints on the page given;
 //   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
-//           from the start of the song each time.
+//           from the start of the song each time;
+//   memory  the resident memory (RSS) of the program 2 s after its last start's first paint,
+//           whatever it loads once the page shows included.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
 // first-run question waits for an answer. Times of drawing are the program's own ("page area
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
@@ -121,6 +123,20 @@ bool TimeStart(ProgramSession& session, const std::vector<std::string>& argument
   figures.fromMain.Add(std::stod((*painted)[1]));
   return true;
 }
+
+// The resident memory of a process in megabytes; nothing when it cannot be read.
+std::optional<double> ResidentMegabytes(pid_t pid) {
+  std::ifstream status(fmt::format("/proc/{}/status", pid));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return std::nullopt;
+}
+
+// How long after the first paint the memory is read: what loads once the page shows (the
+// synthesizer) is loaded by then.
+constexpr auto kSettledAfterPaint = 2s;
 
 // How long a key's paint is waited for.
 constexpr auto kKeyLimit = 10s;
@@ -323,6 +339,11 @@ bool BenchOne(const std::optional<fs::path>& file, int runs,
   }
   fmt::print("{}\n  start to first page: wall {}; from main() {}\n", name, start.wall.Text(),
              start.fromMain.Text());
+  std::this_thread::sleep_for(kSettledAfterPaint);
+  if (const auto resident = ResidentMegabytes(session.Pid())) {
+    fmt::print("  memory (RSS) {:.1f} MB, {} s after the first paint\n", *resident,
+               kSettledAfterPaint.count());
+  }
   Report("full repaint (F5)", TimeKey(session, "F5", false, runs * 4));
   Report("page built and repainted (Shift+F5)", TimeKey(session, "shift+F5", true, runs * 4));
   TimePageDown(session, runs * 4);
