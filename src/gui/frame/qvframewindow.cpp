@@ -101,6 +101,9 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
   Bind(wxEVT_CLOSE_WINDOW, &QVFrameWindow::OnClose, this);
   Bind(wxEVT_DROP_FILES, &QVFrameWindow::OnDropFiles, this);
+  // Looked up once: every paint of the frame makes a device context that asks the frame for its
+  // font, and a top-level window without a font of its own asks the theme each time.
+  SetOwnFont(GetFont());
   // Idle events reach only the windows that ask for them: this one, until the first page shows.
   // Otherwise every window, the hidden palettes' included, is searched for a handler each time
   // the event loop runs dry, several times a key press.
