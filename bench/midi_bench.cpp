@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,10 +55,21 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 
 namespace {
 
+// Every freed block kept for the next import, whatever its size: the heap keeps its freed
+// memory and takes no separate mappings, and the pools keep all their empty slabs. A song of
+// 10^6 notes would otherwise outgrow what is kept and meet fresh pages where a small one
+// reuses warm memory.
+void KeepAllFreedMemory() {
+  qv::KeepFreedHeapForReuse();
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  qv::BlockPool::KeepSpareSlabs(std::numeric_limits<std::size_t>::max());
+}
+
 struct Setup {
   Setup() : config(std::make_shared<qv::Config>(nullptr)), undoManager(&context) {
     spdlog::set_level(spdlog::level::off);
-    qv::KeepFreedHeapForReuse();
+    KeepAllFreedMemory();
     context.notifier = &notifier;
     context.undoManager = &undoManager;
     context.displayList = &displayList;
@@ -83,16 +97,27 @@ struct Setup {
   qv::UndoManager undoManager;
 };
 
+// The page faults of this process so far: a fault is a page met for the first time.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Imports the file once an iteration, its notes counted as the items. One import ahead, not
-// timed, leaves its freed heap behind, so every timed import at every size reuses memory: the
-// small files, imported many times, would otherwise meet reused memory and the largest, imported
-// once, fresh memory.
+// timed, leaves its freed memory behind, all of it kept, so every timed import at every size
+// reuses memory: the small files, imported many times, would otherwise meet reused memory and
+// the largest, imported once, fresh memory. The page faults per note show it: none at any size.
 void ImportEachIteration(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   Setup setup;
   std::size_t notes = setup.Import(bytes);
+  const long faultsBefore = PageFaults();
   for (auto _ : state) notes = setup.Import(bytes);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * notes));
+  const auto imported = static_cast<double>(state.iterations()) * static_cast<double>(notes);
+  state.SetItemsProcessed(static_cast<std::int64_t>(imported));
   state.counters["notes"] = static_cast<double>(notes);
+  state.counters["faults_per_note"] =
+      imported > 0 ? static_cast<double>(PageFaults() - faultsBefore) / imported : 0;
 }
 
 void BM_ImportGenerated(benchmark::State& state) {
@@ -117,8 +142,8 @@ std::pair<std::size_t, std::size_t> HeapInUse() {
 }
 
 // The heap in use while the imported song lives, over its notes: what a note of a file costs.
-// Large blocks (the hash tables' bucket arrays) may be mapped apart from the heap, depending on
-// what ran before: both are counted, and the mapped part is shown on its own too.
+// Large blocks (the hash tables' bucket arrays) would be mapped apart from the heap but for
+// KeepAllFreedMemory: both are counted, and the mapped part is shown on its own too.
 
 void BM_ImportMemory(benchmark::State& state) {
   Setup setup;

@@ -5,10 +5,12 @@
 //   redraw  a full repaint of the page shown (F5), the page kept;
 //   refresh the page built again and repainted (Shift+F5);
 //   turn    Page Down: down the page shown, then the next page built and painted;
-//   through (--through PAGE, alone) Page Down from the first page to the last: every turn, and
-//           the repaints on the page given;
+//   through (--through PAGE, alone) Page Down from the first page to the last: every turn, the
+//           program's main thread CPU time a turn, and the repaints on the page given;
 //   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
-//           from the start of the song each time.
+//           from the start of the song each time;
+//   memory  the resident memory (RSS) of the program 2 s after its last start's first paint,
+//           whatever it loads once the page shows included.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
 // first-run question waits for an answer. Times of drawing are the program's own ("page area
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
@@ -122,6 +124,28 @@ bool TimeStart(ProgramSession& session, const std::vector<std::string>& argument
   return true;
 }
 
+// The resident memory of a process in megabytes; nothing when it cannot be read.
+std::optional<double> ResidentMegabytes(pid_t pid) {
+  std::ifstream status(fmt::format("/proc/{}/status", pid));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return std::nullopt;
+}
+
+// The CPU time the process's main thread has used so far, in milliseconds.
+double MainThreadCpuMs(pid_t pid) {
+  std::ifstream schedstat(fmt::format("/proc/{}/schedstat", pid));
+  double nanoseconds = 0;
+  schedstat >> nanoseconds;
+  return nanoseconds / 1e6;
+}
+
+// How long after the first paint the memory is read: what loads once the page shows (the
+// synthesizer) is loaded by then.
+constexpr auto kSettledAfterPaint = 2s;
+
 // How long a key's paint is waited for.
 constexpr auto kKeyLimit = 10s;
 
@@ -234,8 +258,13 @@ void TimeThroughFile(ProgramSession& session, int page, int runs) {
   if (!main) throw std::runtime_error("the main window is not shown");
   session.Display().Focus(main->id);
   int shown = 1;
-  while (const auto pressed = PressPageKey(session, "Next")) {
+  double turnCpu = 0;
+  for (;;) {
+    const double cpuBefore = MainThreadCpuMs(session.Pid());
+    const auto pressed = PressPageKey(session, "Next");
+    if (!pressed) break;
     if (!pressed->built) continue;
+    turnCpu += MainThreadCpuMs(session.Pid()) - cpuBefore;
     ++shown;
     turns.Add(pressed->keyToPaint);
     mostPaints = std::max(mostPaints, pressed->paints);
@@ -254,6 +283,10 @@ void TimeThroughFile(ProgramSession& session, int page, int runs) {
       "  Page Down through {} pages, key to paint of a turn: {} (at most {} paints a turn); onto "
       "page {}: {}\n",
       shown, turns.Text(), mostPaints, page, turnOntoPage.Text());
+  if (!turns.values.empty()) {
+    fmt::print("  main thread CPU a turn, key press to 100 ms after its paint: {:.2f} ms\n",
+               turnCpu / static_cast<double>(turns.values.size()));
+  }
 }
 
 // Play from the start of the song `runs` times: the time from the key to the first note sent.
@@ -323,6 +356,11 @@ bool BenchOne(const std::optional<fs::path>& file, int runs,
   }
   fmt::print("{}\n  start to first page: wall {}; from main() {}\n", name, start.wall.Text(),
              start.fromMain.Text());
+  std::this_thread::sleep_for(kSettledAfterPaint);
+  if (const auto resident = ResidentMegabytes(session.Pid())) {
+    fmt::print("  memory (RSS) {:.1f} MB, {} s after the first paint\n", *resident,
+               kSettledAfterPaint.count());
+  }
   Report("full repaint (F5)", TimeKey(session, "F5", false, runs * 4));
   Report("page built and repainted (Shift+F5)", TimeKey(session, "shift+F5", true, runs * 4));
   TimePageDown(session, runs * 4);

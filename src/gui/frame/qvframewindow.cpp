@@ -86,6 +86,14 @@ QVFrameWindow::QVFrameWindow(IQVContext* context, IRulerConstructor* rulers,
   Bind(wxEVT_SIZE, &QVFrameWindow::OnSize, this);
   Bind(wxEVT_CLOSE_WINDOW, &QVFrameWindow::OnClose, this);
   Bind(wxEVT_DROP_FILES, &QVFrameWindow::OnDropFiles, this);
+  // Looked up once: every paint of the frame makes a device context that asks the frame for its
+  // font, and a top-level window without a font of its own asks the theme each time.
+  SetOwnFont(GetFont());
+  // Idle events reach only the windows that ask for them: this one, until the first page shows.
+  // Otherwise every window, the hidden palettes' included, is searched for a handler each time
+  // the event loop runs dry, several times a key press.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   Bind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
 }
 
@@ -347,6 +355,7 @@ void QVFrameWindow::OnIdle(wxIdleEvent& event) {
   event.Skip();
   if (pageWindow_->GetBackingStore() == nullptr) return;
   Unbind(wxEVT_IDLE, &QVFrameWindow::OnIdle, this);
+  SetExtraStyle(GetExtraStyle() & ~wxWS_EX_PROCESS_IDLE);
   const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started_);
   const wxPoint origin = pageWindow_->ClientToScreen(wxPoint(0, 0));
   const wxSize size = pageWindow_->GetClientSize();

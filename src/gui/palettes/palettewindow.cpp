@@ -65,8 +65,11 @@ void PaletteWindow::ShowAt(const geom::Rect<int>& rect) {
   ShowPalette(true);
 }
 
+// Made once for all the palettes and their paints.
 wxFont PaletteWindow::PaletteFont() {
-  return wxFont(wxFontInfo(wxSize(0, kPaletteFontHeight)).FaceName("Arial"));
+  static const auto* const font =
+      new wxFont(wxFontInfo(wxSize(0, kPaletteFontHeight)).FaceName("Arial"));
+  return *font;
 }
 
 void PaletteWindow::MoveToTop(geom::Point<int> topLeft) {

@@ -23,8 +23,11 @@ namespace {
 
 constexpr int kMarkTop = 15;
 
-wxFont LabelFont() {
-  return wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial");
+// Made once: every paint and every change of the labels measures with it.
+const wxFont& LabelFont() {
+  static const auto* const font =
+      new wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+  return *font;
 }
 
 wxColour ToWx(ColorRef colour) {
@@ -118,7 +121,7 @@ RulerWindow::Content RulerWindow::CurrentContent() const {
   const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
   const RulerLabels labels(*context_,
                            {context_->GetCrotchetDuration(), meter.numerator, meter.denominator});
-  const wxFont font = LabelFont();
+  const wxFont& font = LabelFont();
   const auto width = [this, &font](const std::string& text) {
     int textWidth = 0;
     int textHeight = 0;

@@ -25,6 +25,13 @@ namespace qv::gui {
 
 namespace {
 
+// Made once: the status line is painted at every change of its readouts.
+const wxFont& StatusFont() {
+  static const auto* const font =
+      new wxFont(wxFontInfo(wxSize(0, 15)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+  return *font;
+}
+
 const wxColour kText(70, 100, 130);
 const wxColour kFramePen(130, 150, 170);
 const wxColour kFrameBrush(230, 235, 240);
@@ -191,7 +198,7 @@ void StatusWindow::OnPaint(wxPaintEvent&) {
     lastDrumDisplay_ = DrumDisplay();
     FitLayout();
   }
-  dc.SetFont(wxFontInfo(wxSize(0, 15)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+  dc.SetFont(StatusFont());
   dc.SetTextForeground(kText);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const auto frame = [&dc](int x, int width) {

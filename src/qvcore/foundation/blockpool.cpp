@@ -63,6 +63,8 @@ std::size_t RoundUp(std::size_t size, std::size_t alignment) {
 }  // namespace
 
 std::atomic<std::size_t> BlockPool::bytesInUse_{0};
+std::atomic<std::size_t> BlockPool::spareBudget_{0};
+std::atomic<std::size_t> BlockPool::spareBytes_{0};
 
 BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
     : blockSize_(RoundUp(std::max(blockSize, sizeof(FreeBlock)), alignment)),
@@ -75,9 +77,32 @@ BlockPool::~BlockPool() {
     UnmapBlockPoolSlab(slab);
   }
   if (empty_ != nullptr) UnmapBlockPoolSlab(empty_);
+  while (spare_ != nullptr) {
+    Slab* slab = spare_;
+    spare_ = slab->next;
+    spareBytes_.fetch_sub(kBlockPoolSlabBytes, std::memory_order_relaxed);
+    UnmapBlockPoolSlab(slab);
+  }
 }
 
 std::size_t BlockPool::BytesInUse() noexcept { return bytesInUse_.load(std::memory_order_relaxed); }
+
+void BlockPool::KeepSpareSlabs(std::size_t bytes) noexcept {
+  spareBudget_.store(bytes, std::memory_order_relaxed);
+}
+
+std::size_t BlockPool::SpareBytes() noexcept { return spareBytes_.load(std::memory_order_relaxed); }
+
+// Counts one more spare slab when the budget has room for it.
+bool BlockPool::ReserveSpare() noexcept {
+  std::size_t kept = spareBytes_.load(std::memory_order_relaxed);
+  do {
+    const std::size_t budget = spareBudget_.load(std::memory_order_relaxed);
+    if (budget < kBlockPoolSlabBytes || kept > budget - kBlockPoolSlabBytes) return false;
+  } while (!spareBytes_.compare_exchange_weak(kept, kept + kBlockPoolSlabBytes,
+                                              std::memory_order_relaxed));
+  return true;
+}
 
 void* BlockPool::Allocate() {
   const std::scoped_lock lock(mutex_);
@@ -114,6 +139,10 @@ BlockPool::Slab* BlockPool::NewSlab() {
   if (empty_ != nullptr) {
     memory = empty_;
     empty_ = nullptr;
+  } else if (spare_ != nullptr) {
+    memory = spare_;
+    spare_ = spare_->next;
+    spareBytes_.fetch_sub(kBlockPoolSlabBytes, std::memory_order_relaxed);
   } else {
     memory = MapBlockPoolSlab();
   }
@@ -144,11 +173,14 @@ void BlockPool::UnlinkWithRoom(Slab* slab) noexcept {
   slab->hasRoom = false;
 }
 
-// An empty slab: kept when none is, else given back.
+// An empty slab: kept when none is or the spare budget has room, else given back.
 void BlockPool::Release(Slab* slab) noexcept {
   UnlinkWithRoom(slab);
   if (empty_ == nullptr) {
     empty_ = slab;
+  } else if (ReserveSpare()) {
+    slab->next = spare_;
+    spare_ = slab;
   } else {
     UnmapBlockPoolSlab(slab);
   }

@@ -3,7 +3,8 @@
 // song's notes and its list nodes): blocks are cut from large slabs, so a block costs its own
 // size and no allocator header, and slabs are mapped as huge pages where the system allows,
 // so filling them takes few page faults. A slab whose blocks are all free again goes back to
-// the system (one empty slab is kept for the next allocation).
+// the system (one empty slab is kept for the next allocation, and more while the pools together
+// keep fewer spare bytes than KeepSpareSlabs allows).
 
 #include <atomic>
 #include <cstddef>
@@ -34,6 +35,13 @@ class BlockPool {
   // The bytes of the blocks all pools have handed out and not yet taken back.
   [[nodiscard]] static std::size_t BytesInUse() noexcept;
 
+  // Empty slabs beyond each pool's one are kept for reuse, not given back, while all pools
+  // together keep at most this many bytes of them (none at first): songs read one after
+  // another then fill memory already mapped, as small songs do with the one slab kept.
+  static void KeepSpareSlabs(std::size_t bytes) noexcept;
+  // The bytes of the empty slabs kept beyond each pool's one.
+  [[nodiscard]] static std::size_t SpareBytes() noexcept;
+
  private:
   struct FreeBlock {
     FreeBlock* next;
@@ -53,13 +61,17 @@ class BlockPool {
   void LinkWithRoom(Slab* slab) noexcept;
   void UnlinkWithRoom(Slab* slab) noexcept;
   void Release(Slab* slab) noexcept;
+  [[nodiscard]] static bool ReserveSpare() noexcept;
 
   std::mutex mutex_;
   std::size_t blockSize_;
   std::size_t firstBlock_;  // offset of a slab's first block
   Slab* withRoom_ = nullptr;
   Slab* empty_ = nullptr;  // the one empty slab kept
+  Slab* spare_ = nullptr;  // more empty slabs kept, linked by next
   static std::atomic<std::size_t> bytesInUse_;
+  static std::atomic<std::size_t> spareBudget_;
+  static std::atomic<std::size_t> spareBytes_;
 };
 
 }  // namespace qv

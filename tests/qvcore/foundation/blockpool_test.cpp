@@ -50,6 +50,39 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedAndComeBackWhenFreed) {
   pool.Free(again);
 }
 
+TEST(BlockPoolTest, EmptySlabsAreKeptForReuseWithinTheSpareBudget) {
+  // Blocks of a quarter slab less a little: four to a slab, three slabs for twelve.
+  constexpr std::size_t kBlock = (std::size_t{2} << 20) / 4 - 4096;
+  const auto fillAndEmpty = [](BlockPool& pool) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 12; ++i) blocks.push_back(pool.Allocate());
+    std::set<std::uintptr_t> slabs;
+    for (void* block : blocks) slabs.insert(reinterpret_cast<std::uintptr_t>(block) >> 21);
+    for (void* block : blocks) pool.Free(block);
+    return slabs;
+  };
+  const std::size_t spareBefore = BlockPool::SpareBytes();
+  {
+    BlockPool pool(kBlock, 8);
+    const auto slabs = fillAndEmpty(pool);
+    ASSERT_GE(slabs.size(), 3U);
+    // Only the one empty slab is kept by default: the others went back.
+    EXPECT_EQ(BlockPool::SpareBytes(), spareBefore);
+  }
+  BlockPool::KeepSpareSlabs(std::size_t{4} << 20);
+  {
+    BlockPool pool(kBlock, 8);
+    const auto slabs = fillAndEmpty(pool);
+    // One kept as the empty slab, two as spares within the budget of two slabs.
+    EXPECT_EQ(BlockPool::SpareBytes() - spareBefore, std::size_t{4} << 20);
+    // Filled again, the pool takes the kept slabs before it maps new ones.
+    EXPECT_EQ(fillAndEmpty(pool), slabs);
+  }
+  BlockPool::KeepSpareSlabs(0);
+  // A destroyed pool gives its spare slabs back.
+  EXPECT_EQ(BlockPool::SpareBytes(), spareBefore);
+}
+
 TEST(BlockPoolTest, ThreadsShareAPoolWithoutHandingOutABlockTwice) {
   BlockPool pool(24, 8);
   const std::size_t before = BlockPool::BytesInUse();
