@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -54,13 +52,8 @@ struct PdfWord {
 };
 
 std::vector<PdfWord> PdfWords(const fs::path& pdf) {
-  const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  const std::string output = PdfToolOutput("pdftotext -bbox", pdf, "-");
   std::vector<PdfWord> words;
-  if (!pipe) return words;
-  std::string output;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
   const std::regex word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   for (std::sregex_iterator it(output.begin(), output.end(), word), end; it != end; ++it) {

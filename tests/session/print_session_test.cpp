@@ -1,8 +1,6 @@
 // Session: the score printed to a PDF file through the print dialog: the PDF holds as many
 // pages as the print job counts for the song.
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <regex>
 
 #include "session/sessiontest.h"
@@ -16,12 +14,7 @@ namespace fs = std::filesystem;
 
 // The page count pdfinfo reads from the file; -1 when it cannot.
 int PdfPages(const fs::path& pdf) {
-  const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  std::string output;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+  const std::string output = PdfToolOutput("pdfinfo", pdf);
   std::smatch pages;
   if (!std::regex_search(output, pages, std::regex(R"(Pages:\s+(\d+))"))) return -1;
   return std::stoi(pages[1]);

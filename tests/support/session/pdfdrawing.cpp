@@ -15,17 +15,6 @@
 namespace qv::test {
 namespace {
 
-std::string SvgOf(const std::filesystem::path& pdf) {
-  const std::string command = "pdftocairo -svg -f 1 -l 1 '" + pdf.string() + "' - 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string svg;
-  if (!pipe) return svg;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) svg.append(buffer, read);
-  return svg;
-}
-
 // The value of name="..." in one tag, empty when absent.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
   const std::string key = " " + std::string(name) + "=\"";
@@ -106,7 +95,7 @@ double PdfBox::DistanceTo(PdfPoint point) const {
 }
 
 PdfDrawing ReadPdfDrawing(const std::filesystem::path& pdf) {
-  const std::string svg = SvgOf(pdf);
+  const std::string svg = PdfToolOutput("pdftocairo -svg -f 1 -l 1", pdf, "-");
   PdfDrawing drawing;
   const auto body = svg.find("</defs>");
   if (body == std::string::npos) return drawing;
@@ -149,6 +138,19 @@ PdfDrawing ReadPdfDrawing(const std::filesystem::path& pdf) {
     }
   });
   return drawing;
+}
+
+std::string PdfToolOutput(std::string_view tool, const std::filesystem::path& pdf,
+                          std::string_view after) {
+  const std::string command =
+      std::string(tool) + " '" + pdf.string() + "' " + std::string(after) + " 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string output;
+  if (!pipe) return output;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, read);
+  return output;
 }
 
 std::vector<std::filesystem::path> PdfFilesIn(const std::filesystem::path& folder) {

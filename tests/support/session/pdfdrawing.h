@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::test {
@@ -41,6 +42,11 @@ struct PdfDrawing {
   std::vector<PdfLine> strokes;                 // every segment of every stroked path
   std::vector<std::vector<PdfPoint>> outlines;  // every closed part of every filled path
 };
+
+// What a PDF tool prints about the file: `tool` with its options, the quoted path, then
+// `after` ("-" for standard output); empty when the tool cannot run.
+[[nodiscard]] std::string PdfToolOutput(std::string_view tool, const std::filesystem::path& pdf,
+                                        std::string_view after = {});
 
 // The PDF files under a folder, wherever the print dialog put them.
 [[nodiscard]] std::vector<std::filesystem::path> PdfFilesIn(const std::filesystem::path& folder);
