@@ -151,6 +151,7 @@ void AutoLayout::Quantise(bool visual) {
     SelectionEdits::AudioQuantise(*song, settings, crotchet);
     return;
   }
+  const auto spans = PlanVisualSpans(*song, settings);
   // A note is replaced by its quantised pieces and their ties: their ids go to the use list so
   // that the later steps still find the music selected.
   // Emptied quietly first, since each replaced note would otherwise be searched for in it; the
@@ -160,7 +161,11 @@ void AutoLayout::Quantise(bool visual) {
   for (const auto& object : selection) {
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       const std::size_t firstNew = useList_.size();
-      note->VisualQuantise(settings, crotchet, useList_);
+      if (const auto span = spans.find(note.get()); span != spans.end()) {
+        note->WriteOver(span->second, settings, crotchet, useList_);
+      } else {
+        note->VisualQuantise(settings, crotchet, useList_);
+      }
       InheritSoundingKey(note->GetId(), firstNew);
     } else if (const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object)) {
       music->VisualQuantise(settings, crotchet);

@@ -3,7 +3,8 @@
 // selection, announcing each step. Between steps a use list of object ids carries the
 // selection across: what was selected and still exists, plus the notes, ties, rests and beams
 // the steps made. Steps: autolayout.cpp (job), autolayoutnotes.cpp (ties and overlaps),
-// autolayoutrests.cpp, autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
+// autolayoutquantise.cpp (where the visual quantise writes notes), autolayoutrests.cpp,
+// autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
 // No step changes what the music sounds: the key of every note is taken before the first step,
 // and after each step that moves notes, one that would sound another key gets the accidental
 // it needs.
@@ -14,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "qvcore/dlg/autolayoutargs.h"
@@ -22,6 +25,7 @@
 #include "qvcore/layout/iautolayout.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
@@ -67,6 +71,9 @@ class AutoLayout final : public IAutoLayout {
   void RebuildSelectionFromUseFlag();
   [[nodiscard]] const std::vector<ObjectId>& GetUseList() const { return useList_; }
 
+  // The length of a rest symbol (plain, dotted or double-dotted); none for another symbol.
+  [[nodiscard]] static std::optional<Tick> RestLength(SymbolIndex code, Tick crotchet);
+
   // The middle-line pitch of the stave at the tick (35 plus the clef's middle-C offset).
   [[nodiscard]] static std::optional<int> MiddleLine(const ISong& song, const Stave& stave,
                                                      Tick tick);
@@ -80,6 +87,11 @@ class AutoLayout final : public IAutoLayout {
   void ForEachNoteRun(const ISong& song, const std::function<void(const NoteRun&)>& run) const;
   void Restart();
   void Quantise(bool visual);
+  // Where the visual quantise writes each selected note it rewrites. Notes of one stave and
+  // track that start a 64th or more apart are written apart, in the order they sound, and a
+  // note that stops before the next onset is not written on past it.
+  [[nodiscard]] std::unordered_map<const Note*, WrittenSpan> PlanVisualSpans(
+      const ISong& song, const SmartQuantiseSettings& settings) const;
   [[nodiscard]] SoundingKeys Sounding(const ISong& song) const;
   // The notes and ties a step made for `from`, entered in the use list from `firstNew` on,
   // sound its key.
@@ -94,6 +106,16 @@ class AutoLayout final : public IAutoLayout {
   // within its bar and ending within the bar.
   void FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Track>& track,
                         const std::shared_ptr<Stave>& stave);
+  // A span of one stave and track that rests fill where no note or rest stands.
+  struct RestGap {
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+    Tick start = 0;
+    Tick end = 0;
+  };
+  void FillWhereNothingStands(const ISong& song, const std::vector<RestGap>& gaps);
+  // The start and length of the bar that holds the tick.
+  [[nodiscard]] std::pair<Tick, Tick> BarAround(const ISong& song, Tick tick) const;
 
   std::weak_ptr<ISong> song_;
   Tick crotchet_;
@@ -108,6 +130,8 @@ class AutoLayout final : public IAutoLayout {
   dlg::ProcessDlgFactory progressBox_;
   std::unique_ptr<dlg::IProcessDlg> box_;
   std::vector<ObjectId> useList_;
+  // Where the rests the rest step took out stood, to be filled again where nothing else does.
+  std::vector<RestGap> clearedRests_;
   SoundingKeys::Keys soundingKeys_;
 };
 

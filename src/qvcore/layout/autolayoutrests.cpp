@@ -1,6 +1,10 @@
-// Auto layout: old rests out, new rests into the silences between selected notes.
+// Auto layout: old rests out, new rests into the silences between selected notes, into the
+// rest of the bars where they start and end, and wherever a rest was taken out and nothing
+// else now stands.
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
@@ -39,7 +43,54 @@ Tick TimeTaken(const Note& note) {
   return note.GetTripletFlag() != 0 ? note.GetPlayDuration() : note.GetDuration();
 }
 
+// Each rest symbol and its length in 64ths of a crotchet: plain, dotted and double-dotted.
+constexpr std::array<std::pair<SymbolIndex, int>, 21> kRestSixtyFourths{{
+    {113, 384}, {114, 128}, {115, 256}, {116, 64}, {117, 32}, {118, 16}, {119, 8},
+    {120, 4},   {121, 96},  {122, 48},  {123, 24}, {124, 12}, {125, 6},  {126, 192},
+    {220, 448}, {221, 112}, {222, 56},  {223, 28}, {224, 14}, {225, 7},  {226, 224},
+}};
+
+using TickSpans = std::vector<std::pair<Tick, Tick>>;
+
+// The spans sorted, with those that overlap or touch joined.
+TickSpans Joined(TickSpans spans) {
+  std::ranges::sort(spans);
+  TickSpans joined;
+  for (const auto& span : spans) {
+    if (!joined.empty() && span.first <= joined.back().second) {
+      joined.back().second = std::max(joined.back().second, span.second);
+    } else {
+      joined.push_back(span);
+    }
+  }
+  return joined;
+}
+
+// What of the wanted spans the taken ones leave free.
+TickSpans FreeOf(const TickSpans& wanted, const TickSpans& taken) {
+  const TickSpans busy = Joined(taken);
+  TickSpans open;
+  for (const auto& [from, to] : Joined(wanted)) {
+    Tick at = from;
+    for (const auto& [busyFrom, busyTo] : busy) {
+      if (busyTo <= at) continue;
+      if (busyFrom >= to) break;
+      if (busyFrom > at) open.emplace_back(at, busyFrom);
+      at = std::max(at, busyTo);
+    }
+    if (at < to) open.emplace_back(at, to);
+  }
+  return open;
+}
+
 }  // namespace
+
+std::optional<Tick> AutoLayout::RestLength(SymbolIndex code, Tick crotchet) {
+  for (const auto& [symbol, sixtyFourths] : kRestSixtyFourths) {
+    if (symbol == code) return crotchet * sixtyFourths / 64;
+  }
+  return std::nullopt;
+}
 
 void AutoLayout::RemoveSelectedRests() {
   const auto song = LockSong("RemoveSelectedRests");
@@ -52,13 +103,20 @@ void AutoLayout::RemoveSelectedRests() {
   std::vector<const ISelectable*> leaving;
   for (const auto& rest : rests) leaving.push_back(rest.get());
   song->GetSelectList().RemoveEach(leaving);
-  for (const auto& rest : rests) song->DetachFromList(rest, 1);
+  clearedRests_.clear();
+  for (const auto& rest : rests) {
+    const Tick length = RestLength(rest->GetCharCode(), crotchet_).value_or(0);
+    clearedRests_.push_back(
+        {rest->GetTrack(), rest->GetStave(), rest->GetTick(), rest->GetTick() + length});
+    song->DetachFromList(rest, 1);
+  }
 }
 
 void AutoLayout::AddRests() {
   const auto song = LockSong("AddRests");
   if (!song) return;
-  ForEachNoteRun(*song, [this](const NoteRun& run) {
+  std::vector<RestGap> ends;
+  ForEachNoteRun(*song, [this, &song, &ends](const NoteRun& run) {
     Tick groupTick = 0;
     Tick longest = 0;
     bool started = false;
@@ -74,7 +132,65 @@ void AutoLayout::AddRests() {
       longest = std::max(longest, TimeTaken(*note));
       started = true;
     }
+    const auto& first = *run.front();
+    const Tick end = groupTick + longest;
+    const auto [lastBarStart, lastBarLength] = BarAround(*song, end);
+    ends.push_back({first.GetTrack(), first.GetStave(), BarAround(*song, first.GetTick()).first,
+                    first.GetTick()});
+    if (end > lastBarStart) {
+      ends.push_back({first.GetTrack(), first.GetStave(), end, lastBarStart + lastBarLength});
+    }
   });
+  ends.insert(ends.end(), clearedRests_.begin(), clearedRests_.end());
+  clearedRests_.clear();
+  FillWhereNothingStands(*song, ends);
+}
+
+std::pair<Tick, Tick> AutoLayout::BarAround(const ISong& song, Tick tick) const {
+  const auto& globals = song.GetGlobalsList();
+  const Bar bar = bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator_, denominator_);
+  return {bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_),
+          bl::TimeSigUtils::BarLengthForTick(globals, tick, crotchet_, numerator_, denominator_)};
+}
+
+void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<RestGap>& gaps) {
+  using Owner = std::pair<const Stave*, const Track*>;
+  struct Place {
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+    TickSpans wanted;
+    TickSpans taken;
+  };
+  std::map<Owner, Place> places;
+  for (const auto& gap : gaps) {
+    if (gap.start >= gap.end) continue;
+    Place& place = places[{gap.stave.get(), gap.track.get()}];
+    place.track = gap.track;
+    place.stave = gap.stave;
+    place.wanted.emplace_back(gap.start, gap.end);
+  }
+  if (places.empty()) return;
+  for (const auto* list : {&song.GetNoteList(), &song.GetExtrasList()}) {
+    for (const auto& [key, object] : *list) {
+      const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+      if (!music) continue;
+      const auto place = places.find({music->GetStave().get(), music->GetTrack().get()});
+      if (place == places.end()) continue;
+      Tick length = 0;
+      if (const auto* note = dynamic_cast<const Note*>(music.get())) {
+        length = TimeTaken(*note);
+      } else if (const auto* rest = dynamic_cast<const Ornament*>(music.get());
+                 rest && rest->IsRest()) {
+        length = RestLength(rest->GetCharCode(), crotchet_).value_or(0);
+      }
+      if (length > 0) place->second.taken.emplace_back(music->GetTick(), music->GetTick() + length);
+    }
+  }
+  for (const auto& [owner, place] : places) {
+    for (const auto& [from, to] : FreeOf(place.wanted, place.taken)) {
+      FillGapWithRests(from, to, place.track, place.stave);
+    }
+  }
 }
 
 void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Track>& track,

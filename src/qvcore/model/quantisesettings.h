@@ -19,4 +19,10 @@ struct SmartQuantiseSettings {
   std::int32_t staccatoIndex = 0;    // staccato compensation: 0 none, 1 mild, 2 heavy
 };
 
+// Where the visual quantise writes a note: from `start` for `length` ticks.
+struct WrittenSpan {
+  std::int32_t start = 0;
+  std::int32_t length = 0;
+};
+
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvcore/foundation/heapvalue.h"
+#include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/aftertouch.h"
 #include "qvcore/notes/basenoteimpl.h"
 #include "qvcore/notes/noteattributes.h"
@@ -222,6 +223,18 @@ class Note : public BaseNoteImpl {
   void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
                       std::vector<ObjectId>& ids);
   void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) override;
+  // The visual quantise's grid: from the note's length (a 64th up to a quaver) or the
+  // resolution. Below one tick when the crotchet or the resolution gives none.
+  [[nodiscard]] Tick VisualGrid(const SmartQuantiseSettings& settings, int crotchet) const;
+  // The sounding start and length (with the staccato allowance) rounded to the grid; the
+  // length is at least the grid.
+  [[nodiscard]] WrittenSpan VisualSpan(const SmartQuantiseSettings& settings, int crotchet,
+                                       Tick grid) const;
+  // Rewrites the note as tied pieces over the span, each a plain value (or the whole span one
+  // dotted value) on a multiple of itself within its bar, sounding as the note did; the note
+  // leaves the song. A tuplet's note is left alone.
+  void WriteOver(WrittenSpan span, const SmartQuantiseSettings& settings, int crotchet,
+                 std::vector<ObjectId>& ids);
 
   // The note value and dots nearest to a duration under the song's crotchet length;
   // (0, HemiDemiSemiQuaver) when the song is gone.

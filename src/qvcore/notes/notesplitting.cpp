@@ -180,26 +180,42 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
   // A tuplet's notes are written in the tuplet's values, not on the grid; rewritten, they
   // would leave the tuplet.
   if (GetTripletFlag() != 0) return;
+  const Tick grid = VisualGrid(settings, crotchet);
+  if (grid < 1) {
+    QV_LOG_WARN("visual quantise: grid {} ticks; note {} left as it is", grid, GetId());
+    return;
+  }
+  WriteOver(VisualSpan(settings, crotchet, grid), settings, crotchet, ids);
+}
+
+Tick Note::VisualGrid(const SmartQuantiseSettings& settings, int crotchet) const {
+  if (!settings.autoResolution) return settings.resolution;
+  const Tick unit = crotchet / 16;
+  const Tick allowance = StaccatoAllowance(settings.staccatoIndex, crotchet);
+  Tick grid = unit;
+  while (grid >= 1 && grid < GetDuration() + allowance && grid < crotchet / 2) grid *= 2;
+  return grid;
+}
+
+WrittenSpan Note::VisualSpan(const SmartQuantiseSettings& settings, int crotchet, Tick grid) const {
+  const Tick sounding = GetSoundingTick() + grid / 2;
+  const Tick heard =
+      GetPlayDuration() + StaccatoAllowance(settings.staccatoIndex, crotchet) + grid / 2;
+  return {sounding - sounding % grid, std::max(heard - heard % grid, grid)};
+}
+
+void Note::WriteOver(WrittenSpan span, const SmartQuantiseSettings& settings, int crotchet,
+                     std::vector<ObjectId>& ids) {
+  if (GetTripletFlag() != 0) return;
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   const Tick unit = crotchet / 16;
-  const Tick allowance = StaccatoAllowance(settings.staccatoIndex, crotchet);
-  Tick grid = settings.resolution;
-  if (settings.autoResolution) {
-    grid = unit;
-    while (grid >= 1 && grid < GetDuration() + allowance && grid < crotchet / 2) grid *= 2;
-  }
   const Tick longest = kBreveCrotchets * song->GetCrotchetDuration();
-  if (grid < 1 || unit < 1 || longest < 1) {
-    QV_LOG_WARN("visual quantise: grid {} and unit {} ticks; note {} left as it is", grid, unit,
-                GetId());
+  if (unit < 1 || longest < 1 || span.length < 1) {
+    QV_LOG_WARN("visual quantise: unit {} ticks, length {}; note {} left as it is", unit,
+                span.length, GetId());
     return;
   }
-
-  const Tick sounding = GetSoundingTick() + grid / 2;
-  const Tick start = sounding - sounding % grid;
-  const Tick heard = GetPlayDuration() + allowance + grid / 2;
-  const Tick total = std::max(heard - heard % grid, grid);
   // The pieces sound the note: the first from its onset, the last to its end, each piece from
   // where the one before stops.
   const Sound sound = SoundOf(*this);
@@ -207,7 +223,7 @@ void Note::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet,
   const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   std::shared_ptr<Note> first;
   std::shared_ptr<Note> previous;
-  for (Tick at = start, remaining = total; remaining >= 1;) {
+  for (Tick at = span.start, remaining = span.length; remaining >= 1;) {
     const BarPlace place = PlaceInBar(*song, at, crotchet, meter);
     const Tick plain = PlainValue(longest, unit, place, remaining);
     const Tick dotted = DottedBase(longest, unit, place, remaining);

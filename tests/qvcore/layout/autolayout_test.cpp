@@ -11,6 +11,7 @@
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/timesig.h"
 
 namespace qv::test {
 namespace {
@@ -212,25 +213,73 @@ TEST_F(AutoLayoutTest, RestsFillSilencesOnTheirOwnLengthAndEndWithinTheBar) {
     int numerator;
     Tick firstLength;
     Tick nextTick;
+    Tick nextLength;  // up to a bar line
     std::vector<std::pair<Tick, int>> rests;
   };
   const std::vector<Case> cases{
-      {"4/4 crotchet then minim", 4, C, 4 * C, {{C, 116}, {2 * C, 114}}},
-      {"3/4 third beat is no minim", 3, C, 3 * C, {{C, 116}, {2 * C, 116}}},
-      {"3/4 whole bar", 3, 3 * C, 6 * C, {{3 * C, 114}, {5 * C, 116}}},
-      {"4/4 across the bar line", 4, 3 * C, 6 * C, {{3 * C, 116}, {4 * C, 114}}},
-      {"silence below a 128th", 4, C, C + 5, {}},
-      {"off the 64th grid", 4, C - 7, C + C / 2, {{C, 117}}},
+      {"4/4 crotchet then minim", 4, C, 4 * C, 4 * C, {{C, 116}, {2 * C, 114}}},
+      {"3/4 third beat is no minim", 3, C, 3 * C, 3 * C, {{C, 116}, {2 * C, 116}}},
+      {"3/4 whole bar", 3, 3 * C, 6 * C, 3 * C, {{3 * C, 114}, {5 * C, 116}}},
+      {"4/4 across the bar line", 4, 3 * C, 6 * C, 2 * C, {{3 * C, 116}, {4 * C, 114}}},
+      {"silence below a 128th", 4, C, C + 5, 3 * C - 5, {}},
+      {"off the 64th grid", 4, C - 7, C + C / 2, 2 * C + C / 2, {{C, 117}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMusic();
     Selected(0, 35, c.firstLength);
-    Selected(c.nextTick, 35, C);
+    Selected(c.nextTick, 35, c.nextLength);
     args = Only(&dlg::AutoLayoutArgs::AutoRest);
     Job(c.numerator)->Execute();
     EXPECT_EQ(Rests(), c.rests);
   }
+}
+
+// The rests a bar needs stay: one the user placed comes back wherever no note or new rest
+// stands in its place, and the bars where a stave's notes start and end are completed.
+class AutoLayoutRests : public AutoLayoutTest {};
+
+TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
+  struct Case {
+    const char* name;
+    int numerator;
+    std::vector<std::pair<Tick, Tick>> notes;  // {tick, length}, each note a step higher
+    std::vector<std::pair<Tick, int>> placed;  // {tick, symbol} of the rests the user placed
+    std::vector<std::pair<Tick, int>> rests;
+  };
+  const std::vector<Case> cases{
+      {"3/4 last bar: a minim chord and a crotchet rest",
+       3,
+       {{0, 3 * C}, {3 * C, 2 * C}, {3 * C, 2 * C}},
+       {{5 * C, 116}},
+       {{5 * C, 116}}},
+      {"a rest before the first note", 4, {{C, 3 * C}}, {{0, 116}}, {{0, 116}}},
+      {"the last bar completed", 4, {{0, C}}, {}, {{C, 116}, {2 * C, 114}}},
+      {"the first bar completed", 4, {{C, 3 * C}}, {}, {{0, 116}}},
+      {"a bar of rests only is written as one", 4, {}, {{0, 114}, {2 * C, 114}}, {{0, 115}}},
+      {"a note stands where the rest was", 4, {{0, 4 * C}}, {{0, 115}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    int pitch = 35;
+    for (const auto& [tick, length] : c.notes) Selected(tick, pitch++, length);
+    for (const auto& [tick, code] : c.placed) {
+      auto rest = MakeOrnament(&context, song, &notifier, &undo, track, stave, tick, 31, code);
+      song->AddToList(rest);
+      Select(rest);
+    }
+    args = dlg::AutoLayoutArgs{};
+    Job(c.numerator)->Execute();
+    EXPECT_EQ(Rests(), c.rests);
+  }
+}
+
+TEST_F(AutoLayoutRests, RestLengthsOfPlainDottedAndDoubleDottedSymbols) {
+  EXPECT_EQ(AutoLayout::RestLength(115, C), 4 * C);
+  EXPECT_EQ(AutoLayout::RestLength(121, C), C + C / 2);
+  EXPECT_EQ(AutoLayout::RestLength(226, C), 2 * C + C + C / 2);
+  EXPECT_FALSE(AutoLayout::RestLength(130, C).has_value()) << "an ornament";
 }
 
 TEST_F(AutoLayoutTest, StemsPointAwayFromTheMiddleLineAndTiesFollowTheirStartNote) {
@@ -464,7 +513,9 @@ TEST_F(AutoLayoutTest, RecordedNotesBecomeNotationAndOneUndoRestoresTheSong) {
   EXPECT_EQ(NotesOn(37), (Spans{{2 * C, C / 2}}));
   EXPECT_EQ(NotesOn(39), (Spans{{3 * C, C}})) << "the tied pair is one crotchet";
   EXPECT_EQ(NotesOn(38), (Spans{{6 * C, C}}));
-  EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{2 * C + C / 2, 117}, {4 * C, 114}}));
+  EXPECT_EQ(Rests(),
+            (std::vector<std::pair<Tick, int>>{{2 * C + C / 2, 117}, {4 * C, 114}, {7 * C, 116}}))
+      << "and the last bar is completed";
   int ties = 0;
   for (const auto& [key, object] : song->GetNoteList()) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
@@ -574,7 +625,7 @@ TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
 
 TEST_F(AutoLayoutKeeps, RestsAfterATupletStartWhereItEnds) {
   SelectedTriplet(0);
-  Selected(2 * C, 40, C);
+  Selected(2 * C, 40, 2 * C);
   args = Only(&dlg::AutoLayoutArgs::AutoRest);
   Job()->Execute();
   EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{C, 116}}));
@@ -631,6 +682,64 @@ TEST_F(AutoLayoutSound, RecordedNotesSoundAsTheyWerePlayed) {
   args = dlg::AutoLayoutArgs{};
   Job()->Execute();
   EXPECT_EQ(Sounds(), before);
+}
+
+// Visual quantise with the dialog's defaults writes a played rhythm as it sounds: notes that
+// start apart are written apart and in their order, none runs on past the next one, and what
+// is heard stays.
+class AutoLayoutRhythm : public AutoLayoutSound {
+ protected:
+  // {tick, duration} of every note, in time order.
+  std::vector<std::pair<Tick, Tick>> Written() const {
+    std::vector<std::pair<Tick, Tick>> written;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      if (const auto note = std::dynamic_pointer_cast<Note>(object))
+        written.emplace_back(note->GetTick(), note->GetDuration());
+    }
+    std::ranges::sort(written);
+    return written;
+  }
+};
+
+TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
+  using Spans = std::vector<std::pair<Tick, Tick>>;
+  struct Case {
+    const char* name;
+    int numerator;
+    int denominator;
+    Spans played;  // {tick, length}, a second apart from note to note
+    Spans written;
+  };
+  const Spans dotted{{0, 180}, {180, 60}, {240, 240}, {480, 180}, {660, 60}, {720, 240}};
+  Spans semiquavers;
+  for (Tick tick = 0; tick < 2 * C; tick += C / 4) semiquavers.emplace_back(tick, C / 4);
+  semiquavers.emplace_back(2 * C, 2 * C);
+  const Spans jig{{0, 180}, {180, 60}, {240, 120}, {360, 180}, {540, 60}, {600, 120}, {720, 720}};
+  const std::vector<Case> cases{
+      {"dotted quaver and semiquaver", 4, 4, dotted, dotted},
+      {"a run of semiquavers", 4, 4, semiquavers, semiquavers},
+      {"6/8 dotted rhythm", 6, 8, jig, jig},
+      {"semiquavers played unevenly",
+       4,
+       4,
+       {{0, 55}, {62, 55}, {118, 58}, {181, 52}, {240, 230}},
+       {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 240}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
+                                                 c.denominator, false);
+    song->AddToList(meter);
+    int pitch = 0;
+    for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
+    const auto heard = Sounds();
+    args = dlg::AutoLayoutArgs{};
+    Job(c.numerator, c.denominator)->Execute();
+    EXPECT_EQ(Written(), c.written);
+    EXPECT_EQ(Sounds(), heard);
+    song->DetachFromList(meter, 1);
+  }
 }
 
 }  // namespace
