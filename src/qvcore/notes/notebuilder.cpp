@@ -1,7 +1,5 @@
 #include "qvcore/notes/notebuilder.h"
 
-#include <algorithm>
-
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
@@ -16,11 +14,6 @@ namespace {
 
 constexpr std::uint8_t kChannelBits = 0x0F;
 constexpr std::int32_t kStepRecording = 1;
-
-bool SameKey(const NoteBuilder::PendingNote& pending, std::int32_t noteNumber,
-             std::uint8_t channel) {
-  return pending.noteNumber == noteNumber && (pending.channel & kChannelBits) == channel;
-}
 
 }  // namespace
 
@@ -71,31 +64,45 @@ void NoteBuilder::AddNoteStart(const NoteEvent& event) {
   pending.patch = (track && track->GetPatch() == event.patch) ? kPatchFromTrack : event.patch;
   pending.channel = event.channel;
   pending.accidental = event.accidental;
-  pending_.push_back(std::move(pending));
+  const std::uint64_t sequence = nextSequence_++;
+  KeyQueue& queue =
+      pending_[{event.noteNumber, static_cast<std::uint8_t>(event.channel & kChannelBits)}];
+  queue.byVelocity.emplace(event.velocity, sequence);
+  queue.bySequence.emplace(sequence, std::move(pending));
+  ++pendingCount_;
 }
 
-std::vector<NoteBuilder::PendingNote>::iterator NoteBuilder::FindPendingEnd(
-    const NoteEvent& event) {
-  const auto sameVelocity = std::ranges::find_if(pending_, [&](const PendingNote& p) {
-    return SameKey(p, event.noteNumber, event.channel) && p.velocity == event.velocity;
-  });
-  if (sameVelocity != pending_.end()) return sameVelocity;
-  return std::ranges::find_if(
-      pending_, [&](const PendingNote& p) { return SameKey(p, event.noteNumber, event.channel); });
+std::optional<NoteBuilder::PendingPlace> NoteBuilder::FindPendingEnd(const NoteEvent& event) {
+  const auto queue = pending_.find({event.noteNumber, event.channel});
+  if (queue == pending_.end()) return std::nullopt;
+  const auto& byVelocity = queue->second.byVelocity;
+  const auto sameVelocity = byVelocity.lower_bound({event.velocity, 0});
+  if (sameVelocity != byVelocity.end() && sameVelocity->first == event.velocity)
+    return PendingPlace{queue, queue->second.bySequence.find(sameVelocity->second)};
+  return PendingPlace{queue, queue->second.bySequence.begin()};
+}
+
+void NoteBuilder::ErasePending(const PendingPlace& place) {
+  KeyQueue& queue = place.queue->second;
+  queue.byVelocity.erase({place.note->second.velocity, place.note->first});
+  queue.bySequence.erase(place.note);
+  if (queue.bySequence.empty()) pending_.erase(place.queue);
+  --pendingCount_;
 }
 
 NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
                                           const NoteBuildMode& mode) {
-  const auto start = FindPendingEnd(event);
+  const auto place = FindPendingEnd(event);
   // Both come from what a file or a keyboard sent, not from a fault of the program.
-  if (start == pending_.end()) {
+  if (!place) {
     QV_LOG_WARN("start note not found for end note");
     return {NoteBuilderResult::kNoPendingStart, nullptr};
   }
-  if (event.tick == start->tick) QV_LOG_WARN("adding zero length note");
-  auto note = MakeFinishedNote(*start, event, mode);
+  const PendingNote& start = place->note->second;
+  if (event.tick == start.tick) QV_LOG_WARN("adding zero length note");
+  auto note = MakeFinishedNote(start, event, mode);
   if (noteCounter) ++*noteCounter;
-  pending_.erase(start);
+  ErasePending(*place);
   return {NoteBuilderResult::kHandled, std::move(note)};
 }
 
@@ -149,9 +156,10 @@ std::shared_ptr<Note> NoteBuilder::MakeFinishedNote(const PendingNote& start, co
 bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t pitch,
                                 std::uint8_t channel, std::uint8_t pressure) {
   if (!PitchLimits::Contains(pitch)) return true;
-  const auto pending = std::ranges::find_if(
-      pending_, [&](const PendingNote& p) { return SameKey(p, noteNumber, channel); });
-  if (pending != pending_.end()) pending->afterTouches.emplace_back(tick - pending->tick, pressure);
+  const auto queue = pending_.find({noteNumber, channel});
+  if (queue == pending_.end()) return true;
+  PendingNote& earliest = queue->second.bySequence.begin()->second;
+  earliest.afterTouches.emplace_back(tick - earliest.tick, pressure);
   return true;
 }
 

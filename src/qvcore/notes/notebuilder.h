@@ -1,9 +1,15 @@
 #pragma once
 // The note builder: keeps every started note pending until its end event arrives, then makes
-// the qv::Note. Notes pitched outside the program-wide pitch limits are ignored.
+// the qv::Note. Notes pitched outside the program-wide pitch limits are ignored. Pending notes
+// are kept by note number and channel, so an event finds its note in time that does not grow
+// with the notes pending on other keys.
 
+#include <cstdint>
+#include <map>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "qvcore/model/isong.h"
 #include "qvcore/notes/aftertouch.h"
@@ -34,18 +40,32 @@ class NoteBuilder final : public INoteBuilder {
   NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, const TrackList* tracks,
               const StaveList* staves, const IStepEntry* stepEntry);
 
-  [[nodiscard]] std::size_t GetPendingCount() const override { return pending_.size(); }
+  [[nodiscard]] std::size_t GetPendingCount() const override { return pendingCount_; }
   NoteBuilderResult AddEvent(const NoteEvent& event, std::int64_t* noteCounter,
                              const NoteBuildMode& mode) override;
   bool AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t pitch, std::uint8_t channel,
                      std::uint8_t pressure) override;
 
  private:
+  // The notes pending on one note number and channel, earliest first, and the same by their
+  // velocity: an end takes the earliest start of its own velocity, else the earliest.
+  struct KeyQueue {
+    std::map<std::uint64_t, PendingNote> bySequence;
+    std::set<std::pair<std::uint16_t, std::uint64_t>> byVelocity;
+  };
+  using PendingKey = std::pair<std::int32_t, std::uint8_t>;  // note number, channel 0..15
+  using QueueMap = std::map<PendingKey, KeyQueue>;
+  struct PendingPlace {
+    QueueMap::iterator queue;
+    std::map<std::uint64_t, PendingNote>::iterator note;
+  };
+
   [[nodiscard]] bool HasTrackIndex(std::int32_t index) const;
   void AddNoteStart(const NoteEvent& event);
   NoteBuilderResult AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
                                const NoteBuildMode& mode);
-  [[nodiscard]] std::vector<PendingNote>::iterator FindPendingEnd(const NoteEvent& event);
+  [[nodiscard]] std::optional<PendingPlace> FindPendingEnd(const NoteEvent& event);
+  void ErasePending(const PendingPlace& place);
   [[nodiscard]] std::shared_ptr<Note> MakeFinishedNote(const PendingNote& start,
                                                        const NoteEvent& end,
                                                        const NoteBuildMode& mode) const;
@@ -56,7 +76,9 @@ class NoteBuilder final : public INoteBuilder {
   const TrackList* tracks_;
   const StaveList* staves_;
   const IStepEntry* stepEntry_;
-  std::vector<PendingNote> pending_;
+  QueueMap pending_;
+  std::size_t pendingCount_ = 0;
+  std::uint64_t nextSequence_ = 0;
 };
 
 [[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
