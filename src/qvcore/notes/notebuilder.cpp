@@ -64,29 +64,43 @@ void NoteBuilder::AddNoteStart(const NoteEvent& event) {
   pending.patch = (track && track->GetPatch() == event.patch) ? kPatchFromTrack : event.patch;
   pending.channel = event.channel;
   pending.accidental = event.accidental;
-  const std::uint64_t sequence = nextSequence_++;
   KeyQueue& queue =
       pending_[{event.noteNumber, static_cast<std::uint8_t>(event.channel & kChannelBits)}];
-  queue.byVelocity.emplace(event.velocity, sequence);
-  queue.bySequence.emplace(sequence, std::move(pending));
+  queue.byVelocity[event.velocity].numbers.push_back(queue.first + queue.starts.size());
+  queue.starts.emplace_back(std::move(pending));
   ++pendingCount_;
 }
 
 std::optional<NoteBuilder::PendingPlace> NoteBuilder::FindPendingEnd(const NoteEvent& event) {
-  const auto queue = pending_.find({event.noteNumber, event.channel});
-  if (queue == pending_.end()) return std::nullopt;
-  const auto& byVelocity = queue->second.byVelocity;
-  const auto sameVelocity = byVelocity.lower_bound({event.velocity, 0});
-  if (sameVelocity != byVelocity.end() && sameVelocity->first == event.velocity)
-    return PendingPlace{queue, queue->second.bySequence.find(sameVelocity->second)};
-  return PendingPlace{queue, queue->second.bySequence.begin()};
+  const auto found = pending_.find({event.noteNumber, event.channel});
+  if (found == pending_.end() || found->second.starts.empty()) return std::nullopt;
+  KeyQueue& queue = found->second;
+  const auto sameVelocity = queue.byVelocity.find(event.velocity);
+  if (sameVelocity != queue.byVelocity.end()) {
+    const NumberQueue& numbers = sameVelocity->second;
+    if (numbers.head < numbers.numbers.size())
+      return PendingPlace{&queue, numbers.numbers[numbers.head]};
+  }
+  return PendingPlace{&queue, queue.first};
+}
+
+NoteBuilder::PendingNote& NoteBuilder::PendingAt(const PendingPlace& place) {
+  return *place.queue->starts[place.number - place.queue->first];
 }
 
 void NoteBuilder::ErasePending(const PendingPlace& place) {
-  KeyQueue& queue = place.queue->second;
-  queue.byVelocity.erase({place.note->second.velocity, place.note->first});
-  queue.bySequence.erase(place.note);
-  if (queue.bySequence.empty()) pending_.erase(place.queue);
+  KeyQueue& queue = *place.queue;
+  auto& slot = queue.starts[place.number - queue.first];
+  NumberQueue& numbers = queue.byVelocity[slot->velocity];
+  if (++numbers.head == numbers.numbers.size()) {
+    numbers.numbers.clear();
+    numbers.head = 0;
+  }
+  slot.reset();
+  while (!queue.starts.empty() && !queue.starts.front()) {
+    queue.starts.pop_front();
+    ++queue.first;
+  }
   --pendingCount_;
 }
 
@@ -98,7 +112,7 @@ NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* 
     QV_LOG_WARN("start note not found for end note");
     return {NoteBuilderResult::kNoPendingStart, nullptr};
   }
-  const PendingNote& start = place->note->second;
+  const PendingNote& start = PendingAt(*place);
   if (event.tick == start.tick) QV_LOG_WARN("adding zero length note");
   auto note = MakeFinishedNote(start, event, mode);
   if (noteCounter) ++*noteCounter;
@@ -157,8 +171,8 @@ bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t
                                 std::uint8_t channel, std::uint8_t pressure) {
   if (!PitchLimits::Contains(pitch)) return true;
   const auto queue = pending_.find({noteNumber, channel});
-  if (queue == pending_.end()) return true;
-  PendingNote& earliest = queue->second.bySequence.begin()->second;
+  if (queue == pending_.end() || queue->second.starts.empty()) return true;
+  PendingNote& earliest = *queue->second.starts.front();
   earliest.afterTouches.emplace_back(tick - earliest.tick, pressure);
   return true;
 }

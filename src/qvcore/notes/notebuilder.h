@@ -5,11 +5,12 @@
 // with the notes pending on other keys.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "qvcore/model/isong.h"
 #include "qvcore/notes/aftertouch.h"
@@ -47,17 +48,24 @@ class NoteBuilder final : public INoteBuilder {
                      std::uint8_t pressure) override;
 
  private:
-  // The notes pending on one note number and channel, earliest first, and the same by their
-  // velocity: an end takes the earliest start of its own velocity, else the earliest.
+  // The notes pending on one note number and channel in the order they started, numbered from
+  // `first` on (an entry is empty once its note has ended), and the numbers of each velocity's
+  // notes, earliest first. An end takes the earliest start of its own velocity, else the
+  // earliest; either is the earliest of its velocity, so it leaves the front of that velocity's
+  // numbers. Queues stay when emptied: a file plays each key over and over.
+  struct NumberQueue {
+    std::vector<std::uint64_t> numbers;
+    std::size_t head = 0;  // numbers before it are taken; all are once it reaches the end
+  };
   struct KeyQueue {
-    std::map<std::uint64_t, PendingNote> bySequence;
-    std::set<std::pair<std::uint16_t, std::uint64_t>> byVelocity;
+    std::uint64_t first = 0;
+    std::deque<std::optional<PendingNote>> starts;
+    std::map<std::uint16_t, NumberQueue> byVelocity;
   };
   using PendingKey = std::pair<std::int32_t, std::uint8_t>;  // note number, channel 0..15
-  using QueueMap = std::map<PendingKey, KeyQueue>;
   struct PendingPlace {
-    QueueMap::iterator queue;
-    std::map<std::uint64_t, PendingNote>::iterator note;
+    KeyQueue* queue;
+    std::uint64_t number;
   };
 
   [[nodiscard]] bool HasTrackIndex(std::int32_t index) const;
@@ -65,6 +73,7 @@ class NoteBuilder final : public INoteBuilder {
   NoteBuilderResult AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
                                const NoteBuildMode& mode);
   [[nodiscard]] std::optional<PendingPlace> FindPendingEnd(const NoteEvent& event);
+  [[nodiscard]] static PendingNote& PendingAt(const PendingPlace& place);
   void ErasePending(const PendingPlace& place);
   [[nodiscard]] std::shared_ptr<Note> MakeFinishedNote(const PendingNote& start,
                                                        const NoteEvent& end,
@@ -76,9 +85,8 @@ class NoteBuilder final : public INoteBuilder {
   const TrackList* tracks_;
   const StaveList* staves_;
   const IStepEntry* stepEntry_;
-  QueueMap pending_;
+  std::map<PendingKey, KeyQueue> pending_;
   std::size_t pendingCount_ = 0;
-  std::uint64_t nextSequence_ = 0;
 };
 
 [[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
