@@ -1,6 +1,8 @@
 // Standard MIDI file import: the largest file of the shared test set, generated files of 10^3
 // to 10^6 notes and of 2,000 to 65,535 one-note tracks. Every benchmark reports the notes as
 // items, so items per second shows the cost per note, which should stay flat as files grow.
+// BM_ImportNoteEnds reads files of 25,000 to 400,000 note-offs, each ending its note or (second
+// argument 0) ending none, and reports the events as items.
 // BM_ImportMemory reports the heap an imported song holds per note, and the blocks it holds.
 
 #include <benchmark/benchmark.h>
@@ -128,6 +130,19 @@ BENCHMARK(BM_ImportGenerated)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ImportNoteEnds(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  const auto bytes = qv::test::NoteEndsFile(notes, state.range(1) != 0);
+  Setup setup;
+  for (auto _ : state) benchmark::DoNotOptimize(setup.Import(bytes));
+  state.SetItemsProcessed(state.iterations() * 2 * notes);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ImportNoteEnds)
+    ->ArgsProduct({{25000, 50000, 100000, 200000, 400000}, {1, 0}})
+    ->ArgNames({"note_offs", "ended"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ImportManyTracks(benchmark::State& state) {

@@ -73,4 +73,25 @@ inline std::vector<std::uint8_t> ManyTrackFile(int tracks) {
   return out;
 }
 
+// Format 1, one track of crotchets on channel 1 running up and down two octaves, 480 ticks to
+// the crotchet. With `ended` false each note-off is sent on channel 2, where it ends nothing, so
+// every note of the file stays without an end; the file has the same size either way.
+inline std::vector<std::uint8_t> NoteEndsFile(int notes, bool ended) {
+  std::vector<std::uint8_t> events;
+  const auto endStatus = static_cast<std::uint8_t>(ended ? 0x80 : 0x81);
+  for (int n = 0; n < notes; ++n) {
+    const auto key = static_cast<std::uint8_t>(48 + (n % 24 < 12 ? n % 24 : 24 - n % 24));
+    events.insert(events.end(), {0x00, 0x90, key, 80});
+    AppendVarLen(events, 480);
+    events.insert(events.end(), {endStatus, key, 0});
+  }
+  events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+  std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1};
+  AppendBigEndian16(out, 480);
+  out.insert(out.end(), {'M', 'T', 'r', 'k'});
+  AppendBigEndian32(out, static_cast<std::uint32_t>(events.size()));
+  out.insert(out.end(), events.begin(), events.end());
+  return out;
+}
+
 }  // namespace qv::test

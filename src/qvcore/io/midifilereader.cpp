@@ -133,6 +133,7 @@ struct MidiFileReader::Chunk {
   std::int32_t eventNumber = 0;
   std::array<int, kChannels> playable{};
   std::array<bool, kChannels> noteSeen{};  // the slot's track has its channel and patch
+  bool named = false;                      // by a track-name event, which text events leave
   TrackSet set;
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
@@ -234,6 +235,9 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   path_ = name;
   filter_ = filter;
   conductorKeys_.clear();
+  conductorKeyTicks_.clear();
+  firstKeyStave_.reset();
+  lyricTracks_.clear();
   timeSigs_.clear();
   for (auto& programs : programs_) programs.clear();
   startVolumes_.fill(std::nullopt);
@@ -299,6 +303,7 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
                 fmt::format("none of its {} track chunks could be read", chunkCount),
                 ResourceStrings::GetString(kTextTrackUnreadable));
   }
+  GiveSilentConductorTheFirstKeys();
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
@@ -529,6 +534,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       if (!Has(filter_, kBits[kind])) break;
       const std::array<int, 3> pitches{options_.defaultLyricPitch, options_.defaultMarkerPitch,
                                        options_.defaultCuePointPitch};
+      if (event.status == 0x05) lyricTracks_.insert(chunk.set.tracks[0].get());
       bl::ListUtils::Add(song_->GetNoteList(),
                          std::make_shared<Lyric>(context_, song_, notifier, undo,
                                                  chunk.set.tracks[0], chunk.set.staves[0], tick,
@@ -585,6 +591,11 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
               event.data[0]);
   const KeySigDetails details{keyIndex, minor ? 1 : 0};
   StaveList targets = chunk.index == 0 ? song_->GetStaves() : StaveList{chunk.set.staves[0]};
+  if (chunk.index == 0) {
+    conductorKeyTicks_.insert(tick);
+  } else if (!firstKeyStave_) {
+    firstKeyStave_ = chunk.set.staves[0];
+  }
   for (const auto& stave : targets) {
     song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(),
                                               context_->GetUndoManager(), stave, tick, details, 0),
@@ -597,6 +608,12 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
 
 void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
   const std::string printable = KeepPrintable(text);
+  // The chunk's first name stands; later ones are further title lines.
+  if (chunk.named) {
+    QV_LOG_INFO("sequence/track name {} ignored ", printable);
+    return;
+  }
+  chunk.named = true;
   const auto semicolon = printable.find(';');
   std::string name = io::Trim(printable.substr(0, semicolon));
   if (chunk.index == 0) {
@@ -613,6 +630,7 @@ void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
 }
 
 void MidiFileReader::NameTracksFromText(Chunk& chunk, const std::string& text) {
+  if (chunk.named) return;
   const std::string name = io::TrimEnd(KeepPrintable(text));
   for (const auto& track : chunk.set.tracks) {
     const auto& all = song_->GetTracks();
@@ -856,11 +874,40 @@ std::vector<std::shared_ptr<KeySig>> MidiFileReader::FirstStaveKeys() const {
   return keys;
 }
 
+void MidiFileReader::GiveSilentConductorTheFirstKeys() {
+  const auto& staves = song_->GetStaves();
+  if (!conductorKeyTicks_.empty() || !firstKeyStave_ || staves.empty()) return;
+  const auto first = staves.front();
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music && music->GetObjectType() == static_cast<int>(ObjectType::Note) &&
+        music->GetStave() == first)
+      return;
+  }
+  std::vector<std::shared_ptr<KeySig>> keys;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    auto keySig = std::dynamic_pointer_cast<KeySig>(object);
+    if (keySig && keySig->GetObjectType() == static_cast<int>(ObjectType::KeySig) &&
+        keySig->GetStave() == firstKeyStave_) {
+      keys.push_back(std::move(keySig));
+    }
+  }
+  for (const auto& keySig : keys) {
+    song_->AddToList(std::make_shared<KeySig>(context_, song_, context_->GetNotifier(),
+                                              context_->GetUndoManager(), first, keySig->GetTick(),
+                                              keySig->GetKeySigDetails(), 0),
+                     kAddReplaceEquivalent);
+  }
+}
+
 void MidiFileReader::SpreadKeySignatures() {
   auto& staves = song_->GetStaves();
   if (staves.size() < 2) return;
   const auto first = staves.front();
-  const auto keys = FirstStaveKeys();
+  // Only the keys the first chunk's events set: a stave's opening C major replaces nothing.
+  auto keys = FirstStaveKeys();
+  std::erase_if(
+      keys, [&](const auto& keySig) { return !conductorKeyTicks_.contains(keySig->GetTick()); });
   // The key signatures standing where a copy goes are replaced (found in one pass, not per copy).
   std::map<std::pair<const Stave*, Tick>, std::shared_ptr<IPersistable>> standing;
   for (const auto& [key, object] : song_->GetKeySigList()) {
@@ -905,7 +952,7 @@ void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl
 
 }  // namespace
 
-// A track is empty when nothing on it sounds.
+// A track is empty when nothing on it sounds and it holds no lyric.
 void MidiFileReader::DeleteEmptyTracks() {
   std::unordered_set<const Track*> sounding;
   for (const auto& [key, object] : song_->GetNoteList()) {
@@ -913,9 +960,10 @@ void MidiFileReader::DeleteEmptyTracks() {
     if (music && IsPlayable(music->GetObjectType()) && music->GetTrack())
       sounding.insert(music->GetTrack().get());
   }
-  const TrackList empty = bl::TrackListUtils::Filter(
-      song_->GetTracks(),
-      [&](const std::shared_ptr<Track>& track) { return !sounding.contains(track.get()); });
+  const TrackList empty =
+      bl::TrackListUtils::Filter(song_->GetTracks(), [&](const std::shared_ptr<Track>& track) {
+        return !sounding.contains(track.get()) && !lyricTracks_.contains(track.get());
+      });
   if (empty.empty()) return;
   std::unordered_set<const Track*> doomed;
   for (const auto& track : empty) doomed.insert(track.get());

@@ -17,8 +17,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "qvcore/foundation/error.h"
@@ -124,6 +126,9 @@ class MidiFileReader {
   void NameSlotsFromTrackName(Chunk& chunk, const std::string& name);
   void FinishType0Tracks(Chunk& chunk);
   [[nodiscard]] std::vector<std::shared_ptr<KeySig>> FirstStaveKeys() const;
+  // A first chunk without notes or keys (a conductor track that sets no key) takes the keys of
+  // the first chunk that sets some, so that it shows, and exports, the key the music is in.
+  void GiveSilentConductorTheFirstKeys();
   void SpreadKeySignatures();
   void DeleteEmptyTracks();
   void DeleteEmptyStaves();
@@ -163,6 +168,12 @@ class MidiFileReader {
   std::string path_;
   std::vector<std::string> report_;
   std::vector<std::shared_ptr<KeySig>> conductorKeys_;
+  // The ticks at which the first chunk's key-signature events set a key.
+  std::set<Tick> conductorKeyTicks_;
+  // The stave of the first later chunk that sets a key.
+  std::shared_ptr<Stave> firstKeyStave_;
+  // The tracks that hold lyrics: kept, whether or not anything on them sounds.
+  std::unordered_set<const Track*> lyricTracks_;
   // The time signatures of the globals list alone, so that finding a note's bar does not walk
   // every tempo change of the song.
   OrderedObjectList timeSigs_;  // of the first chunk, for later chunks' staves

@@ -1,7 +1,5 @@
 #include "qvcore/notes/notebuilder.h"
 
-#include <algorithm>
-
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
@@ -16,11 +14,6 @@ namespace {
 
 constexpr std::uint8_t kChannelBits = 0x0F;
 constexpr std::int32_t kStepRecording = 1;
-
-bool SameKey(const NoteBuilder::PendingNote& pending, std::int32_t noteNumber,
-             std::uint8_t channel) {
-  return pending.noteNumber == noteNumber && (pending.channel & kChannelBits) == channel;
-}
 
 }  // namespace
 
@@ -71,31 +64,59 @@ void NoteBuilder::AddNoteStart(const NoteEvent& event) {
   pending.patch = (track && track->GetPatch() == event.patch) ? kPatchFromTrack : event.patch;
   pending.channel = event.channel;
   pending.accidental = event.accidental;
-  pending_.push_back(std::move(pending));
+  KeyQueue& queue =
+      pending_[{event.noteNumber, static_cast<std::uint8_t>(event.channel & kChannelBits)}];
+  queue.byVelocity[event.velocity].numbers.push_back(queue.first + queue.starts.size());
+  queue.starts.emplace_back(std::move(pending));
+  ++pendingCount_;
 }
 
-std::vector<NoteBuilder::PendingNote>::iterator NoteBuilder::FindPendingEnd(
-    const NoteEvent& event) {
-  const auto sameVelocity = std::ranges::find_if(pending_, [&](const PendingNote& p) {
-    return SameKey(p, event.noteNumber, event.channel) && p.velocity == event.velocity;
-  });
-  if (sameVelocity != pending_.end()) return sameVelocity;
-  return std::ranges::find_if(
-      pending_, [&](const PendingNote& p) { return SameKey(p, event.noteNumber, event.channel); });
+std::optional<NoteBuilder::PendingPlace> NoteBuilder::FindPendingEnd(const NoteEvent& event) {
+  const auto found = pending_.find({event.noteNumber, event.channel});
+  if (found == pending_.end() || found->second.starts.empty()) return std::nullopt;
+  KeyQueue& queue = found->second;
+  const auto sameVelocity = queue.byVelocity.find(event.velocity);
+  if (sameVelocity != queue.byVelocity.end()) {
+    const NumberQueue& numbers = sameVelocity->second;
+    if (numbers.head < numbers.numbers.size())
+      return PendingPlace{&queue, numbers.numbers[numbers.head]};
+  }
+  return PendingPlace{&queue, queue.first};
+}
+
+NoteBuilder::PendingNote& NoteBuilder::PendingAt(const PendingPlace& place) {
+  return *place.queue->starts[place.number - place.queue->first];
+}
+
+void NoteBuilder::ErasePending(const PendingPlace& place) {
+  KeyQueue& queue = *place.queue;
+  auto& slot = queue.starts[place.number - queue.first];
+  NumberQueue& numbers = queue.byVelocity[slot->velocity];
+  if (++numbers.head == numbers.numbers.size()) {
+    numbers.numbers.clear();
+    numbers.head = 0;
+  }
+  slot.reset();
+  while (!queue.starts.empty() && !queue.starts.front()) {
+    queue.starts.pop_front();
+    ++queue.first;
+  }
+  --pendingCount_;
 }
 
 NoteBuilderResult NoteBuilder::AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
                                           const NoteBuildMode& mode) {
-  const auto start = FindPendingEnd(event);
+  const auto place = FindPendingEnd(event);
   // Both come from what a file or a keyboard sent, not from a fault of the program.
-  if (start == pending_.end()) {
+  if (!place) {
     QV_LOG_WARN("start note not found for end note");
     return {NoteBuilderResult::kNoPendingStart, nullptr};
   }
-  if (event.tick == start->tick) QV_LOG_WARN("adding zero length note");
-  auto note = MakeFinishedNote(*start, event, mode);
+  const PendingNote& start = PendingAt(*place);
+  if (event.tick == start.tick) QV_LOG_WARN("adding zero length note");
+  auto note = MakeFinishedNote(start, event, mode);
   if (noteCounter) ++*noteCounter;
-  pending_.erase(start);
+  ErasePending(*place);
   return {NoteBuilderResult::kHandled, std::move(note)};
 }
 
@@ -149,9 +170,10 @@ std::shared_ptr<Note> NoteBuilder::MakeFinishedNote(const PendingNote& start, co
 bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t pitch,
                                 std::uint8_t channel, std::uint8_t pressure) {
   if (!PitchLimits::Contains(pitch)) return true;
-  const auto pending = std::ranges::find_if(
-      pending_, [&](const PendingNote& p) { return SameKey(p, noteNumber, channel); });
-  if (pending != pending_.end()) pending->afterTouches.emplace_back(tick - pending->tick, pressure);
+  const auto queue = pending_.find({noteNumber, channel});
+  if (queue == pending_.end() || queue->second.starts.empty()) return true;
+  PendingNote& earliest = *queue->second.starts.front();
+  earliest.afterTouches.emplace_back(tick - earliest.tick, pressure);
   return true;
 }
 

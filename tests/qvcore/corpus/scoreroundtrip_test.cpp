@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/midi/chunkheard.h"
@@ -64,19 +64,6 @@ std::vector<std::string> TracksAndStaves(const ISong& song) {
                                 stave->GetStaveNumber(), staveNotes[stave.get()]));
   }
   return lines;
-}
-
-std::vector<std::string> DataMidiFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
-    const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
-                                    extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 class ScoreRoundTrip : public MidiReaderFixture, public ::testing::WithParamInterface<std::string> {
@@ -139,14 +126,7 @@ TEST_P(ScoreRoundTrip, ReopenedScoreExportsAsTheImportDoes) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScoreRoundTrip);
 INSTANTIATE_TEST_SUITE_P(Files, ScoreRoundTrip, ::testing::ValuesIn(DataMidiFiles()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         [](const auto& info) { return DataFileCaseName(info.param); });
 
 }  // namespace
 }  // namespace qv::test

@@ -1,15 +1,16 @@
 #pragma once
 // What a player hears of each track chunk of a MIDI file, read by the tests without the import:
-// each chunk's name, program changes and notes, every note with the program it sounds with, and
-// the tempo and key changes. Chunks are merged by tick, earlier chunks first at one tick, as
-// players merge them; a note sounds with the last program its channel was given before it in
-// that order.
+// each chunk's name, program changes and notes, every note with the program it sounds with, the
+// tempo and key changes, and every key-signature and lyric event as the file holds it. Chunks are
+// merged by tick, earlier chunks first at one tick, as players merge them; a note sounds with the
+// last program its channel was given before it in that order.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -60,10 +61,39 @@ class ValueChanges {
   std::vector<std::pair<long, Value>> changes_;
 };
 
+// A key-signature or lyric event where a file holds it; ticks unscaled.
+struct HeardKey {
+  long tick = 0;
+  std::size_t chunk = 0;
+  int sharps = 0;  // flats below 0
+  int minor = 0;
+  auto operator<=>(const HeardKey&) const = default;
+};
+struct HeardLyric {
+  long tick = 0;
+  std::size_t chunk = 0;
+  std::string bytes;  // up to the first zero byte
+  auto operator<=>(const HeardLyric&) const = default;
+};
+
 struct HeardFile {
   std::vector<HeardChunk> chunks;
   ValueChanges<long> tempos;                        // microseconds a crotchet
   ValueChanges<std::pair<int, int>> keySignatures;  // sharps, minor
+  std::vector<HeardKey> keys;                       // in file order
+  std::vector<HeardLyric> lyrics;                   // in file order
+  std::uint16_t division = 0;
+
+  // A tick of the file in ticks of 240 a crotchet, rounded as the import rounds it; a
+  // time-code division is taken at 120 beats per minute.
+  [[nodiscard]] long Scaled(long tick) const {
+    double perCrotchet = division;
+    if ((division & 0x8000U) != 0) {
+      const int frames = -static_cast<std::int8_t>(division >> 8);
+      perCrotchet = std::lround((frames == 29 ? 29.97 : frames) * (division & 0xFFU) / 2.0);
+    }
+    return perCrotchet > 0 ? std::lround(static_cast<double>(tick) * (240.0 / perCrotchet)) : tick;
+  }
 };
 
 // Running status, meta and system-exclusive events are read; a chunk that breaks off is read up
@@ -74,12 +104,22 @@ class ChunkReader {
 
   HeardFile Read() {
     HeardFile file;
+    static constexpr std::array<std::uint8_t, 4> kRiff{'R', 'I', 'F', 'F'};
+    static constexpr std::array<std::uint8_t, 4> kHeader{'M', 'T', 'h', 'd'};
+    if (bytes_.size() >= 4 && std::equal(kRiff.begin(), kRiff.end(), bytes_.begin())) {
+      bytes_.erase(bytes_.begin(),
+                   std::search(bytes_.begin(), bytes_.end(), kHeader.begin(), kHeader.end()));
+    }
+    if (bytes_.size() >= 14) file.division = static_cast<std::uint16_t>(U32(10) & 0xFFFF);
     std::vector<Event> events;
-    std::size_t at = 14;
-    for (std::size_t chunk = 0; at + 8 <= bytes_.size(); ++chunk) {
+    static constexpr std::array<std::uint8_t, 4> kTrack{'M', 'T', 'r', 'k'};
+    std::size_t chunk = 0;
+    for (std::size_t at = 8 + U32(4); at + 8 <= bytes_.size();) {
       const std::size_t end = std::min(bytes_.size(), at + 8 + U32(at + 4));
-      file.chunks.emplace_back();
-      ReadChunk(at + 8, end, chunk, events, file);
+      if (std::equal(kTrack.begin(), kTrack.end(), bytes_.begin() + static_cast<long>(at))) {
+        file.chunks.emplace_back();
+        ReadChunk(at + 8, end, chunk++, events, file);
+      }
       at = end;
     }
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
@@ -152,8 +192,14 @@ class ChunkReader {
           file.chunks[chunk].name.assign(data.begin(), data.end());
         if (first == 0xFF && type == 0x51 && length == 3)
           file.tempos.Add(tick, (long{data[0]} << 16) | (long{data[1]} << 8) | data[2]);
-        if (first == 0xFF && type == 0x59 && length == 2)
+        if (first == 0xFF && type == 0x59 && length == 2) {
           file.keySignatures.Add(tick, {static_cast<std::int8_t>(data[0]), data[1]});
+          file.keys.push_back({tick, chunk, static_cast<std::int8_t>(data[0]), data[1]});
+        }
+        if (first == 0xFF && type == 0x05) {
+          const auto zero = std::find(data.begin(), data.end(), std::uint8_t{0});
+          file.lyrics.push_back({tick, chunk, std::string(data.begin(), zero)});
+        }
         p += length;
         continue;
       }
