@@ -641,7 +641,7 @@ void PageWindow::ClickAtMarker() {
   const auto tool = context_->GetCurrentTool();
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
-  if (tool) tool->LButtonDown(*client.GetDC(), state_.marker.point, 0);
+  if (tool) ClickTool(*tool, *client.GetDC(), state_.marker.point);
 }
 
 void PageWindow::MarkerToSongStart() {
@@ -760,8 +760,16 @@ void PageWindow::OnLeftDClick(wxMouseEvent& event) {
 void PageWindow::OnRightDown(wxMouseEvent& event) {
   if (!RightClickReachesTool(context_->GetControlFlags())) return;
   RunToolAction(ToolGesture::RightPress, [&] {
-    RouteToTool(event, &IMusicTool::RButtonDown, KeysOf(event));
-    SelectPointerTool();
+    const graphics::win::ClientDeviceContext client(this);
+    gdi::DeviceContext* dc = client.GetDC();
+    if (dc == nullptr) return SelectPointerTool();
+    RouteRightClick(
+        context_->GetCurrentTool(),
+        [this] {
+          SelectPointerTool();
+          return context_->GetCurrentTool();
+        },
+        *dc, dc->DPtoLP({event.GetX(), event.GetY()}), KeysOf(event));
   });
 }
 

@@ -1,5 +1,8 @@
 #include "qvcore/display/displaytempo.h"
 
+#include <algorithm>
+
+#include "qvcore/model/track.h"
 #include "qvcore/symbols/tempo.h"
 
 namespace qv {
@@ -9,6 +12,17 @@ DisplayTempo::DisplayTempo(const geom::Point<int>& position, const geom::Rect<in
                            const std::shared_ptr<Ruler>& ruler, Tick tick)
     : DisplayObject(position, rect, object, kind, ruler, tick),
       model_(dynamic_cast<const Tempo*>(object.get())) {}
+
+bool DisplayTempo::HitTest(const geom::Rect<int>& box) const {
+  const geom::Rect<int> mark = GetRect();
+  const bool meets = std::min(box.left, box.right) <= std::max(mark.left, mark.right) &&
+                     std::min(mark.left, mark.right) <= std::max(box.left, box.right) &&
+                     std::min(box.top, box.bottom) <= std::max(mark.top, mark.bottom) &&
+                     std::min(mark.top, mark.bottom) <= std::max(box.top, box.bottom);
+  if (!meets) return false;
+  const auto track = GetObject() ? GetObject()->GetTrack() : nullptr;
+  return !track || track->IsEditable();
+}
 
 void DisplayTempo::DrawObject(gdi::DeviceContext& dc) {
   if (HasNoOrVisibleObject()) Draw(dc, GetPosition(), kNoTick);

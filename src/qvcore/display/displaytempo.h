@@ -13,6 +13,9 @@ class DisplayTempo final : public DisplayObject {
                const std::shared_ptr<MusicObjectImpl>& object, DisplayObjectType kind,
                const std::shared_ptr<Ruler>& ruler, Tick tick);
 
+  // The whole mark answers the mouse, its note, sign and number, not only its reference
+  // point, so a click or double click on what the user sees finds it.
+  [[nodiscard]] bool HitTest(const geom::Rect<int>& box) const override;
   void DrawObject(gdi::DeviceContext& dc) override;
   void DrawObject(graphics::IRenderer& renderer) override;
   void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;

@@ -7,6 +7,7 @@
 #include <gsl/util>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "notifier/inotifier.h"
@@ -63,6 +64,10 @@ constexpr std::int32_t kAnyPatch = 65534;
 constexpr std::int32_t kPatchFromLayer = 65535;
 constexpr int kDefaultClearCount = 100;
 constexpr std::int32_t kUndoStepsPerOctave = 7;
+constexpr std::string_view kNothingSelected =
+    "Nothing is selected. Edit Selected changes what the Pointer tool has selected (click an "
+    "object, or drag a box round several): the values of notes, the position, track and stave of "
+    "other marks, or the selected lyrics. To change one tempo or time signature, double-click it.";
 
 // The list's items with "[all]" after them, shown.
 dlg::ComboData AllOf(std::vector<std::string> items) {
@@ -344,6 +349,7 @@ void UndoCommands::CMEditSelected() {
   const auto song = context.GetSong();
   if (!song || editcommand::IsPlaying(context)) return;
   const auto& selected = song->GetSelectList().GetObjects();
+  if (selected.empty()) return editcommand::ShowMessage(services_, std::string(kNothingSelected));
   const bool onlyLyrics = std::ranges::all_of(selected, [](const auto& object) {
     return object->GetObjectType() == static_cast<int>(ObjectType::Lyric);
   });

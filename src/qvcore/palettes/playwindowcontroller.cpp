@@ -93,7 +93,12 @@ void PlayWindowController::OnWindowThread(std::function<void()> task) {
 bool PlayWindowController::ButtonClicked(int commandId) {
   switch (commandId) {
     case kPlayButton:
-      if (!model_->IsPlaying() && !model_->IsRecording()) model_->PlayAll(kNoTick, kNoTick);
+      // A paused play goes on where it stood; a running one is left alone.
+      if (model_->IsPaused() && !model_->IsRecording()) {
+        model_->Pause();
+      } else if (!model_->IsPlaying() && !model_->IsRecording()) {
+        model_->PlayAll(kNoTick, kNoTick);
+      }
       return true;
     case kPauseButton:
       model_->Pause();

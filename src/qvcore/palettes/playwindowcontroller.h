@@ -63,7 +63,7 @@ class PlayWindowController {
   // and the play position; announces the stopped state.
   void SetContext(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier);
 
-  // One of the five transport buttons; false for any other id.
+  // One of the five transport buttons; false for any other id. Play resumes a paused play.
   bool ButtonClicked(int commandId);
   void UpdateTransportButtons();
 

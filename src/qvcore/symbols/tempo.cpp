@@ -14,6 +14,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/symbols/timesig.h"
 
 namespace qv {
 
@@ -82,15 +83,29 @@ void Tempo::SetTempo(std::int32_t value) {
 
 geom::Rect<int> Tempo::GetExtents() const {
   const int gap = GetContext()->GetLineGap();
-  return {-2 * gap, -2 * gap, 2 * gap, 2 * gap};
+  const int digits = tempo > 0 ? static_cast<int>(fmt::formatted_size("{}", tempo)) : 0;
+  const int numberEnd = NumberStart(gap) + digits * TimeSig::DigitAdvance(gap);
+  return {-2 * gap, -2 * gap, std::max(2 * gap, numberEnd), 2 * gap};
 }
 
 bool Tempo::IsShown(int midiEventsFilter, graphics::OutputDeviceType device) {
   return midiEventsFilter > kAllMidiEvents && device == graphics::OutputDeviceType::Display;
 }
 
+int Tempo::NumberStart(int lineGap) { return lineGap + lineGap / 4; }
+
 symboldrawing::PlacedSymbols Tempo::GetSymbols(geom::Point<int> position) const {
-  return {{kTempoSymbol, {position.x - GetContext()->GetLineGap(), position.y}}};
+  const int gap = GetContext()->GetLineGap();
+  symboldrawing::PlacedSymbols symbols{{kTempoSymbol, {position.x - gap, position.y}}};
+  if (tempo <= 0) return symbols;
+  // The number follows the note and its sign, in the digits of the time signatures.
+  int x = position.x + NumberStart(gap);
+  for (const char digit : fmt::format("{}", tempo)) {
+    symbols.push_back(
+        {static_cast<SymbolIndex>(static_cast<unsigned char>(digit)), {x, position.y}});
+    x += TimeSig::DigitAdvance(gap);
+  }
+  return symbols;
 }
 
 void Tempo::DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const {

@@ -2,7 +2,8 @@
 // A tempo change: playback speed in crotchets per minute from its tick on, held in the
 // globals list and read by the tick-to-time conversion. A tempo read from a MIDI file also keeps
 // the file's exact microseconds per crotchet, which playback and MIDI export use. On the screen,
-// while all MIDI events are shown, it is a music-font mark above its system; it is never printed.
+// while all MIDI events are shown, it is a mark above its system, a crotchet, "=" and the number;
+// it is never printed.
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,8 @@ class Tempo : public MusicObjectImpl {
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
   void CopyFrom(const IPersistable& source) override;
-  // A square of four line gaps around the position.
+  // Four line gaps high around the position, from two gaps left of it to the end of the
+  // number.
   [[nodiscard]] geom::Rect<int> GetExtents() const override;
   // The x interpolated at the tick.
   [[nodiscard]] Expected<int> GetX() const override;
@@ -82,12 +84,16 @@ class Tempo : public MusicObjectImpl {
 
   // Whether a mark is shown on the device under the "Display.MidiEvents" filter.
   [[nodiscard]] static bool IsShown(int midiEventsFilter, graphics::OutputDeviceType device);
-  // The mark one line gap left of the position.
+  // The note and its sign one line gap left of the position, then the number.
   [[nodiscard]] symboldrawing::PlacedSymbols GetSymbols(geom::Point<int> position) const;
   void DrawSymbols(graphics::IRenderer& renderer, geom::Point<int> position) const;
   void DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) const;
 
  private:
+  // Where the number begins, from the position: after the note and its sign, which are about
+  // two line gaps wide.
+  [[nodiscard]] static int NumberStart(int lineGap);
+
   std::int32_t tempo;
   std::int32_t micros = 0;  // exact microseconds per crotchet; 0 when only `tempo` is known
   PendingMove pendingMove;

@@ -7,6 +7,7 @@
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/musictoolfactory.h"
 #include "qvcore/view/pagewindowstate.h"
+#include "qvcore/view/pointertool.h"
 
 namespace qv {
 
@@ -48,6 +49,21 @@ void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc) {
   if (!tool.IsUserCursorShown()) return;
   tool.HideUserCursor(dc);
   if (tool.GetNotePreview() != nullptr) tool.ResetNotePreview();
+}
+
+void RouteRightClick(const std::shared_ptr<IMusicTool>& tool,
+                     const std::function<std::shared_ptr<IMusicTool>()>& selectPointer,
+                     gdi::DeviceContext& dc, geom::Point<int> point, unsigned long long keys) {
+  if (tool) (void)tool->RButtonDown(dc, point, keys);
+  const auto pointer = selectPointer();
+  if (!pointer || pointer == tool) return;
+  if (auto* chosen = dynamic_cast<PointerTool*>(pointer.get()))
+    (void)chosen->RButtonDownOnObject(dc, point);
+}
+
+void ClickTool(IMusicTool& tool, gdi::DeviceContext& dc, geom::Point<int> point) {
+  (void)tool.LButtonDown(dc, point, 0);
+  (void)tool.LButtonUp(dc, point, 0);
 }
 
 bool ShowsHandles(const std::string& value) { return value == "true"; }

@@ -3,6 +3,8 @@
 // key flags a tool receives, when a mouse move republishes the position under the mouse, and
 // how topic values switch the view's marks.
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +44,17 @@ SnapOutcome TakeSnappedPosition(CursorLocation& mousePos, const CursorLocation& 
 // The mouse left the page: the tool's drawing under the mouse is erased and the note preview it
 // holds is let go.
 void HideToolCursorOffPage(IMusicTool& tool, gdi::DeviceContext& dc);
+
+// A right click on the page: the tool's own part, then the pointer becomes current (a right
+// click ends note entry). When that changed the tool, a click on an object goes on to the
+// object as under the pointer, so one right click on a note opens its editor.
+void RouteRightClick(const std::shared_ptr<IMusicTool>& tool,
+                     const std::function<std::shared_ptr<IMusicTool>()>& selectPointer,
+                     gdi::DeviceContext& dc, geom::Point<int> point, unsigned long long keys);
+
+// A click with no keys held at a page point, as Space gives at the insertion marker: the press
+// and then the release, so no gesture of the tool is left open for the next click.
+void ClickTool(IMusicTool& tool, gdi::DeviceContext& dc, geom::Point<int> point);
 
 // What the mouse did on the page, as a failure names it.
 enum class ToolGesture { Press, Release, DoubleClick, RightPress, RightDoubleClick, Move, Leave };

@@ -343,16 +343,20 @@ bool PointerTool::RButtonDblClk(DC& dc, Point point, Keys) {
   return true;
 }
 
+bool PointerTool::RButtonDownOnObject(DC& dc, Point point) {
+  DisplayList* list = List();
+  if (list == nullptr || !Song()) return false;
+  const auto box = HitRect(point, PickDistance(dc));
+  if (!list->FindTopmostAt(box)) return false;
+  list->RButtonDown(box, point);
+  return true;
+}
+
 bool PointerTool::RButtonDown(DC& dc, Point point, Keys) {
   if (buttonDown_) return false;
-  DisplayList* list = List();
   const auto song = Song();
-  if (list == nullptr || !song) return false;
-  const auto box = HitRect(point, PickDistance(dc));
-  if (list->FindTopmostAt(box)) {
-    list->RButtonDown(box, point);
-    return true;
-  }
+  if (List() == nullptr || !song) return false;
+  if (RButtonDownOnObject(dc, point)) return true;
   if (IToolWindow* window = Window())
     window->ShowPopupMenu(point, PointerMenuItems(AllTuplets(song->GetSelectList())));
   return true;

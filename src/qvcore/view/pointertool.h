@@ -31,6 +31,9 @@ class PointerTool : public MusicToolBase {
   bool LButtonUp(DC& dc, Point point, Keys keys) override;
   bool LButtonDblClk(DC& dc, Point point, Keys keys) override;
   bool RButtonDown(DC& dc, Point point, Keys keys) override;
+  // The right click's part that reaches an object under the point (its editor, or Edit
+  // Selected over a selection); false, doing nothing, over empty score.
+  bool RButtonDownOnObject(DC& dc, Point point);
   bool RButtonUp(DC&, Point, Keys) override { return true; }
   bool RButtonDblClk(DC& dc, Point point, Keys keys) override;
   bool MouseMove(DC& dc, Point point, Keys keys) override;

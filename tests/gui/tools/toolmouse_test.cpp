@@ -1,5 +1,6 @@
 // The editing tools driven by real mouse input in the page window: a note clicked in, dragged
-// up a step, double-clicked, and both edits undone; the song and the painted page agree.
+// up a step, double-clicked, and both edits undone; the song and the painted page agree. Space
+// clicks at the marker as the mouse would.
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "gui/view/pagewindowfixture.h"
+#include "qvcore/foundation/commandids.h"
 #include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
@@ -149,6 +151,21 @@ TEST_F(ToolMouse, ClickInDragUpDoubleClickAndUndoTwice) {
   EXPECT_EQ(note->GetProperties().at("orientation"), orientation);
   Repaint();
   EXPECT_FALSE(HeadAt(above)) << "the screen shows the note where the song has it";
+}
+
+TEST_F(ToolMouse, SpaceUnderThePointerIsAWholeClickAtTheMarker) {
+  Use(kPointerTool);
+  window->SetMarkerPosBP(BarTick(2), 35, upper, true);
+  const auto shapes = window->GetOverlay().Shapes();
+  ASSERT_TRUE(window->ExecuteCommand(cmd::ClickAtMarker));
+  EXPECT_FALSE(window->HasCapture()) << "the next click, on a menu too, goes where it is aimed";
+  const auto elsewhere = ToDevice(PagePoint(BarTick(3), 30));
+  wxMouseEvent move(wxEVT_MOTION);
+  move.SetPosition({elsewhere.x, elsewhere.y});
+  move.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(move);
+  EXPECT_TRUE(window->GetOverlay().Shapes() == shapes) << "no rubber band follows the mouse";
+  EXPECT_EQ(window->GetState().markerPos.tick, BarTick(2));
 }
 
 }  // namespace

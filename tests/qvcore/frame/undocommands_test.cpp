@@ -184,6 +184,16 @@ TEST_F(UndoCommandsTest, EditSelectedWhilePlayingOrCancelledDoesNothing) {
   EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
 }
 
+TEST_F(UndoCommandsTest, EditSelectedWithNothingSelectedSaysWhatItEdits) {
+  AddNote(0);
+  Run(kEditSelected);
+  ASSERT_EQ(Shown().size(), 1U);
+  EXPECT_NE(Shown().front().find("Nothing is selected"), std::string::npos) << Shown().front();
+  EXPECT_NE(Shown().front().find("double-click"), std::string::npos);
+  EXPECT_EQ(dialogs.shownKeyType, 0) << "no dialog";
+  EXPECT_EQ(dialogs.lyricDialogs, 0);
+}
+
 TEST_F(UndoCommandsTest, EditSelectedLyricsWithoutLyricsSaysSo) {
   Select(AddNote(0));
   Run(kEditSelectedLyrics);

@@ -40,7 +40,7 @@ TEST_F(TempoTest, AMarkIsMadeOnlyOnTheScreenWhileAllEventsShow) {
   }
 }
 
-TEST_F(TempoTest, MarkStandsOneLineGapBelowTheSystemTop) {
+TEST_F(TempoTest, MarkStandsOneLineGapBelowTheSystemTopAndShowsItsNumber) {
   BuildPage();
   displaySettings.midiEvents = 128;
   const auto objects = AddTempo(480, 120)->CreateDisplayObjects(Device::Display);
@@ -48,14 +48,26 @@ TEST_F(TempoTest, MarkStandsOneLineGapBelowTheSystemTop) {
   const int x = kFirstNoteX + 100;
   EXPECT_EQ(objects[0]->GetDisplayType(), DisplayObjectType::Tempo);
   EXPECT_EQ(objects[0]->GetPosition(), (Point{x, 110}));
-  EXPECT_EQ(objects[0]->GetRect(), (geom::Rect<int>{x - 20, 90, x + 20, 130}));
 
   auto tempo = AddTempo(960, 120);
   tempo->DrawSymbols(renderer, {x, 110});
   const auto drawn = renderer.Of(Call::Symbol);
-  ASSERT_EQ(drawn.size(), 1U);
+  ASSERT_EQ(drawn.size(), 4U) << "the note and its sign, then 1, 2 and 0";
   EXPECT_EQ(drawn[0].symbol, Tempo::kTempoSymbol);
   EXPECT_EQ(drawn[0].points.front(), (Point{x - 10, 110}));
+  const int numberX = drawn[1].points.front().x;
+  EXPECT_EQ(numberX, x + 12) << "the number follows the note and its sign";
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].symbol, static_cast<SymbolIndex>("120"[i - 1]));
+    EXPECT_EQ(drawn[i].points.front(), (Point{numberX + static_cast<int>(i - 1) * 12, 110}));
+  }
+  // The mark's area reaches to the end of the number, so it is drawn again and found whole:
+  // a click on the note or on the last digit finds it, one beside the mark does not.
+  EXPECT_EQ(objects[0]->GetRect(), (geom::Rect<int>{x - 20, 90, numberX + 36, 130}));
+  const auto pick = [](int px, int py) { return geom::Rect<int>{px - 3, py - 3, px + 3, py + 3}; };
+  EXPECT_TRUE(objects[0]->HitTest(pick(x - 8, 100))) << "the note";
+  EXPECT_TRUE(objects[0]->HitTest(pick(numberX + 30, 96))) << "the last digit";
+  EXPECT_FALSE(objects[0]->HitTest(pick(numberX + 50, 100)));
 
   // No system holds the tick: no position, no mark.
   EXPECT_FALSE(AddTempo(5000, 120)->GetY(Device::Display).has_value());

@@ -1,4 +1,5 @@
-// The pointer tool selecting, moving the marker, dragging and opening menus on the real song.
+// The pointer tool selecting, moving the marker, dragging and opening menus on the real song;
+// a right click under another tool handed on to it.
 
 #include "qvcore/view/pointertool.h"
 
@@ -9,6 +10,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/tools/toolfixture.h"
+#include "qvcore/view/inputrouting.h"
 
 namespace qv::test {
 namespace {
@@ -187,6 +189,27 @@ TEST_F(PointerToolTest, TheMenuOverEmptyScoreAndNoMenuWhileTheButtonIsDown) {
   EXPECT_FALSE(tool->RButtonDown(*dc, at, kMkLeftButton | kMkRightButton));
   EXPECT_EQ(window.popups.size(), 1u);
   tool->LButtonUp(*dc, at, 0);
+}
+
+TEST_F(PointerToolTest, ARightClickUnderAnotherToolEndsItAndReachesTheObjectAimedAt) {
+  const auto noteTool = Make(kNoteTool);
+  int selections = 0;
+  const auto selectPointer = [&] {
+    ++selections;
+    return tool;
+  };
+  RouteRightClick(noteTool, selectPointer, *dc, AnchorOf(second), kMkRightButton);
+  EXPECT_EQ(selections, 1);
+  EXPECT_EQ(frame.edited, (std::vector<std::shared_ptr<MusicObjectImpl>>{second}))
+      << "one right click opens the note's editor";
+  // Over empty score it only ends note entry: no menu.
+  RouteRightClick(noteTool, selectPointer, *dc, PointAt(upper, BarTick(3), 35), kMkRightButton);
+  EXPECT_TRUE(window.popups.empty());
+  EXPECT_EQ(frame.edited.size(), 1u);
+  // Under the pointer the click is the pointer's own, once.
+  RouteRightClick(tool, selectPointer, *dc, AnchorOf(third), kMkRightButton);
+  EXPECT_EQ(frame.edited.size(), 2u);
+  EXPECT_EQ(frame.edited.back(), third);
 }
 
 using PointerDragAlone = PointerToolTest;

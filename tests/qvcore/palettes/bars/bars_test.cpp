@@ -396,6 +396,20 @@ TEST_F(PlayerBarTest, PlayMovesThePositionOnTheWindowThreadAndCloseStopsInTime) 
   EXPECT_FALSE(controller.GetModel().IsTimerRunning());
 }
 
+TEST_F(PlayerBarTest, PlayWhilePausedGoesOnWherePauseStopped) {
+  AddNote(piano, upper, {.duration = 240 * 40});
+  ASSERT_TRUE(controller.ButtonClicked(kPlayButton));
+  controller.ButtonClicked(kPauseButton);
+  ASSERT_EQ(view.states.back(), "PH-");
+  ASSERT_FALSE(controller.GetModel().IsTimerRunning());
+  controller.ButtonClicked(kPlayButton);
+  EXPECT_EQ(view.states.back(), "P--") << "only Play is shown pressed";
+  EXPECT_FALSE(controller.GetModel().IsPaused());
+  EXPECT_TRUE(controller.GetModel().IsPlaying());
+  EXPECT_TRUE(controller.GetModel().IsTimerRunning()) << "the song sounds again";
+  EXPECT_TRUE(controller.CanClose(std::chrono::seconds(2)));
+}
+
 TEST_F(PlayerBarTest, AtTheEndOfThePlayTheTransportStopsAndTheButtonsAreReleased) {
   AddNote(piano, upper, {.duration = 120});
   std::vector<std::string> finishes;
