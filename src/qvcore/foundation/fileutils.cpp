@@ -460,6 +460,45 @@ Expected<void> FileUtils::AppendToFile(const fs::path& path, std::string_view te
   return {};
 }
 
+Expected<void> FileUtils::MakePrivateFolder(const fs::path& folder) {
+  if (auto made = CreateFolders(folder); !made) return made;
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    const int number = errno;
+    return Refused(SystemErrorKind(number),
+                   fmt::format("cannot reach {}: {}", folder.string(), SystemMessage(number)));
+  }
+  if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+    return Refused(ErrorKind::NoPermission,
+                   fmt::format("{} is not a folder of this user's own", folder.string()));
+  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(folder.c_str(), S_IRWXU) != 0) {
+    const int number = errno;
+    return Refused(SystemErrorKind(number), fmt::format("cannot keep others out of {}: {}",
+                                                        folder.string(), SystemMessage(number)));
+  }
+  return {};
+}
+
+Expected<void> FileUtils::CheckOwnPlainFile(const fs::path& path) {
+  const int descriptor = ::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    const int number = errno;
+    if (number == ELOOP)
+      return Refused(ErrorKind::Unsupported, fmt::format("{} is a link", path.string()));
+    return WriteRefused(path, number);
+  }
+  struct stat status {};
+  const bool read = ::fstat(descriptor, &status) == 0;
+  ::close(descriptor);
+  if (!read || !S_ISREG(status.st_mode))
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", path.string()));
+  if (status.st_uid != ::geteuid())
+    return Refused(ErrorKind::NoPermission,
+                   fmt::format("{} belongs to another user", path.string()));
+  return {};
+}
+
 Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::path& target,
                                             std::string_view temporarySuffix) {
   const int descriptor = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

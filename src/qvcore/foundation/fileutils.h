@@ -82,6 +82,15 @@ class FileUtils {
   // error, of the kinds above, names the file and the reason.
   static Expected<void> AppendToFile(const std::filesystem::path& path, std::string_view text);
 
+  // Makes the folder when missing and leaves it for this user alone (no access for anyone
+  // else). An error, NoPermission, when it is a link or another user's folder.
+  static Expected<void> MakePrivateFolder(const std::filesystem::path& folder);
+
+  // Makes the file when missing, never following a link, and checks that it is a plain file of
+  // this user's: Unsupported for a link or anything but a plain file, NoPermission for another
+  // user's file, the failure's kind when it cannot be opened.
+  static Expected<void> CheckOwnPlainFile(const std::filesystem::path& path);
+
   // Copies a plain file over the target the same way: through a new file beside the target,
   // renamed over it once whole, so a failed copy leaves the old target. The target is replaced
   // whatever its permissions (it is the program's own copy); the copy gets the source's
