@@ -2,15 +2,23 @@
 // item is the cost per note), and the scheduling accuracy of the play timer: a 2,000-note
 // block played through the real timer to a device that stamps each message with the steady
 // clock, lateness against the block's time reported as median, p99 and max in milliseconds.
+// A song of 60 s (71 crotchets a minute, then 50) played through the real timer with and
+// without all cores but one kept busy by spinning processes: where its last message went out
+// against where the tempo map puts it, as drift in milliseconds and per cent.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/imidisystem.h"
@@ -197,6 +205,110 @@ void BM_SchedulingLateness(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulingLateness)
     ->Arg(20)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Processes that keep all cores but one busy until they are ended, by their ids.
+class BusyCores {
+ public:
+  BusyCores() {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 2U);
+    for (unsigned i = 0; i + 1 < cores; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) Spin();
+      if (pid > 0) spinners_.push_back(pid);
+    }
+  }
+  ~BusyCores() {
+    for (const pid_t pid : spinners_) ::kill(pid, SIGKILL);
+    for (const pid_t pid : spinners_) ::waitpid(pid, nullptr, 0);
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+  [[nodiscard]] std::size_t Count() const { return spinners_.size(); }
+
+ private:
+  [[noreturn]] static void Spin() {
+    volatile std::uint64_t turns = 0;
+    for (;;) turns = turns + 1;
+  }
+  std::vector<pid_t> spinners_;
+};
+
+// Chords of four quavers: 36 crotchets at 71 a minute, then 25 at 50, about 60 s in all.
+void FillMinuteSong(Setup& setup) {
+  constexpr qv::Tick kCrotchet = 240;
+  constexpr qv::Tick kSlowerFrom = 36 * kCrotchet;
+  constexpr qv::Tick kEnd = kSlowerFrom + 25 * kCrotchet;
+  std::vector<std::shared_ptr<qv::Track>> tracks;
+  std::vector<std::shared_ptr<qv::Stave>> staves;
+  for (int i = 0; i < 4; ++i) {
+    tracks.push_back(setup.AddTrack(i));
+    staves.push_back(setup.AddStave(i));
+  }
+  for (qv::Tick tick = 0; tick < kEnd; tick += kCrotchet / 2) {
+    for (std::size_t voice = 0; voice < 4; ++voice) {
+      const int pitch = 28 + static_cast<int>(voice) * 4 + static_cast<int>(tick / 120 % 5);
+      setup.AddNote(tracks[voice], staves[voice], tick, pitch, kCrotchet / 2, 1);
+    }
+  }
+  for (const auto& [tick, tempo] : {std::pair{qv::Tick{0}, 71}, std::pair{kSlowerFrom, 50}}) {
+    setup.song->AddToList(std::make_shared<qv::Tempo>(&setup.context, setup.song, &setup.notifier,
+                                                      &setup.undo, tick, tempo));
+  }
+}
+
+void BM_SongTimeUnderLoad(benchmark::State& state) {
+  constexpr std::uint32_t kIntervalMs = 20;
+  const bool loaded = state.range(0) != 0;
+  Setup setup;
+  FillMinuteSong(setup);
+  double driftMs = 0.0;
+  double songMs = 0.0;
+  std::size_t busy = 0;
+  for (auto _ : state) {
+    std::vector<Clock::time_point> stamps;
+    stamps.reserve(4096);
+    auto output = std::make_shared<qv::play::SharedMidiOutHandle>(
+        0, std::make_unique<StampingOutput>(&stamps));
+    auto sink = std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
+    auto player = std::make_shared<qv::Player>(sink);
+    player->Start(&setup.context,
+                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
+                  output, kIntervalMs, 0, 0, nullptr, true, false, nullptr);
+    while (player->WriteNextPart()) {
+    }
+    std::vector<std::int32_t> due;
+    for (const auto& event : player->GetBlock()->events) due.push_back(event.timeMs);
+    auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, kIntervalMs, 0);
+    qv::PlayerBundle bundle({timer, player, sink});
+    {
+      const auto load = loaded ? std::make_unique<BusyCores>() : nullptr;
+      busy = load ? load->Count() : 0;
+      timer->Start(&bundle);
+      while (!player->IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds{20});
+      timer->Stop();
+    }
+    player->Stop();
+    if (stamps.size() < due.size() || due.empty()) {
+      state.SkipWithError("not every message was sent");
+      return;
+    }
+    // From the first message to the last, against the same span of the tempo map.
+    songMs = due.back() - due.front();
+    const std::chrono::duration<double, std::milli> played = stamps[due.size() - 1] - stamps[0];
+    driftMs = played.count() - songMs;
+  }
+  state.counters["song_ms"] = songMs;
+  state.counters["drift_ms"] = driftMs;
+  state.counters["drift_percent"] = songMs > 0 ? 100.0 * driftMs / songMs : 0.0;
+  state.counters["busy_processes"] = static_cast<double>(busy);
+}
+BENCHMARK(BM_SongTimeUnderLoad)
+    ->ArgName("loaded")
+    ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
     ->UseRealTime()

@@ -111,7 +111,7 @@ void InitFileLogging(std::string_view fileName, const std::string& level,
   // Both files are opened before anything is installed, so a failure leaves no logger behind.
   auto fileSink = BoundedFileSink(std::string(fileName), truncate);
   fileSink->set_formatter(MakeFormatter(kMainPattern));
-  auto debugFileSink = BoundedFileSink(fmt::format("{}_debug", fileName), truncate);
+  auto debugFileSink = BoundedFileSink(DebugFileName(fileName), truncate);
 
   if (level != kNoLogger) {
     auto main = logEverythingToDebugger
@@ -132,6 +132,8 @@ void InitFileLogging(std::string_view fileName, const std::string& level,
 }
 
 }  // namespace
+
+std::string DebugFileName(std::string_view fileName) { return fmt::format("{}_debug", fileName); }
 
 spdlog::level::level_enum LevelFromName(std::string_view name) {
   const std::string lower = ToLower(std::string(name));

@@ -22,6 +22,9 @@ inline constexpr std::string_view kNoLogger = "none";
 // any other name, the empty one included, is error.
 [[nodiscard]] spdlog::level::level_enum LevelFromName(std::string_view name);
 
+// The debug log's file beside the log file: its name with "_debug" added.
+[[nodiscard]] std::string DebugFileName(std::string_view fileName);
+
 // Sets up the default and debug loggers once at start-up. Console mode logs to standard
 // output, file mode to fileName and its "_debug" companion. Throws spdlog::spdlog_ex when a
 // log file cannot be opened; no logger is installed then.

@@ -10,8 +10,7 @@
 namespace qv::midi {
 
 void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds firstDelay,
-                        std::chrono::milliseconds interval, const Callback& callback,
-                        Pacing pacing) {
+                        std::chrono::milliseconds interval, const Callback& callback) {
   using Clock = std::chrono::steady_clock;
   // Only this thread waits on them; a stop request wakes the wait.
   std::mutex mutex;
@@ -29,9 +28,7 @@ void PeriodicTimer::Run(const std::stop_token& stop, std::chrono::milliseconds f
     if (stop.stop_requested()) {
       return;
     }
-    const auto now = Clock::now();
-    const bool resume = pacing == Pacing::SkipLate || now - due > kMaxCatchUp;
-    due = (resume ? std::max(due, now) : due) + interval;
+    due = std::max(due, Clock::now()) + interval;
   }
 }
 
@@ -39,13 +36,12 @@ PeriodicTimer::PeriodicTimer() = default;
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
-bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback, Pacing pacing) {
-  return StartAfter(interval, interval, std::move(callback), pacing);
+bool PeriodicTimer::Start(std::chrono::milliseconds interval, Callback callback) {
+  return StartAfter(interval, interval, std::move(callback));
 }
 
 bool PeriodicTimer::StartAfter(std::chrono::milliseconds firstDelay,
-                               std::chrono::milliseconds interval, Callback callback,
-                               Pacing pacing) {
+                               std::chrono::milliseconds interval, Callback callback) {
   const std::scoped_lock lock(control_);
   if (thread_.joinable()) {
     return false;
@@ -53,9 +49,9 @@ bool PeriodicTimer::StartAfter(std::chrono::milliseconds firstDelay,
   interval = std::max(interval, std::chrono::milliseconds{1});
   firstDelay = std::max(firstDelay, std::chrono::milliseconds{0});
   try {
-    thread_ = std::jthread(
-        [firstDelay, interval, pacing, callback = std::move(callback)](std::stop_token stop) {
-          Run(stop, firstDelay, interval, callback, pacing);
+    thread_ =
+        std::jthread([firstDelay, interval, callback = std::move(callback)](std::stop_token stop) {
+          Run(stop, firstDelay, interval, callback);
         });
   } catch (const std::system_error& error) {
     QV_LOG_ERROR("cannot start a timer thread: {}", error.what());

@@ -19,14 +19,6 @@ class PeriodicTimer {
  public:
   using Callback = std::function<void()>;
 
-  // What follows a late call. SkipLate: the next call is due one interval after the later of
-  // the planned time and now, so lateness is never made up. FixedRate: calls stay on the
-  // grid of the start time, a late call being followed by the next one as soon as it is due,
-  // so the count of calls keeps pace with the clock; a call more than kMaxCatchUp late starts
-  // a new grid from now.
-  enum class Pacing { SkipLate, FixedRate };
-  static constexpr std::chrono::milliseconds kMaxCatchUp{100};
-
   PeriodicTimer();
   // Stops the timer (see Stop).
   ~PeriodicTimer();
@@ -34,12 +26,13 @@ class PeriodicTimer {
   PeriodicTimer& operator=(const PeriodicTimer&) = delete;
 
   // Starts calling callback every interval (at least 1 ms), the first call one interval from
-  // now. False when the timer is already running or the thread cannot be made.
-  bool Start(std::chrono::milliseconds interval, Callback callback,
-             Pacing pacing = Pacing::SkipLate);
+  // now. A late call is followed by the next one an interval after it: lateness is not made
+  // up by calls in quick succession (a callback that keeps time reads the clock). False when
+  // the timer is already running or the thread cannot be made.
+  bool Start(std::chrono::milliseconds interval, Callback callback);
   // The same with the first call firstDelay from now (0: at once).
   bool StartAfter(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval,
-                  Callback callback, Pacing pacing = Pacing::SkipLate);
+                  Callback callback);
   void Stop();
   [[nodiscard]] bool IsRunning() const;
 
@@ -47,7 +40,7 @@ class PeriodicTimer {
   // The timer thread's loop. It touches nothing of the timer object, so the timer may go
   // while a call runs.
   static void Run(const std::stop_token& stop, std::chrono::milliseconds firstDelay,
-                  std::chrono::milliseconds interval, const Callback& callback, Pacing pacing);
+                  std::chrono::milliseconds interval, const Callback& callback);
 
   mutable std::mutex control_;  // guards thread_; never held while waiting for the thread
   std::jthread thread_;

@@ -16,6 +16,7 @@
 #include "common/log.h"
 #include "common/logger.h"
 #include "notifier/inotifier.h"
+#include "platform/shell/shellfolders.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
@@ -60,7 +61,23 @@ void ReportLogFallback(std::string_view wanted, std::string_view reason, std::st
   QV_LOG_ERROR("{}", message);
 }
 
-// A log file that cannot be opened gives way to one in the temporary folder, and that to the
+// The log when the chosen one cannot be opened: in the program's folder of the user's state
+// folder, which only the user may enter, so no one else can place a link or a file of theirs
+// under its name. A log file there that is a link or someone else's is refused.
+Expected<fs::path> PrivateFallbackLog() {
+  const fs::path state = platform::ShellFolders::StateFolder();
+  if (state.empty())
+    return std::unexpected(Error::Plain(ErrorKind::NotFound, "there is no home folder"));
+  const fs::path folder = state / "quavermint";
+  if (auto made = FileUtils::MakePrivateFolder(folder); !made) return std::unexpected(made.error());
+  const fs::path log = folder / kFallbackLogFileName;
+  for (const fs::path& file : {log, fs::path(logger::DebugFileName(log.string()))}) {
+    if (auto own = FileUtils::CheckOwnPlainFile(file); !own) return std::unexpected(own.error());
+  }
+  return log;
+}
+
+// A log file that cannot be opened gives way to the private fallback, and that to the
 // console; the first logger that opens carries the report.
 void InitLoggerWithFallback(const std::string& fileName, const std::string& level,
                             const std::string& debugLevel, bool autoFlush, bool console,
@@ -69,12 +86,11 @@ void InitLoggerWithFallback(const std::string& fileName, const std::string& leve
     logger::InitLogger(fileName, level, debugLevel, autoFlush, console, toDebugger);
     return;
   } catch (const spdlog::spdlog_ex& error) {
-    std::error_code noTemporary;
-    const fs::path temporary = fs::temp_directory_path(noTemporary) / kFallbackLogFileName;
-    if (!noTemporary) {
+    const auto fallback = PrivateFallbackLog();
+    if (fallback) {
       try {
-        logger::InitLogger(temporary.string(), level, debugLevel, autoFlush, false, toDebugger);
-        ReportLogFallback(fileName, error.what(), temporary.string());
+        logger::InitLogger(fallback->string(), level, debugLevel, autoFlush, false, toDebugger);
+        ReportLogFallback(fileName, error.what(), fallback->string());
         return;
       } catch (const spdlog::spdlog_ex&) {
         // the console below takes over
@@ -82,6 +98,8 @@ void InitLoggerWithFallback(const std::string& fileName, const std::string& leve
     }
     logger::InitLogger(fileName, level, debugLevel, autoFlush, true, toDebugger);
     ReportLogFallback(fileName, error.what(), "the console");
+    if (!fallback)
+      QV_LOG_ERROR("no log file in the state folder either: {}", fallback.error().description);
   }
 }
 

@@ -36,8 +36,9 @@ class BlockPool {
   [[nodiscard]] static std::size_t BytesInUse() noexcept;
 
   // Empty slabs beyond each pool's one are kept for reuse, not given back, while all pools
-  // together keep at most this many bytes of them (none at first): songs read one after
-  // another then fill memory already mapped, as small songs do with the one slab kept.
+  // together keep at most this many bytes of them (none at first; the program's heap policy
+  // sets it at start-up): songs read one after another then fill memory already mapped, as
+  // small songs do with the one slab kept.
   static void KeepSpareSlabs(std::size_t bytes) noexcept;
   // The bytes of the empty slabs kept beyond each pool's one.
   [[nodiscard]] static std::size_t SpareBytes() noexcept;

@@ -79,6 +79,32 @@ std::unexpected<Error> Refused(ErrorKind kind, std::string text) {
   return std::unexpected(Error::Plain(kind, std::move(text)));
 }
 
+// A write to the file that failed, named, with the kind and the cause of the error number.
+std::unexpected<Error> WriteRefused(const fs::path& path, int number) {
+  return Refused(SystemErrorKind(number),
+                 fmt::format("cannot write {}: {}", path.string(), WriteFailureCause(number)));
+}
+
+// Writes every byte, going on after interruptions; 0, or the error number of the failure.
+int WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(count));
+  }
+  return 0;
+}
+
+// Writes every byte, puts them on disk and closes the file; 0, or the first failure's number.
+int WriteSyncAndClose(int descriptor, std::span<const std::uint8_t> bytes) {
+  int failure = WriteAll(descriptor, bytes);
+  if (failure == 0 && ::fsync(descriptor) != 0) failure = errno;
+  if (::close(descriptor) != 0 && failure == 0) failure = errno;
+  return failure;
+}
+
 // A temporary file a save left behind: "." + RandomTempName() + a suffix.
 bool IsTemporaryName(const std::string& name) {
   static const std::regex pattern(R"(\.[0-9a-f]{4}(-[0-9a-f]{4}){3}\.qv(\..*)?)");
@@ -194,11 +220,9 @@ class TemporaryFile {
   }
 
   Expected<void> Write(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-      const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return Failed();
-      bytes = bytes.subspan(static_cast<std::size_t>(count));
+    if (const int number = WriteAll(descriptor_, bytes); number != 0) {
+      errno = number;
+      return Failed();
     }
     return {};
   }
@@ -391,6 +415,88 @@ Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
   if (written) written = temporary->RenameOver(*resolved);
   if (written) SyncFolder(folder);
   return written;
+}
+
+Expected<void> FileUtils::CreateFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error)
+    return Refused(SystemErrorKind(error.value()),
+                   fmt::format("cannot make the folder {}: {}", folder.string(), error.message()));
+  return {};
+}
+
+Expected<fs::path> FileUtils::CreateNewFile(const fs::path& folder, std::string_view base,
+                                            std::string_view extension,
+                                            std::span<const std::uint8_t> bytes) {
+  constexpr int kMostNames = 1000;
+  for (int number = 1; number <= kMostNames; ++number) {
+    const fs::path path =
+        folder / (number == 1 ? fmt::format("{}{}", base, extension)
+                              : fmt::format("{} ({}){}", base, number, extension));
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0) return WriteRefused(path, errno);
+    if (const int failure = WriteSyncAndClose(descriptor, bytes); failure != 0) {
+      ::unlink(path.c_str());
+      return WriteRefused(path, failure);
+    }
+    return path;
+  }
+  return Refused(ErrorKind::Io, fmt::format("cannot write {}: every name for it in {} is taken",
+                                            base, folder.string()));
+}
+
+Expected<void> FileUtils::AppendToFile(const fs::path& path, std::string_view text) {
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) return WriteRefused(path, errno);
+  const auto bytes = std::as_bytes(std::span(text));
+  if (const int failure = WriteSyncAndClose(
+          descriptor, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+      failure != 0)
+    return WriteRefused(path, failure);
+  return {};
+}
+
+Expected<void> FileUtils::MakePrivateFolder(const fs::path& folder) {
+  if (auto made = CreateFolders(folder); !made) return made;
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    const int number = errno;
+    return Refused(SystemErrorKind(number),
+                   fmt::format("cannot reach {}: {}", folder.string(), SystemMessage(number)));
+  }
+  if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+    return Refused(ErrorKind::NoPermission,
+                   fmt::format("{} is not a folder of this user's own", folder.string()));
+  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(folder.c_str(), S_IRWXU) != 0) {
+    const int number = errno;
+    return Refused(SystemErrorKind(number), fmt::format("cannot keep others out of {}: {}",
+                                                        folder.string(), SystemMessage(number)));
+  }
+  return {};
+}
+
+Expected<void> FileUtils::CheckOwnPlainFile(const fs::path& path) {
+  const int descriptor = ::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    const int number = errno;
+    if (number == ELOOP)
+      return Refused(ErrorKind::Unsupported, fmt::format("{} is a link", path.string()));
+    return WriteRefused(path, number);
+  }
+  struct stat status {};
+  const bool read = ::fstat(descriptor, &status) == 0;
+  ::close(descriptor);
+  if (!read || !S_ISREG(status.st_mode))
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", path.string()));
+  if (status.st_uid != ::geteuid())
+    return Refused(ErrorKind::NoPermission,
+                   fmt::format("{} belongs to another user", path.string()));
+  return {};
 }
 
 Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::path& target,

@@ -63,6 +63,34 @@ class FileUtils {
                                                       std::span<const std::uint8_t> bytes,
                                                       std::string_view temporarySuffix);
 
+  // Makes the folder and every folder above it that is missing. The error's kind is the
+  // failure's and its text names the folder and the reason.
+  static Expected<void> CreateFolders(const std::filesystem::path& folder);
+
+  // Writes the bytes to a file made new in the folder, named base + extension, or
+  // base + " (2)" + extension, " (3)" ... while the name is taken: the system makes the file
+  // only where nothing is (a link included), so writers at the same moment never share a file.
+  // The file may be read by its owner alone and is on disk when this returns. Its path, or an
+  // error of the kinds above naming the file and the reason (Io when no name is free); a file
+  // begun and not finished is removed.
+  [[nodiscard]] static Expected<std::filesystem::path> CreateNewFile(
+      const std::filesystem::path& folder, std::string_view base, std::string_view extension,
+      std::span<const std::uint8_t> bytes);
+
+  // Adds the text at the end of the file in one write, on disk when this returns; a missing
+  // file is made, readable by its owner alone. A symbolic link is refused, not followed. The
+  // error, of the kinds above, names the file and the reason.
+  static Expected<void> AppendToFile(const std::filesystem::path& path, std::string_view text);
+
+  // Makes the folder when missing and leaves it for this user alone (no access for anyone
+  // else). An error, NoPermission, when it is a link or another user's folder.
+  static Expected<void> MakePrivateFolder(const std::filesystem::path& folder);
+
+  // Makes the file when missing, never following a link, and checks that it is a plain file of
+  // this user's: Unsupported for a link or anything but a plain file, NoPermission for another
+  // user's file, the failure's kind when it cannot be opened.
+  static Expected<void> CheckOwnPlainFile(const std::filesystem::path& path);
+
   // Copies a plain file over the target the same way: through a new file beside the target,
   // renamed over it once whole, so a failed copy leaves the old target. The target is replaced
   // whatever its permissions (it is the program's own copy); the copy gets the source's

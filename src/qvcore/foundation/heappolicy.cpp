@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include "qvcore/foundation/blockpool.h"
+
 namespace qv {
 
 void KeepFreedHeapForReuse() {
@@ -10,6 +12,7 @@ void KeepFreedHeapForReuse() {
   constexpr int kKeptFreeBytes = 64 << 20;
   mallopt(M_MMAP_THRESHOLD, kSeparateMappingBytes);
   mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+  BlockPool::KeepSpareSlabs(kKeptFreeBytes);
 }
 
 }  // namespace qv

@@ -268,37 +268,43 @@ void FileHandler::CMFileNew() {
       choose ? ChooseTemplateFile() : context_->GetFolderManager().GetDefaultTemplateFile();
   if (choose && templatePath.empty()) return;
 
-  auto* undo = context_->GetUndoManager();
   if (auto song = context_->GetSong()) StartFreshHistory(*song);
-  undo->Enable(false);
+  {
+    const UndoOff undoOff(context_->GetUndoManager());
+    SetUpNewDocument(templatePath);
+  }
+  notifier_->Notify("File.New", "");
+}
+
+// The fresh document and the template read into it, undo recording off.
+void FileHandler::SetUpNewDocument(const fs::path& templatePath) {
   context_->SetupNewDocument();
   window_->ScrollPageToTop();
   context_->SetSongFileName({});
   notifier_->Notify("File.New", "");
+  if (!templatePath.empty()) ReadTemplate(templatePath);
+  RefreshPage();
+}
 
-  if (!templatePath.empty()) {
-    const int kind = FileTypeFromExtension(templatePath);
-    const auto file = FileUtils::CheckRegularFile(templatePath);
-    if (!file && file.error().kind == ErrorKind::NotFound) {
-      ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
-    } else if (!file) {
-      ReportUnopened(templatePath, file.error());
-    } else if (!IsReadable(kind, false)) {
-      ReportNoReader(templatePath);
+void FileHandler::ReadTemplate(const fs::path& templatePath) {
+  const int kind = FileTypeFromExtension(templatePath);
+  const auto file = FileUtils::CheckRegularFile(templatePath);
+  if (!file && file.error().kind == ErrorKind::NotFound) {
+    ShowMessage(FillText(kTextNoTemplate, templatePath.string()), Icon::Warning);
+  } else if (!file) {
+    ReportUnopened(templatePath, file.error());
+  } else if (!IsReadable(kind, false)) {
+    ReportNoReader(templatePath);
+  } else {
+    const ReadResult read = ReadShielded(templatePath, kind, nullptr);
+    if (read.Succeeded()) {
+      TakeSong(read.song);
+      StartFreshHistory(*read.song);
+      RepaintPageWindow(read.song.get(), context_->GetPageWindow());
     } else {
-      const ReadResult read = ReadShielded(templatePath, kind, nullptr);
-      if (read.Succeeded()) {
-        TakeSong(read.song);
-        StartFreshHistory(*read.song);
-        RepaintPageWindow(read.song.get(), context_->GetPageWindow());
-      } else {
-        ReportUnopened(templatePath, read.error);
-      }
+      ReportUnopened(templatePath, read.error);
     }
   }
-  RefreshPage();
-  undo->Enable(true);
-  notifier_->Notify("File.New", "");
 }
 
 // The folder of the last file opened or saved, offering the song's own file.
@@ -341,8 +347,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   }
   context_->GetFolderManager().SetMusicFolder(path.parent_path());
 
-  auto* undo = context_->GetUndoManager();
-  undo->Enable(false);
+  const UndoOff undoOff(context_->GetUndoManager());
   bool read = false;
   const int kind = FileTypeFromExtension(path);
   if (!IsReadable(kind, true)) {
@@ -375,7 +380,6 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   RefreshPage();
   context_->SetZoomScale(1.0, 1);
   window_->ScrollPageToTop();
-  undo->Enable(true);
   return read;
 }
 

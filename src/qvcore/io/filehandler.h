@@ -130,6 +130,9 @@ class FileHandler {
   // A song read opens at the page number shown before (at most its last page), or at page 1.
   void ShowPageOfBefore();
   void RefreshPage();
+  // File > New's fresh document, with the template (when one is named) read into it.
+  void SetUpNewDocument(const std::filesystem::path& templatePath);
+  void ReadTemplate(const std::filesystem::path& templatePath);
   void ShowMessage(const std::string& text, IFileHandlerWindow::Icon icon);
   [[nodiscard]] static std::string RecentLabel(const std::string& path);
   void ShowRecentFiles(const std::vector<IFileHandlerWindow::MenuItem>& items);

@@ -1,20 +1,16 @@
 #include "qvcore/io/recoverycopy.h"
 
-#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <system_error>
-#include <utility>
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
@@ -25,65 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An open file descriptor, closed when it goes.
-class OwnedDescriptor {
- public:
-  explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
-  ~OwnedDescriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  OwnedDescriptor(const OwnedDescriptor&) = delete;
-  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-  [[nodiscard]] int Get() const { return descriptor_; }
-  // Closes it now; false when closing reports an error (data not written).
-  bool Close() {
-    const int descriptor = std::exchange(descriptor_, -1);
-    return ::close(descriptor) == 0;
-  }
-
- private:
-  int descriptor_;
-};
-
 constexpr const char* kNoteUnwritten = "the note for the next start could not be written";
-
-struct ClaimedName {
-  fs::path path;
-  int descriptor = -1;
-};
-
-// Creates a file of the base name and extension no other file has, "(2)", "(3)" ... added
-// while the name is taken: the system makes the file only when nothing is there, so two
-// programs ending at the same moment never share a name.
-Expected<ClaimedName> ClaimFreeName(const fs::path& folder, const std::string& base,
-                                    std::string_view extension) {
-  constexpr int kMostTries = 1000;
-  for (int number = 1; number <= kMostTries; ++number) {
-    const std::string name = number == 1 ? fmt::format("{}{}", base, extension)
-                                         : fmt::format("{} ({}){}", base, number, extension);
-    const fs::path candidate = folder / name;
-    const int descriptor =
-        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor >= 0) return ClaimedName{candidate, descriptor};
-    if (errno != EEXIST) {
-      return std::unexpected(
-          Error::Make(fmt::format("{}: {}", candidate.string(), std::strerror(errno))));
-    }
-  }
-  return std::unexpected(
-      Error::Make(fmt::format("{}: no free name for {}", folder.string(), base)));
-}
-
-Expected<void> WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return std::unexpected(Error::Make(std::strerror(errno)));
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  if (::fsync(descriptor) != 0) return std::unexpected(Error::Make(std::strerror(errno)));
-  return {};
-}
 
 // A long song name is cut, at a character's start, so the copy's name stays within the
 // system's limit for a name.
@@ -111,6 +49,7 @@ fs::path RecoveryCopy::Folder(const IQVContext& context) {
 
 Expected<fs::path> RecoveryCopy::Write(IQVContext& context, std::span<const fs::path> folders) {
   std::string reasons;
+  ErrorKind kind = ErrorKind::NotFound;  // no folder to keep it in
   for (const fs::path& folder : folders) {
     auto copy = WriteInto(context, folder);
     if (copy) return copy;
@@ -118,19 +57,17 @@ Expected<fs::path> RecoveryCopy::Write(IQVContext& context, std::span<const fs::
                  copy.error().description);
     if (!reasons.empty()) reasons += "; ";
     reasons += copy.error().description;
+    kind = copy.error().kind;
   }
   if (reasons.empty()) reasons = "no folder to keep it in";
   for (const fs::path& folder : folders) {
-    if (Note(folder, fmt::format("{}{}", kLostMark, reasons))) break;
+    if (AppendNote(folder, fmt::format("{}{}", kLostMark, reasons))) break;
   }
-  return std::unexpected(Error::Make(reasons));
+  return std::unexpected(Error::Make(kind, reasons));
 }
 
 Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error)
-    return std::unexpected(Error::Make(fmt::format("{}: {}", folder.string(), error.message())));
+  if (auto made = FileUtils::CreateFolders(folder); !made) return std::unexpected(made.error());
   const std::string base = BaseName(context);
   QV2FileWriter writer(&context, std::string(constants::kProductName));
   const auto song = context.GetSong();
@@ -140,48 +77,42 @@ Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& 
     QV_LOG_ERROR("the edited song is kept as a MIDI file: {}", bytes.error().description);
     return WriteMidi(context, folder, base);
   }
-  auto claimed = ClaimFreeName(folder, base, ".qvw");
-  if (!claimed) return std::unexpected(claimed.error());
-  OwnedDescriptor file(claimed->descriptor);
-  auto written = WriteAll(file.Get(), *bytes);
-  if (written && !file.Close()) written = std::unexpected(Error::Make(std::strerror(errno)));
-  if (!written || !Note(folder, claimed->path.string())) {
-    fs::remove(claimed->path, error);
-    return std::unexpected(Error::Make(fmt::format(
-        "{}: {}", claimed->path.string(), written ? kNoteUnwritten : written.error().description)));
-  }
-  return claimed->path;
+  auto copy = FileUtils::CreateNewFile(folder, base, ".qvw", *bytes);
+  if (!copy) return copy;
+  return NotedOrRemoved(folder, *copy);
 }
 
 Expected<fs::path> RecoveryCopy::WriteMidi(IQVContext& context, const fs::path& folder,
                                            const std::string& base) {
-  auto claimed = ClaimFreeName(folder, base, ".mid");
-  if (!claimed) return std::unexpected(claimed.error());
-  ::close(claimed->descriptor);
+  auto claimed = FileUtils::CreateNewFile(folder, base, ".mid", {});
+  if (!claimed) return claimed;
   // The writer puts its file in place of the empty one just claimed.
   MidiFileWriter writer(&context, std::string(constants::kProductName));
-  auto written =
-      writer.SaveFile(context.GetSong(), claimed->path, 0, io::qvw::kSave, true, nullptr);
-  if (!written || !Note(folder, claimed->path.string())) {
+  if (auto written = writer.SaveFile(context.GetSong(), *claimed, 0, io::qvw::kSave, true, nullptr);
+      !written) {
     std::error_code ignored;
-    fs::remove(claimed->path, ignored);
-    return std::unexpected(written ? Error::Make(kNoteUnwritten) : written.error());
+    fs::remove(*claimed, ignored);
+    return std::unexpected(written.error());
   }
-  return claimed->path;
+  return NotedOrRemoved(folder, *claimed);
+}
+
+// A copy nobody would be told of is no use: without its note it goes again.
+Expected<fs::path> RecoveryCopy::NotedOrRemoved(const fs::path& folder, const fs::path& copy) {
+  if (auto noted = AppendNote(folder, copy.string()); !noted) {
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    return std::unexpected(Error::Make(
+        noted.error().kind,
+        fmt::format("{}: {} ({})", copy.string(), kNoteUnwritten, noted.error().description)));
+  }
+  return copy;
 }
 
 // One line appended in one write, so notes of programs ending at once do not mix.
-bool RecoveryCopy::Note(const fs::path& folder, const std::string& line) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  const fs::path notes = folder / kNotesFile;
-  OwnedDescriptor file(
-      ::open(notes.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (file.Get() < 0) return false;
-  const std::string text = line + '\n';
-  return WriteAll(file.Get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
-             .has_value() &&
-         file.Close();
+Expected<void> RecoveryCopy::AppendNote(const fs::path& folder, const std::string& line) {
+  if (auto made = FileUtils::CreateFolders(folder); !made) return made;
+  return FileUtils::AppendToFile(folder / kNotesFile, line + '\n');
 }
 
 std::vector<std::string> RecoveryCopy::TakeNotices(std::span<const fs::path> folders) {

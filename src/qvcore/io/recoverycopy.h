@@ -36,7 +36,10 @@ class RecoveryCopy {
       IQVContext& context, const std::filesystem::path& folder);
   [[nodiscard]] static Expected<std::filesystem::path> WriteMidi(
       IQVContext& context, const std::filesystem::path& folder, const std::string& base);
-  static bool Note(const std::filesystem::path& folder, const std::string& line);
+  [[nodiscard]] static Expected<std::filesystem::path> NotedOrRemoved(
+      const std::filesystem::path& folder, const std::filesystem::path& copy);
+  // Notes the line in the folder for the next start.
+  static Expected<void> AppendNote(const std::filesystem::path& folder, const std::string& line);
   [[nodiscard]] static std::string Notice(const std::string& line);
   static constexpr const char* kNotesFile = "recovered.txt";
   // A note's line of a song that could not be kept starts with this; the reason follows.

@@ -38,6 +38,7 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/model/undoreplay.h"
 #include "qvcore/symbols/playmarker.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -339,10 +340,7 @@ void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
   AnnounceModified();
 }
 
-void Song::PrepareUndoRedo() {
-  undoManager->NextOperation();
-  undoManager->Enable(false);
-  undoManager->SetUndoing(true);
+void Song::DeselectForReplay() {
   selection->DeselectAll();
   context->GetDisplayList().SelectObjectsInRect({});
 }
@@ -350,12 +348,14 @@ void Song::PrepareUndoRedo() {
 void Song::Undo() {
   IUndo& undo = undoManager->GetUndo();
   if (!undo.CanUndo()) return;
-  PrepareUndoRedo();
+  undoManager->NextOperation();
   const auto before = undo.UndoCount();
   bool needsRebuild = false;
-  undo.DoUndo(shared_from_this(), needsRebuild);
-  undoManager->SetUndoing(false);
-  undoManager->Enable(true);
+  {
+    const UndoReplay replay(undoManager);
+    DeselectForReplay();
+    undo.DoUndo(shared_from_this(), needsRebuild);
+  }
   if (undo.UndoCount() < before) undoManager->DecrementChangeCount();
   if (needsRebuild) RefreshDisplay();
   AnnounceModified();
@@ -364,12 +364,14 @@ void Song::Undo() {
 void Song::Redo() {
   IUndo& undo = undoManager->GetUndo();
   if (undo.IsRedoEmpty() || undo.RedoCount() < kMinimumRedoEntries) return;
-  PrepareUndoRedo();
+  undoManager->NextOperation();
   const auto before = undo.RedoCount();
   bool needsRebuild = false;
-  undo.DoRedo(shared_from_this(), needsRebuild);
-  undoManager->SetUndoing(false);
-  undoManager->Enable(true);
+  {
+    const UndoReplay replay(undoManager);
+    DeselectForReplay();
+    undo.DoRedo(shared_from_this(), needsRebuild);
+  }
   if (undo.RedoCount() < before) undoManager->IncrementChangeCount();
   if (needsRebuild) RefreshDisplay();
   AnnounceModified();

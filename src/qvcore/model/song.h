@@ -180,7 +180,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // The display list rebuilds everything at the next paint; the page repaints.
   void RefreshDisplay();
   // Empties the selection and the display list's highlighting before undo or redo.
-  void PrepareUndoRedo();
+  void DeselectForReplay();
   // Marks (or unmarks) the tracks or staves of selected (or unselected) note-list objects.
   void MarkOfSelection(bool selected, bool tracks, bool mark);
 

@@ -21,6 +21,7 @@ using MidiSysExType = std::vector<std::uint8_t>;
 
 struct PlayEvent {
   static constexpr std::uint8_t kNoteOffKind = 0x80;
+  static constexpr std::uint8_t kNoteOnKind = 0x90;
 
   // A short message packed for IMidiOutput::SendShort: status (with the channel) in the low
   // byte, then data 1, data 2 and a fourth byte. Not used for system exclusive.
@@ -33,6 +34,10 @@ struct PlayEvent {
   midi::IMidiOutput* device = nullptr;
 
   [[nodiscard]] bool IsNoteOff() const { return !payload && (message & 0xF0U) == kNoteOffKind; }
+  // A note-on of velocity 0 ends a note: it is no note-on here.
+  [[nodiscard]] bool IsNoteOn() const {
+    return !payload && (message & 0xF0U) == kNoteOnKind && (message & 0x7F0000U) != 0;
+  }
 };
 
 struct PlayBlock {

@@ -65,6 +65,7 @@ class StartUpTest : public ::testing::Test {
     setenv("HOME", home_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_MUSIC_DIR");
+    unsetenv("XDG_STATE_HOME");
   }
   void TearDown() override {
     spdlog::drop_all();
@@ -200,17 +201,33 @@ TEST_F(StartUpTest, AConfigurationFolderThatCannotBeOpenedFallsBackToATemporaryF
   fs::permissions(dataRoot, fs::perms::owner_all);
 }
 
-// The log file falls back to the temporary folder, and when that fails too, to the console.
-TEST_F(StartUpTest, ALogFileThatCannotBeOpenedFallsBack) {
+class LogFallbackTest : public StartUpTest {};
+
+// A log file that cannot be opened gives way to one in the user's own state folder, and when
+// that cannot be used either, to the console. A link or a file of someone else's placed under
+// the fallback's name beforehand is never written through: the fallback was once a fixed name
+// in the shared temporary folder.
+TEST_F(LogFallbackTest, ALogFileThatCannotBeOpenedFallsBackToAPlaceOfTheUsersOwn) {
   const char* savedTemporary = std::getenv("TMPDIR");
   const std::string restoreTemporary = savedTemporary != nullptr ? savedTemporary : "";
   const fs::path configFile = home_ / "Quavermint.toml";
   std::ofstream{configFile} << "[Logging]\nFileName = '" << home_.string() << "'\n";
   const fs::path temporary = home_ / "temporary";
+  const fs::path victim = home_ / "victim.txt";
+  const fs::path fallbackFolder = home_ / ".local" / "state" / "quavermint";
+  const fs::path fallback = fallbackFolder / "Quavermint.log";
   fs::create_directories(temporary);
-  for (const bool temporaryUsable : {true, false}) {
-    SCOPED_TRACE(temporaryUsable ? "temporary folder" : "console");
-    setenv("TMPDIR", (temporaryUsable ? temporary : home_ / "missing").c_str(), 1);
+  std::ofstream{victim} << "mine";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  for (const fs::path& link : {temporary / "Quavermint.log", temporary / "Quavermint.log_debug"})
+    fs::create_symlink(victim, link);
+  for (const bool linkAtFallback : {false, true}) {
+    SCOPED_TRACE(linkAtFallback ? "a link at the fallback" : "the state folder");
+    if (linkAtFallback) {
+      fs::create_directories(fallbackFolder);
+      fs::remove(fallback);
+      fs::create_symlink(victim, fallback);
+    }
     Notifier notifier;
     DesktopFolders desktop;
     io::FolderManager folders{&desktop, &desktop, desktop.GetExecutablePath()};
@@ -219,17 +236,23 @@ TEST_F(StartUpTest, ALogFileThatCannotBeOpenedFallsBack) {
       configuration.Init(folders, configFile);
       EXPECT_NO_THROW(configuration.SetupLogger({}));
       ASSERT_NE(spdlog::default_logger(), nullptr);
-      EXPECT_EQ(spdlog::default_logger()->name(), temporaryUsable ? "file_logger" : "console");
+      EXPECT_EQ(spdlog::default_logger()->name(), linkAtFallback ? "console" : "file_logger");
     }
     spdlog::drop_all();
+    if (!linkAtFallback) {
+      EXPECT_NE(ReadAll(fallback).find("Unable to open log file " + home_.string()),
+                std::string::npos);
+      EXPECT_EQ(
+          fs::status(fallbackFolder).permissions() & (fs::perms::group_all | fs::perms::others_all),
+          fs::perms::none);
+    }
   }
   if (savedTemporary != nullptr) {
     setenv("TMPDIR", restoreTemporary.c_str(), 1);
   } else {
     unsetenv("TMPDIR");
   }
-  EXPECT_NE(ReadAll(temporary / "Quavermint.log").find("Unable to open log file " + home_.string()),
-            std::string::npos);
+  EXPECT_EQ(ReadAll(victim), "mine");
 }
 
 }  // namespace

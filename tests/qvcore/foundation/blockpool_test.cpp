@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/poolallocator.h"
 
 namespace qv {
@@ -50,37 +51,53 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedAndComeBackWhenFreed) {
   pool.Free(again);
 }
 
+// Blocks of a quarter slab less a little: four to a slab, three slabs for twelve.
+constexpr std::size_t kQuarterSlabBlock = (std::size_t{2} << 20) / 4 - 4096;
+
+// Takes twelve quarter-slab blocks and frees them again; the slabs they came from.
+std::set<std::uintptr_t> FillAndEmpty(BlockPool& pool) {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 12; ++i) blocks.push_back(pool.Allocate());
+  std::set<std::uintptr_t> slabs;
+  for (void* block : blocks) slabs.insert(reinterpret_cast<std::uintptr_t>(block) >> 21);
+  for (void* block : blocks) pool.Free(block);
+  return slabs;
+}
+
 TEST(BlockPoolTest, EmptySlabsAreKeptForReuseWithinTheSpareBudget) {
-  // Blocks of a quarter slab less a little: four to a slab, three slabs for twelve.
-  constexpr std::size_t kBlock = (std::size_t{2} << 20) / 4 - 4096;
-  const auto fillAndEmpty = [](BlockPool& pool) {
-    std::vector<void*> blocks;
-    for (int i = 0; i < 12; ++i) blocks.push_back(pool.Allocate());
-    std::set<std::uintptr_t> slabs;
-    for (void* block : blocks) slabs.insert(reinterpret_cast<std::uintptr_t>(block) >> 21);
-    for (void* block : blocks) pool.Free(block);
-    return slabs;
-  };
   const std::size_t spareBefore = BlockPool::SpareBytes();
   {
-    BlockPool pool(kBlock, 8);
-    const auto slabs = fillAndEmpty(pool);
+    BlockPool pool(kQuarterSlabBlock, 8);
+    const auto slabs = FillAndEmpty(pool);
     ASSERT_GE(slabs.size(), 3U);
     // Only the one empty slab is kept by default: the others went back.
     EXPECT_EQ(BlockPool::SpareBytes(), spareBefore);
   }
   BlockPool::KeepSpareSlabs(std::size_t{4} << 20);
   {
-    BlockPool pool(kBlock, 8);
-    const auto slabs = fillAndEmpty(pool);
+    BlockPool pool(kQuarterSlabBlock, 8);
+    const auto slabs = FillAndEmpty(pool);
     // One kept as the empty slab, two as spares within the budget of two slabs.
     EXPECT_EQ(BlockPool::SpareBytes() - spareBefore, std::size_t{4} << 20);
     // Filled again, the pool takes the kept slabs before it maps new ones.
-    EXPECT_EQ(fillAndEmpty(pool), slabs);
+    EXPECT_EQ(FillAndEmpty(pool), slabs);
   }
   BlockPool::KeepSpareSlabs(0);
   // A destroyed pool gives its spare slabs back.
   EXPECT_EQ(BlockPool::SpareBytes(), spareBefore);
+}
+
+// The program's heap policy keeps a closed song's emptied slabs for the next one, as it keeps
+// the heap's freed memory.
+TEST(HeapPolicyTest, EmptiedPoolSlabsAreKeptForTheNextSong) {
+  const std::size_t spareBefore = BlockPool::SpareBytes();
+  KeepFreedHeapForReuse();
+  {
+    BlockPool pool(kQuarterSlabBlock, 8);
+    ASSERT_GE(FillAndEmpty(pool).size(), 3U);
+    EXPECT_EQ(BlockPool::SpareBytes() - spareBefore, std::size_t{4} << 20);
+  }
+  BlockPool::KeepSpareSlabs(0);
 }
 
 TEST(BlockPoolTest, ThreadsShareAPoolWithoutHandingOutABlockTwice) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
@@ -268,6 +270,43 @@ TEST_F(SongTest, UndoRestoresEveryChangeOfAnOperationAtOnce) {
   song->Redo();
   EXPECT_EQ(track->GetChannel(), 3);
   EXPECT_EQ(track->GetPatch(), 40);
+}
+
+// A note whose restore fails once asked to, as a damaged snapshot would.
+class UnrestorableNote final : public SimpleNote {
+ public:
+  using SimpleNote::SimpleNote;
+  std::shared_ptr<IUndoable> Clone() const override {
+    return std::make_shared<UnrestorableNote>(*this);
+  }
+  void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override {
+    if (failing) throw std::runtime_error("the snapshot cannot be restored");
+    SimpleNote::RestoreUndoData(std::move(snapshot));
+  }
+  bool failing = false;
+};
+
+class UndoReplayFailureTest : public SongTest {};
+
+// A replay that threw left recording off for the rest of the run, so no later edit could be
+// undone.
+TEST_F(UndoReplayFailureTest, AnUndoOrRedoThatThrowsLeavesRecordingOn) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    ResetSong();
+    auto note =
+        std::make_shared<UnrestorableNote>(&context, song, &notifier, &undoManager,
+                                           std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 35);
+    song->AddToList(note);
+    song->StartNewOperation("Move Note", kUndoableOperation);
+    note->SetTick(240);
+    if (redo) song->Undo();
+    note->failing = true;
+    ASSERT_TRUE(undoManager.IsEnabled());
+    EXPECT_THROW(redo ? song->Redo() : song->Undo(), std::runtime_error);
+    EXPECT_TRUE(undoManager.IsEnabled());
+    EXPECT_FALSE(undoManager.IsUndoing());
+  }
 }
 
 TEST_F(SongTest, UndoWithNothingToUndoChangesNothing) {

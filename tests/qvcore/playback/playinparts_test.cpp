@@ -236,9 +236,21 @@ TEST_F(PlayInPartsTest, TheTimerSendsWhileThePartsAreWritten) {
   Load(kConcerto);
   const Lines whole = WholeBlock(0, 0, false);
   Start(0, 0);
-  // Each call plays a minute of the song, so the timer keeps catching up with the writing.
-  player->SetInterval(60'000);
-  PlayerBundle bundle({std::make_shared<PlayTimer>(0, false, 0, 1, 0), player, sink});
+  // The timer's clock moves on 400 ms at every reading, never past the last message written:
+  // each call plays what was written since, none of it so late as to be left out, and the
+  // timer keeps catching up with the writing. Read on this thread before the timer's thread
+  // starts, then on that thread under the tick lock.
+  PlayTimer::Clock::time_point now;
+  const auto clock = [this, &now] {
+    auto next = now + std::chrono::milliseconds{400};
+    const PlayBlock* block = player->GetBlock();
+    if (block != nullptr && !block->complete && !block->events.empty()) {
+      next = std::min(next, PlayTimer::Clock::time_point{
+                                std::chrono::milliseconds{block->events.back().timeMs}});
+    }
+    return now = std::max(now, next);
+  };
+  PlayerBundle bundle({std::make_shared<PlayTimer>(0, false, 0, 1, 0, clock), player, sink});
   ASSERT_TRUE(bundle.Get().timer->Start(&bundle));
   while (player->WriteNextPart()) std::this_thread::yield();
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);

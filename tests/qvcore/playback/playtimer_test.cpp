@@ -22,6 +22,7 @@
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
+#include "support/logcapture.h"
 #include "support/queuedispatcher.h"
 
 namespace qv::test {
@@ -76,6 +77,42 @@ TEST_F(TickHandlerTest, PlaybackSendsDueEventsReportsPositionAndEndsAfterTheBloc
   EXPECT_TRUE(player->IsFinished());
   // Calls after the end report it and no longer advance the clock.
   EXPECT_EQ(player->GetElapsed(), 26U * 20U);
+}
+
+// A timer that comes late on a busy machine.
+class LateTimerTest : public TickHandlerTest {};
+
+// The song follows the timer's clock, not the count of its calls: on a busy machine a call
+// that comes late plays the notes it owes at once and the song keeps its time; a note owed
+// for too long is left out, and the log says so.
+TEST_F(LateTimerTest, ALateCallPlaysWhatItOwesAndTheSongKeepsTheClocksTime) {
+  // A note every 100 ms, each 50 ms long, for one second.
+  for (Tick tick = 0; tick < 480; tick += 48) AddNote(piano, upper, {.tick = tick, .duration = 24});
+  StartPlayer(0, true, false, 20);
+  PlayTimer::Clock::time_point now;
+  PlayTimer timer(0, false, 0, 20, 0, [&now] { return now; });
+  const auto callAt = [&](int ms) {
+    now = PlayTimer::Clock::time_point{std::chrono::milliseconds{ms}};
+    PlayTimer::OnTimer(*sink, player, &timer);
+    return sink->TakeLines();
+  };
+  LogCapture log;
+  // The first call plays one interval.
+  EXPECT_EQ(callAt(0), (Lines{"short 0 0000c0", "short 0 6407b0", "short 0 603c90"}));
+  EXPECT_EQ(player->GetElapsed(), 20U);
+  // The next call comes 330 ms late.
+  EXPECT_EQ(callAt(350),
+            (Lines{"short 50 003c80", "short 100 603c90", "short 150 003c80", "short 200 603c90",
+                   "short 250 003c80", "short 300 603c90", "short 350 003c80"}));
+  EXPECT_EQ(player->GetElapsed(), 370U);
+  EXPECT_EQ(callAt(380), Lines{"short 400 603c90"});
+  EXPECT_FALSE(log.Contains("left out"));
+  // 800 ms late: the notes due more than 500 ms before are left out, their ends are sent.
+  EXPECT_EQ(callAt(1200), (Lines{"short 450 003c80", "short 550 003c80", "short 650 003c80",
+                                 "short 750 003c80", "short 800 603c90", "short 850 003c80",
+                                 "short 900 603c90", "short 950 003c80", "finished 0 0"}));
+  EXPECT_EQ(player->GetElapsed(), 1220U);
+  EXPECT_TRUE(log.Contains("3 notes due more than 500 ms before were left out")) << log.Text();
 }
 
 TEST_F(TickHandlerTest, APlayEndTimeEndsPlaybackWithItsCode) {

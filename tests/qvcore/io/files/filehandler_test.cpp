@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "filehandlerfixture.h"
 #include "qvcore/model/stave.h"
@@ -394,6 +397,25 @@ TEST_F(FileHandlerTest, NewWithoutTemplatesMakesAFreshDocument) {
   EXPECT_EQ(context.setupNewDocumentCalls, 1);
   EXPECT_FALSE(undoManager.IsModified());
   EXPECT_TRUE(undoManager.IsEnabled());
+}
+
+class UndoPauseTest : public FileHandlerTest {};
+
+// New and Open switch undo recording off while they replace the song: a failure on the way
+// left it off for the rest of the run.
+TEST_F(UndoPauseTest, NewOrOpenThatThrowsLeavesUndoRecordingOn) {
+  const fs::path path = ScoreFile("a.qvw", "Opened");
+  config->SetBool("Preferences.UseTemplates", false);
+  window.onScrollToTop = [] { throw std::runtime_error("no window to scroll"); };
+  const std::array<std::pair<const char*, std::function<void()>>, 2> commands{{
+      {"new", [&] { handler->CMFileNew(); }},
+      {"open", [&] { handler->Open(path, FilterList::Type::Default, false, false); }},
+  }};
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(command(), std::runtime_error);
+    EXPECT_TRUE(undoManager.IsEnabled());
+  }
 }
 
 TEST_F(FileHandlerTest, MidiRoundTripPicksReaderAndWriterByExtension) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,8 @@ class FakeFileWindow final : public io::IFileHandlerWindow {
   std::vector<Box> boxes;
   std::vector<MenuItem> recentItems;
   int scrollsToTop = 0;
+  // Runs at every scroll to the top; a test may throw from it.
+  std::function<void()> onScrollToTop;
 
   Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     Icon icon) override {
@@ -94,7 +97,10 @@ class FakeFileWindow final : public io::IFileHandlerWindow {
     return answer;
   }
   void ShowRecentFiles(const std::vector<MenuItem>& items) override { recentItems = items; }
-  void ScrollPageToTop() override { ++scrollsToTop; }
+  void ScrollPageToTop() override {
+    ++scrollsToTop;
+    if (onScrollToTop) onScrollToTop();
+  }
 };
 
 class FileHandlerFixture : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -147,6 +148,55 @@ TEST_F(RecoveryCopyTest, ASongThatCouldNotBeKeptIsToldAtTheNextStart) {
   EXPECT_NE(notices[0].find("could not be kept: " + home.string() + ": No space left"),
             std::string::npos)
       << notices[0];
+}
+
+// Every failure says what kind it was, as every other write does.
+TEST_F(RecoveryCopyTest, ErrorsCarryTheirKind) {
+  AddStaves(1);
+  const fs::path folder = home / "copies";
+  const fs::path victim = home / "victim.txt";
+  std::ofstream(victim) << "kept";
+  struct Case {
+    const char* name;
+    std::function<std::vector<fs::path>()> prepare;
+    ErrorKind kind;
+  };
+  const std::vector<Case> cases{
+      {"no folder", [] { return std::vector<fs::path>{}; }, ErrorKind::NotFound},
+      {"a folder under a plain file",
+       [&] {
+         std::ofstream(home / "plain") << "not a folder";
+         return std::vector<fs::path>{home / "plain" / "recovery"};
+       },
+       ErrorKind::NotFound},
+      {"notes that are a folder",
+       [&] {
+         fs::create_directories(folder / "recovered.txt");
+         return std::vector<fs::path>{folder};
+       },
+       ErrorKind::Io},
+      {"notes that are a link",
+       [&] {
+         fs::create_directories(folder);
+         fs::create_symlink(victim, folder / "recovered.txt");
+         return std::vector<fs::path>{folder};
+       },
+       ErrorKind::Io},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(folder);
+    const auto folders = row.prepare();
+    const auto copy = RecoveryCopy::Write(context, folders);
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().kind, row.kind) << copy.error().description;
+    // A copy nobody would be told of is not left behind.
+    if (fs::is_directory(folder)) {
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".qvw") << entry.path();
+    }
+  }
+  EXPECT_EQ(Head(victim, 100), "kept");
 }
 
 }  // namespace
