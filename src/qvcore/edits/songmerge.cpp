@@ -6,6 +6,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
@@ -33,11 +34,11 @@ class Merger {
     }
   }
 
-  // Detaches, with undo, each target object that an object of `from` takes the place of.
+  // Detaches, with undo, every target object that an object of `from` takes the place of.
   void DetachReplaced(const OrderedObjectList& from, const OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
       if (object->GetTick() == kNoTick) continue;
-      if (auto replaced = FindReplaced(*object, to)) {
+      while (auto replaced = FindReplaced(*object, to)) {
         target_->DetachFromList(replaced, kQuietDetach);
       }
     }
@@ -95,12 +96,11 @@ class Merger {
 
   [[nodiscard]] std::shared_ptr<IPersistable> FindReplaced(const MusicObjectImpl& incoming,
                                                            const OrderedObjectList& to) const {
-    const int type = incoming.GetObjectType();
+    const Tick tick = TargetTick(incoming);
     const auto stave = TargetStave(incoming);
-    const auto found = to.FindFirstAtTick(TargetTick(incoming), [&](const auto& element) {
+    const auto found = to.FindFirstAtTick(tick, [&](const auto& element) {
       const auto* existing = dynamic_cast<const MusicObjectImpl*>(element.second.get());
-      return existing != nullptr && existing->GetObjectType() == type &&
-             existing->GetTick() == TargetTick(incoming) && existing->GetStave() == stave;
+      return existing != nullptr && bl::ListUtils::TakesPlaceOf(incoming, tick, stave, *existing);
     });
     return found == to.end() ? nullptr : found->second;
   }

@@ -53,6 +53,8 @@ namespace {
 constexpr int kChannels = 16;
 constexpr int kBassClef = 1;
 constexpr std::uint32_t kTrackColour = 0xff000000;
+// The channel volume a General MIDI player starts with: a track the file gives none keeps it.
+constexpr int kGeneralMidiVolume = 100;
 constexpr std::size_t kMaxReportLines = 50;
 
 // "1 note", "2 notes".
@@ -326,7 +328,7 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
   for (int slot = 0; slot < slotCount; ++slot) {
     auto track =
         MakeTrack(context_, song_, notifier, undo, fmt::format("track_{}_{}", chunkIndex, slot),
-                  kUnsetChannel, 0, "", kTrackColour, 0, 127, ObjectAttributes{}, 0);
+                  kUnsetChannel, 0, "", kTrackColour, 0, kGeneralMidiVolume, ObjectAttributes{}, 0);
     song_->AddToList(track, 2);
     set.tracks.push_back(track);
   }
@@ -553,7 +555,8 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       }
       auto tempo = Tempo::FromMicrosPerCrotchet(context_, song_, notifier, undo, tick,
                                                 static_cast<std::int32_t>(micros));
-      bl::ListUtils::Add(song_->GetGlobalsList(), tempo, 0);
+      // A later tempo at the tick (of another chunk) replaces the earlier, as players hear it.
+      bl::ListUtils::Add(song_->GetGlobalsList(), tempo, kAddReplaceEquivalent);
       Count("Tempo");
       break;
     }
@@ -564,7 +567,7 @@ void MidiFileReader::ReadMeta(Chunk& chunk, const MidiEvent& event, Tick tick) {
       QV_LOG_INFO("Time Signature - numerator {} denominator {} handled ", numerator, denominator);
       auto timeSig = std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator,
                                                denominator, false);
-      bl::ListUtils::Add(song_->GetGlobalsList(), timeSig, 0);
+      bl::ListUtils::Add(song_->GetGlobalsList(), timeSig, kAddReplaceEquivalent);
       if (const auto added = song_->GetGlobalsList().FindObject(timeSig.get());
           added != song_->GetGlobalsList().end()) {
         timeSigs_.insert(*added);

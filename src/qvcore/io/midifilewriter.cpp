@@ -405,14 +405,15 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
   const Tick time = EventTime(note);
   const auto channel = ChannelOf(note.GetChannel(), track);
   const bool noteOn = (note.GetStatus() & 0xF0) == 0x90;
-  if (patch != write.lastPatch[channel] && noteOn && Placed(write.filter, FilterBit::Patch)) {
+  // A note sounds once: as itself, or inside the tie chain of a note written before it, whose
+  // program it keeps.
+  const bool sounded = writtenNotes_.contains(note.GetId());
+  if (patch != write.lastPatch[channel] && noteOn && !sounded &&
+      Placed(write.filter, FilterBit::Patch)) {
     WriteShort(time, {static_cast<std::uint8_t>(0xC0 | channel), LowByte(patch)}, write);
     write.lastPatch[channel] = patch;
   }
-  // A note sounds once: as itself, or inside the tie chain of a note written before it.
-  if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) ||
-      writtenNotes_.contains(note.GetId()))
-    return;
+  if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) || sounded) return;
 
   const int step = std::clamp(note.GetPitch(), 0, 255);
   const Bar bar = BarOf(note.GetTick());

@@ -109,6 +109,12 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
   }
 }
 
+bool TakesPlaceOf(const MusicObjectImpl& incoming, Tick tick, const std::shared_ptr<Stave>& stave,
+                  const MusicObjectImpl& existing) {
+  return existing.GetTick() == tick && existing.GetObjectType() == incoming.GetObjectType() &&
+         (incoming.HoldsForEveryStave() || existing.GetStave() == stave);
+}
+
 OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
                                                  const std::shared_ptr<IPersistable>& object,
                                                  const IPersistable* ignored) {
@@ -124,13 +130,11 @@ OrderedObjectList::const_iterator FindEquivalent(
     return list.end();
   }
   const Tick tick = music->GetTick();
-  const int type = music->GetObjectType();
   const auto stave = music->GetStave();
   auto isEquivalent = [&](const OrderedObjectList::value_type& element) {
     if (ignored(*element.second)) return false;
     const auto* other = dynamic_cast<const MusicObjectImpl*>(element.second.get());
-    return other != nullptr && other->GetTick() == tick && other->GetObjectType() == type &&
-           other->GetStave() == stave;
+    return other != nullptr && TakesPlaceOf(*music, tick, stave, *other);
   };
   // The run of the object's own key first; then the first equivalent in list order.
   auto [first, last] = list.equal_range(object->GetOrderKey());

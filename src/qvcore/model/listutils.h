@@ -16,6 +16,7 @@ class INotifier;
 class IPersistable;
 class IUndoManager;
 class MusicObjectImpl;
+class Stave;
 
 // The key of every music object in an ordered list: 200 × tick + pitch + 300 in 64-bit
 // arithmetic, so lists run in tick order, then pitch order (pitch -1 sorts first), however
@@ -24,8 +25,9 @@ class MusicObjectImpl;
   return static_cast<OrderKey>(tick) * 200 + pitch + 300;
 }
 
-// Add mode that replaces an equivalent object (same tick, object type and stave) instead of
-// adding a second one; every other mode inserts.
+// Add mode that replaces an equivalent object (same tick, object type and stave, any stave for
+// an object that holds for every stave) instead of adding a second one; every other mode
+// inserts.
 inline constexpr int kAddReplaceEquivalent = 2;
 
 namespace bl::ListUtils {
@@ -48,6 +50,12 @@ void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
 void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
             gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object,
             bool quiet);
+
+// Whether `existing` stands where an object like `incoming` placed at `tick` on `stave` goes:
+// the same object type and tick, and the same stave unless `incoming` holds for every stave.
+[[nodiscard]] bool TakesPlaceOf(const MusicObjectImpl& incoming, Tick tick,
+                                const std::shared_ptr<Stave>& stave,
+                                const MusicObjectImpl& existing);
 
 // The element a replace-mode add would merge into: first in the run of the object's own key,
 // else first in list order; end when there is none or the object is no music object. The

@@ -359,6 +359,7 @@ void MusicObjectImpl::EditObject(int /*command*/) {}
 void MusicObjectImpl::Start() {}
 void MusicObjectImpl::MakeRoomAmong(const ISong& /*song*/) {}
 bool MusicObjectImpl::RepeatsOneIn(const ISong& /*song*/) const { return false; }
+bool MusicObjectImpl::HoldsForEveryStave() const { return false; }
 void MusicObjectImpl::Finish(const CursorPos& /*position*/) {}
 void MusicObjectImpl::DoubleClick(DisplayObjectType /*kind*/) { LButtonDblClk(); }
 void MusicObjectImpl::FinishMove(const CursorPos& position, int /*pitch*/) { Finish(position); }

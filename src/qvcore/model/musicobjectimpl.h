@@ -137,6 +137,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // Whether the song already holds an object this one would only repeat, so that placing it
   // adds nothing: none for most objects.
   [[nodiscard]] virtual bool RepeatsOneIn(const ISong& song) const;
+  // Whether the object holds for the whole song whichever stave it is drawn on, so that one at
+  // a tick takes the place of another of its type on any stave; most objects keep to theirs.
+  [[nodiscard]] virtual bool HoldsForEveryStave() const;
   [[nodiscard]] virtual geom::Rect<int> GetExtents() const;
   [[nodiscard]] virtual Tick AdjustTick(Tick proposed) const;
   [[nodiscard]] virtual int GetDrawOrder() const;

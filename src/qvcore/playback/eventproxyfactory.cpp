@@ -329,13 +329,14 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
     }
   }
   const bool noteOn = (note->GetStatus() & 0xF0) == kNoteOn;
-  if (noteOn && patch != patch_[channel]) {
+  // A note played inside the tie chain of an earlier one sounds with that note's program.
+  const bool sounded = track && playedNotes_.contains(note->GetId());
+  if (noteOn && !sounded && patch != patch_[channel]) {
     patch_[channel] = patch;
     out.push_back({time, toMetronome, {Byte(kProgramChange | channel), Byte(patch), 0, 0}});
   }
   const std::int32_t keyIndex = KeyBookkeeping(*note);
-  if (!noteOn) return;
-  if (track && playedNotes_.contains(note->GetId())) return;
+  if (!noteOn || sounded) return;
   // A spelt pitch may lie past the MIDI range (B sharp 9); it sounds as the nearest key.
   const std::int32_t key =
       std::clamp(track ? MidiKeyOf(*note, keyIndex) : note->GetPitch(), 0, kHighestKey);

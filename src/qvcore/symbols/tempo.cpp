@@ -54,6 +54,7 @@ std::string Tempo::GetClassName() const { return "Tempo"; }
 std::string Tempo::GetTypeName() const { return "Tempo"; }
 void Tempo::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int Tempo::GetDrawOrder() const { return 120; }
+bool Tempo::HoldsForEveryStave() const { return true; }
 std::shared_ptr<IUndoable> Tempo::Clone() const { return std::make_shared<Tempo>(*this); }
 
 std::map<std::string, std::string> Tempo::GetProperties() const {

@@ -45,6 +45,8 @@ class Tempo : public MusicObjectImpl {
   [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
   void BuildUndoObject() override;
   [[nodiscard]] int GetDrawOrder() const override;
+  // The song has one tempo at a tick, whichever stave it is drawn over.
+  [[nodiscard]] bool HoldsForEveryStave() const override;
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;
   void CopyFrom(const IPersistable& source) override;

@@ -1,8 +1,9 @@
 // Auto layout with its dialog's default options (Audio Quantise off) over every file of the
 // MIDI test data, each file within a time limit. It changes how notes are written, never
-// how they sound: the MIDI export keeps every note's key, onset and length (within a tick), and
-// the player strikes the same keys at the same times, as many as before (tied pieces sound as
-// the one note they were).
+// how they sound: the MIDI export keeps every note's key, onset and length (within a tick) and
+// every other event (programs, controllers, tempi, metres, keys) as it was, and the player
+// strikes the same keys at the same times, as many as before (tied pieces sound as the one note
+// they were).
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "paths/testpaths.h"
+#include "qvcore/io/midi/chunkheard.h"
 #include "qvcore/io/midi/midiheard.h"
 #include "qvcore/io/midifilewriter.h"
 #include "support/printedscore.h"
@@ -56,6 +58,7 @@ std::vector<std::string> FilesOfShare(std::size_t share) {
 // sends.
 struct Heard {
   std::vector<FileNote> exported;
+  std::vector<HeardControl> controls;  // of the export
   std::vector<SoundingNote> played;
 };
 
@@ -71,7 +74,9 @@ Heard HeardOf(PrintedScore& score, const fs::path& exported) {
   heard.played = SoundingNotesOf(score.Context(), song);
   MidiFileWriter writer(&score.Context(), "Quavermint Solo");
   EXPECT_TRUE(writer.SaveFile(song, exported, 0, 0, true, nullptr));
-  heard.exported = MiniReader(ReadMidiFileBytes(exported)).Read().notes;
+  const auto bytes = ReadMidiFileBytes(exported);
+  heard.exported = MiniReader(bytes).Read().notes;
+  heard.controls = ChunkReader(bytes).Read().controls;
   fs::remove(exported);
   return heard;
 }
@@ -145,6 +150,18 @@ Changes Compare(const std::vector<FileNote>& before, const std::vector<FileNote>
   return changes;
 }
 
+// Where the export's other events first differ: "" when they are the same.
+std::string FirstDifference(const std::vector<HeardControl>& before,
+                            const std::vector<HeardControl>& after) {
+  const auto [was, is] = std::ranges::mismatch(before, after);
+  if (was == before.end() && is == after.end()) return "";
+  const auto shown = [](const auto& at, const auto& end) {
+    return at == end ? std::string("nothing") : ::testing::PrintToString(*at);
+  };
+  return fmt::format("event {} of {} was {}, is {} (of {})", was - before.begin(), before.size(),
+                     shown(was, before.end()), shown(is, after.end()), after.size());
+}
+
 using Onset = std::tuple<std::int32_t, int, int>;
 
 std::vector<Onset> Onsets(const std::vector<SoundingNote>& notes) {
@@ -167,6 +184,8 @@ TEST_P(AutoLayoutCorpus, EveryNoteSoundsAsBefore) {
   EXPECT_EQ(changes.changed, 0) << "of " << outcome.before.exported.size()
                                 << " exported notes:" << changes.changedExamples;
   EXPECT_EQ(changes.added, 0) << changes.addedExamples;
+  EXPECT_EQ(FirstDifference(outcome.before.controls, outcome.after.controls), "")
+      << "the export's other events";
   EXPECT_EQ(Onsets(outcome.after.played), Onsets(outcome.before.played))
       << "the player strikes " << outcome.after.played.size() << " notes, before "
       << outcome.before.played.size();

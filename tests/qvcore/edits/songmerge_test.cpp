@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/listutils.h"
 #include "qvcore/model/songfixture.h"
 #include "qvcore/symbols/ipagetext.h"
 #include "qvcore/symbols/keysig.h"
@@ -137,6 +138,33 @@ TEST_F(SongMergeTest, PasteReplacesTheTimeSignatureAndUndoBringsItBack) {
   EXPECT_EQ(restored.size(), 2U);
   EXPECT_EQ(std::count(restored.begin(), restored.end(), original), 1);
   EXPECT_EQ(std::count(restored.begin(), restored.end(), tempo), 1);
+}
+
+// One tick holds one tempo and one time signature: a merged tempo replaces the one drawn over
+// any stave at its tick, and every time signature standing there goes, twins included.
+TEST_F(SongMergeTest, MergedTempoAndTimeSignatureLeaveOneOfEachAtTheTick) {
+  auto melody = MakeTestStave("Melody", 0);
+  song->AddToList(melody);
+  auto placed = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 120);
+  placed->SetStaveLink(melody);
+  song->AddToList(placed);
+  for (int twin = 0; twin < 2; ++twin)
+    bl::ListUtils::Add(song->GetGlobalsList(), MakeTimeSig(song, 0), 0);
+  auto mergedTempo = std::make_shared<Tempo>(&context, source, &notifier, &undoManager, 0, 88);
+  AddToSource(mergedTempo);
+  auto mergedTime = MakeTimeSig(source, 0);
+  AddToSource(mergedTime);
+
+  song->StartNewOperation("Merge Song", kUndoableOperation);
+  Merge(0);
+  const auto globals = Objects(song->GetGlobalsList());
+  EXPECT_EQ(globals.size(), 2U);
+  EXPECT_EQ(std::count(globals.begin(), globals.end(), mergedTempo), 1);
+  EXPECT_EQ(std::count(globals.begin(), globals.end(), mergedTime), 1);
+  song->Undo();
+  const auto restored = Objects(song->GetGlobalsList());
+  EXPECT_EQ(restored.size(), 3U);
+  EXPECT_EQ(std::count(restored.begin(), restored.end(), placed), 1);
 }
 
 TEST_F(SongMergeTest, KeySignatureReplacesTheOneOnTheTargetStaveItIsMappedTo) {

@@ -6,6 +6,7 @@
 // last program its channel was given before it in that order.
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +77,22 @@ struct HeardLyric {
   auto operator<=>(const HeardLyric&) const = default;
 };
 
+// What sets how the notes of a file sound, as written: a tempo, time or key signature (0xFF,
+// its type, its data) or a channel message other than a note's (status and data), at its tick.
+struct HeardControl {
+  long tick = 0;
+  std::size_t chunk = 0;
+  std::vector<std::uint8_t> bytes;
+  auto operator<=>(const HeardControl&) const = default;
+  friend void PrintTo(const HeardControl& control, std::ostream* out) {
+    *out << fmt::format("chunk {} tick {}: {:02X}", control.chunk, control.tick,
+                        fmt::join(control.bytes, " "));
+  }
+};
+
 struct HeardFile {
   std::vector<HeardChunk> chunks;
+  std::vector<HeardControl> controls;               // in the order of the file
   ValueChanges<long> tempos;                        // microseconds a crotchet
   ValueChanges<std::pair<int, int>> keySignatures;  // sharps, minor
   std::vector<HeardKey> keys;                       // in file order
@@ -95,6 +110,21 @@ struct HeardFile {
     return perCrotchet > 0 ? std::lround(static_cast<double>(tick) * (240.0 / perCrotchet)) : tick;
   }
 };
+
+// The ticks at which a file holds more than one meta event of the type (0x51 tempo, 0x58 time
+// signature), in whichever chunks.
+inline std::vector<long> TicksWithSeveral(const HeardFile& file, std::uint8_t type) {
+  std::map<long, int> counts;
+  for (const auto& control : file.controls) {
+    if (control.bytes.size() > 1 && control.bytes[0] == 0xFF && control.bytes[1] == type)
+      ++counts[control.tick];
+  }
+  std::vector<long> ticks;
+  for (const auto& [tick, count] : counts) {
+    if (count > 1) ticks.push_back(tick);
+  }
+  return ticks;
+}
 
 // Running status, meta and system-exclusive events are read; a chunk that breaks off is read up
 // to the break.
@@ -200,6 +230,11 @@ class ChunkReader {
           const auto zero = std::find(data.begin(), data.end(), std::uint8_t{0});
           file.lyrics.push_back({tick, chunk, std::string(data.begin(), zero)});
         }
+        if (first == 0xFF && (type == 0x51 || type == 0x58 || type == 0x59)) {
+          std::vector<std::uint8_t> bytes{first, type};
+          bytes.insert(bytes.end(), data.begin(), data.end());
+          file.controls.push_back({tick, chunk, std::move(bytes)});
+        }
         p += length;
         continue;
       }
@@ -208,6 +243,10 @@ class ChunkReader {
       const std::size_t size = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
       if (status == 0 || p + size > end) return;
       events.push_back({tick, chunk, status, bytes_[p], size == 2 ? bytes_[p + 1] : 0});
+      if (kind != 0x80 && kind != 0x90 && kind != 0xA0) {
+        file.controls.push_back({tick, chunk, {static_cast<std::uint8_t>(status), bytes_[p]}});
+        if (size == 2) file.controls.back().bytes.push_back(bytes_[p + 1]);
+      }
       p += size;
     }
   }
