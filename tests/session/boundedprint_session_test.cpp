@@ -1,8 +1,7 @@
 // Session: printing is bounded by what the pages hold, and a termination signal ends the
-// program in time even while the window thread prints or lays out pages. The fuzz corpus's texts44.qvw
-// is a song of one note whose text record names page 25972: it opened as a song of that many
-// pages, the print dialog came after more than a minute of laying them out, and a signal
-// meanwhile waited for all of it.
+// program in time even while the window thread prints or lays out pages. The fuzz corpus's
+// texts44.qvw is a song of one note whose text record names page 25972: the print job drew that
+// many pages, over a minute, and a signal meanwhile waited for all of them.
 #include <signal.h>
 
 #include <filesystem>
@@ -29,9 +28,7 @@ int PdfPageCount(const fs::path& pdf) {
   return std::stoi(pages[1]);
 }
 
-fs::path TextsOnAFarPage() {
-  return SourceDir() / "fuzz" / "corpus" / "qvwload" / "texts44.qvw";
-}
+fs::path TextsOnAFarPage() { return SourceDir() / "fuzz" / "corpus" / "qvwload" / "texts44.qvw"; }
 
 class BoundedPrintSession : public SessionTest {
  protected:
