@@ -5,10 +5,12 @@
 #include <wx/msgdlg.h>
 
 #include <CLI/CLI.hpp>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,7 @@
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/io/recoverycopy.h"
@@ -43,6 +46,14 @@
 namespace qv {
 
 namespace {
+
+constexpr int kSignalledBase = 128;
+// A signal ends the program within this time whatever it is doing.
+constexpr auto kLastResort = std::chrono::milliseconds(1500);
+// Open dialogs have this long to close before the song is kept with them up.
+constexpr auto kDialogsGiveUp = std::chrono::milliseconds(1000);
+// A copy being written when the last resort comes is given this much more to become whole.
+constexpr auto kCopyGiveUp = std::chrono::seconds(10);
 
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -107,6 +118,9 @@ bool QVApp::OnInit() {
     InitMainWindow();
     modalLoops_ = std::make_unique<ui::ModalLoops>();
     platform::TerminationSignals::Install();
+    TerminationCheckpoint::Install(
+        [this](int signal) { EndAtOnce(signal, "while the window thread was busy"); });
+    lastResort_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
     constexpr int kWatchMs = 100;
     terminationWatch_.SetOwner(this);
     Bind(
@@ -196,25 +210,54 @@ void QVApp::WatchForTermination() {
   if (endingSignal_ == 0) {
     endingSignal_ = signal;
     endingSince_ = Clock::now();
+    TerminationCheckpoint::Disarm();
     modalLoops_->RefuseNewDialogs();
+    // A print job runs its pages in a loop of its own: it stops at the next page.
+    if (context_) context_->SetAbortPrint(true);
   }
   if (ui::ModalLoops::Nested()) {
     // The dialogs' callers run on when their loops return; until then nothing is closed.
-    constexpr auto kDialogsGiveUp = std::chrono::seconds(10);
+    dialogsAsked_ = true;
     if (Clock::now() - endingSince_ < kDialogsGiveUp) {
       ui::ModalLoops::CancelOpenDialogs();
       return;
     }
-    KeepEditedSong(signal);
-    QV_LOG_ERROR("ended by signal {} with a dialog that did not close", signal);
-    constexpr int kSignalledBase = 128;
-    std::_Exit(kSignalledBase + signal);
+    EndAtOnce(signal, "with a dialog that did not close");
   }
+  if (dialogsAsked_) QV_LOG_INFO(loglines::kDialogsClosedOnSignal, signal);
   terminationWatch_.Stop();
   KeepEditedSong(signal);
   // The loop ends once the frame is gone, as after File > Exit: ending it at once would
   // release the context before the frame that uses it.
   if (frame_ != nullptr) frame_->CloseWithoutAsking();
+}
+
+void QVApp::EndAtOnce(int signal, const char* why) {
+  KeepEditedSong(signal);
+  QV_LOG_ERROR("ended by signal {} {}", signal, why);
+  std::_Exit(kSignalledBase + signal);
+}
+
+void QVApp::EndAsLastResort(const std::stop_token& stop) {
+  std::stop_callback release(stop, [] { platform::TerminationSignals::Release(); });
+  const int signal = platform::TerminationSignals::WaitForSignal();
+  if (signal == 0 || stop.stop_requested()) return;
+  std::mutex mutex;
+  std::condition_variable_any wake;
+  std::unique_lock lock(mutex);
+  (void)wake.wait_for(lock, stop, kLastResort, [] { return false; });
+  if (stop.stop_requested()) return;
+  Keeping expected = Keeping::NotStarted;
+  if (keeping_.compare_exchange_strong(expected, Keeping::GivenUp)) {
+    QV_LOG_ERROR(loglines::kEndedWhileBusy, signal);
+  } else {
+    const auto deadline = Clock::now() + kCopyGiveUp;
+    while (keeping_ == Keeping::Keeping && Clock::now() < deadline) {
+      constexpr auto kLookAgain = std::chrono::milliseconds(10);
+      std::this_thread::sleep_for(kLookAgain);
+    }
+  }
+  std::_Exit(kSignalledBase + signal);
 }
 
 std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
@@ -225,16 +268,17 @@ std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
 }
 
 void QVApp::KeepEditedSong(int signal) {
+  Keeping expected = Keeping::NotStarted;
+  if (!keeping_.compare_exchange_strong(expected, Keeping::Keeping)) return;
   if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
     QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
-    return;
-  }
-  if (const auto copy = RecoveryCopy::Write(*context_, RecoveryFolders())) {
+  } else if (const auto copy = RecoveryCopy::Write(*context_, RecoveryFolders())) {
     QV_LOG_ERROR(loglines::kEndedKeepingSong, signal, copy->string());
   } else {
     QV_LOG_ERROR("ended by signal {}; the edited song could not be kept: {}", signal,
                  copy.error().description);
   }
+  keeping_ = Keeping::Kept;
 }
 
 void QVApp::ShowRecoveredSongs() {
@@ -247,6 +291,12 @@ void QVApp::ShowRecoveredSongs() {
 
 int QVApp::OnExit() {
   terminationWatch_.Stop();
+  TerminationCheckpoint::Install({});
+  // After a signal the last resort still bounds the time the rest of the ending takes.
+  if (platform::TerminationSignals::Received() == 0 && lastResort_.joinable()) {
+    lastResort_.request_stop();
+    lastResort_.join();
+  }
   modalLoops_.reset();
   ReleaseAll();
   return wxApp::OnExit();
@@ -310,7 +360,6 @@ int RunApplication(int argc, char** argv) {
   int code = 1;
   if (app->CallOnInit()) {
     code = app->OnRun();
-    constexpr int kSignalledBase = 128;
     if (app->EndingSignal() != 0) code = kSignalledBase + app->EndingSignal();
   } else {
     std::cerr << "Fatal error: " << app->StartupFailure() << '\n';

@@ -6,10 +6,12 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/commandline.h"
@@ -67,7 +69,13 @@ class QVApp final : public wxApp {
   // is kept and the frame closed without the save question, which ends the message loop. A
   // dialog that will not end leaves the program ended at once, with the song kept.
   void WatchForTermination();
+  // Keeps the edited song and ends the process with 128 + the signal's number at once.
+  [[noreturn]] void EndAtOnce(int signal, const char* why);
+  // Keeps the edited song, unless the last resort has ended the program's wait for it.
   void KeepEditedSong(int signal);
+  // Its own thread: a signal the window thread has not served in time (it runs work that passes
+  // no checkpoint) ends the process without the song, once any copy being written is whole.
+  void EndAsLastResort(const std::stop_token& stop);
   // Where edited songs are kept, in the order tried: beside the settings, then the user's
   // state folder.
   [[nodiscard]] std::vector<std::filesystem::path> RecoveryFolders() const;
@@ -92,6 +100,11 @@ class QVApp final : public wxApp {
   std::unique_ptr<ui::ModalLoops> modalLoops_;
   int endingSignal_ = 0;
   Clock::time_point endingSince_;
+  bool dialogsAsked_ = false;
+  // Who keeps the song: the window thread (keeping, then kept) or the last resort (given up).
+  enum class Keeping { NotStarted, Keeping, Kept, GivenUp };
+  std::atomic<Keeping> keeping_ = Keeping::NotStarted;
+  std::jthread lastResort_;  // last: stopped and joined before the rest goes
 };
 
 // The program: parses the command line, starts the toolkit and runs the application until

@@ -20,6 +20,9 @@ inline constexpr char kListenerStarted[] = "listener started on port {}";
 inline constexpr char kListenerReceived[] = "listener received {}";
 inline constexpr char kEndedKeepingSong[] = "ended by signal {}; the edited song was kept in {}";
 inline constexpr char kEndedWithNothingToKeep[] = "ended by signal {}; no edited song to keep";
+inline constexpr char kDialogsClosedOnSignal[] = "the open dialogs closed on signal {}";
+inline constexpr char kEndedWhileBusy[] =
+    "ended by signal {} while the window thread was busy; the edited song could not be kept";
 inline constexpr char kNoteOnSent[] = "note on {:#x} sent";
 
 // A regular expression (ECMAScript) that finds a line of the format: each replacement field

@@ -2,7 +2,8 @@
 // is up (File > Open, Save As, the save question, Edit Stave, the print dialog) closes the
 // dialog, keeps the edited song and ends the program with 128 + the signal's number. The
 // program used to keep the song, wait for the dialog to be dismissed and then crash, or abort
-// by itself while Edit Stave or the print dialog was up.
+// by itself while Edit Stave or the print dialog was up. The dialog must close by itself: the
+// way out for one that does not (the song kept with it up) would end the program as well.
 #include <signal.h>
 
 #include <filesystem>
@@ -56,6 +57,11 @@ class SignalWithDialogSession : public SessionTest {
     const auto code = session.WaitForExit(30s);
     ASSERT_TRUE(code) << "the program did not end with the dialog up\n" << session.Where();
     EXPECT_EQ(*code, 128 + signal) << session.Where();
+    const std::string closed =
+        loglines::LogLinePattern(loglines::kDialogsClosedOnSignal, {std::to_string(signal)});
+    EXPECT_TRUE(session.WaitForLog(std::regex(closed), 1s, mark))
+        << "the dialog did not close on the signal\n"
+        << session.Where();
     EXPECT_TRUE(session.WaitForLog(std::regex(keptLine), 1s, mark)) << session.Where();
     const std::string errors = ReadFileBytes(session.Home() / "stderr.txt");
     for (const char* crash : {"free(", "Sanitizer", "runtime error:", "Segmentation"})

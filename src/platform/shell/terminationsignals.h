@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGHUP and SIGINT (logout, shutdown, a closed terminal, Ctrl+C) noted instead of ending
 // the program at once, so the window thread can keep an edited song before it exits. The handler
-// only stores the signal's number; the window thread asks for it.
+// only stores the signal's number, passes it to the window thread's checkpoints and wakes a
+// thread waiting for it; the window thread asks for it.
 
 #include <csignal>
 
@@ -13,6 +14,11 @@ class TerminationSignals {
   static void Install();
   // The number of the first termination signal received; 0 while none has come.
   [[nodiscard]] static int Received();
+  // Blocks until a termination signal has come (its number) or Release is called (0). Any
+  // thread, after Install.
+  [[nodiscard]] static int WaitForSignal();
+  // Lets a thread blocked in WaitForSignal return.
+  static void Release();
 
  private:
   static void Note(int signal);

@@ -15,6 +15,7 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -248,6 +249,7 @@ void DisplayList::ShowObjects(gdi::DeviceContext& dc, const geom::Rect<int>& upd
   const int extentsFlags = (extents & kAnyExtentsBits) != 0 ? extents : 0;
   const auto canvas = MakeCanvas(dc);
   for (const auto& display : objects_) {
+    TerminationCheckpoint::Pass();
     if (device == graphics::OutputDeviceType::Printer && context_->GetAbortPrint()) break;
     if (!display || !Meets(display->GetRect(), updateRect)) continue;
     DrawOne(dc, canvas.get(), *display, extentsFlags);
@@ -269,6 +271,7 @@ void DisplayList::ShowObjects(gdi::DeviceContext& dc) {
   const int extentsFlags = (extents & kExtraExtentsBit) != 0 ? extents : 0;
   const auto canvas = MakeCanvas(dc);
   for (const auto& display : objects_) {
+    TerminationCheckpoint::Pass();
     if (device == graphics::OutputDeviceType::Printer && context_->GetAbortPrint()) return;
     if (display) DrawOne(dc, canvas.get(), *display, extentsFlags);
   }

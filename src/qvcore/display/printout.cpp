@@ -9,6 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/display/outputdevicetype.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -49,7 +50,11 @@ bool Printout::HasPage(int page) {
 
 int Printout::CountPages() {
   if (pageCount_) return *pageCount_;
-  pageCount_ = std::max(LastPageOfMusic(), LastPageOfTexts());
+  const int texts = LastPageOfTexts();
+  // A text bound to a page past the limit is on no page the job lays out.
+  const int limit = context_->GetControlFlags().maxNumPages;
+  if (texts > limit) pastPageLimit_ = true;
+  pageCount_ = std::max(LastPageOfMusic(), std::min(texts, limit));
   // The print dialog shows over the window's page, not over the last one counted.
   ShowSavedPage();
   return *pageCount_;

@@ -95,6 +95,9 @@ class QV2FileReader {
   int BufferSpace(int stored, const std::string& staveName);
   // A stored custom space factor held to what a page can lay out; a value outside is reported.
   int SpaceFactor(std::int32_t stored);
+  // A page text's stored page: a page up to the page limit or one of the page sets; anything
+  // else is reported and the text put on the first page.
+  int TextPage(int stored);
   void ProcessStaveObject(std::uint16_t tag, std::span<const std::uint8_t> record,
                           const std::shared_ptr<Stave>& stave);
   void ReadGlobals(io::ByteCursor& in);

@@ -5,6 +5,8 @@
 // record, from 42 a text's position and page flag or a lyric's horizontal adjustment, from 62
 // the alignment code, then the text.
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/bytewriter.h"
@@ -72,6 +75,13 @@ int QV2FileReader::AlignmentFromFileCode(std::uint16_t code) {
   return alignment::kLeft;
 }
 
+int QV2FileReader::TextPage(int stored) {
+  const int limit = context_->GetControlFlags().maxNumPages;
+  if (stored >= onpages::kAllButFirst && stored <= limit) return stored;
+  Report(fmt::format("Text page {} out of range.", stored));
+  return 1;
+}
+
 void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track) {
   if (!Keeps(FilterBit::Lyrics)) return;
   io::FieldReader fields(body);
@@ -85,7 +95,7 @@ void QV2FileReader::ProcessText(Bytes body, const std::shared_ptr<Track>& track)
   if (revision_ >= qvw::kTextPlace) {
     where.x = fields.Word();
     where.y = fields.Word();
-    onPages = fields.SignedWord();
+    onPages = TextPage(fields.SignedWord());
   }
   if (revision_ >= qvw::kTextAlignment) alignment = AlignmentFromFileCode(fields.Word());
   song_->AddToList(std::make_shared<Text>(context_, song_, context_->GetNotifier(),

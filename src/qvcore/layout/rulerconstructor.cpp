@@ -13,6 +13,7 @@
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/lyricroom.h"
 #include "qvcore/layout/notespacing.h"
@@ -361,6 +362,7 @@ Tick SystemWalk::Run(Tick start) {
   if (songEnd_ != kNoTick && songEnd_ < start) return kNoTick;
   SetUp(start);
   for (int steps = 0; !done_; ++steps) {
+    TerminationCheckpoint::Pass();
     if (steps == kMostStepsPerSystem) {
       QV_LOG_WARN("system from tick {} ended at tick {} after {} steps", start, t_, steps);
       end_ = t_;

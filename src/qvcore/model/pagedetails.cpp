@@ -6,6 +6,7 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/layout/staveplan.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
@@ -97,6 +98,7 @@ int PageDetails::GotoPage(graphics::OutputDeviceType device, int page) {
   const int resumeAfter = std::min(checkedThrough_, std::max(target, 1) - 1);
   PageRange previous = resumeAfter > 0 ? GetPage(resumeAfter) : PageRange{};
   for (int i = resumeAfter + 1;; ++i) {
+    TerminationCheckpoint::Pass();
     if (i > limit) return i;
     context_->SetCurrentPage(i);
     const Tick expectedStart = StartsCycle(i, groups) ? previous.endTick : previous.startTick;

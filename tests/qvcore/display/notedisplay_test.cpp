@@ -228,6 +228,20 @@ TEST_F(NoteDisplayTest, StemLengthsByValueAndOrientation) {
   }
 }
 
+// Dots and articulations stand by whole gaps counted from the top line: a gap of 0, or of 1
+// for a grace note's half gap, still makes the parts instead of dividing by 0.
+using SmallGapNoteDisplay = NoteDisplayTest;
+
+TEST_F(SmallGapNoteDisplay, AGapTooSmallToCountInStillMakesTheParts) {
+  for (const int gap : {1, 0}) {
+    SCOPED_TRACE(gap);
+    context.lineGap = gap;
+    const auto note =
+        AddNote({.duration = kCrotchet * 3 / 4, .accent = Articulation::Staccato, .graceType = 1});
+    EXPECT_FALSE(Parts(note).empty());
+  }
+}
+
 TEST_F(NoteDisplayTest, NoSystemOrNoPositionMakesNoParts) {
   NoteFields fields;
   fields.stave = upper;

@@ -161,6 +161,17 @@ TEST_F(PageLimitPrintTest, MusicPastTheLimitPrintsThePagesWithinItAndSaysSo) {
   }
 }
 
+// A page past the limit is never laid out: a text bound to one counts up to the limit.
+TEST_F(PageLimitPrintTest, ATextPastTheLimitCountsTheLimitAndSaysSo) {
+  flags.maxNumPages = 3;
+  song->GetTextList().push_back(
+      std::make_shared<PageText>(&context, song, &notifier, &undoManager, 25972));
+  Printout printout(&context);
+  EXPECT_EQ(printout.CountPages(), 3);
+  EXPECT_TRUE(printout.RunsPastPageLimit());
+  EXPECT_FALSE(printout.HasPage(4));
+}
+
 TEST_F(PrintoutTest, PlayMarkersAndMidiEventsAreNotPrinted) {
   std::unique_ptr<gdi::Surface> plain;
   {

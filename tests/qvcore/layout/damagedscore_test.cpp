@@ -171,5 +171,16 @@ TEST_F(DamagedScoreTest, DamagedInputsOfTheFuzzCorpusOpenAndDraw) {
   }
 }
 
+// texts44.qvw of the corpus: its text record's page word holds two letters of its text, page
+// 25972. The text is put on the first page with a report, and the song of one note prints as
+// one page instead of as many as that word says.
+TEST_F(DamagedScoreTest, ATextOnAPagePastTheLimitIsPutOnTheFirstPage) {
+  PrintedScore printed;
+  ASSERT_FALSE(printed.Read(SourceDir() / "fuzz" / "corpus" / "qvwload" / "texts44.qvw"));
+  EXPECT_TRUE(Mentions(printed.ImportReport(), "Text page 25972 out of range."))
+      << ::testing::PrintToString(printed.ImportReport());
+  EXPECT_EQ(printed.CountPages(), 1);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -340,5 +340,21 @@ TEST_F(RulerConstructorTest, PagesWithBarsWiderThanThePageStillAdvance) {
   EXPECT_EQ(layout.GetRulers().size(), 5U);
 }
 
+// Heads of no width space nothing: a triplet step is two thirds of a pixel, and no bar line has
+// room around it, so the position never reaches the margin. The walk still ends, after a
+// bounded number of steps, with a system of many bars.
+using SystemWalkLimit = RulerConstructorTest;
+
+TEST_F(SystemWalkLimit, ASystemThatNeverReachesTheMarginEndsAfterBoundedSteps) {
+  context.headWidth = 0;
+  context.useTriplets = true;
+  display.spaceBeforeBarLine = 0;
+  display.spaceAfterBarLine = 0;
+  auto ruler = NewRuler();
+  const Tick end = Construct(ruler, 0);
+  EXPECT_GT(end, 960 * 10);
+  EXPECT_EQ(ruler->GetEndTick(), end);
+}
+
 }  // namespace
 }  // namespace qv::test

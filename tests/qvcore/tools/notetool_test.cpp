@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/midi/fakemidisystem.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
@@ -121,7 +122,9 @@ TEST_F(PlacingEditor, CancelLeavesNoObjectAndNoStepAndOkOneStep) {
     auto tempo = std::make_shared<Tempo>(&context, song, &notifier, &undoManager, 0, 0);
     tool->PrepareNewObject(tempo);
     frame.answers = {ok};
-    frame.onEdit = [](const std::shared_ptr<MusicObjectImpl>& object) {
+    // As Edit Tempo does: its operation starts before it sets the mark.
+    frame.onEdit = [this](const std::shared_ptr<MusicObjectImpl>& object) {
+      song->StartNewOperation("Edit Tempo", kUndoableOperation);
       std::dynamic_pointer_cast<Tempo>(object)->SetTempo(96);
     };
     const SongState before = State();
