@@ -1,5 +1,6 @@
 // Session: a larger stave size typed into the Layout dialog (Settings > Layout) lays the page
-// out again at once: the stave lines stand wider apart and the page shows fewer bars.
+// out again at once: the stave lines stand wider apart and the page shows fewer bars; the score
+// file keeps the stave size, so the song is edited and closing asks.
 #include <thread>
 
 #include "session/sessiontest.h"
@@ -39,7 +40,13 @@ TEST_F(LayoutSession, ALargerStaveSizeLaysThePageOutAgain) {
   EXPECT_LT(larger->barLines.size(), stave->barLines.size())
       << "the wider staves hold as many bars";
 
-  ASSERT_TRUE(QuitByMenu()) << session.Where();
+  // The stave size is kept in the score file: the song is edited, and closing asks.
+  ASSERT_TRUE(session.WaitForTitle("edited")) << "the new stave size left the song unedited\n"
+                                              << session.Where();
+  session.Step("quit through File > Exit, answering No to the save question");
+  session.Menu("f", "x");
+  ASSERT_TRUE(session.AnswerDialog("alt+n")) << "no save question\n" << session.Where();
+  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
 }
 
 }  // namespace

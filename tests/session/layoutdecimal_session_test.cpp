@@ -43,7 +43,13 @@ TEST_F(LayoutDecimalSession, ADecimalStaveSizeIsTakenAsTheStepItsLabelShows) {
   // Stave size 1 is a line gap of 75 page units, three quarters of the default 100.
   EXPECT_LT(smaller->Gap(), stave->Gap()) << "the stave lines stand no closer";
 
-  ASSERT_TRUE(QuitByMenu()) << session.Where();
+  // The stave size is kept in the score file: the song is edited, and closing asks.
+  ASSERT_TRUE(session.WaitForTitle("edited")) << "the new stave size left the song unedited\n"
+                                              << session.Where();
+  session.Step("quit through File > Exit, answering No to the save question");
+  session.Menu("f", "x");
+  ASSERT_TRUE(session.AnswerDialog("alt+n")) << "no save question\n" << session.Where();
+  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ bool EditDialogs::RunQuantise(dlg::QuantiseArgs& args) {
   return RunDialog<dlg::QuantiseDlg>(parent_, args);
 }
 bool EditDialogs::RunShift(dlg::ShiftArgs& args) { return RunDialog<dlg::ShiftDlg>(parent_, args); }
-bool EditDialogs::RunCompress(data::CompressArgs& args) {
-  return RunDialog<dlg::CompressDlg>(parent_, args);
+bool EditDialogs::RunCompress(data::CompressArgs& args, const data::CompressCheck& check) {
+  FormDialog dialog(parent_, std::make_unique<dlg::CompressForm>(args, check));
+  return dialog.Run() == gui::kDialogOk;
 }
 bool EditDialogs::RunTranspose(dlg::TransposeArgs& args, int keyIndex) {
   return RunDialog<dlg::TransposeDlg>(parent_, args, keyIndex);

@@ -25,7 +25,7 @@ class EditDialogs final : public IEditDialogs {
   bool RunChooseTrack(dlg::ChooseTrackArgs& args) override;
   bool RunQuantise(dlg::QuantiseArgs& args) override;
   bool RunShift(dlg::ShiftArgs& args) override;
-  bool RunCompress(data::CompressArgs& args) override;
+  bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override;
   bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override;
   bool RunInsertRegion(dlg::InsertArgs& args) override;
   bool RunDeleteRegion(dlg::DeleteArgs& args) override;

@@ -1,6 +1,10 @@
 #pragma once
 // The "Compress/Expand" dialog's choices.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace qv::data {
 
 struct CompressArgs {
@@ -10,5 +14,9 @@ struct CompressArgs {
   bool adjustLength = true;
   bool adjustPitch = true;
 };
+
+// Why the choices may not be applied to the selection, in the program's words; nothing when
+// they may.
+using CompressCheck = std::function<std::optional<std::string>(const CompressArgs& args)>;
 
 }  // namespace qv::data

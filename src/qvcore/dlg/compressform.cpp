@@ -1,16 +1,24 @@
 #include "qvcore/dlg/compressform.h"
 
+#include <utility>
+
 #include "qvcore/dlg/digitsonlyvalidator.h"
 
 namespace qv::dlg {
 namespace {
 
+constexpr int kBeat = 3380;
+constexpr int kPitch = 3381;
+constexpr int kStartBeat = 3382;
+constexpr int kLength = 3383;
+constexpr int kAdjustPitch = 3384;
+
 constexpr ControlRow kCompressFormRows[] = {
-    {3380, ControlKind::Edit, "Beat %"},
-    {3381, ControlKind::Edit, "Pitch %"},
-    {3382, ControlKind::CheckBox, "Adjust Start Beat"},
-    {3383, ControlKind::CheckBox, "Adjust Length"},
-    {3384, ControlKind::CheckBox, "Adjust Pitch"},
+    {kBeat, ControlKind::Edit, "Beat %"},
+    {kPitch, ControlKind::Edit, "Pitch %"},
+    {kStartBeat, ControlKind::CheckBox, "Adjust Start Beat"},
+    {kLength, ControlKind::CheckBox, "Adjust Length"},
+    {kAdjustPitch, ControlKind::CheckBox, "Adjust Pitch"},
     {1, ControlKind::Button, "OK"},
     {2, ControlKind::Button, "Cancel"},
 };
@@ -18,19 +26,35 @@ constexpr DialogTable kCompressFormTable{4011, "Compress/Expand", kCompressFormR
 
 }  // namespace
 
-CompressForm::CompressForm(data::CompressArgs& args) : Form(kCompressFormTable), args_(args) {
+CompressForm::CompressForm(data::CompressArgs& args, data::CompressCheck check)
+    : Form(kCompressFormTable), args_(args), check_(std::move(check)) {
   // Digits only; a text that is no number, or too large, is refused on OK.
-  for (const int id : {3380, 3381}) SetValidator(id, MakeDigitsWithinIntValidator());
+  for (const int id : {kBeat, kPitch}) SetValidator(id, MakeDigitsWithinIntValidator());
 }
 
 const DialogTable& CompressForm::Controls() { return kCompressFormTable; }
 
+// A text that is no number is left to the number check that follows.
+std::optional<Refusal> CompressForm::CheckClose() {
+  if (auto refusal = Form::CheckClose()) return refusal;
+  if (!check_) return std::nullopt;
+  const auto beat = ReadWholeNumber(state_.Text(kBeat));
+  const auto pitch = ReadWholeNumber(state_.Text(kPitch));
+  if (!beat || !pitch) return std::nullopt;
+  data::CompressArgs wanted{static_cast<int>(*beat), static_cast<int>(*pitch),
+                            state_.IsChecked(kStartBeat), state_.IsChecked(kLength),
+                            state_.IsChecked(kAdjustPitch)};
+  const std::optional<std::string> refused = check_(wanted);
+  if (!refused) return std::nullopt;
+  return Refusal{{*refused}, true, kPitch};
+}
+
 void CompressForm::Transfer(Direction direction) {
-  TransferInt(direction, 3380, args_.beatPercent);
-  TransferInt(direction, 3381, args_.pitchPercent);
-  TransferCheck(direction, 3382, args_.adjustStartBeat);
-  TransferCheck(direction, 3383, args_.adjustLength);
-  TransferCheck(direction, 3384, args_.adjustPitch);
+  TransferInt(direction, kBeat, args_.beatPercent);
+  TransferInt(direction, kPitch, args_.pitchPercent);
+  TransferCheck(direction, kStartBeat, args_.adjustStartBeat);
+  TransferCheck(direction, kLength, args_.adjustLength);
+  TransferCheck(direction, kAdjustPitch, args_.adjustPitch);
 }
 
 }  // namespace qv::dlg

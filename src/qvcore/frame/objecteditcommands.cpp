@@ -559,12 +559,13 @@ bool ObjectEditCommands::EditStave(const std::shared_ptr<Stave>& stave) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !stave || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  data::AddStaveArgs args = MakeStaveArgs(stave);
+  const data::AddStaveArgs shown = MakeStaveArgs(stave);
+  data::AddStaveArgs args = shown;
   const std::uint64_t undoBefore = context.GetUndoManager()->GetUndo().UndoCount();
   // Opened first: what the dialog's "Titles..." button changes belongs to this step.
   song->StartNewOperation(ResourceStrings::GetString(kEditStaveName), kUndoableOperation);
-  if (!dialogs_->RunEditStave(args, stave)) {
-    // A dialog cancelled with nothing changed leaves no step and the song as it was.
+  if (!dialogs_->RunEditStave(args, stave) || args == shown) {
+    // A dialog cancelled, or left as shown, leaves no step and the song as it was.
     song->WithdrawEmptyOperationsSince(undoBefore);
     return false;
   }

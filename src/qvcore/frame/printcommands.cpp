@@ -12,6 +12,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
+#include "qvcore/model/songdocument.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
@@ -57,7 +58,9 @@ void PrintCommands::CEPrintBlackAndWhite(CommandState& state) const {
 void PrintCommands::CMCurrentFont() {
   IQVContext& context = *services_.context;
   LogFont font = context.GetCurrentFont();
-  if (dialogs_ && dialogs_->ChooseFont(font)) context.SetCurrentFont(font);
+  if (!dialogs_ || !dialogs_->ChooseFont(font) || font == context.GetCurrentFont()) return;
+  context.SetCurrentFont(font);
+  MarkDocumentEdited(context);
 }
 
 void PrintCommands::WMAbortPrint() { services_.context->SetAbortPrint(true); }

@@ -80,6 +80,24 @@ SettingsCommands::SettingsCommands(gsl::not_null<IQVContext*> context,
                                    BadInputReporter reportBadInput)
     : context_(context), dialogs_(dialogs), reportBadInput_(std::move(reportBadInput)) {}
 
+void SettingsCommands::CMDisplayPreferences() {
+  MarkingEdits(&SettingsCommands::DisplayPreferences);
+}
+void SettingsCommands::CMLayout() { MarkingEdits(&SettingsCommands::Layout); }
+void SettingsCommands::CMPageSetup() { MarkingEdits(&SettingsCommands::PageSetup); }
+void SettingsCommands::CMCompositionInfo() { MarkingEdits(&SettingsCommands::CompositionInfo); }
+
+SettingsCommands::KeptValues SettingsCommands::Kept() const {
+  const auto song = context_->GetSong();
+  return {CurrentSongDocument(*context_), song ? song->GetSettings() : SongSettings{}};
+}
+
+void SettingsCommands::MarkingEdits(void (SettingsCommands::*command)()) {
+  const KeptValues before = Kept();
+  (this->*command)();
+  if (Kept() != before) MarkDocumentEdited(*context_);
+}
+
 // --- Display preferences
 
 dlg::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySettings& display,
@@ -141,7 +159,7 @@ void SettingsCommands::WriteDisplayKeys(const DisplaySettings& display) {
   config.SetTribool("Display.ShowTabBodies", display.showTabBodies);
 }
 
-void SettingsCommands::CMDisplayPreferences() {
+void SettingsCommands::DisplayPreferences() {
   const auto song = context_->GetSong();
   if (!song) return;
   DisplaySettings& display = context_->GetDisplaySettings();
@@ -196,7 +214,7 @@ dlg::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
   return args;
 }
 
-void SettingsCommands::CMLayout() {
+void SettingsCommands::Layout() {
   dlg::LayoutArgs args = MakeLayoutArgs();
   if (!dialogs_->RunLayout(args)) return;
   const bool chosen =
@@ -228,7 +246,7 @@ void SettingsCommands::CMLayout() {
 
 // --- Page setup
 
-void SettingsCommands::CMPageSetup() {
+void SettingsCommands::PageSetup() {
   IPageSize& pageSize = context_->GetPageSize();
   const geom::Size<int> paper = pageSize.GetPaperSize();
   const geom::Rect<int> margins = pageSize.GetMargins();
@@ -253,7 +271,7 @@ void SettingsCommands::CMPageSetup() {
 
 // --- Composition information
 
-void SettingsCommands::CMCompositionInfo() {
+void SettingsCommands::CompositionInfo() {
   const auto song = context_->GetSong();
   if (!song) return;
   dlg::InformationArgs args{context_->GetSongTitle(),           context_->GetComposer(),

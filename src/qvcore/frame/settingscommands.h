@@ -1,8 +1,8 @@
 #pragma once
 // The Settings menu's display, layout, page-setup and composition-information commands: each
 // fills its dialog's record from the live values, runs the dialog and, on OK only, stores the
-// values back (display settings also to the configuration) and has the page drawn again.
-// Window thread only.
+// values back (display settings also to the configuration) and has the page drawn again. A
+// change of what the score file keeps marks the song edited. Window thread only.
 
 #include <functional>
 #include <gsl/pointers>
@@ -12,6 +12,8 @@
 
 #include "qvcore/dlg/displaypreferencesargs.h"
 #include "qvcore/dlg/layoutargs.h"
+#include "qvcore/model/songdocument.h"
+#include "qvcore/model/songsettings.h"
 
 namespace qv {
 
@@ -42,6 +44,20 @@ class SettingsCommands {
   [[nodiscard]] static int StaveSizeStep(int lineGap);
 
  private:
+  // What the score file keeps of the values these commands change.
+  struct KeptValues {
+    SongDocument document;
+    SongSettings settings;
+    bool operator==(const KeptValues&) const = default;
+  };
+  [[nodiscard]] KeptValues Kept() const;
+  // Runs the command; when what the score file keeps changed, the song counts as edited.
+  void MarkingEdits(void (SettingsCommands::*command)());
+
+  void DisplayPreferences();
+  void Layout();
+  void PageSetup();
+  void CompositionInfo();
   [[nodiscard]] dlg::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
                                                             const ISong& song) const;
   void StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args, DisplaySettings& display,

@@ -1,5 +1,7 @@
 #include "qvcore/frame/transformcommands.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -15,10 +17,13 @@
 #include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/io/scorepitchlimits.h"
+#include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -122,7 +127,18 @@ void TransformCommands::CMCompress() {
   const auto song = std::dynamic_pointer_cast<Song>(context.GetSong());
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
   data::CompressArgs args;
-  if (!dialogs_->RunCompress(args)) return;
+  const auto keepsPitches =
+      [this, song, in = &context](const data::CompressArgs& wanted) -> std::optional<std::string> {
+    const ScorePitchLimits limits = ScorePitchLimits::Of(*in->GetConfig());
+    const int outside =
+        Compressor(song, nullptr, wanted, AllowsDoubleDots(), in->GetControlFlags().defaultKeySig)
+            .NotesPutOutside(limits.lowest, limits.highest);
+    if (outside == 0) return std::nullopt;
+    return fmt::format(
+        "Pitch % {} would move {} of the selected notes outside the pitches a score keeps ({}).",
+        wanted.pitchPercent, outside, limits.Named());
+  };
+  if (!dialogs_->RunCompress(args, keepsPitches)) return;
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
   BatchEdit batch(&context);
   song->Compress(args, AllowsDoubleDots());

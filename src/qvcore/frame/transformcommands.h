@@ -7,13 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "qvcore/dlg/compressargs.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/regioncommands.h"
-
-namespace qv::data {
-struct CompressArgs;
-}  // namespace qv::data
 
 namespace qv::dlg {
 struct QuantiseArgs;
@@ -32,7 +29,8 @@ class TransformCommands {
     virtual ~IDialogs() = default;
     virtual bool RunQuantise(dlg::QuantiseArgs& args) = 0;
     virtual bool RunShift(dlg::ShiftArgs& args) = 0;
-    virtual bool RunCompress(data::CompressArgs& args) = 0;
+    // OK is refused while the check says why.
+    virtual bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) = 0;
     // keyIndex 1..15 (8 is C major) is the key in force where the selection starts.
     virtual bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) = 0;
     virtual bool RunInsertRegion(dlg::InsertArgs& args) = 0;

@@ -38,6 +38,13 @@ int LastTextPage(const ISong& song) {
   return last;
 }
 
+// A number as a message repeats it: a long one shortened, so the box stays narrow.
+std::string ShownNumber(const std::string& text) {
+  constexpr std::size_t kShownDigits = 12;
+  if (text.size() <= kShownDigits) return text;
+  return fmt::format("{}... ({} digits)", text.substr(0, kShownDigits), text.size());
+}
+
 }  // namespace
 
 ViewNavigation::ViewNavigation(gsl::not_null<IQVContext*> context, gsl::not_null<IPageView*> view,
@@ -77,7 +84,7 @@ void ViewNavigation::CMGoto() {
 std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& args,
                                                            std::optional<int> number) {
   const char* kind = args.isPage ? "page" : "bar";
-  if (!number) return fmt::format("There is no {} {}.", kind, args.text);
+  if (!number) return fmt::format("There is no {} {}.", kind, ShownNumber(args.text));
   if (!args.isPage && PageShowsBar(*number)) return std::nullopt;
   const std::optional<int> last = args.isPage ? LastPageBefore(*number) : LastBarBefore(*number);
   if (!last) return std::nullopt;

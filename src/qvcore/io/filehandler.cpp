@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
@@ -219,11 +220,35 @@ ReadResult FileHandler::Read(const fs::path& path, int kind, Tick tick, const Fi
   return result;
 }
 
+std::vector<std::string> FileHandler::SummarisedLosses(const std::vector<std::string>& losses) {
+  constexpr std::size_t kMostLines = 12;
+  std::vector<std::pair<std::string, std::size_t>> counted;
+  for (const auto& loss : losses) {
+    const auto found =
+        std::ranges::find(counted, loss, &std::pair<std::string, std::size_t>::first);
+    if (found == counted.end()) {
+      counted.emplace_back(loss, 1);
+    } else {
+      ++found->second;
+    }
+  }
+  std::vector<std::string> lines;
+  for (const auto& [loss, times] : counted) {
+    if (lines.size() + 1 == kMostLines && counted.size() > kMostLines) {
+      lines.push_back(
+          fmt::format("and {} other kinds of loss (see the log)", counted.size() - lines.size()));
+      break;
+    }
+    lines.push_back(times == 1 ? loss : fmt::format("{} ({} times)", loss, times));
+  }
+  return lines;
+}
+
 void FileHandler::ReportPartialRead(const fs::path& path) {
   if (importReport_.empty()) return;
   std::string text = fmt::format(
       "Only part of {} could be read. The song shows what was read; this was lost:", path.string());
-  for (const auto& line : importReport_) text += "\n- " + line;
+  for (const auto& line : SummarisedLosses(importReport_)) text += "\n- " + line;
   ShowMessage(text, Icon::Warning);
 }
 

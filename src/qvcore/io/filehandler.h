@@ -105,6 +105,10 @@ class FileHandler {
   // a temporary file, so a failed copy leaves the older one whole; the error says why.
   [[nodiscard]] static Expected<void> MakeBackupCopy(const std::filesystem::path& path);
   [[nodiscard]] static std::filesystem::path BackupPath(const std::filesystem::path& path);
+  // What a read lost as a box lists it: each kind of loss once, in order, with how often it
+  // came, and no more lines than a box holds on a screen.
+  [[nodiscard]] static std::vector<std::string> SummarisedLosses(
+      const std::vector<std::string>& losses);
 
  private:
   IFileReader::SongFactory SongFactory();

@@ -28,6 +28,7 @@
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/layout/tidyup.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
@@ -405,8 +406,9 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
   filter_ = filter;
   tickOffset_ = tickOffset;
   const auto config = context_->GetConfig();
-  lowestPitch_ = config->GetInt32("Limits.LowestPitch", 10);
-  highestPitch_ = config->GetInt32("Limits.HighestPitch", 75);
+  const ScorePitchLimits limits = ScorePitchLimits::Of(*config);
+  lowestPitch_ = limits.lowest;
+  highestPitch_ = limits.highest;
   PitchLimits::Set(lowestPitch_, highestPitch_);
 
   revision_ = HeaderRevision(bytes);

@@ -20,6 +20,7 @@
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/iselectlist.h"
@@ -180,11 +181,20 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   connectorNumbers_.clear();
   writtenNotes_.clear();
   unsavedNames_.clear();
+  pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
+  notesOutOfRange_ = 0;
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
   song_ = nullptr;
+  // The reader would drop these notes: a file that loses them on opening is not written.
+  if (notesOutOfRange_ > 0) {
+    return std::unexpected(Error::Make(
+        ErrorKind::OutOfRange,
+        fmt::format("{} {} outside the pitches a score file keeps ({})", notesOutOfRange_,
+                    notesOutOfRange_ == 1 ? "note lies" : "notes lie", pitchLimits_.Named())));
+  }
   return out.Take();
 }
 
@@ -491,6 +501,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
     return;
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
+  if (!pitchLimits_.Contains(note->GetPitch())) ++notesOutOfRange_;
   const auto& points = note->GetAfterTouches();
   const bool withPoints = KeepsPlacement() && Keeps(FilterBit::AfterTouch);
   RecordBuffer record(qvw::kRecordSize);

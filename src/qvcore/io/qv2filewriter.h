@@ -24,6 +24,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/io/scorepitchlimits.h"
 
 namespace qv {
 
@@ -119,6 +120,8 @@ class QV2FileWriter {
   std::unordered_set<std::uint64_t> writtenNotes_;
   std::vector<const Stave*> stavesWritten_;
   std::set<std::string> unsavedNames_;
+  ScorePitchLimits pitchLimits_;
+  std::size_t notesOutOfRange_ = 0;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;
   const Filter* filter_ = nullptr;

@@ -18,6 +18,8 @@ namespace qv {
 namespace {
 
 constexpr double kPercent = 100.0;
+constexpr double kLowestMidiKey = 0;
+constexpr double kHighestMidiKey = 127;
 
 }  // namespace
 
@@ -68,11 +70,10 @@ void Compressor::ScaleNote(const ISong& song, Note& note, Reference& reference) 
     reference.tick = note.GetTick();
   } else {
     if (ScalesPitch() && args_.adjustPitch) {
-      const auto interval =
-          static_cast<int>(std::round((midiPitch - *reference.midiPitch) * pitchFactor_));
-      const int shift = *reference.midiPitch + interval - midiPitch;
-      note.SetPitchAndAccidental(PitchUtils::TransposeNotePitch(
-          key, NotePitch{note.GetPitch(), note.GetAccidental()}, shift));
+      if (const auto scaled = ScaledPitch(key, NotePitch{note.GetPitch(), note.GetAccidental()},
+                                          midiPitch, *reference.midiPitch)) {
+        note.SetPitchAndAccidental(*scaled);
+      }
     }
     if (ScalesTime() && args_.adjustStartBeat) {
       note.SetTick(ScaledTick(note.GetTick(), *reference.tick));
@@ -89,6 +90,33 @@ void Compressor::ScaleNote(const ISong& song, Note& note, Reference& reference) 
     Announce(*beam);
   }
   Announce(note);
+}
+
+std::optional<NotePitch> Compressor::ScaledPitch(int key, const NotePitch& pitch, int midiPitch,
+                                                 int reference) const {
+  const double target =
+      reference + std::round(static_cast<double>(midiPitch - reference) * pitchFactor_);
+  if (target < kLowestMidiKey || target > kHighestMidiKey) return std::nullopt;
+  return PitchUtils::TransposeNotePitch(key, pitch, static_cast<int>(target) - midiPitch);
+}
+
+int Compressor::NotesPutOutside(std::int32_t lowestStep, std::int32_t highestStep) const {
+  const auto song = song_.lock();
+  if (!song || !ScalesPitch() || !args_.adjustPitch) return 0;
+  std::optional<int> reference;
+  int outside = 0;
+  for (const auto& object : song->GetSelectList().GetObjects()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note) continue;
+    const int key = KeyOf(*song, *note);
+    const NotePitch pitch{note->GetPitch(), note->GetAccidental()};
+    const int midiPitch = PitchUtils::MidiPitchForNotePitch(key, pitch);
+    if (!reference) reference = midiPitch;
+    const auto scaled = ScaledPitch(key, pitch, midiPitch, *reference);
+    if (scaled == pitch) continue;
+    if (!scaled || scaled->step < lowestStep || scaled->step > highestStep) ++outside;
+  }
+  return outside;
 }
 
 void Compressor::Announce(const IPersistable& object) const {

@@ -3,12 +3,14 @@
 // ornament, durations are multiplied, and pitch intervals from the first selected note are
 // multiplied and spelt again in the key in force.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "qvcore/dlg/compressargs.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/icompressor.h"
+#include "qvcore/model/notepitch.h"
 
 namespace qv {
 
@@ -24,6 +26,9 @@ class Compressor final : public ICompressor {
              bool allowDoubleDotted, int defaultKey);
 
   bool Execute() override;
+  // How many selected notes the pitch scaling would move beyond the MIDI notes or outside the
+  // steps lowest..highest; Execute leaves a note that would leave the MIDI notes at its pitch.
+  [[nodiscard]] int NotesPutOutside(std::int32_t lowestStep, std::int32_t highestStep) const;
 
  private:
   struct Reference {
@@ -36,6 +41,9 @@ class Compressor final : public ICompressor {
   [[nodiscard]] int KeyOf(const ISong& song, const Note& note) const;
   [[nodiscard]] Tick ScaledTick(Tick tick, Tick reference) const;
   void ScaleNote(const ISong& song, Note& note, Reference& reference) const;
+  // The pitch the note moves to, spelt in its key; nothing beyond the MIDI notes.
+  [[nodiscard]] std::optional<NotePitch> ScaledPitch(int key, const NotePitch& pitch, int midiPitch,
+                                                     int reference) const;
   void Announce(const IPersistable& object) const;
 
   std::weak_ptr<ISong> song_;

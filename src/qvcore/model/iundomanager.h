@@ -16,7 +16,11 @@ class IUndoManager {
   // Never takes the count below 0.
   virtual void DecrementChangeCount() = 0;
   virtual void MarkSaved() = 0;
-  // The change count differs from its value at the last save.
+  // A change that no undo takes back (a setting the score file keeps): the song counts as
+  // modified until the next save.
+  virtual void MarkChangedOutsideUndo() = 0;
+  // The change count differs from its value at the last save, or a change outside the undo
+  // history came after it.
   [[nodiscard]] virtual bool IsModified() const = 0;
 
   // Adds 1 to the enable counter when on, subtracts 1 when off: calls nest.

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundomanager.h"
 
 namespace qv {
 namespace {
@@ -21,6 +23,30 @@ void EmptyTextsNotGiven(SongDocument& document) {
                      &document.userString2, &document.userString3, &document.copyright}) {
     if (!*text) text->emplace();
   }
+}
+
+SongDocument CurrentSongDocument(IQVContext& context) {
+  IPageSize& page = context.GetPageSize();
+  return {context.GetSongTitle(),
+          context.GetComposer(),
+          context.GetUserString1(),
+          context.GetUserString2(),
+          context.GetUserString3(),
+          context.GetCopyright(),
+          context.GetLineGap(),
+          context.GetWidthFactor(),
+          context.GetTicksPerDivision(),
+          context.GetTitlePosition(),
+          std::nullopt,
+          page.GetPaperSize(),
+          page.GetMargins(),
+          context.GetCurrentFont(),
+          context.GetGuitarTabFont()};
+}
+
+void MarkDocumentEdited(IQVContext& context) {
+  context.GetUndoManager()->MarkChangedOutsideUndo();
+  context.GetNotifier()->Notify(kModifiedTopic, "true");
 }
 
 void TakeSongDocument(IQVContext& context, ISong& song) {

@@ -32,11 +32,21 @@ struct SongDocument {
   std::optional<geom::Rect<int>> margins;
   std::optional<LogFont> currentFont;
   std::optional<LogFont> guitarTabFont;
+
+  bool operator==(const SongDocument&) const = default;
 };
 
 // A song opened or made new has texts of its own: the six texts the file did not give become
 // empty instead of leaving the previous song's in place.
 void EmptyTextsNotGiven(SongDocument& document);
+
+// What a save would write of the context's document now, every value given except the page
+// shown, which is where the user looks rather than what the score holds.
+[[nodiscard]] SongDocument CurrentSongDocument(IQVContext& context);
+
+// A change of the document that no undo takes back: the song counts as edited until the next
+// save, and the caption says so.
+void MarkDocumentEdited(IQVContext& context);
 
 // Hands the song's record to the context and leaves the record empty, so taking the same
 // song again changes nothing.

@@ -32,6 +32,8 @@ struct SongSettings {
   std::int32_t staveFontSize = 0;
   std::int32_t graceFontSize = 0;
   std::int32_t startPageNumber = 0;
+
+  bool operator==(const SongSettings&) const = default;
 };
 
 }  // namespace qv

@@ -15,9 +15,14 @@ void UndoManager::DecrementChangeCount() {
   }
 }
 
-void UndoManager::MarkSaved() { savedCount_ = changeCount_; }
+void UndoManager::MarkSaved() {
+  savedCount_ = changeCount_;
+  changedOutsideUndo_ = false;
+}
 
-bool UndoManager::IsModified() const { return changeCount_ != savedCount_; }
+void UndoManager::MarkChangedOutsideUndo() { changedOutsideUndo_ = true; }
+
+bool UndoManager::IsModified() const { return changedOutsideUndo_ || changeCount_ != savedCount_; }
 
 void UndoManager::Enable(bool on) { enableCount_ += on ? 1 : -1; }
 

@@ -21,6 +21,7 @@ class UndoManager final : public IUndoManager {
   void IncrementChangeCount() override;
   void DecrementChangeCount() override;
   void MarkSaved() override;
+  void MarkChangedOutsideUndo() override;
   [[nodiscard]] bool IsModified() const override;
   void Enable(bool on) override;
   [[nodiscard]] bool IsEnabled() const override;
@@ -35,6 +36,7 @@ class UndoManager final : public IUndoManager {
  private:
   std::int32_t changeCount_ = 0;
   std::int32_t savedCount_ = 0;
+  bool changedOutsideUndo_ = false;
   std::int32_t enableCount_ = 1;
   bool isUndoing_ = false;
   std::int32_t operation_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
@@ -36,20 +37,31 @@ void SnapshotConnector(const std::shared_ptr<Connector>& link) {
 
 bool Given(const std::string& text) { return text != dlg::kMultipleValues; }
 
+// A typed text the edit refuses, named as the dialog names its field; a long text is cut.
+Error Refused(std::string_view field, std::string_view text, std::string_view wanted) {
+  constexpr std::size_t kShownBytes = 40;
+  const std::string_view shown = StringUtils::Utf8Prefix(text, kShownBytes);
+  return Error::Make(fmt::format("{} \"{}{}\" is not {}.", field, shown,
+                                 shown.size() < text.size() ? "..." : "", wanted));
+}
+
 Expected<double> ReadDouble(const std::string& text) {
   double value = 0.0;
   const auto* end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc{} || ptr != end || !std::isfinite(value)) {
-    return std::unexpected(Error::Make(fmt::format("unable to convert {} to double.", text)));
+    QV_LOG_ERROR("unable to convert {} to double.", StringUtils::LoggedText(text));
+    return std::unexpected(Refused("Horizontal offset", text, "a number"));
   }
   return value;
 }
 
-Expected<Tick> ReadTick(const std::string& text) {
+Expected<Tick> ReadTick(const std::string& text, std::string_view field) {
   const auto value = StoiText(text);
-  if (!value)
-    return std::unexpected(Error::Make(fmt::format("unable to convert {} to Tick.", text)));
+  if (!value) {
+    QV_LOG_ERROR("unable to convert {} to Tick.", StringUtils::LoggedText(text));
+    return std::unexpected(Refused(field, text, "a whole number of ticks"));
+  }
   return *value;
 }
 
@@ -190,13 +202,12 @@ Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const 
   if (dlg::AppliesPitch(args)) {
     if (auto checked = CheckPitchTexts(args.octave, args.noteName); !checked) return checked;
   }
-  if (Given(args.velocity)) {
-    if (const auto velocity = VelocityFromText(args.velocity); !velocity) {
-      return std::unexpected(velocity.error());
-    }
+  if (Given(args.velocity) && !VelocityFromText(args.velocity)) {
+    return std::unexpected(Refused("Velocity", args.velocity, "a number"));
   }
-  if (Given(args.duration)) {
-    if (auto checked = CheckDurationText(args.duration); !checked) return checked;
+  if (Given(args.duration) && !CheckDurationText(args.duration)) {
+    return std::unexpected(
+        Refused("Duration", args.duration, "a note length or a number of ticks"));
   }
   if (Given(args.patchName)) {
     if (const auto patch = PatchFromName(args.patchName); !patch) {
@@ -208,9 +219,10 @@ Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const 
       return std::unexpected(offset.error());
     }
   }
-  for (const auto* text : {&args.playStartOffset, &args.durationOffset}) {
+  for (const auto& [text, field] : {std::pair{&args.playStartOffset, "Play start offset"},
+                                    std::pair{&args.durationOffset, "Duration offset"}}) {
     if (!Given(*text)) continue;
-    if (const auto ticks = ReadTick(*text); !ticks) return std::unexpected(ticks.error());
+    if (const auto ticks = ReadTick(*text, field); !ticks) return std::unexpected(ticks.error());
   }
   return {};
 }
@@ -253,10 +265,12 @@ void Note::EditSelected_(const dlg::EditSelectedArgs& args) {
     }
   }
   if (Given(args.playStartOffset)) {
-    if (const auto ticks = ReadTick(args.playStartOffset)) SetPlayTickOffset(*ticks);
+    if (const auto ticks = ReadTick(args.playStartOffset, "Play start offset"))
+      SetPlayTickOffset(*ticks);
   }
   if (Given(args.durationOffset)) {
-    if (const auto ticks = ReadTick(args.durationOffset)) SetPlayDurationTickOffset(*ticks);
+    if (const auto ticks = ReadTick(args.durationOffset, "Duration offset"))
+      SetPlayDurationTickOffset(*ticks);
   }
 }
 

@@ -91,7 +91,10 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   }
   bool RunQuantise(dlg::QuantiseArgs& args) override { return Answer(args, editQuantise); }
   bool RunShift(dlg::ShiftArgs& args) override { return Answer(args, editShift); }
-  bool RunCompress(data::CompressArgs& args) override { return Answer(args, editCompress); }
+  bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override {
+    compressCheck = check;
+    return Answer(args, editCompress);
+  }
   bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override {
     shownKeyIndex = keyIndex;
     shownTranspose = args;
@@ -159,6 +162,7 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   std::function<void(dlg::QuantiseArgs&)> editQuantise;
   std::function<void(dlg::ShiftArgs&)> editShift;
   std::function<void(data::CompressArgs&)> editCompress;
+  data::CompressCheck compressCheck;
   std::function<void(dlg::TransposeArgs&)> editTranspose;
   std::function<void(dlg::RegionArgs&)> editRegion;
   std::function<void(dlg::ClefArgs&)> editClef;

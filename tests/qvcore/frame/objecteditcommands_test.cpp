@@ -69,18 +69,21 @@ TEST_F(ObjectEditCommandsTest, EditStaveAppliesTheDialogAsOneStep) {
   ExpectOneUndoStep(before, "Edit Stave");
 }
 
-// The caption follows the published modified state: a cancel after an earlier edit keeps it
-// "edited", and undoing that edit still brings the song back to as saved.
-TEST_F(ObjectEditCommandsTest, CancelledEditStaveLeavesNoStepAndTheSongAsModifiedAsItWas) {
-  for (const bool editedBefore : {false, true}) {
-    SCOPED_TRACE(editedBefore);
+// The caption follows the published modified state: a cancel, or OK on the dialog left as
+// shown, after an earlier edit keeps it "edited", and undoing that edit still brings the song
+// back to as saved.
+TEST_F(ObjectEditCommandsTest, CancelledOrUnchangedEditStaveLeavesNoStepAndTheSongAsItWas) {
+  for (const auto& [editedBefore, okAsShown] : {std::pair{false, false}, std::pair{true, false},
+                                                std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "edited before " << editedBefore << ", OK as shown " << okAsShown);
     undoManager.MarkSaved();
     if (editedBefore) {
       dialogs.answer = true;
       dialogs.editStave = [](data::AddStaveArgs& args) { args.staveTitle = "Viola"; };
       ASSERT_TRUE(Edits().EditStave(staves[1]));
     }
-    dialogs.answer = false;
+    dialogs.answer = okAsShown;
     dialogs.editStave = nullptr;
     const State before = Snapshot();
     const std::string undoName = undoManager.GetUndo().GetUndoName();

@@ -137,6 +137,32 @@ TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
   }
 }
 
+// The Compress/Expand dialog refuses OK while its pitch percentage would move a selected note
+// outside the pitches a score file keeps, saying which range that is.
+TEST_F(TransformCommandsTest, CompressRefusesAPitchPercentThatPutsNotesOutOfRange) {
+  Select(AddNote(0, 35), AddNote(240, 49));
+  dialogs.editCompress = nullptr;
+  dialogs.answer = false;
+  Run(kCompress);
+  ASSERT_TRUE(dialogs.compressCheck);
+  data::CompressArgs args;
+  for (const int percent : {100, 200, -100}) {
+    args.pitchPercent = percent;
+    EXPECT_EQ(dialogs.compressCheck(args), std::nullopt) << percent;
+  }
+  args.pitchPercent = 300;
+  EXPECT_EQ(dialogs.compressCheck(args),
+            "Pitch % 300 would move 1 of the selected notes outside the pitches a score keeps "
+            "(F0 to A9).");
+  config->SetInt32("Limits.HighestPitch", 56);
+  args.pitchPercent = 200;
+  EXPECT_EQ(dialogs.compressCheck(args),
+            "Pitch % 200 would move 1 of the selected notes outside the pitches a score keeps "
+            "(F0 to C7).");
+  args.adjustPitch = false;
+  EXPECT_EQ(dialogs.compressCheck(args), std::nullopt);
+}
+
 TEST_F(TransformCommandsTest, CancelledDialogsChangeNothing) {
   Select(AddNote(0), AddNote(250));
   dialogs.answer = false;

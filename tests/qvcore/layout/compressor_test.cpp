@@ -96,6 +96,42 @@ TEST_F(CompressorTest, NothingToDoChangesAndAnnouncesNothing) {
   EXPECT_EQ(later->GetTick(), 480);
 }
 
+// The notes a pitch percentage would move beyond the MIDI notes or outside the steps a score
+// keeps are counted before anything changes; one beyond the MIDI notes keeps its pitch.
+TEST_F(CompressorTest, NotesMovedOutOfRangeAreCountedAndNeverMadeBeyondTheMidiNotes) {
+  struct Row {
+    const char* name;
+    int pitchPercent;
+    bool adjustPitch;
+    int lowestStep;
+    int highestStep;
+    int outside;
+  };
+  const Row rows[] = {
+      {"unchanged", 100, true, 10, 75, 0},
+      {"double: C6 to C8", 200, true, 10, 75, 0},
+      {"double with C7 the highest step", 200, true, 10, 56, 1},
+      {"treble: C6 beyond G9", 300, true, 10, 75, 1},
+      {"treble, pitches not adjusted", 300, false, 10, 75, 0},
+      {"inverted: C6 to C2", -100, true, 10, 75, 0},
+      {"inverted with D2 the lowest step", -100, true, 22, 75, 1},
+      {"five times inverted: below the MIDI notes", -500, true, 10, 75, 1},
+  };
+  const auto reference = Selected(0, 35);
+  const auto high = Selected(240, 49);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    data::CompressArgs args;
+    args.pitchPercent = row.pitchPercent;
+    args.adjustPitch = row.adjustPitch;
+    const Compressor compressor(song, &notifier, args, true, kCMajor);
+    EXPECT_EQ(compressor.NotesPutOutside(row.lowestStep, row.highestStep), row.outside);
+  }
+  Run(100, 300);
+  EXPECT_EQ(high->GetPitch(), 49) << "beyond G9: kept";
+  EXPECT_EQ(reference->GetPitch(), 35);
+}
+
 TEST_F(CompressorTest, NoteWithoutStaveIsReadInTheDefaultKey) {
   Selected(0, 35);
   NoteFields fields;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "notefixture.h"
 #include "qvcore/dlg/editselectedargs.h"
@@ -74,6 +75,43 @@ TEST_F(BaseNoteTest, TypedNumbersBeyondTheirRangeAreRefusedAndChangeNothing) {
     EXPECT_EQ(note->GetTick(), 100);
     EXPECT_EQ(note->GetPitch(), 35);
     EXPECT_EQ(note->GetChannel(), 3);
+  }
+}
+
+// A text the Edit Selected Notes dialog cannot read is refused in the dialog's own words,
+// naming the field and what it wanted; a long text is cut in the message. Nothing changes.
+TEST_F(BaseNoteTest, TextsThatAreNoNumberAreRefusedNamingTheirField) {
+  struct Row {
+    const char* name;
+    std::string dlg::EditSelectedArgs::*field;
+    std::string_view typed;
+    const char* error;
+  };
+  using A = dlg::EditSelectedArgs;
+  std::string longText(301, '7');
+  longText.back() = 'x';
+  const Row rows[] = {
+      {"horizontal offset", &A::horizontalOffset, "1,5",
+       "Horizontal offset \"1,5\" is not a number."},
+      {"play start offset", &A::playStartOffset, "soon",
+       "Play start offset \"soon\" is not a whole number of ticks."},
+      {"duration offset", &A::durationOffset, "x",
+       "Duration offset \"x\" is not a whole number of ticks."},
+      {"duration", &A::duration, "long",
+       "Duration \"long\" is not a note length or a number of ticks."},
+      {"a long text", &A::horizontalOffset, longText,
+       "Horizontal offset \"7777777777777777777777777777777777777777...\" is not a number."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto note = AddNote(100, 35, 240, 64);
+    auto args = Unchanged();
+    args.*row.field = std::string(row.typed);
+    const auto result = note->EditSelected(args);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().description, row.error);
+    EXPECT_EQ(note->GetDuration(), 240);
+    EXPECT_EQ(note->GetVelocity(), 64);
   }
 }
 

@@ -59,7 +59,10 @@ class MidiBytes {
 
 using OpenNotes = std::map<std::pair<int, int>, std::deque<std::size_t>>;
 
-void ReadTrack(MidiBytes& in, std::size_t end, std::vector<ExportedNote>& notes) {
+constexpr unsigned kTempoMeta = 0x51;
+
+void ReadTrack(MidiBytes& in, std::size_t end, ExportedNotes& read) {
+  std::vector<ExportedNote>& notes = read.notes;
   OpenNotes open;
   long time = 0;
   unsigned status = 0;
@@ -69,8 +72,13 @@ void ReadTrack(MidiBytes& in, std::size_t end, std::vector<ExportedNote>& notes)
     if (first >= 0x80) {
       status = first;
       if (status == 0xFF) {
-        in.Skip(1);
-        in.Skip(in.Variable());
+        const unsigned type = in.Byte();
+        const auto length = in.Variable();
+        if (type == kTempoMeta && length == 3) {
+          read.tempos.push_back({time, static_cast<long>(in.Fixed(3))});
+        } else {
+          in.Skip(length);
+        }
         continue;
       }
       if (status == 0xF0 || status == 0xF7) {
@@ -103,6 +111,10 @@ void PrintTo(const ExportedNote& note, std::ostream* out) {
        << ", velocity " << note.velocity << ", channel " << note.channel << "}";
 }
 
+void PrintTo(const ExportedTempo& tempo, std::ostream* out) {
+  *out << "{tick " << tempo.tick << ", " << tempo.microseconds << " us per crotchet}";
+}
+
 ExportedNotes ReadExportedNotes(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw std::runtime_error("cannot read " + file.string());
@@ -119,7 +131,7 @@ ExportedNotes ReadExportedNotes(const std::filesystem::path& file) {
     const auto length = in.Fixed(4);
     const std::size_t end = in.Position() + length;
     if (tag == "MTrk") {
-      ReadTrack(in, end, read.notes);
+      ReadTrack(in, end, read);
     } else {
       in.Skip(length);
     }
@@ -127,6 +139,7 @@ ExportedNotes ReadExportedNotes(const std::filesystem::path& file) {
   std::ranges::sort(read.notes, [](const ExportedNote& a, const ExportedNote& b) {
     return std::pair{a.onset, a.key} < std::pair{b.onset, b.key};
   });
+  std::ranges::stable_sort(read.tempos, {}, &ExportedTempo::tick);
   return read;
 }
 

@@ -74,7 +74,8 @@ void UseProgramPage(IQVContext& context) {
 }
 
 std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int width, int height,
-                                         int dpi, Tick tick, int stavePosition) {
+                                         int dpi, Tick tick, int stavePosition,
+                                         std::size_t staveIndex) {
   AddProgramFonts();
   PrintedScore score;
   QVContext& context = score.Context();
@@ -90,7 +91,8 @@ std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int 
   Layout& layout = context.GetLayout();
   const auto ruler = layout.GetRulerFromTick(tick);
   const auto staves = context.GetSong()->GetStaves();
-  if (!ruler || staves.empty()) return std::nullopt;
+  if (!ruler || staveIndex >= staves.size()) return std::nullopt;
+  const auto& stave = staves[staveIndex];
   layout.SelectRuler(ruler);
   // A note's head stands where its own rule mark puts it: the first head drawn at the tick.
   const auto* list = dynamic_cast<const DisplayList*>(&context.GetDisplayList());
@@ -99,7 +101,7 @@ std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int 
   for (const auto& display : list->GetObjects()) {
     const auto object = display->GetObject();
     if (display->GetDisplayType() == DisplayObjectType::Note && object &&
-        object->GetTick() == tick && object->GetStave() == staves.front()) {
+        object->GetTick() == tick && object->GetStave() == stave) {
       x = display->GetPosition().x;
       break;
     }
@@ -109,7 +111,7 @@ std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int 
     if (!tickX) return std::nullopt;
     x = *tickX;
   }
-  const int y = layout.GetYFromStavePosition(*ruler, StavePitch(staves.front(), stavePosition));
+  const int y = layout.GetYFromStavePosition(*ruler, StavePitch(stave, stavePosition));
   const auto device = dc.LPtoDP({*x, y});
   return ScreenPoint{device.x, device.y};
 }

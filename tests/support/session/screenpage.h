@@ -3,6 +3,7 @@
 // context without windows, its page laid out and drawn for the screen at a zoom of 100%,
 // scrolled to the top, into an image the size of the window's client area.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -19,13 +20,14 @@ namespace qv::test {
 // Lays songs out on the page a started program uses: A4 with 25 mm margins.
 void UseProgramPage(IQVContext& context);
 
-// Where the page window at 100%, scrolled to the top, shows a tick of the file on its first
-// stave at a stave position (35 the middle line), in the window's pixels; nothing when no
-// system of the first page holds the tick. Throws std::runtime_error when the file cannot be
-// read.
+// Where the page window at 100%, scrolled to the top, shows a tick of the file on a stave (the
+// first unless another is named by its index) at a stave position (35 the middle line), in the
+// window's pixels; nothing when no system of the first page holds the tick or the file has no
+// such stave. Throws std::runtime_error when the file cannot be read.
 [[nodiscard]] std::optional<ScreenPoint> PlaceOnScreen(const std::filesystem::path& file, int width,
                                                        int height, int dpi, Tick tick,
-                                                       int stavePosition);
+                                                       int stavePosition,
+                                                       std::size_t staveIndex = 0);
 
 // Throws std::runtime_error when the file cannot be read.
 [[nodiscard]] Image RenderScreenPage(const std::filesystem::path& file, int width, int height,

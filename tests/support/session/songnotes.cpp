@@ -8,6 +8,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/soundingkeys.h"
+#include "qvcore/symbols/ornament.h"
 #include "support/printedscore.h"
 #include "support/session/screenpage.h"
 
@@ -46,6 +47,17 @@ std::vector<NoteOnTrack> SongNotesByTrack(const std::filesystem::path& file) {
 
 void PrintTo(const NoteOnTrack& note, std::ostream* out) {
   *out << '[' << note.track << " tick " << note.tick << " key " << note.key << ']';
+}
+
+std::vector<Tick> SongRestTicks(const std::filesystem::path& file) {
+  PrintedScore score;
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  std::vector<Tick> ticks;
+  for (const auto& [key, object] : score.Context().GetSong()->GetNoteList()) {
+    const auto ornament = std::dynamic_pointer_cast<Ornament>(object);
+    if (ornament && ornament->IsRest()) ticks.push_back(ornament->GetTick());
+  }
+  return ticks;
 }
 
 std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file) {

@@ -38,9 +38,17 @@ void PrintTo(const NoteOnTrack& note, std::ostream* out);
 // cannot be read.
 [[nodiscard]] std::vector<NoteOnTrack> SongNotesByTrack(const std::filesystem::path& file);
 
+// The ticks of the file's rests, in list order; throws std::runtime_error when the file cannot
+// be read.
+[[nodiscard]] std::vector<Tick> SongRestTicks(const std::filesystem::path& file);
+
 // How many objects of each kind ("Note", "Rest", "Tie", "Beam", "Lyric", ...) the file's
 // note, extras and text lists hold; throws std::runtime_error when the file cannot be read.
 [[nodiscard]] std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file);
+
+// The ticks of the file's rests, in list order; throws std::runtime_error when the file cannot
+// be read.
+[[nodiscard]] std::vector<Tick> SongRestTicks(const std::filesystem::path& file);
 
 // How many objects of each kind (time signatures, repeat marks, ...) the file's global list
 // holds; throws std::runtime_error when the file cannot be read.

@@ -133,6 +133,14 @@ DeleteArgs remove;
 std::unique_ptr<Form> Shift() { return std::make_unique<ShiftForm>(shift); }
 std::unique_ptr<Form> Replicate() { return std::make_unique<ReplicateForm>(replicate); }
 std::unique_ptr<Form> Compress() { return std::make_unique<CompressForm>(compress); }
+// A check that refuses pitch percentages above 200 while pitches are adjusted.
+std::unique_ptr<Form> CompressChecked() {
+  return std::make_unique<CompressForm>(
+      compress, [](const data::CompressArgs& args) -> std::optional<std::string> {
+        if (!args.adjustPitch || args.pitchPercent <= 200) return std::nullopt;
+        return "Pitch % " + std::to_string(args.pitchPercent) + " is too far";
+      });
+}
 std::unique_ptr<Form> Insert() {
   return std::make_unique<RegionForm>(insert, RegionForm::Kind::Insert);
 }
@@ -153,6 +161,11 @@ TEST(NumberFieldsTest, OkRefusesWhatTheCommandCouldNotConvert) {
        "value must be in range 0 to 2147483647"},
       {"compress sign only", Compress, 3380, "+", false, "Beat %: \"+\" is not a number"},
       {"compress 250", Compress, 3381, "250", true, ""},
+      {"compress pitch its check refuses", CompressChecked, 3381, "300", false,
+       "Pitch % 300 is too far"},
+      {"compress pitch its check takes", CompressChecked, 3381, "150", true, ""},
+      {"compress sign only before its check", CompressChecked, 3381, "+", false,
+       "Pitch %: \"+\" is not a number"},
       {"insert empty", Insert, 3360, "", true, ""},
       {"insert bar:beat:tick", Insert, 3360, "2:1:120", true, ""},
       {"insert ticks", Insert, 3360, "480T", true, ""},

@@ -80,6 +80,11 @@ TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAM
       {"page 0", {"0", true}, 1, {}, "There is no page 0."},
       {"the last bar", {"6", false}, 1, 5 * kBarTicks, ""},
       {"a bar after the end", {"7", false}, 1, {}, "There is no bar 7: the song ends in bar 6."},
+      {"a 400-digit bar, repeated shortened",
+       {std::string(400, '9'), false},
+       1,
+       {},
+       "There is no bar 999999999999... (400 digits)."},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/songfixture.h"
 #include "qvcore/model/songsettings.h"
@@ -127,6 +130,68 @@ TEST_F(SettingsCommandsTest, CancelChangesNothing) {
   EXPECT_EQ(context.lineGap, 50);
   EXPECT_TRUE(pageWindow.invalidations.empty());
   EXPECT_EQ(dialogs.layout.shown.size(), 1U);
+}
+
+bool Announced(const RecordingNotifier& notifier, const std::string& value) {
+  return std::ranges::find(notifier.topics, std::pair<std::string, std::string>{
+                                                kModifiedTopic, value}) != notifier.topics.end();
+}
+
+// What the score file keeps marks the song edited when a dialog changes it, so closing asks
+// and a termination writes a recovery copy; OK on a dialog left as shown marks nothing.
+TEST_F(SettingsCommandsTest, AChangeTheScoreFileKeepsMarksTheSongEdited) {
+  struct Case {
+    const char* name;
+    int command;
+    std::function<void(ScriptedDialogs&)> answer;
+  };
+  const Case cases[] = {
+      {"stave size", kLayout,
+       [](ScriptedDialogs& d) {
+         d.layout.script = [](dlg::LayoutArgs& args) { args.staveSizeStep = 3; };
+       }},
+      {"width", kLayout,
+       [](ScriptedDialogs& d) {
+         d.layout.script = [](dlg::LayoutArgs& args) { args.widthFactor = 150; };
+       }},
+      {"song title", kCompositionInfo,
+       [](ScriptedDialogs& d) {
+         d.information.script = [](dlg::InformationArgs& args) { args.songTitle = "Sonatina"; };
+       }},
+      {"first page number", kCompositionInfo,
+       [](ScriptedDialogs& d) {
+         d.information.script = [](dlg::InformationArgs& args) { args.startPageNumber = 7; };
+       }},
+      {"left margin", kPageSetup,
+       [](ScriptedDialogs& d) {
+         d.pageSetup.script = [](dlg::PageSetupArgs& args) { args.marginLeft += 2; };
+       }},
+      {"bar numbers", kDisplay,
+       [](ScriptedDialogs& d) {
+         d.display.script = [](dlg::DisplayPreferencesArgs& args) { args.startBarNumber = 5; };
+       }},
+  };
+  pageSize->SetPaperSize({10500, 14850});
+  pageSize->SetMargins({1000, 1000, 1000, 1000});
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    undoManager.MarkSaved();
+    notifier.topics.clear();
+    row.answer(dialogs);
+    Run(row.command);
+    EXPECT_TRUE(undoManager.IsModified());
+    EXPECT_TRUE(Announced(notifier, "true"));
+  }
+  undoManager.MarkSaved();
+  EXPECT_FALSE(undoManager.IsModified()) << "a save ends the edited state";
+  notifier.topics.clear();
+  dialogs.layout.AcceptAsShown();
+  dialogs.information.AcceptAsShown();
+  dialogs.pageSetup.AcceptAsShown();
+  dialogs.display.AcceptAsShown();
+  for (int id : {kDisplay, kLayout, kPageSetup, kCompositionInfo}) Run(id);
+  EXPECT_FALSE(undoManager.IsModified()) << "OK on dialogs left as shown";
+  EXPECT_FALSE(Announced(notifier, "true"));
 }
 
 TEST_F(SettingsCommandsTest, LayoutSetsTheStaveSizeAndTheHeadWidthFollows) {

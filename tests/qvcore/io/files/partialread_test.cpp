@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "paths/testpaths.h"
 #include "qvcore/io/files/filehandlerfixture.h"
@@ -49,6 +50,27 @@ TEST_F(PartialReadTest, AFileCutShortOpensWithWhatWasReadAndSaysWhatWasLost) {
 TEST_F(PartialReadTest, AWholeFileOpensWithoutAWarning) {
   ASSERT_TRUE(handler->Open(kBach, FilterList::Type::Default, false, false));
   EXPECT_TRUE(window.boxes.empty()) << window.boxes.front().text;
+}
+
+// The box that lists what a read lost stays within a screen: each kind of loss once with how
+// often it came, and at most twelve lines.
+TEST(LossSummaryTest, RepeatedLossesAreCountedAndTheListIsBounded) {
+  const std::vector<std::string> notes(201, "Note out of range.");
+  EXPECT_EQ(FileHandler::SummarisedLosses(notes),
+            std::vector<std::string>{"Note out of range. (201 times)"});
+  std::vector<std::string> mixed{"Stave number 300 out of range.", "Note out of range.",
+                                 "Note out of range."};
+  EXPECT_EQ(
+      FileHandler::SummarisedLosses(mixed),
+      (std::vector<std::string>{"Stave number 300 out of range.", "Note out of range. (2 times)"}));
+  std::vector<std::string> many;
+  for (int kind = 0; kind < 30; ++kind) many.push_back("loss " + std::to_string(kind));
+  const auto lines = FileHandler::SummarisedLosses(many);
+  ASSERT_EQ(lines.size(), 12U);
+  EXPECT_EQ(lines[10], "loss 10");
+  EXPECT_EQ(lines[11], "and 19 other kinds of loss (see the log)");
+  many.resize(12);
+  EXPECT_EQ(FileHandler::SummarisedLosses(many), many);
 }
 
 }  // namespace

@@ -142,6 +142,44 @@ TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
   std::filesystem::remove_all(folder);
 }
 
+// The reader drops a note outside Limits.LowestPitch..HighestPitch, so a song holding one is
+// not saved, with the reason; at the limits it is saved and reads back whole.
+TEST_F(WriterTest, NotesTheReaderWouldDropAreRefused) {
+  struct Case {
+    const char* name;
+    int pitch;
+    const char* refusal;  // empty: saved
+  };
+  const Case cases[] = {
+      {"the highest step", 75, ""},
+      {"the lowest step", 10, ""},
+      {"above", 76, "1 note lies outside the pitches a score file keeps (F0 to A9)"},
+      {"below", 9, "1 note lies outside the pitches a score file keeps (F0 to A9)"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto song = NewSong();
+    const ScoreSong score = BuildScoreSong(&context, song);
+    score.notes[4]->SetPitch(row.pitch);
+    const auto bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+    if (*row.refusal != '\0') {
+      ASSERT_FALSE(bytes);
+      EXPECT_EQ(bytes.error().description, row.refusal);
+      continue;
+    }
+    ASSERT_TRUE(bytes);
+    const auto [read, counts, error] = Load(*bytes);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(counts.at("Note"), 5U);
+  }
+  config->SetInt32("Limits.HighestPitch", 39);
+  auto song = NewSong();
+  BuildScoreSong(&context, song);
+  const auto bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+  ASSERT_FALSE(bytes) << "the configured limits hold";
+  EXPECT_NE(bytes.error().description.find("(F0 to G4)"), std::string::npos);
+}
+
 // A record keeps a stave's number in one byte: a song with more staves than that numbers is
 // refused with the reason, and the previous file stays as it was.
 TEST_F(WriterTest, MoreStavesThanTheFileCanNumberAreRefused) {
