@@ -322,7 +322,8 @@ void Song::StartNewOperation(const std::string& name, int kind) {
   undoManager->NextOperation();
   IUndo& undo = undoManager->GetUndo();
   undo.ClearRedo();
-  if (kind == kUndoableOperation) {
+  // An operation started while recording is paused belongs to the one that paused it.
+  if (kind == kUndoableOperation && undoManager->IsEnabled()) {
     undoManager->IncrementChangeCount();
     undo.Register(nullptr, nullptr, name);
   } else if (kind == kFreshStart) {

@@ -138,6 +138,7 @@ TEST_F(PlacingEditor, CancelLeavesNoObjectAndNoStepAndOkOneStep) {
     } else {
       EXPECT_EQ(State(), before);
       EXPECT_TRUE(NoUndo()) << UndoName();
+      EXPECT_FALSE(undoManager.IsModified());
     }
   }
 }
