@@ -417,16 +417,12 @@ std::shared_ptr<const RealizedFont> DeviceContext::CurrentFont() const {
 }
 
 bool DeviceContext::HoldText(Point deviceAt, std::string_view text, const TextFont& font) const {
-  TextFont::Shaped shaped = font.Shape(text);
+  const TextFont::Shaped& shaped = font.Shape(text);
   if (!shaped.pieces) return false;
   const TextPlace place = PlaceText(deviceAt, shaped.width, font);
   const DeviceBox box = TextBox(place, font);
-  for (auto& piece : *shaped.pieces) {
-    for (auto& glyph : piece.glyphs) {
-      glyph.x += place.x;
-      glyph.y += place.baseline;
-    }
-    surface_.Pending().Text(state_.textColour, piece, box);
+  for (const auto& piece : *shaped.pieces) {
+    surface_.Pending().Text(state_.textColour, piece, {place.x, place.baseline}, box);
   }
   return true;
 }

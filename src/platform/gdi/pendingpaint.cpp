@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/musicfont.h"
 #include "platform/gdi/penstroke.h"
@@ -231,7 +233,8 @@ void PendingPaint::FillAndOutline(const StrokePen& pen, std::span<const PathPoin
   HoldPolyline(std::move(key), outline, true);
 }
 
-void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, const DeviceBox& ink) {
+void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, PathPoint origin,
+                        const DeviceBox& ink) {
   if (text.glyphs.empty() || text.font == nullptr) return;
   Run key;
   key.kind = Run::Kind::Text;
@@ -240,7 +243,11 @@ void PendingPaint::Text(ColorRef colour, const TextGlyphs& text, const DeviceBox
   key.textFont.reset(cairo_scaled_font_reference(text.font.get()));
   const DeviceBox box = ink.Grown(kEdgeMargin);
   Run& run = holdBack_ ? RunFor(key, box) : key;
-  run.glyphs.insert(run.glyphs.end(), text.glyphs.begin(), text.glyphs.end());
+  std::ranges::transform(text.glyphs, std::back_inserter(run.glyphs), [&](cairo_glyph_t glyph) {
+    glyph.x += origin.x;
+    glyph.y += origin.y;
+    return glyph;
+  });
   run.utf8 += text.utf8;
   run.clusters.insert(run.clusters.end(), text.clusters.begin(), text.clusters.end());
   Took(run, box);
@@ -376,9 +383,15 @@ void PendingPaint::AddPolyline(const Run& run, std::size_t index) const {
 }
 
 void PendingPaint::PaintGlyphs(const Run& run) const {
+  // Row by row, left to right: a PDF shows the glyphs of one row as one string with an offset
+  // each, where glyphs in another order would each move the text position on both axes.
+  std::vector<cairo_glyph_t> rows = run.glyphs;
+  std::ranges::stable_sort(rows, [](const cairo_glyph_t& a, const cairo_glyph_t& b) {
+    return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+  });
   SetSourceColour(cr_, run.colour);
   run.font->Select(cr_);
-  cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  cairo_show_glyphs(cr_, rows.data(), static_cast<int>(rows.size()));
 }
 
 void PendingPaint::PaintText(const Run& run) const {

@@ -93,8 +93,9 @@ class PendingPaint {
   // Glyphs of one text in a music font, the box their ink covers.
   void Glyphs(const std::shared_ptr<const MusicFont>& font, ColorRef colour,
               std::span<const cairo_glyph_t> glyphs, const DeviceBox& ink);
-  // Glyphs of a text font, in the box the text's ink stays within.
-  void Text(ColorRef colour, const TextGlyphs& text, const DeviceBox& ink);
+  // Glyphs of a text font placed with their origin at the point, in the box the text's ink
+  // stays within.
+  void Text(ColorRef colour, const TextGlyphs& text, PathPoint origin, const DeviceBox& ink);
   // Before a shape is painted at once within the box: lets out what it would cover. A shape
   // painted in one plain colour gives it, so that held paint of that colour may wait.
   void BeforeDirect(const DeviceBox& box, std::optional<ColorRef> plainColour = std::nullopt);

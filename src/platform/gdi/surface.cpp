@@ -8,9 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/gdi/fixednumberformat.h"
-#include "platform/gdi/pagecompression.h"
-
 namespace qv::gdi {
 
 namespace {
@@ -106,8 +103,6 @@ Expected<std::unique_ptr<Surface>> Surface::MakePdf(const std::filesystem::path&
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi))
     return std::unexpected(Error::Make(ErrorKind::OutOfRange, "invalid page size"));
-  UseFastFixedNumbers();
-  UseScoreCompressionLevel();
   const double scale = kPointsPerInch / dpi;
   errno = 0;
   CairoSurfacePtr surface(
@@ -119,7 +114,6 @@ Expected<std::unique_ptr<Surface>> Surface::MakeSvg(const std::filesystem::path&
                                                     geom::Size<int> pixels, int dpi) {
   if (!ValidSize(pixels, dpi))
     return std::unexpected(Error::Make(ErrorKind::OutOfRange, "invalid picture size"));
-  UseFastFixedNumbers();
   const double scale = kPointsPerInch / dpi;
   errno = 0;
   CairoSurfacePtr surface(

@@ -193,12 +193,15 @@ GObjectPtr<PangoLayout> TextFont::Layout(std::string_view text) const {
   return layout;
 }
 
-double TextFont::Width(std::string_view text) const {
-  if (text.empty() || text.front() == '\0') return 0.0;
-  return LayoutWidth(Layout(text).get());
+double TextFont::Width(std::string_view text) const { return Shape(text).width; }
+
+const TextFont::Shaped& TextFont::Shape(std::string_view text) const {
+  std::string key(text);
+  if (const Shaped* kept = shaped_.Find(key)) return *kept;
+  return shaped_.Insert(std::move(key), LayOut(text));
 }
 
-TextFont::Shaped TextFont::Shape(std::string_view text) const {
+TextFont::Shaped TextFont::LayOut(std::string_view text) const {
   if (text.empty() || text.front() == '\0') return {0.0, std::vector<PendingPaint::TextGlyphs>{}};
   const auto layout = Layout(text);
   Shaped shaped{LayoutWidth(layout.get()), std::nullopt};

@@ -18,6 +18,7 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/songutils.h"
+#include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
