@@ -28,10 +28,10 @@ struct PlannedNote {
 // Notes that start less than the shortest written value apart: one chord.
 struct OnsetGroup {
   std::vector<PlannedNote> notes;
-  Tick onset = 0;                // the first note's
+  Tick onset = 0;                 // the first note's
   std::optional<Tick> writtenAt;  // where a note of the group that stays is written
-  Tick grid = 0;                 // the finest of its notes' grids
-  Tick start = 0;                // where the group is written
+  Tick grid = 0;                  // the finest of its notes' grids
+  Tick start = 0;                 // where the group is written
 };
 
 Tick OnGrid(Tick tick, Tick grid) {

@@ -91,9 +91,10 @@ std::vector<std::string> RhythmFaults(std::vector<WrittenNote> notes, Tick unit)
   for (const auto& note : notes) {
     if (!note.startsSound) continue;
     if (previous && note.tick < previous->tick) {
-      faults.push_back(fmt::format("sounding at {} but written at {}, before the note sounding "
-                                   "at {} written at {}",
-                                   note.onset, note.tick, previous->onset, previous->tick));
+      faults.push_back(
+          fmt::format("sounding at {} but written at {}, before the note sounding "
+                      "at {} written at {}",
+                      note.onset, note.tick, previous->onset, previous->tick));
     }
     previous = &note;
     starting[note.tick].push_back(&note);
@@ -110,9 +111,10 @@ std::vector<std::string> RhythmFaults(std::vector<WrittenNote> notes, Tick unit)
     if (note.startsSound || chord == starting.end()) continue;
     const auto* first = std::ranges::min(chord->second, {}, &WrittenNote::onset);
     if (note.end <= first->onset) {
-      faults.push_back(fmt::format("a note sounding {}..{} tied into the chord at {} sounding "
-                                   "from {}",
-                                   note.onset, note.end, note.tick, first->onset));
+      faults.push_back(
+          fmt::format("a note sounding {}..{} tied into the chord at {} sounding "
+                      "from {}",
+                      note.onset, note.end, note.tick, first->onset));
     }
   }
   return faults;
