@@ -9,6 +9,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/undooff.h"
 #include "qvcore/notes/keysigdetails.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -235,6 +236,18 @@ TEST_F(SongTest, StartNewOperationOpensAnUndoableGroupOrAFreshStart) {
   EXPECT_FALSE(undoManager.IsModified());
   EXPECT_TRUE(undoManager.GetUndo().IsUndoEmpty());
   EXPECT_EQ(notifier.topics.back().second, "New");
+}
+
+// An editor run while recording is paused (a placed object's, before it joins the song) starts
+// its operation inside the pause: cancelled, it leaves the song as unedited as it was.
+TEST_F(SongTest, AnOperationStartedWhileRecordingIsPausedCountsNoChange) {
+  undoManager.MarkSaved();
+  {
+    const UndoOff paused(&undoManager);
+    song->StartNewOperation("Edit Tempo", kUndoableOperation);
+  }
+  EXPECT_FALSE(undoManager.IsModified());
+  EXPECT_TRUE(undoManager.GetUndo().IsUndoEmpty());
 }
 
 TEST_F(SongTest, UndoAndRedoAnAddedNote) {
