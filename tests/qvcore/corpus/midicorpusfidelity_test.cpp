@@ -19,17 +19,11 @@
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/midi/chunkheard.h"
+#include "qvcore/io/midi/midiexportfixture.h"
 #include "qvcore/io/midi/midiheard.h"
-#include "qvcore/io/midi/midireaderfixture.h"
-#include "qvcore/io/midifilewriter.h"
-#include "qvcore/io/qv2filereader.h"
-#include "qvcore/io/qv2filewriter.h"
-#include "qvcore/io/qvwformat.h"
-#include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
-#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
@@ -184,32 +178,8 @@ constexpr FidelityCheck kChecks[] = {
     {"no lyric lost", ExpectLyricsKept},
 };
 
-class MidiCorpusFidelity : public MidiReaderFixture,
-                           public ::testing::WithParamInterface<std::string> {
- protected:
-  MidiCorpusFidelity() : pageSize(PageSize::Create()) { context.pageSize = pageSize.get(); }
-
-  HeardFile Exported(const std::shared_ptr<ISong>& song, const char* name) {
-    const fs::path path = folder.path / name;
-    EXPECT_TRUE(
-        MidiFileWriter(&context, "Quavermint Solo").SaveFile(song, path, 0, 0, true, nullptr));
-    return ChunkReader(ReadMidiFileBytes(path)).Read();
-  }
-
-  std::shared_ptr<ISong> SavedAndReopened(ISong& song) {
-    const auto score = QV2FileWriter(&context, "Quavermint Solo")
-                           .SaveBytes(&song, 0, io::qvw::kSave, true, nullptr);
-    EXPECT_TRUE(score.has_value());
-    if (!score) return nullptr;
-    auto read = QV2FileReader(&context, "Quavermint Solo")
-                    .LoadBytes(*score, Factory(), 0, 0, false, nullptr);
-    EXPECT_FALSE(read.error) << read.error->description;
-    return read.song;
-  }
-
-  std::shared_ptr<PageSize> pageSize;
-  TempFolder folder;
-};
+class MidiCorpusFidelity : public MidiExportFixture,
+                           public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(MidiCorpusFidelity, ImportExportAndScoreKeepWhatIsRead) {
   const fs::path path = MidiDataDir() / GetParam();

@@ -18,22 +18,15 @@
 #include "paths/testpaths.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/midi/chunkheard.h"
+#include "qvcore/io/midi/midiexportfixture.h"
 #include "qvcore/io/midi/midiheard.h"
-#include "qvcore/io/midi/midireaderfixture.h"
-#include "qvcore/io/midifilewriter.h"
-#include "qvcore/io/qv2filereader.h"
-#include "qvcore/io/qv2filewriter.h"
-#include "qvcore/io/qvwformat.h"
-#include "qvcore/model/pagesize.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
-#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 // A score file holds at most this many bytes of a track or stave name.
@@ -66,31 +59,8 @@ std::vector<std::string> TracksAndStaves(const ISong& song) {
   return lines;
 }
 
-class ScoreRoundTrip : public MidiReaderFixture, public ::testing::WithParamInterface<std::string> {
- protected:
-  ScoreRoundTrip() : pageSize(PageSize::Create()) { context.pageSize = pageSize.get(); }
-
-  HeardFile Exported(const std::shared_ptr<ISong>& song, const char* name) {
-    const fs::path path = folder.path / name;
-    EXPECT_TRUE(
-        MidiFileWriter(&context, "Quavermint Solo").SaveFile(song, path, 0, 0, true, nullptr));
-    return ChunkReader(ReadMidiFileBytes(path)).Read();
-  }
-
-  std::shared_ptr<ISong> SavedAndReopened(ISong& song) {
-    const auto score = QV2FileWriter(&context, "Quavermint Solo")
-                           .SaveBytes(&song, 0, io::qvw::kSave, true, nullptr);
-    EXPECT_TRUE(score.has_value());
-    if (!score) return nullptr;
-    auto read = QV2FileReader(&context, "Quavermint Solo")
-                    .LoadBytes(*score, Factory(), 0, 0, false, nullptr);
-    EXPECT_FALSE(read.error) << read.error->description;
-    return read.song;
-  }
-
-  std::shared_ptr<PageSize> pageSize;
-  TempFolder folder;
-};
+class ScoreRoundTrip : public MidiExportFixture,
+                       public ::testing::WithParamInterface<std::string> {};
 
 void ExpectSameChunks(const HeardFile& plain, const HeardFile& reopened) {
   ASSERT_EQ(reopened.chunks.size(), plain.chunks.size()) << "track chunks";

@@ -4,20 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chunkheard.h"
+#include "midiexportfixture.h"
 #include "midiheard.h"
-#include "midireaderfixture.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/io/midifilewriter.h"
-#include "qvcore/io/qv2filereader.h"
-#include "qvcore/io/qv2filewriter.h"
-#include "qvcore/io/qvwformat.h"
-#include "qvcore/model/pagesize.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
@@ -25,12 +19,10 @@
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "support/generatedmidi.h"
-#include "support/tempfolder.h"
 
 namespace qv::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes TextEvent(std::uint8_t type, const std::string& text, std::uint8_t delta = 0) {
@@ -63,31 +55,7 @@ Bytes Crotchets(std::uint8_t channel, std::initializer_list<std::uint8_t> keys) 
 // (tick, sharps, minor) of a key.
 using StaveKey = std::tuple<long, int, int>;
 
-class MidiImportKeeps : public MidiReaderFixture {
- protected:
-  MidiImportKeeps() : pageSize(PageSize::Create()) { context.pageSize = pageSize.get(); }
-
-  HeardFile Exported(const std::shared_ptr<ISong>& song) {
-    const fs::path path = folder.path / "exported.mid";
-    EXPECT_TRUE(
-        MidiFileWriter(&context, "Quavermint Solo").SaveFile(song, path, 0, 0, true, nullptr));
-    return ChunkReader(ReadMidiFileBytes(path)).Read();
-  }
-
-  std::shared_ptr<ISong> SavedAndReopened(ISong& song) {
-    const auto score = QV2FileWriter(&context, "Quavermint Solo")
-                           .SaveBytes(&song, 0, io::qvw::kSave, true, nullptr);
-    EXPECT_TRUE(score.has_value());
-    if (!score) return nullptr;
-    auto read = QV2FileReader(&context, "Quavermint Solo")
-                    .LoadBytes(*score, Factory(), 0, 0, false, nullptr);
-    EXPECT_FALSE(read.error);
-    return read.song;
-  }
-
-  std::shared_ptr<PageSize> pageSize;
-  TempFolder folder;
-};
+class MidiImportKeeps : public MidiExportFixture {};
 
 std::vector<StaveKey> KeysOn(const ISong& song, const std::shared_ptr<Stave>& stave) {
   std::vector<StaveKey> keys;
