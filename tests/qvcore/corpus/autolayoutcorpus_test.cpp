@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "qvcore/io/midi/chunkheard.h"
 #include "qvcore/io/midi/midiheard.h"
@@ -40,15 +41,7 @@ constexpr std::chrono::seconds kFileLimit{40};
 constexpr std::size_t kShares = 4;
 
 std::vector<std::string> FilesOfShare(std::size_t share) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
-    const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
-                                    extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
-    }
-  }
-  std::ranges::sort(files);
+  const std::vector<std::string> files = DataMidiFiles();
   std::vector<std::string> shared;
   for (std::size_t i = share; i < files.size(); i += kShares) shared.push_back(files[i]);
   return shared;

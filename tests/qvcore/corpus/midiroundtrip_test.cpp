@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "qvcore/io/midi/midiheard.h"
 #include "qvcore/io/midi/midireaderfixture.h"
@@ -25,19 +25,6 @@ namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> MidiFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
-    const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
-                                    extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // What playback of a song strikes: (key, channel) of every note-on, sorted; whether every
 // note-off follows a note-on of its key and channel and none is left sounding; and what each
@@ -143,15 +130,8 @@ TEST_P(MidiRoundTrip, ExportAndReimportKeepWhatSounds) {
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MidiRoundTrip);
-INSTANTIATE_TEST_SUITE_P(Files, MidiRoundTrip, ::testing::ValuesIn(MidiFiles()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, MidiRoundTrip, ::testing::ValuesIn(DataMidiFiles()),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
 
 }  // namespace
 }  // namespace qv::test

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/notes/notedurationnames.h"
@@ -142,14 +142,7 @@ TEST(PrintedScoreTest, ReadsAtTheConfiguredCrotchet) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PrintCorpus);
 INSTANTIATE_TEST_SUITE_P(Collections, PrintCorpus, ::testing::ValuesIn(Collections()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         [](const auto& info) { return DataFileCaseName(info.param); });
 
 }  // namespace
 }  // namespace qv::test

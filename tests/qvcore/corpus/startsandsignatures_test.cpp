@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "qvcore/io/midi/chunkheard.h"
 #include "qvcore/io/midi/midiheard.h"
@@ -27,19 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kGeneralMidiVolume = 100;
 
-std::vector<std::string> CorpusFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir())) {
-    const auto extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".mid" || extension == ".midi" ||
-                                    extension == ".rmi" || extension == ".kar")) {
-      files.push_back(entry.path().lexically_relative(MidiDataDir()).string());
-    }
-  }
-  std::ranges::sort(files);
-  return files;
-}
-
 // The channel volume in force at each channel's first note (-1: none).
 using StartVolumes = std::map<int, int>;
 
@@ -47,18 +33,6 @@ StartVolumes VolumesOf(const std::map<int, ChannelStart>& starts) {
   StartVolumes volumes;
   for (const auto& [channel, start] : starts) volumes[channel] = start.volume;
   return volumes;
-}
-
-StartVolumes PlayedVolumes(IQVContext& context, const std::shared_ptr<ISong>& song) {
-  std::map<int, int> now;
-  StartVolumes starts;
-  for (const auto& proxy : PlayerBlock(context, song)) {
-    const int channel = proxy.bytes[0] & 0x0F;
-    const int kind = proxy.bytes[0] & 0xF0;
-    if (kind == 0xB0 && proxy.bytes[1] == 7) now[channel] = proxy.bytes[2];
-    if (kind == 0x90) starts.try_emplace(channel, now.contains(channel) ? now[channel] : -1);
-  }
-  return starts;
 }
 
 // The channels whose heard start differs from the file's, as "channel: file -> heard".
@@ -93,7 +67,7 @@ TEST_P(StartsAndSignatures, VolumesStartAsInTheFileAndATickHoldsOneTempoAndMetre
   fs::remove(out);
 
   const StartVolumes given = VolumesOf(file.starts);
-  EXPECT_EQ(ChangedVolumes(given, PlayedVolumes(context, song)), "") << "playback";
+  EXPECT_EQ(ChangedVolumes(given, PlayedStartVolumes(context, song)), "") << "playback";
   EXPECT_EQ(ChangedVolumes(given, VolumesOf(MiniReader(exported).Read().starts)), "") << "export";
   const HeardFile heard = ChunkReader(exported).Read();
   EXPECT_EQ(TicksWithSeveral(heard, 0x51), std::vector<long>{}) << "ticks with two tempi";
@@ -101,15 +75,8 @@ TEST_P(StartsAndSignatures, VolumesStartAsInTheFileAndATickHoldsOneTempoAndMetre
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StartsAndSignatures);
-INSTANTIATE_TEST_SUITE_P(Files, StartsAndSignatures, ::testing::ValuesIn(CorpusFiles()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, StartsAndSignatures, ::testing::ValuesIn(DataMidiFiles()),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
 
 }  // namespace
 }  // namespace qv::test

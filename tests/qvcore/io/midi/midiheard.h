@@ -59,6 +59,20 @@ inline std::vector<EventProxy> PlayerBlock(IQVContext& context,
   return block;
 }
 
+// The channel volume in force at each channel's first note as the player sends it (-1: none).
+inline std::map<int, int> PlayedStartVolumes(IQVContext& context,
+                                             const std::shared_ptr<ISong>& song) {
+  std::map<int, int> now;
+  std::map<int, int> starts;
+  for (const auto& proxy : PlayerBlock(context, song)) {
+    const int channel = proxy.bytes[0] & 0x0F;
+    const int kind = proxy.bytes[0] & 0xF0;
+    if (kind == 0xB0 && proxy.bytes[1] == 7) now[channel] = proxy.bytes[2];
+    if (kind == 0x90) starts.try_emplace(channel, now.contains(channel) ? now[channel] : -1);
+  }
+  return starts;
+}
+
 // A note as the file sounds it, in ticks of 240 a crotchet.
 struct FileNote {
   long onset = 0;

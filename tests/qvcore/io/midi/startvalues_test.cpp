@@ -48,19 +48,6 @@ class StartValuesTest : public MidiReaderFixture {
     fs::remove(out);
     return bytes;
   }
-
-  // The channel volume in force at each channel's first note as the player sends it (-1: none).
-  std::map<int, int> PlayedStartVolumes(const std::shared_ptr<ISong>& song) {
-    std::map<int, int> now;
-    std::map<int, int> starts;
-    for (const auto& proxy : PlayerBlock(context, song)) {
-      const int channel = proxy.bytes[0] & 0x0F;
-      const int kind = proxy.bytes[0] & 0xF0;
-      if (kind == 0xB0 && proxy.bytes[1] == 7) now[channel] = proxy.bytes[2];
-      if (kind == 0x90) starts.try_emplace(channel, now.contains(channel) ? now[channel] : -1);
-    }
-    return starts;
-  }
 };
 
 using ChannelStartVolume = StartValuesTest;
@@ -76,7 +63,7 @@ TEST_F(ChannelStartVolume, AChannelWithoutAVolumeKeepsTheGeneralMidiDefault) {
   const auto exported = ExportedBytes(song);
   const auto again = Load(exported).song;
   ASSERT_TRUE(again);
-  std::map<int, int> played = PlayedStartVolumes(song);
+  std::map<int, int> played = PlayedStartVolumes(context, song);
   std::map<int, int> written;
   for (const auto& [channel, start] : MiniReader(exported).Read().starts)
     written[channel] = start.volume;
