@@ -132,43 +132,12 @@ std::string Described(const PdfBox& box) {
          std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
-class LeadSheetSession : public NoteEntrySession {
+class LeadSheetSession : public PaletteEntrySession {
  protected:
-  void Press(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) session.Keys(key);
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-  }
-
-  void GotoBar(int bar) {
-    session.Keys("ctrl+g");
-    ASSERT_TRUE(session.AnswerDialogAfterTyping("b" + std::to_string(bar), "Return"))
-        << session.Where();
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-  }
-
-  // The palette the menu letter shows, found by its caption bar.
-  std::optional<ScreenRect> ShowPalette(const char* letter) {
-    const Image before = SettledGrab(page_);
-    if (!session.Menu("p", letter)) return std::nullopt;
-    std::optional<ScreenRect> palette;
-    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
-                           10s))
-      return std::nullopt;
-    SettledGrab(page_);
-    return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
-  }
-
   // A palette entry, then Go To the bar and Space: the entry placed at the bar's start.
   void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
                         int bar) {
-    session.Step(what);
-    const auto palette = ShowPalette(letter);
-    ASSERT_TRUE(palette) << "the palette did not show\n" << session.Where();
-    const ScreenPoint at = PaletteButtonCentre(*palette, button);
-    session.Display().Click(at.x, at.y);
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-    GotoBar(bar);
-    Press({"space"});
+    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
     session.AnswerDialog("Return", 2s);
     ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
     ClickTool(kPointerTool);

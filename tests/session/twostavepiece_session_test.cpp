@@ -52,13 +52,8 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-class TwoStavePieceSession : public NoteEntrySession {
+class TwoStavePieceSession : public PaletteEntrySession {
  protected:
-  void Press(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) session.Keys(key);
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-  }
-
   // The Pointer tool (Esc) and a click on the stave's middle line at the tick: the marker
   // stands there and the stave is the current one.
   void MarkerOnStave(std::size_t stave, Tick tick) {
@@ -74,36 +69,11 @@ class TwoStavePieceSession : public NoteEntrySession {
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
-  void GotoBar(int bar) {
-    session.Keys("ctrl+g");
-    ASSERT_TRUE(session.AnswerDialogAfterTyping("b" + std::to_string(bar), "Return"))
-        << session.Where();
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-  }
-
-  std::optional<ScreenRect> ShowPalette(const char* letter) {
-    const Image before = SettledGrab(page_);
-    if (!session.Menu("p", letter)) return std::nullopt;
-    std::optional<ScreenRect> palette;
-    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
-                           10s))
-      return std::nullopt;
-    SettledGrab(page_);
-    return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
-  }
-
   // A palette entry placed with Go To and Space at the start of the bar on the current stave;
   // a question that comes up is answered with OK.
   void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
                         int bar) {
-    session.Step(what);
-    const auto palette = ShowPalette(letter);
-    ASSERT_TRUE(palette) << "the palette did not show\n" << session.Where();
-    const ScreenPoint at = PaletteButtonCentre(*palette, button);
-    session.Display().Click(at.x, at.y);
-    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-    GotoBar(bar);
-    Press({"space"});
+    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
     if (session.WaitForDialog(0s)) {
       ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
     }

@@ -1,13 +1,14 @@
 #pragma once
 // What the sessions that write music share: the numbers of the tool bar's tools, as the
 // program's tool buttons carry them, the palette a menu has just shown, found by the colour of
-// its caption bar, the exported notes checked against the written ones, and a session that
-// finds where its saved song shows a note.
+// its caption bar, the exported notes checked against the written ones, a session that finds
+// where its saved song shows a note, and one that also places entries from the palettes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <string>
@@ -111,6 +112,49 @@ class NoteEntrySession : public SessionTest {
   ScreenRect page_;
   int dpi_ = 96;
   std::filesystem::path file_;
+};
+
+// A note-entry session that also places palette entries: keys pressed, Go To a bar, and an
+// entry chosen from the palette its menu letter shows.
+class PaletteEntrySession : public NoteEntrySession {
+ protected:
+  void Press(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) session.Keys(key);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+  }
+
+  void GotoBar(int bar) {
+    session.Keys("ctrl+g");
+    ASSERT_TRUE(session.AnswerDialogAfterTyping("b" + std::to_string(bar), "Return"))
+        << session.Where();
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+  }
+
+  // The palette the menu letter shows, found by its caption bar.
+  std::optional<ScreenRect> ShowPalette(const char* letter) {
+    const Image before = SettledGrab(page_);
+    if (!session.Menu("p", letter)) return std::nullopt;
+    std::optional<ScreenRect> palette;
+    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
+                           10s))
+      return std::nullopt;
+    SettledGrab(page_);
+    return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};
+  }
+
+  // The palette entry clicked, then Go To the bar and Space on the current stave; the palette
+  // stays shown and a question it raises stays open.
+  void EnterFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
+                        int bar) {
+    session.Step(what);
+    const auto palette = ShowPalette(letter);
+    ASSERT_TRUE(palette) << "the palette did not show\n" << session.Where();
+    const ScreenPoint at = PaletteButtonCentre(*palette, button);
+    session.Display().Click(at.x, at.y);
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
+    GotoBar(bar);
+    Press({"space"});
+  }
 };
 
 }  // namespace qv::test
