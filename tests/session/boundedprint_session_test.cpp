@@ -41,6 +41,21 @@ class BoundedPrintSession : public SessionTest {
     ASSERT_TRUE(StartUntilPainted({"--config", settings.string(), TextsOnAFarPage().string()}))
         << session.Where();
   }
+
+  // SIGTERM sent now ends the program within the bound, by the signal, the song looked at
+  // before the end.
+  void ExpectSigtermEndsTheProgram() {
+    const std::size_t mark = session.LogMark();
+    ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+    const auto code = session.WaitForExit(kBound);
+    ASSERT_TRUE(code) << "the program did not end in time\n" << session.Where();
+    EXPECT_EQ(*code, 128 + SIGTERM);
+    const std::string ended =
+        loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {std::to_string(SIGTERM)});
+    EXPECT_TRUE(session.WaitForLog(std::regex(ended), 0s, mark))
+        << "the song was not looked at before the end\n"
+        << session.Log().substr(mark);
+  }
 };
 
 TEST_F(BoundedPrintSession, TheSongOfOneNotePrintsItsOnePageAtOnce) {
@@ -71,16 +86,7 @@ TEST_F(BoundedPrintSession, ASignalWhileThePagesPrintEndsTheProgram) {
   ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
 
   session.Step("send SIGTERM as the pages print");
-  const std::size_t mark = session.LogMark();
-  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-  const auto code = session.WaitForExit(kBound);
-  ASSERT_TRUE(code) << "the program did not end in time\n" << session.Where();
-  EXPECT_EQ(*code, 128 + SIGTERM);
-  const std::string ended =
-      loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {std::to_string(SIGTERM)});
-  EXPECT_TRUE(session.WaitForLog(std::regex(ended), 0s, mark))
-      << "the song was not looked at before the end\n"
-      << session.Log().substr(mark);
+  ExpectSigtermEndsTheProgram();
 }
 
 // Going to the last page, 25972, lays every page before it out on the window thread, with no
@@ -93,16 +99,7 @@ TEST_F(BoundedPrintSession, ASignalWhileTheWindowLaysOutPagesEndsTheProgram) {
   ASSERT_FALSE(session.TakesEverythingSent(1s)) << "the pages were laid out at once";
 
   session.Step("send SIGTERM while the pages are laid out");
-  const std::size_t mark = session.LogMark();
-  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-  const auto code = session.WaitForExit(kBound);
-  ASSERT_TRUE(code) << "the program did not end in time\n" << session.Where();
-  EXPECT_EQ(*code, 128 + SIGTERM);
-  const std::string ended =
-      loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {std::to_string(SIGTERM)});
-  EXPECT_TRUE(session.WaitForLog(std::regex(ended), 0s, mark))
-      << "the song was not looked at before the end\n"
-      << session.Log().substr(mark);
+  ExpectSigtermEndsTheProgram();
 }
 
 }  // namespace
