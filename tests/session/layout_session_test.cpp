@@ -3,21 +3,13 @@
 // file keeps the stave size, so the song is edited and closing asks.
 #include <thread>
 
-#include "session/sessiontest.h"
+#include "session/stavesizesession.h"
 #include "support/session/staveonscreen.h"
 
 namespace qv::test {
 namespace {
 
-class LayoutSession : public SessionTest {
- protected:
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-
-  // The page once it has stopped changing.
-  Image Settled() { return SettledGrab(page_); }
-
-  ScreenRect page_;
-};
+class LayoutSession : public StaveSizeSession {};
 
 TEST_F(LayoutSession, ALargerStaveSizeLaysThePageOutAgain) {
   const auto page = StartUntilPainted({});
@@ -40,13 +32,7 @@ TEST_F(LayoutSession, ALargerStaveSizeLaysThePageOutAgain) {
   EXPECT_LT(larger->barLines.size(), stave->barLines.size())
       << "the wider staves hold as many bars";
 
-  // The stave size is kept in the score file: the song is edited, and closing asks.
-  ASSERT_TRUE(session.WaitForTitle("edited")) << "the new stave size left the song unedited\n"
-                                              << session.Where();
-  session.Step("quit through File > Exit, answering No to the save question");
-  session.Menu("f", "x");
-  ASSERT_TRUE(session.AnswerDialog("alt+n")) << "no save question\n" << session.Where();
-  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
+  ExpectEditedThenQuitWithoutSaving();
 }
 
 }  // namespace

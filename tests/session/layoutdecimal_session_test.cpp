@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "session/sessiontest.h"
+#include "session/stavesizesession.h"
 #include "support/session/staveonscreen.h"
 
 namespace qv::test {
 namespace {
 
-class LayoutDecimalSession : public SessionTest {
- protected:
-  [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-
-  // The page once it has stopped changing.
-  Image Settled() { return SettledGrab(page_); }
-
-  ScreenRect page_;
-};
+class LayoutDecimalSession : public StaveSizeSession {};
 
 TEST_F(LayoutDecimalSession, ADecimalStaveSizeIsTakenAsTheStepItsLabelShows) {
   const auto page = StartUntilPainted({});
@@ -43,13 +35,7 @@ TEST_F(LayoutDecimalSession, ADecimalStaveSizeIsTakenAsTheStepItsLabelShows) {
   // Stave size 1 is a line gap of 75 page units, three quarters of the default 100.
   EXPECT_LT(smaller->Gap(), stave->Gap()) << "the stave lines stand no closer";
 
-  // The stave size is kept in the score file: the song is edited, and closing asks.
-  ASSERT_TRUE(session.WaitForTitle("edited")) << "the new stave size left the song unedited\n"
-                                              << session.Where();
-  session.Step("quit through File > Exit, answering No to the save question");
-  session.Menu("f", "x");
-  ASSERT_TRUE(session.AnswerDialog("alt+n")) << "no save question\n" << session.Where();
-  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
+  ExpectEditedThenQuitWithoutSaving();
 }
 
 }  // namespace
