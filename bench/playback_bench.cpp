@@ -166,6 +166,33 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
+// A player started on the song's note list at the interval, its output stamping each message
+// as it is sent.
+struct StampedPlayer {
+  StampedPlayer(Setup& setup, std::uint32_t intervalMs, std::size_t messages) {
+    stamps.reserve(messages);
+    auto output = std::make_shared<qv::play::SharedMidiOutHandle>(
+        0, std::make_unique<StampingOutput>(&stamps));
+    player->Start(&setup.context,
+                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
+                  output, intervalMs, 0, 0, nullptr, true, false, nullptr);
+  }
+  StampedPlayer(const StampedPlayer&) = delete;
+  StampedPlayer& operator=(const StampedPlayer&) = delete;
+
+  std::vector<Clock::time_point> stamps;
+  std::shared_ptr<qv::WindowsMidiEventPlayer> sink =
+      std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
+  std::shared_ptr<qv::Player> player = std::make_shared<qv::Player>(sink);
+};
+
+// When each message of the player's block is due, in ms from the start.
+std::vector<std::int32_t> DueTimes(qv::Player& player) {
+  std::vector<std::int32_t> due;
+  for (const auto& event : player.GetBlock()->events) due.push_back(event.timeMs);
+  return due;
+}
+
 void BM_SchedulingLateness(benchmark::State& state) {
   const auto intervalMs = static_cast<std::uint32_t>(state.range(0));
   Setup setup;
@@ -175,17 +202,9 @@ void BM_SchedulingLateness(benchmark::State& state) {
   for (int i = 0; i < 2000; ++i) setup.AddNote(track, stave, i * 3, 30 + i % 12, 2, 1);
   std::vector<double> lateness;
   for (auto _ : state) {
-    std::vector<Clock::time_point> stamps;
-    stamps.reserve(8000);
-    auto output = std::make_shared<qv::play::SharedMidiOutHandle>(
-        0, std::make_unique<StampingOutput>(&stamps));
-    auto sink = std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
-    auto player = std::make_shared<qv::Player>(sink);
-    player->Start(&setup.context,
-                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
-                  output, intervalMs, 0, 0, nullptr, true, false, nullptr);
-    std::vector<std::int32_t> due;
-    for (const auto& event : player->GetBlock()->events) due.push_back(event.timeMs);
+    StampedPlayer stamped(setup, intervalMs, 8000);
+    auto& [stamps, sink, player] = stamped;
+    const std::vector<std::int32_t> due = DueTimes(*player);
     auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, intervalMs, 0);
     qv::PlayerBundle bundle({timer, player, sink});
     const auto start = Clock::now();
@@ -269,19 +288,11 @@ void BM_SongTimeUnderLoad(benchmark::State& state) {
   double songMs = 0.0;
   std::size_t busy = 0;
   for (auto _ : state) {
-    std::vector<Clock::time_point> stamps;
-    stamps.reserve(4096);
-    auto output = std::make_shared<qv::play::SharedMidiOutHandle>(
-        0, std::make_unique<StampingOutput>(&stamps));
-    auto sink = std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
-    auto player = std::make_shared<qv::Player>(sink);
-    player->Start(&setup.context,
-                  std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
-                  output, kIntervalMs, 0, 0, nullptr, true, false, nullptr);
+    StampedPlayer stamped(setup, kIntervalMs, 4096);
+    auto& [stamps, sink, player] = stamped;
     while (player->WriteNextPart()) {
     }
-    std::vector<std::int32_t> due;
-    for (const auto& event : player->GetBlock()->events) due.push_back(event.timeMs);
+    const std::vector<std::int32_t> due = DueTimes(*player);
     auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, kIntervalMs, 0);
     qv::PlayerBundle bundle({timer, player, sink});
     {
