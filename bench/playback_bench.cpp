@@ -166,8 +166,8 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
-// A player started on the song's note list at the interval, its output stamping each message
-// as it is sent.
+// A player started on the song's note list at the interval with its whole block written, its
+// output stamping each message as it is sent.
 struct StampedPlayer {
   StampedPlayer(Setup& setup, std::uint32_t intervalMs, std::size_t messages) {
     stamps.reserve(messages);
@@ -176,6 +176,9 @@ struct StampedPlayer {
     player->Start(&setup.context,
                   std::make_shared<qv::TrackListEventGrabber>(&setup.song->GetNoteList()), output,
                   output, intervalMs, 0, 0, nullptr, true, false, nullptr);
+    // The whole block is written before the timer starts, so the player can finish.
+    while (player->WriteNextPart()) {
+    }
   }
   StampedPlayer(const StampedPlayer&) = delete;
   StampedPlayer& operator=(const StampedPlayer&) = delete;
@@ -290,8 +293,6 @@ void BM_SongTimeUnderLoad(benchmark::State& state) {
   for (auto _ : state) {
     StampedPlayer stamped(setup, kIntervalMs, 4096);
     auto& [stamps, sink, player] = stamped;
-    while (player->WriteNextPart()) {
-    }
     const std::vector<std::int32_t> due = DueTimes(*player);
     auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, kIntervalMs, 0);
     qv::PlayerBundle bundle({timer, player, sink});
