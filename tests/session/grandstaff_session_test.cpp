@@ -52,7 +52,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-class TwoStavePieceSession : public PaletteEntrySession {
+class GrandStaffSession : public PaletteEntrySession {
  protected:
   // The Pointer tool (Esc) and a click on the stave's middle line at the tick: the marker
   // stands there and the stave is the current one.
@@ -109,7 +109,7 @@ class TwoStavePieceSession : public PaletteEntrySession {
   }
 };
 
-TEST_F(TwoStavePieceSession, APieceWithAKeyChangeTempoMarksAndARestKeepsThemThroughLayout) {
+TEST_F(GrandStaffSession, APieceWithAKeyChangeTempoMarksAndARestKeepsThemThroughLayout) {
   file_ = session.Home() / "piece.qvw";
   const fs::path exported = session.Home() / "piece.mid";
   const fs::path laidOut = session.Home() / "laidout.qvw";
