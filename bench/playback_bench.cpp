@@ -183,6 +183,18 @@ struct StampedPlayer {
   StampedPlayer(const StampedPlayer&) = delete;
   StampedPlayer& operator=(const StampedPlayer&) = delete;
 
+  // Plays the block through a real timer at the interval to its end; returns when it started.
+  Clock::time_point PlayToTheEnd(std::uint32_t intervalMs) {
+    auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, intervalMs, 0);
+    qv::PlayerBundle bundle({timer, player, sink});
+    const auto start = Clock::now();
+    timer->Start(&bundle);
+    while (!player->IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    timer->Stop();
+    player->Stop();
+    return start;
+  }
+
   std::vector<Clock::time_point> stamps;
   std::shared_ptr<qv::WindowsMidiEventPlayer> sink =
       std::make_shared<qv::WindowsMidiEventPlayer>(nullptr);
@@ -206,15 +218,9 @@ void BM_SchedulingLateness(benchmark::State& state) {
   std::vector<double> lateness;
   for (auto _ : state) {
     StampedPlayer stamped(setup, intervalMs, 8000);
-    auto& [stamps, sink, player] = stamped;
-    const std::vector<std::int32_t> due = DueTimes(*player);
-    auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, intervalMs, 0);
-    qv::PlayerBundle bundle({timer, player, sink});
-    const auto start = Clock::now();
-    timer->Start(&bundle);
-    while (!player->IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds{20});
-    timer->Stop();
-    player->Stop();
+    const auto& stamps = stamped.stamps;
+    const std::vector<std::int32_t> due = DueTimes(*stamped.player);
+    const auto start = stamped.PlayToTheEnd(intervalMs);
     for (std::size_t i = 0; i < std::min(due.size(), stamps.size()); ++i) {
       const auto planned = start + std::chrono::milliseconds{due[i]};
       lateness.push_back(std::chrono::duration<double, std::milli>(stamps[i] - planned).count());
@@ -292,18 +298,13 @@ void BM_SongTimeUnderLoad(benchmark::State& state) {
   std::size_t busy = 0;
   for (auto _ : state) {
     StampedPlayer stamped(setup, kIntervalMs, 4096);
-    auto& [stamps, sink, player] = stamped;
-    const std::vector<std::int32_t> due = DueTimes(*player);
-    auto timer = std::make_shared<qv::PlayTimer>(0, false, 0, kIntervalMs, 0);
-    qv::PlayerBundle bundle({timer, player, sink});
+    const auto& stamps = stamped.stamps;
+    const std::vector<std::int32_t> due = DueTimes(*stamped.player);
     {
       const auto load = loaded ? std::make_unique<BusyCores>() : nullptr;
       busy = load ? load->Count() : 0;
-      timer->Start(&bundle);
-      while (!player->IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds{20});
-      timer->Stop();
+      stamped.PlayToTheEnd(kIntervalMs);
     }
-    player->Stop();
     if (stamps.size() < due.size() || due.empty()) {
       state.SkipWithError("not every message was sent");
       return;

@@ -56,15 +56,20 @@ class BoundedPrintSession : public SessionTest {
         << "the song was not looked at before the end\n"
         << session.Log().substr(mark);
   }
+
+  // Ctrl+P, the PDF printer chosen in the print dialog, and OK.
+  void PrintToPdf(const std::string& step) {
+    session.Step(step);
+    session.Keys("ctrl+p");
+    ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
+    session.Display().Keys("Down");
+    ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+  }
 };
 
 TEST_F(BoundedPrintSession, TheSongOfOneNotePrintsItsOnePageAtOnce) {
   StartWithPageLimit(199);
-  session.Step("print through Ctrl+P to a PDF file");
-  session.Keys("ctrl+p");
-  ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
-  session.Display().Keys("Down");
-  ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+  ASSERT_NO_FATAL_FAILURE(PrintToPdf("print through Ctrl+P to a PDF file"));
   const auto whole = [this] {
     const auto pdfs = PdfFilesIn(session.Home());
     return !pdfs.empty() && IsWholePdf(pdfs.front());
@@ -79,11 +84,7 @@ TEST_F(BoundedPrintSession, TheSongOfOneNotePrintsItsOnePageAtOnce) {
 // end by a signal.
 TEST_F(BoundedPrintSession, ASignalWhileThePagesPrintEndsTheProgram) {
   StartWithPageLimit(30000);
-  session.Step("print all 25972 pages through Ctrl+P to a PDF file");
-  session.Keys("ctrl+p");
-  ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
-  session.Display().Keys("Down");
-  ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+  ASSERT_NO_FATAL_FAILURE(PrintToPdf("print all 25972 pages through Ctrl+P to a PDF file"));
 
   session.Step("send SIGTERM as the pages print");
   ExpectSigtermEndsTheProgram();

@@ -190,13 +190,7 @@ TEST_F(GrandStaffSession, APieceWithAKeyChangeTempoMarksAndARestKeepsThemThrough
       << "the minim rest is not on the page printed before Auto Layout\n"
       << session.Where();
 
-  session.Step("Edit > Select All, Tools > Auto Layout with its default options");
-  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
-  ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
-  ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
-  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
-      << "a box came up during Auto Layout\n"
-      << session.Where();
+  ASSERT_NO_FATAL_FAILURE(AutoLayoutAll());
   ASSERT_TRUE(session.Menu("e", "d")) << session.Where();
 
   const std::string printed = Print();

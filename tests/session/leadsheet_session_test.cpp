@@ -413,13 +413,7 @@ TEST_F(LeadSheetSession, ALeadSheetWrittenWithGoToAndSpacePlaysAndPrintsAsWritte
   ExpectCurvesEndAtTheirNotes(drawn, printed);
   if (HasFailure()) KeepPrinted();
 
-  session.Step("Edit > Select All, Tools > Auto Layout with its default options");
-  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
-  ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
-  ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
-  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
-      << "a box came up during Auto Layout\n"
-      << session.Where();
+  ASSERT_NO_FATAL_FAILURE(AutoLayoutAll());
   const auto laidOut = Print("the lead sheet after Auto Layout");
   ExpectSyllablesPrinted(laidOut, syllables);
   const PdfDrawing laidOutDrawn = ReadPdfDrawing(printed_);

@@ -155,6 +155,17 @@ class PaletteEntrySession : public NoteEntrySession {
     GotoBar(bar);
     Press({"space"});
   }
+
+  // Edit > Select All, then Tools > Auto Layout with the options its dialog shows.
+  void AutoLayoutAll() {
+    session.Step("Edit > Select All, Tools > Auto Layout with its default options");
+    ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+    ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
+    ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
+        << "a box came up during Auto Layout\n"
+        << session.Where();
+  }
 };
 
 }  // namespace qv::test
