@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "qvcore/foundation/runningoperation.h"
+
 namespace qv {
 
 namespace {
@@ -67,6 +69,8 @@ void TerminationCheckpoint::Serve() {
   }
   const auto waited = std::chrono::nanoseconds(MonotonicNs() - requestedAtNs_.load());
   if (waited < kLoopsTurn) return;
+  // A running operation stops at its own stop point, or finishes, before the song is kept.
+  if (RunningOperation::Running()) return;
   // What the ending runs (writing the song) may pass checkpoints of its own.
   ending.serving = true;
   ending.end(signal);

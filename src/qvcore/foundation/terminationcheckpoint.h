@@ -2,9 +2,11 @@
 // The message loop serves a termination signal, but laying out or drawing a long song keeps the
 // window thread from that loop for as long as the work runs. Such work passes Pass() often:
 // once a request has waited longer than the loop takes to serve one, the checkpoint ends the
-// program there, through what the program installed (keep the edited song, then exit). Without
+// program there, through what the program installed (keep the edited song, then exit), unless
+// an operation runs (runningoperation.h), which stops at its own stop point. Without
 // an installed ending (tests, tools) a checkpoint does nothing.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -24,6 +26,10 @@ class TerminationCheckpoint {
   // Any thread, a signal handler included (async-signal-safe): the first signal's number is
   // noted with the time it came.
   static void Request(int signal) noexcept;
+  // The number of the signal requested; 0 while none has come. Any thread.
+  [[nodiscard]] static int Requested() {
+    return std::max(requested_.load(std::memory_order_relaxed), 0);
+  }
   // Cheap while nothing is requested: one relaxed load.
   static void Pass() {
     if (requested_.load(std::memory_order_relaxed) != 0) [[unlikely]]

@@ -1,0 +1,47 @@
+#pragma once
+// What the window thread is doing that changes the song in several steps (Auto Layout,
+// Compress/Expand, a merge, a file read, a save). While one runs, a termination signal is not
+// served by keeping the song at once: the operation stops at its next stop point and the user
+// action guard puts the song back as it was before it (as its Cancel does), or it finishes;
+// then the song is kept. So a recovery copy never holds the song between two steps.
+//
+//   RunningOperation running("Auto Layout");
+//   for (const auto& step : steps) {
+//     RunningOperation::StopPoint();
+//     step.Run();
+//   }
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Thrown at a stop point once a termination signal has come.
+class StoppedBySignal : public std::runtime_error {
+ public:
+  StoppedBySignal(int signal, const std::string& operation);
+  [[nodiscard]] int Signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+
+class RunningOperation {
+ public:
+  // Window thread. Operations nest; the outermost names what the program is doing.
+  explicit RunningOperation(std::string_view what);
+  ~RunningOperation();
+  RunningOperation(const RunningOperation&) = delete;
+  RunningOperation& operator=(const RunningOperation&) = delete;
+
+  // Between two steps of an operation: throws StoppedBySignal once a termination signal has
+  // come while an operation runs on this thread. Cheap otherwise; does nothing outside one
+  // (readers used by tools and tests).
+  static void StopPoint();
+  // Window thread: whether an operation runs, and which (empty when none).
+  [[nodiscard]] static bool Running();
+  [[nodiscard]] static std::string Current();
+};
+
+}  // namespace qv
