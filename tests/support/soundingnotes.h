@@ -31,7 +31,7 @@ struct SoundingNote {
 inline std::vector<SoundingNote> SoundingNotesOf(IQVContext& context,
                                                  const std::shared_ptr<ISong>& song) {
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
-  EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
+  EventProxyFactory factory(&context, song, 0, 0);
   TrackListEventGrabber grabber(&song->GetNoteList());
   const auto proxies = factory.WriteBlock(
       converter, 0,

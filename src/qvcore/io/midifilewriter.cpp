@@ -26,7 +26,6 @@
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"
@@ -138,19 +137,10 @@ void MidiFileWriter::WriteMeta(std::uint8_t type, Tick time, std::span<const std
   write.lastWrittenTime = std::max(write.lastWrittenTime, time);
 }
 
-KeySigDetails MidiFileWriter::KeyAt(Tick tick, const Stave* stave) const {
-  if (stave) {
-    if (const auto keySig = bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), tick, stave)) {
-      return keySig->GetKeySigDetails();
-    }
-  }
-  return {context_->GetControlFlags().defaultKeySig, 0};
-}
-
-Bar MidiFileWriter::BarOf(Tick tick) const {
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, crotchet_, meter.numerator,
-                                      meter.denominator);
+std::int32_t MidiFileWriter::KeyOf(const Note& note, const Track& track) const {
+  const auto found = keys_.find(note.GetId());
+  if (found != keys_.end()) return found->second;
+  return track.GetPitchOffset() + note.GetMidiPitch();
 }
 
 Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
@@ -177,6 +167,8 @@ Expected<void> MidiFileWriter::SaveFile(const std::shared_ptr<ISong>& song,
   }
   beatFactor_ = static_cast<double>(crotchet_) / division;
   QV_LOG_INFO("MIDI write: context crotchet duration={}, beatFactor={}", crotchet_, beatFactor_);
+  keys_ = SoundingKeys(*song, crotchet_, bl::TimeSigUtils::DefaultMeter(context_))
+              .MeasureWithTiedNotes();
 
   MidiFileBlock file;
   if (auto created = file.Create(path, 1, static_cast<std::uint16_t>(visible + 1), division);
@@ -288,7 +280,6 @@ void MidiFileWriter::WriteLyric(const Lyric& lyric, MidiWriteContext& write) {
 }
 
 void MidiFileWriter::WriteTrack(const std::shared_ptr<Track>& track, MidiWriteContext& write) {
-  accidentals_.fill({});
   write.lastWrittenTime = 0;
   if (auto begun = write.track.BeginWrite(*write.file); !begun) {
     Error(true, write.path.string(), ResourceStrings::GetString(kTextTrackBlock));
@@ -415,23 +406,12 @@ void MidiFileWriter::WriteMidiNote(const Note& note, MidiWriteContext& write) {
   }
   if (!noteOn || !Placed(write.filter, FilterBit::NoteOnOff) || sounded) return;
 
-  const int step = std::clamp(note.GetPitch(), 0, 255);
-  const Bar bar = BarOf(note.GetTick());
-  int accidental = note.GetAccidental();
-  if (accidental == 1 && accidentals_[step].bar != -1) {
-    if (accidentals_[step].bar != bar)
-      accidentals_[step].bar = -1;
-    else if (accidentals_[step].tick < note.GetTick())
-      accidental = accidentals_[step].code;
-  }
   const auto stave = note.GetStave();
-  int key = track.GetPitchOffset() + PitchUtils::MidiPitchForNotePitch(KeyAt(time, stave.get()),
-                                                                       NotePitch{step, accidental});
+  int key = KeyOf(note, track);
   if (key < 0 || key > 127) {
     QV_LOG_WARN("Note pitch out of MIDI range: {}, clamping to 0-127", key);
     key = std::clamp(key, 0, 127);
   }
-  if (note.GetAccidental() != 1) accidentals_[step] = {bar, note.GetAccidental(), note.GetTick()};
   int velocity = note.GetVelocity();
   if (velocity > 127) {
     QV_LOG_WARN("Note velocity out of MIDI range: {}, clamping to 0-127", velocity);

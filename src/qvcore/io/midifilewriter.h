@@ -2,12 +2,12 @@
 // Exports a song as a format-1 standard MIDI file: a conductor track (copyright, title, the first
 // stave's key signatures, time signatures and tempo changes) and one track chunk per visible
 // track with its names, program (left out where it would change what another track's notes
-// play), volume, notes (a tied chain sounds as one note) with their note-offs and after touch,
-// controller, channel-pressure, pitch-wheel and system-exclusive events. The division is the
-// song's crotchet duration. The file goes into place through a temporary file; a failed export
-// leaves the previous file untouched and reports failure. Window thread only.
+// play), volume, notes (a tied chain sounds as one note, each at the key the player gives it)
+// with their note-offs and after touch, controller, channel-pressure, pitch-wheel and
+// system-exclusive events. The division is the song's crotchet duration. The file goes into
+// place through a temporary file; a failed export leaves the previous file untouched and
+// reports failure. Window thread only.
 
-#include <array>
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/midiwritecontext.h"
-#include "qvcore/notes/keysigdetails.h"
+#include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
 
@@ -29,6 +29,7 @@ class Lyric;
 class MusicObjectImpl;
 class Note;
 class Stave;
+class Track;
 class Filter;
 
 class MidiFileWriter {
@@ -45,13 +46,6 @@ class MidiFileWriter {
   int Error(bool saving, const std::string& path, const std::string& message) const;
 
  private:
-  // The accidental a pitch step carries for the rest of a bar, from the tick after its note.
-  struct Accidental {
-    Bar bar = -1;
-    std::int32_t code = 1;
-    Tick tick = 0;
-  };
-
   void WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiWriteContext& write);
   void WriteKeySignature(const KeySig& keySig, MidiWriteContext& write);
   void WriteTimeSignature(const MusicObjectImpl& global, MidiWriteContext& write);
@@ -67,13 +61,13 @@ class MidiFileWriter {
                  MidiWriteContext& write);
   void Check(Expected<void> result, MidiWriteContext& write);
   [[nodiscard]] std::uint32_t DeltaTo(Tick time, const MidiWriteContext& write) const;
-  [[nodiscard]] KeySigDetails KeyAt(Tick tick, const Stave* stave) const;
-  [[nodiscard]] Bar BarOf(Tick tick) const;
+  // The key the note sounds in the song (SoundingKeys), with the track's pitch offset.
+  [[nodiscard]] std::int32_t KeyOf(const Note& note, const Track& track) const;
 
   IQVContext* context_;
   std::string caption_;
   std::shared_ptr<ISong> song_;
-  std::array<Accidental, 256> accidentals_{};
+  SoundingKeys::Keys keys_;
   std::unordered_set<ObjectId> writtenNotes_;
   // The channels that notes of the exported tracks sound on: a track gives one of these its
   // program only with notes of its own there.

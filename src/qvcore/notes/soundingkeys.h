@@ -1,45 +1,94 @@
 #pragma once
-// The MIDI key each note of a song sounds, as the player gives it, and the repair that keeps
-// those keys when notes move. A note with an accidental of its own sounds that accidental; one
-// without takes the accidental last written on its stave and step earlier in its bar, or else
-// the key signature's. A note that continues a tie chain sounds inside the chain's first note
-// and neither takes nor passes an accidental.
+// The MIDI key each note of a song sounds, as the player and the MIDI export give it, and the
+// repair that keeps those keys when notes move. A note with an accidental of its own sounds
+// that accidental; one without reads what a reader of its stave reads (BarAccidentals): the
+// accidental shown last on its stave and step at an earlier tick of its bar, whichever track
+// shows it, or else its stave's key signature. A note that continues a tie chain sounds
+// inside the chain's first note; the accidental it shows holds on like any other.
 //
 // Window thread only (or the auto-layout job while the window thread waits).
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/stavekeys.h"
 
 namespace qv {
 
 class ISong;
+class Note;
 
 class SoundingKeys {
  public:
-  // Key (0..127 and beyond before clamping) by the id of each note that starts a sound.
+  // Key (0..127 and beyond before clamping) by the id of each note.
   using Keys = std::unordered_map<ObjectId, std::int32_t>;
+  class Reader;
 
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
 
+  // The key of each note that starts a sound.
   [[nodiscard]] Keys Measure() const;
-  // Gives an accidental of its own to each note of `keys` that would sound another key, or
-  // whose key would depend on which note of its bar holds the accidental (one struck at the
-  // same tick, or on another track of its stave or another stave of its track). Notes not in
-  // `keys` are left as they are. Answers how many notes changed.
+  // Measure's keys and the key of each note that continues a tie chain: the chain's.
+  [[nodiscard]] Keys MeasureWithTiedNotes() const;
+  // Gives an accidental of its own, shown, to each note of `keys` that would sound another key,
+  // or whose key would depend on which note of its stave and bar holds the accidental (one
+  // struck at the same tick, or one of another track). Notes not in `keys` are left as they
+  // are. Answers how many notes changed.
   int Keep(const Keys& keys) const;
 
  private:
   class Walk;
+
+  // A bar and the ticks it spans, from its first to the next bar's first.
+  struct BarSpan {
+    Bar bar = 0;
+    Tick start = 0;
+    Tick next = 0;
+  };
+
+  [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes) const;
+  // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.
+  [[nodiscard]] const BarSpan& BarAround(Tick tick) const;
 
   const ISong& song_;
   Tick crotchet_;
   bl::TimeSigUtils::Meter meter_;
   StaveKeys staveKeys_;
   Tick tieTolerance_ = 2;
+  mutable BarSpan lastBar_;
+};
+
+// The keys of notes asked for one at a time, as the player meets them from any tick on: each
+// note reads the notes written before it in its bar, whether they are asked for or not. Asked
+// in tick order, a note costs the notes between it and the last one asked; a note earlier
+// than that one, or one asked after the song's note list changed, starts the reading again
+// at its bar.
+class SoundingKeys::Reader {
+ public:
+  // The keys must outlive the reader.
+  explicit Reader(const SoundingKeys& keys);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // The key a note of a track sounds: its own, or the key of the tie chain it continues.
+  [[nodiscard]] std::int32_t KeyOf(const Note& note);
+
+ private:
+  void StartAt(Tick tick);
+  // The key of the first note of the chain a note continues.
+  [[nodiscard]] std::int32_t KeyOfChain(const Note& note) const;
+
+  const SoundingKeys& keys_;
+  std::unique_ptr<Walk> walk_;
+  OrderedObjectList::const_iterator next_;
+  Tick asked_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace qv

@@ -11,16 +11,12 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/stave.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/itie.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/playback/midistatus.h"
-#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -77,12 +73,14 @@ struct EventProxyFactory::Timing {
 };
 
 EventProxyFactory::EventProxyFactory(IQVContext* context, std::shared_ptr<ISong> song,
-                                     std::size_t staveCount, Tick startTick, Tick endTick)
+                                     Tick startTick, Tick endTick)
     : context_(context),
       song_(std::move(song)),
       startTick_(startTick),
       endTick_(endTick == 0 ? kNoEnd : endTick),
-      staveKey_(staveCount, bl::KeySigUtils::kCMajor),
+      soundingKeys_(*song_, context->GetCrotchetDuration(),
+                    bl::TimeSigUtils::DefaultMeter(context)),
+      keyReader_(soundingKeys_),
       singleChannel_(context->GetControlFlags().channel),
       tieTolerance_(context->GetControlFlags().tieTolerance),
       writeVelocityChanges_(context->GetControlFlags().writeVelocityChanges),
@@ -190,36 +188,10 @@ std::uint8_t EventProxyFactory::ChannelOf(std::uint8_t channel,
   return static_cast<std::uint8_t>(chosen & kChannelMask);
 }
 
-std::int32_t EventProxyFactory::KeyBookkeeping(const MusicObjectImpl& object) {
-  const auto stave = object.GetStave();
-  if (!stave) return bl::KeySigUtils::kCMajor;
-  const auto keySig =
-      bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), object.GetTick(), stave.get());
-  const std::int32_t key =
-      keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
-  // A stave numbered beyond the staves of the start has no entry to note its key in.
-  const std::int32_t number = stave->GetStaveNumber();
-  if (number >= 0 && static_cast<std::size_t>(number) < staveKey_.size()) {
-    staveKey_[static_cast<std::size_t>(number)] = key;
-  }
-  return key;
-}
-
-Bar EventProxyFactory::BarOf(Tick tick) {
-  if (lastBar_ && lastBar_->first == tick) return lastBar_->second;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Bar bar =
-      bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), tick, context_->GetCrotchetDuration(),
-                                   meter.numerator, meter.denominator);
-  lastBar_.emplace(tick, bar);
-  return bar;
-}
-
 void EventProxyFactory::ConvertEvent(Timing& timing, const MusicObjectImpl& object,
                                      std::vector<EventProxy>& out) {
   const auto* event = dynamic_cast<const EventImpl*>(&object);
   if (event == nullptr) return;
-  KeyBookkeeping(*event);
   const Tick tick = std::max(0, event->GetSoundingTick());
   const std::uint32_t toMetronome = event->GetTrack() ? 0 : 1;
   const std::uint8_t channel = ChannelOf(event->GetChannel(), *event);
@@ -253,29 +225,6 @@ void EventProxyFactory::ConvertSysEx(Timing& timing, const MusicObjectImpl& obje
       timing.At(std::max(0, sysEx->GetSoundingTick())), sysEx->GetTrack() ? 0U : 1U, {kSysEx}};
   proxy.bytes.insert(proxy.bytes.end(), sysEx->GetData().begin(), sysEx->GetData().end());
   out.push_back(std::move(proxy));
-}
-
-std::int32_t EventProxyFactory::MidiKeyOf(const Note& note, std::int32_t keyIndex) {
-  const auto stave = note.GetStave();
-  const std::int32_t staveNumber = stave ? stave->GetStaveNumber() : -1;
-  const auto slot = std::pair{staveNumber, note.GetPitch()};
-  std::int32_t accidental = note.GetAccidental();
-  if (accidental == NotePitch::kAccidentalNone) {
-    if (const auto held = heldAccidentals_.find(slot); held != heldAccidentals_.end()) {
-      if (held->second.bar == BarOf(note.GetTick())) {
-        accidental = held->second.accidental;
-      } else {
-        heldAccidentals_.erase(held);
-      }
-    }
-  }
-  const std::int32_t key =
-      PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{note.GetPitch(), accidental}) +
-      note.GetTrack()->GetPitchOffset();
-  if (accidental != NotePitch::kAccidentalNone) {
-    heldAccidentals_[slot] = {BarOf(note.GetTick()), accidental};
-  }
-  return key;
 }
 
 Tick EventProxyFactory::TiedDuration(const Note& note, Tick start) {
@@ -335,11 +284,10 @@ void EventProxyFactory::ConvertNote(Timing& timing, const MusicObjectImpl& objec
     patch_[channel] = patch;
     out.push_back({time, toMetronome, {Byte(kProgramChange | channel), Byte(patch), 0, 0}});
   }
-  const std::int32_t keyIndex = KeyBookkeeping(*note);
   if (!noteOn || sounded) return;
   // A spelt pitch may lie past the MIDI range (B sharp 9); it sounds as the nearest key.
   const std::int32_t key =
-      std::clamp(track ? MidiKeyOf(*note, keyIndex) : note->GetPitch(), 0, kHighestKey);
+      std::clamp(track ? keyReader_.KeyOf(*note) : note->GetPitch(), 0, kHighestKey);
   const std::size_t onIndex = out.size();
   out.push_back(
       {time, toMetronome, {Byte(kNoteOn | channel), Byte(key), Byte(note->GetVelocity()), 0}});

@@ -1,9 +1,9 @@
 #pragma once
 // Turns song objects and metronome clicks into timed MIDI messages for one start of the
 // player. It carries what the conversion needs from one object to the next: the last program
-// sent on each channel and the velocity sent for each track, the key in force on each stave, the
-// accidentals that hold to the end of their bar, and the notes already sounded as part of a tie
-// chain.
+// sent on each channel and the velocity sent for each track, the reading of the accidentals
+// written earlier in each bar (SoundingKeys::Reader), and the notes already sounded as part of
+// a tie chain.
 //
 // Window thread only, inside the player's start.
 
@@ -13,12 +13,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/eventproxy.h"
 #include "qvcore/playback/playblock.h"
 
@@ -43,9 +43,9 @@ class EventProxyFactory {
   static constexpr std::int32_t kNoEnd = 2147483647;
 
   // The range [startTick, endTick] of the notes to sound, end inclusive; an endTick of 0 means
-  // no end. staveCount sizes the per-stave key table.
-  EventProxyFactory(IQVContext* context, std::shared_ptr<ISong> song, std::size_t staveCount,
-                    Tick startTick, Tick endTick);
+  // no end. A note sounds the key the song gives it, whatever else is sounded: the accidentals
+  // written before it in its bar hold, also before startTick and on notes not played.
+  EventProxyFactory(IQVContext* context, std::shared_ptr<ISong> song, Tick startTick, Tick endTick);
 
   // A program change to 0 and the channel volume (controller 7) at the track's velocity for
   // every visible track that holds something to play (or every visible track with
@@ -75,10 +75,6 @@ class EventProxyFactory {
 
  private:
   struct Timing;
-  struct HeldAccidental {
-    Bar bar = 0;
-    std::int32_t accidental = 0;
-  };
   using Converter = void (EventProxyFactory::*)(Timing&, const MusicObjectImpl&,
                                                 std::vector<EventProxy>&);
 
@@ -92,14 +88,8 @@ class EventProxyFactory {
   // The channel 0..15 an object plays on: its own, or the single channel of the control
   // flags; 255 takes the track's (0 without a track).
   [[nodiscard]] std::uint8_t ChannelOf(std::uint8_t channel, const MusicObjectImpl& object) const;
-  // The key index in force on the object's stave at its tick, noted in the stave table; 8
-  // (C major) for an object without a stave.
-  std::int32_t KeyBookkeeping(const MusicObjectImpl& object);
-  // The MIDI key of a note of a track, with the accidentals held in its bar.
-  [[nodiscard]] std::int32_t MidiKeyOf(const Note& note, std::int32_t keyIndex);
   // The sounding length of a note with the tied notes that continue it.
   [[nodiscard]] Tick TiedDuration(const Note& note, Tick start);
-  [[nodiscard]] Bar BarOf(Tick tick);
 
   IQVContext* context_;
   std::shared_ptr<ISong> song_;
@@ -110,12 +100,9 @@ class EventProxyFactory {
   // a note sends its track's velocity to play only when that has changed since, so it never
   // undoes the song's own volume controllers.
   std::map<std::pair<const Track*, std::uint8_t>, std::int32_t> trackVolume_;
-  std::vector<std::int64_t> staveKey_;
-  // By (stave number, stored pitch).
-  std::map<std::pair<std::int32_t, std::int32_t>, HeldAccidental> heldAccidentals_;
+  SoundingKeys soundingKeys_;
+  SoundingKeys::Reader keyReader_;
   std::unordered_set<ObjectId> playedNotes_;
-  // The last bar looked up: the notes of a chord, and of a bar, ask for the same one.
-  std::optional<std::pair<Tick, Bar>> lastBar_;
   // From the control flags.
   std::int32_t singleChannel_;  // Play.SingleChannelPatch
   std::int32_t tieTolerance_;   // Midi.TieTolerance

@@ -149,9 +149,7 @@ void Player::Init(IQVContext* context) {
   clickSource_ = nullptr;
   writer_.reset();
   song_ = context->GetSong();
-  factory_ =
-      song_ ? std::make_unique<EventProxyFactory>(context, song_, song_->GetStaves().size(), 0, 0)
-            : nullptr;
+  factory_ = song_ ? std::make_unique<EventProxyFactory>(context, song_, 0, 0) : nullptr;
 }
 
 void Player::PreparePass(IQVContext* context, Tick startTick) {
@@ -166,8 +164,7 @@ void Player::PreparePass(IQVContext* context, Tick startTick) {
   }
   converter_ = std::make_unique<TimeBeatConverter>(context, &song_->GetGlobalsList(), startTick);
   startTimeMs_ = converter_->GetTime(startTick, false);
-  factory_ = std::make_unique<EventProxyFactory>(context, song_, song_->GetStaves().size(),
-                                                 startTick, endTick_);
+  factory_ = std::make_unique<EventProxyFactory>(context, song_, startTick, endTick_);
 }
 
 void Player::WriteBlock(const Filter* filter) {

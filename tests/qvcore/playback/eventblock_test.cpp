@@ -105,10 +105,10 @@ TEST_F(SmallSongTest, TimesCountFromTheStartTickAndTheWindowEndsBeforeTheEndTick
   const Lines expected{"0 play 0000c0",   "0 play 6407b0",
                        "0 play 0000c1",   "0 play 5007b1",
                        "0 play 0028c1",
-                       "0 play 604191",  // no sharp seen in this window
+                       "0 play 604291",  // the sharp written before the window holds
                        "2 play 0005c0",
                        "2 play 603c90",  // the tie's second note alone
-                       "250 play 004181", "500 play f0 7e 7f 09 01 f7",
+                       "250 play 004281", "500 play f0 7e 7f 09 01 f7",
                        "500 play 7f40b1", "502 play 003c80"};
   EXPECT_EQ(Block(240, 960), expected);
 }

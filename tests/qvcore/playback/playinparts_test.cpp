@@ -90,7 +90,7 @@ class PlayInPartsTest : public PlaybackFixture {
     clicks.Configure(*config, false);
     TrackListEventGrabber grabber(&song->GetNoteList());
     TimeBeatConverter converter(&context, &song->GetGlobalsList(), from);
-    EventProxyFactory factory(&context, song, song->GetStaves().size(), from, to);
+    EventProxyFactory factory(&context, song, from, to);
     using Object = EventProxyFactory::Object;
     const auto next = [&](const Object& previous) -> Object {
       Object click = withClicks ? clicks.Peek(from, to) : nullptr;

@@ -44,7 +44,7 @@ struct ChannelStart {
 inline std::vector<EventProxy> PlayerBlock(IQVContext& context,
                                            const std::shared_ptr<ISong>& song) {
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
-  EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
+  EventProxyFactory factory(&context, song, 0, 0);
   auto block = factory.WriteTrackSetup(nullptr);
   auto position = song->GetNoteList().begin();
   const auto next = [&](const EventProxyFactory::Object&) -> EventProxyFactory::Object {

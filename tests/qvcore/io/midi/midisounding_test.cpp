@@ -217,7 +217,7 @@ TEST_F(MidiSoundingTest, EachChannelStartsWithTheProgramAndVolumeOfTheFile) {
   EXPECT_EQ(Played(again.song).starts, starts);
   // The later program change sounds too.
   TimeBeatConverter converter(&context, &song->GetGlobalsList(), 0);
-  EventProxyFactory factory(&context, song, song->GetStaves().size(), 0, 0);
+  EventProxyFactory factory(&context, song, 0, 0);
   int lastProgram = -1;
   for (const auto& [key, object] : song->GetNoteList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());

@@ -1,0 +1,97 @@
+#pragma once
+// A song written in code as a user writes it: tracks, staves (each opened by a clef and a key
+// signature), key and time signatures, notes with their accidentals and ties, each added to
+// the song through its own list. Works on any context that gives a notifier and an undo
+// manager.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "qvcore/context/iqvcontext.h"
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/timesig.h"
+
+namespace qv::test {
+
+class WrittenSong {
+ public:
+  static constexpr std::int32_t kTrebleClef = 0;
+  static constexpr std::int32_t kBassClef = 1;
+
+  WrittenSong(IQVContext& context, std::shared_ptr<ISong> song)
+      : context_(context), song_(std::move(song)) {}
+
+  [[nodiscard]] const std::shared_ptr<ISong>& Song() const { return song_; }
+
+  std::shared_ptr<Track> AddTrack(const std::string& name, std::int32_t channel) {
+    auto track = MakeTrack(&context_, song_, Notifier(), Undo(), name, channel, 0, "",
+                           kNewTrackColour, 0x90, 100, ObjectAttributes{}, 0);
+    song_->AddToList(track);
+    return track;
+  }
+
+  // A stave numbered after the others, in C major until a key signature says otherwise.
+  std::shared_ptr<Stave> AddStave(const std::string& name, std::int32_t clef) {
+    const auto number = static_cast<std::int32_t>(song_->GetStaves().size());
+    auto [stave, opening, key] = MakeStave(&context_, song_, Notifier(), Undo(), clef, 2, 2, name,
+                                           false, false, 0, number, true, true, false, false);
+    song_->AddToList(stave);
+    song_->AddToList(opening, 2);
+    song_->AddToList(key, 2);
+    return stave;
+  }
+
+  void AddKeySig(const std::shared_ptr<Stave>& stave, Tick tick, std::int32_t keyIndex) {
+    song_->AddToList(std::make_shared<KeySig>(&context_, song_, Notifier(), Undo(), stave, tick,
+                                              KeySigDetails{keyIndex, 0}, 0),
+                     2);
+  }
+
+  void AddTimeSig(Tick tick, std::int32_t numerator, std::int32_t denominator) {
+    song_->AddToList(std::make_shared<TimeSig>(&context_, song_, Notifier(), Undo(), tick,
+                                               numerator, denominator, false));
+  }
+
+  // A note of a step (35 = middle C) with its written accidental, shown or not.
+  std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track,
+                                const std::shared_ptr<Stave>& stave, Tick tick, int step,
+                                Tick length, AccidentalCode accidental = accidental::kFromKey,
+                                bool shown = true) {
+    NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = tick;
+    fields.pitch = step;
+    fields.duration = length;
+    fields.velocity = 90;
+    fields.attributes.accidental = accidental;
+    fields.showAccidental = shown;
+    auto note = MakeNote(&context_, song_, Notifier(), Undo(), std::move(fields));
+    song_->AddToList(note);
+    return note;
+  }
+
+  static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
+    EXPECT_TRUE(from->AddTie(to, [](int) { return true; }));
+  }
+
+ private:
+  INotifier* Notifier() const { return context_.GetNotifier(); }
+  IUndoManager* Undo() const { return context_.GetUndoManager(); }
+
+  IQVContext& context_;
+  std::shared_ptr<ISong> song_;
+};
+
+}  // namespace qv::test
