@@ -30,8 +30,9 @@ struct AutoLayout::Step {
   bool (*enabled)(const dlg::AutoLayoutArgs&);
   const char* text;
   void (*run)(AutoLayout&);
-  // Moves notes or makes new ones, so that accidentals may pass to other notes.
-  bool movesNotes = false;
+  // Moves notes, makes new ones or shows accidentals, so that other notes may read other
+  // accidentals.
+  bool changesReading = false;
 };
 
 AutoLayout::AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int numerator,
@@ -82,7 +83,7 @@ const std::vector<AutoLayout::Step>& AutoLayout::Steps() {
       {[](const Args& a) { return a.AutoFlip; }, "Flipping note heads...",
        [](Job& job) { job.AutoHeadFlip(); }},
       {[](const Args& a) { return a.AutoAccident; }, "Setting note accidentals...",
-       [](Job& job) { job.AutoAccidentals(); }},
+       [](Job& job) { job.AutoAccidentals(); }, true},
       {[](const Args& a) { return a.AutoBeam; }, "Beaming notes...",
        [](Job& job) {
          job.AutoBeams();
@@ -110,7 +111,7 @@ int AutoLayout::Execute() {
     }
     Emit(step.text);
     step.run(*this);
-    if (step.movesNotes) KeepSoundingKeys();
+    if (step.changesReading) KeepSoundingKeys();
   }
   box_.reset();
   return 0;

@@ -6,8 +6,8 @@
 // autolayoutquantise.cpp (where the visual quantise writes notes), autolayoutrests.cpp,
 // autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
 // No step changes what the music sounds: the key of every note is taken before the first step,
-// and after each step that moves notes, one that would sound another key gets the accidental
-// it needs.
+// and after each step that moves notes or shows accidentals, one that would sound another key
+// gets the accidental it needs.
 
 #include <boost/signals2/signal.hpp>
 #include <cstdint>

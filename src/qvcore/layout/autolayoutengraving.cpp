@@ -1,10 +1,14 @@
 // Auto layout: stem and tie orientation, head flips in seconds, accidentals bar by bar.
 #include <array>
+#include <map>
+#include <unordered_set>
+#include <utility>
 
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/baraccidentals.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 
@@ -18,6 +22,18 @@ constexpr int kNaturalAccidental = 4;
 bool InStepRange(int step) { return step >= 0 && step < kSteps; }
 
 enum HeadMark : std::uint8_t { kAbsent = 0, kNormal = 1, kFlipped = 2 };
+
+// The accidental each step was last written with in a bar.
+struct StepsInBar {
+  Bar bar = -1;
+  std::array<int, kSteps> codes = MakeCodes();
+
+  static std::array<int, kSteps> MakeCodes() {
+    std::array<int, kSteps> codes{};
+    codes.fill(kNoAccidental);
+    return codes;
+  }
+};
 
 void FlipChord(const AutoLayout::NoteRun& chord) {
   std::array<HeadMark, kSteps> marks{};
@@ -94,25 +110,40 @@ void AutoLayout::AutoHeadFlip() {
 void AutoLayout::AutoAccidentals() {
   const auto song = LockSong("AutoAccidentals");
   if (!song) return;
+  std::unordered_set<const ISelectable*> chosen;
+  for (const auto& object : song->GetSelectList().GetObjects()) chosen.insert(object.get());
   const auto& globals = song->GetGlobalsList();
-  ForEachNoteRun(*song, [&](const NoteRun& run) {
-    std::array<int, kSteps> seen{};
-    Tick nextBar = 0;
-    for (const auto& note : run) {
-      if (note->GetTick() >= nextBar) {
-        seen.fill(kNoAccidental);
-        const Bar bar = bl::TimeSigUtils::BarForTick(globals, note->GetTick(), crotchet_,
-                                                     numerator_, denominator_);
-        nextBar =
-            bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator_, denominator_);
-      }
-      const int step = note->GetPitch();
-      if (!InStepRange(step)) continue;
-      const int accidental = note->GetAccidental();
-      if (accidental != kNoAccidental) note->SetShowAccidental(seen[step] != accidental);
-      seen[step] = accidental == kNaturalAccidental ? kNoAccidental : accidental;
+  // The bar of the last note and the ticks it spans: the notes of a bar ask for the same one.
+  Bar bar = 0;
+  Tick barStart = 0;
+  Tick nextBar = 0;
+  // Per stave and track, the accidentals of the bar; per stave, those a reader sees.
+  std::map<std::pair<const Stave*, const Track*>, StepsInBar> runs;
+  BarAccidentals shown;
+  for (const auto& [key, object] : song->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note || !InStepRange(note->GetPitch())) continue;
+    const Tick tick = note->GetTick();
+    if (tick < barStart || tick >= nextBar) {
+      bar = bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator_, denominator_);
+      barStart = bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
+      nextBar = bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator_, denominator_);
     }
-  });
+    const Stave* stave = note->GetStave().get();
+    const int step = note->GetPitch();
+    const int accidental = note->GetAccidental();
+    if (chosen.contains(note.get())) {
+      StepsInBar& run = runs[{stave, note->GetTrack().get()}];
+      if (run.bar != bar) run = {bar};
+      // Shown unless the stave already shows it to the reader, as this run wrote it.
+      if (accidental != kNoAccidental) {
+        note->SetShowAccidental(run.codes[step] != accidental ||
+                                shown.Read(stave, step, bar, tick, kNoAccidental) != accidental);
+      }
+      run.codes[step] = accidental == kNaturalAccidental ? kNoAccidental : accidental;
+    }
+    if (note->GetShowAccidental()) shown.Hold(stave, step, bar, tick, accidental);
+  }
 }
 
 }  // namespace qv

@@ -348,6 +348,64 @@ TEST_F(AutoLayoutTest, AccidentalsShowOncePerStepAndBar) {
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true}));
 }
 
+// An accidental hides only where its stave already shows it to the reader: an accidental of
+// another track or of an unselected note between the two counts. A sign that shows again keeps
+// what the notes after it sounded.
+TEST_F(AutoLayoutTest, AccidentalsHideOnlyWhereTheirStaveShowsThem) {
+  constexpr int F = 38;
+  const auto other = NewTrack("Descant", 2, 0);
+  struct Written {
+    Tick tick;
+    AccidentalCode accidental;
+    bool ownTrack = true;
+    bool selected = true;
+    bool shown = true;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Written> notes;
+    std::vector<bool> shown;
+    std::vector<AccidentalCode> after;
+  };
+  using namespace accidental;
+  const Row rows[] = {
+      {"a natural of another track between two sharps",
+       {{0, kSharp}, {C, kNatural, false}, {2 * C, kSharp}},
+       {true, true, true},
+       {kSharp, kNatural, kSharp}},
+      {"an unselected natural between two sharps",
+       {{0, kSharp}, {C, kNatural, true, false}, {2 * C, kSharp}},
+       {true, true, true},
+       {kSharp, kNatural, kSharp}},
+      {"a hidden sharp shown, and the plain note after it natural still",
+       {{0, kSharp, true, true, false}, {C, kFromKey}},
+       {true, true},
+       {kSharp, kNatural}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClearMusic();
+    std::vector<std::shared_ptr<Note>> made;
+    for (const Written& written : row.notes) {
+      made.push_back(At(written.tick, F, C));
+      if (!written.ownTrack) made.back()->SetTrack(other);
+      made.back()->SetPitchAndAccidental(NotePitch{F, written.accidental});
+      made.back()->SetShowAccidental(written.shown);
+      if (written.selected) Select(made.back());
+    }
+    args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+    Job()->Execute();
+    std::vector<bool> shown;
+    std::vector<AccidentalCode> after;
+    for (const auto& note : made) {
+      shown.push_back(note->GetShowAccidental());
+      after.push_back(note->GetAccidental());
+    }
+    EXPECT_EQ(shown, row.shown);
+    EXPECT_EQ(after, row.after);
+  }
+}
+
 TEST_F(AutoLayoutTest, NotesQuantisedIntoTheNextBarKeepTheKeyTheySounded) {
   constexpr int F = 38;
   using Notes = std::vector<std::pair<Tick, AccidentalCode>>;
