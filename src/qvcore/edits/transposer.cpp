@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <unordered_set>
+#include <utility>
 
+#include "common/log.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -10,9 +14,12 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -75,6 +82,46 @@ bool IsTransposable(const MusicObjectImpl& object) {
   return object.GetStave() != nullptr && object.GetPitch() != NotePitch::kNoPitch;
 }
 
+// What a transposition moved: the notes, the bars of the staves they stand in, and the key
+// each note moved by semitones is to sound.
+struct Moved {
+  std::unordered_set<ObjectId> notes;
+  std::set<std::pair<const Stave*, Bar>> places;
+  SoundingKeys::Keys keys;
+};
+
+SoundingKeys Sounding(const ISong& song) {
+  return SoundingKeys(song, song.GetCrotchetDuration(),
+                      bl::TimeSigUtils::DefaultMeter(song.GetContext()));
+}
+
+Bar BarOf(const ISong& song, Tick tick) {
+  const auto meter = bl::TimeSigUtils::DefaultMeter(song.GetContext());
+  return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, song.GetCrotchetDuration(),
+                                      meter.numerator, meter.denominator);
+}
+
+// The keys the notes keep in the bars where notes moved: a note moved by semitones its new key,
+// one moved by scale steps what its new pitch reads, every other note its old key.
+SoundingKeys::Keys KeysToKeep(const ISong& song, const SoundingKeys::Keys& heard,
+                              const Moved& moved) {
+  SoundingKeys::Keys keep;
+  for (const auto& [order, object] : song.GetNoteList()) {
+    const auto* note = dynamic_cast<const Note*>(object.get());
+    const auto old = note ? heard.find(note->GetId()) : heard.end();
+    if (old == heard.end() ||
+        !moved.places.contains({note->GetStave().get(), BarOf(song, note->GetTick())})) {
+      continue;
+    }
+    if (!moved.notes.contains(note->GetId())) {
+      keep.insert(*old);
+    } else if (const auto key = moved.keys.find(note->GetId()); key != moved.keys.end()) {
+      keep.insert(*key);
+    }
+  }
+  return keep;
+}
+
 }  // namespace
 
 std::int32_t Transposer::TonicLetter(std::int32_t keyIndex) {
@@ -103,6 +150,8 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
   if (delta.semitones == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kTransposeName), kUndoableOperation);
   const SelectedObjects objects = SelectionEdits::Snapshot(song);
+  const SoundingKeys::Keys heard = Sounding(song).MeasureWithTiedNotes();
+  Moved moved;
   for (const auto& selected : objects) {
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !IsTransposable(*object)) continue;
@@ -112,9 +161,26 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
       const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
       return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
     };
-    object->SetPitchAndAccidental(TransposePitch({object->GetPitch(), object->GetAccidental()},
-                                                 object->GetTick(), delta, transposeKeys,
-                                                 transposeType, keyAt));
+    const auto key = heard.find(object->GetId());
+    const bool chromatic = transposeType == kChromatic;
+    if (key != heard.end() && chromatic && !transposeKeys) {
+      // Spelt from the key it sounds, which an accidental earlier in its bar may give it.
+      const std::int32_t offset = object->GetTrack()->GetPitchOffset();
+      object->SetPitchAndAccidental(PitchUtils::SpellPitchInKey(
+          keyAt(object->GetTick()), key->second - offset + delta.semitones));
+    } else {
+      object->SetPitchAndAccidental(TransposePitch({object->GetPitch(), object->GetAccidental()},
+                                                   object->GetTick(), delta, transposeKeys,
+                                                   transposeType, keyAt));
+    }
+    // A sign it hid as one the bar showed already may be needed now.
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (note && note->GetAccidental() != accidental::kFromKey) note->SetShowAccidental(true);
+    moved.notes.insert(object->GetId());
+    moved.places.insert({stave.get(), BarOf(song, object->GetTick())});
+    if (key != heard.end() && chromatic) {
+      moved.keys[object->GetId()] = key->second + delta.semitones;
+    }
   }
   if (transposeKeys) {
     for (const auto& selected : objects) {
@@ -123,6 +189,9 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
         keySig->TransposeKey(delta, transposeKeys, transposeType);
       }
     }
+  }
+  if (const int changed = Sounding(song).Keep(KeysToKeep(song, heard, moved)); changed > 0) {
+    QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   }
   SelectionEdits::AutoBeam(song);
 }

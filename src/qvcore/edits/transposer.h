@@ -22,7 +22,10 @@ class Transposer {
 
   // One operation "Transpose" over the selected music objects that stand on a stave and whose
   // track (if any) is editable; objects without a pitch stay. With transposeKeys the selected
-  // key signatures move too. Nothing for an amount of 0.
+  // key signatures move too. Nothing for an amount of 0. A note moved by semitones is moved from
+  // the key it sounds (an accidental earlier in its bar included) and sounds the moved key;
+  // in the bars where notes moved, every note that would read another key than it is to sound
+  // is given an accidental of its own.
   static void Transpose(ISong& song, const DeltaKeySig& delta, bool transposeKeys,
                         int transposeType);
 

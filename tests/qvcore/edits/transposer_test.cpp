@@ -4,6 +4,7 @@
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/songeditsfixture.h"
+#include "qvcore/notes/soundingkeys.h"
 
 namespace qv::test {
 namespace {
@@ -179,6 +180,70 @@ TEST_F(TransposerTest, ZeroAmountStartsNothingAndKeySignaturesKeepTheirPlace) {
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
   song->Transpose({2, 0, true}, false, Transposer::kChromatic);
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
+}
+
+// In F major, down a tone: a note moves from the key it sounds, which an accidental earlier in
+// its bar on its stave may give it, and every note of the bar then sounds what it is to sound,
+// by its own accidental where the bar would read another; every accidental of its own shows.
+TEST_F(TransposerTest, NotesMoveFromTheKeyTheySoundAndTheBarKeepsTheRest) {
+  constexpr int kFMajor = 7;
+  constexpr int kA = kC + 5;
+  constexpr int kB = kC + 6;
+  struct Written {
+    Tick tick;
+    int step;
+    AccidentalCode accidental;
+    bool selected;
+    bool shown = true;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Written> notes;
+    std::vector<int> keys;  // of the notes in their order, after the move
+  };
+  using namespace accidental;
+  const Row rows[] = {
+      {"A and C after a B natural become G and B flat, the B with its sign",
+       {{0, kB, kNatural, false}, {240, kA, kFromKey, true}, {240, kC + 7, kFromKey, true}},
+       {71, 67, 70}},
+      {"a plain C sounding the C sharp before it becomes B",
+       {{0, kC, kSharp, false}, {240, kC, kFromKey, true}},
+       {61, 59}},
+      {"a plain C after a C sharp that moves keeps its C sharp",
+       {{0, kC, kSharp, true}, {240, kC, kFromKey, false}},
+       {59, 61}},
+      {"a C sharp hidden after another becomes a B natural that shows",
+       {{0, kC, kSharp, false}, {240, kC, kSharp, true, false}},
+       {61, 59}},
+  };
+  AddKeySig(staves[0], 0, kFMajor);
+  const auto measure = [this](const std::vector<std::shared_ptr<Note>>& notes) {
+    const auto heard = SoundingKeys(*song, song->GetCrotchetDuration(), {4, 4}).Measure();
+    std::vector<int> keys;
+    for (const auto& note : notes) keys.push_back(heard.at(note->GetId()));
+    return keys;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const Written& written : row.notes) {
+      notes.push_back(AddRealNote(written.tick, 0, 0, 0, written.step));
+      notes.back()->SetPitchAndAccidental({written.step, written.accidental});
+      notes.back()->SetShowAccidental(written.shown);
+      if (written.selected) Select(notes.back());
+    }
+    const auto before = measure(notes);
+    song->Transpose({-2, 0, false}, false, Transposer::kChromatic);
+    EXPECT_EQ(measure(notes), row.keys);
+    for (const auto& note : notes) {
+      EXPECT_TRUE(note->GetAccidental() == kFromKey || note->GetShowAccidental())
+          << "the sign of the note at " << note->GetTick();
+    }
+    song->Undo();
+    EXPECT_EQ(measure(notes), before);
+    song->GetSelectList().DeselectAll();
+    for (const auto& note : notes) song->DetachFromList(note, 2);
+  }
 }
 
 }  // namespace
