@@ -116,10 +116,7 @@ class PrintedScore {
     const auto started = Clock::now();
     const bool score = io::FileTypeFromExtension(path) != io::kMidiFile;
     const auto reader = io::MakeFileReader(score, &context_, "Quavermint Solo");
-    auto factory = [this]() -> std::shared_ptr<ISong> {
-      return MakeSong(&context_, &notifier_, context_.GetUndoManager(), *context_.GetConfig(),
-                      context_.GetCrotchetDuration());
-    };
+    auto factory = [this]() -> std::shared_ptr<ISong> { return NewSong(); };
     // As the file commands load: nothing read is recorded for undo.
     context_.GetUndoManager()->Enable(false);
     const io::ReadResult read = reader->LoadFile(path, factory, 0, 0, false, nullptr);
@@ -130,15 +127,25 @@ class PrintedScore {
       return fmt::format("the {} reader refused the file: {}", score ? "score" : "MIDI",
                          read.error ? read.error->description : "no song");
     }
-    const auto& song = read.song;
+    Open(read.song);
+    figures_.notes = read.counts.contains("Note") ? read.counts.at("Note") : 0;
+    return std::nullopt;
+  }
+
+  // An empty song of the context, to be filled and then opened.
+  std::shared_ptr<ISong> NewSong() {
+    return MakeSong(&context_, &notifier_, context_.GetUndoManager(), *context_.GetConfig(),
+                    context_.GetCrotchetDuration());
+  }
+
+  // The song becomes the context's as a file read does.
+  void Open(const std::shared_ptr<ISong>& song) {
     song->SetCurrentTrack(bl::TrackListUtils::First(song->GetTracks()));
     context_.SetSong(song);
     context_.GetPageDetails().InvalidateFrom(0);
     bl::BeamSystems::LayOutAndKeepAllOnOneSystem(context_);
     // As the file commands do after an open: note heads sized by the line gap.
     context_.SetHeadWidth(static_cast<int>(context_.GetLineGap() * 1.3));
-    figures_.notes = read.counts.contains("Note") ? read.counts.at("Note") : 0;
-    return std::nullopt;
   }
 
   // The auto layout job over the whole song with the options its dialog starts with, as the

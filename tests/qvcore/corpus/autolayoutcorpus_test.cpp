@@ -1,15 +1,17 @@
 // Auto layout with its dialog's default options (Audio Quantise off) over every file of the
-// MIDI test data, each file within a time limit. It changes how notes are written, never
-// how they sound: the MIDI export keeps every note's key, onset and length (within a tick) and
-// every other event (programs, controllers, tempi, metres, keys) as it was, and the player
-// strikes the same keys at the same times, as many as before (tied pieces sound as the one note
-// they were).
+// MIDI test data and over songs written in code whose accidentals are set by other staves and
+// tracks, each within a time limit. It changes how notes are written, never how they sound:
+// the MIDI export keeps every note's key, onset and length (within a tick) and every other
+// event (programs, controllers, tempi, metres, keys) as it was, and the player strikes the
+// same keys at the same times, as many as before (tied pieces sound as the one note they
+// were).
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -25,11 +27,14 @@
 
 #include "datamidifiles.h"
 #include "paths/testpaths.h"
+#include "qvcore/edits/transposer.h"
 #include "qvcore/io/midi/chunkheard.h"
 #include "qvcore/io/midi/midiheard.h"
 #include "qvcore/io/midifilewriter.h"
+#include "qvcore/model/iselectlist.h"
 #include "support/printedscore.h"
 #include "support/soundingnotes.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -74,13 +79,88 @@ Heard HeardOf(PrintedScore& score, const fs::path& exported) {
   return heard;
 }
 
-Outcome LayOut(const fs::path& file) {
+// A 16-bar song for voice and piano in 6/8, F major and B flat major from bar 9, written as a
+// user writes it: one track on the voice and both piano staves, a second on the right hand's.
+// The voice's naturals fall in bars whose right-hand chords are then transposed down a tone
+// (A and C to G and B flat, F and A to E flat and G); the second track's sharp, a sharp shown
+// on a tied note and notes a few ticks off the beat stand in other bars.
+void WriteVoiceAndPiano(PrintedScore& score) {
+  using namespace accidental;
+  constexpr Tick kQuaver = 120;
+  constexpr Tick kBar = 6 * kQuaver;
+  const auto bar = [](int number) { return (number - 1) * kBar; };
+  constexpr int kC4 = 35;
+  WrittenSong song(score.Context(), score.NewSong());
+  song.AddTimeSig(0, 6, 8);
+  const auto tune = song.AddTrack("Song", 0);
+  const auto descant = song.AddTrack("Descant", 1);
+  const auto voice = song.AddStave("Voice", WrittenSong::kTrebleClef);
+  const auto right = song.AddStave("Right", WrittenSong::kTrebleClef);
+  const auto left = song.AddStave("Left", WrittenSong::kBassClef);
+  for (const auto& stave : {voice, right, left}) {
+    song.AddKeySig(stave, 0, 7);
+    song.AddKeySig(stave, bar(9), 6);
+  }
+  std::vector<std::shared_ptr<Note>> transposed;
+  for (int number = 1; number <= 16; ++number) {
+    const Tick start = bar(number);
+    song.AddNote(tune, voice, start, kC4 + 4 + number % 3, 3 * kQuaver);
+    song.AddNote(tune, voice, start + 3 * kQuaver, kC4 + 5, 2 * kQuaver);
+    song.AddNote(tune, voice, start + 5 * kQuaver, kC4 + 4, kQuaver);
+    song.AddNote(tune, left, start, kC4 - 4, 6 * kQuaver);
+    for (const int step : {kC4 + 2, kC4 + 4}) {
+      song.AddNote(tune, right, start, step, 3 * kQuaver);
+    }
+  }
+  struct Crossing {
+    int bar;
+    int natural;               // the voice's
+    std::array<int, 2> chord;  // the right hand's, a tone above what it becomes
+  };
+  for (const Crossing& crossing : {Crossing{7, kC4 + 6, {kC4 + 5, kC4 + 7}},      // B; A and C
+                                   Crossing{15, kC4 + 2, {kC4 + 3, kC4 + 5}}}) {  // E; F and A
+    const Tick start = bar(crossing.bar);
+    song.AddNote(tune, voice, start + kQuaver, crossing.natural, kQuaver, kNatural);
+    for (const Tick beat : {start + 3 * kQuaver, start + 5 * kQuaver}) {
+      for (const int step : crossing.chord) {
+        transposed.push_back(song.AddNote(tune, right, beat, step, kQuaver));
+      }
+    }
+  }
+  song.AddNote(descant, right, bar(3) + 3 * kQuaver, kC4 + 3, kQuaver, kSharp);
+  song.AddNote(tune, right, bar(3) + 5 * kQuaver + 4, kC4 + 3, kQuaver - 4);
+  const auto sharp = song.AddNote(tune, right, bar(4) + 3 * kQuaver, kC4, 3 * kQuaver, kSharp);
+  const auto held = song.AddNote(tune, right, bar(5), kC4, kQuaver, kSharp);
+  WrittenSong::Tie(sharp, held);
+  song.AddNote(tune, right, bar(5) + 3 * kQuaver - 3, kC4, kQuaver);
+  score.Open(song.Song());
+  for (const auto& note : transposed) song.Song()->GetSelectList().Add(note);
+  Transposer::Transpose(*song.Song(), {-2, 0, false}, false, Transposer::kChromatic);
+  song.Song()->GetSelectList().DeselectAll();
+}
+
+// The songs written in code, by the name the test takes for a file.
+const std::map<std::string, void (*)(PrintedScore&)>& WrittenSongs() {
+  static const std::map<std::string, void (*)(PrintedScore&)> songs{
+      {"voice and piano", &WriteVoiceAndPiano}};
+  return songs;
+}
+
+std::vector<std::string> WrittenSongNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, write] : WrittenSongs()) names.push_back(name);
+  return names;
+}
+
+Outcome LayOut(const std::string& name) {
   static std::atomic<int> runs{0};
   const fs::path exported =
       fs::path(::testing::TempDir()) / fmt::format("autolayout-{}-{}.mid", ::getpid(), runs++);
   PrintedScore score;
   Outcome outcome;
-  if (const auto refused = score.Read(file)) {
+  if (const auto written = WrittenSongs().find(name); written != WrittenSongs().end()) {
+    written->second(score);
+  } else if (const auto refused = score.Read(MidiDataDir() / name)) {
     outcome.refusal = *refused;
     return outcome;
   }
@@ -91,10 +171,10 @@ Outcome LayOut(const fs::path& file) {
 }
 
 // A file that runs past the limit ends the whole run with its name: its thread cannot be stopped.
-Outcome LayOutWithinLimit(const fs::path& file) {
-  auto run = std::async(std::launch::async, LayOut, file);
+Outcome LayOutWithinLimit(const std::string& name) {
+  auto run = std::async(std::launch::async, LayOut, name);
   if (run.wait_for(kFileLimit) == std::future_status::timeout) {
-    std::cerr << "over " << kFileLimit.count() << " s: " << file << std::endl;
+    std::cerr << "over " << kFileLimit.count() << " s: " << name << std::endl;
     std::abort();
   }
   return run.get();
@@ -167,7 +247,7 @@ std::vector<Onset> Onsets(const std::vector<SoundingNote>& notes) {
 class AutoLayoutCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AutoLayoutCorpus, EveryNoteSoundsAsBefore) {
-  const Outcome outcome = LayOutWithinLimit(MidiDataDir() / GetParam());
+  const Outcome outcome = LayOutWithinLimit(GetParam());
   if (!outcome.refusal.empty()) GTEST_SKIP() << "the import refuses the file: " << outcome.refusal;
   const Changes changes = Compare(outcome.before.exported, outcome.after.exported);
   if (changes.changed + changes.added > 0) {
@@ -197,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Share1, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfSh
 INSTANTIATE_TEST_SUITE_P(Share2, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfShare(2)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Share3, AutoLayoutCorpus, ::testing::ValuesIn(FilesOfShare(3)), NameOf);
 static_assert(kShares == 4, "one instantiation per share");
+INSTANTIATE_TEST_SUITE_P(Written, AutoLayoutCorpus, ::testing::ValuesIn(WrittenSongNames()),
+                         NameOf);
 
 }  // namespace
 }  // namespace qv::test
