@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -34,6 +33,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "support/printedscore.h"
 #include "support/soundingnotes.h"
+#include "support/voiceandpiano.h"
 #include "support/writtensong.h"
 
 namespace qv::test {
@@ -79,62 +79,17 @@ Heard HeardOf(PrintedScore& score, const fs::path& exported) {
   return heard;
 }
 
-// A 16-bar song for voice and piano in 6/8, F major and B flat major from bar 9, written as a
-// user writes it: one track on the voice and both piano staves, a second on the right hand's.
-// The voice's naturals fall in bars whose right-hand chords are then transposed down a tone
-// (A and C to G and B flat, F and A to E flat and G); the second track's sharp, a sharp shown
-// on a tied note and notes a few ticks off the beat stand in other bars.
-void WriteVoiceAndPiano(PrintedScore& score) {
-  using namespace accidental;
-  constexpr Tick kQuaver = 120;
-  constexpr Tick kBar = 6 * kQuaver;
-  const auto bar = [](int number) { return (number - 1) * kBar; };
-  constexpr int kC4 = 35;
+// The voice-and-piano song with naturals in the voice, B in bar 7 and E in bar 15, where the
+// right hand's chords are then transposed down a tone: A and C to G and B flat, F and A to E
+// flat and G.
+void WriteVoiceAndPianoTransposed(PrintedScore& score) {
+  constexpr int kE4 = 37;
+  constexpr int kB4 = 41;
   WrittenSong song(score.Context(), score.NewSong());
-  song.AddTimeSig(0, 6, 8);
-  const auto tune = song.AddTrack("Song", 0);
-  const auto descant = song.AddTrack("Descant", 1);
-  const auto voice = song.AddStave("Voice", WrittenSong::kTrebleClef);
-  const auto right = song.AddStave("Right", WrittenSong::kTrebleClef);
-  const auto left = song.AddStave("Left", WrittenSong::kBassClef);
-  for (const auto& stave : {voice, right, left}) {
-    song.AddKeySig(stave, 0, 7);
-    song.AddKeySig(stave, bar(9), 6);
-  }
-  std::vector<std::shared_ptr<Note>> transposed;
-  for (int number = 1; number <= 16; ++number) {
-    const Tick start = bar(number);
-    song.AddNote(tune, voice, start, kC4 + 4 + number % 3, 3 * kQuaver);
-    song.AddNote(tune, voice, start + 3 * kQuaver, kC4 + 5, 2 * kQuaver);
-    song.AddNote(tune, voice, start + 5 * kQuaver, kC4 + 4, kQuaver);
-    song.AddNote(tune, left, start, kC4 - 4, 6 * kQuaver);
-    for (const int step : {kC4 + 2, kC4 + 4}) {
-      song.AddNote(tune, right, start, step, 3 * kQuaver);
-    }
-  }
-  struct Crossing {
-    int bar;
-    int natural;               // the voice's
-    std::array<int, 2> chord;  // the right hand's, a tone above what it becomes
-  };
-  for (const Crossing& crossing : {Crossing{7, kC4 + 6, {kC4 + 5, kC4 + 7}},      // B; A and C
-                                   Crossing{15, kC4 + 2, {kC4 + 3, kC4 + 5}}}) {  // E; F and A
-    const Tick start = bar(crossing.bar);
-    song.AddNote(tune, voice, start + kQuaver, crossing.natural, kQuaver, kNatural);
-    for (const Tick beat : {start + 3 * kQuaver, start + 5 * kQuaver}) {
-      for (const int step : crossing.chord) {
-        transposed.push_back(song.AddNote(tune, right, beat, step, kQuaver));
-      }
-    }
-  }
-  song.AddNote(descant, right, bar(3) + 3 * kQuaver, kC4 + 3, kQuaver, kSharp);
-  song.AddNote(tune, right, bar(3) + 5 * kQuaver + 4, kC4 + 3, kQuaver - 4);
-  const auto sharp = song.AddNote(tune, right, bar(4) + 3 * kQuaver, kC4, 3 * kQuaver, kSharp);
-  const auto held = song.AddNote(tune, right, bar(5), kC4, kQuaver, kSharp);
-  WrittenSong::Tie(sharp, held);
-  song.AddNote(tune, right, bar(5) + 3 * kQuaver - 3, kC4, kQuaver);
+  const auto chords = WriteVoiceAndPiano(
+      song, {NotePitch{kB4, accidental::kNatural}, NotePitch{kE4, accidental::kNatural}});
   score.Open(song.Song());
-  for (const auto& note : transposed) song.Song()->GetSelectList().Add(note);
+  for (const auto& note : chords) song.Song()->GetSelectList().Add(note);
   Transposer::Transpose(*song.Song(), {-2, 0, false}, false, Transposer::kChromatic);
   song.Song()->GetSelectList().DeselectAll();
 }
@@ -142,7 +97,7 @@ void WriteVoiceAndPiano(PrintedScore& score) {
 // The songs written in code, by the name the test takes for a file.
 const std::map<std::string, void (*)(PrintedScore&)>& WrittenSongs() {
   static const std::map<std::string, void (*)(PrintedScore&)> songs{
-      {"voice and piano", &WriteVoiceAndPiano}};
+      {"voice and piano", &WriteVoiceAndPianoTransposed}};
   return songs;
 }
 
