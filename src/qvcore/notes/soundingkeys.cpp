@@ -125,7 +125,7 @@ class SoundingKeys::Walk {
     return near && near->GetTick() < start_;
   }
 
-  // A written accidental of the bar that a reader of the same music could take for this note's.
+  // An accidental shown in the bar that a reader of the same music could take for this note's.
   void AddSource(const Place& place) {
     sources_[{place.bar, place.note->GetPitch()}].push_back(
         {place.note->GetTick(), place.stave, place.track, place.note});
@@ -227,9 +227,11 @@ int SoundingKeys::Keep(const Keys& keys) const {
   Walk walk(*this, std::numeric_limits<Tick>::min());
   std::vector<std::pair<Walk::Place, std::shared_ptr<Note>>> group;
   const auto keepGroup = [&] {
-    // Every written accidental of the tick first, so that notes struck together see each other.
+    // Every accidental shown at the tick first, so that notes struck together see each other.
     for (const auto& [place, note] : group) {
-      if (note->GetAccidental() != accidental::kFromKey) walk.AddSource(place);
+      if (note->GetAccidental() != accidental::kFromKey && note->GetShowAccidental()) {
+        walk.AddSource(place);
+      }
     }
     for (const auto& [place, note] : group) {
       const auto wanted = keys.find(note->GetId());

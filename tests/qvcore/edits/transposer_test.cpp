@@ -241,6 +241,8 @@ TEST_F(TransposerTest, NotesMoveFromTheKeyTheySoundAndTheBarKeepsTheRest) {
     }
     song->Undo();
     EXPECT_EQ(measure(notes), before);
+    song->Redo();
+    EXPECT_EQ(measure(notes), row.keys) << "after redo";
     song->GetSelectList().DeselectAll();
     for (const auto& note : notes) song->DetachFromList(note, 2);
   }
