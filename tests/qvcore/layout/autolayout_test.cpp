@@ -377,8 +377,8 @@ TEST_F(AutoLayoutTest, AccidentalsHideOnlyWhereTheirStaveShowsThem) {
        {{0, kSharp}, {C, kNatural, true, false}, {2 * C, kSharp}},
        {true, true, true},
        {kSharp, kNatural, kSharp}},
-      {"a hidden sharp shown, and the plain note after it natural still",
-       {{0, kSharp, true, true, false}, {C, kFromKey}},
+      {"a hidden sharp shown, and the plain note after it natural still, shown",
+       {{0, kSharp, true, true, false}, {C, kFromKey, true, true, false}},
        {true, true},
        {kSharp, kNatural}},
   };
