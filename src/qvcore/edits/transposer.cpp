@@ -86,7 +86,7 @@ bool IsTransposable(const MusicObjectImpl& object) {
 // each note moved by semitones is to sound.
 struct Moved {
   std::unordered_set<ObjectId> notes;
-  std::set<std::pair<const Stave*, Bar>> places;
+  std::set<SoundingKeys::StaveBar> bars;
   SoundingKeys::Keys keys;
 };
 
@@ -95,30 +95,13 @@ SoundingKeys Sounding(const ISong& song) {
                       bl::TimeSigUtils::DefaultMeter(song.GetContext()));
 }
 
-Bar BarOf(const ISong& song, Tick tick) {
-  const auto meter = bl::TimeSigUtils::DefaultMeter(song.GetContext());
-  return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, song.GetCrotchetDuration(),
-                                      meter.numerator, meter.denominator);
-}
-
 // The keys the notes keep in the bars where notes moved: a note moved by semitones its new key,
 // one moved by scale steps what its new pitch reads, every other note its old key.
-SoundingKeys::Keys KeysToKeep(const ISong& song, const SoundingKeys::Keys& heard,
+SoundingKeys::Keys KeysToKeep(const SoundingKeys& sounding, const SoundingKeys::Keys& heard,
                               const Moved& moved) {
-  SoundingKeys::Keys keep;
-  for (const auto& [order, object] : song.GetNoteList()) {
-    const auto* note = dynamic_cast<const Note*>(object.get());
-    const auto old = note ? heard.find(note->GetId()) : heard.end();
-    if (old == heard.end() ||
-        !moved.places.contains({note->GetStave().get(), BarOf(song, note->GetTick())})) {
-      continue;
-    }
-    if (!moved.notes.contains(note->GetId())) {
-      keep.insert(*old);
-    } else if (const auto key = moved.keys.find(note->GetId()); key != moved.keys.end()) {
-      keep.insert(*key);
-    }
-  }
+  SoundingKeys::Keys keep = sounding.Within(heard, moved.bars);
+  for (const ObjectId id : moved.notes) keep.erase(id);
+  keep.insert(moved.keys.begin(), moved.keys.end());
   return keep;
 }
 
@@ -150,7 +133,8 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
   if (delta.semitones == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kTransposeName), kUndoableOperation);
   const SelectedObjects objects = SelectionEdits::Snapshot(song);
-  const SoundingKeys::Keys heard = Sounding(song).MeasureWithTiedNotes();
+  const SoundingKeys before = Sounding(song);
+  const SoundingKeys::Keys heard = before.MeasureWithTiedNotes();
   Moved moved;
   for (const auto& selected : objects) {
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
@@ -177,7 +161,7 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (note && note->GetAccidental() != accidental::kFromKey) note->SetShowAccidental(true);
     moved.notes.insert(object->GetId());
-    moved.places.insert({stave.get(), BarOf(song, object->GetTick())});
+    moved.bars.insert({stave.get(), before.BarOf(object->GetTick())});
     if (key != heard.end() && chromatic) {
       moved.keys[object->GetId()] = key->second + delta.semitones;
     }
@@ -190,7 +174,8 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
       }
     }
   }
-  if (const int changed = Sounding(song).Keep(KeysToKeep(song, heard, moved)); changed > 0) {
+  const SoundingKeys after = Sounding(song);
+  if (const int changed = after.Keep(KeysToKeep(after, heard, moved)); changed > 0) {
     QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   }
   SelectionEdits::AutoBeam(song);

@@ -320,7 +320,7 @@ bool ObjectEditCommands::EditAccidental(const std::shared_ptr<Note>& note) {
   StartOperation(ResourceStrings::GetString(kEditAccidentalName));
   note->SetAccidentalOffset(
       static_cast<int>(std::trunc(args.offset * context.GetActiveUnitsToQvUnits())));
-  note->SetShowAccidental(args.showAccidental);
+  note->ShowAccidentalKeepingKeys(args.showAccidental);
   Announce(static_cast<int>(ActionType::Changed), *note);
   return true;
 }

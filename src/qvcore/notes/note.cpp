@@ -18,12 +18,14 @@
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/integertext.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/notes/velocitytext.h"
 #include "qvcore/symbols/keysig.h"
 
@@ -189,6 +191,19 @@ void Note::SetHeadFlipped(bool flipped) { SetField(isHeadFlipped_, flipped); }
 void Note::SetHeadType(HeadType headType) { SetField(headType_, headType); }
 void Note::SetAccent(Articulation accent) { SetField(accent_, accent); }
 void Note::SetShowAccidental(bool show) { SetField(showAccidental_, show); }
+
+void Note::ShowAccidentalKeepingKeys(bool show) {
+  const auto song = LockSong(kLockSongFailed);
+  if (!song) return;
+  const SoundingKeys sounding(*song, song->GetCrotchetDuration(),
+                              bl::TimeSigUtils::DefaultMeter(GetContext()));
+  const auto keys =
+      sounding.Within(sounding.Measure(), {{GetStave().get(), sounding.BarOf(GetTick())}});
+  SetShowAccidental(show);
+  if (const int changed = sounding.Keep(keys); changed > 0) {
+    QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
+  }
+}
 void Note::SetAccidentalOffset(int offset) {
   if (IsLockedByTrack() || offset == GetAccidentalOffset()) return;
   BuildUndoObject();

@@ -186,6 +186,9 @@ class Note : public BaseNoteImpl {
   void SetHeadType(HeadType headType);
   void SetAccent(Articulation accent);
   void SetShowAccidental(bool show);
+  // Shows or hides the accidental as an edit of the page only: a later note of its stave and
+  // bar that would read another key from it gets the accidental it needs to sound as before.
+  void ShowAccidentalKeepingKeys(bool show);
   void SetAccidentalOffset(int offset);
   // Unchanged when every point has the same tick and pressure as now.
   void SetAfterTouch(const AfterTouchList& points);

@@ -41,7 +41,7 @@ void Note::DoubleClick(DisplayObjectType kind) {
   if (!song) return;
   if (kind == DisplayObjectType::NoteAccident) {
     song->StartNewOperation("Toggle SharpOrFlat", kUndoableOperation);
-    SetShowAccidental(!showAccidental_);
+    ShowAccidentalKeepingKeys(!showAccidental_);
   } else if (GetBeam()) {
     song->StartNewOperation("Flip Note Head", kUndoableOperation);
     SetHeadFlipped(!isHeadFlipped_);

@@ -267,6 +267,18 @@ int SoundingKeys::Keep(const Keys& keys) const {
   return changed;
 }
 
+SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBar>& bars) const {
+  Keys within;
+  for (const auto& [order, object] : song_.GetNoteList()) {
+    const auto* note = dynamic_cast<const Note*>(object.get());
+    const auto key = note ? keys.find(note->GetId()) : keys.end();
+    if (key != keys.end() && bars.contains({note->GetStave().get(), BarOf(note->GetTick())})) {
+      within.insert(*key);
+    }
+  }
+  return within;
+}
+
 SoundingKeys::Reader::Reader(const SoundingKeys& keys) : keys_(keys) {}
 
 SoundingKeys::Reader::~Reader() = default;

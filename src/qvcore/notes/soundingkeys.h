@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/orderedobjectlist.h"
@@ -22,11 +24,14 @@ namespace qv {
 
 class ISong;
 class Note;
+class Stave;
 
 class SoundingKeys {
  public:
   // Key (0..127 and beyond before clamping) by the id of each note.
   using Keys = std::unordered_map<ObjectId, std::int32_t>;
+  // A stave and one of its bars.
+  using StaveBar = std::pair<const Stave*, Bar>;
   class Reader;
 
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
@@ -40,6 +45,11 @@ class SoundingKeys {
   // struck at the same tick, or one of another track). Notes not in `keys` are left as they
   // are. Answers how many notes changed.
   int Keep(const Keys& keys) const;
+
+  // The bar that holds the tick.
+  [[nodiscard]] Bar BarOf(Tick tick) const { return BarAround(tick).bar; }
+  // The keys of those notes of `keys` that stand in one of the bars.
+  [[nodiscard]] Keys Within(const Keys& keys, const std::set<StaveBar>& bars) const;
 
  private:
   class Walk;

@@ -6,6 +6,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/notes/integertext.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv::test {
@@ -246,6 +247,39 @@ TEST_F(NoteTest, MidiPitchFollowsTheKeySignatureOfItsStave) {
   EXPECT_EQ(note->GetMidiPitch(), 70);
   note->SetPitchAndAccidental({41, accidental::kNatural});
   EXPECT_EQ(note->GetMidiPitch(), 71);
+}
+
+// Hiding or showing an accidental changes the page, not the sound: the plain note after it in
+// its bar gets the accidental it sounded before.
+TEST_F(NoteTest, HidingOrShowingAnAccidentalKeepsWhatTheBarSounds) {
+  using namespace accidental;
+  constexpr int kF = 38;
+  const struct {
+    const char* name;
+    bool shown;
+    AccidentalCode plainBecomes;
+  } rows[] = {{"a sharp hidden: the F after it keeps its sharp", true, kSharp},
+              {"a hidden sharp shown: the F after it stays natural", false, kNatural}};
+  const auto measure = [this] {
+    return SoundingKeys(*song, song->GetCrotchetDuration(), {4, 4}).Measure();
+  };
+  Tick bar = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto sharp = AddNote(bar, kF, 240, 60);
+    sharp->SetPitchAndAccidental({kF, kSharp});
+    sharp->SetShowAccidental(row.shown);
+    const auto plain = AddNote(bar + 240, kF, 240, 60);
+    const auto keys = measure();
+    sharp->DoubleClick(DisplayObjectType::NoteAccident);
+    EXPECT_EQ(sharp->GetShowAccidental(), !row.shown);
+    EXPECT_EQ(plain->GetAccidental(), row.plainBecomes);
+    EXPECT_EQ(measure(), keys);
+    song->Undo();
+    EXPECT_EQ(sharp->GetShowAccidental(), row.shown);
+    EXPECT_EQ(plain->GetAccidental(), kFromKey);
+    bar += 960;
+  }
 }
 
 TEST_F(NoteTest, MoveByMovesPitchStaveAndTick) {
