@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // A note as heard: channel, onset and key.
 using Heard = std::tuple<int, long, int>;
 
-class VoiceAndPianoSession : public SessionTest {
+class TransposedVoiceSession : public SessionTest {
  protected:
   // The song with sharps in the voice, C in bar 7 and F in bar 15, saved as a score.
   static void WriteScore(const fs::path& path) {
@@ -74,7 +74,7 @@ class VoiceAndPianoSession : public SessionTest {
   }
 };
 
-TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAfterTransposeAndAutoLayout) {
+TEST_F(TransposedVoiceSession, EveryNotePlaysWhatItsStaveShowsAfterTransposeAndAutoLayout) {
   const fs::path written = session.Home() / "song.qvw";
   WriteScore(written);
   ASSERT_TRUE(StartUntilPainted({written.string()})) << session.Where();
