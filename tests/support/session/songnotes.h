@@ -42,6 +42,18 @@ void PrintTo(const NoteOnTrack& note, std::ostream* out);
 // be read.
 [[nodiscard]] std::vector<Tick> SongRestTicks(const std::filesystem::path& file);
 
+// A rest as a saved file holds it: its tick and rest symbol.
+struct RestAt {
+  Tick tick = 0;
+  int symbol = 0;
+  auto operator<=>(const RestAt&) const = default;
+};
+
+void PrintTo(const RestAt& rest, std::ostream* out);
+
+// The file's rests, sorted; throws std::runtime_error when the file cannot be read.
+[[nodiscard]] std::vector<RestAt> SongRests(const std::filesystem::path& file);
+
 // How many objects of each kind ("Note", "Rest", "Tie", "Beam", "Lyric", ...) the file's
 // note, extras and text lists hold; throws std::runtime_error when the file cannot be read.
 [[nodiscard]] std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file);
