@@ -184,7 +184,9 @@ AdjustedPosition NoteTool::SnapClick(DC& dc, Point point,
                                      const std::shared_ptr<Stave>& stave) const {
   AdjustedPosition snapped = SnapPoint(dc, point, stave, SnapMarksOf(GetDragObject().get()));
   const auto marker = MarkerAt(point);
-  if (marker && marker->isValid && snapped.location.isValid &&
+  const auto& ruler = snapped.location.ruler;
+  if (marker && marker->isValid && snapped.location.isValid && ruler &&
+      marker->tick >= ruler->GetStartTick() && marker->tick < ruler->GetEndTick() &&
       static_cast<Snap>(Context()->GetSnap()) == Snap::Off) {
     snapped.location = snapped.location.WithTick(marker->tick);
   }
