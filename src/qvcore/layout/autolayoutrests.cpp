@@ -100,17 +100,17 @@ TickSpans Joined(TickSpans spans) {
   return joined;
 }
 
-// What of the wanted spans the taken ones leave free.
+// What of the wanted spans the taken ones leave free. Both are walked once, in order.
 TickSpans FreeOf(const TickSpans& wanted, const TickSpans& taken) {
   const TickSpans busy = Joined(taken);
   TickSpans open;
+  std::size_t first = 0;
   for (const auto& [from, to] : Joined(wanted)) {
+    while (first < busy.size() && busy[first].second <= from) ++first;
     Tick at = from;
-    for (const auto& [busyFrom, busyTo] : busy) {
-      if (busyTo <= at) continue;
-      if (busyFrom >= to) break;
-      if (busyFrom > at) open.emplace_back(at, busyFrom);
-      at = std::max(at, busyTo);
+    for (std::size_t i = first; i < busy.size() && busy[i].first < to; ++i) {
+      if (busy[i].first > at) open.emplace_back(at, busy[i].first);
+      at = std::max(at, busy[i].second);
     }
     if (at < to) open.emplace_back(at, to);
   }
