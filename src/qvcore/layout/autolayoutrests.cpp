@@ -70,6 +70,31 @@ Tick PlainPiece(Tick intoSpan, Tick spanLength, Tick left, Tick crotchet, Tick s
   return piece;
 }
 
+struct RestPiece {
+  Tick length = 0;
+  std::optional<std::pair<SymbolIndex, int>> symbol;  // code and pitch; none below the shortest
+};
+
+// The rest that starts `intoBar` ticks into the bar, with `left` ticks still to fill. In
+// compound time a rest shows the beat: one on the beat may last it, as a dotted rest, and
+// shorter ones stay within it. Otherwise the piece must end within the bar: a minim on the
+// third beat of 3/4 would not.
+RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick noteOfTheMeter, Tick left,
+                          Tick crotchet, Tick smallest) {
+  const Tick beat = CompoundBeat(barLength, noteOfTheMeter);
+  const RestKind* dotted = beat > 0 ? DottedKindFor(beat, crotchet) : nullptr;
+  if (dotted != nullptr && intoBar % beat == 0 && beat <= left && intoBar + beat <= barLength) {
+    return {beat, std::pair{dotted->dottedCode, dotted->pitch}};
+  }
+  const Tick spanStart = dotted != nullptr ? intoBar - intoBar % beat : 0;
+  const Tick spanLength = dotted != nullptr ? beat : barLength;
+  RestPiece chosen{PlainPiece(intoBar - spanStart, spanLength, left, crotchet, smallest), {}};
+  if (const auto* kind = RestKindFor(chosen.length, crotchet)) {
+    chosen.symbol.emplace(kind->code, kind->pitch);
+  }
+  return chosen;
+}
+
 // How long the note stands in the bar: a tuplet's note its share of the tuplet, which is what
 // it plays, any other note its written length.
 Tick TimeTaken(const Note& note) {
@@ -275,33 +300,19 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
     const Tick barLength =
         bl::TimeSigUtils::BarLengthForTick(globals, at, crotchet_, numerator_, denominator_);
     const Tick intoBar = at - barStart;
-    // In compound time a rest shows the beat: one on the beat may last it, as a dotted rest,
-    // and shorter ones stay within it.
-    const Tick beat = CompoundBeat(
-        barLength, bl::TimeSigUtils::BeatLengthForTick(globals, at, crotchet_, denominator_));
-    const RestKind* dotted = beat > 0 ? DottedKindFor(beat, crotchet_) : nullptr;
-    Tick piece = 0;
-    std::optional<std::pair<SymbolIndex, int>> symbol;
-    if (dotted != nullptr && intoBar % beat == 0 && beat <= left && intoBar + beat <= barLength) {
-      piece = beat;
-      symbol.emplace(dotted->dottedCode, dotted->pitch);
-    } else {
-      // The piece must also end within its beat, or its bar: a minim on the third beat of 3/4
-      // would not.
-      const Tick spanStart = dotted != nullptr ? intoBar - intoBar % beat : 0;
-      const Tick spanLength = dotted != nullptr ? beat : barLength;
-      piece = PlainPiece(intoBar - spanStart, spanLength, left, crotchet_, unit);
-      if (const auto* kind = RestKindFor(piece, crotchet_)) symbol.emplace(kind->code, kind->pitch);
-    }
-    if (symbol) {
-      const auto [code, pitch] = *symbol;
+    const RestPiece chosen =
+        ChooseRestPiece(intoBar, barLength,
+                        bl::TimeSigUtils::BeatLengthForTick(globals, at, crotchet_, denominator_),
+                        left, crotchet_, unit);
+    if (chosen.symbol) {
+      const auto [code, pitch] = *chosen.symbol;
       if (const auto rest = ornamentFactory_(track, stave, at, NotePitch{pitch}, code)) {
         useList_.push_back(rest->GetId());
       }
     }
-    left -= piece;
+    left -= chosen.length;
     if (left < 1) break;
-    at += piece;
+    at += chosen.length;
   }
 }
 
