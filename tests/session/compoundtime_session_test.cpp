@@ -31,9 +31,8 @@ constexpr int kTuneC5 = 36;
 // As the score stores them: the treble stave's middle line B4, and a crotchet rest's place.
 constexpr int kStoredB4 = 41;
 constexpr int kRestPlace = 31;
-constexpr int kMidiA4 = 69, kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74;
-constexpr int kCrotchetRest = 116;
-constexpr int kDottedCrotchetRest = 121;
+constexpr int kCrotchetRestSymbol = 116;
+constexpr int kDottedCrotchetRestSymbol = 121;
 
 class CompoundTimeSession : public PaletteEntrySession {
  protected:
@@ -132,8 +131,9 @@ TEST_F(CompoundTimeSession, NotesAndRestsOnTheBeatsOfSixEightStayWhereTheyWerePu
                                   {1080, kRestPlace},    {1440, kRestPlace},   {1800, kRestPlace},
                                   {2040, kStoredB4 + 2}, {2520, kStoredB4 - 1}};
   EXPECT_EQ(SongNotes(file_), notes);
-  const std::vector<RestAt> placed{
-      {1080, kDottedCrotchetRest}, {1440, kDottedCrotchetRest}, {1800, kCrotchetRest}};
+  const std::vector<RestAt> placed{{1080, kDottedCrotchetRestSymbol},
+                                   {1440, kDottedCrotchetRestSymbol},
+                                   {1800, kCrotchetRestSymbol}};
   EXPECT_EQ(SongRests(file_), placed);
   EXPECT_EQ(SongObjectCounts(file_)["Tie"], 1);
   if (HasFailure()) return;
@@ -149,7 +149,7 @@ TEST_F(CompoundTimeSession, NotesAndRestsOnTheBeatsOfSixEightStayWhereTheyWerePu
 
   session.Step("the placed rests stay and beat 1 of bar 4 is a dotted crotchet rest");
   std::vector<RestAt> laidOutRests = placed;
-  laidOutRests.push_back({2160, kDottedCrotchetRest});
+  laidOutRests.push_back({2160, kDottedCrotchetRestSymbol});
   EXPECT_EQ(SongRests(laidOut), laidOutRests);
   session.Step("the export sounds every note where it was put, the tie as one note");
   ExpectExportedAsWritten(

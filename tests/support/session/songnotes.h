@@ -14,6 +14,9 @@
 
 namespace qv::test {
 
+// MIDI keys the sessions write and read back.
+inline constexpr int kMidiA4 = 69, kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
+
 struct NoteAt {
   Tick tick = 0;
   int pitch = 0;
