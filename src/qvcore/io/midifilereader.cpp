@@ -136,6 +136,7 @@ struct MidiFileReader::Chunk {
   std::array<int, kChannels> playable{};
   std::array<bool, kChannels> noteSeen{};  // the slot's track has its channel and patch
   bool named = false;                      // by a track-name event, which text events leave
+  bool namedByText = false;                // by an early text event, which later ones leave
   TrackSet set;
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
@@ -611,7 +612,7 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
 
 void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
   const std::string printable = KeepPrintable(text);
-  // The chunk's first name stands; later ones are further title lines.
+  // The chunk's first name stands; later ones (alternative titles) are logged and dropped.
   if (chunk.named) {
     QV_LOG_INFO("sequence/track name {} ignored ", printable);
     return;
@@ -633,7 +634,8 @@ void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
 }
 
 void MidiFileReader::NameTracksFromText(Chunk& chunk, const std::string& text) {
-  if (chunk.named) return;
+  if (chunk.named || chunk.namedByText) return;
+  chunk.namedByText = true;
   const std::string name = io::TrimEnd(KeepPrintable(text));
   for (const auto& track : chunk.set.tracks) {
     const auto& all = song_->GetTracks();

@@ -517,12 +517,7 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   if (has(2) && Within(value(2), kLowestWidthFactor, kHighestWidthFactor, "Width factor"))
     document.widthFactor = value(2);
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
-    const Tick crotchet = context_->GetCrotchetDuration();
-    const int stored = value(4);
-    const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
-                                                         : crotchet / (stored < 2 ? 1 : stored);
-    // The file stores whole divisions per crotchet: a division lies between a tick and a crotchet.
-    document.ticksPerDivision = std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet));
+    document.ticksPerDivision = TicksPerDivision(block);
   }
   if (revision_ >= qvw::kTitlePosition && has(6)) {
     const std::uint16_t position = Get16(block, 6);
@@ -558,6 +553,22 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
     settings.customBarNumbers =
         TextField(block.subspan(40, std::min<std::size_t>(256, block.size() - 40)));
   }
+}
+
+Tick QV2FileReader::TicksPerDivision(Bytes block) const {
+  const Tick crotchet = context_->GetCrotchetDuration();
+  const int stored = GetSigned16(block, 4);
+  if (revision_ >= qvw::kDirectDivisions && block.size() >= qvw::kExactDivisionCrotchetAt + 2) {
+    const Tick exact = Get16(block, qvw::kExactDivisionAt);
+    const Tick counted = Get16(block, qvw::kExactDivisionCrotchetAt);
+    // Taken only beside the divisions word its writer made of it.
+    if (exact > 0 && counted > 0 && Get16(block, 4) == counted / exact)
+      return std::max<Tick>(1, exact * crotchet / counted);
+  }
+  const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
+                                                       : crotchet / (stored < 2 ? 1 : stored);
+  // Whole divisions per crotchet: a division lies between a tick and a crotchet.
+  return std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet));
 }
 
 void QV2FileReader::ReadFonts(io::ByteCursor& in) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "common/log.h"
@@ -220,9 +221,16 @@ void QV2FileWriter::WriteTexts(ByteWriter& out) const {
 void QV2FileWriter::WriteProperties(ByteWriter& out) const {
   RecordBuffer block(qvw::kPropertyBlockSize);
   const Tick perDivision = std::max<Tick>(1, context_->GetTicksPerDivision());
+  const Tick crotchet = context_->GetCrotchetDuration();
   block.Set16(0, static_cast<std::uint16_t>(context_->GetLineGap()));
   block.Set16(2, static_cast<std::uint16_t>(context_->GetWidthFactor()));
-  block.Set16(4, static_cast<std::uint16_t>(context_->GetCrotchetDuration() / perDivision));
+  block.Set16(4, static_cast<std::uint16_t>(crotchet / perDivision));
+  constexpr Tick kWord = std::numeric_limits<std::uint16_t>::max();
+  if (!qvw::DivisionWordIsExact(crotchet, perDivision) && perDivision <= kWord && crotchet > 0 &&
+      crotchet <= kWord) {
+    block.Set16(qvw::kExactDivisionAt, static_cast<std::uint16_t>(perDivision));
+    block.Set16(qvw::kExactDivisionCrotchetAt, static_cast<std::uint16_t>(crotchet));
+  }
   block.Set16(6, static_cast<std::uint16_t>(context_->GetTitlePosition()));
   block.Set16(12, static_cast<std::uint16_t>(context_->GetCurrentPage()));
   const auto paper = context_->GetPageSize().GetPaperSize();
