@@ -22,7 +22,6 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -32,6 +31,7 @@
 #include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
