@@ -11,6 +11,7 @@
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/dlg/rangevalidator.h"
 #include "qvcore/dlg/stringlookupvalidator.h"
+#include "qvcore/notes/pitchutils.h"
 
 namespace qv::dlg {
 namespace {
@@ -73,13 +74,15 @@ bool StartsWith(const std::string& text, const std::string& start) {
 
 }  // namespace
 
-EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam)
+EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
+                           ScorePitchLimits limits)
     : Form(kEditNoteFormTable),
       args_(args),
       key_(key),
       crotchet_(crotchet),
       hasLink_(hasLink),
-      hasBeam_(hasBeam) {}
+      hasBeam_(hasBeam),
+      limits_(limits) {}
 
 const DialogTable& EditNoteForm::Controls() { return kEditNoteFormTable; }
 
@@ -119,6 +122,7 @@ void EditNoteForm::Transfer(Direction direction) {
   RecomputeMidi();
   ApplyDrumHead();
   SetValidators();
+  openedStep_ = ChosenStep();
 }
 
 void EditNoteForm::SetValidators() {
@@ -145,7 +149,19 @@ void EditNoteForm::Setup() { state_.Enable(kDetachBeam, hasBeam_); }
 // pass; the horizontal offset is asked first.
 std::optional<Refusal> EditNoteForm::CheckClose() {
   if (std::optional<Refusal> refusal = CheckWithValidator(kHorizontalOffset)) return refusal;
-  return Form::CheckClose();
+  if (std::optional<Refusal> refusal = Form::CheckClose()) return refusal;
+  // A note that already lies outside may keep its pitch.
+  const std::optional<std::int64_t> step = ChosenStep();
+  if (!step || step == openedStep_ || limits_.Contains(*step)) return std::nullopt;
+  return Refusal{{limits_.NoteOutside(*step)}, true, state_.IsChecked(kDrumHead) ? kDrum : kMidi};
+}
+
+std::optional<std::int64_t> EditNoteForm::ChosenStep() const {
+  const std::optional<int> octave = LeadingNumber(state_.Text(kOctave));
+  const std::string& note = state_.Text(kNote);
+  const std::int32_t letter = PitchUtils::NoteLetterIndex(std::string_view(note).substr(0, 1));
+  if (!octave || letter < 0) return std::nullopt;
+  return PitchUtils::StepInOctave(*octave, letter);
 }
 
 void EditNoteForm::OnControl(int id, ControlEvent event) {

@@ -59,6 +59,16 @@ int TransposeAmount(const dlg::TransposeArgs& args) {
   return args.octaves * octave + args.semitones;
 }
 
+DeltaKeySig TransposeDelta(const dlg::TransposeArgs& args) {
+  return {TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
+}
+
+// "Transposing by 120 semitones", or by steps within the scale.
+std::string TransposeChange(const dlg::TransposeArgs& args) {
+  return fmt::format("Transposing by {} {}", TransposeAmount(args),
+                     args.method == Transposer::kChromatic ? "semitones" : "steps");
+}
+
 // The song's quantise step: mode 1 and 2 as chosen, anything else leaves lengths alone.
 int QuantiseMode(int radioIndex) { return radioIndex == 1 || radioIndex == 2 ? radioIndex : 0; }
 
@@ -134,9 +144,8 @@ void TransformCommands::CMCompress() {
         Compressor(song, nullptr, wanted, AllowsDoubleDots(), in->GetControlFlags().defaultKeySig)
             .NotesPutOutside(limits.lowest, limits.highest);
     if (outside == 0) return std::nullopt;
-    return fmt::format(
-        "Pitch % {} would move {} of the selected notes outside the pitches a score keeps ({}).",
-        wanted.pitchPercent, outside, limits.Named());
+    return limits.MovesOutside(fmt::format("Pitch % {}", wanted.pitchPercent),
+                               static_cast<std::size_t>(outside));
   };
   if (!dialogs_->RunCompress(args, keepsPitches)) return;
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
@@ -174,8 +183,16 @@ void TransformCommands::CMTranspose() {
   };
   const auto setOn = [&flags](bool on) { flags.showTransposeWarning = on; };
   if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
-  if (!dialogs_->RunTranspose(args, CurrentKeyIndex())) return;
-  const DeltaKeySig delta{TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
+  const auto keepsPitches =
+      [song, in = &context](const dlg::TransposeArgs& wanted) -> std::optional<std::string> {
+    const ScorePitchLimits limits = ScorePitchLimits::Of(*in->GetConfig());
+    const std::size_t outside = Transposer::NotesPutOutside(
+        *song, TransposeDelta(wanted), wanted.transposeKeySignatures, wanted.method, limits);
+    if (outside == 0) return std::nullopt;
+    return limits.MovesOutside(TransposeChange(wanted), outside);
+  };
+  if (!dialogs_->RunTranspose(args, CurrentKeyIndex(), keepsPitches)) return;
+  const DeltaKeySig delta = TransposeDelta(args);
   {
     BatchEdit batch(&context, services_.showBusy);
     Transposer::Transpose(*song, delta, args.transposeKeySignatures, args.method);
