@@ -72,6 +72,12 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
+std::optional<std::int64_t> StepOfTexts(std::string_view octaveText, int letter) {
+  const std::optional<int> octave = LeadingNumber(octaveText);
+  if (!octave || letter < 0) return std::nullopt;
+  return PitchUtils::StepInOctave(*octave, letter);
+}
+
 }  // namespace
 
 EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
@@ -156,12 +162,20 @@ std::optional<Refusal> EditNoteForm::CheckClose() {
   return Refusal{{limits_.NoteOutside(*step)}, true, state_.IsChecked(kDrumHead) ? kDrum : kMidi};
 }
 
+// The octave list has no octave below 1: a MIDI number typed below it leaves the controls on
+// another pitch, and the number is what the user asked for.
 std::optional<std::int64_t> EditNoteForm::ChosenStep() const {
-  const std::optional<int> octave = LeadingNumber(state_.Text(kOctave));
+  const std::string& midi = state_.Text(kMidi);
+  const PitchEntry shown =
+      PitchFromTexts(key_, state_.Text(kOctave), state_.Text(kNote), AccidentalCode());
+  const std::optional<int> typed = LeadingNumber(midi);
+  if (typed && (shown.kind != PitchEntry::Kind::Absolute || shown.value != *typed)) {
+    const PitchTexts spelt = PitchTextsFromText(key_, midi);
+    if (spelt.absolute) return StepOfTexts(spelt.octave, spelt.letter);
+  }
   const std::string& note = state_.Text(kNote);
-  const std::int32_t letter = PitchUtils::NoteLetterIndex(std::string_view(note).substr(0, 1));
-  if (!octave || letter < 0) return std::nullopt;
-  return PitchUtils::StepInOctave(*octave, letter);
+  return StepOfTexts(state_.Text(kOctave),
+                     PitchUtils::NoteLetterIndex(std::string_view(note).substr(0, 1)));
 }
 
 void EditNoteForm::OnControl(int id, ControlEvent event) {

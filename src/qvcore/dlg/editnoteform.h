@@ -48,7 +48,8 @@ class EditNoteForm final : public Form {
   void ApplyDrumHead();
   void SelectDrum(int midiPitch);
   void SelectOctave(const std::string& octave, bool writeWhenMissing);
-  // The step the octave and note controls name; none while they name no pitch.
+  // The step the user chose: the octave and note controls, or a typed MIDI number they cannot
+  // show; none while neither names a pitch.
   [[nodiscard]] std::optional<std::int64_t> ChosenStep() const;
 
   EditNoteArgs& args_;

@@ -103,8 +103,12 @@ TEST_F(EditNoteFormTest, OkChecksEveryFieldAndClampsTheMidiPitch) {
 }
 
 // A pitch a score file does not keep is refused at OK, the dialog open and the record as it was;
-// the focus goes to the pitch field in use.
+// the focus goes to the pitch field in use. The octave list is the program's, from 1 to 10: a
+// MIDI number below it leaves the octave where it was, and is refused as typed.
 TEST_F(EditNoteFormTest, OkRefusesAPitchAScoreDoesNotKeep) {
+  args.octaves = {};
+  for (int octave = 1; octave <= 10; ++octave)
+    args.octaves.Add(fmt::format("{}", octave), octave == 4);
   form.Open();
   state.SetText(EditNoteForm::kMidi, "5");
   form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
