@@ -13,6 +13,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -75,6 +76,14 @@ bool IsTransposable(const MusicObjectImpl& object) {
   return object.GetStave() != nullptr && object.GetPitch() != NotePitch::kNoPitch;
 }
 
+// The key index in force at a tick on the object's stave.
+Transposer::KeyAt KeyOnStaveOf(const ISong& song, const MusicObjectImpl& object) {
+  return [&song, stave = object.GetStave()](Tick at) {
+    const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
+    return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
+  };
+}
+
 }  // namespace
 
 std::int32_t Transposer::TonicLetter(std::int32_t keyIndex) {
@@ -107,14 +116,9 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !IsTransposable(*object)) continue;
     object->BuildUndoObject();
-    const auto stave = object->GetStave();
-    const KeyAt keyAt = [&](Tick at) {
-      const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
-      return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
-    };
     object->SetPitchAndAccidental(TransposePitch({object->GetPitch(), object->GetAccidental()},
                                                  object->GetTick(), delta, transposeKeys,
-                                                 transposeType, keyAt));
+                                                 transposeType, KeyOnStaveOf(song, *object)));
   }
   if (transposeKeys) {
     for (const auto& selected : objects) {
@@ -125,6 +129,22 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
     }
   }
   SelectionEdits::AutoBeam(song);
+}
+
+std::size_t Transposer::NotesPutOutside(const ISong& song, const DeltaKeySig& delta,
+                                        bool transposeKeys, int transposeType,
+                                        const ScorePitchLimits& limits) {
+  if (delta.semitones == 0) return 0;
+  std::size_t outside = 0;
+  for (const auto& selected : SelectionEdits::Snapshot(song)) {
+    const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
+    if (!object || !object->IsNote() || !IsTransposable(*object)) continue;
+    const NotePitch moved =
+        TransposePitch({object->GetPitch(), object->GetAccidental()}, object->GetTick(), delta,
+                       transposeKeys, transposeType, KeyOnStaveOf(song, *object));
+    if (!limits.Contains(moved.step)) ++outside;
+  }
+  return outside;
 }
 
 }  // namespace qv
