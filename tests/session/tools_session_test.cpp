@@ -9,7 +9,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int kTextTool = 14;
 constexpr int kBelowTheStave = 28;
 
 class ToolsSession : public NoteEntrySession {
