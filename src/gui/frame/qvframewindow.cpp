@@ -201,7 +201,8 @@ void QVFrameWindow::ConnectChildWindows() {
   toolBar_->SetContext(context_, notifier_, ActionRunner());
   playerBar_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
   ruler_->SetContext(context_, notifier_);
-  statusWindow_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
+  statusWindow_->SetContext(context_, notifier_, useAccelerators, ActionRunner(),
+                            [this] { pageWindow_->SetFocus(); });
 }
 
 // The children's way to the command layer's guard, made once the windows exist.
