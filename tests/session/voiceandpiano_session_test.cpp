@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kVoice = 0, kRightHand = 1, kLeftHand = 2;
-constexpr long kBar = 720;  // 6/8
+constexpr long kSixEightBar = 720;  // 6/8
 constexpr long kBeat2 = 360;
 constexpr int kFMajor = 7, kBFlatMajor = 6;
 constexpr int kBassClef = 1;
@@ -60,20 +60,20 @@ struct ShownSound {
 };
 
 // A rest as placed: its stave, tick and symbol (the symbol gives its length).
-struct RestAt {
+struct RestOnStave {
   std::size_t stave = 0;
   Tick tick = 0;
   int symbol = 0;
-  auto operator<=>(const RestAt&) const = default;
+  auto operator<=>(const RestOnStave&) const = default;
 };
 
-void PrintTo(const RestAt& rest, std::ostream* out) {
+void PrintTo(const RestOnStave& rest, std::ostream* out) {
   *out << "[stave " << rest.stave + 1 << " tick " << rest.tick << " symbol " << rest.symbol << ']';
 }
 
 struct ScoreAsShown {
   std::vector<ShownSound> sounds;
-  std::vector<RestAt> rests;
+  std::vector<RestOnStave> rests;
 };
 
 bool ShowsItsSign(const Note& note) {
@@ -392,8 +392,8 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
 
   session.Step("the right hand's bar 3 selected by a rubber band and transposed down a tone, Flat");
   {
-    const auto from = PlaceOn(kRightHand, 2 * kBar, kOverTheLines);
-    const auto to = PlaceOn(kRightHand, 2 * kBar + kBeat2, kUnderTheLines);
+    const auto from = PlaceOn(kRightHand, 2 * kSixEightBar, kOverTheLines);
+    const auto to = PlaceOn(kRightHand, 2 * kSixEightBar + kBeat2, kUnderTheLines);
     ASSERT_TRUE(from && to) << session.Where();
     Press({"Escape"});
     session.Display().Drag(from->x - 6, from->y, to->x + 20, to->y);
@@ -412,7 +412,7 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   }
 
   Join("tie the voice's C5 of beat 2 to the one of bar 2", kTieTool, kVoice, kBeat2,
-       kMiddleLine + 1, kBar, kMiddleLine + 1);
+       kMiddleLine + 1, kSixEightBar, kMiddleLine + 1);
 
   ASSERT_NO_FATAL_FAILURE(Rest(kVoice, 1, 0, 1));
   ASSERT_NO_FATAL_FAILURE(Rest(kVoice, 2, 3, 0));
@@ -420,7 +420,7 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
 
   session.Step("the text \"dolce\" over bar 3 of the voice");
   {
-    const auto at = PlaceOn(kVoice, 2 * kBar, kOverTheLines + 3);
+    const auto at = PlaceOn(kVoice, 2 * kSixEightBar, kOverTheLines + 3);
     ASSERT_TRUE(at) << session.Where();
     ClickTool(kTextTool);
     session.Display().Click(at->x, at->y);
@@ -437,12 +437,12 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   Press({"Tab", "Down", "space", "Tab", "Down", "space", "Escape"});
   session.Step("lyrics under the voice, a click under each note");
   for (const auto& [tick, syllable] : {std::pair<Tick, const char*>{kBeat2, "Lul-"},
-                                       {kBar + 600, "la-"},
-                                       {2 * kBar, "by,"},
-                                       {2 * kBar + 120, "my"},
-                                       {2 * kBar + 240, "dar-"},
-                                       {3 * kBar, "ling,"},
-                                       {3 * kBar + kBeat2, "sleep"}}) {
+                                       {kSixEightBar + 600, "la-"},
+                                       {2 * kSixEightBar, "by,"},
+                                       {2 * kSixEightBar + 120, "my"},
+                                       {2 * kSixEightBar + 240, "dar-"},
+                                       {3 * kSixEightBar, "ling,"},
+                                       {3 * kSixEightBar + kBeat2, "sleep"}}) {
     const auto at = PlaceOn(kVoice, NearestNoteTick(file_, kVoice, tick), kWordsLine);
     ASSERT_TRUE(at) << session.Where();
     if (tick == kBeat2) ClickTool(kLyricTool);
@@ -466,25 +466,25 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
 
   session.Step("the notes land where they were put and sound as their staves show");
   // Voice, right hand, left hand; the right hand's bar 3 a tone lower, B flat written plain.
-  std::vector<WrittenNote> written{{kBeat2, 72, kBar},
-                                   {kBar + 600, 69, 120},
-                                   {2 * kBar, 71, 120},
-                                   {2 * kBar + 120, 69, 120},
-                                   {2 * kBar + 240, 67, 120},
-                                   {3 * kBar, 70, 360},
-                                   {3 * kBar + kBeat2, 75, 360},
+  std::vector<WrittenNote> written{{kBeat2, 72, kSixEightBar},
+                                   {kSixEightBar + 600, 69, 120},
+                                   {2 * kSixEightBar, 71, 120},
+                                   {2 * kSixEightBar + 120, 69, 120},
+                                   {2 * kSixEightBar + 240, 67, 120},
+                                   {3 * kSixEightBar, 70, 360},
+                                   {3 * kSixEightBar + kBeat2, 75, 360},
                                    {0, 72, 360},
                                    {kBeat2, 69, 360},
-                                   {kBar, 69, 360},
-                                   {kBar + kBeat2, 72, 360},
-                                   {2 * kBar, 67, 360},
-                                   {2 * kBar + kBeat2, 70, 360},
-                                   {3 * kBar, 74, 360},
-                                   {3 * kBar + kBeat2, 77, 360},
+                                   {kSixEightBar, 69, 360},
+                                   {kSixEightBar + kBeat2, 72, 360},
+                                   {2 * kSixEightBar, 67, 360},
+                                   {2 * kSixEightBar + kBeat2, 70, 360},
+                                   {3 * kSixEightBar, 74, 360},
+                                   {3 * kSixEightBar + kBeat2, 77, 360},
                                    {0, 53, 720},
-                                   {kBar, 48, 720},
-                                   {2 * kBar, 53, 720},
-                                   {3 * kBar, 52, 720}};
+                                   {kSixEightBar, 48, 720},
+                                   {2 * kSixEightBar, 53, 720},
+                                   {3 * kSixEightBar, 52, 720}};
   std::ranges::sort(written, {}, [](const WrittenNote& n) { return std::pair{n.onset, n.key}; });
   const ExportedNotes before = ReadExportedNotes(exported);
   EXPECT_NO_FATAL_FAILURE(ExpectExportedAsWritten(before, written, "song"));
@@ -496,12 +496,12 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   EXPECT_EQ(after.notes, before.notes) << "Auto Layout changed what is played";
   const ScoreAsShown laid = ReadAsShown(laidOut);
   ExpectPlaysAsShown(laid, after, "after Auto Layout");
-  const std::vector<RestAt> placed{
+  const std::vector<RestOnStave> placed{
       {kVoice, 0, RestSymbolCode(kCrotchetRestType, 1)},
-      {kVoice, kBar + kBeat2, RestSymbolCode(kCrotchetRestType, 0)},
-      {kVoice, 2 * kBar + kBeat2, RestSymbolCode(kCrotchetRestType, 1)}};
+      {kVoice, kSixEightBar + kBeat2, RestSymbolCode(kCrotchetRestType, 0)},
+      {kVoice, 2 * kSixEightBar + kBeat2, RestSymbolCode(kCrotchetRestType, 1)}};
   EXPECT_EQ(shownBefore.rests, placed) << "the rests did not land where they were put";
-  for (const RestAt& rest : placed) {
+  for (const RestOnStave& rest : placed) {
     EXPECT_TRUE(std::ranges::find(laid.rests, rest) != laid.rests.end())
         << "Auto Layout took away the placed rest " << testing::PrintToString(rest) << "; it wrote "
         << testing::PrintToString(laid.rests);
