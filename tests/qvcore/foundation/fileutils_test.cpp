@@ -6,8 +6,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -180,6 +182,48 @@ TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
   EXPECT_EQ(tooBig.error().description, "cannot write " + big.string() + ": File too large");
   EXPECT_FALSE(fs::exists(big));
   EXPECT_EQ(Entries(), 1u);
+}
+
+// The folders put on disk while it lives.
+class FolderSyncs {
+ public:
+  FolderSyncs() {
+    FileUtils::WatchFolderSyncs([this](const fs::path& folder) { synced.push_back(folder); });
+  }
+  FolderSyncs(const FolderSyncs&) = delete;
+  FolderSyncs& operator=(const FolderSyncs&) = delete;
+  ~FolderSyncs() { FileUtils::WatchFolderSyncs({}); }
+  std::vector<fs::path> synced;
+};
+
+// A file made or renamed into a folder, and a folder made, are found after a power loss: the
+// folder that holds the new name is put on disk before the call returns.
+TEST_F(FileUtilsTest, NewNamesArePutOnDiskWithTheirFolder) {
+  const std::vector<std::uint8_t> bytes{'s', 'o', 'n', 'g'};
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    std::vector<fs::path> synced;
+  } cases[] = {
+      {"new file",
+       [&] { return FileUtils::CreateNewFile(folder_, "copy", ".qvw", bytes).has_value(); },
+       {folder_}},
+      {"note appended",
+       [&] { return FileUtils::AppendToFile(folder_ / "notes.txt", "copy.qvw\n").has_value(); },
+       {folder_}},
+      {"folders made",
+       [&] { return FileUtils::CreateFolders(folder_ / "a" / "b").has_value(); },
+       {folder_ / "a", folder_}},
+      {"file replaced",
+       [&] { return Replace(folder_ / "song.qvw", "new").has_value(); },
+       {folder_}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    FolderSyncs syncs;
+    ASSERT_TRUE(row.make());
+    EXPECT_EQ(syncs.synced, row.synced);
+  }
 }
 
 TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {
