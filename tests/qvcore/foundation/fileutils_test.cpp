@@ -1,15 +1,15 @@
 #include "qvcore/foundation/fileutils.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
 #include <vector>
+
+#include "support/filesizelimit.h"
 
 namespace qv {
 namespace {
@@ -122,28 +122,6 @@ TEST_F(FileUtilsTest, ReplacingRefusesReadOnlyAndSpecialFiles) {
   EXPECT_EQ(Entries(), 4u);
 }
 
-// Holds the size of the files this process writes to `bytes` while it lives: a write past it
-// fails as a write to a full disk does, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &kept_);
-    rlimit limited = kept_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &kept_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit kept_{};
-  void (*signal_)(int);
-};
-
 // A write the system refuses gives the kind of the refusal and the system's words, whatever
 // user runs it (root ignores permission bits, not a file in the way or a read-only mount).
 TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
@@ -174,7 +152,7 @@ TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
   const fs::path big = folder_ / "big.qvw";
   Expected<void> tooBig;
   {
-    const FileSizeLimit limit(4);
+    const test::FileSizeLimit limit(4);
     tooBig = Replace(big, "more than four bytes");
   }
   ASSERT_FALSE(tooBig);
