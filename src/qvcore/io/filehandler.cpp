@@ -531,40 +531,26 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
   return true;
 }
 
-// The save dialog leaves an empty file at the name it gives; a save refused after it takes
-// that file away again. A file with content, the user's, stays as it was.
-void FileHandler::RemoveEmptyFileOfRefusedSave(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_regular_file(fs::symlink_status(path, error)) && fs::file_size(path, error) == 0 &&
-      !error) {
-    fs::remove(path, error);
-  }
-}
-
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
   const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || chosen->empty()) return false;
   const bool saved = SaveAs(*chosen, type, revision);
-  if (!saved) RemoveEmptyFileOfRefusedSave(*chosen);
   folders.SetMusicFolder(chosen->parent_path());
   return saved;
 }
 
+// A place that cannot take the file is found by the write, which says why.
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
   const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || FileUtils::NothingAt(*chosen)) return false;
+  if (!chosen || chosen->empty()) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);
-    RemoveEmptyFileOfRefusedSave(*chosen);
     return false;
   }
-  if (!Write(*chosen, kind, type, kSaveRevision)) {
-    RemoveEmptyFileOfRefusedSave(*chosen);
-    return false;
-  }
+  if (!Write(*chosen, kind, type, kSaveRevision)) return false;
   Saved(*chosen);
   return true;
 }

@@ -128,7 +128,6 @@ class FileHandler {
   // Writes the song; a failure is shown to the user with its reason.
   bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
   void ReportSaveFailure(const std::filesystem::path& path, const Error& why);
-  static void RemoveEmptyFileOfRefusedSave(const std::filesystem::path& path);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
   // A song read opens at the page number shown before (at most its last page), or at page 1.
