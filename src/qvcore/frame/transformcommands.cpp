@@ -20,6 +20,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/scorepitchlimits.h"
@@ -139,6 +140,7 @@ void TransformCommands::CMCompress() {
         wanted.pitchPercent, outside, limits.Named());
   };
   if (!dialogs_->RunCompress(args, keepsPitches)) return;
+  const RunningOperation running("Compress/Expand");
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
   BatchEdit batch(&context);
   song->Compress(args, AllowsDoubleDots());
