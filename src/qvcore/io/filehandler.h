@@ -121,6 +121,8 @@ class FileHandler {
   // Read from tick 0 between the before-load and after-load calls, so that the objects the
   // reader makes reach the display only once, with the page.
   ReadResult ReadShielded(const std::filesystem::path& path, int kind, const Filter* filter);
+  // File > Merge's read of the file and its merge into the song at the insertion marker.
+  ReadResult ReadAndMerge(const std::filesystem::path& path, int kind);
   // Tells the user what the last read left out of the file, when it left anything out.
   void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);
