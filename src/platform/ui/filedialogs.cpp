@@ -9,7 +9,6 @@
 
 #include "common/log.h"
 #include "platform/ui/messagebox.h"
-#include "qvcore/foundation/fileutils.h"
 
 namespace qv::ui {
 

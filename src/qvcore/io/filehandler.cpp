@@ -466,7 +466,7 @@ ReadResult FileHandler::ReadAndMerge(const fs::path& path, int kind) {
   auto* undo = context_->GetUndoManager();
   ReadResult read = [&] {
     const UndoOff undoOff(undo);
-    return Read(path, kind, tick, filter);
+    return ReadShielded(path, kind, filter, tick);
   }();
   if (!read.Succeeded()) return read;
   auto song = context_->GetSong();
@@ -662,11 +662,12 @@ fs::path FileHandler::ChooseTemplateFile() {
   return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
-ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter) {
+ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter,
+                                     Tick tick) {
   beforeLoad_();
   // A read stopped by a signal leaves the display as it was before, too.
   const auto shielded = gsl::finally([this] { afterLoad_(); });
-  return Read(path, kind, 0, filter);
+  return Read(path, kind, tick, filter);
 }
 
 void FileHandler::LoadTemplateFile() {

@@ -109,12 +109,14 @@ TEST_F(OperationStopTest, MergeStoppedWhileReadingOrMergingLeavesTheSongAsItWas)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const auto before = SongBytes();
+    const int loadsBefore = loads;
     const auto entries = undoManager.GetUndo().UndoCount();
     const TerminationRequest request;
     const auto watch = StopAtObject(row.merging);
     dialogs.answers.push_back(midi);
     EXPECT_THROW(handler->CMMerge(), StoppedBySignal);
     EXPECT_EQ(added, kStopAfter) << "the merge did not stop at the next object";
+    EXPECT_EQ(loads - loadsBefore, 2) << "the display was not held back while the file was read";
     EXPECT_EQ(undoManager.GetUndo().UndoCount() > entries, row.merging);
     if (undoManager.GetUndo().UndoCount() > entries) mine->Undo();
     EXPECT_EQ(SongBytes(), before);
