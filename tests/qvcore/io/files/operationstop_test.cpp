@@ -59,10 +59,10 @@ class OperationStopTest : public FileHandlerFixture {
   boost::signals2::scoped_connection StopAtObject(bool intoMine) {
     added = 0;
     return notifier.Subscribe([this, intoMine](ActionType action, const IPersistable* object) {
-      const auto* added = dynamic_cast<const MusicObjectImpl*>(object);
-      if (action != ActionType::Added || !added) return;
-      if ((added->GetSongLink().lock() == mine) != intoMine) return;
-      if (++this->added == kStopAfter) TerminationRequest::Now();
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
+      if (action != ActionType::Added || !music) return;
+      if ((music->GetSongLink().lock() == mine) != intoMine) return;
+      if (++added == kStopAfter) TerminationRequest::Now();
     });
   }
 
