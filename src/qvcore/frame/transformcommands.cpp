@@ -20,6 +20,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/layout/compressor.h"
@@ -148,6 +149,7 @@ void TransformCommands::CMCompress() {
                                static_cast<std::size_t>(outside));
   };
   if (!dialogs_->RunCompress(args, keepsPitches)) return;
+  const RunningOperation running("Compress/Expand");
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
   BatchEdit batch(&context);
   song->Compress(args, AllowsDoubleDots());

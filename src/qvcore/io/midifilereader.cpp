@@ -22,6 +22,7 @@
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/trim.h"
 #include "qvcore/io/fileerror.h"
 #include "qvcore/io/midifileblock.h"
@@ -306,12 +307,14 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
                 fmt::format("none of its {} track chunks could be read", chunkCount),
                 ResourceStrings::GetString(kTextTrackUnreadable));
   }
+  RunningOperation::StopPoint();
   GiveSilentConductorTheFirstKeys();
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
   bl::StaveListUtils::Renumber(song_->GetStaves());
+  RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));
   importedKeys_.clear();
   SettleStartVolumes();
@@ -420,6 +423,7 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
     return false;
   }
   while (true) {
+    RunningOperation::StopPoint();
     auto event = block.ReadEvent();
     if (!event) {
       Drop(fmt::format("track chunk {} broke off after {} events: {}", index, chunk.eventNumber,
@@ -763,6 +767,7 @@ std::size_t MidiFileReader::PrescanChunks(const MidiFileBlock& file, std::size_t
   const bool keepsPrograms = Destination(filter_) && Has(filter_, FilterBit::Patch);
   std::size_t noteOns = 0;
   for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
+    RunningOperation::StopPoint();
     MidiTrackBlock block;
     if (!block.Select(file, static_cast<std::uint16_t>(index))) continue;
     std::int64_t time = start;

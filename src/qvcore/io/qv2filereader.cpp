@@ -23,6 +23,7 @@
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/connectobject.h"
 #include "qvcore/io/markrecords.h"
@@ -440,6 +441,7 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
     Report(damage.report);
     damaged = Error::Plain(damage.kind, damage.reason);
   }
+  RunningOperation::StopPoint();
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
@@ -588,6 +590,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
   const std::size_t recordLength = qvw::LengthAt(qvw::kStaveRecordLengths, revision_);
   for (std::uint16_t tag = Need16(in, "the stave blocks"); tag != qvw::kEndOfList;
        tag = Need16(in, "the stave blocks")) {
+    RunningOperation::StopPoint();
     const auto stave = ProcessStave(Need(in, recordLength, "a stave record"));
     stavesRead_.push_back(stave);
     for (std::uint16_t objectTag = Need16(in, "a stave block"); objectTag != qvw::kEndOfList;
@@ -704,6 +707,7 @@ void QV2FileReader::ReadGlobals(io::ByteCursor& in) {
   const std::size_t blockLength = qvw::LengthAt(qvw::kGlobalsBlockLengths, revision_);
   std::uint16_t type = Need16(in, "the globals list");
   while (type != qvw::kEndOfList) {
+    RunningOperation::StopPoint();
     const Bytes block = Need(in, blockLength, "a globals record");
     ProcessGlobal(type, block.first(blockLength - 2));
     type = Get16(block, blockLength - 2);
@@ -838,6 +842,7 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
   auto* undo = context_->GetUndoManager();
   for (std::uint16_t kind = Need16(in, "the old records"); kind != qvw::kEndOfList;
        kind = Need16(in, "the old records")) {
+    RunningOperation::StopPoint();
     const std::size_t recordAt = OffsetInScore(in) - 2;  // its kind word is read
     const Tick tick = ClampTick(std::round(Need16(in, "an old record") * scale_));
     if (kind == 1) {
@@ -923,6 +928,7 @@ std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
 
 void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
                                        const std::shared_ptr<Track>& track) {
+  RunningOperation::StopPoint();
   std::size_t length = qvw::LengthAt(qvw::kBodyLengths, revision_);
   if (revision_ >= qvw::kLengthWords && HasLengthWord(code)) {
     length = static_cast<std::uint16_t>(Need16(in, "a record length") - 2);
