@@ -36,7 +36,6 @@ constexpr double kCentredWithin = 2.5;  // points
 constexpr double kHeadWidth = 8.0;      // points
 constexpr int kLyricLine = 23;          // stave position under the stave where a lyric is clicked
 constexpr int kLeadB4 = 35, kLeadD5 = 37;
-constexpr int kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
 // How far, in line gaps, a tuplet's number may stand off its notes' heads and stems, and a
 // curve's end off its notes.
 constexpr double kNumberReach = 1.5;

@@ -29,6 +29,7 @@ constexpr int kSlurTool = 6;
 constexpr int kTupletTool = 8;
 constexpr int kBeamTool = 10;
 constexpr int kLyricTool = 13;
+constexpr int kTextTool = 14;
 // RGB(77, 96, 130).
 constexpr std::uint32_t kPaletteCaption = 0x4D6082;
 

@@ -4,12 +4,14 @@
 
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editnoteform.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv::dlg {
 
 EditNoteDlg::EditNoteDlg(wxWindow* parent, EditNoteArgs& args, gsl::not_null<IQVContext*> context,
                          int key, bool hasLink, bool hasBeam)
-    : FormDialog(parent, std::make_unique<EditNoteForm>(args, key, context->GetCrotchetDuration(),
-                                                        hasLink, hasBeam)) {}
+    : FormDialog(parent, std::make_unique<EditNoteForm>(
+                             args, key, context->GetCrotchetDuration(), hasLink, hasBeam,
+                             ScorePitchLimits::Of(*context->GetConfig()))) {}
 
 }  // namespace qv::dlg

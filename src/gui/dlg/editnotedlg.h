@@ -1,7 +1,7 @@
 #pragma once
 // The Edit Note dialog (resource 4015). Construct with the parent window, the record, the
-// context (for the crotchet duration), the key index in force at the note, whether the note
-// has any link and whether it has a beam; Run() answers 1 for OK.
+// context (for the crotchet duration and the pitches a score keeps), the key index in force at
+// the note, whether the note has any link and whether it has a beam; Run() answers 1 for OK.
 
 #include <gsl/pointers>
 

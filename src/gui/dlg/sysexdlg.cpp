@@ -1,5 +1,6 @@
 #include "gui/dlg/sysexdlg.h"
 
+#include <fmt/format.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
@@ -72,7 +73,12 @@ void SysExDlg::Save() {
   io::FolderManager& folders = context_->GetFolderManager();
   const auto path = folders.SaveFileDialog("Save SysEx File", folders.GetMusicFolder(), kFilters);
   if (!path || path->empty()) return;
-  (void)sysex::WriteFile(*path, MessageEdit().GetValue().utf8_string());
+  if (const auto written = sysex::WriteFile(*path, MessageEdit().GetValue().utf8_string());
+      !written) {
+    wxMessageBox(wxString::FromUTF8(
+                     fmt::format("The message was not saved: {}.", written.error().description)),
+                 wxString::FromUTF8(title_), wxOK | wxICON_ERROR, this);
+  }
 }
 
 }  // namespace qv::dlg

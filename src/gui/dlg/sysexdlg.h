@@ -1,7 +1,8 @@
 #pragma once
 // The System Exclusive dialog (resource 4042): position, message and track, and three buttons
 // working on the message edit as it stands: "Checksum" appends the checksum byte, "Load"
-// replaces the text with the bytes of a ".syx" file, "Save" writes the text's bytes to one.
+// replaces the text with the bytes of a ".syx" file, "Save" writes the text's bytes to one
+// (whole or not at all; a failure is shown).
 // Both file dialogs start in the music folder. Run() answers 1 for OK.
 
 #include <wx/textctrl.h>

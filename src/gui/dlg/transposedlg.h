@@ -1,6 +1,7 @@
 #pragma once
-// The Transpose dialog (resource 4008). Construct with the parent window, the record and the
-// key index 1..15 in force where the selection starts; Run() answers 1 for OK.
+// The Transpose dialog (resource 4008). Construct with the parent window, the record, the
+// key index 1..15 in force where the selection starts and the check that may refuse OK; Run()
+// answers 1 for OK.
 
 #include <memory>
 
@@ -11,8 +12,9 @@ namespace qv::dlg {
 
 class TransposeDlg final : public gui::FormDialog {
  public:
-  TransposeDlg(wxWindow* parent, TransposeArgs& args, int currentKey)
-      : FormDialog(parent, std::make_unique<TransposeForm>(args, currentKey)) {}
+  TransposeDlg(wxWindow* parent, TransposeArgs& args, int currentKey,
+               const TransposeCheck& check = {})
+      : FormDialog(parent, std::make_unique<TransposeForm>(args, currentKey, check)) {}
 };
 
 }  // namespace qv::dlg

@@ -45,8 +45,9 @@ bool EditDialogs::RunCompress(data::CompressArgs& args, const data::CompressChec
   FormDialog dialog(parent_, std::make_unique<dlg::CompressForm>(args, check));
   return dialog.Run() == gui::kDialogOk;
 }
-bool EditDialogs::RunTranspose(dlg::TransposeArgs& args, int keyIndex) {
-  return RunDialog<dlg::TransposeDlg>(parent_, args, keyIndex);
+bool EditDialogs::RunTranspose(dlg::TransposeArgs& args, int keyIndex,
+                               const dlg::TransposeCheck& check) {
+  return RunDialog<dlg::TransposeDlg>(parent_, args, keyIndex, check);
 }
 bool EditDialogs::RunInsertRegion(dlg::InsertArgs& args) {
   return RunDialog<dlg::InsertDlg>(parent_, args);

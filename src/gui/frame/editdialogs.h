@@ -26,7 +26,8 @@ class EditDialogs final : public IEditDialogs {
   bool RunQuantise(dlg::QuantiseArgs& args) override;
   bool RunShift(dlg::ShiftArgs& args) override;
   bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override;
-  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override;
+  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
+                    const dlg::TransposeCheck& check) override;
   bool RunInsertRegion(dlg::InsertArgs& args) override;
   bool RunDeleteRegion(dlg::DeleteArgs& args) override;
   void ShowBusy(bool busy) override;

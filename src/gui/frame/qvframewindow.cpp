@@ -24,6 +24,7 @@
 #include "qvcore/dlg/editorfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/addstavecommands.h"
 #include "qvcore/frame/editcommands.h"
 #include "qvcore/frame/framecaption.h"
@@ -201,7 +202,8 @@ void QVFrameWindow::ConnectChildWindows() {
   toolBar_->SetContext(context_, notifier_, ActionRunner());
   playerBar_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
   ruler_->SetContext(context_, notifier_);
-  statusWindow_->SetContext(context_, notifier_, useAccelerators, ActionRunner());
+  statusWindow_->SetContext(context_, notifier_, useAccelerators, ActionRunner(),
+                            [this] { pageWindow_->SetFocus(); });
 }
 
 // The children's way to the command layer's guard, made once the windows exist.
@@ -255,10 +257,15 @@ void QVFrameWindow::Subscribe() {
 
 void QVFrameWindow::LoadInitialSong() {
   UndoOff undoOff(context_->GetUndoManager());
-  if (initialFile_.empty()) {
-    fileHandler_->LoadTemplateFile();
-  } else {
-    fileHandler_->Open(initialFile_, FilterList::Type::FileIn, true, true);
+  try {
+    if (initialFile_.empty()) {
+      fileHandler_->LoadTemplateFile();
+    } else {
+      fileHandler_->Open(initialFile_, FilterList::Type::FileIn, true, true);
+    }
+  } catch (const StoppedBySignal& stopped) {
+    // Nothing is edited yet: the window comes up and the program ends from its loop.
+    QV_LOG_INFO("the song named at start was not read: {}", stopped.what());
   }
   pageWindow_->Invalidate(false);
   playerBar_->RefreshPositionControls();

@@ -4,6 +4,7 @@
 #include <wx/dcbuffer.h>
 
 #include <array>
+#include <utility>
 
 #include "common/log.h"
 #include "gui/palettes/statuseditfield.h"
@@ -62,9 +63,11 @@ StatusWindow::StatusWindow(wxWindow* parent)
 StatusWindow::~StatusWindow() = default;
 
 void StatusWindow::SetContext(IQVContext* context, INotifier* notifier,
-                              std::function<void(int)> useAccelerators, UserActionRunner run) {
+                              std::function<void(int)> useAccelerators, UserActionRunner run,
+                              std::function<void()> focusPage) {
   context_ = context;
   notifier_ = notifier;
+  focusPage_ = std::move(focusPage);
   layout_ = StatusLineLayout::FromConfig(*context->GetConfig());
   edit_->SetContext(
       context, notifier, [this](bool show) { ShowEdit(show); }, std::move(useAccelerators),
@@ -122,7 +125,11 @@ void StatusWindow::ShowEdit(bool show) {
     edit_->Show();
     edit_->SetFocus();
   } else {
+    // A hidden field keeps the keyboard: Esc, Tab and the note-entry keys would still go to
+    // it and never reach the page.
+    const bool typing = edit_->HasFocus();
     edit_->Hide();
+    if (typing && focusPage_) focusPage_();
     Refresh();
   }
 }

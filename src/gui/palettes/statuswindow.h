@@ -34,9 +34,11 @@ class StatusWindow final : public wxWindow {
 
   // Neither is owned; both outlive the window. Reads the field widths, sets the mode buttons
   // and subscribes to the cursor position, the modes, the current track and text entry.
-  // useAccelerators: the frame's key table by number; the edit field's keys run through run.
+  // useAccelerators: the frame's key table by number; the edit field's keys run through run;
+  // focusPage gives the keyboard back to the page when the field closes while it has it.
   void SetContext(IQVContext* context, INotifier* notifier,
-                  std::function<void(int)> useAccelerators, UserActionRunner run);
+                  std::function<void(int)> useAccelerators, UserActionRunner run,
+                  std::function<void()> focusPage);
 
   void UpdateCursorLocation(const CursorLocation& location);
   void OnCurrentTrack(const std::string& value);
@@ -70,6 +72,7 @@ class StatusWindow final : public wxWindow {
   INotifier* notifier_ = nullptr;
   std::vector<ZeltBitButton*> buttons_;
   StatusEditField* edit_;
+  std::function<void()> focusPage_;
   StatusLineLayout layout_;
   bool lastDrumDisplay_ = true;
   ShownSong shownSong_;

@@ -9,7 +9,6 @@
 
 #include "common/log.h"
 #include "platform/ui/messagebox.h"
-#include "qvcore/foundation/fileutils.h"
 
 namespace qv::ui {
 
@@ -120,8 +119,6 @@ std::optional<fs::path> ShowSaveFileDialog(wxWindow* owner, const std::string& t
   const fs::path typed = FromWx(dialog.GetPath());
   const fs::path chosen = WithTypeExtension(typed, filters, dialog.GetFilterIndex(), start.name);
   if (chosen.empty() || !MayReplace(owner, typed, chosen, title)) return std::nullopt;
-  if (const auto made = FileUtils::CreateEmptyFile(chosen); !made)
-    QV_LOG_WARN("{} could not be made: {}", chosen.string(), made.error().description);
   return chosen;
 }
 

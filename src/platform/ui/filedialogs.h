@@ -40,8 +40,8 @@ struct DialogStart {
 [[nodiscard]] DialogStart DialogStartOf(const std::filesystem::path& startPath);
 
 // Both dialogs start where DialogStartOf says. The save dialog asks before it gives the path
-// of an existing file, also one the default extension names; a refusal gives nothing. A
-// chosen file that does not exist is created empty.
+// of an existing file, also one the default extension names; a refusal gives nothing. It makes
+// no file: nothing is under the chosen name until the save puts its whole file there.
 std::optional<std::filesystem::path> ShowSaveFileDialog(wxWindow* owner, const std::string& title,
                                                         const std::filesystem::path& startPath,
                                                         const io::FileFilterList& filters);

@@ -105,8 +105,12 @@ class DisplayList final : public IDisplayList {
   // them again at the same position erases them.
   void DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& position, int deltaPitch,
                            const std::shared_ptr<IDisplayable>& grabbed);
+  // The pitch offset (in display steps) of a drag within a stave, cut so that no note moving
+  // with the grabbed object (it and the selected objects) leaves the pitches a score keeps.
+  [[nodiscard]] int PitchOffsetKeptInScore(int deltaPitch, const MusicObjectImpl& grabbed) const;
   // Moves the selected objects by the grabbed object's change of tick, pitch (in display
-  // steps) or stave, as one undo step; clefs move first so the notes keep their lines.
+  // steps) or stave, as one undo step; clefs move first so the notes keep their lines. A note
+  // stops at the pitches a score keeps.
   void MoveSelectedObjects(const CursorPos& position, int deltaPitch,
                            const std::shared_ptr<IDisplayable>& grabbed);
   // The display objects a move takes: selected main kinds, by tick, by pitch or as page texts

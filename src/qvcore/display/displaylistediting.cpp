@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/log.h"
@@ -27,6 +28,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -189,7 +191,7 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
   if (!song) return;
   const bool pitched = IsPitched(*reference);
   const Tick tickOffset = position.location.tick - reference->GetTick();
-  const int pitchOffset = pitched ? deltaPitch : 0;
+  const int pitchOffset = pitched ? PitchOffsetKeptInScore(deltaPitch, *reference) : 0;
   const bool pageAnchored = reference->GetTick() == kNoTick && !pitched;
   const auto target = position.location.stave.lock();
   const bool sameStave = target == reference->GetStave();
@@ -224,6 +226,24 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
       [](const std::shared_ptr<IDisplayable>& display) {
         return display->GetObject() && IsMainDisplayType(display->GetDisplayType());
       });
+}
+
+int DisplayList::PitchOffsetKeptInScore(int deltaPitch, const MusicObjectImpl& grabbed) const {
+  const auto song = grabbed.GetSongLink().lock();
+  if (!song || deltaPitch == 0) return deltaPitch;
+  std::optional<std::pair<int, int>> span;
+  const auto take = [&span](const MusicObjectImpl& object) {
+    if (!object.IsNote()) return;
+    const int pitch = object.GetPitch();
+    span = span ? std::pair{std::min(span->first, pitch), std::max(span->second, pitch)}
+                : std::pair{pitch, pitch};
+  };
+  take(grabbed);
+  for (const auto& selected : song->GetSelectList().GetObjects()) {
+    if (const auto* object = dynamic_cast<const MusicObjectImpl*>(selected.get())) take(*object);
+  }
+  if (!span) return deltaPitch;
+  return ScorePitchLimits::Of(*context_->GetConfig()).Fitted(deltaPitch, span->first, span->second);
 }
 
 std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
@@ -277,7 +297,7 @@ void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
   plan.grabbed = grabbed;
   plan.byTick = reference->GetTick() != kNoTick;
   plan.byPitch = IsPitched(*reference);
-  plan.pitchOffset = plan.byPitch ? deltaPitch : 0;
+  plan.pitchOffset = plan.byPitch ? PitchOffsetKeptInScore(deltaPitch, *reference) : 0;
   plan.textReference = reference->GetTick() < 0 && reference->GetPitch() == -1;
   plan.tickOffset = tickOffset;
   plan.pointOffset = {position.pt.x - position.mouseDownPt.x,
@@ -301,6 +321,12 @@ void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
 void DisplayList::MoveInPasses(const MovePlan& plan) {
   // Finishing may change the list; the passes walk the page as it was.
   const DisplayObjects shown = objects_;
+  const ScorePitchLimits limits = ScorePitchLimits::Of(*context_->GetConfig());
+  // A note the move takes to another clef or stave stops at the limits too.
+  const auto keptInScore = [&limits](const MusicObjectImpl& object, int pitch) {
+    if (!object.IsNote() || pitch == object.GetPitch() || limits.Contains(pitch)) return pitch;
+    return std::clamp(pitch, limits.lowest, limits.highest);
+  };
   const auto all =
       MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, ClefFilter::Any);
   // Each moving object's clef before the move, and the objects that move together.
@@ -339,8 +365,10 @@ void DisplayList::MoveInPasses(const MovePlan& plan) {
           PitchUtils::NotePitchToDisplayPitch(oldClef, type, object->GetPitch());
       const bool keepsPitch = KeepsPitch(*object) || object->GetPitch() == -1;
       const int outlined = plan.targetStave ? displayPitch : displayPitch + plan.pitchOffset;
-      const int pitch = keepsPitch ? object->GetPitch()
-                                   : PitchUtils::DisplayPitchToNotePitch(newClef, type, outlined);
+      const int pitch =
+          keepsPitch
+              ? object->GetPitch()
+              : keptInScore(*object, PitchUtils::DisplayPitchToNotePitch(newClef, type, outlined));
       const auto at = display->GetPosition();
       const geom::Point<int> moved{at.x + plan.pointOffset.x, at.y + plan.pointOffset.y};
       records.push_back(

@@ -11,6 +11,7 @@
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/dlg/rangevalidator.h"
 #include "qvcore/dlg/stringlookupvalidator.h"
+#include "qvcore/notes/pitchutils.h"
 
 namespace qv::dlg {
 namespace {
@@ -71,15 +72,23 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
+std::optional<std::int64_t> StepOfTexts(std::string_view octaveText, int letter) {
+  const std::optional<int> octave = LeadingNumber(octaveText);
+  if (!octave || letter < 0) return std::nullopt;
+  return PitchUtils::StepInOctave(*octave, letter);
+}
+
 }  // namespace
 
-EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam)
+EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
+                           ScorePitchLimits limits)
     : Form(kEditNoteFormTable),
       args_(args),
       key_(key),
       crotchet_(crotchet),
       hasLink_(hasLink),
-      hasBeam_(hasBeam) {}
+      hasBeam_(hasBeam),
+      limits_(limits) {}
 
 const DialogTable& EditNoteForm::Controls() { return kEditNoteFormTable; }
 
@@ -119,6 +128,7 @@ void EditNoteForm::Transfer(Direction direction) {
   RecomputeMidi();
   ApplyDrumHead();
   SetValidators();
+  openedStep_ = ChosenStep();
 }
 
 void EditNoteForm::SetValidators() {
@@ -145,7 +155,27 @@ void EditNoteForm::Setup() { state_.Enable(kDetachBeam, hasBeam_); }
 // pass; the horizontal offset is asked first.
 std::optional<Refusal> EditNoteForm::CheckClose() {
   if (std::optional<Refusal> refusal = CheckWithValidator(kHorizontalOffset)) return refusal;
-  return Form::CheckClose();
+  if (std::optional<Refusal> refusal = Form::CheckClose()) return refusal;
+  // A note that already lies outside may keep its pitch.
+  const std::optional<std::int64_t> step = ChosenStep();
+  if (!step || step == openedStep_ || limits_.Contains(*step)) return std::nullopt;
+  return Refusal{{limits_.NoteOutside(*step)}, true, state_.IsChecked(kDrumHead) ? kDrum : kMidi};
+}
+
+// The octave list has no octave below 1: a MIDI number typed below it leaves the controls on
+// another pitch, and the number is what the user asked for.
+std::optional<std::int64_t> EditNoteForm::ChosenStep() const {
+  const std::string& midi = state_.Text(kMidi);
+  const PitchEntry shown =
+      PitchFromTexts(key_, state_.Text(kOctave), state_.Text(kNote), AccidentalCode());
+  const std::optional<int> typed = LeadingNumber(midi);
+  if (typed && (shown.kind != PitchEntry::Kind::Absolute || shown.value != *typed)) {
+    const PitchTexts spelt = PitchTextsFromText(key_, midi);
+    if (spelt.absolute) return StepOfTexts(spelt.octave, spelt.letter);
+  }
+  const std::string& note = state_.Text(kNote);
+  return StepOfTexts(state_.Text(kOctave),
+                     PitchUtils::NoteLetterIndex(std::string_view(note).substr(0, 1)));
 }
 
 void EditNoteForm::OnControl(int id, ControlEvent event) {

@@ -2,11 +2,16 @@
 // The Edit Note dialog: every editable property of one note. Its four pitch controls (octave,
 // note letter with accidental, MIDI number, drum name) follow each other; "Drum Head" swaps
 // the MIDI edit for the drum list; "Detach Beam" is enabled only for a beamed note. Pitches
-// are named in the key in force at the note (key index 1..15, 8 is C major).
+// are named in the key in force at the note (key index 1..15, 8 is C major). OK is refused
+// while the chosen pitch moves the note outside the pitches a score keeps.
+
+#include <cstdint>
+#include <optional>
 
 #include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/form.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv::dlg {
 
@@ -21,7 +26,8 @@ class EditNoteForm final : public Form {
   static constexpr int kFirstAccidental = 3353;
 
   // crotchet: the song's crotchet duration, for the typed-duration range.
-  EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam);
+  EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
+               ScorePitchLimits limits = {});
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -42,12 +48,17 @@ class EditNoteForm final : public Form {
   void ApplyDrumHead();
   void SelectDrum(int midiPitch);
   void SelectOctave(const std::string& octave, bool writeWhenMissing);
+  // The step the user chose: the octave and note controls, or a typed MIDI number they cannot
+  // show; none while neither names a pitch.
+  [[nodiscard]] std::optional<std::int64_t> ChosenStep() const;
 
   EditNoteArgs& args_;
   int key_;
   Tick crotchet_;
   bool hasLink_;
   bool hasBeam_;
+  ScorePitchLimits limits_;
+  std::optional<std::int64_t> openedStep_;
 };
 
 }  // namespace qv::dlg

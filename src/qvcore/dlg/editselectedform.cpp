@@ -154,6 +154,7 @@ void EditSelectedForm::OnControl(int id, ControlEvent event) {
 }
 
 std::optional<Refusal> EditSelectedForm::CheckClose() {
+  if (std::optional<Refusal> refusal = Form::CheckClose()) return refusal;
   for (const int id : {kNote, kOctave}) {
     const std::string text = state_.Text(id);
     if (text.empty()) continue;

@@ -35,7 +35,9 @@ class EditSelectedForm final : public Form {
  protected:
   void Transfer(Direction direction) override;
   void Setup() override;
-  // Makes the typed octave and note texts their lists' selections; never refuses.
+  // Refuses the first text its field's validator refuses, as leaving that field does, so the
+  // dialog stays open with everything typed; then makes the typed octave and note texts their
+  // lists' selections.
   [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:

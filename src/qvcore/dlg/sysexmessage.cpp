@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/trim.h"
 
 namespace qv::dlg::sysex {
@@ -92,13 +93,7 @@ Expected<Bytes> ReadFile(const std::filesystem::path& path) {
 }
 
 Expected<void> WriteFile(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return std::unexpected(Error::Plain(fmt::format("Cannot write {}.", path.string())));
-  const Bytes bytes = ParseText(text);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  if (!file) return std::unexpected(Error::Plain(fmt::format("Cannot write {}.", path.string())));
-  return {};
+  return FileUtils::ReplaceFileWith(path, ParseText(text), ".syx");
 }
 
 }  // namespace qv::dlg::sysex

@@ -44,7 +44,8 @@ inline constexpr std::int32_t kFileTooLarge = 413;
 // The whole file; an error when it cannot be read, or kFileTooLarge when it is larger than
 // kMaxFileBytes.
 [[nodiscard]] Expected<Bytes> ReadFile(const std::filesystem::path& path);
-// Replaces the file with the bytes of the text.
+// Replaces the file with the bytes of the text, whole or not at all: a failed write leaves the
+// file as it was and says why (FileUtils::ReplaceFileWith).
 [[nodiscard]] Expected<void> WriteFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace qv::dlg::sysex

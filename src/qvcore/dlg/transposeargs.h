@@ -1,6 +1,10 @@
 #pragma once
 // The "Transpose" dialog's record.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "qvcore/dlg/combodata.h"
 
 namespace qv::dlg {
@@ -13,5 +17,9 @@ struct TransposeArgs {
   bool transposeKeySignatures = false;
   int accidentals = 0;  // 0 "Sharp", 1 "Flat"
 };
+
+// Why the choices may not be applied to the selection, in the program's words; nothing when
+// they may.
+using TransposeCheck = std::function<std::optional<std::string>(const TransposeArgs& args)>;
 
 }  // namespace qv::dlg

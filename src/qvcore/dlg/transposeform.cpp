@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <utility>
 
 #include "qvcore/dlg/keypitchhelpers.h"
 #include "qvcore/dlg/rangevalidator.h"
@@ -50,8 +51,11 @@ std::optional<long long> SignedDigits(const std::string& text) {
 
 }  // namespace
 
-TransposeForm::TransposeForm(TransposeArgs& args, int currentKey)
-    : Form(kTransposeFormTable), args_(args), currentKey_(KeySigUtils::ValidKeyIndex(currentKey)) {}
+TransposeForm::TransposeForm(TransposeArgs& args, int currentKey, TransposeCheck check)
+    : Form(kTransposeFormTable),
+      args_(args),
+      currentKey_(KeySigUtils::ValidKeyIndex(currentKey)),
+      check_(std::move(check)) {}
 
 const DialogTable& TransposeForm::Controls() { return kTransposeFormTable; }
 
@@ -66,6 +70,24 @@ void TransposeForm::Transfer(Direction direction) {
     args_.keySignature = ComboData::WithText(keys.items, keys.selection >= 0 ? keys.text : "");
     args_.keySignature.selection = keys.selection;
   }
+}
+
+// After the range checks, so the amounts read are whole numbers within their ranges.
+std::optional<Refusal> TransposeForm::CheckClose() {
+  if (auto refusal = Form::CheckClose()) return refusal;
+  if (!check_) return std::nullopt;
+  const auto octaves = ReadWholeNumber(state_.Text(kOctaves));
+  const auto semitones = ReadWholeNumber(state_.Text(kSemitones));
+  if (!octaves || !semitones) return std::nullopt;
+  TransposeArgs wanted = args_;
+  wanted.octaves = static_cast<int>(*octaves);
+  wanted.semitones = static_cast<int>(*semitones);
+  wanted.method = state_.IsChecked(kChromatic) ? 0 : 1;
+  wanted.transposeKeySignatures = state_.IsChecked(kKeySignatures);
+  wanted.accidentals = state_.IsChecked(kSharp) ? 0 : 1;
+  const std::optional<std::string> refused = check_(wanted);
+  if (!refused) return std::nullopt;
+  return Refusal{{*refused}, true, kOctaves};
 }
 
 void TransposeForm::Setup() {

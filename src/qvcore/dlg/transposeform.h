@@ -22,8 +22,9 @@ class TransposeForm final : public Form {
   static constexpr int kFlat = 3411;
   static constexpr int kAccidentalCount = 3413;
 
-  // currentKey: the key index 1..15 in force where the selection starts (8 is C major).
-  TransposeForm(TransposeArgs& args, int currentKey);
+  // currentKey: the key index 1..15 in force where the selection starts (8 is C major). OK is
+  // refused with the check's answer; an empty check refuses nothing.
+  TransposeForm(TransposeArgs& args, int currentKey, TransposeCheck check = {});
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -31,6 +32,7 @@ class TransposeForm final : public Form {
  protected:
   void Transfer(Direction direction) override;
   void Setup() override;
+  [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
   void SemitoneRule();
@@ -42,6 +44,7 @@ class TransposeForm final : public Form {
 
   TransposeArgs& args_;
   int currentKey_;
+  TransposeCheck check_;
 };
 
 }  // namespace qv::dlg

@@ -21,6 +21,7 @@
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
@@ -62,6 +63,23 @@ void ForEachMusicObject(const SelectedObjects& objects, Step step) {
 bool QuantiseChangesNothing(const QuantiseSettings& settings) {
   if (settings.durationMode == kSelectionDurationFromTable) return false;
   return settings.grid == 0 || (!settings.quantisePositions && settings.durationMode == 0);
+}
+
+// The notes the texts would move to a step a score file does not keep are refused, counted.
+Expected<void> CheckPitchKept(const SelectedObjects& objects, const dlg::EditSelectedArgs& args) {
+  if (!dlg::AppliesPitch(args)) return {};
+  std::optional<ScorePitchLimits> limits;
+  std::size_t outside = 0;
+  for (const auto& object : objects) {
+    const auto note = std::dynamic_pointer_cast<BaseNoteImpl>(object);
+    if (!note || !IsNote(*note)) continue;
+    if (!limits) limits = ScorePitchLimits::Of(*note->GetContext()->GetConfig());
+    const auto target = note->PitchTarget(args.octave, args.noteName, args.accidental);
+    if (!target || !*target || (*target)->step == note->GetPitch()) continue;
+    if (!limits->Contains((*target)->step)) ++outside;
+  }
+  if (outside == 0) return {};
+  return std::unexpected(Error::Make(limits->MovesOutside("The chosen pitch", outside)));
 }
 
 bool HasNoteWithUnselectedAttachments(const SelectedObjects& objects) {
@@ -152,7 +170,7 @@ Expected<void> SelectionEdits::CheckEditSelected(const SelectedObjects& objects,
     if (!musicObject || IsConnectorType(musicObject->GetObjectType())) continue;
     if (auto checked = musicObject->CheckEditSelected(args); !checked) return checked;
   }
-  return {};
+  return CheckPitchKept(objects, args);
 }
 
 void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {

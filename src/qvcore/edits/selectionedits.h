@@ -33,7 +33,8 @@ class SelectionEdits {
   // operation opens. Changing the stave of notes that have attachments needs the user's Yes.
   [[nodiscard]] static Expected<void> EditSelected(ISong& song, const dlg::EditSelectedArgs& args,
                                                    int passOn);
-  // Whether every object would take the texts.
+  // Whether every object would take the texts, and no note would be moved outside the
+  // pitches a score keeps (refused with the count of such notes).
   [[nodiscard]] static Expected<void> CheckEditSelected(const SelectedObjects& objects,
                                                         const dlg::EditSelectedArgs& args);
   // Moves the placed selected objects as one operation "Shift"; nothing when both are 0.

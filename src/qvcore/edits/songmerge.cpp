@@ -4,6 +4,7 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
@@ -27,8 +28,10 @@ class Merger {
         notifier_(notifier),
         undoManager_(undoManager) {}
 
+  // Each loop stops only between two objects: undo takes back the objects moved so far.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
+      RunningOperation::StopPoint();
       Prepare(*object);
       to.insert({object->GetOrderKey(), object});
     }
@@ -37,6 +40,7 @@ class Merger {
   // Detaches, with undo, every target object that an object of `from` takes the place of.
   void DetachReplaced(const OrderedObjectList& from, const OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
+      RunningOperation::StopPoint();
       if (object->GetTick() == kNoTick) continue;
       while (auto replaced = FindReplaced(*object, to)) {
         target_->DetachFromList(replaced, kQuietDetach);
@@ -46,6 +50,7 @@ class Merger {
 
   void MoveTexts(const TextList& from, int page) {
     for (const auto& text : from) {
+      RunningOperation::StopPoint();
       if (!text) continue;
       Rehome(*text);
       text->SetTrackLink(TargetTrack(*text));

@@ -19,6 +19,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/keysig.h"
 
@@ -105,6 +106,31 @@ SoundingKeys::Keys KeysToKeep(const SoundingKeys& sounding, const SoundingKeys::
   return keep;
 }
 
+// The key index in force at a tick on the object's stave.
+Transposer::KeyAt KeyOnStaveOf(const ISong& song, const MusicObjectImpl& object) {
+  return [&song, stave = object.GetStave()](Tick at) {
+    const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
+    return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
+  };
+}
+
+// Where a selected object moves to: a note moved by semitones alone moves from the key it
+// sounds (`heard`, which an accidental earlier in its bar may give it) and is spelt in its
+// key; anything else by the transposition rule.
+NotePitch MovedPitch(const ISong& song, const MusicObjectImpl& object,
+                     const SoundingKeys::Keys& heard, const DeltaKeySig& delta, bool transposeKeys,
+                     int transposeType) {
+  const Transposer::KeyAt keyAt = KeyOnStaveOf(song, object);
+  const auto key = heard.find(object.GetId());
+  if (key != heard.end() && transposeType == Transposer::kChromatic && !transposeKeys) {
+    const std::int32_t offset = object.GetTrack()->GetPitchOffset();
+    return PitchUtils::SpellPitchInKey(keyAt(object.GetTick()),
+                                       key->second - offset + delta.semitones);
+  }
+  return Transposer::TransposePitch({object.GetPitch(), object.GetAccidental()}, object.GetTick(),
+                                    delta, transposeKeys, transposeType, keyAt);
+}
+
 }  // namespace
 
 std::int32_t Transposer::TonicLetter(std::int32_t keyIndex) {
@@ -140,29 +166,15 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !IsTransposable(*object)) continue;
     object->BuildUndoObject();
-    const auto stave = object->GetStave();
-    const KeyAt keyAt = [&](Tick at) {
-      const auto keySig = bl::KeySigUtils::KeySigForTick(song.GetKeySigList(), at, stave.get());
-      return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;
-    };
-    const auto key = heard.find(object->GetId());
-    const bool chromatic = transposeType == kChromatic;
-    if (key != heard.end() && chromatic && !transposeKeys) {
-      // Spelt from the key it sounds, which an accidental earlier in its bar may give it.
-      const std::int32_t offset = object->GetTrack()->GetPitchOffset();
-      object->SetPitchAndAccidental(PitchUtils::SpellPitchInKey(
-          keyAt(object->GetTick()), key->second - offset + delta.semitones));
-    } else {
-      object->SetPitchAndAccidental(TransposePitch({object->GetPitch(), object->GetAccidental()},
-                                                   object->GetTick(), delta, transposeKeys,
-                                                   transposeType, keyAt));
-    }
+    object->SetPitchAndAccidental(
+        MovedPitch(song, *object, heard, delta, transposeKeys, transposeType));
     // A sign it hid as one the bar showed already may be needed now.
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (note && note->GetAccidental() != accidental::kFromKey) note->SetShowAccidental(true);
     moved.notes.insert(object->GetId());
-    moved.bars.insert({stave.get(), before.BarOf(object->GetTick())});
-    if (key != heard.end() && chromatic) {
+    moved.bars.insert({object->GetStave().get(), before.BarOf(object->GetTick())});
+    if (const auto key = heard.find(object->GetId());
+        key != heard.end() && transposeType == kChromatic) {
       moved.keys[object->GetId()] = key->second + delta.semitones;
     }
   }
@@ -179,6 +191,21 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
     QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   }
   SelectionEdits::AutoBeam(song);
+}
+
+std::size_t Transposer::NotesPutOutside(const ISong& song, const DeltaKeySig& delta,
+                                        bool transposeKeys, int transposeType,
+                                        const ScorePitchLimits& limits) {
+  if (delta.semitones == 0) return 0;
+  std::size_t outside = 0;
+  const SoundingKeys::Keys heard = Sounding(song).MeasureWithTiedNotes();
+  for (const auto& selected : SelectionEdits::Snapshot(song)) {
+    const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
+    if (!object || !object->IsNote() || !IsTransposable(*object)) continue;
+    const NotePitch moved = MovedPitch(song, *object, heard, delta, transposeKeys, transposeType);
+    if (!limits.Contains(moved.step)) ++outside;
+  }
+  return outside;
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // Transposing the selected objects: chromatically within the key (optionally moving the key
 // signatures too, which respells the notes in the new key) or by scale steps.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -12,6 +13,7 @@
 namespace qv {
 
 class ISong;
+struct ScorePitchLimits;
 
 class Transposer {
  public:
@@ -28,6 +30,11 @@ class Transposer {
   // is given an accidental of its own.
   static void Transpose(ISong& song, const DeltaKeySig& delta, bool transposeKeys,
                         int transposeType);
+  // How many of the notes Transpose would move that it would put outside the limits; the
+  // song stays as it is.
+  [[nodiscard]] static std::size_t NotesPutOutside(const ISong& song, const DeltaKeySig& delta,
+                                                   bool transposeKeys, int transposeType,
+                                                   const ScorePitchLimits& limits);
 
   // The new pitch of one note pitch at a tick.
   [[nodiscard]] static NotePitch TransposePitch(const NotePitch& pitch, Tick tick,

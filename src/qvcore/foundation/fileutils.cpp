@@ -30,6 +30,16 @@ std::mt19937& TempNameGenerator() {
 
 constexpr int kMostLinks = 40;
 
+std::function<void(const fs::path&)>& FolderSyncWatch() {
+  static std::function<void(const fs::path&)> watch;
+  return watch;
+}
+
+// The folder a path names its file in: "." for a bare name.
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
 std::string SystemMessage(int number) {
   return std::error_code(number, std::system_category()).message();
 }
@@ -286,14 +296,6 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-// Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
-void SyncFolder(const fs::path& folder) {
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  [[maybe_unused]] const int synced = ::fsync(descriptor);
-  ::close(descriptor);
-}
-
 Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::path& target,
                             std::string_view temporarySuffix) {
   struct stat status {};
@@ -307,7 +309,7 @@ Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::pa
   if (written) written = temporary->CopyFrom(descriptor, source);
   if (written) written = temporary->SyncAndClose();
   if (written) written = temporary->RenameOver(target);
-  if (written) SyncFolder(folder);
+  if (written) FileUtils::SyncFolder(folder);
   return written;
 }
 
@@ -418,11 +420,17 @@ Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
 }
 
 Expected<void> FileUtils::CreateFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  for (fs::path above = folder; above.has_relative_path() && NothingAt(above);
+       above = above.parent_path())
+    missing.push_back(above);
   std::error_code error;
   fs::create_directories(folder, error);
   if (error)
     return Refused(SystemErrorKind(error.value()),
                    fmt::format("cannot make the folder {}: {}", folder.string(), error.message()));
+  // A folder made is on disk once the folder holding it is synced.
+  for (const fs::path& made : missing) SyncFolder(FolderOf(made));
   return {};
 }
 
@@ -442,6 +450,7 @@ Expected<fs::path> FileUtils::CreateNewFile(const fs::path& folder, std::string_
       ::unlink(path.c_str());
       return WriteRefused(path, failure);
     }
+    SyncFolder(FolderOf(path));
     return path;
   }
   return Refused(ErrorKind::Io, fmt::format("cannot write {}: every name for it in {} is taken",
@@ -457,6 +466,7 @@ Expected<void> FileUtils::AppendToFile(const fs::path& path, std::string_view te
           descriptor, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
       failure != 0)
     return WriteRefused(path, failure);
+  SyncFolder(FolderOf(path));
   return {};
 }
 
@@ -510,6 +520,18 @@ Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::pa
   auto copied = CopyOpenFile(descriptor, source, target, temporarySuffix);
   ::close(descriptor);
   return copied;
+}
+
+void FileUtils::SyncFolder(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  const bool synced = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  if (synced && FolderSyncWatch()) FolderSyncWatch()(folder);
+}
+
+void FileUtils::WatchFolderSyncs(std::function<void(const fs::path&)> watch) {
+  FolderSyncWatch() = std::move(watch);
 }
 
 }  // namespace qv

@@ -63,23 +63,23 @@ class FileUtils {
                                                       std::span<const std::uint8_t> bytes,
                                                       std::string_view temporarySuffix);
 
-  // Makes the folder and every folder above it that is missing. The error's kind is the
-  // failure's and its text names the folder and the reason.
+  // Makes the folder and every folder above it that is missing, each on disk when this
+  // returns. The error's kind is the failure's and its text names the folder and the reason.
   static Expected<void> CreateFolders(const std::filesystem::path& folder);
 
   // Writes the bytes to a file made new in the folder, named base + extension, or
   // base + " (2)" + extension, " (3)" ... while the name is taken: the system makes the file
   // only where nothing is (a link included), so writers at the same moment never share a file.
-  // The file may be read by its owner alone and is on disk when this returns. Its path, or an
-  // error of the kinds above naming the file and the reason (Io when no name is free); a file
-  // begun and not finished is removed.
+  // The file may be read by its owner alone and is on disk, with its name, when this returns.
+  // Its path, or an error of the kinds above naming the file and the reason (Io when no name is
+  // free); a file begun and not finished is removed.
   [[nodiscard]] static Expected<std::filesystem::path> CreateNewFile(
       const std::filesystem::path& folder, std::string_view base, std::string_view extension,
       std::span<const std::uint8_t> bytes);
 
   // Adds the text at the end of the file in one write, on disk when this returns; a missing
-  // file is made, readable by its owner alone. A symbolic link is refused, not followed. The
-  // error, of the kinds above, names the file and the reason.
+  // file is made, readable by its owner alone, its name on disk too. A symbolic link is
+  // refused, not followed. The error, of the kinds above, names the file and the reason.
   static Expected<void> AppendToFile(const std::filesystem::path& path, std::string_view text);
 
   // Makes the folder when missing and leaves it for this user alone (no access for anyone
@@ -99,6 +99,12 @@ class FileUtils {
   [[nodiscard]] static Expected<void> CopyFileReplacing(const std::filesystem::path& source,
                                                         const std::filesystem::path& target,
                                                         std::string_view temporarySuffix);
+
+  // Puts the folder's entries on disk, so that a file just made or renamed there is still
+  // found after a power loss. A folder that cannot be synced costs nothing but that.
+  static void SyncFolder(const std::filesystem::path& folder);
+  // Tests: the function is called with each folder SyncFolder put on disk; none stops it.
+  static void WatchFolderSyncs(std::function<void(const std::filesystem::path&)> watch);
 };
 
 }  // namespace qv

@@ -60,6 +60,11 @@ void TerminationCheckpoint::Request(int signal) noexcept {
   }
 }
 
+void TerminationCheckpoint::ForgetRequest() noexcept {
+  requested_.store(0);
+  requestedAtNs_.store(0);
+}
+
 void TerminationCheckpoint::Serve() {
   Ending& ending = TheEnding();
   const int signal = requested_.load();

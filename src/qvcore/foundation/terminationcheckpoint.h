@@ -26,6 +26,8 @@ class TerminationCheckpoint {
   // Any thread, a signal handler included (async-signal-safe): the first signal's number is
   // noted with the time it came.
   static void Request(int signal) noexcept;
+  // Tests: forgets the request, as before any signal came.
+  static void ForgetRequest() noexcept;
   // The number of the signal requested; 0 while none has come. Any thread.
   [[nodiscard]] static int Requested() {
     return std::max(requested_.load(std::memory_order_relaxed), 0);

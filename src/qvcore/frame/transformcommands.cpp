@@ -20,9 +20,9 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -32,6 +32,7 @@
 #include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -57,6 +58,16 @@ bool SelectionHolds(const ISong& song, ObjectType type) {
 int TransposeAmount(const dlg::TransposeArgs& args) {
   const int octave = args.method == Transposer::kChromatic ? 12 : 7;
   return args.octaves * octave + args.semitones;
+}
+
+DeltaKeySig TransposeDelta(const dlg::TransposeArgs& args) {
+  return {TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
+}
+
+// "Transposing by 120 semitones", or by steps within the scale.
+std::string TransposeChange(const dlg::TransposeArgs& args) {
+  return fmt::format("Transposing by {} {}", TransposeAmount(args),
+                     args.method == Transposer::kChromatic ? "semitones" : "steps");
 }
 
 // The song's quantise step: mode 1 and 2 as chosen, anything else leaves lengths alone.
@@ -134,11 +145,11 @@ void TransformCommands::CMCompress() {
         Compressor(song, nullptr, wanted, AllowsDoubleDots(), in->GetControlFlags().defaultKeySig)
             .NotesPutOutside(limits.lowest, limits.highest);
     if (outside == 0) return std::nullopt;
-    return fmt::format(
-        "Pitch % {} would move {} of the selected notes outside the pitches a score keeps ({}).",
-        wanted.pitchPercent, outside, limits.Named());
+    return limits.MovesOutside(fmt::format("Pitch % {}", wanted.pitchPercent),
+                               static_cast<std::size_t>(outside));
   };
   if (!dialogs_->RunCompress(args, keepsPitches)) return;
+  const RunningOperation running("Compress/Expand");
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
   BatchEdit batch(&context);
   song->Compress(args, AllowsDoubleDots());
@@ -174,8 +185,16 @@ void TransformCommands::CMTranspose() {
   };
   const auto setOn = [&flags](bool on) { flags.showTransposeWarning = on; };
   if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
-  if (!dialogs_->RunTranspose(args, CurrentKeyIndex())) return;
-  const DeltaKeySig delta{TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
+  const auto keepsPitches =
+      [song, in = &context](const dlg::TransposeArgs& wanted) -> std::optional<std::string> {
+    const ScorePitchLimits limits = ScorePitchLimits::Of(*in->GetConfig());
+    const std::size_t outside = Transposer::NotesPutOutside(
+        *song, TransposeDelta(wanted), wanted.transposeKeySignatures, wanted.method, limits);
+    if (outside == 0) return std::nullopt;
+    return limits.MovesOutside(TransposeChange(wanted), outside);
+  };
+  if (!dialogs_->RunTranspose(args, CurrentKeyIndex(), keepsPitches)) return;
+  const DeltaKeySig delta = TransposeDelta(args);
   {
     BatchEdit batch(&context, services_.showBusy);
     Transposer::Transpose(*song, delta, args.transposeKeySignatures, args.method);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qvcore/dlg/compressargs.h"
+#include "qvcore/dlg/transposeargs.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/regioncommands.h"
@@ -15,7 +16,6 @@
 namespace qv::dlg {
 struct QuantiseArgs;
 struct ShiftArgs;
-struct TransposeArgs;
 }  // namespace qv::dlg
 
 namespace qv {
@@ -31,8 +31,10 @@ class TransformCommands {
     virtual bool RunShift(dlg::ShiftArgs& args) = 0;
     // OK is refused while the check says why.
     virtual bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) = 0;
-    // keyIndex 1..15 (8 is C major) is the key in force where the selection starts.
-    virtual bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) = 0;
+    // keyIndex 1..15 (8 is C major) is the key in force where the selection starts; OK is
+    // refused while the check says why.
+    virtual bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
+                              const dlg::TransposeCheck& check) = 0;
     virtual bool RunInsertRegion(dlg::InsertArgs& args) = 0;
     virtual bool RunDeleteRegion(dlg::DeleteArgs& args) = 0;
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <gsl/util>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/beamsystems.h"
@@ -378,7 +380,10 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (!IsReadable(kind, true)) {
     ReportNoReader(path);
   } else {
-    const ReadResult result = ReadShielded(path, kind, FilterOf(*context_, type));
+    const ReadResult result = [&] {
+      const RunningOperation opening("Open");
+      return ReadShielded(path, kind, FilterOf(*context_, type));
+    }();
     read = result.Succeeded();
     if (read) {
       TakeSong(result.song);
@@ -439,21 +444,9 @@ void FileHandler::CMMerge() {
     return;
   }
 
-  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
-  const Tick tick = cursor == kNoTick ? 0 : cursor;
-  const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
-  auto* undo = context_->GetUndoManager();
-  const ReadResult read = [&] {
-    const UndoOff undoOff(undo);
-    return Read(*chosen, kind, tick, filter);
-  }();
+  const ReadResult read = ReadAndMerge(*chosen, kind);
   if (read.Succeeded()) {
-    const auto& merged = read.song;
-    auto song = context_->GetSong();
-    song->StartNewOperation("Merge Song", kUndoableOperation);
-    MergeSong(song, merged.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
-    bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
-    RepaintPageWindow(song.get(), context_->GetPageWindow());
+    RepaintPageWindow(context_->GetSong().get(), context_->GetPageWindow());
     ReportPartialRead(*chosen);
     if (!context_->GetDisableWarning()) ShowCounts(read.counts);
   } else {
@@ -461,6 +454,26 @@ void FileHandler::CMMerge() {
   }
   context_->GetDisplayList().SetNeedsRebuild(true);
   if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
+}
+
+// Stopped by a signal while it reads, nothing has changed; stopped while it merges, the undo
+// of its open operation takes back what it merged.
+ReadResult FileHandler::ReadAndMerge(const fs::path& path, int kind) {
+  const RunningOperation merging("File > Merge");
+  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
+  const Tick tick = cursor == kNoTick ? 0 : cursor;
+  const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
+  auto* undo = context_->GetUndoManager();
+  ReadResult read = [&] {
+    const UndoOff undoOff(undo);
+    return ReadShielded(path, kind, filter, tick);
+  }();
+  if (!read.Succeeded()) return read;
+  auto song = context_->GetSong();
+  song->StartNewOperation("Merge Song", kUndoableOperation);
+  MergeSong(song, read.song.get(), tick, context_->GetCurrentPage(), filter, notifier_, undo);
+  bl::BeamSystems::LayOutAndKeepAllOnOneSystem(*context_);
+  return read;
 }
 
 // The caption loses "edited" only when the song was written: a cancelled dialog or a failed
@@ -494,6 +507,7 @@ bool FileHandler::Save() {
   const int kind = FileTypeFromExtension(path);
   if (kind == kQvoFile) return false;
   if (kind != kQvwFile) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
+  const RunningOperation saving("Save");
   if (!BackupBeforeSave(path)) return false;
   const bool written = Write(path, kind, FilterList::Type::Default, kSaveRevision);
   if (written) context_->GetUndoManager()->MarkSaved();
@@ -526,19 +540,10 @@ void FileHandler::Saved(const fs::path& path) {
 }
 
 bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revision) {
+  const RunningOperation saving("Save As");
   if (!Write(path, FileTypeFromExtension(path), type, revision)) return false;
   Saved(path);
   return true;
-}
-
-// The save dialog leaves an empty file at the name it gives; a save refused after it takes
-// that file away again. A file with content, the user's, stays as it was.
-void FileHandler::RemoveEmptyFileOfRefusedSave(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_regular_file(fs::symlink_status(path, error)) && fs::file_size(path, error) == 0 &&
-      !error) {
-    fs::remove(path, error);
-  }
 }
 
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
@@ -546,25 +551,22 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
   if (!chosen || chosen->empty()) return false;
   const bool saved = SaveAs(*chosen, type, revision);
-  if (!saved) RemoveEmptyFileOfRefusedSave(*chosen);
   folders.SetMusicFolder(chosen->parent_path());
   return saved;
 }
 
+// A place that cannot take the file is found by the write, which says why.
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
   auto& folders = context_->GetFolderManager();
   const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || FileUtils::NothingAt(*chosen)) return false;
+  if (!chosen || chosen->empty()) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);
-    RemoveEmptyFileOfRefusedSave(*chosen);
     return false;
   }
-  if (!Write(*chosen, kind, type, kSaveRevision)) {
-    RemoveEmptyFileOfRefusedSave(*chosen);
-    return false;
-  }
+  const RunningOperation saving("Save as Template");
+  if (!Write(*chosen, kind, type, kSaveRevision)) return false;
   Saved(*chosen);
   return true;
 }
@@ -660,11 +662,12 @@ fs::path FileHandler::ChooseTemplateFile() {
   return folders.OpenFileDialog("Choose Template File", start, OpenFilters()).value_or(fs::path{});
 }
 
-ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter) {
+ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filter* filter,
+                                     Tick tick) {
   beforeLoad_();
-  ReadResult result = Read(path, kind, 0, filter);
-  afterLoad_();
-  return result;
+  // A read stopped by a signal leaves the display as it was before, too.
+  const auto shielded = gsl::finally([this] { afterLoad_(); });
+  return Read(path, kind, tick, filter);
 }
 
 void FileHandler::LoadTemplateFile() {

@@ -118,9 +118,12 @@ class FileHandler {
   void StartFreshHistory(ISong& song);
   // Reads a file into a new song; what the reader could not take is kept for ReportPartialRead.
   ReadResult Read(const std::filesystem::path& path, int kind, Tick tick, const Filter* filter);
-  // Read from tick 0 between the before-load and after-load calls, so that the objects the
-  // reader makes reach the display only once, with the page.
-  ReadResult ReadShielded(const std::filesystem::path& path, int kind, const Filter* filter);
+  // Read between the before-load and after-load calls, so that the objects the reader makes
+  // reach the display only once, with the page (or, merged, as they join the song shown).
+  ReadResult ReadShielded(const std::filesystem::path& path, int kind, const Filter* filter,
+                          Tick tick = 0);
+  // File > Merge's read of the file and its merge into the song at the insertion marker.
+  ReadResult ReadAndMerge(const std::filesystem::path& path, int kind);
   // Tells the user what the last read left out of the file, when it left anything out.
   void ReportPartialRead(const std::filesystem::path& path);
   void TakeSong(const std::shared_ptr<ISong>& song);
@@ -128,7 +131,6 @@ class FileHandler {
   // Writes the song; a failure is shown to the user with its reason.
   bool Write(const std::filesystem::path& path, int kind, FilterList::Type type, int revision);
   void ReportSaveFailure(const std::filesystem::path& path, const Error& why);
-  static void RemoveEmptyFileOfRefusedSave(const std::filesystem::path& path);
   void Saved(const std::filesystem::path& path);
   void ShowCounts(const IFileReader::Counts& counts);
   // A song read opens at the page number shown before (at most its last page), or at page 1.

@@ -22,6 +22,7 @@
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/trim.h"
 #include "qvcore/io/fileerror.h"
 #include "qvcore/io/midifileblock.h"
@@ -136,6 +137,7 @@ struct MidiFileReader::Chunk {
   std::array<int, kChannels> playable{};
   std::array<bool, kChannels> noteSeen{};  // the slot's track has its channel and patch
   bool named = false;                      // by a track-name event, which text events leave
+  bool namedByText = false;                // by an early text event, which later ones leave
   TrackSet set;
   std::unique_ptr<INoteBuilder> builder;
   // The key index in force on each of the chunk's staves from each tick on: notes are spelt
@@ -305,12 +307,14 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
                 fmt::format("none of its {} track chunks could be read", chunkCount),
                 ResourceStrings::GetString(kTextTrackUnreadable));
   }
+  RunningOperation::StopPoint();
   GiveSilentConductorTheFirstKeys();
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
   bl::StaveListUtils::Renumber(song_->GetStaves());
+  RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));
   importedKeys_.clear();
   SettleStartVolumes();
@@ -419,6 +423,7 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
     return false;
   }
   while (true) {
+    RunningOperation::StopPoint();
     auto event = block.ReadEvent();
     if (!event) {
       Drop(fmt::format("track chunk {} broke off after {} events: {}", index, chunk.eventNumber,
@@ -611,7 +616,7 @@ void MidiFileReader::ReadKeySignature(Chunk& chunk, const MidiEvent& event, Tick
 
 void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
   const std::string printable = KeepPrintable(text);
-  // The chunk's first name stands; later ones are further title lines.
+  // The chunk's first name stands; later ones (alternative titles) are logged and dropped.
   if (chunk.named) {
     QV_LOG_INFO("sequence/track name {} ignored ", printable);
     return;
@@ -633,7 +638,8 @@ void MidiFileReader::ReadTrackName(Chunk& chunk, const std::string& text) {
 }
 
 void MidiFileReader::NameTracksFromText(Chunk& chunk, const std::string& text) {
-  if (chunk.named) return;
+  if (chunk.named || chunk.namedByText) return;
+  chunk.namedByText = true;
   const std::string name = io::TrimEnd(KeepPrintable(text));
   for (const auto& track : chunk.set.tracks) {
     const auto& all = song_->GetTracks();
@@ -761,6 +767,7 @@ std::size_t MidiFileReader::PrescanChunks(const MidiFileBlock& file, std::size_t
   const bool keepsPrograms = Destination(filter_) && Has(filter_, FilterBit::Patch);
   std::size_t noteOns = 0;
   for (std::size_t index = 0; index < chunkCount && index <= 0xFFFF; ++index) {
+    RunningOperation::StopPoint();
     MidiTrackBlock block;
     if (!block.Select(file, static_cast<std::uint16_t>(index))) continue;
     std::int64_t time = start;

@@ -23,8 +23,8 @@ class IOSSpecific {
 
   // Modal dialogs on the window thread; nothing when cancelled. A dialog starts in a start
   // path that is a folder (or ends in a separator); any other start path names a file, whose
-  // folder the dialog starts in, offering its name. The save dialog creates the chosen file
-  // empty when it does not exist.
+  // folder the dialog starts in, offering its name. The save dialog only names the file: what
+  // saves there puts the whole file in place.
   virtual std::optional<std::filesystem::path> SaveFileDialog(
       const std::string& title, const std::filesystem::path& startPath,
       const FileFilterList& filters) = 0;

@@ -23,12 +23,12 @@
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/connectobject.h"
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
-#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/layout/tidyup.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
@@ -44,6 +44,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchlimits.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
@@ -440,6 +441,7 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
     Report(damage.report);
     damaged = Error::Plain(damage.kind, damage.reason);
   }
+  RunningOperation::StopPoint();
   for (const auto& placeholder : placeholders_) FixTie(*placeholder);
   placeholders_.clear();
   staveTable_.clear();
@@ -517,12 +519,7 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   if (has(2) && Within(value(2), kLowestWidthFactor, kHighestWidthFactor, "Width factor"))
     document.widthFactor = value(2);
   if (has(4) && config->GetInt32("Files.ReadDivisionSetting", 1) != 0) {
-    const Tick crotchet = context_->GetCrotchetDuration();
-    const int stored = value(4);
-    const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
-                                                         : crotchet / (stored < 2 ? 1 : stored);
-    // The file stores whole divisions per crotchet: a division lies between a tick and a crotchet.
-    document.ticksPerDivision = std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet));
+    document.ticksPerDivision = TicksPerDivision(block);
   }
   if (revision_ >= qvw::kTitlePosition && has(6)) {
     const std::uint16_t position = Get16(block, 6);
@@ -560,6 +557,22 @@ void QV2FileReader::ReadProperties(io::ByteCursor& in) {
   }
 }
 
+Tick QV2FileReader::TicksPerDivision(Bytes block) const {
+  const Tick crotchet = context_->GetCrotchetDuration();
+  const int stored = GetSigned16(block, 4);
+  if (revision_ >= qvw::kDirectDivisions && block.size() >= qvw::kExactDivisionCrotchetAt + 2) {
+    const Tick exact = Get16(block, qvw::kExactDivisionAt);
+    const Tick counted = Get16(block, qvw::kExactDivisionCrotchetAt);
+    // Taken only beside the divisions word its writer made of it.
+    if (exact > 0 && counted > 0 && Get16(block, 4) == counted / exact)
+      return std::max<Tick>(1, exact * crotchet / counted);
+  }
+  const Tick ticks = revision_ < qvw::kDirectDivisions ? stored * crotchet / 192
+                                                       : crotchet / (stored < 2 ? 1 : stored);
+  // Whole divisions per crotchet: a division lies between a tick and a crotchet.
+  return std::clamp<Tick>(ticks, 1, std::max<Tick>(1, crotchet));
+}
+
 void QV2FileReader::ReadFonts(io::ByteCursor& in) {
   if (revision_ < qvw::kFont) return;
   const std::size_t length = Need16(in, "the font records");
@@ -577,6 +590,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
   const std::size_t recordLength = qvw::LengthAt(qvw::kStaveRecordLengths, revision_);
   for (std::uint16_t tag = Need16(in, "the stave blocks"); tag != qvw::kEndOfList;
        tag = Need16(in, "the stave blocks")) {
+    RunningOperation::StopPoint();
     const auto stave = ProcessStave(Need(in, recordLength, "a stave record"));
     stavesRead_.push_back(stave);
     for (std::uint16_t objectTag = Need16(in, "a stave block"); objectTag != qvw::kEndOfList;
@@ -693,6 +707,7 @@ void QV2FileReader::ReadGlobals(io::ByteCursor& in) {
   const std::size_t blockLength = qvw::LengthAt(qvw::kGlobalsBlockLengths, revision_);
   std::uint16_t type = Need16(in, "the globals list");
   while (type != qvw::kEndOfList) {
+    RunningOperation::StopPoint();
     const Bytes block = Need(in, blockLength, "a globals record");
     ProcessGlobal(type, block.first(blockLength - 2));
     type = Get16(block, blockLength - 2);
@@ -827,6 +842,7 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
   auto* undo = context_->GetUndoManager();
   for (std::uint16_t kind = Need16(in, "the old records"); kind != qvw::kEndOfList;
        kind = Need16(in, "the old records")) {
+    RunningOperation::StopPoint();
     const std::size_t recordAt = OffsetInScore(in) - 2;  // its kind word is read
     const Tick tick = ClampTick(std::round(Need16(in, "an old record") * scale_));
     if (kind == 1) {
@@ -912,6 +928,7 @@ std::shared_ptr<Track> QV2FileReader::ProcessTrack(Bytes record) {
 
 void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
                                        const std::shared_ptr<Track>& track) {
+  RunningOperation::StopPoint();
   std::size_t length = qvw::LengthAt(qvw::kBodyLengths, revision_);
   if (revision_ >= qvw::kLengthWords && HasLengthWord(code)) {
     length = static_cast<std::uint16_t>(Need16(in, "a record length") - 2);

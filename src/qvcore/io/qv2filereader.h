@@ -86,6 +86,9 @@ class QV2FileReader {
   void Read(io::ByteCursor& in);
   void ReadTexts(io::ByteCursor& in);
   void ReadProperties(io::ByteCursor& in);
+  // The ticks per division of a property block: exact when the block keeps them, else from its
+  // whole divisions per crotchet.
+  [[nodiscard]] Tick TicksPerDivision(std::span<const std::uint8_t> block) const;
   void ReadFonts(io::ByteCursor& in);
   void ReadStaveBlocks(io::ByteCursor& in);
   std::shared_ptr<Stave> ProcessStave(std::span<const std::uint8_t> record);
@@ -95,8 +98,8 @@ class QV2FileReader {
   int BufferSpace(int stored, const std::string& staveName);
   // A stored custom space factor held to what a page can lay out; a value outside is reported.
   int SpaceFactor(std::int32_t stored);
-  // A page text's stored page: a page up to the page limit or one of the page sets; anything
-  // else is reported and the text put on the first page.
+  // A page text's stored page: a page up to the page limit, one of the page sets or the text
+  // tool's page still to be placed; anything else is reported and the text put on the first page.
   int TextPage(int stored);
   void ProcessStaveObject(std::uint16_t tag, std::span<const std::uint8_t> record,
                           const std::shared_ptr<Stave>& stave);

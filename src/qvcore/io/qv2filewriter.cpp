@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "common/log.h"
@@ -20,17 +21,18 @@
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/io/qvwformat.h"
-#include "qvcore/io/scorepitchlimits.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
@@ -183,18 +185,16 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   unsavedNames_.clear();
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
+  firstOutOfRange_.reset();
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
-  song_ = nullptr;
   // The reader would drop these notes: a file that loses them on opening is not written.
-  if (notesOutOfRange_ > 0) {
-    return std::unexpected(Error::Make(
-        ErrorKind::OutOfRange,
-        fmt::format("{} {} outside the pitches a score file keeps ({})", notesOutOfRange_,
-                    notesOutOfRange_ == 1 ? "note lies" : "notes lie", pitchLimits_.Named())));
-  }
+  const std::string outOfRange = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
+  song_ = nullptr;
+  firstOutOfRange_.reset();
+  if (!outOfRange.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, outOfRange));
   return out.Take();
 }
 
@@ -220,9 +220,16 @@ void QV2FileWriter::WriteTexts(ByteWriter& out) const {
 void QV2FileWriter::WriteProperties(ByteWriter& out) const {
   RecordBuffer block(qvw::kPropertyBlockSize);
   const Tick perDivision = std::max<Tick>(1, context_->GetTicksPerDivision());
+  const Tick crotchet = context_->GetCrotchetDuration();
   block.Set16(0, static_cast<std::uint16_t>(context_->GetLineGap()));
   block.Set16(2, static_cast<std::uint16_t>(context_->GetWidthFactor()));
-  block.Set16(4, static_cast<std::uint16_t>(context_->GetCrotchetDuration() / perDivision));
+  block.Set16(4, static_cast<std::uint16_t>(crotchet / perDivision));
+  constexpr Tick kWord = std::numeric_limits<std::uint16_t>::max();
+  if (!qvw::DivisionWordIsExact(crotchet, perDivision) && perDivision <= kWord && crotchet > 0 &&
+      crotchet <= kWord) {
+    block.Set16(qvw::kExactDivisionAt, static_cast<std::uint16_t>(perDivision));
+    block.Set16(qvw::kExactDivisionCrotchetAt, static_cast<std::uint16_t>(crotchet));
+  }
   block.Set16(6, static_cast<std::uint16_t>(context_->GetTitlePosition()));
   block.Set16(12, static_cast<std::uint16_t>(context_->GetCurrentPage()));
   const auto paper = context_->GetPageSize().GetPaperSize();
@@ -501,7 +508,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
     return;
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
-  if (!pitchLimits_.Contains(note->GetPitch())) ++notesOutOfRange_;
+  CountOutOfRange(note);
   const auto& points = note->GetAfterTouches();
   const bool withPoints = KeepsPlacement() && Keeps(FilterBit::AfterTouch);
   RecordBuffer record(qvw::kRecordSize);
@@ -534,6 +541,30 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
     out.Put32(static_cast<std::uint32_t>(point.GetTick()));
     out.Put16(static_cast<std::uint16_t>(point.GetPressure()));
   }
+}
+
+void QV2FileWriter::CountOutOfRange(const std::shared_ptr<Note>& note) {
+  if (pitchLimits_.Contains(note->GetPitch())) return;
+  ++notesOutOfRange_;
+  const auto staveNumber = [](const Note& each) { return each.GetStave()->GetStaveNumber(); };
+  if (!firstOutOfRange_ || note->GetTick() < firstOutOfRange_->GetTick() ||
+      (note->GetTick() == firstOutOfRange_->GetTick() &&
+       staveNumber(*note) < staveNumber(*firstOutOfRange_))) {
+    firstOutOfRange_ = note;
+  }
+}
+
+std::string QV2FileWriter::OutOfRangeReason() const {
+  const Note& note = *firstOutOfRange_;
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), note.GetTick(),
+                                               song_->GetCrotchetDuration(), meter.numerator,
+                                               meter.denominator);
+  const bool one = notesOutOfRange_ == 1;
+  return fmt::format("{} {} outside the pitches a score file keeps ({}), {} bar {} of stave \"{}\"",
+                     notesOutOfRange_, one ? "note lies" : "notes lie", pitchLimits_.Named(),
+                     one ? "in" : "the first in", std::int64_t{bar} + 1,
+                     note.GetStave()->GetName());
 }
 
 void QV2FileWriter::SaveOrnament(ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const {

@@ -24,7 +24,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
-#include "qvcore/io/scorepitchlimits.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv {
 
@@ -51,7 +51,8 @@ class QV2FileWriter {
   QV2FileWriter(IQVContext* context, std::string caption);
 
   // An error (and the previous file untouched) when the revision is below 24, the song has
-  // more staves than the file can number, or the file cannot be written completely.
+  // more staves than the file can number, a note lies outside the pitches a score keeps (the
+  // error names the bar and stave of the first), or the file cannot be written completely.
   [[nodiscard]] Expected<void> SaveFile(ISong* song, const std::filesystem::path& path,
                                         Tick startTick, int revision, bool wholeSong,
                                         const Filter* filter);
@@ -85,6 +86,11 @@ class QV2FileWriter {
   void SaveTexts(io::ByteWriter& out, const Track* track);
   void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
+  // Counts a note outside the pitches a score keeps and keeps the earliest such note.
+  void CountOutOfRange(const std::shared_ptr<Note>& note);
+  // "2 notes lie outside the pitches a score file keeps (F0 to A9), the first in bar 3 of
+  // stave "Voice"", bars counted from 1.
+  [[nodiscard]] std::string OutOfRangeReason() const;
   void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
   // A controller, channel-pressure, pitch-wheel or system-exclusive record.
   void SaveMidiEvent(io::ByteWriter& out, const EventImpl& event) const;
@@ -122,6 +128,7 @@ class QV2FileWriter {
   std::set<std::string> unsavedNames_;
   ScorePitchLimits pitchLimits_;
   std::size_t notesOutOfRange_ = 0;
+  std::shared_ptr<Note> firstOutOfRange_;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;
   const Filter* filter_ = nullptr;

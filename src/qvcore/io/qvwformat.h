@@ -188,6 +188,16 @@ inline constexpr std::size_t kExactTempoAt = 8;
 inline constexpr std::size_t kExactTempoMarkAt = 12;
 inline constexpr std::uint16_t kExactTempoMark = 0x0051;
 
+// The property block's divisions word holds whole divisions per crotchet, which gives back
+// only a division that divides the crotchet. For any other (a dotted crotchet, a minim) the
+// writer keeps the exact ticks per division, and the crotchet they are counted in, in the
+// block's reserved words, which older writers leave zero.
+inline constexpr std::size_t kExactDivisionAt = 8;
+inline constexpr std::size_t kExactDivisionCrotchetAt = 10;
+[[nodiscard]] constexpr bool DivisionWordIsExact(std::int64_t crotchet, std::int64_t division) {
+  return division > 0 && division <= crotchet && crotchet % division == 0;
+}
+
 // Old time-signature codes (revision 24 records and globals before kTimeSigBytes).
 struct OldTimeSig {
   int numerator;

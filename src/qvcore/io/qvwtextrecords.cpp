@@ -77,7 +77,8 @@ int QV2FileReader::AlignmentFromFileCode(std::uint16_t code) {
 
 int QV2FileReader::TextPage(int stored) {
   const int limit = context_->GetControlFlags().maxNumPages;
-  if (stored >= onpages::kAllButFirst && stored <= limit) return stored;
+  // From the text tool's page still to be placed (shown on no page) up to the last page.
+  if (stored >= onpages::kPlacingPage && stored <= limit) return stored;
   Report(fmt::format("Text page {} out of range.", stored));
   return 1;
 }

@@ -103,7 +103,8 @@ class AutoLayout final : public IAutoLayout {
   void DetachAbsorbed(ISong& song, const std::shared_ptr<Note>& note,
                       const std::shared_ptr<ITie>& joining);
   // Rests from start to end (rounded to the 64th grid), each on a multiple of its own length
-  // within its bar and ending within the bar.
+  // within its bar and ending within the bar; in compound time one on a beat lasts at most the
+  // beat (a dotted rest) and one off the beat stays within it, aligned from the beat.
   void FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Track>& track,
                         const std::shared_ptr<Stave>& stave);
   // A span of one stave and track that rests fill where no note or rest stands.

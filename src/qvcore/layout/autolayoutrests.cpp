@@ -1,9 +1,10 @@
-// Auto layout: old rests out, new rests into the silences between selected notes, into the
-// rest of the bars where they start and end, and wherever a rest was taken out and nothing
-// else now stands.
+// Auto layout: the selected rests that a note now stands over go; new rests fill, wherever no
+// note or rest stands, the silences between selected notes, the rest of the bars where they
+// start and end, and what is left of the places of the rests taken out.
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "qvcore/layout/autolayout.h"
@@ -19,22 +20,79 @@ namespace {
 struct RestKind {
   int crotchetsTimes16;  // the shortest piece, in sixteenths of a crotchet
   SymbolIndex code;
+  SymbolIndex dottedCode;
   int pitch;
 };
 
 // Longest first; a piece shorter than the last row gets no rest.
 constexpr std::array kRestKinds{
-    RestKind{64, 115, 37}, RestKind{32, 114, 35}, RestKind{16, 116, 31}, RestKind{8, 117, 31},
-    RestKind{4, 118, 31},  RestKind{2, 119, 31},  RestKind{1, 120, 31},
+    RestKind{64, 115, 113, 37}, RestKind{32, 114, 126, 35}, RestKind{16, 116, 121, 31},
+    RestKind{8, 117, 122, 31},  RestKind{4, 118, 123, 31},  RestKind{2, 119, 124, 31},
+    RestKind{1, 120, 125, 31},
 };
+
+Tick ShortestPiece(const RestKind& kind, Tick crotchet) {
+  return kind.crotchetsTimes16 >= 16 ? crotchet * (kind.crotchetsTimes16 / 16)
+                                     : crotchet / (16 / kind.crotchetsTimes16);
+}
 
 const RestKind* RestKindFor(Tick length, Tick crotchet) {
   for (const auto& kind : kRestKinds) {
-    const Tick shortest = kind.crotchetsTimes16 >= 16 ? crotchet * (kind.crotchetsTimes16 / 16)
-                                                      : crotchet / (16 / kind.crotchetsTimes16);
-    if (length >= shortest) return &kind;
+    if (length >= ShortestPiece(kind, crotchet)) return &kind;
   }
   return nullptr;
+}
+
+// The kind whose dotted rest is exactly the length; none when no dotted rest is.
+const RestKind* DottedKindFor(Tick length, Tick crotchet) {
+  for (const auto& kind : kRestKinds) {
+    if (ShortestPiece(kind, crotchet) * 3 == length * 2) return &kind;
+  }
+  return nullptr;
+}
+
+// The beat of a compound meter (6/8, 9/8, 12/8, 6/4 ...): three of the lower number's notes;
+// 0 in simple time.
+Tick CompoundBeat(Tick barLength, Tick unit) {
+  if (unit <= 0 || barLength % unit != 0) return 0;
+  const Tick count = barLength / unit;
+  return count > 3 && count % 3 == 0 ? 3 * unit : 0;
+}
+
+// The longest plain piece, down to the smallest, that starts on a multiple of its own length
+// within the span, ends within it and is no longer than what is left.
+Tick PlainPiece(Tick intoSpan, Tick spanLength, Tick left, Tick crotchet, Tick smallest) {
+  Tick piece = 4 * crotchet;
+  while (piece > smallest &&
+         !(intoSpan % piece == 0 && piece <= left && intoSpan + piece <= spanLength)) {
+    piece /= 2;
+  }
+  return piece;
+}
+
+struct RestPiece {
+  Tick length = 0;
+  std::optional<std::pair<SymbolIndex, int>> symbol;  // code and pitch; none below the shortest
+};
+
+// The rest that starts `intoBar` ticks into the bar, with `left` ticks still to fill. In
+// compound time a rest shows the beat: one on the beat may last it, as a dotted rest, and
+// shorter ones stay within it. Otherwise the piece must end within the bar: a minim on the
+// third beat of 3/4 would not.
+RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick noteOfTheMeter, Tick left,
+                          Tick crotchet, Tick smallest) {
+  const Tick beat = CompoundBeat(barLength, noteOfTheMeter);
+  const RestKind* dotted = beat > 0 ? DottedKindFor(beat, crotchet) : nullptr;
+  if (dotted != nullptr && intoBar % beat == 0 && beat <= left && intoBar + beat <= barLength) {
+    return {beat, std::pair{dotted->dottedCode, dotted->pitch}};
+  }
+  const Tick spanStart = dotted != nullptr ? intoBar - intoBar % beat : 0;
+  const Tick spanLength = dotted != nullptr ? beat : barLength;
+  RestPiece chosen{PlainPiece(intoBar - spanStart, spanLength, left, crotchet, smallest), {}};
+  if (const auto* kind = RestKindFor(chosen.length, crotchet)) {
+    chosen.symbol.emplace(kind->code, kind->pitch);
+  }
+  return chosen;
 }
 
 // How long the note stands in the bar: a tuplet's note its share of the tuplet, which is what
@@ -51,6 +109,7 @@ constexpr std::array<std::pair<SymbolIndex, int>, 21> kRestSixtyFourths{{
 }};
 
 using TickSpans = std::vector<std::pair<Tick, Tick>>;
+using Owner = std::pair<const Stave*, const Track*>;
 
 // The spans sorted, with those that overlap or touch joined.
 TickSpans Joined(TickSpans spans) {
@@ -66,21 +125,43 @@ TickSpans Joined(TickSpans spans) {
   return joined;
 }
 
-// What of the wanted spans the taken ones leave free.
+// What of the wanted spans the taken ones leave free. Both are walked once, in order.
 TickSpans FreeOf(const TickSpans& wanted, const TickSpans& taken) {
   const TickSpans busy = Joined(taken);
   TickSpans open;
+  std::size_t first = 0;
   for (const auto& [from, to] : Joined(wanted)) {
+    while (first < busy.size() && busy[first].second <= from) ++first;
     Tick at = from;
-    for (const auto& [busyFrom, busyTo] : busy) {
-      if (busyTo <= at) continue;
-      if (busyFrom >= to) break;
-      if (busyFrom > at) open.emplace_back(at, busyFrom);
-      at = std::max(at, busyTo);
+    for (std::size_t i = first; i < busy.size() && busy[i].first < to; ++i) {
+      if (busy[i].first > at) open.emplace_back(at, busy[i].first);
+      at = std::max(at, busy[i].second);
     }
     if (at < to) open.emplace_back(at, to);
   }
   return open;
+}
+
+// Whether any of the joined spans meets [from, to).
+bool Overlaps(const TickSpans& joined, Tick from, Tick to) {
+  const auto next = std::ranges::partition_point(
+      joined, [from](const auto& span) { return span.second <= from; });
+  return next != joined.end() && next->first < to;
+}
+
+// Where the notes of each stave and track stand, joined.
+std::map<Owner, TickSpans> NoteSpans(const ISong& song) {
+  std::map<Owner, TickSpans> spans;
+  for (const auto& [key, object] : song.GetNoteList()) {
+    const auto* note = dynamic_cast<const Note*>(object.get());
+    if (note == nullptr) continue;
+    const Tick length = TimeTaken(*note);
+    if (length <= 0) continue;
+    spans[{note->GetStave().get(), note->GetTrack().get()}].emplace_back(note->GetTick(),
+                                                                         note->GetTick() + length);
+  }
+  for (auto& [owner, owned] : spans) owned = Joined(std::move(owned));
+  return spans;
 }
 
 }  // namespace
@@ -95,10 +176,19 @@ std::optional<Tick> AutoLayout::RestLength(SymbolIndex code, Tick crotchet) {
 void AutoLayout::RemoveSelectedRests() {
   const auto song = LockSong("RemoveSelectedRests");
   if (!song) return;
+  // A rest the user placed keeps its place and length; only one a note now stands over goes.
+  const auto notes = NoteSpans(*song);
+  const auto underANote = [&](const Ornament& rest) {
+    const auto found = notes.find({rest.GetStave().get(), rest.GetTrack().get()});
+    const Tick length = RestLength(rest.GetCharCode(), crotchet_).value_or(0);
+    return found != notes.end() &&
+           Overlaps(found->second, rest.GetTick(), rest.GetTick() + std::max<Tick>(1, length));
+  };
   std::vector<std::shared_ptr<Ornament>> rests;
   for (const auto& object : song->GetSelectList().GetObjects()) {
     auto ornament = std::dynamic_pointer_cast<Ornament>(object);
-    if (ornament && ornament->IsRest()) rests.push_back(std::move(ornament));
+    if (ornament && ornament->IsRest() && underANote(*ornament))
+      rests.push_back(std::move(ornament));
   }
   std::vector<const ISelectable*> leaving;
   for (const auto& rest : rests) leaving.push_back(rest.get());
@@ -115,8 +205,8 @@ void AutoLayout::RemoveSelectedRests() {
 void AutoLayout::AddRests() {
   const auto song = LockSong("AddRests");
   if (!song) return;
-  std::vector<RestGap> ends;
-  ForEachNoteRun(*song, [this, &song, &ends](const NoteRun& run) {
+  std::vector<RestGap> gaps;
+  ForEachNoteRun(*song, [this, &song, &gaps](const NoteRun& run) {
     Tick groupTick = 0;
     Tick longest = 0;
     bool started = false;
@@ -124,7 +214,7 @@ void AutoLayout::AddRests() {
       if (started && note->GetTick() > groupTick) {
         const Tick silence = groupTick + longest;
         if (silence < note->GetTick()) {
-          FillGapWithRests(silence, note->GetTick(), note->GetTrack(), note->GetStave());
+          gaps.push_back({note->GetTrack(), note->GetStave(), silence, note->GetTick()});
         }
         longest = 0;
       }
@@ -135,15 +225,15 @@ void AutoLayout::AddRests() {
     const auto& first = *run.front();
     const Tick end = groupTick + longest;
     const auto [lastBarStart, lastBarLength] = BarAround(*song, end);
-    ends.push_back({first.GetTrack(), first.GetStave(), BarAround(*song, first.GetTick()).first,
+    gaps.push_back({first.GetTrack(), first.GetStave(), BarAround(*song, first.GetTick()).first,
                     first.GetTick()});
     if (end > lastBarStart) {
-      ends.push_back({first.GetTrack(), first.GetStave(), end, lastBarStart + lastBarLength});
+      gaps.push_back({first.GetTrack(), first.GetStave(), end, lastBarStart + lastBarLength});
     }
   });
-  ends.insert(ends.end(), clearedRests_.begin(), clearedRests_.end());
+  gaps.insert(gaps.end(), clearedRests_.begin(), clearedRests_.end());
   clearedRests_.clear();
-  FillWhereNothingStands(*song, ends);
+  FillWhereNothingStands(*song, gaps);
 }
 
 std::pair<Tick, Tick> AutoLayout::BarAround(const ISong& song, Tick tick) const {
@@ -154,7 +244,6 @@ std::pair<Tick, Tick> AutoLayout::BarAround(const ISong& song, Tick tick) const 
 }
 
 void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<RestGap>& gaps) {
-  using Owner = std::pair<const Stave*, const Track*>;
   struct Place {
     std::shared_ptr<Track> track;
     std::shared_ptr<Stave> stave;
@@ -211,21 +300,19 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
     const Tick barLength =
         bl::TimeSigUtils::BarLengthForTick(globals, at, crotchet_, numerator_, denominator_);
     const Tick intoBar = at - barStart;
-    Tick piece = 4 * crotchet_;
-    // The piece must also end within the bar: a minim on the third beat of 3/4 would not.
-    while (piece > unit && !(intoBar % piece == 0 && piece <= barLength && piece <= left &&
-                             intoBar + piece <= barLength)) {
-      piece /= 2;
-    }
-    if (const auto* kind = RestKindFor(piece, crotchet_)) {
-      if (const auto rest =
-              ornamentFactory_(track, stave, at, NotePitch{kind->pitch}, kind->code)) {
+    const RestPiece chosen =
+        ChooseRestPiece(intoBar, barLength,
+                        bl::TimeSigUtils::BeatLengthForTick(globals, at, crotchet_, denominator_),
+                        left, crotchet_, unit);
+    if (chosen.symbol) {
+      const auto [code, pitch] = *chosen.symbol;
+      if (const auto rest = ornamentFactory_(track, stave, at, NotePitch{pitch}, code)) {
         useList_.push_back(rest->GetId());
       }
     }
-    left -= piece;
+    left -= chosen.length;
     if (left < 1) break;
-    at += piece;
+    at += chosen.length;
   }
 }
 

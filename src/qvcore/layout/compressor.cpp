@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -47,6 +48,8 @@ bool Compressor::Execute() {
   const auto selection = song->GetSelectList().GetObjects();
   Reference reference;
   for (const auto& object : selection) {
+    // Each object is scaled whole: stopped here, undo gives back the song as it was.
+    RunningOperation::StopPoint();
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       ScaleNote(*song, *note, reference);
     } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {

@@ -23,7 +23,6 @@
 namespace qv {
 namespace {
 
-constexpr int kStepsPerOctave = 7;
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kAccidentalAsKey = 1;
 // A typed pitch stays within the MIDI notes: steps from C-1 to G9, MIDI pitches 0 to 127.
@@ -173,7 +172,7 @@ Expected<std::optional<NotePitch>> BaseNoteImpl::PitchTarget(std::string_view oc
   const std::int64_t octave = ParseInt(octaveText).value_or(-1);
   if (nameText.empty()) return std::nullopt;
   const int letter = PitchUtils::NoteLetterIndex(nameText.substr(0, 1));
-  const std::int64_t step = octave * kStepsPerOctave + letter + kStepsPerOctave;
+  const std::int64_t step = PitchUtils::StepInOctave(octave, letter);
   if (letter < 0 || step < kLowestStep || step > kHighestStep) {
     return PitchOutOfRange(octaveText, nameText);
   }

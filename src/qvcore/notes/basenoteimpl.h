@@ -61,6 +61,10 @@ class BaseNoteImpl : public MusicObjectImpl {
   // Whether SetPitch would take the texts; an absolute octave must be a number.
   [[nodiscard]] Expected<void> CheckPitchTexts(std::string_view octaveText,
                                                std::string_view nameText) const;
+  // The pitch SetPitch would give the object; none when the texts leave it alone.
+  [[nodiscard]] Expected<std::optional<NotePitch>> PitchTarget(std::string_view octaveText,
+                                                               std::string_view nameText,
+                                                               int accidental) const;
   using MusicObjectImpl::SetPitch;
 
   // Moves the object to a tick; notes also mend their ties and beams.
@@ -74,10 +78,6 @@ class BaseNoteImpl : public MusicObjectImpl {
   void CopyChannelFrom(const BaseNoteImpl& other) { channel_ = other.channel_; }
 
  private:
-  // The pitch the texts ask for; none when they leave it alone.
-  [[nodiscard]] Expected<std::optional<NotePitch>> PitchTarget(std::string_view octaveText,
-                                                               std::string_view nameText,
-                                                               int accidental) const;
   [[nodiscard]] Expected<std::optional<NotePitch>> ShiftedPitchInKey(
       std::string_view octaveText, std::string_view nameText) const;
 

@@ -24,6 +24,8 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv {
 namespace {
@@ -151,6 +153,15 @@ void Note::TurnStem(bool down) {
 }
 
 Expected<void> Note::CheckEditNote(const dlg::EditNoteArgs& args) const {
+  const std::int32_t letter = PitchUtils::NoteLetterIndex(args.noteName.substr(0, 1));
+  if (!args.noteName.empty() && letter >= 0) {
+    const std::int64_t step = PitchUtils::StepInOctave(args.octave, letter);
+    const ScorePitchLimits limits = ScorePitchLimits::Of(*GetContext()->GetConfig());
+    // A note already outside may keep its step; the edit moves none there.
+    if (step != GetPitch() && !limits.Contains(step)) {
+      return std::unexpected(Error::Make(limits.NoteOutside(step)));
+    }
+  }
   if (!args.duration.empty()) {
     if (auto checked = CheckDurationText(args.duration); !checked) return checked;
   }

@@ -71,6 +71,11 @@ class PitchUtils {
 
   // 0..6 for the capitals "C".."B"; -1 for anything else.
   [[nodiscard]] static std::int32_t NoteLetterIndex(std::string_view letter);
+  // The step of a letter (0..6) in a scientific octave: octave 4, letter 0 is step 35.
+  [[nodiscard]] static constexpr std::int64_t StepInOctave(std::int64_t octave,
+                                                           std::int32_t letter) {
+    return (octave + 1) * kLetters + letter;
+  }
   [[nodiscard]] static std::int32_t GetOctave(std::int32_t midiPitch) { return midiPitch / 12; }
 
   // The page questions of a dragged or placed object, by its positioning type (its pitch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/iqvcontext.h"
@@ -71,6 +72,7 @@ Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
   if (!stave && !song_->GetStaves().empty()) stave = song_->GetStaves().front();
   staves_.push_back(stave);
   filter_ = context_->GetFilters().Find(FilterList::Type::Record);
+  pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   const auto& flags = context_->GetControlFlags();
   recordMode_ = context_->GetRecordMode();
   speedRecord_ = flags.speedRecord && !StepMode();
@@ -171,13 +173,20 @@ void Recording::OnPitchWheel(const Bytes& bytes, Tick tick) {
 
 void Recording::BuildNote(const Bytes& bytes, Tick tick) {
   const bool ends = bytes.Kind() == kNoteOff || bytes.second == 0;
+  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
+  if (!pitchLimits_.Contains(pitch.step)) {
+    if (!ends) {
+      QV_LOG_WARN("key {} at tick {} not recorded: {} lies outside the pitches a score keeps ({})",
+                  bytes.first, tick, StepName(pitch.step), pitchLimits_.Named());
+    }
+    return;
+  }
   const Held key{bytes.Channel(), bytes.first};
   if (ends) {
     std::erase(held_, key);
   } else {
     held_.push_back(key);
   }
-  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
   NoteEvent event;
   event.tick = tick;
   event.noteNumber = bytes.first;

@@ -6,7 +6,8 @@
 //
 // Window thread only: the input callback queues each message with its tick, and the window
 // thread hands them here in order. A real-time take is one undoable "Record" operation; in
-// step recording each note is its own "add note" step and events take the cursor tick.
+// step recording each note is its own "add note" step and events take the cursor tick. A key
+// outside the pitches a score keeps makes no note: it is left out with a log line.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/notes/scorepitchlimits.h"
 namespace qv {
 class Filter;
 class INoteBuilder;
@@ -81,6 +83,7 @@ class Recording {
   TrackList tracks_;
   StaveList staves_;
   const Filter* filter_ = nullptr;
+  ScorePitchLimits pitchLimits_;
   bool speedRecord_ = false;
   bool showNotes_ = false;
   bool channelFix_ = false;

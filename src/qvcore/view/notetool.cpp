@@ -163,15 +163,34 @@ void NoteTool::ShowAgainUnderTheMouse() {
   ShowUserCursor({anchor_, shown_.mousePt, snapped.point, snapped.location});
 }
 
-std::shared_ptr<Stave> NoteTool::ReferenceStave(Point point) const {
-  if (IToolWindow* window = Window()) {
-    const PageWindowState& state = window->GetState();
-    const auto markerStave = state.markerPos.stave.lock();
-    if (markerStave && state.marker.shown && state.marker.point == point) return markerStave;
-    if (const auto shown = current_.stave.lock()) return shown;
-    return state.mousePos.stave.lock();
+std::optional<CursorLocation> NoteTool::MarkerAt(Point point) const {
+  IToolWindow* window = Window();
+  if (window == nullptr) return std::nullopt;
+  const PageWindowState& state = window->GetState();
+  if (!state.marker.shown || state.marker.point != point || !state.markerPos.stave.lock()) {
+    return std::nullopt;
   }
-  return current_.stave.lock();
+  return state.markerPos;
+}
+
+std::shared_ptr<Stave> NoteTool::ReferenceStave(Point point) const {
+  if (const auto marker = MarkerAt(point)) return marker->stave.lock();
+  if (const auto shown = current_.stave.lock()) return shown;
+  if (IToolWindow* window = Window()) return window->GetState().mousePos.stave.lock();
+  return nullptr;
+}
+
+AdjustedPosition NoteTool::SnapClick(DC& dc, Point point,
+                                     const std::shared_ptr<Stave>& stave) const {
+  AdjustedPosition snapped = SnapPoint(dc, point, stave, SnapMarksOf(GetDragObject().get()));
+  const auto marker = MarkerAt(point);
+  const auto& ruler = snapped.location.ruler;
+  if (marker && marker->isValid && snapped.location.isValid && ruler &&
+      marker->tick >= ruler->GetStartTick() && marker->tick < ruler->GetEndTick() &&
+      static_cast<Snap>(Context()->GetSnap()) == Snap::Off) {
+    snapped.location = snapped.location.WithTick(marker->tick);
+  }
+  return snapped;
 }
 
 bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
@@ -180,7 +199,7 @@ bool NoteTool::LButtonDown(DC& dc, Point point, Keys) {
   const auto song = Song();
   if (!stave || !GetDragObject() || !song) return false;
   const auto track = song->GetCurrentTrack().lock();
-  const auto snapped = SnapPoint(dc, point, stave, SnapMarksOf(GetDragObject().get()));
+  const auto snapped = SnapClick(dc, point, stave);
   current_ = snapped.location;
   HideUserCursor(dc);
   const auto placingStave = snapped.location.stave.lock();

@@ -6,9 +6,11 @@
 
 #include <boost/signals2/connection.hpp>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "qvcore/foundation/cursorlocation.h"
+#include "qvcore/layout/adjustedposition.h"
 #include "qvcore/view/musictoolbase.h"
 
 namespace qv {
@@ -54,6 +56,13 @@ class NoteTool : public MusicToolBase {
   // The stave a click is snapped against: the marker's for Space at the insertion marker,
   // else the one the preview was last shown on, else the one under the mouse.
   [[nodiscard]] std::shared_ptr<Stave> ReferenceStave(Point point) const;
+  // The insertion marker's position when the point is where the marker is drawn (Space clicks
+  // there); empty otherwise.
+  [[nodiscard]] std::optional<CursorLocation> MarkerAt(Point point) const;
+  // The click's snapped position; with snapping off, a click at the marker takes the marker's
+  // own tick, which its drawn x gives back only to the nearest page unit.
+  [[nodiscard]] AdjustedPosition SnapClick(DC& dc, Point point,
+                                           const std::shared_ptr<Stave>& stave) const;
   void ShowAgainUnderTheMouse();
 
   bool userCursorShown_ = false;

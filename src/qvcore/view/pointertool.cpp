@@ -218,7 +218,10 @@ void PointerTool::ShowUserCursor(DC& dc, const CursorPos& record, int pitchDelta
       list->DragSelectedObjects(dc, record.WithLocation(dragPosition_), pitchDelta_, hit_);
     }
   } else {
-    const int displayPitch = DisplayPitchOf(*object).value_or(-1) + pitchDelta_;
+    const DisplayList* list = List();
+    const int kept =
+        list != nullptr ? list->PitchOffsetKeptInScore(pitchDelta_, *object) : pitchDelta_;
+    const int displayPitch = DisplayPitchOf(*object).value_or(-1) + kept;
     ShowPreview(record.WithLocation(record.location.WithPitch(displayPitch)));
   }
   userCursorShown_ = true;

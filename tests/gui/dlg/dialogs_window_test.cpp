@@ -61,6 +61,8 @@ struct Records {
     pageSize->SetMargins({635, 635, 635, 635});
     context.pageSize = pageSize.get();
     context.controlFlags = &flags;
+    // Edit Note takes the pitches a score keeps from the configuration.
+    context.config = std::make_shared<Config>(nullptr);
     // Patches counted from 1, channels from 0: the cases the track dialog tests below show.
     flags.oneBasedChannels = false;
     for (int octave = -1; octave <= 9; ++octave)

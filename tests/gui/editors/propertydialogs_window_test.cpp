@@ -7,8 +7,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,10 +28,15 @@
 #include "gui/dlg/timesigdlg.h"
 #include "gui/dlg/tupletdlg.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/io/foldermanager.h"
 #include "support/fakecontext.h"
+#include "support/modalanswers.h"
+#include "support/tempfolder.h"
 
 namespace qv::dlg {
 namespace {
+
+using namespace std::string_literals;
 
 constexpr int kHex = 16;
 
@@ -360,6 +368,58 @@ TEST(PropertyDialogsWindowTest, SysExChecksumWorksOnTheEditAsItStands) {
   ASSERT_TRUE(dialog.Accept());
   EXPECT_EQ(r.sysEx.message, "F0 41 10 42 12 40 00 7F 00 F7 41");
   dialog.Destroy();
+}
+
+// The save dialog answers with one path; the music folder is the temporary folder.
+class SaveDialogAnswer final : public io::IOSSpecific, public IUserInteraction {
+ public:
+  explicit SaveDialogAnswer(std::filesystem::path answer) : answer_(std::move(answer)) {}
+  std::filesystem::path GetLocalAppDataFolder() override { return {}; }
+  std::filesystem::path GetUserMusicFolder() override { return answer_.parent_path(); }
+  std::filesystem::path GetExecutablePath() override { return {}; }
+  void ShowMessage(const std::string&) override {}
+  std::optional<std::filesystem::path> SaveFileDialog(const std::string&,
+                                                      const std::filesystem::path&,
+                                                      const io::FileFilterList&) override {
+    return answer_;
+  }
+  std::optional<std::filesystem::path> OpenFileDialog(const std::string&,
+                                                      const std::filesystem::path&,
+                                                      const io::FileFilterList&) override {
+    return std::nullopt;
+  }
+
+ private:
+  std::filesystem::path answer_;
+};
+
+// Save writes the message's bytes; a save that fails tells the user why and keeps the file.
+TEST(SysExDialogWindowTest, SaveThatFailsSaysWhyAndKeepsTheFile) {
+  test::TempFolder folder;
+  const auto saved = folder.path / "saved.syx";
+  const auto locked = folder.path / "locked.syx";
+  std::ofstream(locked, std::ios::binary) << "old";
+  std::filesystem::permissions(locked, std::filesystem::perms{0444});
+  for (const auto& path : {saved, locked}) {
+    SCOPED_TRACE(path.filename().string());
+    Records r;
+    SaveDialogAnswer platform(path);
+    io::FolderManager folders(&platform, &platform, folder.path / "quavermint");
+    r.context.folderManager = &folders;
+    SysExDlg dialog(nullptr, r.sysEx, &r.context, "Song");
+    dialog.Prepare();
+    test::ModalAnswers answers;
+    dialog.Save();
+    dialog.Destroy();
+    if (path == saved) {
+      EXPECT_TRUE(answers.texts.empty());
+      EXPECT_EQ(test::ReadFileBytes(saved), "\xF0\x41\x10\x42\x12\x40\x00\x7F\x00"s);
+    } else {
+      EXPECT_EQ(answers.texts, std::vector<std::string>{"The message was not saved: " +
+                                                        locked.string() + " is read-only."});
+      EXPECT_EQ(test::ReadFileBytes(locked), "old");
+    }
+  }
 }
 
 }  // namespace

@@ -30,9 +30,11 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "support/generatedmidi.h"
 #include "support/modalanswers.h"
 #include "support/queuedispatcher.h"
 #include "support/runningframe.h"
+#include "support/terminationrequest.h"
 
 namespace qv {
 namespace {
@@ -208,6 +210,21 @@ TEST_F(FrameClosing, AFailingCloseCheckStillAsksToSave) {
   ASSERT_EQ(answers.texts.size(), 2u);
   EXPECT_EQ(answers.texts[0], "Saving the window settings failed: settings locked");
   EXPECT_EQ(answers.texts[1], "Song has been changed. Save file now ?");
+}
+
+using FrameStartStop = test::RunningFrameTest;
+
+// A termination signal while the file named at start is read stops the read; the window still
+// comes up, with nothing edited, for the program to end from its loop.
+TEST_F(FrameStartStop, ASignalDuringTheFirstReadStillBringsUpTheWindow) {
+  const fs::path song = MidiFile("large.mid", test::QuaverFile(2000));
+  const test::TerminationRequest request;
+  test::TerminationRequest::Now();
+  test::ModalAnswers answers;
+  ASSERT_NO_THROW(Start(song));
+  EXPECT_NE(context->GetSongFileName(), song);
+  EXPECT_FALSE(context->GetUndoManager()->IsModified());
+  EXPECT_TRUE(frame->IsShown());
 }
 
 }  // namespace

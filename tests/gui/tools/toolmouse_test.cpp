@@ -12,6 +12,7 @@
 
 #include "gui/view/pagewindowfixture.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/foundation/config.h"
 #include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
@@ -28,6 +29,8 @@ class ToolMouse : public PageWindowTest {
     PageWindowTest::SetUp();
     context.currentToolProperties = &properties;
     context.snap = static_cast<int>(Snap::On);
+    // A drag keeps notes within the pitches the configuration lets a score keep.
+    context.config = std::make_shared<Config>(nullptr);
     track = MakeTrack(&context, song, &notifier, &undoManager, "Melody", 0, 0, "", 0xff000000, 0x90,
                       100, ObjectAttributes{}, 0);
     song->AddToList(track);

@@ -135,7 +135,9 @@ TEST(FileDialogTest, DialogsStartWhereTheFileIsWithItsName) {
   EXPECT_EQ(ui::DialogStartOf(""), (Start{"", {}}));
 }
 
-TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
+// The dialog names the file and makes none: nothing is under the name until a save has
+// written its whole file.
+TEST(SaveDialogTest, GivesTheTypedNameWithItsExtensionAndMakesNoFile) {
   const fs::path folder = fs::temp_directory_path() / FileUtils::RandomTempName();
   fs::create_directories(folder);
   io::LinuxPlatform platform{nullptr};
@@ -147,7 +149,7 @@ TEST(FileDialogTest, RealSaveDialogCreatesTheTypedFileWithItsExtension) {
   EXPECT_EQ(responder.Answered(), 1);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, folder / "Quavermint.toml");
-  EXPECT_TRUE(fs::exists(*chosen));
+  EXPECT_TRUE(fs::is_empty(folder));
   fs::remove_all(folder);
 }
 

@@ -400,6 +400,37 @@ TEST_F(PageEditingTest, MovesKeepLinesAcrossStavesStopAtTheStartAndNameTheirStep
   EXPECT_FALSE(context.IsBulkMoving());
 }
 
+// A drag stops where the first moving note reaches the pitches a score keeps (F0 to A9): the
+// notes keep their intervals. A move to a stave of another clef stops each note at the limit.
+TEST_F(PageEditingTest, ADraggedNoteStopsAtThePitchesAScoreKeeps) {
+  const struct {
+    const char* name;
+    std::vector<int> pitches;  // the first is grabbed; all are selected
+    int deltaPitch;
+    bool toLower;
+    std::vector<Place> after;
+  } rows[] = {
+      {"one note up past A9", {73}, 5, false, {{480, 75, "Upper"}}},
+      {"two notes down past F0", {16, 12}, -5, false, {{480, 14, "Upper"}, {720, 10, "Upper"}}},
+      {"onto the bass stave, an octave and a half lower",
+       {20, 40},
+       0,
+       true,
+       {{480, 10, "Lower"}, {720, 28, "Lower"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::shared_ptr<MusicObjectImpl>> notes;
+    for (const int pitch : row.pitches) notes.push_back(AddNote(240 * notes.size(), pitch));
+    const auto before = Places(notes);
+    Select(notes);
+    Move(notes.front(), 480, row.deltaPitch, row.toLower ? lower : upper);
+    ExpectUndoable(notes, before, row.after);
+    for (const auto& note : notes) song->DetachFromList(note, 2);
+    shown.clear();
+  }
+}
+
 TEST_F(PageEditingTest, DragOutlinesToggleInTheWindowOverlayAndVanishOnRelease) {
   const auto a = AddNote(0, 38);
   const auto b = AddNote(240, 40);

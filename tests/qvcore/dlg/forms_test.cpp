@@ -102,6 +102,35 @@ TEST_F(EditNoteFormTest, OkChecksEveryFieldAndClampsTheMidiPitch) {
   EXPECT_EQ(args.velocity, 100);
 }
 
+// A pitch a score file does not keep is refused at OK, the dialog open and the record as it was;
+// the focus goes to the pitch field in use. The octave list is the program's, from 1 to 10: a
+// MIDI number below it leaves the octave where it was, and is refused as typed.
+TEST_F(EditNoteFormTest, OkRefusesAPitchAScoreDoesNotKeep) {
+  args.octaves = {};
+  for (int octave = 1; octave <= 10; ++octave)
+    args.octaves.Add(fmt::format("{}", octave), octave == 4);
+  form.Open();
+  state.SetText(EditNoteForm::kMidi, "5");
+  form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{
+                                "The note F-1 lies outside the pitches a score keeps (F0 to A9)."});
+  EXPECT_EQ(refusal->focus, EditNoteForm::kMidi);
+  EXPECT_EQ(args.midiPitch, 60);
+  state.SetChecked(EditNoteForm::kDrumHead, true);
+  form.OnControl(EditNoteForm::kDrumHead, ControlEvent::Clicked);
+  state.Select(EditNoteForm::kDrum, 16);  // E0
+  form.OnControl(EditNoteForm::kDrum, ControlEvent::SelectionChanged);
+  refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->focus, EditNoteForm::kDrum);
+  state.Select(EditNoteForm::kDrum, 17);  // F0, the lowest a score keeps
+  form.OnControl(EditNoteForm::kDrum, ControlEvent::SelectionChanged);
+  EXPECT_EQ(form.Accept(), std::nullopt);
+  EXPECT_EQ(args.midiPitch, 17);
+}
+
 TEST_F(EditNoteFormTest, TypedDurationIsANameOrTicksWithinSixteenCrotchets) {
   form.Open();
   for (const auto& [text, valid] : std::initializer_list<std::pair<const char*, bool>>{

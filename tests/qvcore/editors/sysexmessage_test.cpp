@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 namespace qv::dlg::sysex {
@@ -74,6 +76,47 @@ TEST(SysExMessageTest, FilesHoldTheRawBytesAndLargeOnesAreRefused) {
   EXPECT_EQ(refused.error().code, kFileTooLarge);
   EXPECT_FALSE(ReadFile(folder.path / "missing.syx"));
   EXPECT_FALSE(WriteFile(folder.path / "no" / "such.syx", "F0"));
+}
+
+// A save that fails says why and leaves the file the user had as it was: written whole or not
+// at all.
+TEST(SysExMessageTest, AFailedSaveKeepsTheOldFile) {
+  test::TempFolder folder;
+  const auto locked = folder.path / "locked.syx";
+  const auto full = folder.path / "full.syx";
+  constexpr const char* kOld = "\xF0\x41\xF7";
+  std::string longer;
+  for (int byte = 0; byte < 64; ++byte) longer += " 7F";
+  const struct {
+    const char* name;
+    std::filesystem::path path;
+    std::string reason;
+    std::optional<rlim_t> sizeLimit;
+  } cases[] = {
+      {"read-only file", locked, locked.string() + " is read-only", std::nullopt},
+      {"disk full on the way", full, "cannot write " + full.string() + ": File too large", 8},
+      {"missing folder", folder.path / "no" / "such.syx", "No such file or directory",
+       std::nullopt},
+  };
+  std::ofstream(locked, std::ios::binary) << kOld;
+  std::filesystem::permissions(locked, std::filesystem::perms{0444});
+  std::ofstream(full, std::ios::binary) << kOld;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Expected<void> written;
+    {
+      std::optional<test::FileSizeLimit> limit;
+      if (row.sizeLimit) limit.emplace(*row.sizeLimit);
+      written = WriteFile(row.path, longer);
+    }
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().description.find(row.reason), std::string::npos)
+        << written.error().description;
+  }
+  EXPECT_EQ(test::ReadFileBytes(locked), kOld);
+  EXPECT_EQ(test::ReadFileBytes(full), kOld);
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "no"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 2);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "qvcore/foundation/fileutils.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <vector>
+
+#include "support/filesizelimit.h"
 
 namespace qv {
 namespace {
@@ -120,28 +122,6 @@ TEST_F(FileUtilsTest, ReplacingRefusesReadOnlyAndSpecialFiles) {
   EXPECT_EQ(Entries(), 4u);
 }
 
-// Holds the size of the files this process writes to `bytes` while it lives: a write past it
-// fails as a write to a full disk does, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &kept_);
-    rlimit limited = kept_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &kept_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit kept_{};
-  void (*signal_)(int);
-};
-
 // A write the system refuses gives the kind of the refusal and the system's words, whatever
 // user runs it (root ignores permission bits, not a file in the way or a read-only mount).
 TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
@@ -172,7 +152,7 @@ TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
   const fs::path big = folder_ / "big.qvw";
   Expected<void> tooBig;
   {
-    const FileSizeLimit limit(4);
+    const test::FileSizeLimit limit(4);
     tooBig = Replace(big, "more than four bytes");
   }
   ASSERT_FALSE(tooBig);
@@ -180,6 +160,48 @@ TEST_F(FileUtilsTest, AWriteTheSystemRefusesSaysWhy) {
   EXPECT_EQ(tooBig.error().description, "cannot write " + big.string() + ": File too large");
   EXPECT_FALSE(fs::exists(big));
   EXPECT_EQ(Entries(), 1u);
+}
+
+// The folders put on disk while it lives.
+class FolderSyncs {
+ public:
+  FolderSyncs() {
+    FileUtils::WatchFolderSyncs([this](const fs::path& folder) { synced.push_back(folder); });
+  }
+  FolderSyncs(const FolderSyncs&) = delete;
+  FolderSyncs& operator=(const FolderSyncs&) = delete;
+  ~FolderSyncs() { FileUtils::WatchFolderSyncs({}); }
+  std::vector<fs::path> synced;
+};
+
+// A file made or renamed into a folder, and a folder made, are found after a power loss: the
+// folder that holds the new name is put on disk before the call returns.
+TEST_F(FileUtilsTest, NewNamesArePutOnDiskWithTheirFolder) {
+  const std::vector<std::uint8_t> bytes{'s', 'o', 'n', 'g'};
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    std::vector<fs::path> synced;
+  } cases[] = {
+      {"new file",
+       [&] { return FileUtils::CreateNewFile(folder_, "copy", ".qvw", bytes).has_value(); },
+       {folder_}},
+      {"note appended",
+       [&] { return FileUtils::AppendToFile(folder_ / "notes.txt", "copy.qvw\n").has_value(); },
+       {folder_}},
+      {"folders made",
+       [&] { return FileUtils::CreateFolders(folder_ / "a" / "b").has_value(); },
+       {folder_ / "a", folder_}},
+      {"file replaced",
+       [&] { return Replace(folder_ / "song.qvw", "new").has_value(); },
+       {folder_}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    FolderSyncs syncs;
+    ASSERT_TRUE(row.make());
+    EXPECT_EQ(syncs.synced, row.synced);
+  }
 }
 
 TEST_F(FileUtilsTest, WritableFollowsOwnerWriteBitAndMissingFilesAreWritable) {

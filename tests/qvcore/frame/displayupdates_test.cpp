@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+
 #include "framefixture.h"
 #include "support/logcapture.h"
+#include "support/terminationrequest.h"
 
 namespace qv::test {
 namespace {
@@ -57,6 +61,23 @@ TEST_F(DisplayUpdatesTest, SelectionChangesAreLoggedAndPostNothing) {
             "debug|OnObjectNotification|unknown actiontype 3\n"
             "debug|OnObjectNotification|unknown actiontype 4\n"
             "debug|OnObjectNotification|unknown actiontype 5\n");
+}
+
+// An edit of a whole large song queues a display update for every object, and the loop runs
+// them all before its own turn: a termination signal is served between two of them.
+TEST_F(DisplayUpdatesTest, ASignalIsServedBetweenQueuedUpdates) {
+  int ended = 0;
+  TerminationCheckpoint::Install([&ended](int signal) { ended = signal; });
+  const TerminationRequest request;
+  TerminationRequest::Now(SIGINT);
+  const auto object = WithId(11);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ended == 0 && std::chrono::steady_clock::now() < limit) {
+    notifier.Notify(ActionType::Changed, object.get());
+    dispatcher.RunPending();
+  }
+  TerminationCheckpoint::Install({});
+  EXPECT_EQ(ended, SIGINT);
 }
 
 }  // namespace

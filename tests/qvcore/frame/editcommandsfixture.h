@@ -95,10 +95,16 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
     compressCheck = check;
     return Answer(args, editCompress);
   }
-  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex) override {
+  // As the dialog does, OK is refused while the check says why; the user then cancels.
+  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
+                    const dlg::TransposeCheck& check) override {
     shownKeyIndex = keyIndex;
+    transposeCheck = check;
     shownTranspose = args;
-    return Answer(args, editTranspose);
+    if (!Answer(args, editTranspose)) return false;
+    const auto refused = check ? check(args) : std::nullopt;
+    if (refused) refusals.push_back(*refused);
+    return !refused;
   }
   bool RunInsertRegion(dlg::InsertArgs& args) override { return Answer(args, editRegion); }
   bool RunDeleteRegion(dlg::DeleteArgs& args) override { return Answer(args, editRegion); }
@@ -164,6 +170,8 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   std::function<void(data::CompressArgs&)> editCompress;
   data::CompressCheck compressCheck;
   std::function<void(dlg::TransposeArgs&)> editTranspose;
+  dlg::TransposeCheck transposeCheck;
+  std::vector<std::string> refusals;  // what the dialogs' OK checks refused
   std::function<void(dlg::RegionArgs&)> editRegion;
   std::function<void(dlg::ClefArgs&)> editClef;
   std::function<void(data::AddStaveArgs&)> editStave;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "editcommandsfixture.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/notes/pitchutils.h"
+#include "support/terminationrequest.h"
 
 namespace qv::test {
 namespace {
@@ -203,6 +207,43 @@ TEST_F(TransformCommandsTest, ARegionLengthThatIsNoPositionIsRefused) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"\"1:x\" is not a length (bars:beats:ticks)."});
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(undoManager.GetUndo().UndoCount(), entries);
+}
+
+// A termination signal halfway through Compress/Expand stops it between two notes, and the
+// guard's undo gives back the song, beams included, exactly as it was before.
+class CompressStopTest : public TransformCommandsTest {};
+
+TEST_F(CompressStopTest, ASignalHalfwayLeavesTheSongAsItWas) {
+  constexpr int kNotes = 2000;
+  constexpr int kBeamed = 4;
+  std::vector<std::shared_ptr<Note>> notes;
+  for (int n = 0; n < kNotes; ++n) {
+    notes.push_back(AddNote(n * 120, 30 + n % 12, 120));
+    if (notes.size() % kBeamed != 0) continue;
+    song->GetSelectList().DeselectAll();
+    for (auto note = notes.end() - kBeamed; note != notes.end(); ++note) Select(*note);
+    Run(cmd::BeamSelected);
+  }
+  ASSERT_TRUE(notes.front()->GetBeam());
+  for (const auto& note : notes) Select(note);
+  dialogs.editCompress = [](data::CompressArgs& args) {
+    args.beatPercent = 200;
+    args.pitchPercent = 150;
+  };
+  const State before = Snapshot();
+  const TerminationRequest request;
+  std::set<const IPersistable*> unchanged;
+  for (const auto& note : notes) unchanged.insert(note.get());
+  const boost::signals2::scoped_connection watch =
+      notifier.Subscribe([&](ActionType action, const IPersistable* object) {
+        if (action != ActionType::Changed || unchanged.erase(object) == 0) return;
+        if (unchanged.size() == kNotes / 2) TerminationRequest::Now();
+      });
+  Run(kCompress);
+  EXPECT_EQ(unchanged.size(), kNotes / 2) << "Compress/Expand did not stop at the next note";
+  ExpectSame(Snapshot(), before, "the stopped Compress/Expand was not taken back");
+  EXPECT_NE(undoManager.GetUndo().GetUndoName(), "Compress/Expand");
+  EXPECT_FALSE(RunningOperation::Running());
 }
 
 }  // namespace

@@ -235,9 +235,135 @@ TEST_F(AutoLayoutTest, RestsFillSilencesOnTheirOwnLengthAndEndWithinTheBar) {
   }
 }
 
-// The rests a bar needs stay: one the user placed comes back wherever no note or new rest
-// stands in its place, and the bars where a stave's notes start and end are completed.
-class AutoLayoutRests : public AutoLayoutTest {};
+// The rests a bar needs stay: one the user placed keeps its place and length unless a note
+// stands there, and the bars where a stave's notes start and end are completed.
+class AutoLayoutRests : public AutoLayoutTest {
+ protected:
+  using RestList = std::vector<std::pair<Tick, int>>;
+  struct Bars {
+    int numerator;
+    int denominator;
+  };
+
+  // Auto Layout with the dialog's defaults over the notes ({tick, length}, each a step higher)
+  // and the placed rests ({tick, symbol}), all selected, in a song of the meter.
+  void LayOut(Bars bars, const std::vector<std::pair<Tick, Tick>>& notes, const RestList& placed) {
+    ClearMusic();
+    if (meter_) song->DetachFromList(meter_, 1);
+    meter_ = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, bars.numerator,
+                                       bars.denominator, false);
+    song->AddToList(meter_);
+    int pitch = 35;
+    for (const auto& [tick, length] : notes) Selected(tick, pitch++, length);
+    for (const auto& [tick, code] : placed) {
+      auto rest = MakeOrnament(&context, song, &notifier, &undo, track, stave, tick, 31, code);
+      song->AddToList(rest);
+      Select(rest);
+    }
+    args = dlg::AutoLayoutArgs{};
+    Job(bars.numerator, bars.denominator)->Execute();
+  }
+
+ private:
+  std::shared_ptr<TimeSig> meter_;
+};
+
+constexpr int kCrotchetRest = 116;
+constexpr int kQuaverRest = 117;
+constexpr int kMinimRest = 114;
+constexpr int kDottedCrotchetRest = 121;
+constexpr int kDottedMinimRest = 126;
+
+TEST_F(AutoLayoutRests, APlacedRestKeepsItsPlaceAndLength) {
+  struct Case {
+    const char* name;
+    AutoLayoutRests::Bars bars;
+    std::vector<std::pair<Tick, Tick>> notes;
+    RestList placed;  // also what stays
+  };
+  const Tick Q = C / 2;  // quaver
+  const std::vector<Case> cases{
+      {"6/8 a dotted crotchet rest and a crotchet rest before a quaver",
+       {6, 8},
+       {{5 * Q, Q}},
+       {{0, kDottedCrotchetRest}, {3 * Q, kCrotchetRest}}},
+      {"6/8 a dotted crotchet rest on beat 2",
+       {6, 8},
+       {{0, 3 * Q}},
+       {{3 * Q, kDottedCrotchetRest}}},
+      {"6/8 a quaver rest and a crotchet rest after a dotted crotchet",
+       {6, 8},
+       {{0, 3 * Q}},
+       {{3 * Q, kQuaverRest}, {4 * Q, kCrotchetRest}}},
+      {"4/4 a minim rest on beat 2", {4, 4}, {{0, C}, {3 * C, C}}, {{C, kMinimRest}}},
+      {"4/4 a dotted minim rest after a crotchet", {4, 4}, {{0, C}}, {{C, kDottedMinimRest}}},
+      {"4/4 a bar of rests only", {4, 4}, {}, {{0, kMinimRest}, {2 * C, kMinimRest}}},
+      {"3/4 a dotted crotchet rest before a quaver and a crotchet rest",
+       {3, 4},
+       {{3 * Q, Q}},
+       {{0, kDottedCrotchetRest}, {2 * C, kCrotchetRest}}},
+      {"9/8 a dotted crotchet rest on beat 3",
+       {9, 8},
+       {{0, 6 * Q}},
+       {{6 * Q, kDottedCrotchetRest}}},
+      {"12/8 a dotted minim rest on beat 3", {12, 8}, {{0, 6 * Q}}, {{6 * Q, kDottedMinimRest}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayOut(c.bars, c.notes, c.placed);
+    EXPECT_EQ(Rests(), c.placed);
+  }
+}
+
+// In 6/8, 9/8, 12/8 and 6/4 the beat is three of the lower number's notes: a written rest
+// starts a beat as one dotted rest at most, and the rests within a beat show its divisions.
+TEST_F(AutoLayoutRests, RestsWrittenInCompoundTimeShowEachBeat) {
+  struct Case {
+    const char* name;
+    AutoLayoutRests::Bars bars;
+    std::vector<std::pair<Tick, Tick>> notes;
+    RestList rests;
+  };
+  const Tick Q = C / 2;
+  const std::vector<Case> cases{
+      {"6/8 a silent bar",
+       {6, 8},
+       {{0, 6 * Q}, {12 * Q, 6 * Q}},
+       {{6 * Q, kDottedCrotchetRest}, {9 * Q, kDottedCrotchetRest}}},
+      {"6/8 after a quaver",
+       {6, 8},
+       {{0, Q}},
+       {{Q, kQuaverRest}, {2 * Q, kQuaverRest}, {3 * Q, kDottedCrotchetRest}}},
+      {"6/8 after a dotted crotchet", {6, 8}, {{0, 3 * Q}}, {{3 * Q, kDottedCrotchetRest}}},
+      {"6/8 the last quavers of beat 2",
+       {6, 8},
+       {{0, 4 * Q}},
+       {{4 * Q, kQuaverRest}, {5 * Q, kQuaverRest}}},
+      {"6/8 a crotchet rest on beat 2 before a quaver",
+       {6, 8},
+       {{0, 3 * Q}, {5 * Q, Q}},
+       {{3 * Q, kCrotchetRest}}},
+      {"9/8 a silent bar",
+       {9, 8},
+       {{0, 9 * Q}, {18 * Q, 9 * Q}},
+       {{9 * Q, kDottedCrotchetRest},
+        {12 * Q, kDottedCrotchetRest},
+        {15 * Q, kDottedCrotchetRest}}},
+      {"12/8 after a dotted crotchet",
+       {12, 8},
+       {{0, 3 * Q}},
+       {{3 * Q, kDottedCrotchetRest}, {6 * Q, kDottedCrotchetRest}, {9 * Q, kDottedCrotchetRest}}},
+      {"6/4 a silent bar",
+       {6, 4},
+       {{0, 6 * C}, {12 * C, 6 * C}},
+       {{6 * C, kDottedMinimRest}, {9 * C, kDottedMinimRest}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayOut(c.bars, c.notes, {});
+    EXPECT_EQ(Rests(), c.rests);
+  }
+}
 
 TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
   struct Case {
@@ -256,7 +382,6 @@ TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
       {"a rest before the first note", 4, {{C, 3 * C}}, {{0, 116}}, {{0, 116}}},
       {"the last bar completed", 4, {{0, C}}, {}, {{C, 116}, {2 * C, 114}}},
       {"the first bar completed", 4, {{C, 3 * C}}, {}, {{0, 116}}},
-      {"a bar of rests only is written as one", 4, {}, {{0, 114}, {2 * C, 114}}, {{0, 115}}},
       {"a note stands where the rest was", 4, {{0, 4 * C}}, {{0, 115}}, {}},
   };
   for (const auto& c : cases) {

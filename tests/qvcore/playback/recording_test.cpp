@@ -20,6 +20,7 @@
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playwindowmodel.h"
 #include "support/fakedisplaylist.h"
+#include "support/logcapture.h"
 #include "support/queuedispatcher.h"
 
 namespace qv::test {
@@ -181,6 +182,29 @@ TEST_F(RecordingTest, PassThroughForwardsEveryMessageAsItArrives) {
   model->StopAll();
   dispatcher.RunPending();
   EXPECT_EQ(system->OpenOutputs(1), 0);
+}
+
+// A key below F0 (MIDI 17) makes no note a score would drop: it still passes through to the
+// output, and the log says why it was not recorded. Its neighbour F0 is recorded.
+TEST_F(RecordingTest, AKeyOutsideThePitchesAScoreKeepsIsLeftOutOfTheTake) {
+  flags.passThrough = true;
+  flags.allMidiOutput = false;
+  flags.passThroughDevice = 1;
+  LogCapture log;
+  model->Record();
+  model->StartMidiIn();
+  const std::vector<std::uint32_t> sent{Msg(0x90, 16, 100), Msg(0x90, 17, 100), Msg(0x80, 16, 0),
+                                        Msg(0x80, 17, 0), Msg(0x90, 5, 90)};
+  for (std::uint32_t time = 0; const auto message : sent) Play(message, time += 100);
+  EXPECT_EQ(system->SentShortMessages(), sent);
+  dispatcher.RunPending();
+  model->StopAll();
+  dispatcher.RunPending();
+  EXPECT_EQ(Objects(), (Lines{"note 96 +96 pitch 10 patch 65535"}));
+  EXPECT_TRUE(log.Contains(
+      "key 16 at tick 48 not recorded: E0 lies outside the pitches a score keeps (F0 to A9)"))
+      << log.Text();
+  EXPECT_TRUE(log.Contains("key 5 at tick 240 not recorded"));
 }
 
 TEST_F(RecordingTest, StepRecordingEntersEachNoteAtTheCursorAsItsOwnStep) {

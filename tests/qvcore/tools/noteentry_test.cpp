@@ -9,6 +9,7 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/tools/toolfixture.h"
+#include "qvcore/view/markerplacement.h"
 
 namespace qv::test {
 namespace {
@@ -208,6 +209,32 @@ TEST_F(NoteEntryTest, AfterTheBarIsSpacedAgainTheShownBeatIsWhereTheClickLands) 
       notes,
       [&](const auto& note) { return note->GetPitch() == 35 + 6 && note->GetTick() == shown; }))
       << "the click did not land on the beat shown, " << shown;
+}
+
+// The marker stands at its tick, drawn where the page puts that tick; Space enters there, also
+// between the ruler's marks, where the drawn x gives back a tick only to the nearest unit.
+TEST_F(NoteEntryTest, SpaceWithSnappingOffEntersAtTheMarkersOwnTick) {
+  context.snap = static_cast<int>(Snap::Off);
+  properties.SetNoteType(kCrotchetType);
+  auto tool = Make(kNoteTool);
+  for (const Tick into : {40, 90, 130, 200, 330, 360, 370, 450, 600, 610, 700, 959}) {
+    const Tick tick = BarTick(2) + into;
+    SCOPED_TRACE(tick);
+    const auto ruler = layout.GetRulerFromTick(tick);
+    ASSERT_NE(ruler, nullptr);
+    layout.SelectRuler(ruler);
+    const auto at = MarkerPointOfPitch(layout, tick, upper, 37);
+    ASSERT_TRUE(at.has_value());
+    window.state.marker.point = *at;
+    window.state.marker.shown = true;
+    window.state.markerPos = CursorLocation(tick, ruler, upper, 37);
+    ASSERT_TRUE(tool->LButtonDown(*dc, *at, 0));
+    const auto note = OnlyNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetTick(), tick);
+    EXPECT_EQ(note->GetPitch(), 37 + 6);
+    song->Undo();
+  }
 }
 
 }  // namespace

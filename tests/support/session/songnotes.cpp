@@ -60,6 +60,23 @@ std::vector<Tick> SongRestTicks(const std::filesystem::path& file) {
   return ticks;
 }
 
+void PrintTo(const RestAt& rest, std::ostream* out) {
+  *out << "[rest " << rest.symbol << " tick " << rest.tick << ']';
+}
+
+std::vector<RestAt> SongRests(const std::filesystem::path& file) {
+  PrintedScore score;
+  if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);
+  std::vector<RestAt> rests;
+  for (const auto& [key, object] : score.Context().GetSong()->GetNoteList()) {
+    const auto ornament = std::dynamic_pointer_cast<Ornament>(object);
+    if (ornament && ornament->IsRest())
+      rests.push_back({ornament->GetTick(), static_cast<int>(ornament->GetCharCode())});
+  }
+  std::ranges::sort(rests);
+  return rests;
+}
+
 std::map<std::string, int> SongObjectCounts(const std::filesystem::path& file) {
   PrintedScore score;
   if (const auto refused = score.Read(file)) throw std::runtime_error(*refused);

@@ -14,6 +14,9 @@
 
 namespace qv::test {
 
+// MIDI keys the sessions write and read back.
+inline constexpr int kMidiA4 = 69, kMidiB4 = 71, kMidiC5 = 72, kMidiD5 = 74, kMidiE5 = 76;
+
 struct NoteAt {
   Tick tick = 0;
   int pitch = 0;
@@ -41,6 +44,18 @@ void PrintTo(const NoteOnTrack& note, std::ostream* out);
 // The ticks of the file's rests, in list order; throws std::runtime_error when the file cannot
 // be read.
 [[nodiscard]] std::vector<Tick> SongRestTicks(const std::filesystem::path& file);
+
+// A rest as a saved file holds it: its tick and rest symbol.
+struct RestAt {
+  Tick tick = 0;
+  int symbol = 0;
+  auto operator<=>(const RestAt&) const = default;
+};
+
+void PrintTo(const RestAt& rest, std::ostream* out);
+
+// The file's rests, sorted; throws std::runtime_error when the file cannot be read.
+[[nodiscard]] std::vector<RestAt> SongRests(const std::filesystem::path& file);
 
 // How many objects of each kind ("Note", "Rest", "Tie", "Beam", "Lyric", ...) the file's
 // note, extras and text lists hold; throws std::runtime_error when the file cannot be read.

@@ -47,7 +47,8 @@ class StatusWindowTest : public ::testing::Test {
         [](std::string_view, const std::function<void()>& step) {
           step();
           return true;
-        });
+        },
+        [this] { page->SetFocus(); });
     frame->SetClientSize(900, 24);
     status->SetSize(0, 0, 900, 24);
     frame->Show();
@@ -73,6 +74,7 @@ class StatusWindowTest : public ::testing::Test {
   ControlFlags flags{&context, config.get(), [](const std::string&) { return 8; }};
   std::shared_ptr<KeyTool> tool = std::make_shared<KeyTool>();
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "status");
+  wxWindow* page = new wxWindow(frame, wxID_ANY, wxPoint(0, 30), wxSize(200, 100));
   gui::StatusWindow* status = nullptr;
   std::vector<int> tables;
 };
@@ -129,6 +131,28 @@ TEST_F(StatusWindowTest, TheFourEditCommandsReachTheToolOnlyWhileTheFieldHasTheF
   Settle();
   EXPECT_FALSE(field->TakeCommand(cmd::EnterKey)) << "the hidden field has no focus";
   EXPECT_EQ(tool->calls.size(), 4u);
+}
+
+// An entry ended with Enter or Esc leaves the keyboard with the page: the next Esc is the
+// page's (the pointer tool), not a cancel sent to the tool through the hidden field.
+TEST_F(StatusWindowTest, AnEndedEntryGivesTheKeyboardBackToThePage) {
+  auto* field = status->GetEditField();
+  wxUIActionSimulator keyboard;
+  for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+    SCOPED_TRACE(key);
+    tool->calls.clear();
+    notifier.Notify("LyricTool.EditText", "begin");
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), field);
+    keyboard.Char(key);
+    Settle();
+    notifier.Notify("LyricTool.EditText", "end");
+    Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), page);
+    keyboard.Char(WXK_ESCAPE);
+    Settle();
+    EXPECT_EQ(tool->calls.size(), 1u) << "the hidden field took the next Esc";
+  }
 }
 
 TEST_F(StatusWindowTest, ModeButtonsFollowTheirTopicsAndPagesStayRightOf120) {

@@ -261,6 +261,41 @@ TEST_F(EditSelectedFormTest, ARelativeOctaveGivesARelativeMidiValueAndDisablesTh
   EXPECT_EQ(args.boxes[Box::Octave].strings.back(), "+2");
 }
 
+// OK with a text its field refuses keeps the dialog open with everything typed, the focus on
+// that field, and the record as it was.
+TEST_F(EditSelectedFormTest, OkRefusesATextItsFieldRefusesAndKeepsWhatWasTyped) {
+  const struct {
+    int id;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {EditSelectedForm::kVelocity, "200", "value must be in range -127 to 127 or\n"},
+      {EditSelectedForm::kOctave, "12", "value must be in range -10 to 10 or\n"},
+      {EditSelectedForm::kBeat, "2:", "Invalid beat value"},
+      {EditSelectedForm::kDuration, "4000", "value must be in range -3840 to 3840 or\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EditSelectedDlgArgs fresh = MakeArgs();
+    EditSelectedForm dialog{fresh, 8, 240};
+    dialog.Open();
+    const EditSelectedDlgArgs before = fresh;
+    dialog.State().SetText(EditSelectedForm::kChannel, "3");
+    dialog.State()[3373].check = kChecked;
+    dialog.State().SetText(row.id, row.text);
+    dialog.State()[row.id].selection = -1;
+    const auto refusal = dialog.Accept();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->focus, row.id);
+    ASSERT_EQ(refusal->boxes.size(), 1u);
+    EXPECT_TRUE(refusal->boxes.front().starts_with(row.message)) << refusal->boxes.front();
+    EXPECT_EQ(fresh.settings, before.settings);
+    EXPECT_EQ(fresh.boxes[Box::Channel].selectionText, "1");
+    EXPECT_EQ(dialog.State().Text(EditSelectedForm::kChannel), "3");
+    EXPECT_EQ(dialog.State().Get(3373).check, kChecked);
+  }
+}
+
 TEST_F(EditSelectedFormTest, MultipleBesideARelativePartnerBecomesPlusZero) {
   args.boxes[Box::Note] = ComboData::WithText({"C", "[multiple]"}, "[multiple]");
   form.Open();

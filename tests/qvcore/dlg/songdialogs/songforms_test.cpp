@@ -362,6 +362,42 @@ TEST_F(TransposeFormTest, DiatonicCountsStepsAndDisablesTheKeysButKeepsTheChoice
   EXPECT_EQ(args.keySignature.selectionText, kDMajor);
 }
 
+// The check sees what the dialog shows once the ranges hold; while it refuses, OK leaves the
+// record as it was and the focus goes to the octaves.
+TEST(TransposeFormCheckTest, OkIsRefusedWhileTheCheckSaysWhy) {
+  TransposeArgs args;
+  std::vector<TransposeArgs> asked;
+  TransposeForm form(args, kCMajor, [&asked](const TransposeArgs& wanted) {
+    asked.push_back(wanted);
+    return wanted.octaves > 2 ? std::optional<std::string>("too far") : std::nullopt;
+  });
+  form.Open();
+  FormState& state = form.State();
+  state.SetText(TransposeForm::kOctaves, "10");
+  state.SetText(TransposeForm::kSemitones, "-3");
+  state.CheckRadio(form.Table().RadioGroup(TransposeForm::kChromatic), 1);
+  state.CheckRadio(form.Table().RadioGroup(TransposeForm::kSharp), 1);
+  state.SetChecked(TransposeForm::kKeySignatures, true);
+  std::optional<Refusal> refusal = form.Accept();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"too far"});
+  EXPECT_TRUE(refusal->productCaption);
+  EXPECT_EQ(refusal->focus, TransposeForm::kOctaves);
+  EXPECT_EQ(args.octaves, 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].octaves, 10);
+  EXPECT_EQ(asked[0].semitones, -3);
+  EXPECT_EQ(asked[0].method, 1);
+  EXPECT_EQ(asked[0].accidentals, 1);
+  EXPECT_TRUE(asked[0].transposeKeySignatures);
+  state.SetText(TransposeForm::kOctaves, "11");
+  EXPECT_TRUE(form.Accept());
+  EXPECT_EQ(asked.size(), 1u) << "a number out of its range never reaches the check";
+  state.SetText(TransposeForm::kOctaves, "2");
+  EXPECT_EQ(form.Accept(), std::nullopt);
+  EXPECT_EQ(args.octaves, 2);
+}
+
 TEST_F(TransposeFormTest, OkRefusesNumbersOutsideTheirRanges) {
   state.SetText(TransposeForm::kSemitones, "12");
   std::optional<Refusal> refusal = form.Accept();

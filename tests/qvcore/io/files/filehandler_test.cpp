@@ -2,7 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "filehandlerfixture.h"
@@ -451,24 +453,28 @@ TEST_F(FileHandlerTest, MergeInsertsAtTheInsertionMarkerInOneUndoStep) {
   EXPECT_TRUE(undoManager.IsEnabled());
 }
 
-TEST_F(FileHandlerTest, SaveAsTemplateWritesOnlyOverAnExistingFile) {
-  MakeNamedSong("Template");
-  dialogs.answers.push_back(File("new.qvw"));
-  EXPECT_FALSE(handler->SaveAsTemplate(FilterList::Type::Default));
-  EXPECT_FALSE(fs::exists(File("new.qvw")));
+// The save dialog only names the file: a template is written under a new name as over an old
+// one.
+class SaveAsTemplateTest : public FileHandlerTest {};
 
+TEST_F(SaveAsTemplateTest, WritesTheChosenFile) {
+  MakeNamedSong("Template");
   WriteText(File("existing.qvw"), "old");
-  dialogs.answers.push_back(File("existing.qvw"));
-  EXPECT_TRUE(handler->SaveAsTemplate(FilterList::Type::Default));
-  EXPECT_EQ(RevisionOf(File("existing.qvw")), 77);
-  EXPECT_EQ(context.GetSongFileName(), File("existing.qvw"));
+  for (const char* name : {"new.qvw", "existing.qvw"}) {
+    SCOPED_TRACE(name);
+    dialogs.answers.push_back(File(name));
+    EXPECT_TRUE(handler->SaveAsTemplate(FilterList::Type::Default));
+    EXPECT_EQ(RevisionOf(File(name)), 77);
+    EXPECT_EQ(context.GetSongFileName(), File(name));
+  }
+  EXPECT_TRUE(window.boxes.empty());
 }
 
-// The save dialog leaves an empty file at the name chosen: a save refused after it does not
-// leave that file behind, and a file the user had keeps its content.
+// A save refused leaves what was at the chosen name as it was: nothing, or the user's file,
+// an empty one included.
 class RefusedSaveTest : public FileHandlerTest {};
 
-TEST_F(RefusedSaveTest, TakesAwayTheDialogsEmptyFileOnly) {
+TEST_F(RefusedSaveTest, LeavesWhatWasAtTheNameAsItWas) {
   auto song = MakeNamedSong("Many");
   undoManager.Enable(false);
   for (int number = 1; number <= 256; ++number) {
@@ -481,24 +487,28 @@ TEST_F(RefusedSaveTest, TakesAwayTheDialogsEmptyFileOnly) {
   undoManager.Enable(true);
   struct Case {
     const char* name;
-    std::string before;
+    std::optional<std::string> before;
     std::function<bool()> save;
   };
+  const auto saveAs = [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); };
+  const auto saveAsTemplate = [&] { return handler->SaveAsTemplate(FilterList::Type::Default); };
   const Case cases[] = {
-      {"new.qvw", "", [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }},
-      {"kept.qvw", "the user's text",
-       [&] { return handler->SaveAsWithDialog(FilterList::Type::Default, 77); }},
-      {"template.qvw", "", [&] { return handler->SaveAsTemplate(FilterList::Type::Default); }},
+      {"new.qvw", std::nullopt, saveAs},
+      {"kept.qvw", "the user's text", saveAs},
+      {"empty.qvw", "", saveAs},
+      {"template.qvw", std::nullopt, saveAsTemplate},
+      {"emptytemplate.qvw", "", saveAsTemplate},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    WriteText(File(row.name), row.before);
+    if (row.before) WriteText(File(row.name), *row.before);
     dialogs.answers.push_back(File(row.name));
     EXPECT_FALSE(row.save());
-    if (row.before.empty()) {
-      EXPECT_FALSE(fs::exists(File(row.name)));
+    if (row.before) {
+      EXPECT_TRUE(fs::is_regular_file(File(row.name)));
+      EXPECT_EQ(Contents(File(row.name)), *row.before);
     } else {
-      EXPECT_EQ(Contents(File(row.name)), row.before);
+      EXPECT_FALSE(fs::exists(File(row.name)));
     }
   }
 }

@@ -166,8 +166,9 @@ TEST_F(MidiImportKeeps, LyricsOfATrackWithoutNotesStay) {
   }
 }
 
-// A track-name event names its track, and the first chunk's first one the song; text events
-// and later track-name events (further title lines) change neither.
+// A track-name event names its track, whatever text came before it, and the first chunk's first
+// one the song; later track-name events (alternative titles) are dropped, and an early text
+// event names only a track that neither a track-name event nor an earlier text has named.
 TEST_F(MidiImportKeeps, TrackNameEventsNameTracksTextEventsDoNot) {
   const struct {
     const char* name;
@@ -183,13 +184,17 @@ TEST_F(MidiImportKeeps, TrackNameEventsNameTracksTextEventsDoNot) {
        Joined({TextEvent(0x03, "Drums"), TextEvent(0x01, "Q: 3/8=60"),
                TextEvent(0x01, "Z:transcribed")}),
        "Jigs", "Drums"},
-      {"further title lines",
+      {"alternative titles",
        Joined({TextEvent(0x03, "Dusty Miller, The"), TextEvent(0x01, " title"),
                TextEvent(0x03, "Binny's Jig"), TextEvent(0x01, " an alternative title")}),
        Joined({TextEvent(0x01, "note track"), TextEvent(0x03, "Melody")}), "Dusty Miller, The",
        "Melody"},
       {"a text line names a track without a name", Joined({TextEvent(0x03, "Song")}),
        Joined({TextEvent(0x01, "Fiddle")}), "Song", "Fiddle"},
+      {"the first of the early text lines names it", Joined({TextEvent(0x03, "Slows")}),
+       Joined({TextEvent(0x01, "gchord track"), TextEvent(0x01, "O:England; Gloucs"),
+               TextEvent(0x01, " place of origin")}),
+       "Slows", "gchord track"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "qvcore/foundation/fileutils.h"
@@ -143,24 +144,40 @@ TEST_F(WriterTest, AFailedWriteKeepsThePreviousFile) {
 }
 
 // The reader drops a note outside Limits.LowestPitch..HighestPitch, so a song holding one is
-// not saved, with the reason; at the limits it is saved and reads back whole.
+// not saved, with the reason and the bar and stave of the earliest such note; at the limits it
+// is saved and reads back whole.
 TEST_F(WriterTest, NotesTheReaderWouldDropAreRefused) {
   struct Case {
     const char* name;
-    int pitch;
+    std::function<void(const ScoreSong&)> edit;
     const char* refusal;  // empty: saved
   };
   const Case cases[] = {
-      {"the highest step", 75, ""},
-      {"the lowest step", 10, ""},
-      {"above", 76, "1 note lies outside the pitches a score file keeps (F0 to A9)"},
-      {"below", 9, "1 note lies outside the pitches a score file keeps (F0 to A9)"},
+      {"the highest step", [](const ScoreSong& score) { score.notes[4]->SetPitch(75); }, ""},
+      {"the lowest step", [](const ScoreSong& score) { score.notes[4]->SetPitch(10); }, ""},
+      {"above", [](const ScoreSong& score) { score.notes[4]->SetPitch(76); },
+       "1 note lies outside the pitches a score file keeps (F0 to A9), in bar 1 of stave "
+       "\"Left\""},
+      {"below, in the third bar",
+       [](const ScoreSong& score) {
+         score.notes[4]->SetTick(1920);
+         score.notes[4]->SetPitch(9);
+       },
+       "1 note lies outside the pitches a score file keeps (F0 to A9), in bar 3 of stave "
+       "\"Left\""},
+      {"two, the earlier named though its track is saved later",
+       [](const ScoreSong& score) {
+         score.notes[3]->SetPitch(80);
+         score.notes[4]->SetPitch(2);
+       },
+       "2 notes lie outside the pitches a score file keeps (F0 to A9), the first in bar 1 of "
+       "stave \"Left\""},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     auto song = NewSong();
     const ScoreSong score = BuildScoreSong(&context, song);
-    score.notes[4]->SetPitch(row.pitch);
+    row.edit(score);
     const auto bytes = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
     if (*row.refusal != '\0') {
       ASSERT_FALSE(bytes);

@@ -1,12 +1,14 @@
 // A song saved as a score file and reopened keeps what it had: tracks and staves that share a
-// name stay apart with their own notes, channels and programs; a minor key stays minor and a
-// tempo keeps its exact microseconds per crotchet, in words that older readers pass over, while
-// what older files hold in those words still reads as before.
+// name stay apart with their own notes, channels and programs; a minor key stays minor, a
+// tempo keeps its exact microseconds per crotchet and the page its ticks per division, in words
+// that older readers pass over, while what older files hold in those words still reads as
+// before.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "qvcore/io/qvwformat.h"
@@ -104,6 +106,44 @@ TEST_F(SavedSongKeeps, MinorKeysAndExactTempiComeBack) {
   ASSERT_TRUE(reopened);
   EXPECT_EQ(Keys(*reopened), keys);
   EXPECT_EQ(Tempi(*reopened), tempi);
+}
+
+// The page is laid out by the ticks per division, which the divisions-per-crotchet word gives
+// back only when they divide the crotchet: a dotted crotchet or a minim, chosen for entry, must
+// reopen as it was saved, counted in the crotchet of the program that reads it.
+TEST_F(SavedSongKeeps, TicksPerDivisionComeBackExactly) {
+  const auto song = NewSong();
+  BuildScoreSong(&context, song);
+  const ScoreLandmarks at;
+  const std::size_t divisionsWord = at.propertyLength + 2 + 4;
+  for (const Tick ticks : {30, 60, 80, 120, 160, 180, 240, 360, 480, 720, 1920}) {
+    SCOPED_TRACE(ticks);
+    context.ticksPerDivision = ticks;
+    const Bytes saved = Saved(*song);
+    EXPECT_EQ(saved[divisionsWord] | saved[divisionsWord + 1] << 8, 240 / ticks)
+        << "the word older readers take";
+    context.ticksPerDivision = 0;
+    ASSERT_TRUE(Load(saved).song);
+    EXPECT_EQ(context.ticksPerDivision, ticks);
+    context.crotchetDuration = 480;
+    ASSERT_TRUE(Load(saved).song);
+    EXPECT_EQ(context.ticksPerDivision, 2 * ticks) << "read at 480 ticks to the crotchet";
+    context.crotchetDuration = 240;
+  }
+
+  // Reserved words that are not the divisions word's own exact value are passed over.
+  const std::size_t exactAt = at.propertyLength + 2 + io::qvw::kExactDivisionAt;
+  for (const auto& [exact, crotchet] :
+       std::vector<std::pair<int, int>>{{0, 0}, {1000, 240}, {60, 0}, {0, 240}}) {
+    Bytes file = ScoreBytes(io::qvw::kSave);
+    file[exactAt] = static_cast<std::uint8_t>(exact & 0xFF);
+    file[exactAt + 1] = static_cast<std::uint8_t>(exact >> 8);
+    file[exactAt + 2] = static_cast<std::uint8_t>(crotchet & 0xFF);
+    file[exactAt + 3] = static_cast<std::uint8_t>(crotchet >> 8);
+    context.ticksPerDivision = 0;
+    ASSERT_TRUE(Load(file).song);
+    EXPECT_EQ(context.ticksPerDivision, 60) << exact << " in " << crotchet;
+  }
 }
 
 // Older readers take the signed count from the low byte of the count word; older writers

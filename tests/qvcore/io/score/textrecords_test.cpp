@@ -1,6 +1,7 @@
 // Text and lyric records: their bytes, the fields each revision stores, damaged lengths and
 // texts too long for the length word, and the filters both ways.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,36 @@ TEST_F(TextRecordsTest, NegativePositionComesBackAsItsSixteenBitValue) {
       Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
   ASSERT_FALSE(error);
   EXPECT_EQ(All<Text>(*loaded).front()->GetWhere(), (geom::Point<int>{65516, 10}));
+}
+
+// A text's page reads back from the text tool's page still to be placed (shown on no page) to
+// the last page; any other is reported and put on the first page.
+TEST_F(TextRecordsTest, TextPagesReadBackFromThePlacingPageToTheLastOthersOnPageOne) {
+  const int last = context.GetControlFlags().maxNumPages;
+  const std::map<int, int> readAs{{onpages::kPlacingPage, onpages::kPlacingPage},
+                                  {onpages::kAllButFirst, onpages::kAllButFirst},
+                                  {onpages::kEvenPages, onpages::kEvenPages},
+                                  {onpages::kOddPages, onpages::kOddPages},
+                                  {onpages::kAllPages, onpages::kAllPages},
+                                  {1, 1},
+                                  {last, last},
+                                  {onpages::kPlacingPage - 1, 1},
+                                  {last + 1, 1},
+                                  {-32768, 1}};
+  for (const auto& [stored, read] : readAs) AddText("p", {stored + 40000, 10}, stored);
+  const auto [loaded, counts, error] =
+      Load(writer.SaveBytes(song.get(), 0, 77, true, nullptr).value());
+  ASSERT_FALSE(error);
+  std::map<int, int> pages;
+  for (const auto& text : All<Text>(*loaded)) {
+    pages[text->GetWhere().x - 40000] = text->GetOnPages();
+  }
+  EXPECT_EQ(pages, readAs);
+  const std::vector<std::string> reported{
+      "Error loading Load File Text page -32768 out of range.",
+      "Error loading Load File Text page -5 out of range.",
+      fmt::format("Error loading Load File Text page {} out of range.", last + 1)};
+  EXPECT_EQ(reader.GetReports(), reported);
 }
 
 TEST_F(TextRecordsTest, AlignmentCodesReadBack) {
