@@ -1,6 +1,7 @@
 // Auto layout: stem and tie orientation, head flips in seconds, accidentals bar by bar.
 #include <array>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -39,6 +40,7 @@ void AutoLayout::AutoOrientation() {
   if (!song) return;
   const auto selection = song->GetSelectList().GetObjects();
   for (const auto& object : selection) {
+    RunningOperation::StopPoint();
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       const auto stave = note->GetStave();
       if (!stave) continue;
@@ -63,6 +65,7 @@ void AutoLayout::OrientCurves() {
   const auto song = LockSong("OrientCurves");
   if (!song) return;
   for (const auto& object : song->GetSelectList().GetObjects()) {
+    RunningOperation::StopPoint();
     const auto curve = std::dynamic_pointer_cast<ITie>(object);
     const auto from = curve ? curve->GetTieFrom() : nullptr;
     if (!from) continue;
@@ -81,6 +84,7 @@ void AutoLayout::AutoHeadFlip() {
   ForEachNoteRun(*song, [](const NoteRun& run) {
     NoteRun chord;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
         FlipChord(chord);
         chord.clear();
@@ -99,6 +103,7 @@ void AutoLayout::AutoAccidentals() {
     std::array<int, kSteps> seen{};
     Tick nextBar = 0;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       if (note->GetTick() >= nextBar) {
         seen.fill(kNoAccidental);
         const Bar bar = bl::TimeSigUtils::BarForTick(globals, note->GetTick(), crotchet_,
