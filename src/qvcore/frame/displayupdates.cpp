@@ -5,6 +5,7 @@
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/musicobjectimpl.h"
 
@@ -62,6 +63,8 @@ void DisplayUpdates::Post(DisplayMessage message, ObjectId id) {
 }
 
 void DisplayUpdates::Apply(IQVContext& context, DisplayMessage message, ObjectId id) {
+  // An edit of many objects leaves as many updates queued, worked through in one go.
+  TerminationCheckpoint::Pass();
   QV_LOG_DEBUG("id {}", id);
   IDisplayList& list = context.GetDisplayList();
   switch (message) {
