@@ -231,7 +231,7 @@ void QVApp::WatchForTermination() {
     // operation has stopped (and the song is as it was before it) or finished, here or at a
     // checkpoint of the work that follows it.
     if (!operationStopping_)
-      QV_LOG_INFO(loglines::kStoppingOperation, signal, RunningOperation::Current());
+      QV_LOG_ERROR(loglines::kStoppingOperation, signal, RunningOperation::Current());
     operationStopping_ = true;
     return;
   }
