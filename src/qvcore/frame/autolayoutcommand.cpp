@@ -84,7 +84,7 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
   const auto song = context.GetSong();
   // A termination signal stops the job at its next stop point; the action guard then undoes
   // the operation, so the song is kept as it was before it.
-  const RunningOperation running("Auto Layout");
+  const RunningOperation operation("Auto Layout");
   {
     Scoped running(setRunning_);
     BatchEdit batch(&context, services_.showBusy);
