@@ -126,6 +126,10 @@ bool QVApp::OnInit() {
     InitMainWindow();
     CallAfter([this] { ShowRecoveredSongs(); });
     return true;
+  } catch (const StoppedBySignal& stopped) {
+    // The start-up's own work (the file given being read) stopped on a signal: nothing was
+    // edited yet, and the program ends by the signal.
+    EndAtOnce(stopped.Signal(), "during the start-up");
   } catch (const std::exception& error) {
     startupFailure_ = error.what();
   }
