@@ -12,6 +12,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/signal_bench --case autolayout
 //       --notes 32000 [--signal INT] [--after 1.0] [--full] [--program PATH]
+//       [--log-level info] [--keep-log FILE]
 
 #include <fmt/core.h>
 #include <signal.h>
@@ -53,9 +54,9 @@ void PrepareHome(const fs::path& home) {
   std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
 }
 
-fs::path WriteQuavers(const fs::path& home, int notes, bool trackEach) {
+fs::path WriteQuavers(const fs::path& home, int notes) {
   const fs::path file = home / fmt::format("quavers {}.mid", notes);
-  const auto bytes = trackEach ? qv::test::ManyTrackFile(notes) : qv::test::QuaverFile(notes);
+  const auto bytes = qv::test::QuaverFile(notes);
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
@@ -73,7 +74,6 @@ struct Case {
   int notes = 0;
   int signal = SIGTERM;
   double after = 1.0;
-  bool trackEach = false;
 };
 
 class SignalRun {
@@ -83,7 +83,7 @@ class SignalRun {
       : bench_(bench), keptLog_(std::move(keptLog)) {
     if (program) session_.UseProgram(*program);
     PrepareHome(session_.Home());
-    quavers_ = WriteQuavers(session_.Home(), bench.notes, bench.trackEach);
+    quavers_ = WriteQuavers(session_.Home(), bench.notes);
   }
 
   // Starts the program, edits the song and starts the work; the time it started. At debug level
@@ -205,7 +205,6 @@ int main(int argc, char** argv) {
   app.add_option("--signal", signal, "TERM, INT or HUP")
       ->check(CLI::IsMember({"TERM", "INT", "HUP"}));
   app.add_option("--after", bench.after, "seconds of work before the signal");
-  app.add_flag("--track-each", bench.trackEach, "each note on a track of its own");
   app.add_flag("--full", full, "first run the work to its end, timed");
   std::string logLevel = "error";
   app.add_option("--log-level", logLevel, "the signalled run's log level (default: error)");
