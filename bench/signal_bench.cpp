@@ -3,7 +3,7 @@
 // the spot, edits it (a small MIDI file merged in), starts the work, sends the signal once the
 // work has run for the time given and times the end from outside; it says how the program
 // ended and whether the song was kept. With --full the work runs to its end once first, timed
-// from the start to the time the window takes input again.
+// from the start to the end of its command (the page updates it queued not counted).
 //   autolayout  Edit > Select All, Tools > Auto Layout with its default options
 //   compress    Edit > Select All, Tools > Compress/Expand to twice the length
 //   merge       File > Merge of the file of quavers into the edited template song
