@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,7 @@
 
 #include "app/qvtitlewindow.h"
 #include "common/log.h"
+#include "common/logger.h"
 #include "common/loglines.h"
 #include "gui/frame/qvframewindow.h"
 #include "notifier/notifier.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/windowdispatcher.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/imessagebox.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/frame/remotemessageparser.h"
 #include "qvcore/io/foldermanager.h"
@@ -48,12 +51,16 @@ namespace qv {
 namespace {
 
 constexpr int kSignalledBase = 128;
-// A signal ends the program within this time whatever it is doing.
+// A signal ends the program within this time when there is no edited song to keep.
 constexpr auto kLastResort = std::chrono::milliseconds(1500);
+// Once the song is kept, the rest of the ending (the frame closed, the settings saved) has this
+// long before the last resort ends the process: updates an operation queued for the page may
+// still be worked through.
+constexpr auto kRestOfEnding = std::chrono::milliseconds(500);
 // Open dialogs have this long to close before the song is kept with them up.
 constexpr auto kDialogsGiveUp = std::chrono::milliseconds(1000);
-// A copy being written when the last resort comes is given this much more to become whole.
-constexpr auto kCopyGiveUp = std::chrono::seconds(10);
+// How often the last resort looks at what the window thread has done.
+constexpr auto kLookAgain = std::chrono::milliseconds(10);
 
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -115,25 +122,34 @@ QVApp::~QVApp() { ReleaseAll(); }
 
 bool QVApp::OnInit() {
   try {
+    WatchForSignals();
     InitMainWindow();
-    modalLoops_ = std::make_unique<ui::ModalLoops>();
-    platform::TerminationSignals::Install();
-    TerminationCheckpoint::Install(
-        [this](int signal) { EndAtOnce(signal, "while the window thread was busy"); });
-    lastResort_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
-    constexpr int kWatchMs = 100;
-    terminationWatch_.SetOwner(this);
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { WatchForTermination(); }, terminationWatch_.GetId());
-    terminationWatch_.Start(kWatchMs);
     CallAfter([this] { ShowRecoveredSongs(); });
     return true;
+  } catch (const StoppedBySignal& stopped) {
+    // The start-up's own work (the file given being read) stopped on a signal: nothing was
+    // edited yet, and the program ends by the signal.
+    EndAtOnce(stopped.Signal(), "during the start-up");
   } catch (const std::exception& error) {
     startupFailure_ = error.what();
   }
   DestroyWindows();
   ShowStartupFailure();
   return false;
+}
+
+// The watch runs in every loop of the window thread, a start-up box's included.
+void QVApp::WatchForSignals() {
+  modalLoops_ = std::make_unique<ui::ModalLoops>();
+  platform::TerminationSignals::Install();
+  TerminationCheckpoint::Install(
+      [this](int signal) { EndAtOnce(signal, "while the window thread was busy"); });
+  lastResort_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
+  constexpr int kWatchMs = 100;
+  terminationWatch_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { WatchForTermination(); }, terminationWatch_.GetId());
+  terminationWatch_.Start(kWatchMs);
 }
 
 void QVApp::InitMainWindow() {
@@ -158,6 +174,7 @@ void QVApp::InitMainWindow() {
   const LoggingOptions logging{options_.logLevel, options_.debugLogLevel, options_.logToConsole,
                                options_.logFile};
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel, logging);
+  context_->GetUndoManager()->WatchModified([this](bool modified) { songEdited_ = modified; });
   toolProperties_ = std::make_unique<CurrentToolProperties>(context_.get(), notifier_.get());
   context_->SetCurrentToolProperties(toolProperties_.get());
   context_->SetToolPropertyTexts(&DumpTexts);
@@ -209,11 +226,23 @@ void QVApp::WatchForTermination() {
   if (signal == 0) return;
   if (endingSignal_ == 0) {
     endingSignal_ = signal;
-    endingSince_ = Clock::now();
-    TerminationCheckpoint::Disarm();
     modalLoops_->RefuseNewDialogs();
     // A print job runs its pages in a loop of its own: it stops at the next page.
     if (context_) context_->SetAbortPrint(true);
+  }
+  if (RunningOperation::Running()) {
+    // A progress box pumps the loop between the operation's steps: the song is kept once the
+    // operation has stopped (and the song is as it was before it) or finished, here or at a
+    // checkpoint of the work that follows it.
+    if (!operationStopping_)
+      QV_LOG_ERROR(loglines::kStoppingOperation, signal, RunningOperation::Current());
+    operationStopping_ = true;
+    return;
+  }
+  if (endingSince_ == Clock::time_point{}) {
+    // Served here from now on, in order.
+    TerminationCheckpoint::Disarm();
+    endingSince_ = Clock::now();
   }
   if (ui::ModalLoops::Nested()) {
     // The dialogs' callers run on when their loops return; until then nothing is closed.
@@ -233,31 +262,44 @@ void QVApp::WatchForTermination() {
 }
 
 void QVApp::EndAtOnce(int signal, const char* why) {
-  KeepEditedSong(signal);
-  QV_LOG_ERROR("ended by signal {} {}", signal, why);
-  std::_Exit(kSignalledBase + signal);
+  KeepEditedSong(signal, why);
+  logger::EndProcess(kSignalledBase + signal);
 }
 
 void QVApp::EndAsLastResort(const std::stop_token& stop) {
   std::stop_callback release(stop, [] { platform::TerminationSignals::Release(); });
   const int signal = platform::TerminationSignals::WaitForSignal();
   if (signal == 0 || stop.stop_requested()) return;
+  const auto signalled = Clock::now();
   std::mutex mutex;
   std::condition_variable_any wake;
   std::unique_lock lock(mutex);
-  (void)wake.wait_for(lock, stop, kLastResort, [] { return false; });
-  if (stop.stop_requested()) return;
-  Keeping expected = Keeping::NotStarted;
-  if (keeping_.compare_exchange_strong(expected, Keeping::GivenUp)) {
-    QV_LOG_ERROR(loglines::kEndedWhileBusy, signal);
-  } else {
-    const auto deadline = Clock::now() + kCopyGiveUp;
-    while (keeping_ == Keeping::Keeping && Clock::now() < deadline) {
-      constexpr auto kLookAgain = std::chrono::milliseconds(10);
-      std::this_thread::sleep_for(kLookAgain);
+  const auto waitUntil = [&](Clock::time_point until, const auto& done) {
+    while (!done() && !stop.stop_requested()) {
+      (void)wake.wait_for(lock, stop, std::min<Clock::duration>(kLookAgain, until - Clock::now()),
+                          [] { return false; });
+      if (Clock::now() >= until) break;
     }
+    return !stop.stop_requested();
+  };
+  const auto kept = [this] { return keeping_ == Keeping::Kept; };
+  if (!waitUntil(signalled + kLastResort, kept)) return;
+  if (!kept()) {
+    const std::string doing = RunningOperation::CurrentOnAnyThread();
+    QV_LOG_ERROR(
+        loglines::kWindowThreadBusy, signal,
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count(),
+        doing.empty() ? "outside any operation" : doing);
+    Keeping expected = Keeping::NotStarted;
+    if (!songEdited_ && keeping_.compare_exchange_strong(expected, Keeping::GivenUp)) {
+      QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
+      logger::EndProcess(kSignalledBase + signal);
+    }
+    // The window thread keeps the song once the operation has stopped or finished.
+    if (!waitUntil(Clock::time_point::max(), kept)) return;
   }
-  std::_Exit(kSignalledBase + signal);
+  if (!waitUntil(Clock::now() + kRestOfEnding, [] { return false; })) return;
+  logger::EndProcess(kSignalledBase + signal);
 }
 
 std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
@@ -267,7 +309,7 @@ std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
   return folders;
 }
 
-void QVApp::KeepEditedSong(int signal) {
+void QVApp::KeepEditedSong(int signal, const char* why) {
   Keeping expected = Keeping::NotStarted;
   if (!keeping_.compare_exchange_strong(expected, Keeping::Keeping)) return;
   if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
@@ -278,6 +320,7 @@ void QVApp::KeepEditedSong(int signal) {
     QV_LOG_ERROR("ended by signal {}; the edited song could not be kept: {}", signal,
                  copy.error().description);
   }
+  if (why != nullptr) QV_LOG_ERROR("ended by signal {} {}", signal, why);
   keeping_ = Keeping::Kept;
 }
 
@@ -305,6 +348,9 @@ int QVApp::OnExit() {
 bool QVApp::OnExceptionInMainLoop() {
   try {
     throw;
+  } catch (const StoppedBySignal& stopped) {
+    // The program is ending: no box, and the watch keeps the song.
+    QV_LOG_ERROR("unhandled: {}", stopped.what());
   } catch (const std::exception& error) {
     QV_LOG_ERROR("unhandled: {}", error.what());
     wxMessageBox(wxString::FromUTF8(error.what()), "Quavermint Solo", wxOK | wxICON_ERROR);
@@ -366,6 +412,7 @@ int RunApplication(int argc, char** argv) {
   }
   app->OnExit();
   wxEntryCleanup();
+  logger::FlushAll();
   return code;
 }
 

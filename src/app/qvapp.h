@@ -64,17 +64,23 @@ class QVApp final : public wxApp {
   void DestroyWindows();
   void ShowStartupFailure() const;
   void ReleaseAll();
-  // Looks, on the window thread, for a termination signal. On one, the open dialogs are
+  // Looks, on the window thread, for a termination signal. While an operation runs it only
+  // says so: the operation stops at its next stop point, or finishes. Then the open dialogs are
   // cancelled first and no new one shows; once the main loop runs alone again the edited song
   // is kept and the frame closed without the save question, which ends the message loop. A
-  // dialog that will not end leaves the program ended at once, with the song kept.
+  // dialog that will not end leaves the program ended at once, with the song kept. Before the
+  // main loop runs (the boxes of the start-up) every loop is a dialog's.
   void WatchForTermination();
+  // Installs the handling of termination signals: before the first box of the start-up.
+  void WatchForSignals();
   // Keeps the edited song and ends the process with 128 + the signal's number at once.
   [[noreturn]] void EndAtOnce(int signal, const char* why);
-  // Keeps the edited song, unless the last resort has ended the program's wait for it.
-  void KeepEditedSong(int signal);
-  // Its own thread: a signal the window thread has not served in time (it runs work that passes
-  // no checkpoint) ends the process without the song, once any copy being written is whole.
+  // Keeps the edited song, unless the last resort has found none to keep and ends the
+  // program; `why`, when given, is logged as the reason of the end before anything can end it.
+  void KeepEditedSong(int signal, const char* why = nullptr);
+  // Its own thread: a signal the window thread has not served in time ends the process when
+  // there is no edited song to keep; an edited song is first kept by the window thread, once
+  // the work that keeps it busy has stopped or finished.
   void EndAsLastResort(const std::stop_token& stop);
   // Where edited songs are kept, in the order tried: beside the settings, then the user's
   // state folder.
@@ -101,9 +107,13 @@ class QVApp final : public wxApp {
   int endingSignal_ = 0;
   Clock::time_point endingSince_;
   bool dialogsAsked_ = false;
-  // Who keeps the song: the window thread (keeping, then kept) or the last resort (given up).
+  bool operationStopping_ = false;
+  // Who ends the program: the window thread, which keeps the song (keeping, then kept), or the
+  // last resort, which found no edited song to keep (given up).
   enum class Keeping { NotStarted, Keeping, Kept, GivenUp };
   std::atomic<Keeping> keeping_ = Keeping::NotStarted;
+  // Whether the song differs from the one saved, as the window thread last changed it.
+  std::atomic<bool> songEdited_ = false;
   std::jthread lastResort_;  // last: stopped and joined before the rest goes
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -152,6 +153,16 @@ void InitLogger(std::string_view fileName, std::string level, std::string debugL
     InitConsoleLogging(level, debugLevel);
   else
     InitFileLogging(fileName, level, debugLevel, truncate, logEverythingToDebugger);
+}
+
+void FlushAll() {
+  spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& each) { each->flush(); });
+  if (const auto debug = GetDebugLogger()) debug->flush();
+}
+
+void EndProcess(int code) {
+  FlushAll();
+  std::_Exit(code);
 }
 
 std::shared_ptr<spdlog::logger> GetDebugLogger() {

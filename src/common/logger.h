@@ -31,6 +31,12 @@ inline constexpr std::string_view kNoLogger = "none";
 void InitLogger(std::string_view fileName, std::string level, std::string debugLevel, bool truncate,
                 bool console, bool logEverythingToDebugger);
 
+// Writes out what every logger holds. Any thread.
+void FlushAll();
+// Ends the process at once with the code, as std::_Exit does (no destructor runs), every
+// logger's lines written out first. Any thread.
+[[noreturn]] void EndProcess(int code);
+
 // The debug logger, empty until a debug level other than "none" is set up. Any thread.
 [[nodiscard]] std::shared_ptr<spdlog::logger> GetDebugLogger();
 void SetDebugLogger(std::shared_ptr<spdlog::logger> debugLogger);

@@ -21,8 +21,12 @@ inline constexpr char kListenerReceived[] = "listener received {}";
 inline constexpr char kEndedKeepingSong[] = "ended by signal {}; the edited song was kept in {}";
 inline constexpr char kEndedWithNothingToKeep[] = "ended by signal {}; no edited song to keep";
 inline constexpr char kDialogsClosedOnSignal[] = "the open dialogs closed on signal {}";
-inline constexpr char kEndedWhileBusy[] =
-    "ended by signal {} while the window thread was busy; the edited song could not be kept";
+inline constexpr char kDialogsAskedToEnd[] = "{} open dialogs asked to end";
+inline constexpr char kStoppingOperation[] = "signal {} while {}: stopping it";
+inline constexpr char kOperationStopped[] =
+    "{} stopped by signal {}; the song is as it was before it";
+inline constexpr char kWindowThreadBusy[] =
+    "signal {} came {} ms ago while the window thread was busy ({})";
 inline constexpr char kNoteOnSent[] = "note on {:#x} sent";
 
 // A regular expression (ECMAScript) that finds a line of the format: each replacement field

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -239,6 +241,39 @@ TEST_F(BoundedLogTest, ALogPastItsLimitStartsANewFileAndKeepsTheOlderOne) {
   ASSERT_TRUE(fs::exists(older));
   EXPECT_LE(fs::file_size(older), kLimit);
   EXPECT_GT(fs::file_size(LogFile()) + fs::file_size(older), std::uintmax_t{9} << 20);
+}
+
+// A process ended at once (a termination signal that cannot wait) lost the lines its loggers
+// still held: the last ones, that say why it ended.
+class ProcessEndTest : public LoggerTest {};
+
+TEST_F(ProcessEndTest, AProcessEndedAtOnceWritesOutEveryLoggerFirst) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Loggers that keep their lines until flushed, as a file does between two flushes.
+    const auto buffered = [](const std::string& name, const fs::path& file) {
+      auto held = std::make_shared<spdlog::logger>(
+          name, std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string()));
+      held->flush_on(spdlog::level::off);
+      return held;
+    };
+    spdlog::set_default_logger(buffered("held", LogFile()));
+    logger::SetDebugLogger(buffered("held debug", DebugFile()));
+    QV_LOG_ERROR("ended by signal 15");
+    QV_DLOG_AT(spdlog::level::err, "the debug logger's last line");
+    logger::EndProcess(143);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  const auto lines = ReadLines(LogFile());
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("ended by signal 15"), std::string::npos) << lines[0];
+  const auto debugLines = ReadLines(DebugFile());
+  ASSERT_EQ(debugLines.size(), 1U);
+  EXPECT_NE(debugLines[0].find("the debug logger's last line"), std::string::npos);
 }
 
 }  // namespace

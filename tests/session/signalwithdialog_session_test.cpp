@@ -1,16 +1,19 @@
 // Session: a termination signal (SIGTERM, SIGHUP or Ctrl+C's SIGINT) that comes while a dialog
-// is up (File > Open, Save As, the save question, Edit Stave, the print dialog) closes the
-// dialog, keeps the edited song and ends the program with 128 + the signal's number. The
-// program used to keep the song, wait for the dialog to be dismissed and then crash, or abort
-// by itself while Edit Stave or the print dialog was up. The dialog must close by itself: the
-// way out for one that does not (the song kept with it up) would end the program as well.
+// is up (File > Open, Save As, the save question, Edit Stave, the print dialog, and the boxes of
+// the start-up) closes the dialog, keeps the edited song and ends the program with 128 + the
+// signal's number. The program used to keep the song, wait for the dialog to be dismissed and
+// then crash, or abort by itself while Edit Stave or the print dialog was up; a box of the
+// start-up was ended by the signal itself, unlogged. The dialog must close by itself: the way
+// out for one that does not (the song kept with it up) would end the program as well.
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "session/sessiontest.h"
 #include "support/session/staveonscreen.h"
@@ -50,16 +53,32 @@ class SignalWithDialogSession : public SessionTest {
       dialog = session.WaitForDialogTakingKeys(10s);
     }
     ASSERT_TRUE(dialog) << "no dialog came up\n" << session.Where();
+    const std::string closed =
+        loglines::LogLinePattern(loglines::kDialogsClosedOnSignal, {std::to_string(signal)});
+    SignalEndsTheProgram(*dialog, signal, closed, keptLine);
+  }
 
-    session.Step("send signal " + std::to_string(signal) + " with \"" + dialog->title + "\" up");
+  // A box of the start-up: up before the main window runs, the start waits for its answer.
+  void SignalWithStartupBoxUp(const std::vector<std::string>& arguments, int signal) {
+    session.Step("start the program");
+    session.Start(arguments);
+    const auto box = session.WaitForDialogTakingKeys(60s);
+    ASSERT_TRUE(box) << "no box came up\n" << session.Where();
+    const std::string asked = loglines::LogLinePattern(loglines::kDialogsAskedToEnd);
+    SignalEndsTheProgram(*box, signal, asked, Ended(signal));
+  }
+
+  // Sends the signal with the dialog up: the program ends by it, its log says the dialog was
+  // told to close, and how the song was kept.
+  void SignalEndsTheProgram(const TopWindow& dialog, int signal, const std::string& closedLine,
+                            const std::string& keptLine) {
+    session.Step("send signal " + std::to_string(signal) + " with \"" + dialog.title + "\" up");
     const std::size_t mark = session.LogMark();
     ASSERT_EQ(::kill(session.Pid(), signal), 0);
     const auto code = session.WaitForExit(30s);
     ASSERT_TRUE(code) << "the program did not end with the dialog up\n" << session.Where();
     EXPECT_EQ(*code, 128 + signal) << session.Where();
-    const std::string closed =
-        loglines::LogLinePattern(loglines::kDialogsClosedOnSignal, {std::to_string(signal)});
-    EXPECT_TRUE(session.WaitForLog(std::regex(closed), 1s, mark))
+    EXPECT_TRUE(session.WaitForLog(std::regex(closedLine), 1s, mark))
         << "the dialog did not close on the signal\n"
         << session.Where();
     EXPECT_TRUE(session.WaitForLog(std::regex(keptLine), 1s, mark)) << session.Where();
@@ -77,6 +96,18 @@ class SignalWithDialogSession : public SessionTest {
            loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {std::to_string(signal)});
   }
 };
+
+TEST_F(SignalWithDialogSession, SigtermWithTheFirstRunBoxUp) {
+  SignalWithStartupBoxUp({}, SIGTERM);
+}
+
+TEST_F(SignalWithDialogSession, SigintWithTheReportOfADamagedFileOfTheCommandLineUp) {
+  const fs::path settings = session.Home() / "settings.toml";
+  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = '4.0.192.0'\n";
+  const fs::path damaged =
+      TestData() / "midi-bad" / "jazz-soft-test-midi-files" / "test-not-a-midi-file.mid";
+  SignalWithStartupBoxUp({"--config", settings.string(), damaged.string()}, SIGINT);
+}
 
 TEST_F(SignalWithDialogSession, SigtermWithFileOpenUp) {
   ASSERT_TRUE(StartUntilPainted({})) << session.Where();

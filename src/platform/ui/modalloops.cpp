@@ -1,6 +1,7 @@
 #include "platform/ui/modalloops.h"
 
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "common/log.h"
+#include "common/loglines.h"
 
 namespace qv::ui {
 
@@ -28,8 +30,12 @@ ModalLoops::ModalLoops() = default;
 
 ModalLoops::~ModalLoops() = default;
 
-// The main loop dispatches at depth 1; a nested loop's dispatch is deeper.
-bool ModalLoops::Nested() { return g_main_depth() > 1; }
+// The main loop dispatches at depth 1; a nested loop's dispatch is deeper. Before the main loop
+// runs (a box of the start-up), any loop is nested.
+bool ModalLoops::Nested() {
+  const bool mainLoopRuns = wxTheApp != nullptr && wxTheApp->IsMainLoopRunning();
+  return g_main_depth() > (mainLoopRuns ? 1 : 0);
+}
 
 void ModalLoops::CancelOpenDialogs() {
   int asked = 0;
@@ -52,7 +58,7 @@ void ModalLoops::CancelOpenDialogs() {
     ++asked;
   }
   g_list_free(windows);
-  if (asked > 0) QV_LOG_INFO("{} open dialogs asked to end", asked);
+  if (asked > 0) QV_LOG_INFO(loglines::kDialogsAskedToEnd, asked);
 }
 
 void ModalLoops::RefuseNewDialogs() {

@@ -16,7 +16,8 @@ class ModalLoops {
   ModalLoops(const ModalLoops&) = delete;
   ModalLoops& operator=(const ModalLoops&) = delete;
 
-  // True while the caller runs inside a loop nested in the main loop: a dialog's, a yield's.
+  // True while the caller runs inside a loop nested in the main loop (a dialog's, a yield's), or
+  // inside any loop before the main loop runs.
   [[nodiscard]] static bool Nested();
   // Asks every open modal dialog to end as if cancelled; each loop returns once the code below
   // it has run.

@@ -29,19 +29,29 @@ class StoppedBySignal : public std::runtime_error {
 
 class RunningOperation {
  public:
+  // Whether its stop points may stop it: putting a stopped operation's song back runs to its
+  // end, and no stop point throws while it runs.
+  enum class Stops : bool { AtStopPoints, Never };
+
   // Window thread. Operations nest; the outermost names what the program is doing.
-  explicit RunningOperation(std::string_view what);
+  explicit RunningOperation(std::string_view what, Stops stops = Stops::AtStopPoints);
   ~RunningOperation();
   RunningOperation(const RunningOperation&) = delete;
   RunningOperation& operator=(const RunningOperation&) = delete;
 
   // Between two steps of an operation: throws StoppedBySignal once a termination signal has
-  // come while an operation runs on this thread. Cheap otherwise; does nothing outside one
-  // (readers used by tools and tests).
+  // come while an operation runs on this thread (and none that never stops). Cheap otherwise;
+  // does nothing outside one (readers used by tools and tests).
   static void StopPoint();
   // Window thread: whether an operation runs, and which (empty when none).
   [[nodiscard]] static bool Running();
   [[nodiscard]] static std::string Current();
+  // Any thread: the outermost operation of the thread that runs one, as Current names it
+  // there (empty when none), for a thread that says what the window thread is doing.
+  [[nodiscard]] static std::string CurrentOnAnyThread();
+
+ private:
+  Stops stops_;
 };
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
@@ -81,6 +82,9 @@ void AutoLayoutCommand::CMAutoLayout() {
 void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
+  // A termination signal stops the job at its next stop point; the action guard then undoes
+  // the operation, so the song is kept as it was before it.
+  const RunningOperation operation("Auto Layout");
   {
     Scoped running(setRunning_);
     BatchEdit batch(&context, services_.showBusy);

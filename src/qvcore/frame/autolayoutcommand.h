@@ -3,7 +3,8 @@
 // then the auto-layout job over the selection on the window thread, step by step, with the
 // progress box showing each step and its Cancel honoured between steps. The whole run is one
 // undo step "Auto Layout"; display updates wait until it ends and the page is rebuilt once.
-// Window thread only.
+// It runs as the operation "Auto Layout": a termination signal stops it at its next stop point
+// (StoppedBySignal) for the action guard to undo. Window thread only.
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "common/log.h"
+#include "common/loglines.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/commandfailureguard.h"
 
 namespace qv {
@@ -21,13 +23,20 @@ bool UserActionGuard::Run(std::string_view action,
   std::string why;
   try {
     CommandFailureGuard guard(context_);
+    int stoppedBy = 0;
     try {
       step();
       return true;
+    } catch (const StoppedBySignal& stopped) {
+      stoppedBy = stopped.Signal();
     } catch (const std::exception& failure) {
       why = failure.what();
     } catch (...) {
       why = "unknown error";
+    }
+    if (stoppedBy != 0) {
+      PutBack(action, guard, stoppedBy);
+      return false;
     }
     Restore(action, guard);
     Report(action, why);
@@ -48,6 +57,16 @@ void UserActionGuard::Restore(std::string_view action, CommandFailureGuard& guar
   } catch (...) {
     QV_LOG_ERROR("{}: the song could not be put back", action);
   }
+}
+
+// The program is ending: no box asks for an answer, and the song is kept once the action is
+// gone. Putting it back runs as an operation, so no checkpoint keeps it half put back.
+void UserActionGuard::PutBack(std::string_view action, CommandFailureGuard& guard, int signal) {
+  {
+    const RunningOperation puttingBack(action, RunningOperation::Stops::Never);
+    Restore(action, guard);
+  }
+  QV_LOG_ERROR(loglines::kOperationStopped, action, signal);
 }
 
 void UserActionGuard::Report(std::string_view action, std::string_view what) const {

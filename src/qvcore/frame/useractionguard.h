@@ -2,7 +2,8 @@
 // The one path every action a user starts runs through (a menu command or key, a palette or
 // bar button, a list palette line, the status line, a remote command, closing the frame): a
 // failing action never escapes; it is logged, reported in one box and the song is left as it
-// was (see CommandFailureGuard). Window thread only.
+// was (see CommandFailureGuard). An action a termination signal stopped (StoppedBySignal) leaves
+// the song as it was, too, and is only logged. Window thread only.
 //
 //   guard.Run("Delete Track", [&] { tracks.DeleteTrack(track); });
 
@@ -32,6 +33,7 @@ class UserActionGuard {
 
  private:
   static void Restore(std::string_view action, CommandFailureGuard& guard);
+  static void PutBack(std::string_view action, CommandFailureGuard& guard, int signal);
   void Report(std::string_view action, std::string_view what) const;
 
   gsl::not_null<IQVContext*> context_;

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -60,8 +61,8 @@ Expected<fs::path> RecoveryCopy::Write(IQVContext& context, std::span<const fs::
     kind = copy.error().kind;
   }
   if (reasons.empty()) reasons = "no folder to keep it in";
-  for (const fs::path& folder : folders) {
-    if (AppendNote(folder, fmt::format("{}{}", kLostMark, reasons))) break;
+  for (const fs::path& place : NotePlaces(folders)) {
+    if (AppendNote(place, fmt::format("{}{}", kLostMark, reasons))) break;
   }
   return std::unexpected(Error::Make(kind, reasons));
 }
@@ -115,9 +116,19 @@ Expected<void> RecoveryCopy::AppendNote(const fs::path& folder, const std::strin
   return FileUtils::AppendToFile(folder / kNotesFile, line + '\n');
 }
 
+std::vector<fs::path> RecoveryCopy::NotePlaces(std::span<const fs::path> folders) {
+  std::vector<fs::path> places(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    if (const fs::path parent = folder.parent_path();
+        !parent.empty() && std::ranges::find(places, parent) == places.end())
+      places.push_back(parent);
+  }
+  return places;
+}
+
 std::vector<std::string> RecoveryCopy::TakeNotices(std::span<const fs::path> folders) {
   std::vector<std::string> notices;
-  for (const fs::path& folder : folders) {
+  for (const fs::path& folder : NotePlaces(folders)) {
     const fs::path notes = folder / kNotesFile;
     {
       std::ifstream in(notes);
@@ -136,8 +147,9 @@ std::vector<std::string> RecoveryCopy::TakeNotices(std::span<const fs::path> fol
 std::string RecoveryCopy::Notice(const std::string& line) {
   constexpr std::string_view kEnded = "The program was ended before an edited song was saved";
   if (line.starts_with(kLostMark))
-    return fmt::format("{}, and the song could not be kept: {}", kEnded,
-                       line.substr(kLostMark.size()));
+    return fmt::format(
+        "{}, and the song could not be kept: {}. The edits made since it was last saved are lost.",
+        kEnded, line.substr(kLostMark.size()));
   if (fs::path(line).extension() == ".mid")
     return fmt::format(
         "{}; a score file cannot hold the song, so its music was kept as a MIDI file in {}", kEnded,

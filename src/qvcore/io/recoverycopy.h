@@ -4,7 +4,8 @@
 // and named to the user at the next start. Each copy takes a name no other copy has, even
 // when several programs end at once; a song the score file cannot hold is kept as a MIDI file;
 // a folder that cannot be written gives way to the next one; a song that could not be kept at
-// all is told at the next start.
+// all is told at the next start, noted in a folder of the copies or, where none can be made,
+// in the folder that would hold it.
 
 #include <filesystem>
 #include <span>
@@ -23,11 +24,12 @@ class RecoveryCopy {
   [[nodiscard]] static std::filesystem::path Folder(const IQVContext& context);
   // Writes the song into the first of the folders that takes it, named after the song's file
   // (or "untitled") and the time, and notes it there for the next start; the copy's path, or
-  // why it could not be written (then noted, where a note can be written, as lost).
+  // why it could not be written (then noted as lost in the first place that takes the note:
+  // one of the folders, else one of their parents).
   [[nodiscard]] static Expected<std::filesystem::path> Write(
       IQVContext& context, std::span<const std::filesystem::path> folders);
-  // What the folders noted since the last call, each note once, as the next start tells it;
-  // the notes are removed.
+  // What the folders (and their parents) noted since the last call, each note once, as the next
+  // start tells it; the notes are removed.
   [[nodiscard]] static std::vector<std::string> TakeNotices(
       std::span<const std::filesystem::path> folders);
 
@@ -41,6 +43,9 @@ class RecoveryCopy {
   // Notes the line in the folder for the next start.
   static Expected<void> AppendNote(const std::filesystem::path& folder, const std::string& line);
   [[nodiscard]] static std::string Notice(const std::string& line);
+  // Where notes are: the folders, then the folders that hold them.
+  [[nodiscard]] static std::vector<std::filesystem::path> NotePlaces(
+      std::span<const std::filesystem::path> folders);
   static constexpr const char* kNotesFile = "recovered.txt";
   // A note's line of a song that could not be kept starts with this; the reason follows.
   static constexpr std::string_view kLostMark = "lost: ";

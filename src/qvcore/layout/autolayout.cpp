@@ -8,6 +8,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -109,6 +110,7 @@ int AutoLayout::Execute() {
       box_->PumpMessages();
       if (box_->IsCancelled()) break;
     }
+    RunningOperation::StopPoint();
     Emit(step.text);
     step.run(*this);
     if (step.changesReading) KeepSoundingKeys();
@@ -160,6 +162,7 @@ void AutoLayout::Quantise(bool visual) {
   SelectedObjects selection;
   song->GetSelectList().Swap(selection);
   for (const auto& object : selection) {
+    RunningOperation::StopPoint();
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       const std::size_t firstNew = useList_.size();
       if (const auto span = spans.find(note.get()); span != spans.end()) {
@@ -210,6 +213,7 @@ void AutoLayout::RebuildSelectionFromUseFlag() {
   SelectedObjects rebuilt;
   std::unordered_set<const ISelectable*> taken;
   for (const ObjectId id : useList_) {
+    RunningOperation::StopPoint();
     auto found = song->GetNoteList().FindById(id);
     if (found == song->GetNoteList().end()) found = song->GetExtrasList().FindById(id);
     if (found == song->GetExtrasList().end()) continue;
@@ -220,6 +224,7 @@ void AutoLayout::RebuildSelectionFromUseFlag() {
   song->GetSelectList().Swap(rebuilt);
   if (INotifier* notifier = song->GetContext()->GetNotifier()) {
     for (const auto& object : song->GetSelectList().GetObjects()) {
+      RunningOperation::StopPoint();
       notifier->Notify(ActionType::Selected, dynamic_cast<const IPersistable*>(object.get()));
     }
   }
@@ -233,6 +238,7 @@ void AutoLayout::ForEachNoteRun(const ISong& song,
   for (const auto& object : selected) chosen.insert(object.get());
   std::map<std::pair<const Stave*, const Track*>, NoteRun> runs;
   for (const auto& [key, object] : song.GetNoteList()) {
+    RunningOperation::StopPoint();
     auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note || !chosen.contains(note.get())) continue;
     runs[{note->GetStave().get(), note->GetTrack().get()}].push_back(std::move(note));

@@ -5,6 +5,8 @@
 // the steps made. Steps: autolayout.cpp (job), autolayoutnotes.cpp (ties and overlaps),
 // autolayoutquantise.cpp (where the visual quantise writes notes), autolayoutrests.cpp,
 // autolayoutengraving.cpp (stems, heads, accidentals), autolayoutbeams.cpp.
+// A termination signal stops the job at its next stop point (RunningOperation): before each
+// step and before each object a step takes on, so that a large selection stops at once.
 // No step changes what the music sounds: the key of every note is taken before the first step,
 // and after each step that moves notes or shows accidentals, one that would sound another key
 // gets the accidental it needs.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -64,6 +65,7 @@ void AutoLayout::AutoBeams() {
     NoteRun group;
     Tick lastTick = 0;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       if (!group.empty() && note->GetTick() > lastTick) {
         beamGroup(group);
         group.clear();
@@ -88,6 +90,7 @@ void AutoLayout::AutoBeamOrientation() {
   SelectedObjects selection;
   song->GetSelectList().Swap(selection);
   for (const auto& object : selection) {
+    RunningOperation::StopPoint();
     const auto beam = std::dynamic_pointer_cast<Beam>(object);
     if (!beam || !beam->GetStave()) continue;
     const auto first = beam->GetFirstNote();

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -55,6 +56,7 @@ void AutoLayout::AutoOrientation() {
   if (!song) return;
   const auto selection = song->GetSelectList().GetObjects();
   for (const auto& object : selection) {
+    RunningOperation::StopPoint();
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
       const auto stave = note->GetStave();
       if (!stave) continue;
@@ -79,6 +81,7 @@ void AutoLayout::OrientCurves() {
   const auto song = LockSong("OrientCurves");
   if (!song) return;
   for (const auto& object : song->GetSelectList().GetObjects()) {
+    RunningOperation::StopPoint();
     const auto curve = std::dynamic_pointer_cast<ITie>(object);
     const auto from = curve ? curve->GetTieFrom() : nullptr;
     if (!from) continue;
@@ -97,6 +100,7 @@ void AutoLayout::AutoHeadFlip() {
   ForEachNoteRun(*song, [](const NoteRun& run) {
     NoteRun chord;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
         FlipChord(chord);
         chord.clear();
@@ -121,6 +125,7 @@ void AutoLayout::AutoAccidentals() {
   std::map<std::pair<const Stave*, const Track*>, StepsInBar> runs;
   BarAccidentals shown;
   for (const auto& [key, object] : song->GetNoteList()) {
+    RunningOperation::StopPoint();
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note || !InStepRange(note->GetPitch())) continue;
     const Tick tick = note->GetTick();

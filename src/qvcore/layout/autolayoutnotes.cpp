@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -65,6 +66,7 @@ void AutoLayout::CollapseConsecutiveNotes(bool allowDoubleDotted) {
   const auto selection = song->GetSelectList().GetObjects();
   std::unordered_set<const Note*> absorbed;
   for (const auto& object : selection) {
+    RunningOperation::StopPoint();
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note || absorbed.contains(note.get()) || LockedByTrack(*note)) continue;
     for (auto next = Continuation(*note); next && next != note && !absorbed.contains(next.get());
@@ -114,6 +116,7 @@ void AutoLayout::SplitOverlaps() {
   ForEachNoteRun(*song, [this](const NoteRun& run) {
     NoteRun pending;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       // A tuplet's notes keep their values and cut nothing: their ticks fall between the
       // note values a cut could write.
       if (InTuplet(*note)) continue;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -102,6 +103,7 @@ std::unordered_map<const Note*, WrittenSpan> AutoLayout::PlanVisualSpans(
   for (const auto& object : song.GetSelectList().GetObjects()) selected.insert(object.get());
   std::map<std::pair<const Stave*, const Track*>, std::vector<PlannedNote>> runs;
   for (const auto& [key, object] : song.GetNoteList()) {
+    RunningOperation::StopPoint();
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note) continue;
     const bool rewritten = selected.contains(note.get()) && note->GetTripletFlag() == 0;
@@ -115,6 +117,7 @@ std::unordered_map<const Note*, WrittenSpan> AutoLayout::PlanVisualSpans(
     auto groups = GroupByOnset(std::move(notes), std::max<Tick>(unit, 1));
     PlaceGroups(groups, unit);
     for (auto group = groups.begin(); group != groups.end(); ++group) {
+      RunningOperation::StopPoint();
       for (const PlannedNote& planned : group->notes) {
         if (planned.grid < 1) continue;
         WrittenSpan span = planned.note->VisualSpan(settings, crotchet, group->grid);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -195,6 +196,7 @@ void AutoLayout::RemoveSelectedRests() {
   song->GetSelectList().RemoveEach(leaving);
   clearedRests_.clear();
   for (const auto& rest : rests) {
+    RunningOperation::StopPoint();
     const Tick length = RestLength(rest->GetCharCode(), crotchet_).value_or(0);
     clearedRests_.push_back(
         {rest->GetTrack(), rest->GetStave(), rest->GetTick(), rest->GetTick() + length});
@@ -211,6 +213,7 @@ void AutoLayout::AddRests() {
     Tick longest = 0;
     bool started = false;
     for (const auto& note : run) {
+      RunningOperation::StopPoint();
       if (started && note->GetTick() > groupTick) {
         const Tick silence = groupTick + longest;
         if (silence < note->GetTick()) {
@@ -261,6 +264,7 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
   if (places.empty()) return;
   for (const auto* list : {&song.GetNoteList(), &song.GetExtrasList()}) {
     for (const auto& [key, object] : *list) {
+      RunningOperation::StopPoint();
       const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
       if (!music) continue;
       const auto place = places.find({music->GetStave().get(), music->GetTrack().get()});
@@ -277,6 +281,7 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
   }
   for (const auto& [owner, place] : places) {
     for (const auto& [from, to] : FreeOf(place.wanted, place.taken)) {
+      RunningOperation::StopPoint();
       FillGapWithRests(from, to, place.track, place.stave);
     }
   }

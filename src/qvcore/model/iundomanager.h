@@ -3,6 +3,7 @@
 // and off (a nesting counter), numbers operations and owns the undo engine. Window thread only.
 
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -22,6 +23,9 @@ class IUndoManager {
   // The change count differs from its value at the last save, or a change outside the undo
   // history came after it.
   [[nodiscard]] virtual bool IsModified() const = 0;
+  // Called with IsModified() at once and again on every change of it, on the thread that
+  // changes it; one watch at a time, an empty one ends it.
+  virtual void WatchModified(std::function<void(bool modified)> watch) = 0;
 
   // Adds 1 to the enable counter when on, subtracts 1 when off: calls nest.
   virtual void Enable(bool on) = 0;

@@ -1,5 +1,7 @@
 #include "qvcore/model/undomanager.h"
 
+#include <utility>
+
 #include "qvcore/model/undo.h"
 
 namespace qv {
@@ -7,22 +9,42 @@ namespace qv {
 UndoManager::UndoManager(IQVContext* context, dlg::ProcessDlgFactory progressFactory)
     : undo_(std::make_unique<Undo>(context, this, std::move(progressFactory))) {}
 
-void UndoManager::IncrementChangeCount() { ++changeCount_; }
+void UndoManager::IncrementChangeCount() {
+  ++changeCount_;
+  AnnounceModified();
+}
 
 void UndoManager::DecrementChangeCount() {
   if (changeCount_ > 0) {
     --changeCount_;
   }
+  AnnounceModified();
 }
 
 void UndoManager::MarkSaved() {
   savedCount_ = changeCount_;
   changedOutsideUndo_ = false;
+  AnnounceModified();
 }
 
-void UndoManager::MarkChangedOutsideUndo() { changedOutsideUndo_ = true; }
+void UndoManager::MarkChangedOutsideUndo() {
+  changedOutsideUndo_ = true;
+  AnnounceModified();
+}
 
 bool UndoManager::IsModified() const { return changedOutsideUndo_ || changeCount_ != savedCount_; }
+
+void UndoManager::WatchModified(std::function<void(bool modified)> watch) {
+  watch_ = std::move(watch);
+  announced_ = IsModified();
+  if (watch_) watch_(announced_);
+}
+
+void UndoManager::AnnounceModified() {
+  if (IsModified() == announced_) return;
+  announced_ = !announced_;
+  if (watch_) watch_(announced_);
+}
 
 void UndoManager::Enable(bool on) { enableCount_ += on ? 1 : -1; }
 

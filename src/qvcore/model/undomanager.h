@@ -23,6 +23,7 @@ class UndoManager final : public IUndoManager {
   void MarkSaved() override;
   void MarkChangedOutsideUndo() override;
   [[nodiscard]] bool IsModified() const override;
+  void WatchModified(std::function<void(bool modified)> watch) override;
   void Enable(bool on) override;
   [[nodiscard]] bool IsEnabled() const override;
   [[nodiscard]] bool IsUndoing() const override;
@@ -34,6 +35,11 @@ class UndoManager final : public IUndoManager {
   [[nodiscard]] const IUndo& GetUndo() const override;
 
  private:
+  // Tells the watch when IsModified() has changed.
+  void AnnounceModified();
+
+  std::function<void(bool)> watch_;
+  bool announced_ = false;
   std::int32_t changeCount_ = 0;
   std::int32_t savedCount_ = 0;
   bool changedOutsideUndo_ = false;

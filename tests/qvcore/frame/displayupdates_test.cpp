@@ -1,11 +1,16 @@
 #include "qvcore/frame/displayupdates.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
 
 #include <chrono>
 #include <csignal>
 
 #include "framefixture.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "support/logcapture.h"
 #include "support/terminationrequest.h"
 
@@ -35,6 +40,29 @@ TEST_F(DisplayUpdatesTest, AddChangeDeleteReachTheListInOrderAfterTheOperation) 
   EXPECT_EQ(dispatcher.RunPending(), 3U);
   EXPECT_EQ(displayList.idCalls, (std::vector<std::string>{"add 4886718345", "refresh 4886718345",
                                                            "remove 4886718345"}));
+}
+
+// An edit of many objects (a merge of a large file) leaves as many updates queued, worked through
+// in one go with no loop turning between them: a termination signal waited for all of them, and
+// the program ended without its song. Each passes a checkpoint, which ends the program there
+// (keeping the song) once the loop has had its turn. Run in a process of its own, as a signal
+// once requested stays requested.
+class QueuedUpdatesOnSignalTest : public DisplayUpdatesTest {};
+
+TEST_F(QueuedUpdatesOnSignalTest, EachPassesACheckpointThatServesTheSignal) {
+  const auto object = WithId(5);
+  EXPECT_EXIT(
+      {
+        TerminationCheckpoint::Install([](int signal) { std::_Exit(signal); });
+        TerminationCheckpoint::Request(SIGTERM);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < limit) {
+          notifier.Notify(ActionType::Changed, object.get());
+          (void)dispatcher.RunPending();
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(SIGTERM), "");
 }
 
 TEST_F(DisplayUpdatesTest, NothingIsPostedWhileSuppressedOrWithoutAnId) {

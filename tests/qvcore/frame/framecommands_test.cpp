@@ -1,11 +1,15 @@
 #include "qvcore/frame/framecommands.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <stdexcept>
 
+#include "common/loglines.h"
 #include "framefixture.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/autolayoutcommand.h"
 #include "qvcore/frame/clipboardcommands.h"
 #include "qvcore/frame/iclipboard.h"
@@ -14,6 +18,7 @@
 #include "qvcore/frame/settingsnavigationcommands.h"
 #include "settings/settingsservices.h"
 #include "support/fakepagewindow.h"
+#include "support/logcapture.h"
 
 namespace qv::test {
 namespace {
@@ -50,6 +55,28 @@ TEST_F(FrameCommandsTest, AFailingCommandIsReportedOnceAndLeavesTheSongAsItWas) 
   ASSERT_EQ(messageBox.shown.size(), 1U);
   EXPECT_EQ(messageBox.shown[0].text, "Quantise... failed: no notes to quantise");
   EXPECT_EQ(messageBox.shown[0].style, 0x10U);
+}
+
+// A termination signal that stopped the action leaves the song as it was before it, as a failure
+// does, but asks nothing: the program is ending, and keeps the song once the action is gone.
+class StoppedActionTest : public FrameCommandsTest {};
+
+TEST_F(StoppedActionTest, AnActionStoppedByASignalLeavesTheSongAsItWasWithoutABox) {
+  const auto object = Added();
+  const LogCapture log;
+  commands.GetRouter().ReplaceHandler(cmd::Quantise, [&](int) {
+    song->StartNewOperation("Quantise", kUndoableOperation);
+    context.SetBulkMoving(true);
+    object->SetValue(5);
+    throw StoppedBySignal(SIGINT, "Quantise");
+  });
+  EXPECT_TRUE(commands.Run(cmd::Quantise));
+  EXPECT_EQ(object->GetValue(), 0);
+  EXPECT_FALSE(context.IsBulkMoving());
+  EXPECT_TRUE(Engine().IsRedoEmpty());
+  EXPECT_TRUE(messageBox.shown.empty());
+  EXPECT_TRUE(log.Contains(fmt::format(loglines::kOperationStopped, "Quantise...", SIGINT)))
+      << log.Text();
 }
 
 TEST_F(FrameCommandsTest, AFailureBeforeAnyEditUndoesNothing) {

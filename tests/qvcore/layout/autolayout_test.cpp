@@ -1,12 +1,18 @@
 #include "qvcore/layout/autolayout.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "../notes/linkfixture.h"
 #include "qvcore/edits/tupletedits.h"
+#include "qvcore/foundation/runningoperation.h"
+#include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/simpleselectlist.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
@@ -43,6 +49,7 @@ class AutoLayoutTest : public LinkFixture {
           auto rest =
               MakeOrnament(&context, song, &notifier, &undo, on, at, tick, pitch.step, code);
           song->AddToList(rest);
+          if (whenRestMade) whenRestMade();
           return rest;
         },
         [this](int code) {
@@ -105,6 +112,7 @@ class AutoLayoutTest : public LinkFixture {
   dlg::AutoLayoutArgs args;
   std::vector<std::string> texts;
   std::vector<int> warnings;
+  std::function<void()> whenRestMade;
 };
 
 TEST_F(AutoLayoutTest, TiedChainOfOnePitchBecomesOneNoteAndTheAbsorbedNotesLeaveSongAndSelection) {
@@ -132,6 +140,42 @@ TEST_F(AutoLayoutTest, TiedChainOfOnePitchBecomesOneNoteAndTheAbsorbedNotesLeave
   song->Undo();
   EXPECT_EQ(NotesOn(35).size(), 3U);
   EXPECT_EQ(PropertiesOf(first, second, third, after), before);
+}
+
+// A termination signal stops the job at its next stop point, inside the step that runs: the
+// signal that comes as the first silence gets its rest stops the job before the next silence
+// gets one, and no later step starts. Run in a process of its own, as a signal once requested
+// stays requested.
+class AutoLayoutStopTest : public AutoLayoutTest {};
+
+TEST_F(AutoLayoutStopTest, ATerminationSignalStopsTheJobInsideTheStepThatRuns) {
+  constexpr int kSilences = 50;
+  for (int crotchet = 0; crotchet < kSilences; ++crotchet) Selected(2 * crotchet * C, 35, C);
+  args = Only(&dlg::AutoLayoutArgs::AutoRest);
+  args.AutoOrient = true;
+  int restsMade = 0;
+  whenRestMade = [&restsMade] {
+    if (++restsMade == 1) TerminationCheckpoint::Request(SIGTERM);
+  };
+  const auto stoppedBy = [this] {
+    const RunningOperation running("Auto Layout");
+    try {
+      Job()->Execute();
+    } catch (const StoppedBySignal& stopped) {
+      return stopped.Signal();
+    }
+    return 0;
+  };
+  EXPECT_EXIT(
+      {
+        const int signal = stoppedBy();
+        std::fprintf(stderr, "stopped by %d after %d rests, at \"%s\"\n", signal, restsMade,
+                     texts.empty() ? "" : texts.back().c_str());
+        std::_Exit(signal == SIGTERM && restsMade == 1 && texts.back() == "Generating new rests..."
+                       ? 0
+                       : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AutoLayoutTest, AbsorbedNoteLeavesItsBeamAndABeamOfOneNoteGoes) {

@@ -201,5 +201,25 @@ TEST(UndoManagerTest, CountersAndNestingSwitch) {
   EXPECT_EQ(manager.GetOperation(), 1);
 }
 
+// Another thread learns from the watch whether an edited song is there to keep: every change
+// of the modified state is told once, whichever way it came.
+TEST(ModifiedWatchTest, HearsEveryChangeOfTheModifiedStateOnce) {
+  UndoManager manager(nullptr);
+  std::vector<bool> heard;
+  manager.WatchModified([&heard](bool modified) { heard.push_back(modified); });
+  manager.IncrementChangeCount();
+  manager.IncrementChangeCount();  // still modified: nothing to tell
+  manager.DecrementChangeCount();
+  manager.DecrementChangeCount();  // back to the count saved
+  manager.MarkChangedOutsideUndo();
+  manager.MarkSaved();
+  manager.IncrementChangeCount();
+  manager.MarkSaved();
+  EXPECT_EQ(heard, (std::vector<bool>{false, true, false, true, false, true, false}));
+  manager.WatchModified({});
+  manager.IncrementChangeCount();
+  EXPECT_EQ(heard.size(), 7U) << "an ended watch hears nothing";
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -4,10 +4,12 @@
 #include "qvcore/io/recoverycopy.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -130,24 +132,54 @@ TEST_F(RecoveryCopyTest, AFolderThatCannotBeWrittenGivesWayToTheNext) {
       << notices[0];
 }
 
+// The copy could not be written anywhere: the note that the edits are lost goes where one can
+// be written, beside the copies or, where neither folder of the copies can be made, in the
+// folder that would hold it; the next start tells it. Written in a process of its own, as the
+// program writes it when it ends.
 TEST_F(RecoveryCopyTest, ASongThatCouldNotBeKeptIsToldAtTheNextStart) {
-  AddStaves(1);
-  for (const fs::path& folder : Folders()) {
-    fs::create_directories(folder.parent_path());
-    std::ofstream(folder) << "a file where the folder would be";
+  AddStaves(20);
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const std::vector<Case> cases{
+      {"no folder of the copies can be made",
+       [this] {
+         for (const fs::path& folder : Folders()) {
+           fs::create_directories(folder.parent_path());
+           std::ofstream(folder) << "a file where the folder would be";
+         }
+       }},
+      {"the disk is full",
+       [] {
+         // A file may grow to 2 KB: the note fits, the copy does not.
+         constexpr rlim_t kRoom = 2048;
+         const rlimit room{kRoom, kRoom};
+         ::signal(SIGXFSZ, SIG_IGN);
+         ::setrlimit(RLIMIT_FSIZE, &room);
+       }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(home / "settings");
+    fs::remove_all(home / "state");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      row.prepare();
+      ::_exit(RecoveryCopy::Write(context, Folders()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy was written";
+    const auto notices = RecoveryCopy::TakeNotices(Folders());
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_NE(notices[0].find("the song could not be kept: "), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("The edits made since it was last saved are lost."),
+              std::string::npos)
+        << notices[0];
+    EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty()) << "notices are taken once";
   }
-  EXPECT_FALSE(RecoveryCopy::Write(context, Folders()));
-  // Where nothing can be written nothing can be noted; a note left by a program that could
-  // write its note but not its copy reads like this.
-  const fs::path notes = home / "notes";
-  fs::create_directories(notes);
-  std::ofstream(notes / "recovered.txt") << "lost: " << home.string() << ": No space left\n";
-  const std::vector<fs::path> folders{notes};
-  const auto notices = RecoveryCopy::TakeNotices(folders);
-  ASSERT_EQ(notices.size(), 1U);
-  EXPECT_NE(notices[0].find("could not be kept: " + home.string() + ": No space left"),
-            std::string::npos)
-      << notices[0];
 }
 
 // Every failure says what kind it was, as every other write does.
