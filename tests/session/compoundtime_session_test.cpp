@@ -62,16 +62,8 @@ TEST_F(CompoundTimeSession, NotesAndRestsOnTheBeatsOfSixEightStayWhereTheyWerePu
   const auto signatures = TimeSigButtons();
   const auto typed = std::ranges::find(signatures, 0, &TimeSigButton::numerator);
   ASSERT_NE(typed, signatures.end());
-  ASSERT_NO_FATAL_FAILURE(EnterFromPalette("6/8 typed into the Time Signatures palette's own entry",
-                                           "i", typed->button, 1));
-  ASSERT_TRUE(session.WaitForDialogTakingKeys()) << session.Where();
-  session.Display().Keys("ctrl+a");
-  session.Display().Type("6");
-  session.Display().Keys("Tab");
-  session.Display().Keys("ctrl+a");
-  session.Display().Type("8");
-  ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
-  ASSERT_TRUE(session.Menu("p", "i")) << session.Where();
+  ASSERT_NO_FATAL_FAILURE(TypeTimeSignature(
+      "6/8 typed into the Time Signatures palette's own entry", typed->button, 6, 8, 1));
   ClickTool(kPointerTool);
   ClickTool(kNoteTool);
 

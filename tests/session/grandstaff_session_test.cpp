@@ -69,18 +69,6 @@ class GrandStaffSession : public PaletteEntrySession {
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
-  // A palette entry placed with Go To and Space at the start of the bar on the current stave;
-  // a question that comes up is answered with OK.
-  void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
-                        int bar) {
-    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
-    if (session.WaitForDialog(0s)) {
-      ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
-    }
-    ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
-    Press({"Escape"});
-  }
-
   // Ctrl+P to a PDF file; its text as pdftotext reads it, empty when nothing was printed.
   std::string Print() {
     session.Step("print to a PDF file");

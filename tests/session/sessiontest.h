@@ -40,6 +40,17 @@ class SessionTest : public ::testing::Test {
     std::cerr << "log and screenshot kept in " << session.KeepForReport().string() << '\n';
   }
 
+  // Edit > Select All, then Tools > Auto Layout with the options its dialog shows.
+  void AutoLayoutAll() {
+    session.Step("Edit > Select All, Tools > Auto Layout with its default options");
+    ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+    ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
+    ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
+        << "a box came up during Auto Layout\n"
+        << session.Where();
+  }
+
   // Starts the program and answers its questions until the first page is painted; the page
   // window's place on the screen.
   std::optional<ScreenRect> StartUntilPainted(const std::vector<std::string>& arguments,

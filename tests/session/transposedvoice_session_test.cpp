@@ -91,13 +91,7 @@ TEST_F(TransposedVoiceSession, EveryNotePlaysWhatItsStaveShowsAfterTransposeAndA
   const fs::path transposedMidi = session.Home() / "transposed.mid";
   SaveAndExport(transposed, transposedMidi);
 
-  session.Step("Edit > Select All, Tools > Auto Layout with its default options");
-  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
-  ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
-  ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
-  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
-      << "a box came up during Auto Layout\n"
-      << session.Where();
+  ASSERT_NO_FATAL_FAILURE(AutoLayoutAll());
   const fs::path laidOut = session.Home() / "laidout.qvw";
   const fs::path laidOutMidi = session.Home() / "laidout.mid";
   SaveAndExport(laidOut, laidOutMidi);

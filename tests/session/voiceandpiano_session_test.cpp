@@ -195,18 +195,6 @@ class VoiceAndPianoSession : public PaletteEntrySession {
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
-  // A palette entry placed with Go To and Space at the start of the bar on the current stave;
-  // a question it raises is answered with OK.
-  void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
-                        int bar) {
-    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
-    if (session.WaitForDialog(0s)) {
-      ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
-    }
-    ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
-    Press({"Escape"});
-  }
-
   void KeySignatures(int key, int bar) {
     const auto keys = PrototypeButtons(PaletteKind::KeySignature);
     const auto found = std::ranges::find(keys, key, &PrototypeButton::value);
@@ -325,15 +313,7 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   ASSERT_NE(typed, signatures.end());
   ASSERT_NO_FATAL_FAILURE(MarkerOnStave(kVoice, 0));
   session.Step("6/8 typed into the time signature the Time Signatures palette asks for");
-  ASSERT_NO_FATAL_FAILURE(EnterFromPalette("6/8 at bar 1", "i", typed->button, 1));
-  ASSERT_TRUE(session.WaitForDialogTakingKeys()) << "no time signature dialog\n" << session.Where();
-  session.Display().Keys("ctrl+a");
-  session.Display().Type("6");
-  session.Display().Keys("Tab");
-  session.Display().Keys("ctrl+a");
-  session.Display().Type("8");
-  ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
-  ASSERT_TRUE(session.Menu("p", "i")) << session.Where();
+  ASSERT_NO_FATAL_FAILURE(TypeTimeSignature("6/8 at bar 1", typed->button, 6, 8, 1));
 
   const auto clefs = PrototypeButtons(PaletteKind::Clef);
   const auto bass = std::ranges::find(clefs, kBassClef, &PrototypeButton::value);

@@ -157,15 +157,32 @@ class PaletteEntrySession : public NoteEntrySession {
     Press({"space"});
   }
 
-  // Edit > Select All, then Tools > Auto Layout with the options its dialog shows.
-  void AutoLayoutAll() {
-    session.Step("Edit > Select All, Tools > Auto Layout with its default options");
-    ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
-    ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
-    ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
-    ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
-        << "a box came up during Auto Layout\n"
-        << session.Where();
+  // A palette entry placed with Go To and Space at the start of the bar on the current stave;
+  // a question it raises is answered with OK.
+  void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
+                        int bar) {
+    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
+    if (session.WaitForDialog(0s)) {
+      ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
+    }
+    ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
+    Press({"Escape"});
+  }
+
+  // The Time Signatures palette's own entry placed at the bar, its metre typed into the
+  // question it raises; the palette is closed again.
+  void TypeTimeSignature(const std::string& what, const PaletteButton& typed, int numerator,
+                         int denominator, int bar) {
+    ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, "i", typed, bar));
+    ASSERT_TRUE(session.WaitForDialogTakingKeys()) << "no time signature dialog\n"
+                                                   << session.Where();
+    session.Display().Keys("ctrl+a");
+    session.Display().Type(std::to_string(numerator));
+    session.Display().Keys("Tab");
+    session.Display().Keys("ctrl+a");
+    session.Display().Type(std::to_string(denominator));
+    ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
+    ASSERT_TRUE(session.Menu("p", "i")) << session.Where();
   }
 };
 

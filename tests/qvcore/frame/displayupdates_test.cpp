@@ -4,10 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdlib>
-
-#include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 #include "framefixture.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
