@@ -319,7 +319,7 @@ void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
   std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys
             << '\n';
   if (AnswerUntilGone(
-          dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
+          dialog, [this, keys] { display_.Keys(keys); }, kBusyLimit)) {
     answered_.push_back(std::move(answered));
   }
 }
@@ -382,15 +382,26 @@ std::optional<TopWindow> ProgramSession::MainWindow() {
 }
 
 bool ProgramSession::TakesEverythingSent(Seconds limit) {
+  return WaitUntil([this] { return MainWindowTakesEverythingSent(); }, limit);
+}
+
+bool ProgramSession::MainWindowTakesEverythingSent() {
+  const auto main = MainWindow();
+  return main && display_.Ping(main->id, kPingRound);
+}
+
+bool ProgramSession::WaitUntilIdle(Seconds limit) {
+  // The dialogs are looked at again after the answer: an operation started by an answer
+  // shows its box before it reads the ping.
   return WaitUntil(
-      [this] {
-        const auto main = MainWindow();
-        return main && display_.Ping(main->id, kPingRound);
-      },
-      limit);
+      [this] { return !OpenDialog() && MainWindowTakesEverythingSent() && !OpenDialog(); }, limit);
 }
 
 void ProgramSession::Keys(std::string_view combo) {
+  if (!WaitUntilIdle()) {
+    throw std::runtime_error(
+        fmt::format("the program did not come back to its main window for {}", combo));
+  }
   const auto main = MainWindow();
   if (!main) throw std::runtime_error("the main window is not shown");
   display_.Focus(main->id);
@@ -399,20 +410,17 @@ void ProgramSession::Keys(std::string_view combo) {
 
 std::optional<TopWindow> ProgramSession::OpenMenu(std::string_view menuLetter) {
   const auto before = display_.WindowsOf(pid_);
+  const auto shownMenu = [&]() -> std::optional<TopWindow> {
+    for (auto& window : display_.WindowsOf(pid_)) {
+      if (!window.dialog && std::ranges::find(before, window.id, &TopWindow::id) == before.end())
+        return std::move(window);
+    }
+    return std::nullopt;
+  };
   Keys("alt+" + std::string(menuLetter));
   // A busy machine may take seconds to show it: keys sent before it shows reach the page.
   std::optional<TopWindow> menu;
-  WaitUntil(
-      [&] {
-        for (auto& window : display_.WindowsOf(pid_)) {
-          if (window.dialog || std::ranges::find(before, window.id, &TopWindow::id) != before.end())
-            continue;
-          menu = std::move(window);
-          return true;
-        }
-        return false;
-      },
-      10s);
+  WaitUntil([&] { return (menu = shownMenu()).has_value(); }, kBusyLimit);
   return menu;
 }
 
@@ -422,7 +430,7 @@ bool ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLett
   // The letter reaches the menu once the program has handled the key that opened it.
   TakesEverythingSent();
   display_.Keys(itemLetter);
-  return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, 10s);
+  return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, kBusyLimit);
 }
 
 fs::path ProgramSession::KeepForReport() {
