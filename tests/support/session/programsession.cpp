@@ -40,8 +40,8 @@ const std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
 const std::string_view kBoxSeparator =
     kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
 
-// The environment of this process with the session's home and folders over it.
-std::vector<std::string> SessionEnvironment(const fs::path& home,
+// The environment of this process with the session's home, folders and display over it.
+std::vector<std::string> SessionEnvironment(const fs::path& home, const VirtualDisplay& screen,
                                             const std::map<std::string, std::string>& overrides) {
   std::map<std::string, std::string> values;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -50,6 +50,8 @@ std::vector<std::string> SessionEnvironment(const fs::path& home,
     if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
   }
   values["HOME"] = home.string();
+  values["DISPLAY"] = screen.Name();
+  values["XAUTHORITY"] = screen.AuthorityFile().string();
   values["XDG_CONFIG_HOME"] = (home / ".config").string();
   values["XDG_DATA_HOME"] = (home / ".local" / "share").string();
   values["XDG_MUSIC_DIR"] = (home / "Music").string();
@@ -85,7 +87,7 @@ fs::path ProgramSession::ProgramPath() {
 }
 
 ProgramSession::ProgramSession(std::string name)
-    : name_(std::move(name)), program_(ProgramPath()) {}
+    : name_(std::move(name)), program_(ProgramPath()), display_(screen_.Name(), screen_.Cookie()) {}
 
 ProgramSession::~ProgramSession() {
   if (pid_ > 0 && !exitCode_) {
@@ -132,7 +134,7 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   // A test machine has no sound card: the built-in synthesizer plays into a file (and the
   // rest of ALSA into its null device).
   std::ofstream(home_.path / ".asoundrc") << "pcm.!default { type null }\n";
-  auto environment = SessionEnvironment(home_.path, environment_);
+  auto environment = SessionEnvironment(home_.path, screen_, environment_);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -1,8 +1,9 @@
 #pragma once
-// The real program started as a user starts it, in a temporary home of its own, and driven
-// from outside: its log is read as it grows, its dialogs are answered by real keys until they
-// are gone, and every wait has a time limit. Each step of a session is named, so a failure says
-// where the session stopped; the log and a screenshot are kept for the failure report.
+// The real program started as a user starts it, in a temporary home of its own on a virtual
+// display of its own, and driven from outside: its log is read as it grows, its dialogs are
+// answered by real keys until they are gone, and every wait has a time limit. Each step of a
+// session is named, so a failure says where the session stopped; the log and a screenshot are kept
+// for the failure report.
 //
 //   ProgramSession session("open a MIDI file");
 //   session.Step("start");
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/session/virtualdisplay.h"
 #include "support/session/xdisplay.h"
 #include "support/tempfolder.h"
 
@@ -155,6 +157,7 @@ class ProgramSession {
   std::filesystem::path program_;
   std::string step_ = "not started";
   TempFolder home_;
+  VirtualDisplay screen_;
   XDisplay display_;
   pid_t pid_ = 0;
   std::optional<int> exitCode_;

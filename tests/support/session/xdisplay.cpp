@@ -93,14 +93,22 @@ struct XDisplay::State {
   }
 };
 
-XDisplay::XDisplay() : state_(std::make_unique<State>()) {
+XDisplay::XDisplay(const std::string& name, const std::string& cookie)
+    : state_(std::make_unique<State>()) {
   XSetErrorHandler(IgnoreXError);
+  std::string protocol(kCookieProtocol);
+  std::string data(cookie);
+  XSetAuthorization(protocol.data(), static_cast<int>(protocol.size()), data.data(),
+                    static_cast<int>(data.size()));
   // A virtual X server busy with other clients may refuse a connection for a moment.
   for (int attempt = 0; attempt < 50 && state_->display == nullptr; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    state_->display = XOpenDisplay(nullptr);
+    state_->display = XOpenDisplay(name.c_str());
   }
-  if (state_->display == nullptr) throw std::runtime_error("no X display: run under xvfb-run");
+  // Later connections of this process read their cookies from the authority file again.
+  XSetAuthorization(nullptr, 0, nullptr, 0);
+  if (state_->display == nullptr)
+    throw std::runtime_error("the X display " + name + " did not open");
   int event = 0;
   int error = 0;
   int major = 0;

@@ -4,7 +4,7 @@
 // program's windows are found by its process id; without a window manager (Xvfb) a window is
 // given the keyboard with XSetInputFocus.
 //
-//   XDisplay display;
+//   XDisplay display(":1", cookie);
 //   for (const auto& window : display.WindowsOf(pid)) ...
 //   display.Focus(window.id);
 //   display.Keys("ctrl+o");
@@ -22,6 +22,9 @@
 
 namespace qv::test {
 
+// The authorization protocol of the cookies XDisplay opens displays with.
+inline constexpr std::string_view kCookieProtocol = "MIT-MAGIC-COOKIE-1";
+
 struct TopWindow {
   unsigned long id = 0;
   std::string title;
@@ -31,8 +34,9 @@ struct TopWindow {
 
 class XDisplay {
  public:
-  // Opens $DISPLAY; throws std::runtime_error without a display or without XTEST.
-  XDisplay();
+  // Opens the display with the cookie (MIT-MAGIC-COOKIE-1); throws std::runtime_error when it
+  // cannot, or when the display has no XTEST.
+  XDisplay(const std::string& name, const std::string& cookie);
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
