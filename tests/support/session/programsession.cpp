@@ -30,7 +30,6 @@ namespace {
 constexpr auto kPoll = 50ms;
 // A dialog still up this long after its program took the keys did not get them.
 constexpr auto kKeysLostAfter = 2s;
-constexpr auto kPingRound = 250ms;
 constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
 // The fixed texts of a message box's log line: before its caption, and between it and the text.
@@ -309,7 +308,7 @@ bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::functio
 bool ProgramSession::TakesEverythingSent(const TopWindow& dialog, Clock::time_point deadline) {
   while (Clock::now() < deadline) {
     if (Answered(dialog)) return true;
-    if (display_.Ping(dialog.id, kPingRound)) return true;
+    if (display_.Ping(dialog.id, XDisplay::kPingRound)) return true;
   }
   return false;
 }
@@ -389,7 +388,7 @@ bool ProgramSession::TakesEverythingSent(Seconds limit) {
 
 bool ProgramSession::MainWindowTakesEverythingSent() {
   const auto main = MainWindow();
-  return main && display_.Ping(main->id, kPingRound);
+  return main && display_.Ping(main->id, XDisplay::kPingRound);
 }
 
 bool ProgramSession::WaitUntilIdle(Seconds limit) {

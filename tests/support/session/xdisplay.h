@@ -34,6 +34,9 @@ struct TopWindow {
 
 class XDisplay {
  public:
+  // How long one ping waits for its answer before another is sent.
+  static constexpr std::chrono::milliseconds kPingRound{250};
+
   // Opens the display with the cookie (MIT-MAGIC-COOKIE-1); throws std::runtime_error when it
   // cannot, or when the display has no XTEST.
   XDisplay(const std::string& name, const std::string& cookie);
@@ -59,7 +62,8 @@ class XDisplay {
 
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
-  // Presses at `from`, moves in steps to `to` and releases there.
+  // Presses at `from`, moves in steps to `to` and releases there once the window under the
+  // pointer has taken the moves.
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 8, int button = 1);
 
   [[nodiscard]] Image Grab(const ScreenRect& rect);
@@ -69,6 +73,8 @@ class XDisplay {
   struct State;
   std::unique_ptr<State> state_;
 
+  // Whether the top-level window under the pointer answers a ping within the limit.
+  bool TakesPointerInput(std::chrono::milliseconds limit);
   void SendKey(unsigned keycode, bool press);
   void Settle(std::chrono::milliseconds pause = std::chrono::milliseconds(15));
 };
