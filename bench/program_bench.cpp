@@ -1,4 +1,4 @@
-// The real program timed from outside, as a user meets it (run under xvfb-run):
+// The real program timed from outside, as a user meets it, on a virtual display of its own:
 //   start   process start to the first painted page, with no file (the template song) and
 //           with each file given; the wall time from spawning to the painted page, and the
 //           program's own figure from its main();
@@ -16,8 +16,8 @@
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
 // the log record of the paint (millisecond records).
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/program_bench [--runs N] [FILE...]
-//       [--play-only] [--program PATH] [--through PAGE [--window WIDTH HEIGHT]]
+//   build/bench/program_bench [--runs N] [FILE...] [--play-only] [--program PATH]
+//       [--through PAGE [--window WIDTH HEIGHT]]
 
 #include <fmt/core.h>
 

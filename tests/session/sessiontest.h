@@ -46,9 +46,8 @@ class SessionTest : public ::testing::Test {
     ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
     ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
     ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
-    ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
-        << "a box came up during Auto Layout\n"
-        << session.Where();
+    ASSERT_TRUE(session.WaitUntilIdle()) << "Auto Layout did not end, or a box came up during it\n"
+                                         << session.Where();
   }
 
   // Starts the program and answers its questions until the first page is painted; the page

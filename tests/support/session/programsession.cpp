@@ -30,7 +30,6 @@ namespace {
 constexpr auto kPoll = 50ms;
 // A dialog still up this long after its program took the keys did not get them.
 constexpr auto kKeysLostAfter = 2s;
-constexpr auto kPingRound = 250ms;
 constexpr std::size_t kLogTailLines = 15;
 constexpr const char* kSynthAudioFile = "synthesizer.raw";
 // The fixed texts of a message box's log line: before its caption, and between it and the text.
@@ -40,8 +39,8 @@ const std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
 const std::string_view kBoxSeparator =
     kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
 
-// The environment of this process with the session's home and folders over it.
-std::vector<std::string> SessionEnvironment(const fs::path& home,
+// The environment of this process with the session's home, folders and display over it.
+std::vector<std::string> SessionEnvironment(const fs::path& home, const VirtualDisplay& screen,
                                             const std::map<std::string, std::string>& overrides) {
   std::map<std::string, std::string> values;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -50,6 +49,8 @@ std::vector<std::string> SessionEnvironment(const fs::path& home,
     if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
   }
   values["HOME"] = home.string();
+  values["DISPLAY"] = screen.Name();
+  values["XAUTHORITY"] = screen.AuthorityFile().string();
   values["XDG_CONFIG_HOME"] = (home / ".config").string();
   values["XDG_DATA_HOME"] = (home / ".local" / "share").string();
   values["XDG_MUSIC_DIR"] = (home / "Music").string();
@@ -85,7 +86,7 @@ fs::path ProgramSession::ProgramPath() {
 }
 
 ProgramSession::ProgramSession(std::string name)
-    : name_(std::move(name)), program_(ProgramPath()) {}
+    : name_(std::move(name)), program_(ProgramPath()), display_(screen_.Name(), screen_.Cookie()) {}
 
 ProgramSession::~ProgramSession() {
   if (pid_ > 0 && !exitCode_) {
@@ -132,7 +133,7 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   // A test machine has no sound card: the built-in synthesizer plays into a file (and the
   // rest of ALSA into its null device).
   std::ofstream(home_.path / ".asoundrc") << "pcm.!default { type null }\n";
-  auto environment = SessionEnvironment(home_.path, environment_);
+  auto environment = SessionEnvironment(home_.path, screen_, environment_);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -307,7 +308,7 @@ bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::functio
 bool ProgramSession::TakesEverythingSent(const TopWindow& dialog, Clock::time_point deadline) {
   while (Clock::now() < deadline) {
     if (Answered(dialog)) return true;
-    if (display_.Ping(dialog.id, kPingRound)) return true;
+    if (display_.Ping(dialog.id, XDisplay::kPingRound)) return true;
   }
   return false;
 }
@@ -319,7 +320,7 @@ void ProgramSession::Answer(const TopWindow& dialog, std::string_view keys) {
   std::cerr << "[session " << name_ << "] answering \"" << dialog.title << "\" with " << keys
             << '\n';
   if (AnswerUntilGone(
-          dialog, [this, keys] { display_.Keys(keys); }, 20s)) {
+          dialog, [this, keys] { display_.Keys(keys); }, kBusyLimit)) {
     answered_.push_back(std::move(answered));
   }
 }
@@ -382,15 +383,26 @@ std::optional<TopWindow> ProgramSession::MainWindow() {
 }
 
 bool ProgramSession::TakesEverythingSent(Seconds limit) {
+  return WaitUntil([this] { return MainWindowTakesEverythingSent(); }, limit);
+}
+
+bool ProgramSession::MainWindowTakesEverythingSent() {
+  const auto main = MainWindow();
+  return main && display_.Ping(main->id, XDisplay::kPingRound);
+}
+
+bool ProgramSession::WaitUntilIdle(Seconds limit) {
+  // The dialogs are looked at again after the answer: an operation started by an answer
+  // shows its box before it reads the ping.
   return WaitUntil(
-      [this] {
-        const auto main = MainWindow();
-        return main && display_.Ping(main->id, kPingRound);
-      },
-      limit);
+      [this] { return !OpenDialog() && MainWindowTakesEverythingSent() && !OpenDialog(); }, limit);
 }
 
 void ProgramSession::Keys(std::string_view combo) {
+  if (!WaitUntilIdle()) {
+    throw std::runtime_error(
+        fmt::format("the program did not come back to its main window for {}", combo));
+  }
   const auto main = MainWindow();
   if (!main) throw std::runtime_error("the main window is not shown");
   display_.Focus(main->id);
@@ -399,20 +411,17 @@ void ProgramSession::Keys(std::string_view combo) {
 
 std::optional<TopWindow> ProgramSession::OpenMenu(std::string_view menuLetter) {
   const auto before = display_.WindowsOf(pid_);
+  const auto shownMenu = [&]() -> std::optional<TopWindow> {
+    for (auto& window : display_.WindowsOf(pid_)) {
+      if (!window.dialog && std::ranges::find(before, window.id, &TopWindow::id) == before.end())
+        return std::move(window);
+    }
+    return std::nullopt;
+  };
   Keys("alt+" + std::string(menuLetter));
   // A busy machine may take seconds to show it: keys sent before it shows reach the page.
   std::optional<TopWindow> menu;
-  WaitUntil(
-      [&] {
-        for (auto& window : display_.WindowsOf(pid_)) {
-          if (window.dialog || std::ranges::find(before, window.id, &TopWindow::id) != before.end())
-            continue;
-          menu = std::move(window);
-          return true;
-        }
-        return false;
-      },
-      10s);
+  WaitUntil([&] { return (menu = shownMenu()).has_value(); }, kBusyLimit);
   return menu;
 }
 
@@ -422,7 +431,7 @@ bool ProgramSession::Menu(std::string_view menuLetter, std::string_view itemLett
   // The letter reaches the menu once the program has handled the key that opened it.
   TakesEverythingSent();
   display_.Keys(itemLetter);
-  return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, 10s);
+  return WaitUntil([this, &menu] { return !display_.IsShown(menu->id); }, kBusyLimit);
 }
 
 fs::path ProgramSession::KeepForReport() {

@@ -1,8 +1,9 @@
 #pragma once
-// The real program started as a user starts it, in a temporary home of its own, and driven
-// from outside: its log is read as it grows, its dialogs are answered by real keys until they
-// are gone, and every wait has a time limit. Each step of a session is named, so a failure says
-// where the session stopped; the log and a screenshot are kept for the failure report.
+// The real program started as a user starts it, in a temporary home of its own on a virtual
+// display of its own, and driven from outside: its log is read as it grows, its dialogs are
+// answered by real keys until they are gone, and every wait has a time limit. Each step of a
+// session is named, so a failure says where the session stopped; the log and a screenshot are kept
+// for the failure report.
 //
 //   ProgramSession session("open a MIDI file");
 //   session.Step("start");
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/session/virtualdisplay.h"
 #include "support/session/xdisplay.h"
 #include "support/tempfolder.h"
 
@@ -38,6 +40,9 @@ struct AnsweredDialog {
 class ProgramSession {
  public:
   using Seconds = std::chrono::duration<double>;
+  // How long a step waits for the program to end the work it was given, on a machine that
+  // other work loads: a limit that only keeps a step from waiting forever.
+  static constexpr Seconds kBusyLimit = 60s;
 
   // The program under test: build/src/app/quavermint beside the test's build folder.
   static std::filesystem::path ProgramPath();
@@ -85,23 +90,24 @@ class ProgramSession {
   // Waits until the condition holds; false at the time limit or when the program ends.
   bool WaitUntil(const std::function<bool()>& condition, Seconds limit = 20s);
   // Waits until the main window's title holds the text.
-  bool WaitForTitle(std::string_view text, Seconds limit = 20s);
+  bool WaitForTitle(std::string_view text, Seconds limit = kBusyLimit);
 
   // Waits for a dialog of the program (a window of the dialog type); a limit of 0 looks once.
-  std::optional<TopWindow> WaitForDialog(Seconds limit = 20s);
+  std::optional<TopWindow> WaitForDialog(Seconds limit = kBusyLimit);
   // A dialog, once it is painted and holds still, given the keyboard.
-  std::optional<TopWindow> WaitForDialogTakingKeys(Seconds limit = 20s);
+  std::optional<TopWindow> WaitForDialogTakingKeys(Seconds limit = kBusyLimit);
   // Answers the dialog that comes up with the keys, pressing them again until it is gone. The
   // keys go once the program has handled every key sent before (the dialog answers a ping), so
   // what was typed into the dialog is in it when it is answered.
-  std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = 20s);
+  std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = kBusyLimit);
   // Types the text once into the control that has the keyboard in the dialog that comes up,
   // then answers the dialog with the keys.
   std::optional<AnsweredDialog> AnswerDialogAfterTyping(std::string_view text,
-                                                        std::string_view keys, Seconds limit = 20s);
+                                                        std::string_view keys,
+                                                        Seconds limit = kBusyLimit);
   // Answers a file chooser with a full path typed into its location field.
   std::optional<AnsweredDialog> AnswerFileDialog(const std::filesystem::path& path,
-                                                 Seconds limit = 20s);
+                                                 Seconds limit = kBusyLimit);
   // Every dialog answered so far, in order.
   [[nodiscard]] const std::vector<AnsweredDialog>& Answered() const { return answered_; }
 
@@ -109,19 +115,24 @@ class ProgramSession {
   std::optional<TopWindow> MainWindow();
   // Waits until the program has handled every key and click sent so far (its main window
   // answers a ping); false at the time limit.
-  bool TakesEverythingSent(Seconds limit = 20s);
-  // Keys sent to the main window after giving it the keyboard.
+  bool TakesEverythingSent(Seconds limit = kBusyLimit);
+  // Waits until the program has ended what it was doing and shows no dialog: its main window
+  // answers a ping and no dialog is up before or after. Until then keys for the main window
+  // are lost (a running operation's box keeps them from it) or wait behind the work. False at
+  // the time limit or when the program ends.
+  bool WaitUntilIdle(Seconds limit = kBusyLimit);
+  // Keys sent to the main window once the program is idle, after giving it the keyboard.
   void Keys(std::string_view combo);
   // A menu command by its letters: Alt with the menu's letter, then the item's letter sent
   // to the menu once it shows (giving the main window the keyboard again may close it).
   // True once the menu has closed again; false when it did not show or stayed open.
   bool Menu(std::string_view menuLetter, std::string_view itemLetter);
-  // Alt with the menu's letter: the menu's window once it shows.
+  // Alt with the menu's letter once the program is idle: the menu's window once it shows.
   std::optional<TopWindow> OpenMenu(std::string_view menuLetter);
   [[nodiscard]] XDisplay& Display() { return display_; }
 
   // Waits for the program to end; its exit code, or nothing at the time limit.
-  std::optional<int> WaitForExit(Seconds limit = 20s);
+  std::optional<int> WaitForExit(Seconds limit = kBusyLimit);
   [[nodiscard]] bool Running();
 
   // Keeps the log and a screenshot in session-failures/<name>/ of the working folder; returns
@@ -130,6 +141,8 @@ class ProgramSession {
 
  private:
   [[nodiscard]] std::optional<TopWindow> OpenDialog();
+  // Whether the main window is shown and answers a ping within one round.
+  bool MainWindowTakesEverythingSent();
   // The text of the last message box logged since an answer began.
   [[nodiscard]] std::string LastMessageText() const;
   void Answer(const TopWindow& dialog, std::string_view keys);
@@ -144,6 +157,7 @@ class ProgramSession {
   std::filesystem::path program_;
   std::string step_ = "not started";
   TempFolder home_;
+  VirtualDisplay screen_;
   XDisplay display_;
   pid_t pid_ = 0;
   std::optional<int> exitCode_;

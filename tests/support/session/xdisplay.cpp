@@ -13,6 +13,9 @@ namespace qv::test {
 
 namespace {
 
+// How long a drag waits for its window to take the moves.
+constexpr std::chrono::seconds kDragLimit{30};
+
 // Windows come and go while they are looked at: a request on a window that is gone must not
 // end the test process, as Xlib's default handler would.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -93,14 +96,22 @@ struct XDisplay::State {
   }
 };
 
-XDisplay::XDisplay() : state_(std::make_unique<State>()) {
+XDisplay::XDisplay(const std::string& name, const std::string& cookie)
+    : state_(std::make_unique<State>()) {
   XSetErrorHandler(IgnoreXError);
+  std::string protocol(kCookieProtocol);
+  std::string data(cookie);
+  XSetAuthorization(protocol.data(), static_cast<int>(protocol.size()), data.data(),
+                    static_cast<int>(data.size()));
   // A virtual X server busy with other clients may refuse a connection for a moment.
   for (int attempt = 0; attempt < 50 && state_->display == nullptr; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    state_->display = XOpenDisplay(nullptr);
+    state_->display = XOpenDisplay(name.c_str());
   }
-  if (state_->display == nullptr) throw std::runtime_error("no X display: run under xvfb-run");
+  // Later connections of this process read their cookies from the authority file again.
+  XSetAuthorization(nullptr, 0, nullptr, 0);
+  if (state_->display == nullptr)
+    throw std::runtime_error("the X display " + name + " did not open");
   int event = 0;
   int error = 0;
   int major = 0;
@@ -266,11 +277,37 @@ void XDisplay::Drag(int fromX, int fromY, int toX, int toY, int steps, int butto
   MoveTo(fromX, fromY);
   XTestFakeButtonEvent(state_->display, static_cast<unsigned>(button), True, CurrentTime);
   Settle();
-  for (int step = 1; step <= steps; ++step) {
+  for (int step = 1; step < steps; ++step) {
     MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
   }
+  // A program reports only the moves that come once it has asked for more (the toolkit's
+  // motion hints): a busy one misses those made while it handled an earlier one, and a tool that
+  // follows the moves would stop short of the end. The last move comes once the program has
+  // taken the others, and the release once it has taken the last.
+  TakesPointerInput(kDragLimit);
+  MoveTo(toX, toY);
+  TakesPointerInput(kDragLimit);
   XTestFakeButtonEvent(state_->display, static_cast<unsigned>(button), False, CurrentTime);
   Settle();
+}
+
+bool XDisplay::TakesPointerInput(std::chrono::milliseconds limit) {
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(state_->display, state_->root, &root, &child, &rootX, &rootY, &x, &y, &mask) ||
+      child == 0) {
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Ping(child, kPingRound)) return true;
+  }
+  return false;
 }
 
 Image XDisplay::Grab(const ScreenRect& rect) {

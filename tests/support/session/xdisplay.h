@@ -4,7 +4,7 @@
 // program's windows are found by its process id; without a window manager (Xvfb) a window is
 // given the keyboard with XSetInputFocus.
 //
-//   XDisplay display;
+//   XDisplay display(":1", cookie);
 //   for (const auto& window : display.WindowsOf(pid)) ...
 //   display.Focus(window.id);
 //   display.Keys("ctrl+o");
@@ -22,6 +22,9 @@
 
 namespace qv::test {
 
+// The authorization protocol of the cookies XDisplay opens displays with.
+inline constexpr std::string_view kCookieProtocol = "MIT-MAGIC-COOKIE-1";
+
 struct TopWindow {
   unsigned long id = 0;
   std::string title;
@@ -31,8 +34,12 @@ struct TopWindow {
 
 class XDisplay {
  public:
-  // Opens $DISPLAY; throws std::runtime_error without a display or without XTEST.
-  XDisplay();
+  // How long one ping waits for its answer before another is sent.
+  static constexpr std::chrono::milliseconds kPingRound{250};
+
+  // Opens the display with the cookie (MIT-MAGIC-COOKIE-1); throws std::runtime_error when it
+  // cannot, or when the display has no XTEST.
+  XDisplay(const std::string& name, const std::string& cookie);
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
@@ -55,7 +62,8 @@ class XDisplay {
 
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
-  // Presses at `from`, moves in steps to `to` and releases there.
+  // Presses at `from`, moves in steps to `to` and releases there once the window under the
+  // pointer has taken the moves.
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 8, int button = 1);
 
   [[nodiscard]] Image Grab(const ScreenRect& rect);
@@ -65,6 +73,8 @@ class XDisplay {
   struct State;
   std::unique_ptr<State> state_;
 
+  // Whether the top-level window under the pointer answers a ping within the limit.
+  bool TakesPointerInput(std::chrono::milliseconds limit);
   void SendKey(unsigned keycode, bool press);
   void Settle(std::chrono::milliseconds pause = std::chrono::milliseconds(15));
 };
