@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "qvcore/dlg/compressargs.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/fileutils.h"
@@ -35,6 +34,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/records/compressargs.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"

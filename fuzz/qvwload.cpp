@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/records/addstaveargs.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/printedscore.h"

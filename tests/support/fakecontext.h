@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/addstaveargs.h"
-#include "qvcore/dlg/preferencesargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
+#include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/preferencesargs.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {

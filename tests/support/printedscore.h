@@ -33,7 +33,6 @@
 #include "qvcore/display/idisplayable.h"
 #include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/display/printout.h"
-#include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/filefactory.h"
@@ -53,6 +52,7 @@
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/records/autolayoutargs.h"
 #include "qvcore/symbols/ornament.h"
 #include "support/headlesspagewindow.h"
 

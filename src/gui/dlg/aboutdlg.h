@@ -4,7 +4,7 @@
 // Construct with the parent window and the record; Run() shows it; nothing is read back.
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/aboutargs.h"
+#include "qvcore/records/aboutargs.h"
 
 namespace qv::dlg {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/addstaveargs.h"
+#include "qvcore/records/addstaveargs.h"
 
 namespace qv {
 class IQVContext;

@@ -6,7 +6,7 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/editnoteargs.h"
+#include "qvcore/records/editnoteargs.h"
 
 namespace qv {
 class IQVContext;

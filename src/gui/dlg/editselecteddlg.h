@@ -6,7 +6,7 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/editselecteddlgargs.h"
+#include "qvcore/records/editselecteddlgargs.h"
 
 namespace qv {
 class IQVContext;

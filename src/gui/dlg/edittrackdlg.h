@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/edittrackargs.h"
+#include "qvcore/records/edittrackargs.h"
 
 namespace qv {
 class IQVContext;

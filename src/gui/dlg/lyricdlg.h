@@ -6,8 +6,8 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/lyricargs.h"
 #include "qvcore/foundation/logfont.h"
+#include "qvcore/records/lyricargs.h"
 
 namespace qv {
 class IQVContext;

@@ -10,8 +10,8 @@
 
 #include "gui/dlg/formdialog.h"
 #include "qvcore/dlg/imetronomesounds.h"
-#include "qvcore/dlg/metronomeargs.h"
 #include "qvcore/playback/mididevicelists.h"
+#include "qvcore/records/metronomeargs.h"
 
 namespace qv {
 class IQVContext;

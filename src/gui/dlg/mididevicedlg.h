@@ -6,7 +6,7 @@
 #include "gui/dlg/formdialog.h"
 #include "platform/midi/imidisystem.h"
 #include "platform/ui/messageboxservice.h"
-#include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/records/midideviceargs.h"
 
 namespace qv::dlg {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/ornamentargs.h"
+#include "qvcore/records/ornamentargs.h"
 
 namespace qv::dlg {
 

@@ -5,7 +5,7 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/selectargs.h"
+#include "qvcore/records/selectargs.h"
 
 namespace qv {
 class IQVContext;

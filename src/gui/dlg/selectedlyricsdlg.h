@@ -6,7 +6,7 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/records/selectedlyricsargs.h"
 
 namespace qv {
 class IQVContext;

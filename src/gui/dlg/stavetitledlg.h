@@ -8,7 +8,7 @@
 
 #include "gui/dlg/addstavedlg.h"
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/stavetitleargs.h"
+#include "qvcore/records/stavetitleargs.h"
 
 namespace qv::dlg {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/sysexargs.h"
+#include "qvcore/records/sysexargs.h"
 
 namespace qv {
 class IQVContext;

@@ -6,7 +6,7 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/tabargs.h"
+#include "qvcore/records/tabargs.h"
 
 namespace qv {
 class IQVContext;

@@ -6,8 +6,8 @@
 #include <gsl/pointers>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/textargs.h"
 #include "qvcore/foundation/logfont.h"
+#include "qvcore/records/textargs.h"
 
 namespace qv {
 class IQVContext;

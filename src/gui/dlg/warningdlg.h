@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/dlg/warningargs.h"
+#include "qvcore/records/warningargs.h"
 
 namespace qv::dlg {
 

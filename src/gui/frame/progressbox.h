@@ -3,7 +3,7 @@
 // between its steps, and the window messages pumped meanwhile (only the box takes input then).
 // Shown when made, destroyed with the object. Window thread only.
 
-#include "qvcore/dlg/iprocessdlg.h"
+#include "qvcore/records/iprocessdlg.h"
 
 class wxWindow;
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "qvcore/context/screencolours.h"
-#include "qvcore/dlg/editselectedsettings.h"
-#include "qvcore/dlg/selectfiltersettings.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/editselectedsettings.h"
+#include "qvcore/records/selectfiltersettings.h"
 
 namespace qv {
 

@@ -30,9 +30,9 @@
 #include "qvcore/context/screencolours.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
-#include "qvcore/dlg/addstaveargs.h"
-#include "qvcore/dlg/preferencesargs.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/preferencesargs.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The About box: the product name, the build and the system it runs on, and three web links.
 
-#include "qvcore/dlg/aboutargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/aboutargs.h"
 
 namespace qv::dlg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Edit Accidental dialog: the offset of the accidental and whether it is shown.
 
-#include "qvcore/dlg/accidentargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/accidentargs.h"
 
 namespace qv::dlg {
 

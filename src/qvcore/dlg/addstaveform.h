@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/dlg/form.h"
 #include "qvcore/dlg/titlemessages.h"
+#include "qvcore/records/addstaveargs.h"
 
 namespace qv::dlg {
 

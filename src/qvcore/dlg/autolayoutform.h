@@ -2,8 +2,8 @@
 // The Auto Layout dialog: the options of the auto-layout job. The boxes act independently;
 // OK makes the chosen resolution name the record's `Resolution` (empty when none is chosen).
 
-#include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/autolayoutargs.h"
 
 namespace qv::dlg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Channel Pressure dialog: position, pressure and track of a channel-pressure event.
 
-#include "qvcore/dlg/channelpressureargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/channelpressureargs.h"
 
 namespace qv::dlg {
 

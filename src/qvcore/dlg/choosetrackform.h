@@ -1,8 +1,8 @@
 #pragma once
 // The Select Track dialog: one list of track names.
 
-#include "qvcore/dlg/choosetrackargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/choosetrackargs.h"
 
 namespace qv::dlg {
 

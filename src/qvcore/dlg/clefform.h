@@ -1,8 +1,8 @@
 #pragma once
 // The Clef dialog: the display size of a clef in percent.
 
-#include "qvcore/dlg/clefargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/clefargs.h"
 
 namespace qv::dlg {
 

@@ -3,8 +3,8 @@
 // control state and back. The shown text selects the first item equal to it; a text no item
 // has is typed into the edit field of a combo box (a list shows nothing then).
 
-#include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/formstate.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

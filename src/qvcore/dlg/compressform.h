@@ -1,8 +1,8 @@
 #pragma once
 // The Compress/Expand dialog: beat and pitch percentages and what they adjust.
 
-#include "qvcore/dlg/compressargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/compressargs.h"
 
 namespace qv::dlg {
 

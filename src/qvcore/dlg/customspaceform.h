@@ -2,8 +2,8 @@
 // The Custom Space dialog: factor, bar, relative width, what it applies to and the stave. OK
 // refuses a factor wider than a page can lay out.
 
-#include "qvcore/dlg/customspaceargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/customspaceargs.h"
 
 namespace qv::dlg {
 

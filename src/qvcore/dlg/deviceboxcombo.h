@@ -2,8 +2,8 @@
 // A device box as the combo record a form transfers: its names, the chosen index and the text
 // shown.
 
-#include "qvcore/dlg/combodata.h"
-#include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/records/combodata.h"
+#include "qvcore/records/midideviceargs.h"
 
 namespace qv::dlg {
 

@@ -4,8 +4,8 @@
 // "Every", "Custom" and "Single" are enabled only while their choice is made. The frame
 // limits the numbers to their ranges after OK.
 
-#include "qvcore/dlg/displaypreferencesargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/displaypreferencesargs.h"
 
 namespace qv::dlg {
 

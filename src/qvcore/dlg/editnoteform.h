@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "qvcore/dlg/editnoteargs.h"
 #include "qvcore/dlg/form.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/records/editnoteargs.h"
 
 namespace qv::dlg {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/ieditor.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/eventimpl.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv {
 class INotifier;

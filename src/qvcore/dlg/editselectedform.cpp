@@ -8,13 +8,13 @@
 
 #include "qvcore/dlg/combotexttransfer.h"
 #include "qvcore/dlg/compositevalidator.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/keypitchhelpers.h"
 #include "qvcore/dlg/makeeditselectedargs.h"
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/dlg/rangevalidator.h"
 #include "qvcore/dlg/regexvalidator.h"
 #include "qvcore/dlg/stringlookupvalidator.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv::dlg {
 namespace {

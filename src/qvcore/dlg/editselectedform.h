@@ -4,9 +4,9 @@
 // beat, channel, octave or note makes the change relative. Octave, note, accidental, MIDI
 // value and drum follow each other, spelt in the dialog's key (index 1..15, 8 is C major).
 
-#include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/form.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/editselecteddlgargs.h"
 
 namespace qv::dlg {
 

@@ -8,10 +8,10 @@
 #include <array>
 #include <utility>
 
-#include "qvcore/dlg/edittrackargs.h"
 #include "qvcore/dlg/form.h"
 #include "qvcore/dlg/titlemessages.h"
 #include "qvcore/dlg/valueranges.h"
+#include "qvcore/records/edittrackargs.h"
 
 namespace qv::dlg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The End of Song Marker dialog: what the marker does and whether its system is justified.
 
-#include "qvcore/dlg/endofsongargs.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/records/endofsongargs.h"
 
 namespace qv::dlg {
 

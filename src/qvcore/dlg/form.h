@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/combodata.h"
 #include "qvcore/dlg/controltable.h"
 #include "qvcore/dlg/formstate.h"
 #include "qvcore/dlg/validator.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

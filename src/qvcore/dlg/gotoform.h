@@ -6,7 +6,7 @@
 #include <string>
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/gotoargs.h"
+#include "qvcore/records/gotoargs.h"
 
 namespace qv::dlg {
 

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "qvcore/dlg/channelpressureargs.h"
-#include "qvcore/dlg/customspaceargs.h"
-#include "qvcore/dlg/midieventargs.h"
-#include "qvcore/dlg/multibarrestargs.h"
-#include "qvcore/dlg/pitchwheelargs.h"
-#include "qvcore/dlg/repeatregionargs.h"
-#include "qvcore/dlg/sysexargs.h"
-#include "qvcore/dlg/tempoargs.h"
-#include "qvcore/dlg/timesigargs.h"
-#include "qvcore/dlg/tupletargs.h"
+#include "qvcore/records/channelpressureargs.h"
+#include "qvcore/records/customspaceargs.h"
+#include "qvcore/records/midieventargs.h"
+#include "qvcore/records/multibarrestargs.h"
+#include "qvcore/records/pitchwheelargs.h"
+#include "qvcore/records/repeatregionargs.h"
+#include "qvcore/records/sysexargs.h"
+#include "qvcore/records/tempoargs.h"
+#include "qvcore/records/timesigargs.h"
+#include "qvcore/records/tupletargs.h"
 
 namespace qv::dlg {
 

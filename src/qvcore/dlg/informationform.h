@@ -2,7 +2,7 @@
 // The Information dialog: the composition's texts and the first page's number.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/informationargs.h"
+#include "qvcore/records/informationargs.h"
 
 namespace qv::dlg {
 

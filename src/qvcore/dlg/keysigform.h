@@ -2,7 +2,7 @@
 // The Edit Key Signature dialog: the key, the stave and the play start offset.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/keysigargs.h"
+#include "qvcore/records/keysigargs.h"
 
 namespace qv::dlg {
 

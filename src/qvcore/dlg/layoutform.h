@@ -9,7 +9,7 @@
 #include <string>
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/layoutargs.h"
+#include "qvcore/records/layoutargs.h"
 
 namespace qv::dlg {
 

@@ -4,7 +4,7 @@
 // the statistics list cuts it.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/listboxargs.h"
+#include "qvcore/records/listboxargs.h"
 
 namespace qv::dlg {
 

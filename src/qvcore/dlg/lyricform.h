@@ -6,7 +6,7 @@
 #include <string>
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/lyricargs.h"
+#include "qvcore/records/lyricargs.h"
 
 namespace qv::dlg {
 

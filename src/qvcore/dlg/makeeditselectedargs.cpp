@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <set>
 
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/keypitchhelpers.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/notes/noteattributes.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv::dlg {
 namespace {

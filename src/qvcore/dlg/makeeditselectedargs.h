@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/editselecteddlgargs.h"
+#include "qvcore/records/editselecteddlgargs.h"
 
 namespace qv {
 class NoteDurationNames;

@@ -2,7 +2,7 @@
 // The Marker Position dialog: the play marker as a bar:beat:tick text.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/markerargs.h"
+#include "qvcore/records/markerargs.h"
 
 namespace qv::dlg {
 

@@ -14,8 +14,8 @@
 
 #include "qvcore/dlg/form.h"
 #include "qvcore/dlg/imetronomesounds.h"
-#include "qvcore/dlg/metronomeargs.h"
 #include "qvcore/playback/mididevicelists.h"
+#include "qvcore/records/metronomeargs.h"
 
 namespace qv {
 class IQVContext;

@@ -7,7 +7,7 @@
 
 #include "platform/midi/imidisystem.h"
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/records/midideviceargs.h"
 
 namespace qv {
 class IMessageBox;

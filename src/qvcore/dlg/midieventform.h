@@ -2,7 +2,7 @@
 // The MIDI Event dialog: position, track, controller and value of a control change.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/midieventargs.h"
+#include "qvcore/records/midieventargs.h"
 
 namespace qv::dlg {
 

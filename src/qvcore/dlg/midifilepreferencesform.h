@@ -3,7 +3,7 @@
 // transfer; nothing is checked.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/midifilepreferencesargs.h"
+#include "qvcore/records/midifilepreferencesargs.h"
 
 namespace qv::dlg {
 

@@ -2,7 +2,7 @@
 // The Multi-bar Rest dialog: the number of bars shown over the rest.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/multibarrestargs.h"
+#include "qvcore/records/multibarrestargs.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 // stave, track and the X offset (-100..100, in the active unit).
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/ornamentargs.h"
+#include "qvcore/records/ornamentargs.h"
 
 namespace qv::dlg {
 

@@ -2,7 +2,7 @@
 // The Pitch Wheel dialog: position, the two data bytes and the track.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/pitchwheelargs.h"
+#include "qvcore/records/pitchwheelargs.h"
 
 namespace qv::dlg {
 

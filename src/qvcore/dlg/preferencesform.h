@@ -3,7 +3,7 @@
 // takes between 0 and 15 recent files; the undo list size is transferred though hidden.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/records/preferencesargs.h"
 
 namespace qv::dlg {
 

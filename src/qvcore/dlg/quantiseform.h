@@ -3,7 +3,7 @@
 // positions move and how note lengths are treated.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/quantiseargs.h"
+#include "qvcore/records/quantiseargs.h"
 
 namespace qv::dlg {
 

@@ -4,7 +4,7 @@
 // position before OK closes the dialog.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/regionargs.h"
+#include "qvcore/records/regionargs.h"
 
 namespace qv::dlg {
 

@@ -2,7 +2,7 @@
 // The Repeat Region dialog: the number shown over a repeat region, "None" or 1 to 4.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/repeatregionargs.h"
+#include "qvcore/records/repeatregionargs.h"
 
 namespace qv::dlg {
 

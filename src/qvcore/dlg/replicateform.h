@@ -2,7 +2,7 @@
 // The Replicate dialog: the distance between the copies of the selection and their count.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/replicateargs.h"
+#include "qvcore/records/replicateargs.h"
 
 namespace qv::dlg {
 

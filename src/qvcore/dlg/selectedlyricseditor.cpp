@@ -10,7 +10,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -19,6 +18,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/lyricimpl.h"
 
 namespace qv::dlg {

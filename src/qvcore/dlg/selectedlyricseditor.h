@@ -12,9 +12,9 @@
 #include <string>
 
 #include "qvcore/dlg/icollectioneditor.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/model/selectedlyricseditdata.h"
+#include "qvcore/records/selectedlyricsargs.h"
 
 namespace qv {
 class INotifier;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
+#include "qvcore/records/selectedlyricsargs.h"
 
 namespace qv::dlg {
 

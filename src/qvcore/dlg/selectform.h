@@ -5,7 +5,7 @@
 // an octave of "[all]" disables that side's note and accidentals.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/selectargs.h"
+#include "qvcore/records/selectargs.h"
 
 namespace qv::dlg {
 

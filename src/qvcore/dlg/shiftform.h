@@ -2,7 +2,7 @@
 // The Shift dialog: bars and beats to move the selection by, each within -1000..1000.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/shiftargs.h"
+#include "qvcore/records/shiftargs.h"
 
 namespace qv::dlg {
 

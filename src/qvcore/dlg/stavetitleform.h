@@ -5,8 +5,8 @@
 // opens.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/stavetitleargs.h"
 #include "qvcore/dlg/titlemessages.h"
+#include "qvcore/records/stavetitleargs.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 // are handled by the window (they need the edit's selection and the file dialogs).
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/sysexargs.h"
+#include "qvcore/records/sysexargs.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 // edits the opener's font, which the window layer opens.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/tabargs.h"
+#include "qvcore/records/tabargs.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 // file can hold.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/tempoargs.h"
+#include "qvcore/records/tempoargs.h"
 
 namespace qv::dlg {
 

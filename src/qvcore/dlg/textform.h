@@ -6,7 +6,7 @@
 #include <string>
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/textargs.h"
+#include "qvcore/records/textargs.h"
 
 namespace qv::dlg {
 

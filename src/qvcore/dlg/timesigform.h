@@ -2,7 +2,7 @@
 // The Time Signature dialog: numerator and denominator.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/timesigargs.h"
+#include "qvcore/records/timesigargs.h"
 
 namespace qv::dlg {
 

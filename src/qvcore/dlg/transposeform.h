@@ -4,7 +4,7 @@
 // semitones shows the key the current key moves to; choosing a key fills in the semitones.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/transposeargs.h"
+#include "qvcore/records/transposeargs.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 // count that is not a number the score file can hold, so the dialog stays open with the text.
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/tupletargs.h"
+#include "qvcore/records/tupletargs.h"
 
 namespace qv::dlg {
 

@@ -2,7 +2,7 @@
 // The warning the user may turn off: its text and "Don't show me this message again".
 
 #include "qvcore/dlg/form.h"
-#include "qvcore/dlg/warningargs.h"
+#include "qvcore/records/warningargs.h"
 
 namespace qv::dlg {
 

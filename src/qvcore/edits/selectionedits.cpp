@@ -7,7 +7,6 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/stringutils.h"
@@ -23,6 +22,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "qvcore/dlg/endofsongargs.h"
 #include "qvcore/events/jumpimpl.h"
+#include "qvcore/records/endofsongargs.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "qvcore/dlg/aboutargs.h"
+#include "qvcore/records/aboutargs.h"
 
 namespace qv {
 

@@ -6,7 +6,6 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/busycursor.h"
@@ -21,6 +20,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/records/addstaveargs.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

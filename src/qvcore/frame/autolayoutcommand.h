@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/autolayoutargs.h"
-#include "qvcore/dlg/iprocessdlg.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/linkchecks.h"
+#include "qvcore/records/autolayoutargs.h"
+#include "qvcore/records/iprocessdlg.h"
 
 namespace qv {
 

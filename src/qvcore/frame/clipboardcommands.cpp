@@ -8,7 +8,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
-#include "qvcore/dlg/replicateargs.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
@@ -27,6 +26,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undooff.h"
+#include "qvcore/records/replicateargs.h"
 
 namespace qv {
 namespace {

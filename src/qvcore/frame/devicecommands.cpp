@@ -5,8 +5,6 @@
 #include <string>
 
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/metronomeargs.h"
-#include "qvcore/dlg/midideviceargs.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -18,6 +16,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/records/metronomeargs.h"
+#include "qvcore/records/midideviceargs.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv {

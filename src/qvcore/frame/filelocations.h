@@ -8,7 +8,7 @@
 #include <gsl/pointers>
 #include <string>
 
-#include "qvcore/dlg/listboxargs.h"
+#include "qvcore/records/listboxargs.h"
 
 namespace qv {
 

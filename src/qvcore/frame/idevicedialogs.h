@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "qvcore/dlg/metronomeargs.h"
-#include "qvcore/dlg/midideviceargs.h"
 #include "qvcore/playback/mididevicelists.h"
+#include "qvcore/records/metronomeargs.h"
+#include "qvcore/records/midideviceargs.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/dlg/aboutargs.h"
 #include "qvcore/frame/framechildren.h"
+#include "qvcore/records/aboutargs.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // The list dialogs of the file-locations and statistics commands. The window layer implements
 // them; tests record what they were shown.
 
-#include "qvcore/dlg/listboxargs.h"
+#include "qvcore/records/listboxargs.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // The dialog of the MIDI import command. The window layer implements it; tests script the
 // answers.
 
-#include "qvcore/dlg/midifilepreferencesargs.h"
+#include "qvcore/records/midifilepreferencesargs.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qvcore/dlg/gotoargs.h"
+#include "qvcore/records/gotoargs.h"
 
 namespace qv {
 

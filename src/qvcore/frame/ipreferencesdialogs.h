@@ -2,7 +2,7 @@
 // The dialog of the user preferences command. The window layer implements it; tests script
 // the answers.
 
-#include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/records/preferencesargs.h"
 
 namespace qv {
 

@@ -2,10 +2,10 @@
 // The dialogs of the settings commands. The window layer implements them; tests script the
 // answers. Each returns true for OK, when the record holds the user's values.
 
-#include "qvcore/dlg/displaypreferencesargs.h"
-#include "qvcore/dlg/informationargs.h"
-#include "qvcore/dlg/layoutargs.h"
-#include "qvcore/dlg/pagesetupargs.h"
+#include "qvcore/records/displaypreferencesargs.h"
+#include "qvcore/records/informationargs.h"
+#include "qvcore/records/layoutargs.h"
+#include "qvcore/records/pagesetupargs.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <gsl/pointers>
 
-#include "qvcore/dlg/midifilepreferencesargs.h"
+#include "qvcore/records/midifilepreferencesargs.h"
 
 namespace qv {
 

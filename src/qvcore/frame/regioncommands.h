@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/dlg/regionargs.h"
-#include "qvcore/dlg/replicateargs.h"
+#include "qvcore/records/regionargs.h"
+#include "qvcore/records/replicateargs.h"
 
 namespace qv {
 

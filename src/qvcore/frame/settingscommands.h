@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/displaypreferencesargs.h"
-#include "qvcore/dlg/layoutargs.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/records/displaypreferencesargs.h"
+#include "qvcore/records/layoutargs.h"
 
 namespace qv {
 

@@ -7,7 +7,6 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/idisplaylist.h"
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
@@ -15,6 +14,7 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/records/addstaveargs.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

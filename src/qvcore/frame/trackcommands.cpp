@@ -6,8 +6,6 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/choosetrackargs.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -20,6 +18,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/records/choosetrackargs.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv {
 namespace {

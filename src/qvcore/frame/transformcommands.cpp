@@ -9,10 +9,6 @@
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/dlg/compressargs.h"
-#include "qvcore/dlg/quantiseargs.h"
-#include "qvcore/dlg/shiftargs.h"
-#include "qvcore/dlg/transposeargs.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/commandids.h"
@@ -33,6 +29,10 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/records/compressargs.h"
+#include "qvcore/records/quantiseargs.h"
+#include "qvcore/records/shiftargs.h"
+#include "qvcore/records/transposeargs.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/dlg/compressargs.h"
-#include "qvcore/dlg/transposeargs.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/regioncommands.h"
+#include "qvcore/records/compressargs.h"
+#include "qvcore/records/transposeargs.h"
 
 namespace qv::dlg {
 struct QuantiseArgs;

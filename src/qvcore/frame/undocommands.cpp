@@ -13,11 +13,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/displaysettings.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editselectedargs.h"
-#include "qvcore/dlg/editselecteddlgargs.h"
 #include "qvcore/dlg/makeeditselectedargs.h"
-#include "qvcore/dlg/selectargs.h"
-#include "qvcore/dlg/selectedlyricsargs.h"
 #include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/edits/selectionedits.h"
@@ -48,6 +44,10 @@
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchlimits.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/editselecteddlgargs.h"
+#include "qvcore/records/selectargs.h"
+#include "qvcore/records/selectedlyricsargs.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/dlg/preferencesargs.h"
+#include "qvcore/records/preferencesargs.h"
 
 namespace qv {
 

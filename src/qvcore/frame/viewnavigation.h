@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/dlg/gotoargs.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/gotoargs.h"
 
 namespace qv {
 

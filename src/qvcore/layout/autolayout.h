@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/dlg/autolayoutargs.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/iautolayout.h"
@@ -29,6 +28,7 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/soundingkeys.h"
+#include "qvcore/records/autolayoutargs.h"
 
 namespace qv {
 

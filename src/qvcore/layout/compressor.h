@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "qvcore/dlg/compressargs.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/icompressor.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/records/compressargs.h"
 
 namespace qv {
 

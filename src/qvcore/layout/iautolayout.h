@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "qvcore/dlg/iprocessdlg.h"
+#include "qvcore/records/iprocessdlg.h"
 
 namespace qv {
 

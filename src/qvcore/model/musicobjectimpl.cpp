@@ -14,7 +14,6 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -42,6 +41,7 @@
 #include "qvcore/notes/ituplet.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "qvcore/dlg/iprocessdlg.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/undoentrylist.h"
+#include "qvcore/records/iprocessdlg.h"
 
 namespace qv {
 

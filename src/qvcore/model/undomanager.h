@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "qvcore/dlg/iprocessdlg.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/records/iprocessdlg.h"
 
 namespace qv {
 

@@ -8,8 +8,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editnoteargs.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
@@ -18,6 +16,8 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/editnoteargs.h"
+#include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

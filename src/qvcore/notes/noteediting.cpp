@@ -11,8 +11,6 @@
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editnoteargs.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
@@ -26,6 +24,8 @@
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/records/editnoteargs.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectable.h"
@@ -20,6 +19,7 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,6 @@
 #include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplayable.h"
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
@@ -19,6 +18,7 @@
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/model/songeditsfixture.h"
 #include "qvcore/notes/soundingkeys.h"
+#include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/model/musicobjectfixture.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv::test {
 namespace {

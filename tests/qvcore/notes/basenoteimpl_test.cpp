@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "notefixture.h"
-#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/records/editselectedargs.h"
 
 namespace qv::test {
 namespace {

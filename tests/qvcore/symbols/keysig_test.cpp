@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "qvcore/display/displayobject.h"
-#include "qvcore/dlg/editselectedargs.h"
+#include "qvcore/records/editselectedargs.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

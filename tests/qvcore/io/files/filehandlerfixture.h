@@ -15,7 +15,6 @@
 
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
@@ -25,6 +24,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/records/addstaveargs.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/norulers.h"

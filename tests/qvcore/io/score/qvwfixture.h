@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/dlg/addstaveargs.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
@@ -19,6 +18,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/records/addstaveargs.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/recordingnotifier.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "qvcore/dlg/combodata.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

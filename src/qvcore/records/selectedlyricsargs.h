@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "qvcore/dlg/combodata.h"
 #include "qvcore/foundation/logfont.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

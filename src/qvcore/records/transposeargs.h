@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "qvcore/dlg/combodata.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Edit Key Signature dialog's record.
 
-#include "qvcore/dlg/combodata.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

@@ -2,8 +2,8 @@
 // The "Select" dialog's record: the remembered texts and choices, then its ten drop-down
 // lists in the order the dialog shows them.
 
-#include "qvcore/dlg/combodata.h"
-#include "qvcore/dlg/selectfiltersettings.h"
+#include "qvcore/records/combodata.h"
+#include "qvcore/records/selectfiltersettings.h"
 
 namespace qv::dlg {
 

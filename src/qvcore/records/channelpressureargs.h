@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qvcore/dlg/combodata.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv::dlg {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "qvcore/dlg/combodata.h"
-#include "qvcore/dlg/editselectedsettings.h"
+#include "qvcore/records/combodata.h"
+#include "qvcore/records/editselectedsettings.h"
 
 namespace qv::dlg {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "qvcore/dlg/midideviceargs.h"
+#include "qvcore/records/midideviceargs.h"
 
 namespace qv::dlg {
 

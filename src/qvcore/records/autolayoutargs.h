@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qvcore/dlg/combodata.h"
+#include "qvcore/records/combodata.h"
 
 namespace qv {
 class IConfig;

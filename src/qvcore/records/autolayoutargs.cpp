@@ -1,4 +1,4 @@
-#include "qvcore/dlg/autolayoutargs.h"
+#include "qvcore/records/autolayoutargs.h"
 
 #include <string_view>
 
