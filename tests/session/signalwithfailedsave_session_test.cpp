@@ -1,8 +1,8 @@
-// Session: a termination signal that comes while the box of a failed save is up (Ctrl+S into a
-// folder removed since the song was opened, Save As into a folder that takes no file) answers
-// the box as its Cancel, ends the program with 128 + the signal's number and keeps the edited
-// song. The save holds its operation while the box asks, and the program used to wait for the
-// box for good, ignoring every later signal.
+// Session: a termination signal that comes while a box of a save is up (Ctrl+S into a folder
+// removed since the song was opened, Save As into a folder that takes no file, the question
+// whether to save without a backup) answers the box as its Cancel or No, ends the program with
+// 128 + the signal's number and keeps the edited song. The save holds its operation while the box
+// asks, and the program used to wait for the box for good, ignoring every later signal.
 #include <signal.h>
 
 #include <filesystem>
@@ -44,12 +44,11 @@ class SignalWithFailedSaveSession : public SessionTest {
     ASSERT_TRUE(session.WaitForTitle("edited")) << session.Where();
   }
 
-  // With the box of the failed save up (its text holds `says`), sends SIGTERM: the program ends
-  // by it, and the copy it kept holds the entered note.
-  void SigtermWithTheFailureBoxUp(const std::string& says, std::size_t mark) {
-    session.Step("wait for the box of the failed save");
-    ASSERT_TRUE(session.WaitForLog(std::regex("message box .*" + says), 30s, mark))
-        << session.Where();
+  // With the box of the save up (the log shows `shown`), sends SIGTERM: the program ends by it,
+  // and the copy it kept holds the entered note.
+  void SigtermWithTheBoxUp(const std::string& shown, std::size_t mark) {
+    session.Step("wait for the box of the save");
+    ASSERT_TRUE(session.WaitForLog(std::regex(shown), 30s, mark)) << session.Where();
     const auto box = session.WaitForDialogTakingKeys(10s);
     ASSERT_TRUE(box) << "no box came up\n" << session.Where();
     session.Step("send SIGTERM with \"" + box->title + "\" up");
@@ -76,7 +75,7 @@ TEST_F(SignalWithFailedSaveSession, SigtermWithCtrlSIntoARemovedFolderAnswered) 
   fs::remove_all(folder);
   const std::size_t mark = session.LogMark();
   session.Keys("ctrl+s");
-  SigtermWithTheFailureBoxUp("was not saved", mark);
+  SigtermWithTheBoxUp("message box .*was not saved", mark);
 }
 
 // /proc takes no new file, whoever asks (the tests may run as root).
@@ -87,7 +86,22 @@ TEST_F(SignalWithFailedSaveSession, SigtermWithSaveAsIntoAFolderThatTakesNoFileA
   const std::size_t mark = session.LogMark();
   ASSERT_TRUE(session.Menu("f", "a")) << session.Where();
   ASSERT_TRUE(session.AnswerFileDialog("/proc/quavermint-song.qvw")) << session.Where();
-  SigtermWithTheFailureBoxUp("was not saved", mark);
+  SigtermWithTheBoxUp("message box .*was not saved", mark);
+}
+
+// A folder where the backup copy would go stands in its way: the save asks whether to go on
+// without one, and the signal answers No.
+TEST_F(SignalWithFailedSaveSession, SigtermWithTheQuestionOfASaveWithoutABackupAnsweredNo) {
+  const fs::path folder = session.Home() / "G";
+  fs::create_directories(folder / "song.~qvw" / "in the way");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  SaveAs(folder / "song.qvw");
+  ASSERT_NO_FATAL_FAILURE(EnterANote());
+  session.Step("Ctrl+S");
+  const std::size_t mark = session.LogMark();
+  session.Keys("ctrl+s");
+  SigtermWithTheBoxUp("without a backup\\?", mark);
+  EXPECT_TRUE(SongNotes(folder / "song.qvw").empty()) << "the song was saved without a backup";
 }
 
 }  // namespace
