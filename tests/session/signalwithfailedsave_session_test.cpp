@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Tick kFourFourBar = 4 * 240;  // the template's 4/4
-constexpr int kMiddleLine = 35;
-// The note Space enters at bar 2 of the template: B4 on the middle line.
-const std::vector<NoteAt> kEnteredNote{{kFourFourBar, kMiddleLine + 6}};
+// The note Space enters at bar 2 of the template (4/4): B4 on the middle line.
+constexpr Tick kSecondBarOfFourFour = 4 * 240;
+constexpr int kMiddleLineB4 = 35 + 6;
+const std::vector<NoteAt> kEnteredNote{{kSecondBarOfFourFour, kMiddleLineB4}};
 
 class SignalWithFailedSaveSession : public SessionTest {
  protected:
