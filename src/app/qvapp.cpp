@@ -6,12 +6,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,17 +48,8 @@ namespace qv {
 
 namespace {
 
-constexpr int kSignalledBase = 128;
-// A signal ends the program within this time when there is no edited song to keep.
-constexpr auto kLastResort = std::chrono::milliseconds(1500);
-// Once the song is kept, the rest of the ending (the frame closed, the settings saved) has this
-// long before the last resort ends the process: updates an operation queued for the page may
-// still be worked through.
-constexpr auto kRestOfEnding = std::chrono::milliseconds(500);
 // Open dialogs have this long to close before the song is kept with them up.
 constexpr auto kDialogsGiveUp = std::chrono::milliseconds(1000);
-// How often the last resort looks at what the window thread has done.
-constexpr auto kLookAgain = std::chrono::milliseconds(10);
 
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -144,7 +133,7 @@ void QVApp::WatchForSignals() {
   platform::TerminationSignals::Install();
   TerminationCheckpoint::Install(
       [this](int signal) { EndAtOnce(signal, "while the window thread was busy"); });
-  lastResort_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
+  lastResortThread_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
   constexpr int kWatchMs = 100;
   terminationWatch_.SetOwner(this);
   Bind(
@@ -174,7 +163,9 @@ void QVApp::InitMainWindow() {
   const LoggingOptions logging{options_.logLevel, options_.debugLogLevel, options_.logToConsole,
                                options_.logFile};
   context_->Init(options_.configFile, services, options_.listenPort, options_.debugLevel, logging);
-  context_->GetUndoManager()->WatchModified([this](bool modified) { songEdited_ = modified; });
+  lastResort_.SetNotePlaces(RecoveryFolders());
+  context_->GetUndoManager()->WatchModified(
+      [this](bool modified) { lastResort_.SetSongEdited(modified); });
   toolProperties_ = std::make_unique<CurrentToolProperties>(context_.get(), notifier_.get());
   context_->SetCurrentToolProperties(toolProperties_.get());
   context_->SetToolPropertyTexts(&DumpTexts);
@@ -231,9 +222,12 @@ void QVApp::WatchForTermination() {
     if (context_) context_->SetAbortPrint(true);
   }
   if (RunningOperation::Running()) {
-    // A progress box pumps the loop between the operation's steps: the song is kept once the
-    // operation has stopped (and the song is as it was before it) or finished, here or at a
-    // checkpoint of the work that follows it.
+    // A box the operation opened (a failed save, a question) is answered as its Cancel or No,
+    // as any other. A progress box pumps the loop between the operation's steps: the song is
+    // kept once the operation has stopped (and the song is as it was before it) or finished,
+    // here or at a checkpoint of the work that follows it. A box that does not close leaves
+    // the ending to the last resort: the song is never kept in the middle of an operation.
+    if (ui::ModalLoops::Nested()) ui::ModalLoops::CancelOpenDialogs();
     if (!operationStopping_)
       QV_LOG_ERROR(loglines::kStoppingOperation, signal, RunningOperation::Current());
     operationStopping_ = true;
@@ -263,43 +257,14 @@ void QVApp::WatchForTermination() {
 
 void QVApp::EndAtOnce(int signal, const char* why) {
   KeepEditedSong(signal, why);
-  logger::EndProcess(kSignalledBase + signal);
+  logger::EndProcess(LastResort::kSignalledBase + signal);
 }
 
 void QVApp::EndAsLastResort(const std::stop_token& stop) {
   std::stop_callback release(stop, [] { platform::TerminationSignals::Release(); });
   const int signal = platform::TerminationSignals::WaitForSignal();
   if (signal == 0 || stop.stop_requested()) return;
-  const auto signalled = Clock::now();
-  std::mutex mutex;
-  std::condition_variable_any wake;
-  std::unique_lock lock(mutex);
-  const auto waitUntil = [&](Clock::time_point until, const auto& done) {
-    while (!done() && !stop.stop_requested()) {
-      (void)wake.wait_for(lock, stop, std::min<Clock::duration>(kLookAgain, until - Clock::now()),
-                          [] { return false; });
-      if (Clock::now() >= until) break;
-    }
-    return !stop.stop_requested();
-  };
-  const auto kept = [this] { return keeping_ == Keeping::Kept; };
-  if (!waitUntil(signalled + kLastResort, kept)) return;
-  if (!kept()) {
-    const std::string doing = RunningOperation::CurrentOnAnyThread();
-    QV_LOG_ERROR(
-        loglines::kWindowThreadBusy, signal,
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count(),
-        doing.empty() ? "outside any operation" : doing);
-    Keeping expected = Keeping::NotStarted;
-    if (!songEdited_ && keeping_.compare_exchange_strong(expected, Keeping::GivenUp)) {
-      QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
-      logger::EndProcess(kSignalledBase + signal);
-    }
-    // The window thread keeps the song once the operation has stopped or finished.
-    if (!waitUntil(Clock::time_point::max(), kept)) return;
-  }
-  if (!waitUntil(Clock::now() + kRestOfEnding, [] { return false; })) return;
-  logger::EndProcess(kSignalledBase + signal);
+  lastResort_.Serve(signal, stop);
 }
 
 std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
@@ -310,8 +275,7 @@ std::vector<std::filesystem::path> QVApp::RecoveryFolders() const {
 }
 
 void QVApp::KeepEditedSong(int signal, const char* why) {
-  Keeping expected = Keeping::NotStarted;
-  if (!keeping_.compare_exchange_strong(expected, Keeping::Keeping)) return;
+  if (!lastResort_.BeginKeeping()) return;
   if (!context_ || !context_->GetSong() || !context_->GetUndoManager()->IsModified()) {
     QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal);
   } else if (const auto copy = RecoveryCopy::Write(*context_, RecoveryFolders())) {
@@ -321,7 +285,7 @@ void QVApp::KeepEditedSong(int signal, const char* why) {
                  copy.error().description);
   }
   if (why != nullptr) QV_LOG_ERROR("ended by signal {} {}", signal, why);
-  keeping_ = Keeping::Kept;
+  lastResort_.Kept();
 }
 
 void QVApp::ShowRecoveredSongs() {
@@ -336,9 +300,9 @@ int QVApp::OnExit() {
   terminationWatch_.Stop();
   TerminationCheckpoint::Install({});
   // After a signal the last resort still bounds the time the rest of the ending takes.
-  if (platform::TerminationSignals::Received() == 0 && lastResort_.joinable()) {
-    lastResort_.request_stop();
-    lastResort_.join();
+  if (platform::TerminationSignals::Received() == 0 && lastResortThread_.joinable()) {
+    lastResortThread_.request_stop();
+    lastResortThread_.join();
   }
   modalLoops_.reset();
   ReleaseAll();
@@ -406,7 +370,7 @@ int RunApplication(int argc, char** argv) {
   int code = 1;
   if (app->CallOnInit()) {
     code = app->OnRun();
-    if (app->EndingSignal() != 0) code = kSignalledBase + app->EndingSignal();
+    if (app->EndingSignal() != 0) code = LastResort::kSignalledBase + app->EndingSignal();
   } else {
     std::cerr << "Fatal error: " << app->StartupFailure() << '\n';
   }

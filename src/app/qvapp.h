@@ -6,8 +6,8 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/commandline.h"
+#include "app/lastresort.h"
 
 namespace qv {
 
@@ -64,9 +65,10 @@ class QVApp final : public wxApp {
   void DestroyWindows();
   void ShowStartupFailure() const;
   void ReleaseAll();
-  // Looks, on the window thread, for a termination signal. While an operation runs it only
-  // says so: the operation stops at its next stop point, or finishes. Then the open dialogs are
-  // cancelled first and no new one shows; once the main loop runs alone again the edited song
+  // Looks, on the window thread, for a termination signal. From then on no new dialog shows,
+  // and an open one is cancelled, whoever opened it. While an operation runs the song is not
+  // kept: the operation stops at its next stop point, or finishes. Then the open dialogs are
+  // cancelled first; once the main loop runs alone again the edited song
   // is kept and the frame closed without the save question, which ends the message loop. A
   // dialog that will not end leaves the program ended at once, with the song kept. Before the
   // main loop runs (the boxes of the start-up) every loop is a dialog's.
@@ -75,12 +77,11 @@ class QVApp final : public wxApp {
   void WatchForSignals();
   // Keeps the edited song and ends the process with 128 + the signal's number at once.
   [[noreturn]] void EndAtOnce(int signal, const char* why);
-  // Keeps the edited song, unless the last resort has found none to keep and ends the
-  // program; `why`, when given, is logged as the reason of the end before anything can end it.
+  // Keeps the edited song, unless the last resort has taken the ending over; `why`, when
+  // given, is logged as the reason of the end before anything can end it.
   void KeepEditedSong(int signal, const char* why = nullptr);
-  // Its own thread: a signal the window thread has not served in time ends the process when
-  // there is no edited song to keep; an edited song is first kept by the window thread, once
-  // the work that keeps it busy has stopped or finished.
+  // Its own thread: waits for a termination signal, then ends the process if the window thread
+  // does not end it in time (lastresort.h).
   void EndAsLastResort(const std::stop_token& stop);
   // Where edited songs are kept, in the order tried: beside the settings, then the user's
   // state folder.
@@ -108,13 +109,9 @@ class QVApp final : public wxApp {
   Clock::time_point endingSince_;
   bool dialogsAsked_ = false;
   bool operationStopping_ = false;
-  // Who ends the program: the window thread, which keeps the song (keeping, then kept), or the
-  // last resort, which found no edited song to keep (given up).
-  enum class Keeping { NotStarted, Keeping, Kept, GivenUp };
-  std::atomic<Keeping> keeping_ = Keeping::NotStarted;
-  // Whether the song differs from the one saved, as the window thread last changed it.
-  std::atomic<bool> songEdited_ = false;
-  std::jthread lastResort_;  // last: stopped and joined before the rest goes
+  // Who ends the program: the window thread, which keeps the song, or the last resort.
+  LastResort lastResort_{{}, [](int code) { std::_Exit(code); }};
+  std::jthread lastResortThread_;  // last: stopped and joined before the rest goes
 };
 
 // The program: parses the command line, starts the toolkit and runs the application until

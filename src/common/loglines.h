@@ -27,6 +27,9 @@ inline constexpr char kOperationStopped[] =
     "{} stopped by signal {}; the song is as it was before it";
 inline constexpr char kWindowThreadBusy[] =
     "signal {} came {} ms ago while the window thread was busy ({})";
+inline constexpr char kEndedWithoutKeeping[] =
+    "ended by signal {}; the edited song was not kept within {} ms of it ({}): the edits since it "
+    "was last saved are lost";
 inline constexpr char kNoteOnSent[] = "note on {:#x} sent";
 
 // A regular expression (ECMAScript) that finds a line of the format: each replacement field

@@ -61,10 +61,15 @@ Expected<fs::path> RecoveryCopy::Write(IQVContext& context, std::span<const fs::
     kind = copy.error().kind;
   }
   if (reasons.empty()) reasons = "no folder to keep it in";
-  for (const fs::path& place : NotePlaces(folders)) {
-    if (AppendNote(place, fmt::format("{}{}", kLostMark, reasons))) break;
-  }
+  NoteLost(folders, reasons);
   return std::unexpected(Error::Make(kind, reasons));
+}
+
+void RecoveryCopy::NoteLost(std::span<const fs::path> folders, const std::string& why) {
+  for (const fs::path& place : NotePlaces(folders)) {
+    if (AppendNote(place, fmt::format("{}{}", kLostMark, why))) return;
+  }
+  QV_LOG_ERROR("the note that the edited song was lost could not be written");
 }
 
 Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& folder) {

@@ -32,6 +32,9 @@ class RecoveryCopy {
   // start tells it; the notes are removed.
   [[nodiscard]] static std::vector<std::string> TakeNotices(
       std::span<const std::filesystem::path> folders);
+  // Notes for the next start that the song could not be kept, and why, in the first place that
+  // takes the note (as Write does when no folder takes the copy). Any thread.
+  static void NoteLost(std::span<const std::filesystem::path> folders, const std::string& why);
 
  private:
   [[nodiscard]] static Expected<std::filesystem::path> WriteInto(
