@@ -258,6 +258,7 @@ bool FormDialog::Accept() {
   Guarded([&] {
     ReadControls();
     if (std::optional<dlg::Refusal> refusal = form_->Accept()) {
+      WriteControls();
       ShowRefusal(*refusal);
       return;
     }
@@ -321,7 +322,7 @@ void FormDialog::ShowRadioGroupsWithNoneChecked() {
 void FormDialog::Dispatch(int id, ControlEvent event) {
   Guarded([&] {
     ReadControls();
-    form_->OnControl(id, event);
+    form_->React(id, event);
     WriteControls();
     TakeFocusRequest();
   });
@@ -450,11 +451,10 @@ void FormDialog::OnFocusLost(int id, wxFocusEvent& event) {
 void FormDialog::CheckLeftField(int id) {
   Guarded([&] {
     ReadControls();
-    if (std::optional<dlg::Refusal> refusal = form_->CheckField(id)) {
+    if (std::optional<dlg::Refusal> refusal = form_->LeaveField(id)) {
       ShowRefusal(*refusal);
       return;
     }
-    form_->OnControl(id, ControlEvent::FocusLost);
     WriteControls();
     TakeFocusRequest();
   });

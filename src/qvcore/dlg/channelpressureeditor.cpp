@@ -11,7 +11,8 @@ bool ChannelPressureEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object)
   EventData data = TwoBytes(event->GetData());
   ChannelPressureArgs args{PositionText(event->GetTick()), ByteText(data[0]), TrackList(*event),
                            NumberBase()};
-  if (!Dialogs().RunChannelPressure(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunChannelPressure, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   data[0] = ByteBack(args.pressure);

@@ -33,7 +33,8 @@ bool CustomSpaceEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
                        {}};
   for (const auto& stave : song->GetStaves()) args.staves.Add(stave->GetName(), stave == own);
   args.staves.Add(std::string(constants::kAll), !own);
-  if (!Dialogs().RunCustomSpace(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunCustomSpace, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   const std::string stave = SelectedText(args.staves);

@@ -24,6 +24,7 @@ constexpr int kHorizontalOffset = 3321;
 constexpr int kPlayStartOffset = 3320;
 constexpr int kDurationOffset = 3327;
 constexpr int kHighestMidiPitch = 127;
+constexpr int kCMajor = 8;
 constexpr int kDurationCrotchets = 16;
 
 // The accidental radios in window order and the code each stands for.
@@ -112,7 +113,6 @@ void EditNoteForm::Transfer(Direction direction) {
   TransferCombo(direction, kOctave, args_.octaves);
   TransferCombo(direction, kNote, args_.notes);
   TransferInt(direction, kMidi, args_.midiPitch);
-  // The MIDI edit admits 128; what reaches the note is a MIDI pitch.
   if (direction == Direction::Get)
     args_.midiPitch = std::clamp(args_.midiPitch, 0, kHighestMidiPitch);
   TransferRadio(direction, kFirstAccidental, args_.accidentalIndex);
@@ -132,7 +132,7 @@ void EditNoteForm::Transfer(Direction direction) {
 }
 
 void EditNoteForm::SetValidators() {
-  auto midi = std::make_shared<RangeValidator>(0, 128);
+  auto midi = std::make_shared<RangeValidator>(LowestMidi(), HighestMidi());
   midi->SetRequired(true);
   SetValidator(kMidi, midi);
   auto velocity = std::make_shared<RangeValidator>(0, 127);
@@ -147,6 +147,16 @@ void EditNoteForm::SetValidators() {
   SetValidator(kHorizontalOffset, std::make_shared<DoubleRangeValidator>(-100.0, 100.0));
   SetValidator(kPlayStartOffset, std::make_shared<RangeValidator>(-100, 100));
   SetValidator(kDurationOffset, std::make_shared<RangeValidator>(-100, 100));
+}
+
+// The MIDI numbers of the lowest and highest steps a score keeps, written plain.
+int EditNoteForm::LowestMidi() const {
+  return PitchUtils::MidiPitchForNotePitch(kCMajor, NotePitch{limits_.lowest, kAccidentalNone});
+}
+
+int EditNoteForm::HighestMidi() const {
+  return std::min(kHighestMidiPitch, PitchUtils::MidiPitchForNotePitch(
+                                         kCMajor, NotePitch{limits_.highest, kAccidentalNone}));
 }
 
 void EditNoteForm::Setup() { state_.Enable(kDetachBeam, hasBeam_); }

@@ -39,6 +39,8 @@ class EditNoteForm final : public Form {
 
  private:
   void SetValidators();
+  [[nodiscard]] int LowestMidi() const;
+  [[nodiscard]] int HighestMidi() const;
   [[nodiscard]] int AccidentalCode() const;
   void CheckAccidental(int code);
   void RecomputeMidi();

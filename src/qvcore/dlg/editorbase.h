@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "qvcore/dlg/ieditor.h"
+#include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/eventimpl.h"
@@ -23,8 +24,6 @@ class ISong;
 }  // namespace qv
 
 namespace qv::dlg {
-
-class IEditorDialogs;
 
 class EditorBase : public IEditor {
  public:
@@ -61,6 +60,16 @@ class EditorBase : public IEditor {
   [[nodiscard]] std::uint8_t ByteBack(std::string_view text) const;
   // The event's data made exactly two bytes long.
   [[nodiscard]] static EventData TwoBytes(const EventData& data);
+
+  // How a dialog closed: OK on the record as it was shown changes nothing, so the editor
+  // applies nothing and opens no undo step, but the object counts as confirmed.
+  enum class Answer { Cancel, Unchanged, Changed };
+  template <typename Args>
+  [[nodiscard]] Answer Ask(bool (IEditorDialogs::*run)(Args&), Args& args) const {
+    const Args shown = args;
+    if (!(Dialogs().*run)(args)) return Answer::Cancel;
+    return args == shown ? Answer::Unchanged : Answer::Changed;
+  }
 
   void StartOperation(const std::string& name) const;
   void AnnounceChanged(const MusicObjectImpl& object) const;

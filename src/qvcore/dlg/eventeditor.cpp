@@ -32,7 +32,8 @@ bool EventEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   MidiEventArgs args{
       PositionText(event->GetTick()), ByteText(data[1]), TrackList(*event), {}, NumberBase()};
   for (std::size_t i = 0; i < names.size(); ++i) args.events.Add(names[i], i == data[0]);
-  if (!Dialogs().RunMidiEvent(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunMidiEvent, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   const auto value = ReadInt(args.value, NumberBase());

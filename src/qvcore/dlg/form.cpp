@@ -80,11 +80,35 @@ void Form::Open() {
 }
 
 std::optional<Refusal> Form::Accept() {
+  if (std::optional<Refusal> refusal = LeaveTypedFields()) return refusal;
   if (std::optional<Refusal> refusal = CheckClose()) return refusal;
   numberRefusal_.reset();
   Transfer(Direction::Check);
   if (numberRefusal_) return std::exchange(numberRefusal_, std::nullopt);
   Transfer(Direction::Get);
+  return std::nullopt;
+}
+
+void Form::React(int id, ControlEvent event) {
+  if (event == ControlEvent::TextChanged) typed_.insert(id);
+  OnControl(id, event);
+}
+
+std::optional<Refusal> Form::LeaveField(int id) {
+  if (std::optional<Refusal> refusal = CheckField(id)) {
+    typed_.insert(id);
+    return refusal;
+  }
+  typed_.erase(id);
+  OnControl(id, ControlEvent::FocusLost);
+  return std::nullopt;
+}
+
+std::optional<Refusal> Form::LeaveTypedFields() {
+  for (const ControlRow& row : table_.rows) {
+    if (!typed_.contains(row.id)) continue;
+    if (std::optional<Refusal> refusal = LeaveField(row.id)) return refusal;
+  }
   return std::nullopt;
 }
 
@@ -112,8 +136,10 @@ void Form::SetValidator(int id, std::shared_ptr<Validator> validator) {
 }
 
 std::optional<Refusal> Form::CheckWithValidator(int id) {
+  // A field the user cannot reach or see is not asked.
   Validator* validator = ValidatorOf(id);
-  if (!validator || !state_.Get(id).enabled || validator->Check(state_.Text(id)))
+  const ControlState& control = state_.Get(id);
+  if (!validator || !control.enabled || !control.shown || validator->Check(control.text))
     return std::nullopt;
   return Refusal{validator->ErrorReport(), false, id};
 }

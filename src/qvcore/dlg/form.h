@@ -4,14 +4,17 @@
 // The window layer builds the dialog from the table, copies the state into the controls and
 // back around each call, and shows the refusals.
 //
-// Open() runs the set-up transfer, then the form's own set-up. Accept() is OK: the close
-// check (the validators of the controls in window order, or the form's own check), then a
-// check that every number field holds a number, then the transfer into the record. Cancel
-// calls nothing, so the record keeps what the caller put in.
+// Open() runs the set-up transfer, then the form's own set-up. Accept() is OK: first every
+// field typed into and not yet left is left (its check, then its rule), so a value typed and
+// confirmed with OK or Enter is taken as if the user had pressed Tab; then the close check
+// (the validators of the controls in window order, or the form's own check), then a check
+// that every number field holds a number, then the transfer into the record. Cancel calls
+// nothing, so the record keeps what the caller put in.
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,12 @@ class Form {
   void Open();
   // Writes the record and answers nothing when OK may close the dialog.
   [[nodiscard]] std::optional<Refusal> Accept();
-  // A user action on a control, after the window layer copied the controls into the state.
+  // A user action on a control, after the window layer copied the controls into the state:
+  // notes a field typed into until it is left, then runs the form's rule.
+  void React(int id, ControlEvent event);
+  // The focus left a field: its check, then its rule; the refusal keeps it to be left again.
+  [[nodiscard]] std::optional<Refusal> LeaveField(int id);
+  // The form's rule for a user action on a control.
   virtual void OnControl(int id, ControlEvent event);
   // Rules over state that changes without a user action (a worker's flag); the window layer
   // runs them now and then while the dialog is shown.
@@ -99,11 +107,13 @@ class Form {
 
  private:
   void NotANumber(int id);
+  [[nodiscard]] std::optional<Refusal> LeaveTypedFields();
 
   const DialogTable& table_;
   std::string caption_;
   std::map<int, std::shared_ptr<Validator>> validators_;
   std::optional<Refusal> numberRefusal_;
+  std::set<int> typed_;  // fields typed into and not left since
 };
 
 // The caption that names a field in a message, without access-key marks and a closing colon:

@@ -22,7 +22,8 @@ bool MultiBarRestRegionEditor::Edit(const std::shared_ptr<MusicObjectImpl>& obje
   const auto rest = std::dynamic_pointer_cast<MultiBarRestRegion>(object);
   if (!rest || IsPlaying()) return false;
   MultiBarRestArgs args{0};
-  if (!Dialogs().RunMultiBarRest(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunMultiBarRest, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   StartOperation(fmt::format("Edit {}", rest->GetTypeName()));
   rest->SetNumberToShow(args.numberToShow);
   const auto config = Context().GetConfig();

@@ -11,7 +11,8 @@ bool PitchWheelEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   EventData data = TwoBytes(event->GetData());
   PitchWheelArgs args{PositionText(event->GetTick()), ByteText(data[0]), ByteText(data[1]),
                       TrackList(*event), NumberBase()};
-  if (!Dialogs().RunPitchWheel(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunPitchWheel, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   data[0] = ByteBack(args.data1);

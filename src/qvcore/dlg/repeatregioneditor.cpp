@@ -11,7 +11,8 @@ bool RepeatRegionEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto region = std::dynamic_pointer_cast<NumberedRegion>(object);
   if (!region || IsPlaying()) return false;
   RepeatRegionArgs args{1};
-  if (!Dialogs().RunRepeatRegion(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunRepeatRegion, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   StartOperation(fmt::format("Edit {}", region->GetTypeName()));
   region->SetNumberToShow(args.numberChoice);
   AnnounceChanged(*region);

@@ -11,7 +11,8 @@ bool SysExEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!event || IsPlaying()) return false;
   SysExArgs args{PositionText(event->GetTick()), sysex::EditorText(event->GetData()),
                  TrackList(*event)};
-  if (!Dialogs().RunSysEx(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunSysEx, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   const EventData data = sysex::ParseText(args.message);

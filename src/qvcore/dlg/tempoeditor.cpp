@@ -23,7 +23,8 @@ bool TempoEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
     tempo->SetTempo(Context().GetConfig()->GetInt32("Defaults.Tempo", kDefaultTempo));
   }
   TempoArgs args{PositionText(tempo->GetTick()), tempo->GetTempo()};
-  if (!Dialogs().RunTempo(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunTempo, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);
   if (!tick) return Refuse(tick.error());
   StartOperation(ResourceStrings::GetString(kEditTempoName));

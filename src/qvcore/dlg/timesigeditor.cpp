@@ -22,7 +22,8 @@ bool TimeSigEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto timeSig = std::dynamic_pointer_cast<TimeSig>(object);
   if (!timeSig || IsPlaying()) return false;
   TimeSigArgs args{timeSig->GetNumerator(), timeSig->GetDenominator()};
-  if (!Dialogs().RunTimeSig(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunTimeSig, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   Context().SetEditMode(kSettingEditMode);
   StartOperation(ResourceStrings::GetString(kEditTimeSigName));
   timeSig->SetNumerator(std::clamp(args.numerator, kLowest, kHighest));

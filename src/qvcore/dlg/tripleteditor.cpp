@@ -21,7 +21,8 @@ bool TripletEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
       std::to_string(tuplet->GetNumberToShow()),
       std::to_string(TupletCalculator::ShownSpan(*tuplet, Song()->GetCrotchetDuration())),
       tuplet->IsVisible()};
-  if (!Dialogs().RunTuplet(args)) return false;
+  const Answer answer = Ask(&IEditorDialogs::RunTuplet, args);
+  if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto number = ReadInt(args.notes, kDecimal);
   if (!number) return Refuse(number.error());
   const auto span = ReadInt(args.span, kDecimal);

@@ -39,6 +39,7 @@
 #include "qvcore/notes/noteattributes.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/accidentargs.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/clefargs.h"
@@ -79,7 +80,6 @@ constexpr int kNormalEditMode = 0;
 constexpr int kBraceStyles = 2;
 constexpr int kPitchOfShownZero = NotePitch::kMiddleC;
 constexpr int kStepsPerOctave = 7;
-constexpr int kOctaves = 10;
 constexpr int kChannels = 16;
 constexpr int kFirstRestCode = 112;
 constexpr int kLastRestCode = 126;
@@ -134,6 +134,37 @@ int OctaveOf(const std::string& text) {
   int value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return error == std::errc() && end != digits.data() ? value : 0;
+}
+
+// The texts the note takes from the dialog's lists.
+void TakeNoteChoices(dlg::EditNoteArgs& args, const std::vector<std::string>& patches) {
+  args.trackName = Selected(args.tracks);
+  args.staveName = Selected(args.staves);
+  args.channel = Selected(args.channels);
+  args.accentName = Selected(args.accents);
+  args.noteName = Selected(args.notes);
+  args.duration = Selected(args.durations);
+  const std::string patch = Selected(args.patches);
+  if (patch == constants::kUsePatchFromLayer) {
+    args.patch = kPatchFromTrack;
+  } else {
+    const auto found = std::ranges::find(patches, patch);
+    if (found == patches.end()) QV_LOG_ERROR("unable to find patch {} in patch list", patch);
+    args.patch = static_cast<std::uint16_t>(found - patches.begin());
+  }
+  args.octave = OctaveOf(Selected(args.octaves));
+}
+
+// A note edit without the lists, the MIDI number they show and the selection it asks for.
+dlg::EditNoteArgs WhatANoteEditApplies(dlg::EditNoteArgs args) {
+  for (dlg::ComboData* list :
+       {&args.durations, &args.patches, &args.tracks, &args.staves, &args.notes, &args.drums,
+        &args.accents, &args.channels, &args.octaves}) {
+    list->Clear();
+  }
+  args.midiPitch = 0;
+  args.selectAttached = false;
+  return args;
 }
 
 // Placement 0 "Page" with its number, 1 all pages, 2 odd, 3 even, 4 all but the first.
@@ -266,8 +297,11 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   }
   args.channels.Add(std::string(constants::kUseChannelFromLayer),
                     note.GetChannel() == BaseNoteImpl::kChannelFromTrack);
+  // Only the octaves a score keeps.
   const int octave = step / kStepsPerOctave - 1;
-  for (int n = 1; n <= kOctaves; ++n) args.octaves.Add(std::to_string(n), n == octave);
+  const ScorePitchLimits limits = ScorePitchLimits::Of(*context.GetConfig());
+  for (int n = limits.lowest / kStepsPerOctave - 1; n <= limits.highest / kStepsPerOctave - 1; ++n)
+    args.octaves.Add(std::to_string(n), n == octave);
   return args;
 }
 
@@ -283,26 +317,15 @@ bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
   const Links& links = note->GetLinks();
   const bool linked = links.tieLeft || links.tieRight || links.slurLeft || links.slurRight ||
                       links.tupletLeft || links.tupletRight || links.beam;
+  dlg::EditNoteArgs shown = args;
   if (!dialogs_->RunEditNote(args, keyType, linked, static_cast<bool>(links.beam))) return false;
-  args.trackName = Selected(args.tracks);
-  args.staveName = Selected(args.staves);
-  args.channel = Selected(args.channels);
-  args.accentName = Selected(args.accents);
-  args.noteName = Selected(args.notes);
-  args.duration = Selected(args.durations);
-  const std::string patch = Selected(args.patches);
   const std::vector<std::string> patches = context.GetPatchList();
-  if (patch == constants::kUsePatchFromLayer) {
-    args.patch = kPatchFromTrack;
-  } else {
-    const auto found = std::ranges::find(patches, patch);
-    if (found == patches.end()) QV_LOG_ERROR("unable to find patch {} in patch list", patch);
-    args.patch = static_cast<std::uint16_t>(found - patches.begin());
-  }
-  args.octave = OctaveOf(Selected(args.octaves));
+  TakeNoteChoices(args, patches);
   if (const auto tick = PositionTick(args.position); !tick) return Refuse(tick.error());
   if (const auto checked = note->CheckEditNote(args); !checked) return Refuse(checked.error());
   if (args.selectAttached) note->SelectAttachedNotes();
+  TakeNoteChoices(shown, patches);
+  if (WhatANoteEditApplies(shown) == WhatANoteEditApplies(args)) return false;
   StartOperation(ResourceStrings::GetString(kEditNoteName));
   context.SetEditMode(kSettingEditMode);
   note->EditNote(args, context.GetDisplaySettings().allowDoubleDottedNotes == 1 ? 1 : 0);
@@ -344,7 +367,8 @@ bool ObjectEditCommands::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
   const auto song = context.GetSong();
   if (!song || !keySig || !dialogs_ || editcommand::IsPlaying(context)) return false;
   dlg::KeySigArgs args;
-  const int ownIndex = bl::KeySigUtils::SharpsToKeyIndex(keySig->GetAccidentalCount());
+  // The key itself: a count of signs names no flat key.
+  const int ownIndex = keySig->GetKeySigDetails().keySigType;
   for (const std::int32_t index : bl::KeySigUtils::GetKeyIndexOrder()) {
     args.keys.Add(bl::KeySigUtils::KeySigNameFromIndex(index), index == ownIndex);
   }

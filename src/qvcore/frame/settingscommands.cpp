@@ -233,10 +233,11 @@ void SettingsCommands::Layout() {
   }
   context_->SetWidthFactor(args.widthFactor);
   context_->SetUseTriplets(args.triplets);
-  context_->SetDivisionsMatchNote(args.matchNote);
   context_->SetAdjustNoteLengths(args.adjustNoteLengths);
   context_->SetLineGap(args.staveSizeStep * kLineGapStep + kBaseLineGap);
   context_->SetTicksPerDivision(args.ticksPerDivision);
+  // Turned on, the divisions follow the chosen note from now on.
+  context_->SetDivisionsMatchNote(args.matchNote);
   context_->GetDisplayList().SetNeedsRebuild(true);
   context_->SetDivisionFactor(*factor);
   if (const auto tool = context_->GetCurrentTool()) tool->InitSavedBackground();

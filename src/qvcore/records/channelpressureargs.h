@@ -13,6 +13,8 @@ struct ChannelPressureArgs {
   std::string pressure;
   ComboData tracks;
   int numberBase = 0;  // as the pressure is read: 16, or 0 for decimal or 0x
+
+  bool operator==(const ChannelPressureArgs&) const = default;
 };
 
 }  // namespace qv::dlg

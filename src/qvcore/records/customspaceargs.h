@@ -14,6 +14,8 @@ struct CustomSpaceArgs {
   int appliesTo = 0;  // 0 end of bar, 1 end of line, 2 end of score
   std::string position;
   ComboData staves;
+
+  bool operator==(const CustomSpaceArgs&) const = default;
 };
 
 }  // namespace qv::dlg

@@ -44,6 +44,8 @@ struct EditNoteArgs {
   ComboData accents;
   ComboData channels;
   ComboData octaves;  // scientific octave numbers: octave 4 holds middle C
+
+  bool operator==(const EditNoteArgs&) const = default;
 };
 
 }  // namespace qv::dlg

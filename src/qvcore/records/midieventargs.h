@@ -14,6 +14,8 @@ struct MidiEventArgs {
   ComboData tracks;
   ComboData events;    // the 128 controller names
   int numberBase = 0;  // as the value is read: 16, or 0 for decimal or 0x
+
+  bool operator==(const MidiEventArgs&) const = default;
 };
 
 }  // namespace qv::dlg

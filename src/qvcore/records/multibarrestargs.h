@@ -5,6 +5,8 @@ namespace qv::dlg {
 
 struct MultiBarRestArgs {
   int numberToShow = 0;
+
+  bool operator==(const MultiBarRestArgs&) const = default;
 };
 
 }  // namespace qv::dlg

@@ -14,6 +14,8 @@ struct PitchWheelArgs {
   std::string data2;
   ComboData tracks;
   int numberBase = 0;  // as the bytes are read: 16, or 0 for decimal or 0x
+
+  bool operator==(const PitchWheelArgs&) const = default;
 };
 
 }  // namespace qv::dlg

@@ -5,6 +5,8 @@ namespace qv::dlg {
 
 struct RepeatRegionArgs {
   int numberChoice = 1;
+
+  bool operator==(const RepeatRegionArgs&) const = default;
 };
 
 }  // namespace qv::dlg

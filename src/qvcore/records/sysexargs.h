@@ -12,6 +12,8 @@ struct SysExArgs {
   std::string position;
   std::string message;
   ComboData tracks;
+
+  bool operator==(const SysExArgs&) const = default;
 };
 
 }  // namespace qv::dlg

@@ -8,6 +8,8 @@ namespace qv::dlg {
 struct TempoArgs {
   std::string position;
   int tempo = 0;
+
+  bool operator==(const TempoArgs&) const = default;
 };
 
 }  // namespace qv::dlg

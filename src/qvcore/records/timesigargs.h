@@ -6,6 +6,8 @@ namespace qv::dlg {
 struct TimeSigArgs {
   int numerator = 4;
   int denominator = 4;
+
+  bool operator==(const TimeSigArgs&) const = default;
 };
 
 }  // namespace qv::dlg

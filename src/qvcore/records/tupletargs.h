@@ -10,6 +10,8 @@ struct TupletArgs {
   std::string notes;
   std::string span;
   bool visible = true;
+
+  bool operator==(const TupletArgs&) const = default;
 };
 
 }  // namespace qv::dlg

@@ -111,6 +111,9 @@ CurrentToolProperties::CurrentToolProperties(gsl::not_null<IQVContext*> context,
       "CurrentToolProperties.Dot", true, [this](std::string) { UpdateTicksPerDivision(); }));
   connections_.emplace_back(notifier_->Subscribe(
       "CurrentToolProperties.NoteType", true, [this](std::string) { UpdateTicksPerDivision(); }));
+  // Divisions that follow the note again take the note chosen meanwhile.
+  connections_.emplace_back(notifier_->Subscribe(
+      "Context.DivisionsMatchNote", true, [this](std::string) { UpdateTicksPerDivision(); }));
   connections_.emplace_back(notifier_->Subscribe(
       "Context.MusicTool", true, [this](std::string name) { RememberToolVariant(name); }));
 }

@@ -49,8 +49,9 @@ struct ToolTimeSig {
 
 class CurrentToolProperties {
  public:
-  // Subscribes to the dot and note-value topics (to keep divisions matched to the note) and to
-  // "Context.MusicTool" (to remember tool variants), each with the last value at once.
+  // Subscribes to the dot and note-value topics and to "Context.DivisionsMatchNote" (to keep
+  // divisions matched to the note) and to "Context.MusicTool" (to remember tool variants),
+  // each with the last value at once.
   CurrentToolProperties(gsl::not_null<IQVContext*> context, gsl::not_null<INotifier*> notifier);
   CurrentToolProperties(const CurrentToolProperties&) = delete;
   CurrentToolProperties& operator=(const CurrentToolProperties&) = delete;

@@ -103,7 +103,9 @@ bool WithinStaveReach(const CursorLocation& place, geom::Point<int> point) {
   constexpr int kBottomLine = 31;
   if (!place.isValid || !place.stave.lock() || !place.ruler) return false;
   const Ruler& ruler = *place.ruler;
-  return ruler.GetLeftXPos() <= point.x && point.x <= ruler.GetRightXPos() &&
+  // The system reaches to its closing bar line, past the room its last bar leaves before it.
+  const auto right = ruler.GetXOfTick(ruler.GetEndTick(), RuleMarkType::AnyLast, Snap::On);
+  return ruler.GetLeftXPos() <= point.x && point.x <= right.value_or(ruler.GetRightXPos()) &&
          kBottomLine - kReachBeyondOuterLines <= place.pitch &&
          place.pitch <= kTopLine + kReachBeyondOuterLines;
 }

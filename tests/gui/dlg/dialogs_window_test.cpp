@@ -387,6 +387,59 @@ TEST(DialogWindowTest, FocusReturnsToARefusedFieldExceptOnTheWayToCancel) {
   dialog.Destroy();
 }
 
+// 76 typed into the MIDI field (E5) and confirmed in the shown dialog: by a click on OK, which
+// takes the focus first, or by Enter, which presses OK with the focus still in the field. 128
+// is refused with the range message and the dialog stays open.
+TEST(EditNoteTypedValueWindowTest, AMidiNumberTypedAndConfirmedIsTaken) {
+  struct Row {
+    const char* confirm;
+    const char* typed;
+    bool focusToOk;
+    bool closes;
+  };
+  for (const Row& row : {Row{"OK", "76", true, true}, Row{"Enter", "76", false, true},
+                         Row{"OK after 128", "128", true, false}}) {
+    SCOPED_TRACE(row.confirm);
+    Records records;
+    test::ScriptedDialogs answers([](wxDialog&) { return wxID_NONE; });  // shown for real
+    EditNoteDlg dialog(nullptr, records.note, &records.context, 8, false, false);
+    bool focused = true;
+    bool stayedOpen = false;
+    dialog.CallAfter([&] {
+      auto& midi = Find<wxTextCtrl>(dialog, EditNoteForm::kMidi);
+      midi.SetFocus();
+      LetEventsRun();
+      focused = wxWindow::FindFocus() == &midi;
+      if (focused) {
+        midi.SetValue(row.typed);  // sends the text event typing sends
+        wxWindow* ok = dialog.Control(1);
+        if (row.focusToOk) ok->SetFocus();
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+      }
+      if (!dialog.IsModal()) return;
+      LetEventsRun();
+      stayedOpen = dialog.IsShown();
+      dialog.EndModal(wxID_CANCEL);
+    });
+    const int result = dialog.Run();
+    if (!focused) GTEST_SKIP() << "the display gives no keyboard focus";
+    if (row.closes) {
+      EXPECT_EQ(result, gui::kDialogOk);
+      EXPECT_EQ(answers.messages, std::vector<std::string>{});
+      EXPECT_EQ(records.note.octaves.selectionText, "5");
+      EXPECT_EQ(records.note.notes.selectionText, "E");
+      EXPECT_EQ(records.note.midiPitch, 76);
+    } else {
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_EQ(answers.messages, std::vector<std::string>{"value must be in range 17 to 127"});
+      EXPECT_EQ(records.note.midiPitch, 60);
+    }
+    dialog.Destroy();
+  }
+}
+
 TEST(DialogWindowTest, OrnamentAndWarningTakeTheOpenersCaption) {
   Records records;
   OrnamentDlg rest(nullptr, records.ornament, "Edit Rest");

@@ -84,7 +84,8 @@ TEST_F(EditNoteFormTest, DrumHeadSwapsTheMidiEditForTheDrumList) {
   EXPECT_EQ(state.Text(EditNoteForm::kNote), "D");
 }
 
-TEST_F(EditNoteFormTest, OkChecksEveryFieldAndClampsTheMidiPitch) {
+// The MIDI field takes the MIDI numbers of the steps a score keeps, F0 (17) up to 127.
+TEST_F(EditNoteFormTest, OkChecksEveryFieldAndTheMidiNumbersAScoreKeeps) {
   form.Open();
   state.SetText(3281, "");
   std::optional<Refusal> refusal = form.Accept();
@@ -92,19 +93,46 @@ TEST_F(EditNoteFormTest, OkChecksEveryFieldAndClampsTheMidiPitch) {
   EXPECT_EQ(refusal->focus, 3281);
   EXPECT_EQ(args.velocity, 64);  // nothing written
   state.SetText(3281, "100");
-  state.SetText(EditNoteForm::kMidi, "129");
-  refusal = form.Accept();
-  ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 0 to 128"});
-  state.SetText(EditNoteForm::kMidi, "128");
+  for (const char* outside : {"128", "16"}) {
+    SCOPED_TRACE(outside);
+    state.SetText(EditNoteForm::kMidi, outside);
+    refusal = form.Accept();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 17 to 127"});
+    EXPECT_EQ(refusal->focus, EditNoteForm::kMidi);
+  }
+  state.SetText(EditNoteForm::kMidi, "127");
   EXPECT_FALSE(form.Accept());
   EXPECT_EQ(args.midiPitch, 127);
   EXPECT_EQ(args.velocity, 100);
 }
 
+TEST_F(EditNoteFormTest, TheMidiRangeFollowsTheConfiguredLimits) {
+  EditNoteArgs narrowed = NoteArgs();
+  EditNoteForm limited{narrowed, kCMajor, 240, false, false, ScorePitchLimits{14, 70}};  // C1..C9
+  limited.Open();
+  limited.State().SetText(EditNoteForm::kMidi, "23");
+  const std::optional<Refusal> refusal = limited.CheckField(EditNoteForm::kMidi);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 24 to 120"});
+}
+
+// A value typed and confirmed with OK or Enter, the focus still in its field, is taken as if
+// the field had been left: the octave and note follow the typed MIDI number.
+TEST_F(EditNoteFormTest, AMidiNumberTypedAndConfirmedWithoutLeavingItsFieldIsTaken) {
+  form.Open();
+  state.SetText(EditNoteForm::kMidi, "76");
+  form.React(EditNoteForm::kMidi, ControlEvent::TextChanged);
+  ASSERT_EQ(form.Accept(), std::nullopt);
+  EXPECT_EQ(args.octaves.selectionText, "5");
+  EXPECT_EQ(args.notes.selectionText, "E");
+  EXPECT_EQ(args.accidentalIndex, 0);
+  EXPECT_EQ(args.midiPitch, 76);
+}
+
 // A pitch a score file does not keep is refused at OK, the dialog open and the record as it was;
-// the focus goes to the pitch field in use. The octave list is the program's, from 1 to 10: a
-// MIDI number below it leaves the octave where it was, and is refused as typed.
+// the focus goes to the pitch field in use. A MIDI number below the score's is refused by the
+// field's range, a drum below it by the pitch check.
 TEST_F(EditNoteFormTest, OkRefusesAPitchAScoreDoesNotKeep) {
   args.octaves = {};
   for (int octave = 1; octave <= 10; ++octave)
@@ -114,10 +142,11 @@ TEST_F(EditNoteFormTest, OkRefusesAPitchAScoreDoesNotKeep) {
   form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
   std::optional<Refusal> refusal = form.Accept();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->boxes, std::vector<std::string>{
-                                "The note F-1 lies outside the pitches a score keeps (F0 to A9)."});
+  EXPECT_EQ(refusal->boxes, std::vector<std::string>{"value must be in range 17 to 127"});
   EXPECT_EQ(refusal->focus, EditNoteForm::kMidi);
   EXPECT_EQ(args.midiPitch, 60);
+  state.SetText(EditNoteForm::kMidi, "60");
+  form.OnControl(EditNoteForm::kMidi, ControlEvent::FocusLost);
   state.SetChecked(EditNoteForm::kDrumHead, true);
   form.OnControl(EditNoteForm::kDrumHead, ControlEvent::Clicked);
   state.Select(EditNoteForm::kDrum, 16);  // E0

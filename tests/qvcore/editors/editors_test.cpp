@@ -64,6 +64,8 @@ class EditorsTest : public EditCommandsTest {
   ScriptedEditorDialogs editorDialogs;
 };
 
+using UnchangedEditorTest = EditorsTest;
+
 TEST_F(EditorsTest, FactoryKnowsItsElevenTypesAndNoOthers) {
   dlg::EditorFactory factory(&editorDialogs, &context, &notifier);
   for (const ObjectType type :
@@ -344,6 +346,42 @@ TEST_F(EditorsTest, BadTextsAreRefusedBeforeAnyUndoStep) {
     const State before = Snapshot();
     EXPECT_FALSE(row.edit());
     ExpectRefused(before, lastStep);
+  }
+}
+
+// OK on a dialog left as it opened changes nothing and leaves no step to undo.
+TEST_F(UnchangedEditorTest, AnOkThatChangesNothingRecordsNoUndoStep) {
+  const auto notes = std::vector{AddNote(0), AddNote(240), AddNote(480)};
+  Select(notes[0], notes[1], notes[2]);
+  Run(kTupletiseSelected);
+  song->GetSelectList().DeselectAll();
+  const auto timeSig =
+      std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false);
+  song->AddToList(timeSig);
+  const auto region = std::make_shared<RepeatRegion>(&context, song, &notifier, &undoManager,
+                                                     tracks[0], staves[0], 0, 960, 35, 3);
+  song->AddToList(region);
+  const std::vector<std::shared_ptr<MusicObjectImpl>> objects = {
+      notes[0]->GetTripletRight(),
+      timeSig,
+      AddTempo(240, 90),
+      AddEvent<Event>(0, {7, 100}, 0xB0),
+      AddEvent<ChannelPressure>(0, {1}, 0xD0),
+      AddEvent<PitchWheel>(0, {0, 0x40}, 0xE0),
+      AddEvent<SysEx>(0, {0xF0, 0x41, 0xF7}, 0xF0),
+      AddSpace(staves[0]),
+      region};
+  for (const auto& object : objects) {
+    ASSERT_TRUE(object);
+    SCOPED_TRACE(object->GetTypeName());
+    undoManager.GetUndo().ClearUndo();
+    const State before = Snapshot();
+    const int opened = editorDialogs.dialogsRun;
+    (void)Edit(object);
+    EXPECT_EQ(editorDialogs.dialogsRun, opened + 1) << "the dialog did not open";
+    EXPECT_FALSE(undoManager.GetUndo().CanUndo())
+        << "Edit > Undo offers \"" << undoManager.GetUndo().GetUndoName() << "\"";
+    ExpectSame(Snapshot(), before, "an unchanged dialog changed the song");
   }
 }
 

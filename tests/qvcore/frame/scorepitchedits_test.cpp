@@ -126,5 +126,19 @@ TEST_F(ScorePitchEditsTest, EditsWithinTheLimitsGoThrough) {
                             "The note G0 lies outside the pitches a score keeps (C1 to A9)."});
 }
 
+TEST_F(ScorePitchEditsTest, EditNoteOffersOnlyTheOctavesAScoreKeeps) {
+  const auto note = AddNote(0, 35);
+  const auto octaves = [&] {
+    NoteEdits().EditNote(note);
+    return dialogs.shownNote.octaves.strings;
+  };
+  EXPECT_EQ(octaves(),
+            (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  EXPECT_EQ(dialogs.shownNote.octaves.selectionText, "4");
+  config->SetInt32("Limits.LowestPitch", 14);   // C1
+  config->SetInt32("Limits.HighestPitch", 70);  // C9
+  EXPECT_EQ(octaves(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
 }  // namespace
 }  // namespace qv::test

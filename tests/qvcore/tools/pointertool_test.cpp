@@ -11,6 +11,7 @@
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/inputrouting.h"
+#include "qvcore/view/markerplacement.h"
 
 namespace qv::test {
 namespace {
@@ -82,6 +83,36 @@ TEST_F(MarkerReach, APlainClickPutsTheMarkerOnlyWithinAStavesReach) {
     Click(PointAt(upper, BarTick(3), row.stavePosition));
     EXPECT_EQ(window.markerClicks.size(), row.placed ? 1u : 0u);
   }
+}
+
+// The last bar of a system ends with room before its bar line: a click there, just before the
+// bar line, puts the marker on that bar as a click further left does.
+TEST_F(MarkerReach, AClickJustBeforeTheBarLineEndingASystemMovesTheMarker) {
+  const auto ruler = layout.GetRulerFromTick(0);
+  ASSERT_TRUE(ruler);
+  const auto endBar = ruler->GetXOfTick(ruler->GetEndTick(), RuleMarkType::Bar, Snap::Off);
+  ASSERT_TRUE(endBar);
+  const int roomStart = ruler->GetRightXPos();
+  ASSERT_LT(roomStart, *endBar) << "no room before the bar line";
+  layout.SelectRuler(ruler);
+  const int y = layout.GetYFromStavePosition(*ruler, StavePitch(upper, 35));
+  window.placeMarker = [this](geom::Point<int> point, const std::shared_ptr<Stave>& stave) {
+    return SnappedMarkerPosition(context, point, stave);
+  };
+  for (const int x : {roomStart - 1, (roomStart + *endBar) / 2, *endBar - 1}) {
+    SCOPED_TRACE(*endBar - x);
+    window.markerClicks.clear();
+    window.state.markerPos = {};
+    Click({x, y});
+    EXPECT_EQ(window.markerClicks.size(), 1U);
+    EXPECT_TRUE(window.state.markerPos.isValid);
+    EXPECT_EQ(window.state.markerPos.ruler, ruler);
+    EXPECT_LT(window.state.markerPos.tick, ruler->GetEndTick());
+    EXPECT_GE(window.state.markerPos.tick, ruler->GetEndTick() - 960) << "in the system's last bar";
+  }
+  window.markerClicks.clear();
+  Click({*endBar + 200, y});
+  EXPECT_TRUE(window.markerClicks.empty()) << "beyond the system's end";
 }
 
 TEST_F(PointerToolTest, TheRubberBandSelectsInsideAndShiftAdds) {

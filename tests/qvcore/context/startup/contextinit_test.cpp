@@ -20,6 +20,8 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/markerarithmetic.h"
 #include "support/tempfolder.h"
 
 namespace qv {
@@ -184,6 +186,56 @@ TEST_F(ContextInitTest, ASaveThatFailsIsLoggedAndShownOnce) {
   EXPECT_NO_THROW(notifier.Notify("Config.ImportantChange", ""));
   ASSERT_EQ(messageBox.shown.size(), 1u);
   EXPECT_EQ(messageBox.shown[0].text.rfind("Unable to save the settings to ", 0), 0u);
+}
+
+// The note keys and I (divisions follow the note length) on the started program's context:
+// the marker steps by the note the toolbar shows while the divisions follow it, and keeps its
+// step while they do not.
+using DivisionsFollowTest = ContextInitTest;
+
+TEST_F(DivisionsFollowTest, RightStepsByTheNoteShownWhileTheDivisionsFollowIt) {
+  WriteSettings("");
+  Init();
+  // Made and handed over after the start, as the program does.
+  CurrentToolProperties properties(context.get(), &notifier);
+  context->SetCurrentToolProperties(&properties);
+  constexpr int kI = -1;
+  constexpr int kDot = -2;
+  constexpr int kSemiQuaver = 2, kQuaver = 3, kCrotchet = 4, kMinim = 5;
+  struct Row {
+    const char* keys;
+    std::vector<int> presses;
+    bool follows;
+    Tick step;
+  };
+  const Row rows[] = {
+      {"4 I 3 I", {kQuaver, kI, kCrotchet, kI}, true, 240},
+      {"4 I 3", {kQuaver, kI, kCrotchet}, false, 120},
+      {"4 I 3 . I", {kQuaver, kI, kCrotchet, kDot, kI}, true, 240},
+      {"minim I semiquaver I", {kMinim, kI, kSemiQuaver, kI}, true, 60},
+      {"3 I I", {kCrotchet, kI, kI}, true, 240},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    properties.SetDot(0);
+    properties.SetNoteType(kMinim);
+    ASSERT_TRUE(context->GetDivisionsMatchNote());
+    for (const int press : row.presses) {
+      if (press == kI) {
+        context->SetDivisionsMatchNote(!context->GetDivisionsMatchNote());
+      } else if (press == kDot) {
+        properties.NextDot();
+      } else {
+        properties.SetNoteType(press);
+      }
+    }
+    EXPECT_EQ(context->GetDivisionsMatchNote(), row.follows);
+    EXPECT_EQ(MarkerStepWidth(context->GetTicksPerDivision(), context->GetDivisionFactor(),
+                              context->GetUseTriplets()),
+              row.step);
+    if (!context->GetDivisionsMatchNote()) context->SetDivisionsMatchNote(true);
+  }
+  context->SetCurrentToolProperties(nullptr);
 }
 
 }  // namespace
