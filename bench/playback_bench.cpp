@@ -41,6 +41,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "support/fakecontext.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace {
 
@@ -75,17 +76,14 @@ struct Setup {
   std::shared_ptr<qv::Note> AddNote(const std::shared_ptr<qv::Track>& track,
                                     const std::shared_ptr<qv::Stave>& stave, qv::Tick tick,
                                     int pitch, qv::Tick duration, int accidental) {
-    qv::NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = 90;
-    fields.attributes.accidental = accidental;
-    auto note = qv::MakeNote(&context, song, &notifier, &undo, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return qv::test::AddNoteOf(context, song,
+                               {.track = track,
+                                .stave = stave,
+                                .tick = tick,
+                                .pitch = pitch,
+                                .duration = duration,
+                                .velocity = 90,
+                                .attributes = {.accidental = accidental}});
   }
 
   qv::test::RecordingNotifier notifier;

@@ -62,6 +62,7 @@
 #include "support/norulers.h"
 #include "support/queuedispatcher.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -283,16 +284,13 @@ class EditCommandsTest : public ::testing::Test {
   }
   std::shared_ptr<Note> AddNote(Tick tick, int pitch = 35, Tick duration = 240, int track = 0,
                                 int stave = 0) {
-    NoteFields fields;
-    fields.track = tracks[track];
-    fields.stave = staves[stave];
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = 64;
-    auto note = MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return AddNoteOf(context, song,
+                     {.track = tracks[track],
+                      .stave = staves[stave],
+                      .tick = tick,
+                      .pitch = pitch,
+                      .duration = duration,
+                      .velocity = 64});
   }
   template <typename... Objects>
   void Select(const Objects&... objects) {

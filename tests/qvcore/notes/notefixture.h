@@ -17,6 +17,7 @@
 #include "support/fakecontext.h"
 #include "support/fakesong.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -45,16 +46,13 @@ class NoteFixture : public ::testing::Test {
 
   // A note filed in the song, so that it has an id and takes undo snapshots.
   std::shared_ptr<Note> AddNote(Tick tick, int pitch, Tick duration, std::uint16_t velocity) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = velocity;
-    auto note = MakeNote(&context, song, &notifier, &undo, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return AddNoteOf(context, song,
+                     {.track = track,
+                      .stave = stave,
+                      .tick = tick,
+                      .pitch = pitch,
+                      .duration = duration,
+                      .velocity = velocity});
   }
 
   RecordingNotifier notifier;
