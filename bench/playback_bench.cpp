@@ -76,14 +76,15 @@ struct Setup {
   std::shared_ptr<qv::Note> AddNote(const std::shared_ptr<qv::Track>& track,
                                     const std::shared_ptr<qv::Stave>& stave, qv::Tick tick,
                                     int pitch, qv::Tick duration, int accidental) {
-    return qv::test::AddNoteOf(context, song,
-                               {.track = track,
-                                .stave = stave,
-                                .tick = tick,
-                                .pitch = pitch,
-                                .duration = duration,
-                                .velocity = 90,
-                                .attributes = {.accidental = accidental}});
+    qv::NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = tick;
+    fields.pitch = pitch;
+    fields.duration = duration;
+    fields.velocity = 90;
+    fields.attributes.accidental = accidental;
+    return qv::test::AddNoteOf(context, song, std::move(fields));
   }
 
   qv::test::RecordingNotifier notifier;

@@ -29,8 +29,8 @@ namespace qv::test {
 // the undo manager.
 inline std::shared_ptr<Note> AddNoteOf(IQVContext& context, const std::shared_ptr<ISong>& song,
                                        NoteFields fields) {
-  auto note = MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(),
-                       std::move(fields));
+  auto note =
+      MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(), std::move(fields));
   song->AddToList(note);
   return note;
 }
@@ -79,15 +79,16 @@ class WrittenSong {
                                 const std::shared_ptr<Stave>& stave, Tick tick, int step,
                                 Tick length, AccidentalCode accidental = accidental::kFromKey,
                                 bool shown = true) {
-    return AddNoteOf(context_, song_,
-                     {.track = track,
-                      .stave = stave,
-                      .tick = tick,
-                      .pitch = step,
-                      .duration = length,
-                      .velocity = 90,
-                      .showAccidental = shown,
-                      .attributes = {.accidental = accidental}});
+    NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = tick;
+    fields.pitch = step;
+    fields.duration = length;
+    fields.velocity = 90;
+    fields.showAccidental = shown;
+    fields.attributes.accidental = accidental;
+    return AddNoteOf(context_, song_, std::move(fields));
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {

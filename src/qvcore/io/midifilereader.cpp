@@ -412,8 +412,8 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
       if (key->GetTick() > 0) keys[key->GetTick()] = key->GetKeySigDetails().keySigType;
     }
   }
-  chunk.builder = MakeNoteBuilder(context_, song_, options_.pitchLimits, &chunk.set.tracks,
-                                  &chunk.set.staves);
+  chunk.builder =
+      MakeNoteBuilder(context_, song_, options_.pitchLimits, &chunk.set.tracks, &chunk.set.staves);
   if (!chunk.builder) {
     QV_LOG_ERROR("Could not create NoteBuilder");
     return false;

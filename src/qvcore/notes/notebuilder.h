@@ -93,11 +93,8 @@ class NoteBuilder final : public INoteBuilder {
   std::size_t pendingCount_ = 0;
 };
 
-[[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
-                                                            const std::shared_ptr<ISong>& song,
-                                                            ScorePitchLimits limits,
-                                                            const TrackList* tracks,
-                                                            const StaveList* staves,
-                                                            const IStepEntry* stepEntry = nullptr);
+[[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(
+    IQVContext* context, const std::shared_ptr<ISong>& song, ScorePitchLimits limits,
+    const TrackList* tracks, const StaveList* staves, const IStepEntry* stepEntry = nullptr);
 
 }  // namespace qv

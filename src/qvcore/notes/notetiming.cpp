@@ -44,7 +44,8 @@ Object ToOf(const Link& link) { return link ? link->GetTieTo() : nullptr; }
 
 // Q -A-> left -X-> right -B-> S becomes Q -A-> right -X-> left -B-> S: two neighbours linked by
 // X change places in the chain, whichever of them moved past the other.
-void ExchangeNeighbours(const Object& left, const Object& right, const Link& x, const LinkKind& kind) {
+void ExchangeNeighbours(const Object& left, const Object& right, const Link& x,
+                        const LinkKind& kind) {
   const auto a = LeftOf(left, kind);
   const auto b = RightOf(right, kind);
   const Object q = FromOf(a);

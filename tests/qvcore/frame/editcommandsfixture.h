@@ -284,13 +284,14 @@ class EditCommandsTest : public ::testing::Test {
   }
   std::shared_ptr<Note> AddNote(Tick tick, int pitch = 35, Tick duration = 240, int track = 0,
                                 int stave = 0) {
-    return AddNoteOf(context, song,
-                     {.track = tracks[track],
-                      .stave = staves[stave],
-                      .tick = tick,
-                      .pitch = pitch,
-                      .duration = duration,
-                      .velocity = 64});
+    NoteFields fields;
+    fields.track = tracks[track];
+    fields.stave = staves[stave];
+    fields.tick = tick;
+    fields.pitch = pitch;
+    fields.duration = duration;
+    fields.velocity = 64;
+    return AddNoteOf(context, song, std::move(fields));
   }
   template <typename... Objects>
   void Select(const Objects&... objects) {

@@ -124,8 +124,7 @@ TEST_F(UndoCommandsTest, SelectWithEmptyPitchBoxesKeepsEveryPitch) {
     dlg::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
     args.lowOctave.selectionText = args.highOctave.selectionText = "";
     std::string error;
-    const auto criteria =
-        commands->GetEditCommands().GetUndoCommands().MakeCriteria(args, error);
+    const auto criteria = commands->GetEditCommands().GetUndoCommands().MakeCriteria(args, error);
     ASSERT_TRUE(criteria) << error;
     EXPECT_EQ(criteria->pitchFrom, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(criteria->pitchTo, std::numeric_limits<std::int32_t>::max());

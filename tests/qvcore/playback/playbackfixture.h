@@ -119,16 +119,17 @@ class PlaybackFixture : public ::testing::Test {
 
   std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track,
                                 const std::shared_ptr<Stave>& stave, const NoteSpec& spec) {
-    return AddNoteOf(context, song,
-                     {.track = track,
-                      .stave = stave,
-                      .tick = spec.tick,
-                      .pitch = spec.pitch,
-                      .duration = spec.duration,
-                      .velocity = 96,
-                      .patch = spec.patch,
-                      .channel = spec.channel,
-                      .attributes = {.accidental = spec.accidental}});
+    NoteFields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = spec.tick;
+    fields.pitch = spec.pitch;
+    fields.duration = spec.duration;
+    fields.velocity = 96;
+    fields.patch = spec.patch;
+    fields.channel = spec.channel;
+    fields.attributes.accidental = spec.accidental;
+    return AddNoteOf(context, song, std::move(fields));
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
