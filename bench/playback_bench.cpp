@@ -41,6 +41,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "support/fakecontext.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace {
 
@@ -83,9 +84,7 @@ struct Setup {
     fields.duration = duration;
     fields.velocity = 90;
     fields.attributes.accidental = accidental;
-    auto note = qv::MakeNote(&context, song, &notifier, &undo, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return qv::test::AddNoteOf(context, song, std::move(fields));
   }
 
   qv::test::RecordingNotifier notifier;

@@ -24,6 +24,17 @@
 
 namespace qv::test {
 
+// A note of these fields filed in the song through its list, so that it has an id and takes
+// undo snapshots: how tests and benchmarks write one note. The context gives the notifier and
+// the undo manager.
+inline std::shared_ptr<Note> AddNoteOf(IQVContext& context, const std::shared_ptr<ISong>& song,
+                                       NoteFields fields) {
+  auto note =
+      MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(), std::move(fields));
+  song->AddToList(note);
+  return note;
+}
+
 class WrittenSong {
  public:
   static constexpr std::int32_t kTrebleClef = 0;
@@ -75,11 +86,9 @@ class WrittenSong {
     fields.pitch = step;
     fields.duration = length;
     fields.velocity = 90;
-    fields.attributes.accidental = accidental;
     fields.showAccidental = shown;
-    auto note = MakeNote(&context_, song_, Notifier(), Undo(), std::move(fields));
-    song_->AddToList(note);
-    return note;
+    fields.attributes.accidental = accidental;
+    return AddNoteOf(context_, song_, std::move(fields));
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {

@@ -1,9 +1,11 @@
 #include "qvcore/context/firstrun.h"
 
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "common/log.h"
+#include "qvcore/foundation/fileutils.h"
 
 namespace qv {
 
@@ -12,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kProductFolder = "Quavermint";
+constexpr std::string_view kCopySuffix = ".copy";
 
 bool IsFolder(const fs::path& path) {
   std::error_code error;
@@ -51,12 +54,11 @@ fs::path FirstRun::TemplatesFolder() const { return musicFolder_ / kProductFolde
 
 void FirstRun::CopyMissing(const fs::path& source, const fs::path& destination) {
   if (!IsFolder(source)) return;
-  std::error_code error;
-  fs::create_directories(destination, error);
-  if (error) {
-    QV_LOG_WARN("unable to create folder {}: {}", destination.string(), error.message());
+  if (auto made = FileUtils::CreateFolders(destination); !made) {
+    QV_LOG_WARN("unable to create folder: {}", made.error().description);
     return;
   }
+  std::error_code error;
   fs::directory_iterator entries(source, error);
   if (error) {
     QV_LOG_WARN("unable to list folder {}: {}", source.string(), error.message());
@@ -69,10 +71,10 @@ void FirstRun::CopyMissing(const fs::path& source, const fs::path& destination) 
       CopyMissing(from, to);
       continue;
     }
-    std::error_code copyError;
-    fs::copy_file(from, to, fs::copy_options::skip_existing, copyError);
-    if (copyError) {
-      QV_LOG_WARN("unable to copy {} to {}: {}", from.string(), to.string(), copyError.message());
+    // Whole or not at all: a copy cut short would stand, "existing", for good.
+    if (auto copied = FileUtils::CopyFileIfMissing(from, to, kCopySuffix); !copied) {
+      QV_LOG_WARN("unable to copy {} to {}: {}", from.string(), to.string(),
+                  copied.error().description);
     }
   }
   if (error) QV_LOG_WARN("unable to list folder {}: {}", source.string(), error.message());

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -270,6 +271,22 @@ class TemporaryFile {
     return {};
   }
 
+  // Gives the file the target's name unless something has it: false, and the file removed,
+  // when it does.
+  Expected<bool> RenameIfMissing(const fs::path& target) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      renamed_ = true;
+      return true;
+    }
+    int number = errno;
+    // A file system that cannot rename without replacing: a second name, where none is, does.
+    if (number == EINVAL && ::link(path_.c_str(), target.c_str()) == 0) return true;
+    if (number == EINVAL) number = errno;
+    if (number == EEXIST) return false;
+    return Refused(SystemErrorKind(number),
+                   fmt::format("cannot write {}: {}", target.string(), WriteFailureCause(number)));
+  }
+
   Expected<void> RenameOver(const fs::path& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) {
       const int number = errno;
@@ -311,6 +328,50 @@ Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::pa
   if (written) written = temporary->RenameOver(target);
   if (written) FileUtils::SyncFolder(folder);
   return written;
+}
+
+// The open plain file copied to the target where nothing is: true when copied.
+Expected<bool> CopyOpenFileIfMissing(int descriptor, const fs::path& source, const fs::path& target,
+                                     std::string_view temporarySuffix) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", source.string()));
+  const fs::path folder = FolderOf(target);
+  RemoveLeftovers(folder);
+  auto temporary = TemporaryFile::Create(folder, temporarySuffix, target);
+  if (!temporary) return std::unexpected(temporary.error());
+  auto written = temporary->SetModeOfCopy(status.st_mode);
+  if (written) written = temporary->CopyFrom(descriptor, source);
+  if (written) written = temporary->SyncAndClose();
+  if (!written) return std::unexpected(written.error());
+  auto copied = temporary->RenameIfMissing(target);
+  if (copied && *copied) FileUtils::SyncFolder(folder);
+  return copied;
+}
+
+// Opens the file for writing, never through a link, and checks that it is a plain file of this
+// user's; a missing file is made for its owner alone.
+Expected<int> OpenOwnPlainFile(const fs::path& path, int flags) {
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0600);
+  if (descriptor < 0) {
+    const int number = errno;
+    if (number == ELOOP)
+      return Refused(ErrorKind::Unsupported, fmt::format("{} is a link", path.string()));
+    return WriteRefused(path, number);
+  }
+  struct stat status {};
+  const bool read = ::fstat(descriptor, &status) == 0;
+  if (!read || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", path.string()));
+  }
+  if (status.st_uid != ::geteuid()) {
+    ::close(descriptor);
+    return Refused(ErrorKind::NoPermission,
+                   fmt::format("{} belongs to another user", path.string()));
+  }
+  return descriptor;
 }
 
 }  // namespace
@@ -490,22 +551,9 @@ Expected<void> FileUtils::MakePrivateFolder(const fs::path& folder) {
 }
 
 Expected<void> FileUtils::CheckOwnPlainFile(const fs::path& path) {
-  const int descriptor = ::open(
-      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (descriptor < 0) {
-    const int number = errno;
-    if (number == ELOOP)
-      return Refused(ErrorKind::Unsupported, fmt::format("{} is a link", path.string()));
-    return WriteRefused(path, number);
-  }
-  struct stat status {};
-  const bool read = ::fstat(descriptor, &status) == 0;
-  ::close(descriptor);
-  if (!read || !S_ISREG(status.st_mode))
-    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", path.string()));
-  if (status.st_uid != ::geteuid())
-    return Refused(ErrorKind::NoPermission,
-                   fmt::format("{} belongs to another user", path.string()));
+  const auto descriptor = OpenOwnPlainFile(path, O_APPEND);
+  if (!descriptor) return std::unexpected(descriptor.error());
+  ::close(*descriptor);
   return {};
 }
 
@@ -520,6 +568,51 @@ Expected<void> FileUtils::CopyFileReplacing(const fs::path& source, const fs::pa
   auto copied = CopyOpenFile(descriptor, source, target, temporarySuffix);
   ::close(descriptor);
   return copied;
+}
+
+Expected<bool> FileUtils::CopyFileIfMissing(const fs::path& source, const fs::path& target,
+                                            std::string_view temporarySuffix) {
+  if (!NothingAt(target)) return false;
+  const int descriptor = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    const int number = errno;
+    return Refused(SystemErrorKind(number),
+                   fmt::format("cannot read {}: {}", source.string(), SystemMessage(number)));
+  }
+  auto copied = CopyOpenFileIfMissing(descriptor, source, target, temporarySuffix);
+  ::close(descriptor);
+  return copied;
+}
+
+Expected<fs::path> FileUtils::CreateScratchFile(const fs::path& folder,
+                                                std::string_view extension) {
+  if (folder.empty())
+    return Refused(ErrorKind::NotFound, "there is no folder of the user's for scratch files");
+  if (auto made = MakePrivateFolder(folder); !made) return std::unexpected(made.error());
+  std::string base = RandomTempName();
+  base.erase(base.rfind('.'));
+  return CreateNewFile(folder, base, extension, {});
+}
+
+Expected<void> FileUtils::StartLog(const fs::path& path) {
+  const auto descriptor = OpenOwnPlainFile(path, 0);
+  if (!descriptor) return std::unexpected(descriptor.error());
+  const bool emptied = ::ftruncate(*descriptor, 0) == 0;
+  const int number = errno;
+  ::close(*descriptor);
+  if (!emptied) return WriteRefused(path, number);
+  return {};
+}
+
+Expected<void> FileUtils::AppendToLog(const fs::path& path, std::string_view text) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return WriteRefused(path, errno);
+  const auto bytes = std::as_bytes(std::span(text));
+  const int failure =
+      WriteAll(descriptor, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  ::close(descriptor);
+  if (failure != 0) return WriteRefused(path, failure);
+  return {};
 }
 
 void FileUtils::SyncFolder(const fs::path& folder) {

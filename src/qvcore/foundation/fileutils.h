@@ -100,6 +100,30 @@ class FileUtils {
                                                         const std::filesystem::path& target,
                                                         std::string_view temporarySuffix);
 
+  // Copies a plain file to the target unless something is there already, the same way: through
+  // a new file beside the target that takes the target's name only once whole, and never over a
+  // file that appeared meanwhile, so a copy cut short (a full disk) leaves nothing under the
+  // name and the next copy makes it whole. True when copied, false when the target was there;
+  // the error, of the same kinds, names the file and the reason.
+  [[nodiscard]] static Expected<bool> CopyFileIfMissing(const std::filesystem::path& source,
+                                                        const std::filesystem::path& target,
+                                                        std::string_view temporarySuffix);
+
+  // A new empty file of a unique name (RandomTempName() + extension) in the folder, which is
+  // made first and left to this user alone (MakePrivateFolder): the path to hand a library that
+  // opens its own path (Cairo's SVG and PNG), where no one else can place a link or a file
+  // under that name. The error, of the kinds above, names the folder or the file and the reason.
+  [[nodiscard]] static Expected<std::filesystem::path> CreateScratchFile(
+      const std::filesystem::path& folder, std::string_view extension);
+
+  // Starts a log at the path: empties the file, or makes it readable by its owner alone. A
+  // symbolic link is refused, not followed, and so is anything but a plain file of this user's
+  // (CheckOwnPlainFile's errors).
+  static Expected<void> StartLog(const std::filesystem::path& path);
+  // Adds a line to a log StartLog began: one write at the end of the file, left to the system
+  // to put on disk (a log is written as it runs, not kept). A link is refused, not followed.
+  static Expected<void> AppendToLog(const std::filesystem::path& path, std::string_view text);
+
   // Puts the folder's entries on disk, so that a file just made or renamed there is still
   // found after a power loss. A folder that cannot be synced costs nothing but that.
   static void SyncFolder(const std::filesystem::path& folder);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gsl/util>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
+#include "qvcore/io/foldermanager.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/view/ipagewindow.h"
 
@@ -56,13 +58,28 @@ Expected<std::vector<std::uint8_t>> ReadAll(const fs::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// Removes the file when the scope ends.
-struct ScratchFile {
-  fs::path path = FileUtils::MakeTempFilePath();
-  ~ScratchFile() {
-    std::error_code ignored;
-    fs::remove(path, ignored);
+// A file the file layer made in the user's scratch folder for a library to write by its path,
+// removed when the scope ends.
+class ScratchFile {
+ public:
+  static Expected<ScratchFile> Make(IQVContext& context, std::string_view extension) {
+    auto path =
+        FileUtils::CreateScratchFile(context.GetFolderManager().GetScratchFolder(), extension);
+    if (!path) return std::unexpected(path.error());
+    return ScratchFile(std::move(*path));
   }
+  ScratchFile(ScratchFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+  ScratchFile& operator=(ScratchFile&&) = delete;
+  ~ScratchFile() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  [[nodiscard]] const fs::path& Path() const { return path_; }
+
+ private:
+  explicit ScratchFile(fs::path path) : path_(std::move(path)) {}
+  fs::path path_;
 };
 
 Expected<void> SurfaceStatus(const gdi::Surface& surface) {
@@ -129,15 +146,16 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
     context.GetDisplayList().ShowObjects(dc);
   };
   PagePicture picture{{}, {}, size};
-  const ScratchFile svgFile;
+  const auto svgFile = ScratchFile::Make(context, ".svg");
+  if (!svgFile) return std::unexpected(svgFile.error());
   {
-    auto svg = gdi::Surface::MakeSvg(svgFile.path, PixelsFor(size, kSvgDpi), kSvgDpi);
+    auto svg = gdi::Surface::MakeSvg(svgFile->Path(), PixelsFor(size, kSvgDpi), kSvgDpi);
     if (!svg) return std::unexpected(svg.error());
     draw(**svg);
     (*svg)->Finish();
     if (auto status = SurfaceStatus(**svg); !status) return std::unexpected(status.error());
   }
-  auto svgBytes = ReadAll(svgFile.path);
+  auto svgBytes = ReadAll(svgFile->Path());
   if (!svgBytes) return std::unexpected(svgBytes.error());
   picture.svg = std::move(*svgBytes);
 
@@ -145,11 +163,12 @@ Expected<PagePicture> MetafileExport::DrawPicture() {
       gdi::Surface::MakeImage(PixelsFor(size, kPngDpi), kPngDpi, gdi::Surface::Kind::Metafile);
   if (!image) return std::unexpected(image.error());
   draw(**image);
-  const ScratchFile pngFile;
-  if (auto written = (*image)->WritePng(pngFile.path); !written) {
+  const auto pngFile = ScratchFile::Make(context, ".png");
+  if (!pngFile) return std::unexpected(pngFile.error());
+  if (auto written = (*image)->WritePng(pngFile->Path()); !written) {
     return std::unexpected(written.error());
   }
-  auto pngBytes = ReadAll(pngFile.path);
+  auto pngBytes = ReadAll(pngFile->Path());
   if (!pngBytes) return std::unexpected(pngBytes.error());
   picture.png = std::move(*pngBytes);
   return picture;

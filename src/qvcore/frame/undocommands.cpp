@@ -42,7 +42,6 @@
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
-#include "qvcore/notes/pitchlimits.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/records/editselecteddlgargs.h"
@@ -229,8 +228,8 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
   const auto meter = bl::TimeSigUtils::DefaultMeter(&context);
   SelectCriteria criteria{0,
                           std::numeric_limits<Tick>::max(),
-                          PitchLimits::Lowest(),
-                          PitchLimits::Highest(),
+                          std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(),
                           nullptr,
                           nullptr,
                           0,

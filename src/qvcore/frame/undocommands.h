@@ -48,7 +48,7 @@ class UndoCommands {
   void CMEditSelectedLyrics();
 
   // The Select dialog's answers as criteria; a message names the first text that is not
-  // understood.
+  // understood. Empty boxes bound nothing: every tick, every pitch.
   [[nodiscard]] std::optional<SelectCriteria> MakeCriteria(const dlg::SelectArgs& args,
                                                            std::string& error) const;
   // A fresh record of the Select dialog over the remembered values.

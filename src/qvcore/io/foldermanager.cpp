@@ -112,6 +112,10 @@ fs::path FolderManager::AskForConfigFile(const fs::path& unwritable, std::string
   return temporary;
 }
 
+fs::path FolderManager::GetScratchFolder() const {
+  return dataRootFolder_.empty() ? fs::path{} : dataRootFolder_ / "scratch";
+}
+
 void FolderManager::Setup(const IConfig* config) {
   const fs::path root = GetSupportFolder(config);
   supportFolder_ = root / "support";

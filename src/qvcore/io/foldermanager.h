@@ -73,6 +73,10 @@ class FolderManager {
   [[nodiscard]] std::filesystem::path GetExamplesFolder() const { return examplesFolder_; }
   [[nodiscard]] std::filesystem::path GetTemplateFolder() const { return templateFolder_; }
   [[nodiscard]] std::filesystem::path GetHelpFolder() const { return helpFolder_; }
+  // Where a library that writes by its own path puts the files the program reads back (the
+  // picture copy's SVG and PNG): "scratch" in the data root folder, which
+  // FileUtils::CreateScratchFile keeps to the user alone; empty without a data root folder.
+  [[nodiscard]] std::filesystem::path GetScratchFolder() const;
   [[nodiscard]] std::filesystem::path GetDefaultTemplateFile() const {
     return defaultTemplateFile_;
   }

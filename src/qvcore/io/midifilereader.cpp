@@ -39,7 +39,6 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notebuilder.h"
-#include "qvcore/notes/pitchlimits.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/symbols/clef.h"
@@ -177,12 +176,8 @@ void MidiFileReader::ReadOptions() {
   } catch (const std::exception&) {
     config = nullptr;
   }
-  if (!config) {
-    PitchLimits::Set(10, 180);
-    return;
-  }
-  PitchLimits::Set(config->GetInt32("Limits.LowestPitch", 10),
-                   config->GetInt32("Limits.HighestPitch", 180));
+  if (!config) return;
+  options_.pitchLimits = ScorePitchLimits::Of(*config);
   options_.createStavePerTrack = config->GetBool("MidiFile.CreateStavePerTrack", true);
   options_.changeClefIfBassInTrackName =
       config->GetBool("MidiFile.ChangeClefIfBassInTrackName", true);
@@ -417,7 +412,8 @@ bool MidiFileReader::ReadTrack(MidiFileBlock& file, std::uint16_t index, int slo
       if (key->GetTick() > 0) keys[key->GetTick()] = key->GetKeySigDetails().keySigType;
     }
   }
-  chunk.builder = MakeNoteBuilder(context_, song_, &chunk.set.tracks, &chunk.set.staves);
+  chunk.builder =
+      MakeNoteBuilder(context_, song_, options_.pitchLimits, &chunk.set.tracks, &chunk.set.staves);
   if (!chunk.builder) {
     QV_LOG_ERROR("Could not create NoteBuilder");
     return false;
@@ -739,7 +735,7 @@ void MidiFileReader::ReadNoteEvent(Chunk& chunk, const MidiEvent& event, Tick ti
   const std::uint8_t program = ProgramAt(
       channel, {chunk.totalTime, static_cast<std::size_t>(chunk.index), chunk.eventNumber});
   // A track takes the channel and program of its first note.
-  if (starts && !chunk.noteSeen[slot] && PitchLimits::Contains(spelling.step)) {
+  if (starts && !chunk.noteSeen[slot] && options_.pitchLimits.Contains(spelling.step)) {
     chunk.noteSeen[slot] = true;
     track->SetChannel(channel);
     track->SetPatch(program);

@@ -30,6 +30,7 @@
 #include "qvcore/io/midiimportaccidentals.h"
 #include "qvcore/io/readresult.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv {
 
@@ -52,6 +53,7 @@ struct ImportOptions {
   std::int32_t defaultLyricPitch = 25;
   std::int32_t defaultMarkerPitch = 19;
   std::int32_t defaultCuePointPitch = 13;
+  ScorePitchLimits pitchLimits;  // a note outside them is left out
 };
 
 // The tracks and staves of one chunk, one entry per slot (16 in format 0, slot = channel).

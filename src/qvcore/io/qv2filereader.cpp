@@ -42,7 +42,6 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/pitchlimits.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/tie.h"
@@ -410,7 +409,6 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
   const ScorePitchLimits limits = ScorePitchLimits::Of(*config);
   lowestPitch_ = limits.lowest;
   highestPitch_ = limits.highest;
-  PitchLimits::Set(lowestPitch_, highestPitch_);
 
   revision_ = HeaderRevision(bytes);
   QV_LOG_INFO("loading file with revision {}", revision_);

@@ -7,7 +7,6 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/istepentry.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/pitchlimits.h"
 
 namespace qv {
 namespace {
@@ -17,13 +16,19 @@ constexpr std::int32_t kStepRecording = 1;
 
 }  // namespace
 
-NoteBuilder::NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, const TrackList* tracks,
-                         const StaveList* staves, const IStepEntry* stepEntry)
+NoteBuilder::NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, ScorePitchLimits limits,
+                         const TrackList* tracks, const StaveList* staves,
+                         const IStepEntry* stepEntry)
     : context_(context),
       song_(std::move(song)),
+      limits_(limits),
       tracks_(tracks),
       staves_(staves),
       stepEntry_(stepEntry) {}
+
+NoteBuilder::PendingKey NoteBuilder::KeyOf(std::int32_t noteNumber, std::uint8_t channel) {
+  return {noteNumber, static_cast<std::uint8_t>(channel & kChannelBits)};
+}
 
 bool NoteBuilder::HasTrackIndex(std::int32_t index) const {
   return index >= 0 && tracks_ && staves_ && static_cast<std::size_t>(index) < tracks_->size() &&
@@ -32,7 +37,7 @@ bool NoteBuilder::HasTrackIndex(std::int32_t index) const {
 
 NoteBuilderResult NoteBuilder::AddEvent(const NoteEvent& event, std::int64_t* noteCounter,
                                         const NoteBuildMode& mode) {
-  if (!PitchLimits::Contains(event.pitch)) return {NoteBuilderResult::kPitchOutOfRange, nullptr};
+  if (!limits_.Contains(event.pitch)) return {NoteBuilderResult::kPitchOutOfRange, nullptr};
   if (!HasTrackIndex(event.trackIndex)) {
     QV_LOG_ERROR("track index {} outside the builder's {} tracks", event.trackIndex,
                  tracks_ ? tracks_->size() : 0);
@@ -64,15 +69,14 @@ void NoteBuilder::AddNoteStart(const NoteEvent& event) {
   pending.patch = (track && track->GetPatch() == event.patch) ? kPatchFromTrack : event.patch;
   pending.channel = event.channel;
   pending.accidental = event.accidental;
-  KeyQueue& queue =
-      pending_[{event.noteNumber, static_cast<std::uint8_t>(event.channel & kChannelBits)}];
+  KeyQueue& queue = pending_[KeyOf(event.noteNumber, event.channel)];
   queue.byVelocity[event.velocity].numbers.push_back(queue.first + queue.starts.size());
   queue.starts.emplace_back(std::move(pending));
   ++pendingCount_;
 }
 
 std::optional<NoteBuilder::PendingPlace> NoteBuilder::FindPendingEnd(const NoteEvent& event) {
-  const auto found = pending_.find({event.noteNumber, event.channel});
+  const auto found = pending_.find(KeyOf(event.noteNumber, event.channel));
   if (found == pending_.end() || found->second.starts.empty()) return std::nullopt;
   KeyQueue& queue = found->second;
   const auto sameVelocity = queue.byVelocity.find(event.velocity);
@@ -169,8 +173,8 @@ std::shared_ptr<Note> NoteBuilder::MakeFinishedNote(const PendingNote& start, co
 
 bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t pitch,
                                 std::uint8_t channel, std::uint8_t pressure) {
-  if (!PitchLimits::Contains(pitch)) return true;
-  const auto queue = pending_.find({noteNumber, channel});
+  if (!limits_.Contains(pitch)) return true;
+  const auto queue = pending_.find(KeyOf(noteNumber, channel));
   if (queue == pending_.end() || queue->second.starts.empty()) return true;
   PendingNote& earliest = *queue->second.starts.front();
   earliest.afterTouches.emplace_back(tick - earliest.tick, pressure);
@@ -179,9 +183,10 @@ bool NoteBuilder::AddAfterTouch(Tick tick, std::int32_t noteNumber, std::int32_t
 
 std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
                                               const std::shared_ptr<ISong>& song,
-                                              const TrackList* tracks, const StaveList* staves,
+                                              ScorePitchLimits limits, const TrackList* tracks,
+                                              const StaveList* staves,
                                               const IStepEntry* stepEntry) {
-  return std::make_unique<NoteBuilder>(context, song, tracks, staves, stepEntry);
+  return std::make_unique<NoteBuilder>(context, song, limits, tracks, staves, stepEntry);
 }
 
 }  // namespace qv

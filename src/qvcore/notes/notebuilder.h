@@ -1,6 +1,6 @@
 #pragma once
 // The note builder: keeps every started note pending until its end event arrives, then makes
-// the qv::Note. Notes pitched outside the program-wide pitch limits are ignored. Pending notes
+// the qv::Note. Notes pitched outside the pitch limits it is given are ignored. Pending notes
 // are kept by note number and channel, so an event finds its note in time that does not grow
 // with the notes pending on other keys.
 
@@ -15,6 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/notes/aftertouch.h"
 #include "qvcore/notes/inotebuilder.h"
+#include "qvcore/notes/scorepitchlimits.h"
 
 namespace qv {
 
@@ -38,8 +39,8 @@ class NoteBuilder final : public INoteBuilder {
 
   // The vectors belong to the caller and must outlive the builder; staves[i] goes with
   // tracks[i]. stepEntry is needed only for step recording.
-  NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, const TrackList* tracks,
-              const StaveList* staves, const IStepEntry* stepEntry);
+  NoteBuilder(IQVContext* context, std::weak_ptr<ISong> song, ScorePitchLimits limits,
+              const TrackList* tracks, const StaveList* staves, const IStepEntry* stepEntry);
 
   [[nodiscard]] std::size_t GetPendingCount() const override { return pendingCount_; }
   NoteBuilderResult AddEvent(const NoteEvent& event, std::int64_t* noteCounter,
@@ -68,6 +69,8 @@ class NoteBuilder final : public INoteBuilder {
     std::uint64_t number;
   };
 
+  // Starts, ends and key pressure file and find a note under its channel's low four bits.
+  [[nodiscard]] static PendingKey KeyOf(std::int32_t noteNumber, std::uint8_t channel);
   [[nodiscard]] bool HasTrackIndex(std::int32_t index) const;
   void AddNoteStart(const NoteEvent& event);
   NoteBuilderResult AddNoteEnd(const NoteEvent& event, std::int64_t* noteCounter,
@@ -82,6 +85,7 @@ class NoteBuilder final : public INoteBuilder {
 
   IQVContext* context_;
   std::weak_ptr<ISong> song_;
+  ScorePitchLimits limits_;
   const TrackList* tracks_;
   const StaveList* staves_;
   const IStepEntry* stepEntry_;
@@ -89,10 +93,8 @@ class NoteBuilder final : public INoteBuilder {
   std::size_t pendingCount_ = 0;
 };
 
-[[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(IQVContext* context,
-                                                            const std::shared_ptr<ISong>& song,
-                                                            const TrackList* tracks,
-                                                            const StaveList* staves,
-                                                            const IStepEntry* stepEntry = nullptr);
+[[nodiscard]] std::unique_ptr<INoteBuilder> MakeNoteBuilder(
+    IQVContext* context, const std::shared_ptr<ISong>& song, ScorePitchLimits limits,
+    const TrackList* tracks, const StaveList* staves, const IStepEntry* stepEntry = nullptr);
 
 }  // namespace qv

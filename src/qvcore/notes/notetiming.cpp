@@ -42,74 +42,42 @@ void SetRight(const Object& object, const LinkKind& kind, Link link) {
 Object FromOf(const Link& link) { return link ? link->GetTieFrom() : nullptr; }
 Object ToOf(const Link& link) { return link ? link->GetTieTo() : nullptr; }
 
-// Q -A-> P -X-> N -B-> R becomes Q -A-> N -X-> P -B-> R.
-void ExchangeWithLeft(const Object& n, const Object& p, const Link& x, const LinkKind& kind) {
-  const auto a = LeftOf(p, kind);
-  const auto b = RightOf(n, kind);
+// Q -A-> left -X-> right -B-> S becomes Q -A-> right -X-> left -B-> S: two neighbours linked by
+// X change places in the chain, whichever of them moved past the other.
+void ExchangeNeighbours(const Object& left, const Object& right, const Link& x,
+                        const LinkKind& kind) {
+  const auto a = LeftOf(left, kind);
+  const auto b = RightOf(right, kind);
   const Object q = FromOf(a);
-  const Object r = ToOf(b);
+  const Object s = ToOf(b);
   if (a) {
     SetRight(q, kind, nullptr);
-    SetLeft(p, kind, nullptr);
+    SetLeft(left, kind, nullptr);
   }
-  SetRight(p, kind, nullptr);
-  SetLeft(n, kind, nullptr);
+  SetRight(left, kind, nullptr);
+  SetLeft(right, kind, nullptr);
   if (b) {
-    SetLeft(r, kind, nullptr);
-    SetRight(n, kind, nullptr);
+    SetLeft(s, kind, nullptr);
+    SetRight(right, kind, nullptr);
   }
   if (a) {
-    a->SetTieTo(n);
+    a->SetTieTo(right);
     SetRight(q, kind, a);
-    SetLeft(n, kind, a);
+    SetLeft(right, kind, a);
   }
-  x->SetTieFrom(n);
-  x->SetTieTo(p);
-  SetRight(n, kind, x);
-  SetLeft(p, kind, x);
+  x->SetTieFrom(right);
+  x->SetTieTo(left);
+  SetRight(right, kind, x);
+  SetLeft(left, kind, x);
   if (b) {
-    b->SetTieFrom(p);
-    b->SetTieTo(r);
-    SetRight(p, kind, b);
-    SetLeft(r, kind, b);
+    b->SetTieFrom(left);
+    b->SetTieTo(s);
+    SetRight(left, kind, b);
+    SetLeft(s, kind, b);
     b->AnnounceChanged();
   }
   x->AnnounceChanged();
   if (a) a->AnnounceChanged();
-}
-
-// Q -A-> N -X-> P -B-> R becomes Q -A-> P -X-> N -B-> R.
-void ExchangeWithRight(const Object& n, const Object& p, const Link& x, const LinkKind& kind) {
-  const auto a = LeftOf(n, kind);
-  const auto b = RightOf(p, kind);
-  const Object q = FromOf(a);
-  const Object r = ToOf(b);
-  if (b) {
-    SetLeft(r, kind, nullptr);
-    SetRight(p, kind, nullptr);
-  }
-  SetLeft(p, kind, nullptr);
-  SetRight(n, kind, nullptr);
-  if (a) {
-    SetRight(q, kind, nullptr);
-    SetLeft(n, kind, nullptr);
-    a->SetTieTo(p);
-    SetRight(q, kind, a);
-    SetLeft(p, kind, a);
-    a->AnnounceChanged();
-  }
-  x->SetTieFrom(p);
-  x->SetTieTo(n);
-  SetRight(p, kind, x);
-  SetLeft(n, kind, x);
-  if (b) {
-    b->SetTieFrom(n);
-    b->SetTieTo(r);
-    SetRight(n, kind, b);
-    SetLeft(r, kind, b);
-    b->AnnounceChanged();
-  }
-  x->AnnounceChanged();
 }
 
 bool IsLongValue(NoteType type) { return type >= NoteType::Crotchet && type <= NoteType::Breve; }
@@ -133,7 +101,7 @@ void Note::FixChain(const std::shared_ptr<ISong>& song, const LinkKind& kind, Ti
       if (p->GetTick() < tick || KeepsChainPlace(song, p)) {
         link->AnnounceChanged();
       } else {
-        ExchangeWithLeft(self, p, link, kind);
+        ExchangeNeighbours(p, self, link, kind);
       }
     }
   }
@@ -143,7 +111,7 @@ void Note::FixChain(const std::shared_ptr<ISong>& song, const LinkKind& kind, Ti
       if (tick < p->GetTick() || KeepsChainPlace(song, p)) {
         link->AnnounceChanged();
       } else {
-        ExchangeWithRight(self, p, link, kind);
+        ExchangeNeighbours(self, p, link, kind);
       }
     }
   }

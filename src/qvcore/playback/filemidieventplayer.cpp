@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/foundation/fileutils.h"
 #include "qvcore/playback/sinkevents.h"
 
 namespace qv {
@@ -34,7 +36,11 @@ std::string_view NoteSuffix(std::uint8_t status) {
 }  // namespace
 
 FileMidiEventPlayer::FileMidiEventPlayer(INotifier* notifier, const std::string& path)
-    : notifier_(notifier), log_(path, std::ios::out | std::ios::trunc | std::ios::binary) {}
+    : notifier_(notifier), path_(path) {
+  const auto started = FileUtils::StartLog(path_);
+  if (!started) QV_LOG_WARN("the player log is not written: {}", started.error().description);
+  writing_ = started.has_value();
+}
 
 void FileMidiEventPlayer::CountInOver() { RaiseSinkEvent(notifier_, EventType::CountInOver); }
 
@@ -87,8 +93,11 @@ std::string FileMidiEventPlayer::LongMessageRecord(std::int32_t timeMs,
 
 void FileMidiEventPlayer::Write(const std::string& text) {
   const std::scoped_lock lock(mutex_);
-  log_ << text;
-  log_.flush();
+  if (!writing_) return;
+  if (const auto written = FileUtils::AppendToLog(path_, text); !written) {
+    QV_LOG_WARN("the player log stops: {}", written.error().description);
+    writing_ = false;
+  }
 }
 
 }  // namespace qv

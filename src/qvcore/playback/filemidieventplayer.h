@@ -1,11 +1,11 @@
 #pragma once
 // The player log: an event sink that writes every MIDI message as a line of text to a file,
-// each line ended with a carriage return and line feed and flushed at once. Lines from several
-// threads never interleave.
+// each line ended with a carriage return and line feed and handed to the system at once, through
+// the file layer (FileUtils::StartLog, AppendToLog). Lines from several threads never interleave.
 //
 //   time     1500 data 0x90  144 0x3c   60 0x0064    100 note on
 
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -17,8 +17,9 @@ class INotifier;
 
 class FileMidiEventPlayer final : public IMidiEventPlayer {
  public:
-  // Truncates or makes the file. A file that cannot be opened leaves the sink silent: every
-  // later write is dropped without a report. The notifier is not owned and may be null.
+  // Empties or makes the file. A file that cannot be started (a link, another user's file, a
+  // missing folder) leaves the sink silent: the reason is logged once and every later line is
+  // dropped. The notifier is not owned and may be null.
   FileMidiEventPlayer(INotifier* notifier, const std::string& path);
 
   void CountInOver() override;
@@ -42,7 +43,8 @@ class FileMidiEventPlayer final : public IMidiEventPlayer {
 
   INotifier* notifier_;
   std::mutex mutex_;  // one writer of the log at a time
-  std::ofstream log_;
+  std::filesystem::path path_;
+  bool writing_ = false;  // the log was started and no line has failed
 };
 
 }  // namespace qv

@@ -78,7 +78,7 @@ Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
   speedRecord_ = flags.speedRecord && !StepMode();
   showNotes_ = flags.showNotesWhileRecording;
   channelFix_ = flags.useDodgyChannelFix;
-  builder_ = MakeNoteBuilder(context_, song_, &tracks_, &staves_);
+  builder_ = MakeNoteBuilder(context_, song_, pitchLimits_, &tracks_, &staves_);
   // The take is one undoable operation; step recording makes one per note instead.
   if (!StepMode()) song_->StartNewOperation("Record", kUndoableOperation);
 }

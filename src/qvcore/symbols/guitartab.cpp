@@ -138,19 +138,10 @@ void GuitarTab::LButtonDblClk() {
 
 void GuitarTab::EditObject(int /*command*/) { LButtonDblClk(); }
 
-void GuitarTab::Start() {
-  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
-  pendingMove.Begin();
-}
+void GuitarTab::Start() { pendingMove.Start(LockSong(kLockSongFailed), *GetContext()); }
 
 void GuitarTab::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(
-      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, "Guitar Chord");
-  if (!stave) return;
-  SetTick(position.location.tick);
-  SetPitch(position.location.pitch);
-  SetStave(stave);
-  AnnounceChanged();
+  pendingMove.MoveTo(*this, LockSong(kLockSongFailed), position, "Guitar Chord");
 }
 
 }  // namespace qv

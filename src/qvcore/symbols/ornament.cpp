@@ -158,19 +158,10 @@ void Ornament::LButtonDblClk() {
 
 void Ornament::EditObject(int /*command*/) { LButtonDblClk(); }
 
-void Ornament::Start() {
-  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
-  pendingMove.Begin();
-}
+void Ornament::Start() { pendingMove.Start(LockSong(kLockSongFailed), *GetContext()); }
 
 void Ornament::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(
-      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, GetTypeName());
-  if (!stave) return;
-  SetTick(position.location.tick);
-  SetPitch(position.location.pitch);
-  SetStave(stave);
-  AnnounceChanged();
+  pendingMove.MoveTo(*this, LockSong(kLockSongFailed), position, GetTypeName());
 }
 
 std::shared_ptr<Ornament> MakeOrnament(IQVContext* context, std::weak_ptr<ISong> song,

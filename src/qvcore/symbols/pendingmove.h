@@ -2,6 +2,8 @@
 // The undo operation of a dragged score symbol. The drag's start only marks the move; the
 // operation "Move <type>" is opened when the drop is accepted, so a refused drop (player
 // playing, a fixed symbol, no stave under the pointer) leaves no empty entry in the undo list.
+// Symbols placed by their tick, pitch and stave alone (ornaments, tempo marks, guitar chords)
+// move by Start and MoveTo.
 
 #include <fmt/format.h>
 
@@ -12,6 +14,9 @@
 #include "qvcore/model/isong.h"
 
 namespace qv {
+
+class IQVContext;
+class MusicObjectImpl;
 
 class PendingMove {
  public:
@@ -36,6 +41,13 @@ class PendingMove {
     Open(*song, typeName);
     return stave;
   }
+
+  // Marks the move unless the song is gone or the player is playing.
+  void Start(const std::shared_ptr<ISong>& song, const IQVContext& context);
+  // Moves the symbol to the drop's tick, pitch and stave; nothing while playing or when the
+  // drop has no stave.
+  void MoveTo(MusicObjectImpl& symbol, const std::shared_ptr<ISong>& song,
+              const CursorPos& position, std::string_view typeName);
 
  private:
   bool begun_ = false;

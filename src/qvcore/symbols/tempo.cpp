@@ -157,19 +157,10 @@ void Tempo::LButtonDblClk() {
 
 void Tempo::EditObject(int /*command*/) { LButtonDblClk(); }
 
-void Tempo::Start() {
-  if (!LockSong(kLockSongFailed) || symboldrawing::IsPlaying(*GetContext())) return;
-  pendingMove.Begin();
-}
+void Tempo::Start() { pendingMove.Start(LockSong(kLockSongFailed), *GetContext()); }
 
 void Tempo::Finish(const CursorPos& position) {
-  const auto stave = pendingMove.Accept(
-      LockSong(kLockSongFailed), symboldrawing::IsPlaying(*GetContext()), position, GetTypeName());
-  if (!stave) return;
-  SetTick(position.location.tick);
-  SetPitch(position.location.pitch);
-  SetStave(stave);
-  AnnounceChanged();
+  pendingMove.MoveTo(*this, LockSong(kLockSongFailed), position, GetTypeName());
 }
 
 }  // namespace qv

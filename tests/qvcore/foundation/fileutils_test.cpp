@@ -253,6 +253,71 @@ TEST_F(FileUtilsTest, AnUnreachablePathGivesItsReason) {
   EXPECT_TRUE(fs::is_symlink(loop));
 }
 
+TEST_F(FileUtilsTest, ACopyIfMissingIsWholeOrNothingAndKeepsWhatIsThere) {
+  const fs::path source = folder_ / "shipped.qvw";
+  std::ofstream(source, std::ios::binary) << "the shipped example";
+  const fs::path target = folder_ / "copy.qvw";
+  Expected<bool> cut;
+  {
+    const test::FileSizeLimit limit(4);
+    cut = FileUtils::CopyFileIfMissing(source, target, ".copy");
+  }
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().description, "cannot write " + target.string() + ": File too large");
+  EXPECT_EQ(Entries(), 1u) << "neither the copy nor its temporary file stays";
+
+  const auto copied = FileUtils::CopyFileIfMissing(source, target, ".copy");
+  ASSERT_TRUE(copied) << copied.error().description;
+  EXPECT_TRUE(*copied);
+  EXPECT_EQ(Read(target), "the shipped example");
+
+  std::ofstream(target, std::ios::binary) << "the user's own";
+  const auto kept = FileUtils::CopyFileIfMissing(source, target, ".copy");
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(*kept);
+  EXPECT_EQ(Read(target), "the user's own");
+  EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(FileUtilsTest, AScratchFileIsNewAndInAFolderOfTheUsersAlone) {
+  const fs::path scratch = folder_ / "data" / "scratch";
+  const auto first = FileUtils::CreateScratchFile(scratch, ".svg");
+  const auto second = FileUtils::CreateScratchFile(scratch, ".svg");
+  ASSERT_TRUE(first) << first.error().description;
+  ASSERT_TRUE(second) << second.error().description;
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(first->parent_path(), scratch);
+  EXPECT_EQ(first->extension(), ".svg");
+  EXPECT_EQ(fs::file_size(*first), 0u);
+  EXPECT_EQ(fs::status(scratch).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  const fs::path linked = folder_ / "linked";
+  fs::create_directory_symlink(folder_, linked);
+  const auto refused = FileUtils::CreateScratchFile(linked, ".png");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ErrorKind::NoPermission);
+  EXPECT_FALSE(FileUtils::CreateScratchFile({}, ".png"));
+}
+
+TEST_F(FileUtilsTest, ALogStartsEmptyAddsWholeLinesAndNeverFollowsALink) {
+  const fs::path log = folder_ / "player.txt";
+  std::ofstream(log, std::ios::binary) << "an earlier run";
+  ASSERT_TRUE(FileUtils::StartLog(log));
+  ASSERT_TRUE(FileUtils::AppendToLog(log, "one\r\n"));
+  ASSERT_TRUE(FileUtils::AppendToLog(log, "two\r\n"));
+  EXPECT_EQ(Read(log), "one\r\ntwo\r\n");
+
+  const fs::path kept = folder_ / "kept.txt";
+  std::ofstream(kept, std::ios::binary) << "not the log's";
+  const fs::path link = folder_ / "link.txt";
+  fs::create_symlink(kept, link);
+  const auto started = FileUtils::StartLog(link);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().kind, ErrorKind::Unsupported);
+  EXPECT_FALSE(FileUtils::AppendToLog(link, "line\r\n"));
+  EXPECT_EQ(Read(kept), "not the log's");
+}
+
 TEST(FileUtilsNames, TempNamesAreRandomHexGroupsInTheTempFolder) {
   const std::regex shape("[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}\\.qv");
   const std::string first = FileUtils::RandomTempName();

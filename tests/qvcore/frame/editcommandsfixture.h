@@ -62,6 +62,7 @@
 #include "support/norulers.h"
 #include "support/queuedispatcher.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -290,9 +291,7 @@ class EditCommandsTest : public ::testing::Test {
     fields.pitch = pitch;
     fields.duration = duration;
     fields.velocity = 64;
-    auto note = MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return AddNoteOf(context, song, std::move(fields));
   }
   template <typename... Objects>
   void Select(const Objects&... objects) {

@@ -116,6 +116,21 @@ TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   EXPECT_EQ(criteria->pitchTo, 155);   // B of octave 11
 }
 
+TEST_F(UndoCommandsTest, SelectWithEmptyPitchBoxesKeepsEveryPitch) {
+  // Whatever file was read last: a note the song holds is never outside "every pitch".
+  for (const bool midi : {false, true}) {
+    SCOPED_TRACE(midi ? "MIDI numbers" : "steps");
+    flags.useMidiForNoteComparison = midi;
+    dlg::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
+    args.lowOctave.selectionText = args.highOctave.selectionText = "";
+    std::string error;
+    const auto criteria = commands->GetEditCommands().GetUndoCommands().MakeCriteria(args, error);
+    ASSERT_TRUE(criteria) << error;
+    EXPECT_EQ(criteria->pitchFrom, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(criteria->pitchTo, std::numeric_limits<std::int32_t>::max());
+  }
+}
+
 using SelectDialogChoices = UndoCommandsTest;
 
 TEST_F(SelectDialogChoices, AddToExistingSelectionStaysAsLastChosen) {

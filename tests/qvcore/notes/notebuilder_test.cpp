@@ -4,7 +4,6 @@
 
 #include "notefixture.h"
 #include "qvcore/notes/istepentry.h"
-#include "qvcore/notes/pitchlimits.h"
 
 namespace qv::test {
 namespace {
@@ -24,13 +23,9 @@ class FakeStepEntry final : public IStepEntry {
 class NoteBuilderTest : public NoteFixture {
  protected:
   NoteBuilderTest() {
-    PitchLimits::Set(PitchLimits::kInitialLowest, PitchLimits::kInitialHighest);
     tracks.push_back(track);
     staves.push_back(stave);
-    builder = MakeNoteBuilder(&context, song, &tracks, &staves, &stepEntry);
-  }
-  ~NoteBuilderTest() override {
-    PitchLimits::Set(PitchLimits::kInitialLowest, PitchLimits::kInitialHighest);
+    builder = MakeNoteBuilder(&context, song, {}, &tracks, &staves, &stepEntry);
   }
 
   static NoteEvent On(Tick tick, std::uint16_t velocity, std::int32_t number = 60) {
@@ -81,7 +76,7 @@ TEST_F(NoteBuilderTest, EndsMatchVelocityFirstThenTheEarliestStart) {
                       {"a velocity match wins over start order", 90, 120}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    builder = MakeNoteBuilder(&context, song, &tracks, &staves);
+    builder = MakeNoteBuilder(&context, song, {}, &tracks, &staves);
     Add(On(0, 80));
     Add(On(120, 90));
     NoteEvent end = On(240, row.firstEndVelocity);
@@ -132,7 +127,7 @@ TEST_F(NoteBuilderTest, PatchOfTheTrackIsStoredAsNone) {
 }
 
 TEST_F(NoteBuilderTest, PitchLimitsApplyToNotesAndKeyPressure) {
-  PitchLimits::Set(10, 75);
+  builder = MakeNoteBuilder(&context, song, {10, 75}, &tracks, &staves);
   NoteEvent low = On(0, 100);
   low.pitch = 9;
   EXPECT_EQ(Add(low).code, NoteBuilderResult::kPitchOutOfRange);
@@ -148,6 +143,34 @@ TEST_F(NoteBuilderTest, PitchLimitsApplyToNotesAndKeyPressure) {
   ASSERT_EQ(result.note->GetAfterTouchCount(), 1);
   EXPECT_EQ(result.note->GetAfterTouches()[0].GetTick(), 60);
   EXPECT_EQ(result.note->GetAfterTouches()[0].GetPressure(), 70);
+}
+
+TEST_F(NoteBuilderTest, EachBuilderKeepsTheLimitsItWasGiven) {
+  const auto wide = MakeNoteBuilder(&context, song, {1, 180}, &tracks, &staves);
+  const auto narrow = MakeNoteBuilder(&context, song, {30, 40}, &tracks, &staves);
+  NoteEvent low = On(0, 100);
+  low.pitch = 20;
+  EXPECT_EQ(wide->AddEvent(low, &counter, {}).code, NoteBuilderResult::kHandled);
+  EXPECT_EQ(narrow->AddEvent(low, &counter, {}).code, NoteBuilderResult::kPitchOutOfRange);
+  EXPECT_EQ(wide->AddEvent(On(0, 100, 61), &counter, {}).code, NoteBuilderResult::kHandled);
+  EXPECT_EQ(wide->GetPendingCount(), 2u);
+}
+
+TEST_F(NoteBuilderTest, AChannelPastFifteenEndsTheNoteItStarted) {
+  // Starts and ends are filed under the channel's low four bits alike.
+  for (const std::uint8_t channel : {std::uint8_t{0x12}, std::uint8_t{0xF3}}) {
+    SCOPED_TRACE(static_cast<int>(channel));
+    NoteEvent start = On(0, 100);
+    start.channel = channel;
+    NoteEvent end = Off(240, 0);
+    end.channel = channel;
+    EXPECT_EQ(Add(start).code, NoteBuilderResult::kHandled);
+    EXPECT_TRUE(builder->AddAfterTouch(120, 60, 35, channel, 40));
+    const auto result = Add(end);
+    ASSERT_TRUE(result.note);
+    EXPECT_EQ(result.note->GetAfterTouchCount(), 1);
+    EXPECT_EQ(builder->GetPendingCount(), 0u);
+  }
 }
 
 TEST_F(NoteBuilderTest, TrackIndexOutsideTheVectorsIsRefused) {

@@ -17,6 +17,7 @@
 #include "support/fakecontext.h"
 #include "support/fakesong.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -52,9 +53,7 @@ class NoteFixture : public ::testing::Test {
     fields.pitch = pitch;
     fields.duration = duration;
     fields.velocity = velocity;
-    auto note = MakeNote(&context, song, &notifier, &undo, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return AddNoteOf(context, song, std::move(fields));
   }
 
   RecordingNotifier notifier;

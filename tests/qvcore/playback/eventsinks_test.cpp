@@ -152,6 +152,19 @@ TEST(FileMidiEventPlayerTest, LinesFromTwoThreadsNeverInterleave) {
   EXPECT_EQ(count, 2 * kLinesEach);
 }
 
+TEST(FileMidiEventPlayerTest, ALinkAtTheLogsNameIsNeitherFollowedNorEmptied) {
+  TempFile kept("qv-player-log-kept");
+  TempFile link("qv-player-log-link");
+  std::ofstream(kept.Path(), std::ios::binary) << "a file of the user's";
+  std::filesystem::create_symlink(kept.Path(), link.Path());
+  {
+    FileMidiEventPlayer sink(nullptr, link.Path().string());
+    sink.ShortMessage(1500, nullptr, 0x00643C90, "");
+  }
+  EXPECT_EQ(ReadFile(kept.Path()), "a file of the user's");
+  EXPECT_TRUE(std::filesystem::is_symlink(link.Path()));
+}
+
 TEST(WindowsMidiEventPlayerTest, SendsToTheDeviceAndRaisesEachReportAsItsEvent) {
   FakeMidiSystem system({{"Synth", 2}}, {});
   auto device = system.OpenOutput(0);

@@ -29,6 +29,7 @@
 #include "qvcore/symbols/tempo.h"
 #include "support/fakecontext.h"
 #include "support/recordingnotifier.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -128,9 +129,7 @@ class PlaybackFixture : public ::testing::Test {
     fields.patch = spec.patch;
     fields.channel = spec.channel;
     fields.attributes.accidental = spec.accidental;
-    auto note = MakeNote(&context, song, &notifier, &undo, std::move(fields));
-    song->AddToList(note);
-    return note;
+    return AddNoteOf(context, song, std::move(fields));
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "support/session/xdisplay.h"
@@ -31,6 +33,9 @@ constexpr std::size_t kCookieBytes = 16;
 // A server starting on a machine that other work loads.
 constexpr std::chrono::seconds kStartLimit{30};
 constexpr std::uint16_t kAnyFamily = 0xFFFF;
+// An X server ends within moments of SIGTERM; one that hangs is killed past this.
+constexpr std::chrono::seconds kStopLimit{10};
+constexpr std::chrono::milliseconds kStopPoll{20};
 
 std::string RandomCookie() {
   std::random_device random;
@@ -75,6 +80,16 @@ std::string ReadDisplayNumber(int fd) {
   }
   number.pop_back();
   return number;
+}
+
+// Whether the child has ended and is reaped: a signal arriving meanwhile asks again.
+bool Reaped(pid_t pid, int options) {
+  while (true) {
+    const pid_t reaped = waitpid(pid, nullptr, options);
+    if (reaped == pid) return true;
+    if (reaped == 0) return false;
+    if (errno != EINTR) return true;  // no such child: nothing left to wait for
+  }
 }
 
 }  // namespace
@@ -124,7 +139,15 @@ VirtualDisplay::~VirtualDisplay() { Stop(); }
 void VirtualDisplay::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
+  while (!Reaped(pid_, WNOHANG)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      Reaped(pid_, 0);
+      break;
+    }
+    std::this_thread::sleep_for(kStopPoll);
+  }
   pid_ = 0;
 }
 

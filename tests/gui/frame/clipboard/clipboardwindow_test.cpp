@@ -392,6 +392,23 @@ TEST_F(ClipboardWindowTest, ThePagePictureOnTheClipboardTakesTheConfiguredSize) 
   }
 }
 
+using PictureScratchFiles = ClipboardWindowTest;
+
+// Cairo writes the picture by its path: into a folder of the user's alone, never the shared
+// temporary folder, and nothing of it stays.
+TEST_F(PictureScratchFiles, ThePictureIsDrawnInTheUsersOwnFolderAndLeavesNothingThere) {
+  Start(midiFile);
+  Run(cmd::WriteMetaFile);
+  EXPECT_FALSE(ClipboardBytes("image/svg+xml").empty());
+  EXPECT_FALSE(ClipboardBytes("image/png").empty());
+  EXPECT_TRUE(answers.texts.empty());
+  const fs::path scratch = context->GetFolderManager().GetScratchFolder();
+  ASSERT_FALSE(scratch.empty());
+  ASSERT_TRUE(fs::is_directory(scratch));
+  EXPECT_EQ(fs::status(scratch).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(scratch));
+}
+
 TEST_F(ClipboardWindowTest, AutoLayoutShowsItsStepsAndLeavesOneUndoStep) {
   Start(midiFile);
   RecordingDialogs dialogs;

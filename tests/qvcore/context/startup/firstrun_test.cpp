@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 namespace qv {
@@ -50,6 +51,18 @@ TEST_F(FirstRunTest, CopiesWhatTheUserLacksAndKeepsWhatTheUserChanged) {
   EXPECT_EQ(midiChoices, 2);
   EXPECT_EQ(Read(examples / "minuet.qvw"), "my minuet");
   EXPECT_EQ(Read(examples / "mine.qvw"), "my own");
+}
+
+TEST_F(FirstRunTest, ACopyCutShortByAFullDiskLeavesNothingAndTheNextStartMakesItWhole) {
+  Write(program / "examples" / "minuet.qvw", "the whole shipped minuet");
+  const fs::path examples = music / "Quavermint" / "Examples";
+  {
+    const test::FileSizeLimit fullDisk(8);
+    Make().CreateUserFolders();
+  }
+  EXPECT_TRUE(fs::is_empty(examples)) << "no part of a copy, nor a temporary file, stays";
+  Make().CreateUserFolders();
+  EXPECT_EQ(Read(examples / "minuet.qvw"), "the whole shipped minuet");
 }
 
 TEST_F(FirstRunTest, NoShippedFoldersMakeNoUserFolders) {

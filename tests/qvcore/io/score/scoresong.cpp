@@ -13,6 +13,7 @@
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 
@@ -23,17 +24,14 @@ std::shared_ptr<Note> AddNote(IQVContext* context, const ScoreSong& score,
                               const std::shared_ptr<Stave>& stave, Tick tick, int pitch,
                               Tick duration, std::uint16_t velocity, int accidental = 1) {
   NoteFields fields;
-  fields.attributes.accidental = accidental;
   fields.track = track;
   fields.stave = stave;
   fields.tick = tick;
   fields.pitch = pitch;
   fields.duration = duration;
   fields.velocity = velocity;
-  auto note =
-      MakeNote(context, score.song, context->GetNotifier(), context->GetUndoManager(), fields);
-  score.song->AddToList(note);
-  return note;
+  fields.attributes.accidental = accidental;
+  return AddNoteOf(*context, score.song, std::move(fields));
 }
 
 }  // namespace
