@@ -4,10 +4,13 @@
 # compile time: eight files compile about four times faster as one). The batch files include
 # each source by its path under the include root, so they read the same in every clone and a
 # fresh clone reuses the compiler cache. -DQV_UNITY_BATCH=1 compiles file by file.
+# Thirty-two files a batch cost a cold build about a fifth less CPU than sixteen in the targets
+# with more files than that (the inline functions and templates the files share are compiled
+# once per batch too); a batch of the model stays under 1 GB of compiler memory.
 #
 # The files of a batch share one scope: no two source files of a target may define the same
 # name at namespace scope, anonymous namespaces included.
-set(QV_UNITY_BATCH 16 CACHE STRING "Source files per translation unit of our own targets")
+set(QV_UNITY_BATCH 32 CACHE STRING "Source files per translation unit of our own targets")
 
 # qv_unity_sources(<out> <target> <root> <sources...>)
 #   Writes the batch files of the target (only when their text changes) and returns them in

@@ -92,6 +92,9 @@ void StatusWindow::Subscribe() {
   }
   connections_.emplace_back(notifier_->Subscribe(
       "CurrentTrack", true, [this](std::string value) { OnCurrentTrack(value); }));
+  // A track renamed in Edit Track, or by its undo, stays current: its new name shows.
+  connections_.emplace_back(notifier_->Subscribe(
+      view::kTracksChanged, INotifier::IdFunction([this] { ShowCurrentTrack(); })));
   connections_.emplace_back(
       notifier_->Subscribe("File\\.(Load|New)", false, [this](std::string) { OnSongChanged(); }));
 }
@@ -152,11 +155,16 @@ void StatusWindow::OnCurrentTrack(const std::string& value) {
   SetText(trackText_, value, layout_.track.ValueLeft(), layout_.track.ValueRight());
 }
 
+void StatusWindow::ShowCurrentTrack() {
+  const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
+  const auto track = song ? song->GetCurrentTrack().lock() : nullptr;
+  OnCurrentTrack(track ? track->GetName() : std::string());
+}
+
 void StatusWindow::OnSongChanged() {
   const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
   if (!song || !shownSong_.Switched(song)) return;
-  const auto track = song->GetCurrentTrack().lock();
-  OnCurrentTrack(track ? track->GetName() : std::string());
+  ShowCurrentTrack();
   SetText(staveText_, {}, layout_.stave.ValueLeft(), layout_.stave.ValueRight());
   SetText(beatText_, {}, layout_.beat.ValueLeft(), layout_.beat.ValueRight());
   SetText(pitchText_, {}, layout_.pitch.ValueLeft(), layout_.pitch.ValueRight());

@@ -42,6 +42,8 @@ class StatusWindow final : public wxWindow {
 
   void UpdateCursorLocation(const CursorLocation& location);
   void OnCurrentTrack(const std::string& value);
+  // The song's current track under its name now.
+  void ShowCurrentTrack();
   // After a load or a new song: for another song than the one shown, its current track, and
   // no position until the mouse gives one.
   void OnSongChanged();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,12 +67,24 @@ PangoAttrListPtr MakeAttributes(const LogFont& font) {
   return attributes;
 }
 
-// Text up to its first zero byte, invalid UTF-8 replaced.
+// A text out draws one line: its line and paragraph breaks draw nothing, where the layout of
+// one paragraph would show each as a return sign.
+void DropLineBreaks(std::string& text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  for (const std::string_view mark : {"\u2028", "\u2029"}) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      text.erase(at, mark.size());
+    }
+  }
+}
+
+// Text up to its first zero byte, invalid UTF-8 replaced, on one line.
 std::string Printable(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   std::string result(valid);
   g_free(valid);
+  DropLineBreaks(result);
   return result;
 }
 

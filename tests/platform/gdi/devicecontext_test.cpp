@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
@@ -164,6 +165,25 @@ TEST_F(DeviceContextTest, TextAlignmentPlacesTheCell) {
   EXPECT_EQ(PixelAt(*surface, 99, 79), 0u);
   EXPECT_EQ(PixelAt(*surface, 101, 79), 0xffffffu);
   EXPECT_EQ(PixelAt(*surface, 99, 81), 0xffffffu);
+}
+
+// A lyric or text read with a line break inside is drawn on one line, the break as nothing.
+TEST_F(DeviceContextTest, LineBreaksInATextDrawNothing) {
+  SelectFont(-40, "Arial");
+  const auto plain = dc_->GetTextExtent("lala");
+  ASSERT_TRUE(plain.has_value());
+  dc_->TextOut({10, 10}, "lala");
+  for (const std::string broken : {"la\nla", "la\r\nla", "lala\r", "\nlala", "la\u2029la"}) {
+    SCOPED_TRACE(broken);
+    const auto extent = dc_->GetTextExtent(broken);
+    ASSERT_TRUE(extent.has_value());
+    EXPECT_EQ(extent->width, plain->width);
+    auto surface = WhiteImage(200, 100);
+    DeviceContext dc(*surface);
+    dc.SelectObject(dc_->GetCurrentObject(ObjectKind::Font));
+    dc.TextOut({10, 10}, broken);
+    EXPECT_EQ(testing::CountDifferent(*surface, *surface_), 0);
+  }
 }
 
 TEST_F(DeviceContextTest, MusicGlyphsDrawByCode) {
