@@ -151,9 +151,12 @@ class QV2FileReader {
                                          std::uint16_t code, const std::shared_ptr<Track>& track);
   void ConnectLinks(const Links& links, const std::shared_ptr<MusicObjectImpl>& object);
   bool FixTie(const ConnectObject& placeholder);
+  // A connector no note of the file joined is not in the song: that is told.
+  void ReportIfNotPlaced(const ConnectObject& placeholder);
   void AddPlaceholder(int number, const std::shared_ptr<MusicObjectImpl>& connector,
                       const std::shared_ptr<Track>& track, const char* duplicateText);
-  [[nodiscard]] Tick ObjectTick(std::int64_t time) const;
+  // The tick of a stored time; a time before the start of the song is put at its start, and told.
+  [[nodiscard]] Tick ObjectTick(std::int64_t time);
   [[nodiscard]] Tick ScaledTicks(std::int64_t time) const;
   [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;
