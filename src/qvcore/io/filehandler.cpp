@@ -216,9 +216,10 @@ int FileHandler::QuerySaveChanges() {
   const std::string question =
       name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
           ? FillText(kTextSaveQuestion, shown)
-          : fmt::format("{} does not keep the whole song: only a score file (.qvw) keeps its "
-                        "notation. Save the song as a score now?",
-                        shown);
+          : fmt::format(
+                "{} does not keep the whole song: only a score file (.qvw) keeps its "
+                "notation. Save the song as a score now?",
+                shown);
   const Answer answer = window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
   if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;

@@ -2,6 +2,7 @@
 // bytes gone, bytes changed): every damaged file that reads back with fewer objects than the
 // whole one says so, and the whole file says nothing.
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,20 +14,18 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
-#include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/keysig.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
-#include <spdlog/spdlog.h>
-
 #include "qvwfixture.h"
 
 namespace qv::test {
@@ -42,10 +41,12 @@ class PianoPiece {
  public:
   PianoPiece(IQVContext& context, const std::shared_ptr<Song>& song)
       : context_(context), song_(song) {
-    auto [right, rightClef, rightKey] = MakeStave(&context_, song_, Notifier(), Undo(), 0, 2, 3,
-                                                  "Right", true, true, 0, 0, true, true, false, false);
-    auto [left, leftClef, leftKey] = MakeStave(&context_, song_, Notifier(), Undo(), 1, 2, 3,
-                                               "Left", false, false, 0, 1, true, true, false, false);
+    auto [right, rightClef, rightKey] =
+        MakeStave(&context_, song_, Notifier(), Undo(), 0, 2, 3, "Right", true, true, 0, 0, true,
+                  true, false, false);
+    auto [left, leftClef, leftKey] =
+        MakeStave(&context_, song_, Notifier(), Undo(), 1, 2, 3, "Left", false, false, 0, 1, true,
+                  true, false, false);
     right_ = right;
     left_ = left;
     for (const auto& [stave, clef, key] :
@@ -56,7 +57,8 @@ class PianoPiece {
     }
     melody_ = AddTrack("Melody", 0);
     bass_ = AddTrack("Bass", 1);
-    song_->AddToList(std::make_shared<TimeSig>(&context_, song_, Notifier(), Undo(), 0, 4, 4, false));
+    song_->AddToList(
+        std::make_shared<TimeSig>(&context_, song_, Notifier(), Undo(), 0, 4, 4, false));
     song_->AddToList(std::make_shared<Tempo>(&context_, song_, Notifier(), Undo(), 0, 96));
     Tick bar = 0;
     while (notes_ < kNotes) {
@@ -139,19 +141,17 @@ class PianoPiece {
                                                bar, 1, 0xB0, EventData{7, 90}));
     }
     if (number % 32 == 0) {
-      song_->AddToList(std::make_shared<Text>(&context_, song_, Notifier(), Undo(), melody_,
-                                              geom::Point<int>{40, 20 + number / 32}, 1,
-                                              "Part " + std::to_string(number / 32), SharedFont{},
-                                              0));
+      song_->AddToList(std::make_shared<Text>(
+          &context_, song_, Notifier(), Undo(), melody_, geom::Point<int>{40, 20 + number / 32}, 1,
+          "Part " + std::to_string(number / 32), SharedFont{}, 0));
     }
     std::vector<std::shared_ptr<Note>> triplet;
     for (int step = 0; step < 3; ++step) {
       triplet.push_back(AddNote(bass_, left_, bar + step * 160, 28 - step, 160));
     }
     if (triplet.back()) {
-      auto tuplet = std::make_shared<Triplet>(Owner(bass_, left_), triplet.front(),
-                                              triplet.back(), ObjectAttributes{},
-                                              CurveShape{1, 15, 15, 20}, 3);
+      auto tuplet = std::make_shared<Triplet>(Owner(bass_, left_), triplet.front(), triplet.back(),
+                                              ObjectAttributes{}, CurveShape{1, 15, 15, 20}, 3);
       for (const auto& note : triplet) note->SetTripletFlag(1);
       triplet.front()->SetTripletRight(tuplet);
       triplet.back()->SetTripletLeft(tuplet);
