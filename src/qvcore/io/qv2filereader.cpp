@@ -1372,7 +1372,6 @@ bool QV2FileReader::FixTie(const ConnectObject& placeholder) {
       QV_LOG_ERROR(
           "attempting to repair tie id {} that is not connected properly while loading file",
           curve->GetId());
-      Report("Tie, slur or tuplet with a note missing.");
     }
     return true;
   }
