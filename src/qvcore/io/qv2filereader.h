@@ -9,9 +9,9 @@
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of unknown kinds are
-// passed over by their length, with a log line. Guitar tabs and symbols bring their
-// definitions, which join the context's lists when no definition of that name is there yet.
-// Window thread only.
+// passed over by their length; they, and every object left out or put elsewhere than the file
+// says, are told in the reports. Guitar tabs and symbols bring their definitions, which join
+// the context's lists when no definition of that name is there yet. Window thread only.
 
 #include <cstdint>
 #include <filesystem>
