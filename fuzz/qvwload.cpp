@@ -1,9 +1,9 @@
 // The .qvw score reader on any bytes, as a file and as a paste: it never crashes, hangs or reads
 // out of bounds, and a song it read saves into a file that reads back completely, every object
-// kept, guitar tabs and symbols with the definitions they brought. Once a file is in the writer's
-// own order (notes by tick, connectors as the notes meet them), reading and saving it gives the
-// same bytes. The bytes are also opened as a file is opened, in a real context without windows:
-// read, laid out, and the first page drawn.
+// kept and nothing reported lost, guitar tabs and symbols with the definitions they brought.
+// Once a file is in the writer's own order (notes by tick, connectors as the notes meet them),
+// reading and saving it gives the same bytes. The bytes are also opened as a file is opened, in
+// a real context without windows: read, laid out, and the first page drawn.
 #include <memory>
 #include <span>
 #include <vector>
@@ -106,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qv::io::ReadResult reread =
       again.LoadBytes(*saved, services.Factory(), 0, 0, false, nullptr);
   qv::fuzz::Require(reread.Succeeded(), "a saved song reads back completely");
+  qv::fuzz::Require(again.GetReports().empty(), "a saved song reads back with nothing left out");
   const auto& resong = reread.song;
   qv::fuzz::Require(SameListSizes(*song, *resong), "a saved song reads back with every object");
   const auto resaved = writer.SaveBytes(resong.get(), 0, 77, true, nullptr);

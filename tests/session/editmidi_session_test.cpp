@@ -106,7 +106,11 @@ TEST_F(EditMidiSession, AnEditedMidiFileExportedAndImportedAgainHoldsTheEditedNo
   session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(exported)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("edited.mid")) << session.Where();
-  ASSERT_TRUE(QuitByMenu()) << session.Where();
+  // A MIDI file keeps the notes, not the notation: closing asks whether to save a score.
+  session.Step("quit through File > Exit, answering the save question No");
+  session.Menu("f", "x");
+  ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
+  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
 
   session.Step("import edited.mid again and export it once more");
   session.Start({exported.string()});

@@ -87,6 +87,10 @@ const Filter* FilterOf(IQVContext& context, FilterList::Type type) {
   return nullptr;
 }
 
+// A MIDI file keeps the notes' sound and a JSON file cannot be read again: only a score file
+// keeps the notation.
+bool KeepsWholeScore(int kind) { return kind != kMidiFile && kind != kJsonFile; }
+
 bool IsReadable(int kind, bool forOpen) {
   return kind == kMidiFile || kind == kQvFile || kind == kQvwFile || (forOpen && kind == kQvoFile);
 }
@@ -208,8 +212,15 @@ int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown =
       name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
-  const Answer answer = window_->MessageBox(FillText(kTextSaveQuestion, shown),
-                                            ResourceStrings::GetString(kTextCaption),
+  // A song last written to a MIDI or JSON file has its notation nowhere else.
+  const std::string question =
+      name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
+          ? FillText(kTextSaveQuestion, shown)
+          : fmt::format(
+                "{} does not keep the whole song: only a score file (.qvw) keeps its "
+                "notation. Save the song as a score now?",
+                shown);
+  const Answer answer = window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
   if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;
   return answer == Answer::No ? kNotSaved : kCancelled;
@@ -476,14 +487,15 @@ ReadResult FileHandler::ReadAndMerge(const fs::path& path, int kind) {
   return read;
 }
 
-// The caption loses "edited" only when the song was written: a cancelled dialog or a failed
-// write leaves it changed.
+// The caption loses "edited" only when the whole song was written: a cancelled dialog, a failed
+// write or a MIDI file leaves it changed.
 void FileHandler::CMFileSave() {
-  if (Save()) notifier_->Notify("File.Save", "");
+  if (Save() && !IsModified()) notifier_->Notify("File.Save", "");
 }
 
 void FileHandler::CMFileSaveAsTemplate() {
-  if (SaveAsTemplate(FilterList::Type::Default)) notifier_->Notify("File.Save", "");
+  if (SaveAsTemplate(FilterList::Type::Default) && !IsModified())
+    notifier_->Notify("File.Save", "");
 }
 
 void FileHandler::CMExport() { SaveAsWithDialog(FilterList::Type::Default, kExportRevision); }
@@ -532,11 +544,17 @@ void FileHandler::ReportSaveFailure(const fs::path& path, const Error& why) {
               Icon::Error);
 }
 
+// Written to a kind that cannot hold the whole score, the song stays edited until it is saved
+// as a score, so that closing it still asks.
 void FileHandler::Saved(const fs::path& path) {
   context_->SetSongFileName(path);
   UpdateFileListAndAddToMenu(path);
   notifier_->Notify("File.Load", path.string());
-  context_->GetUndoManager()->MarkSaved();
+  if (KeepsWholeScore(FileTypeFromExtension(path))) {
+    context_->GetUndoManager()->MarkSaved();
+  } else if (IsModified()) {
+    notifier_->Notify(kModifiedTopic, "true");
+  }
 }
 
 bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revision) {

@@ -337,10 +337,11 @@ Tick QV2FileReader::ScaledTicks(std::int64_t time) const {
   return ClampTick(std::trunc(static_cast<double>(time) * scale_));
 }
 
-Tick QV2FileReader::ObjectTick(std::int64_t time) const {
+Tick QV2FileReader::ObjectTick(std::int64_t time) {
   // A song has no time before its start: a negative stored time is damage.
-  return ClampTick(static_cast<double>(std::max<Tick>(0, ScaledTicks(time))) + tickOffset_ +
-                   barTick_);
+  const Tick scaled = ScaledTicks(time);
+  if (scaled < 0) Report("Object before the start of the song put at its start.");
+  return ClampTick(static_cast<double>(std::max<Tick>(0, scaled)) + tickOffset_ + barTick_);
 }
 
 int QV2FileReader::HeaderRevision(std::span<const std::uint8_t> bytes) {
@@ -440,7 +441,10 @@ io::ReadResult QV2FileReader::LoadBytes(std::span<const std::uint8_t> bytes,
     damaged = Error::Plain(damage.kind, damage.reason);
   }
   RunningOperation::StopPoint();
-  for (const auto& placeholder : placeholders_) FixTie(*placeholder);
+  for (const auto& placeholder : placeholders_) {
+    FixTie(*placeholder);
+    ReportIfNotPlaced(*placeholder);
+  }
   placeholders_.clear();
   staveTable_.clear();
   stavesRead_.clear();
@@ -599,6 +603,7 @@ void QV2FileReader::ReadStaveBlocks(io::ByteCursor& in) {
       if (objectTag == qvw::kKeySigTag && revision_ >= qvw::kKeyPlayOffset) length = 10;
       if (objectTag != qvw::kClefTag && objectTag != qvw::kKeySigTag) {
         QV_LOG_WARN("unknown stave block tag {} ends the stave block", objectTag);
+        Report("Stave block with an unknown tag cut short.");
         break;
       }
       ProcessStaveObject(objectTag, Need(in, length, "a clef or key signature"), stave);
@@ -732,13 +737,17 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
       const std::uint16_t code = Get16(record, fields);
       if (code >= qvw::kOldTimeSigs.size()) {
         QV_LOG_WARN("old time signature code {} ignored while loading file", code);
+        Report("Time signature of an unknown code left out.");
         return;
       }
       numerator = qvw::kOldTimeSigs[code].numerator;
       denominator = qvw::kOldTimeSigs[code].denominator;
     }
     // A meter of 0 has no bars, at any revision.
-    if (numerator == 0 || denominator == 0) return;
+    if (numerator == 0 || denominator == 0) {
+      Report("Time signature with a zero left out.");
+      return;
+    }
     auto timeSig =
         std::make_shared<TimeSig>(context_, song_, notifier, undo, tick, numerator, denominator,
                                   revision_ >= qvw::kCopyright && Get16(record, 6) == 1);
@@ -788,8 +797,10 @@ void QV2FileReader::ProcessGlobal(std::uint16_t type, Bytes record) {
     song_->AddToList(barLine);
   } else if (fileCodes && type == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
+    Report("Jump record left out.");
   } else {
     QV_LOG_INFO("globals record of type {} passed over while loading file", type);
+    Report("Globals record of an unknown kind passed over.");
   }
 }
 
@@ -856,6 +867,7 @@ void QV2FileReader::ReadOldRecords(io::ByteCursor& in) {
       const std::uint16_t code = Need16(in, "an old time signature");
       if (code >= qvw::kOldTimeSigs.size()) {
         QV_LOG_WARN("old time signature code {} ignored while loading file", code);
+        Report("Time signature of an unknown code left out.");
         continue;
       }
       const auto row = qvw::kOldTimeSigs[code];
@@ -956,12 +968,14 @@ void QV2FileReader::ProcessMusicObject(io::ByteCursor& in, std::uint16_t code,
     ProcessSymbol(body, track);
   } else if (code == qvw::kJump) {
     QV_LOG_ERROR("unexpected object type Jump found while loading file");
+    Report("Jump record left out.");
   } else if (qvw::IsBarLineCode(code)) {
     ProcessBarLineRecord(code, body);
   } else if (qvw::IsRegionCode(code)) {
     ProcessRegionRecord(code, body, track);
   } else {
     QV_LOG_INFO("record of type {} ({} bytes) passed over while loading file", code, length);
+    Report("Record of an unknown kind passed over.");
   }
 }
 
@@ -987,13 +1001,14 @@ void QV2FileReader::ProcessRegionRecord(std::uint16_t code, Bytes body,
   if (!Keeps(FilterBit::Ornament)) return;
   if (code == qvw::kRegion) {
     QV_LOG_ERROR("unexpected object type Region found while loading file");
+    Report("Region of no kind left out.");
     return;
   }
   const qvw::MarkRecord record = qvw::DecodeMarkRecord(code, body, revision_);
   const Tick tick = ObjectTick(record.time);
   const auto stave = RecordStave(record.staveIndex);
   if (!stave || !track) {
-    QV_LOG_INFO("region without a stave or track passed over while loading file");
+    Report("Region without a stave or track left out.");
     return;
   }
   int pitch = qvw::PitchFromStored(record.pitch, revision_);
@@ -1094,6 +1109,8 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     ConnectLinks(links, note);
     song_->AddToList(note);
     Count("Note");
+  } else {
+    Report("Note could not be made.");
   }
   track->SetEditable(editable);
 }
@@ -1104,7 +1121,7 @@ void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& tr
   int pitch = qvw::PitchFromStored(GetSigned16(body, 4), revision_);
   const auto stave = RecordStave(Get16(body, 6));
   if (!stave || !track) {
-    QV_LOG_INFO("ornament without a stave or track passed over while loading file");
+    Report("Ornament without a stave or track left out.");
     return;
   }
   pitch = StaveRelativePitch(pitch, tick, *stave);
@@ -1135,6 +1152,7 @@ void QV2FileReader::AddPlaceholder(int number, const std::shared_ptr<MusicObject
     } else {
       FixTie(**earlier);
     }
+    ReportIfNotPlaced(**earlier);
     placeholders_.erase(earlier);
   }
   placeholders_.push_back(std::make_shared<ConnectObject>(number, connector));
@@ -1206,6 +1224,7 @@ void QV2FileReader::ProcessMidiEvent(io::ByteCursor& in, const io::MidiEventKind
   if (!stave || !track) {
     QV_LOG_WARN("MIDI event of type {} on stave {} without a stave or track read, left out",
                 kind.code, record.staveIndex);
+    Report("MIDI event without a stave or track left out.");
     return;
   }
   song_->AddToList(
@@ -1230,8 +1249,10 @@ std::shared_ptr<ITie> QV2FileReader::ConnectCurveLink(std::uint16_t number, bool
                             ? std::dynamic_pointer_cast<Triplet>(connector) != nullptr
                         : code == qvw::kSlur ? std::dynamic_pointer_cast<Slur>(connector) != nullptr
                                              : std::dynamic_pointer_cast<Tie>(connector) != nullptr;
-  if (!accepted || (rightSide ? placeholder.IsStartTaken() : placeholder.IsEndTaken()))
+  if (!accepted || (rightSide ? placeholder.IsStartTaken() : placeholder.IsEndTaken())) {
+    Report("Note link to a tie, slur or tuplet of another kind or note left out.");
     return nullptr;
+  }
   connector->SetTrackLink(track);
   if (!placeholder.IsInSong()) {
     song_->AddToList(connector);
@@ -1268,10 +1289,14 @@ void QV2FileReader::ProcessLinks(Bytes words, bool sevenLinks, Links& links,
                    [&](const auto& entry) { return entry->GetLinkNumber() == beamNumber; });
   if (found == placeholders_.end()) {
     QV_LOG_ERROR("missing beam id {} while loading file", beamNumber);
+    Report("Note Beam Not Stored.");
     return;
   }
   const auto beam = std::dynamic_pointer_cast<Beam>((*found)->GetConnector());
-  if (!beam) return;
+  if (!beam) {
+    Report("Note link to a beam of another kind left out.");
+    return;
+  }
   links.beam = beam;
   if ((*found)->IsStartTaken()) {
     QV_LOG_INFO("dropping non-empty beam while loading file");
@@ -1326,6 +1351,13 @@ void QV2FileReader::ConnectLinks(const Links& links,
   if (links.tupletLeft) links.tupletLeft->SetTieTo(object);
   if (links.tupletRight) links.tupletRight->SetTieFrom(object);
   if (links.beam) links.beam->AddNote(object);
+}
+
+void QV2FileReader::ReportIfNotPlaced(const ConnectObject& placeholder) {
+  if (placeholder.IsInSong()) return;
+  Report(std::dynamic_pointer_cast<Beam>(placeholder.GetConnector())
+             ? "Beam that no note joins left out."
+             : "Tie, slur or tuplet that no note joins left out.");
 }
 
 bool QV2FileReader::FixTie(const ConnectObject& placeholder) {

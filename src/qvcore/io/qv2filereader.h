@@ -9,9 +9,9 @@
 // Every length and index in the file is checked before use. A file that ends cleanly after a
 // track block is read to its end; one cut inside a record, or whose division is 0, fails with
 // a clear error and keeps the objects read before the damage. Records of unknown kinds are
-// passed over by their length, with a log line. Guitar tabs and symbols bring their
-// definitions, which join the context's lists when no definition of that name is there yet.
-// Window thread only.
+// passed over by their length; they, and every object left out or put elsewhere than the file
+// says, are told in the reports. Guitar tabs and symbols bring their definitions, which join
+// the context's lists when no definition of that name is there yet. Window thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -151,9 +151,12 @@ class QV2FileReader {
                                          std::uint16_t code, const std::shared_ptr<Track>& track);
   void ConnectLinks(const Links& links, const std::shared_ptr<MusicObjectImpl>& object);
   bool FixTie(const ConnectObject& placeholder);
+  // A connector no note of the file joined is not in the song: that is told.
+  void ReportIfNotPlaced(const ConnectObject& placeholder);
   void AddPlaceholder(int number, const std::shared_ptr<MusicObjectImpl>& connector,
                       const std::shared_ptr<Track>& track, const char* duplicateText);
-  [[nodiscard]] Tick ObjectTick(std::int64_t time) const;
+  // The tick of a stored time; a time before the start of the song is put at its start, and told.
+  [[nodiscard]] Tick ObjectTick(std::int64_t time);
   [[nodiscard]] Tick ScaledTicks(std::int64_t time) const;
   [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;

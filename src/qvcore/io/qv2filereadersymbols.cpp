@@ -51,13 +51,14 @@ void QV2FileReader::ProcessGuitarTab(Bytes body, const std::shared_ptr<Track>& t
   }
   const auto stave = RecordStave(placed.stave);
   if (!stave || !track) {
-    QV_LOG_INFO("guitar tab without a stave or track passed over while loading file");
+    Report("Guitar tab without a stave or track left out.");
     return;
   }
   const auto definition = GuitarTabDefinition::ReadRecord(fields.Rest());
   if (!definition) {
     QV_LOG_WARN("damaged guitar tab passed over while loading file: {}",
                 definition.error().description);
+    Report("Damaged guitar tab left out.");
     return;
   }
   const Tick tick = ObjectTick(placed.time);
@@ -78,13 +79,14 @@ void QV2FileReader::ProcessSymbol(Bytes body, const std::shared_ptr<Track>& trac
   const int xAdjust = fields.SignedWord();
   const auto stave = RecordStave(placed.stave);
   if (!stave || !track) {
-    QV_LOG_INFO("symbol without a stave or track passed over while loading file");
+    Report("Symbol without a stave or track left out.");
     return;
   }
   const auto definition = SymbolDefinition::ReadRecord(fields.Rest(), revision_);
   if (!definition) {
     QV_LOG_WARN("damaged symbol passed over while loading file: {}",
                 definition.error().description);
+    Report("Damaged symbol left out.");
     return;
   }
   const Tick tick = ObjectTick(placed.time);

@@ -120,7 +120,7 @@ void QV2FileReader::ProcessLyric(Bytes body, const std::shared_ptr<Track>& track
   std::string text = fields.Text();
   if (text.empty()) return;
   if (!stave || !track) {
-    QV_LOG_INFO("lyric without a stave or track passed over while loading file");
+    Report("Lyric without a stave or track left out.");
     return;
   }
   song_->AddToList(std::make_shared<Lyric>(

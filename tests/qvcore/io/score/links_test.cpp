@@ -84,7 +84,10 @@ TEST_F(LinkTest, TieEndsAreOrderedByTickAndEachEndIsTakenOnce) {
   EXPECT_EQ(tie->GetTieTo(), notes[1]);
   EXPECT_FALSE(notes[2]->GetTieRight());
   EXPECT_EQ(counts.at("Ties"), 1u);
-  EXPECT_TRUE(reader.GetReports().empty());
+  // The third note's claim is left out, and told.
+  EXPECT_EQ(reader.GetReports(),
+            std::vector<std::string>{"Error loading Load File Note link to a tie, slur or tuplet "
+                                     "of another kind or note left out."});
 }
 
 TEST_F(LinkTest, ConnectorsNoNoteNamesStayOut) {
