@@ -49,13 +49,17 @@ TEST_F(SessionTest, DamagedFilesAreRefusedWithAMessageAndTheOpenSongStays) {
     const auto main = session.MainWindow();
     ASSERT_TRUE(main) << session.Where();
     EXPECT_NE(main->title.find("bach_846.mid"), std::string::npos) << main->title;
-    ImageDifference difference;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      difference = Compare(session.Display().Grab(*page), before, kChannelTolerance);
-      if (difference.Fraction() <= kMostDifferingFraction) break;
-      std::this_thread::sleep_for(250ms);
+    bool same = false;
+    for (int attempt = 0; attempt < 20 && !same; ++attempt) {
+      same = SamePage(session.Display().Grab(*page), before);
+      if (!same) std::this_thread::sleep_for(250ms);
     }
-    EXPECT_LE(difference.Fraction(), kMostDifferingFraction) << "the page shown changed";
+    EXPECT_TRUE(same) << "the page shown changed";
+    if (!same) {
+      const auto folder = session.KeepForReport();
+      before.WritePng(folder / "before.png");
+      session.Display().Grab(*page).WritePng(folder / (file.filename().string() + ".png"));
+    }
   }
 
   // Unmodified: quitting asks nothing, and the file on disk is as it was.

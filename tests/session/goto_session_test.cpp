@@ -25,13 +25,12 @@ TEST_F(GotoSession, GotoAPagePastTheEndIsRefusedWithAMessage) {
   EXPECT_NE(refusal->text.find("There is no page 12"), std::string::npos) << refusal->text;
 
   session.Step("look at the page shown");
-  ImageDifference difference;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    difference = Compare(session.Display().Grab(*page), before, kChannelTolerance);
-    if (difference.Fraction() <= kMostDifferingFraction) break;
-    std::this_thread::sleep_for(250ms);
+  bool same = false;
+  for (int attempt = 0; attempt < 20 && !same; ++attempt) {
+    same = SamePage(session.Display().Grab(*page), before);
+    if (!same) std::this_thread::sleep_for(250ms);
   }
-  EXPECT_LE(difference.Fraction(), kMostDifferingFraction) << "the page shown changed";
+  EXPECT_TRUE(same) << "the page shown changed";
   const auto code = QuitByMenu();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);

@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kNavigationDifferingFraction = 0.002;
 constexpr int kMostPagePresses = 30;
 // How long the page must stay unchanged to count as painted: AddressSanitizer slows the
 // program's drawing several times, and its pauses between strokes grow with it.
@@ -44,10 +43,6 @@ std::vector<std::uint8_t> WanderingQuavers(int notesPerTrack) {
 class NavigationSession : public SessionTest {
  protected:
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
-
-  [[nodiscard]] static bool Same(const Image& a, const Image& b) {
-    return Compare(a, b, kChannelTolerance).Fraction() <= kNavigationDifferingFraction;
-  }
 
   // The page once it has stopped changing.
   Image Settled() { return SettledGrab(page_, kStillFor, 30); }
@@ -78,7 +73,7 @@ class NavigationSession : public SessionTest {
   // Page Down until the page shows `wanted`; the presses it took, or 0 when it never did.
   int PageDownUntil(const Image& wanted) {
     for (int press = 1; press <= kMostPagePresses; ++press) {
-      if (Same(Press("Next"), wanted)) return press;
+      if (SamePage(Press("Next"), wanted)) return press;
     }
     return 0;
   }
@@ -103,8 +98,8 @@ TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
 
   session.Step("go to page 2 (Ctrl+G p2), back to the start (Ctrl+Home)");
   const Image second = GoTo("p2");
-  ASSERT_FALSE(Same(second, first)) << "Go To p2 did not turn the page\n" << session.Where();
-  EXPECT_TRUE(Same(Press("ctrl+Home"), first)) << "Ctrl+Home did not show page 1's top";
+  ASSERT_FALSE(SamePage(second, first)) << "Go To p2 did not turn the page\n" << session.Where();
+  EXPECT_TRUE(SamePicture(Press("ctrl+Home"), first)) << "Ctrl+Home did not show page 1's top";
 
   session.Step("Page Down through page 1 until page 2's top shows");
   const int presses = PageDownUntil(second);
@@ -113,12 +108,12 @@ TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
 
   session.Step("Page Up back onto page 1");
   const Image back = Press("Prior");
-  EXPECT_FALSE(Same(back, second)) << "Page Up at a page's top did not turn back";
-  EXPECT_FALSE(Same(back, first)) << "Page Up turned back to page 1's top, not its bottom";
+  EXPECT_FALSE(SamePage(back, second)) << "Page Up at a page's top did not turn back";
+  EXPECT_FALSE(SamePage(back, first)) << "Page Up turned back to page 1's top, not its bottom";
 
   session.Step("Go To p50, and the same page reached from p49 with Page Down");
   const Image fiftieth = GoTo("p50");
-  EXPECT_FALSE(Same(fiftieth, first));
+  EXPECT_FALSE(SamePage(fiftieth, first));
   GoTo("p49");
   EXPECT_GT(PageDownUntil(fiftieth), 0) << "Page Down from page 49 never showed Go To's page 50";
 
@@ -129,13 +124,13 @@ TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
   const auto refusal = session.AnswerDialog("Return");
   ASSERT_TRUE(refusal) << session.Where();
   EXPECT_NE(refusal->text.find("There is no page 0"), std::string::npos) << refusal->text;
-  EXPECT_TRUE(Same(Settled(), before)) << "Go To p0 moved the view";
+  EXPECT_TRUE(SamePicture(Settled(), before)) << "Go To p0 moved the view";
 
   session.Step("Ctrl+End shows the last page, Ctrl+Home the first");
   const Image last = Press("ctrl+End");
-  EXPECT_FALSE(Same(last, fiftieth));
-  EXPECT_FALSE(Same(last, first));
-  EXPECT_TRUE(Same(Press("ctrl+Home"), first)) << "Ctrl+Home did not come back to page 1";
+  EXPECT_FALSE(SamePage(last, fiftieth));
+  EXPECT_FALSE(SamePage(last, first));
+  EXPECT_TRUE(SamePicture(Press("ctrl+Home"), first)) << "Ctrl+Home did not come back to page 1";
 
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,9 +22,39 @@ namespace qv::test {
 
 // How far a colour channel of the program's page may differ from the headless render of it, and
 // the share of pixels that may differ by more: anti-aliased edges may differ by a shade, and the
-// insertion marker may be drawn over the page.
+// insertion marker may be drawn over the page. Two pictures of the program's own page that must
+// be the same (reopened, undone, left alone) are compared pixel for pixel (SamePicture).
 inline constexpr int kChannelTolerance = 48;
 inline constexpr double kMostDifferingFraction = 0.005;
+// A repaint of part of the page blends the anti-aliased edges it crosses over what is already
+// drawn there, so a pixel may come back a shade lighter or darker.
+inline constexpr int kRepaintShade = 8;
+
+// Whether two grabs of the program's page are the same picture: every pixel alike, up to the
+// shade of a repainted edge.
+[[nodiscard]] inline bool SamePicture(const Image& a, const Image& b) {
+  return Compare(a, b, kRepaintShade).differing == 0;
+}
+
+// The page under the insertion marker: the marker inverts the red and green of the grey page
+// it is drawn over, and whether it shows depends on the keyboard and the last entry, not on the
+// song.
+[[nodiscard]] inline Image PageUnderMarker(const Image& picture) {
+  constexpr std::uint32_t kMarkerInversion = 0xffff00u;
+  Image page = picture;
+  for (std::uint32_t& pixel : page.pixels) {
+    const std::uint32_t red = (pixel >> 16) & 0xffu;
+    const std::uint32_t green = (pixel >> 8) & 0xffu;
+    const std::uint32_t blue = pixel & 0xffu;
+    if (red == green && red + blue == 0xffu && red != blue) pixel ^= kMarkerInversion;
+  }
+  return page;
+}
+
+// Whether two grabs show the same page, with or without the marker over it.
+[[nodiscard]] inline bool SamePage(const Image& a, const Image& b) {
+  return SamePicture(PageUnderMarker(a), PageUnderMarker(b));
+}
 
 inline std::filesystem::path TestData() { return qv::test::TestDataDir(); }
 

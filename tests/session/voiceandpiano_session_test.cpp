@@ -492,10 +492,16 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   ASSERT_TRUE(page) << session.Where();
   page_ = *page;
   const Image reopened = ShownPage();
-  const auto differing = Compare(reopened, saved, kChannelTolerance).differing;
-  EXPECT_LE(differing,
-            static_cast<std::size_t>(kMostDifferingFraction * saved.width * saved.height))
-      << "the reopened page differs from the saved one";
+  // The saved page shows the marker the last lyric entry left; the reopened one shows none.
+  const bool same = SamePage(reopened, saved);
+  EXPECT_TRUE(same) << "the reopened page differs from the saved one";
+  if (!same) {
+    const auto folder = session.KeepForReport();
+    saved.WritePng(folder / "saved.png");
+    reopened.WritePng(folder / "reopened.png");
+    DifferenceImage(PageUnderMarker(saved), reopened, kRepaintShade)
+        .WritePng(folder / "difference.png");
+  }
   ASSERT_TRUE(QuitByMenu()) << session.Where();
 }
 

@@ -60,15 +60,10 @@ class WritingSession : public SessionTest {
   }
   Image Settled() { return SettledGrab(page_); }
 
-  // Whether the area of the page comes to look as in `expected`.
+  // Whether the area of the page comes to look exactly as in `expected`.
   bool ComesToShow(const Image& expected, const ScreenRect& area) {
     const Image wanted = Cropped(expected, area);
-    const std::size_t allowed = wanted.pixels.size() / 200;
-    return session.WaitUntil(
-        [&] {
-          return Compare(Cropped(Grab(), area), wanted, kChannelTolerance).differing <= allowed;
-        },
-        5s);
+    return session.WaitUntil([&] { return SamePicture(Cropped(Grab(), area), wanted); }, 5s);
   }
 
   // Ctrl+Z gives back the page before the step, Ctrl+Y the page after it.

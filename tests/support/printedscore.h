@@ -22,6 +22,8 @@
 
 #include "common/log.h"
 #include "common/logger.h"
+#include "drawing/basedevicecontext.h"
+#include "drawing/windowscanvas.h"
 #include "notifier/notifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
@@ -55,6 +57,7 @@
 #include "qvcore/records/autolayoutargs.h"
 #include "qvcore/symbols/ornament.h"
 #include "support/headlesspagewindow.h"
+#include "support/pictureink.h"
 
 namespace qv::test {
 
@@ -225,6 +228,27 @@ class PrintedScore {
   std::unique_ptr<gdi::Surface> PrintFirstPage(int dpi) {
     printout_.emplace(&context_);
     return PrintPageImage(1, dpi);
+  }
+
+  // The pixels one part of the page last drawn inks at dpi when it is drawn alone, where the
+  // page draws it; looked for within `reach` page units of the part's box.
+  Ink InkOfPart(IDisplayable& part, int dpi, int reach) {
+    auto image = Expect(gdi::Surface::MakeImage(PaperPixels(dpi), dpi, Device::Printer));
+    {
+      gdi::DeviceContext dc(*image);
+      window_.SetWorld(dc);
+      graphics::win::BaseDeviceContext saver(&dc);
+      saver.SetBkMode(gdi::TRANSPARENT);
+      saver.SetTextAlign(gdi::TA_BASELINE, Device::Printer);
+      graphics::win::WindowsCanvas canvas(dc);
+      part.DrawObject(canvas);
+    }
+    const auto box = part.GetRect();
+    auto pixel = [dpi](int units) { return units * dpi / kUnitsPerInch; };
+    return InkIn(*image, {pixel(std::min(box.left, box.right) - reach),
+                          pixel(std::min(box.top, box.bottom) - reach),
+                          pixel(std::max(box.left, box.right) + reach) + 1,
+                          pixel(std::max(box.top, box.bottom) + reach) + 1});
   }
 
   [[nodiscard]] const Figures& GetFigures() const { return figures_; }

@@ -15,10 +15,10 @@
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/layout/lyricroom.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveplan.h"
+#include "qvcore/layout/staveroom.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
@@ -170,7 +170,7 @@ class SystemWalk {
   int x_;
   int rightLimit_;
   const StavePlan* plan_;
-  std::optional<LyricRoom> lyrics_;
+  std::optional<StaveRoom> room_;
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
 
@@ -212,7 +212,7 @@ void SystemWalk::SetUp(Tick start) {
   t_ = lastT_ = end_ = nextBar_ = nextMark_ = start;
   ruler_->ClearMarks();
   lastMarkX_ = x_;
-  lyrics_.emplace(*song_, ruler_, device_, gap_, start);
+  room_.emplace(*song_, ruler_, device_, gap_, start);
   ticksPerBar_ = BarLength(t_);
   ticksPerBeat_ = BeatLength(t_);
   DisplaySettings& display = context_.GetDisplaySettings();
@@ -370,8 +370,8 @@ Tick SystemWalk::Run(Tick start) {
     }
     PullBackToNextEvent();
     x_ += static_cast<int>(std::trunc((t_ - lastT_) / static_cast<double>(divisionTicks_) * pxd_));
-    // A bar takes the room its words need.
-    x_ = lyrics_->Widen(lastT_, lastMarkX_, t_, x_);
+    // A bar takes the room its heads, signs and words need.
+    x_ = room_->Widen(lastT_, lastMarkX_, t_, x_);
     const int firstX = x_;
     if (needBar_) PlaceBar();
     if (needSpace_) PlaceCustomSpace();
@@ -385,7 +385,7 @@ Tick SystemWalk::Run(Tick start) {
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     }
     if (needPad_) PlacePad();
-    lyrics_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);
+    room_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);
     lastT_ = t_;
     const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
     t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));

@@ -118,6 +118,13 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
   // The note's box relative to its head.
   [[nodiscard]] geom::Rect<int> GetExtents() const override;
+  // What the note's head, dots and shown sign take along the stave, about the note's x
+  // without its adjustment: the room spacing keeps for it.
+  struct Span {
+    int left;
+    int right;
+  };
+  [[nodiscard]] Span GetHeadAndSignSpan() const;
   // From the head to the stem end, positive upward, by the note's own orientation.
   [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
   // The y of the stem end: on the beam when beamed.

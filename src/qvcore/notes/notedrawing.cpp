@@ -35,6 +35,27 @@ struct StemLengths {
 constexpr std::array<StemLengths, 8> kStemLengths{
     {{10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
 
+// A head flipped to the stem's side stands a head width over.
+int HeadShift(bool flipped, bool stemUp, int headWidth) {
+  if (!flipped) return 0;
+  return stemUp ? headWidth : -headWidth;
+}
+
+// The half width of the head part: wider for a plain whole note.
+int HeadPartHalf(HeadType head, NoteType type, int gap) {
+  return head == HeadType::Normal && IsWhole(type) ? 3 * gap / 2 : gap;
+}
+
+bool HasSign(AccidentalCode accidental) {
+  return accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp;
+}
+
+// A double flat, and a double sharp without its own symbol, are two signs side by side.
+bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
+  return accidental == accidental::kDoubleFlat ||
+         (accidental == accidental::kDoubleSharp && !doubleSharpSymbol);
+}
+
 }  // namespace
 
 namespace notedrawing {
@@ -83,6 +104,29 @@ geom::Rect<int> Note::GetExtents() const {
   return rect;
 }
 
+Note::Span Note::GetHeadAndSignSpan() const {
+  const IQVContext& context = *GetContext();
+  const bool grace = IsGraceNote();
+  const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
+  const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
+  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
+  const bool stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
+  const int shift = HeadShift(isHeadFlipped_, stemUp, HW);
+  const int hw = HeadPartHalf(headType_, value.noteType, G);
+  // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
+  const int half = IsWhole(value.noteType) ? hw : HW / 2;
+  Span span{shift - half, shift + half};
+  if (value.dots == 1) span.right = shift + HW / 2 + G;
+  if (value.dots == 2) span.right = shift + HW / 2 + 2 * G / 3 + G + 5;
+  const AccidentalCode accidental = GetAccidental();
+  if (showAccidental_ && HasSign(accidental)) {
+    const int r = shift + GetAccidentalOffset() - G / 2 - hw;
+    const bool two = TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol);
+    span.left = std::min(span.left, two ? r - G : r);
+  }
+  return span;
+}
+
 std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   IQVContext& context = *GetContext();
@@ -115,8 +159,8 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);
   const auto stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
   const bool beamed = GetBeam() != nullptr;
-  const int xh = isHeadFlipped_ ? (stemUp ? *x + HW : *x - HW) : *x;
-  const int hw = headType_ == HeadType::Normal && IsWhole(value.noteType) ? 3 * G / 2 : G;
+  const int xh = *x + HeadShift(isHeadFlipped_, stemUp, HW);
+  const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
   const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +
                   (stave ? g * stave->GetSpaceAbove() + stave->GetScreenOffset() : 0);
@@ -131,11 +175,9 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   add({xh, *y}, {xh - hw, *y - (G / 2 + 1), xh + hw, *y + G / 2 + 1}, Kind::Note);
   // Accidentals
   const AccidentalCode accidental = GetAccidental();
-  if (accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp) {
-    const bool doubleSharpSymbol = context.GetControlFlags().useDoubleSharpSymbol;
+  if (HasSign(accidental)) {
     const int r = xh + GetAccidentalOffset() - G / 2 - hw;
-    if (accidental == accidental::kDoubleFlat ||
-        (accidental == accidental::kDoubleSharp && !doubleSharpSymbol)) {
+    if (TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol)) {
       add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);
     }
     add({r + G / 2, *y}, {r, *y - 2 * G, r + G, *y + 2 * G}, Kind::NoteAccident);

@@ -110,9 +110,14 @@ TEST_F(HeldPaintPages, PagesLookAsPaintedShapeByShape) {
   }
 }
 
+constexpr int kDenseLineGap = 70;
+
 TEST_F(HeldPaintPages, ADensePageReachesCairoInFewCalls) {
   PrintedScore score;
   ASSERT_EQ(score.Read(MidiDataDir() / "music21/k525MIDIMvt1.mid"), std::nullopt);
+  // Staves smaller than the default, so the first page holds more of the quartet.
+  score.Context().SetLineGap(kDenseLineGap);
+  score.Context().SetHeadWidth(kDenseLineGap * 13 / 10);
   ASSERT_GE(score.CountPages(), 1);
   const auto held = score.PrintPageImage(1, kDpi);
   const auto& painted = held->Pending().Painted();
