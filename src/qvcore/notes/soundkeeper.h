@@ -53,8 +53,7 @@ class SoundKeeper {
   using Places = std::unordered_map<ObjectId, Place>;
 
   [[nodiscard]] static Places PlacesOf(const ISong& song);
-  [[nodiscard]] SoundingKeys::Keys KeysToKeep(const SoundingKeys& after,
-                                              const Places& now) const;
+  [[nodiscard]] SoundingKeys::Keys KeysToKeep(const SoundingKeys& after, const Places& now) const;
 
   std::optional<Places> before_;
   SoundingKeys::Keys heard_;
