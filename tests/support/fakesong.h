@@ -44,6 +44,8 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   [[nodiscard]] std::shared_ptr<IPersistable> GetObjectById(ObjectId id) const override;
   void StartNewOperation(const std::string& name, int kind) override;
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
+  void KeepSounds() override {}
+  void SoundAs(ObjectId /*id*/, std::int32_t /*key*/) override {}
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document_; }

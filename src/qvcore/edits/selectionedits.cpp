@@ -15,13 +15,11 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
-#include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/scorepitchlimits.h"
-#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editselectedargs.h"
 
 namespace qv {
@@ -96,22 +94,6 @@ std::array<std::shared_ptr<MusicObjectImpl>, 7> LinksInBeamOrder(const MusicObje
           links.tupletLeft, links.tupletRight, links.beam};
 }
 
-// Runs an edit that moves notes in time and keeps the key every note sounds: a note with an
-// accidental that crosses a bar line takes it away from the notes after it in its old bar and
-// brings it to those in the new one, so those notes get an accidental of their own.
-template <typename Edit>
-void KeepingSoundingKeys(ISong& song, Edit edit) {
-  const auto sounding = [&song] {
-    return SoundingKeys(song, song.GetCrotchetDuration(),
-                        bl::TimeSigUtils::DefaultMeter(song.GetContext()));
-  };
-  const SoundingKeys::Keys keys = sounding().Measure();
-  edit();
-  if (const int changed = sounding().Keep(keys); changed > 0) {
-    QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
-  }
-}
-
 }  // namespace
 
 SelectedObjects SelectionEdits::Snapshot(const ISong& song) {
@@ -121,10 +103,8 @@ SelectedObjects SelectionEdits::Snapshot(const ISong& song) {
 void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int passOn) {
   if (QuantiseChangesNothing(settings)) return;
   song.StartNewOperation(ResourceStrings::GetString(kQuantiseName), kUndoableOperation);
-  KeepingSoundingKeys(song, [&] {
-    ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
-      if (IsNote(object)) object.Quantise(settings, passOn);
-    });
+  ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    if (IsNote(object)) object.Quantise(settings, passOn);
   });
 }
 
@@ -177,10 +157,8 @@ void SelectionEdits::Shift(ISong& song, int bars, Tick ticks) {
   if (bars == 0 && ticks == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kShiftName), kUndoableOperation);
   const bool forward = bars != 0 ? bars > 0 : ticks > 0;
-  KeepingSoundingKeys(song, [&] {
-    MovePlaced(song, Snapshot(song), forward,
-               [&](MusicObjectImpl& object) { object.Shift(bars, ticks); });
-  });
+  MovePlaced(song, Snapshot(song), forward,
+             [&](MusicObjectImpl& object) { object.Shift(bars, ticks); });
 }
 
 std::optional<bool> SelectionEdits::AskToDetachNotes(const ISong& song,

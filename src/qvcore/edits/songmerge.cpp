@@ -1,5 +1,6 @@
 #include "qvcore/edits/songmerge.h"
 
+#include <utility>
 #include <vector>
 
 #include "notifier/inotifier.h"
@@ -13,6 +14,8 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/ipagetext.h"
 
 namespace qv {
@@ -22,11 +25,26 @@ namespace {
 
 class Merger {
  public:
-  Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier, IUndoManager* undoManager)
+  // `heard`: the key each note of the source sounds there.
+  Merger(std::shared_ptr<ISong> target, Tick offset, INotifier* notifier, IUndoManager* undoManager,
+         SoundingKeys::Keys heard)
       : target_(std::move(target)),
         offset_(offset),
         notifier_(notifier),
-        undoManager_(undoManager) {}
+        undoManager_(undoManager),
+        heard_(std::move(heard)) {}
+
+  // Each merged note sounds what it sounded in the source: an accidental it carried hidden
+  // only for that is taken off, and a shown one is given where its new bar would read another.
+  void SoundAsHeard() {
+    for (const auto& [note, key] : arrived_) {
+      if (note->GetAccidental() != accidental::kFromKey && !note->GetShowAccidental()) {
+        note->SetPitchAndAccidental({note->GetPitch(), accidental::kFromKey});
+      }
+      target_->SoundAs(note->GetId(), key);
+    }
+    arrived_.clear();
+  }
 
   // Each loop stops only between two objects: undo takes back the objects moved so far.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
@@ -121,12 +139,25 @@ class Merger {
            listType == ListType::Text;
   }
 
-  void Prepare(MusicObjectImpl& object) const {
+  void Prepare(MusicObjectImpl& object) {
+    NoteArrives(object);
     Rehome(object);
     object.SetTickRaw(TargetTick(object));
     if (object.GetStave()) object.SetStaveLink(TargetStave(object));
     if (object.GetTrack() && TakesTrack(object)) object.SetTrackLink(TargetTrack(object));
     AnnounceAndRecord(object);
+  }
+
+  // A note of the source with the key it sounds there, less its track's offset there and
+  // with the offset of the track it lands on.
+  void NoteArrives(MusicObjectImpl& object) {
+    auto note = std::dynamic_pointer_cast<Note>(object.shared_from_this());
+    const auto key = heard_.find(object.GetId());
+    const auto from = object.GetTrack();
+    const auto to = TargetTrack(object);
+    if (!note || key == heard_.end() || !from || !to) return;
+    arrived_.emplace_back(std::move(note),
+                          key->second - from->GetPitchOffset() + to->GetPitchOffset());
   }
 
   // Every merged object is announced and recorded, so undo takes all of the merge back.
@@ -141,6 +172,8 @@ class Merger {
   Tick offset_;
   INotifier* notifier_;
   IUndoManager* undoManager_;
+  SoundingKeys::Keys heard_;
+  std::vector<std::pair<std::shared_ptr<Note>, std::int32_t>> arrived_;
 };
 
 }  // namespace
@@ -151,8 +184,9 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   if (!target) return nullptr;
   if (source == nullptr) return target;
   const Tick offset = tick - source->GetFirstObjectTick().value_or(0);
-  Merger merger(target, offset, notifier, undoManager);
+  Merger merger(target, offset, notifier, undoManager, SoundingKeys::Of(*source).Measure());
   merger.MoveAll(source->GetNoteList(), target->GetNoteList());
+  merger.SoundAsHeard();
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());

@@ -11,6 +11,7 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/commandfailureguard.h"
+#include "qvcore/model/isong.h"
 
 namespace qv {
 
@@ -26,6 +27,7 @@ bool UserActionGuard::Run(std::string_view action,
     int stoppedBy = 0;
     try {
       step();
+      KeepSounds();
       return true;
     } catch (const StoppedBySignal& stopped) {
       stoppedBy = stopped.Signal();
@@ -46,6 +48,11 @@ bool UserActionGuard::Run(std::string_view action,
     QV_LOG_ERROR("{} failed ({}) and could not be reported", action, why);
   }
   return false;
+}
+
+// Whatever the action edited, the notes of the bars it touched sound as before.
+void UserActionGuard::KeepSounds() const {
+  if (const auto song = context_->GetSong()) song->KeepSounds();
 }
 
 // A failure while undoing still leaves the box to say why the action failed.

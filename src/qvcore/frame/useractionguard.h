@@ -32,6 +32,7 @@ class UserActionGuard {
   bool Run(std::string_view action, const std::function<void()>& step) const noexcept;
 
  private:
+  void KeepSounds() const;
   static void Restore(std::string_view action, CommandFailureGuard& guard);
   static void PutBack(std::string_view action, CommandFailureGuard& guard, int signal);
   void Report(std::string_view action, std::string_view what) const;

@@ -32,6 +32,7 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
@@ -103,11 +104,16 @@ QV2FileWriter::QV2FileWriter(IQVContext* context, std::string caption)
     : context_(context), caption_(std::move(caption)) {}
 
 std::uint16_t QV2FileWriter::PackDisplayFlags(const MusicObjectImpl& object) {
+  return PackDisplayFlags(object, object.GetAccidental());
+}
+
+std::uint16_t QV2FileWriter::PackDisplayFlags(const MusicObjectImpl& object,
+                                              std::int32_t accidental) {
   std::uint16_t word = 0;
   if (!object.IsVisible()) word |= qvw::kNotVisible;
   if (!object.IsEditable()) word |= qvw::kNotEditable;
   for (const auto& row : qvw::kAccidentalBits) {
-    if (row.accidental == object.GetAccidental()) word |= row.bit;
+    if (row.accidental == accidental) word |= row.bit;
   }
   return word;
 }
@@ -156,10 +162,12 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   revision_ = revision;
   wholeSong_ = wholeSong;
   song_ = song;
+  heard_.clear();
   if (!wholeSong_) {
     song_->ClearSaveFlags();
     song_->MarkTracksOfSelected();
     song_->MarkStavesOfSelected();
+    heard_ = SoundingKeys::Of(*song_).Measure();
   }
   const std::size_t staves = std::ranges::count_if(
       song_->GetStaves(), [this](const auto& stave) { return WritesStave(*stave); });
@@ -500,6 +508,18 @@ void QV2FileWriter::PutLinks(RecordBuffer& record, std::size_t offset,
   }
 }
 
+// A copy carries what each note sounds: a note written without an accidental takes, hidden,
+// the one that gives the key it sounds, whatever key and bar it lands in.
+NotePitch QV2FileWriter::WrittenPitch(const Note& note) const {
+  const NotePitch own{note.GetPitch(), note.GetAccidental()};
+  const auto key = heard_.find(note.GetId());
+  const auto track = note.GetTrack();
+  if (own.accidental != accidental::kFromKey || key == heard_.end() || !track) return own;
+  const auto carried =
+      PitchUtils::OwnAccidentalFor(own.step, key->second - track->GetPitchOffset());
+  return carried ? NotePitch{own.step, *carried} : own;
+}
+
 void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
   const auto stave = note->GetStave();
@@ -522,14 +542,16 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
   record.Set16(16, note->GetVelocity());
   record.Set16(18, note->GetPatch());
   record.Set16(20, note->GetChannel());
-  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(*note) & ~1u));
+  const NotePitch written = WrittenPitch(*note);
+  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(*note, written.accidental) & ~1u));
   record.Set16(24, static_cast<std::uint16_t>((stave->GetStaveNumber() & 0xFF) << 8));
   PutLinks(record, 26, *note);
   record.Set16(40, OrientationWord(static_cast<int>(note->GetOrientation())));
   record.Set16(42, Bool16(note->IsHeadFlipped()));
   record.Set16(44, static_cast<std::uint16_t>(note->GetTripletFlag()));
   record.Set16(46, Bool16(note->IsGraceNote()));
-  record.Set16(48, Bool16(note->GetShowAccidental()));
+  record.Set16(48,
+               Bool16(note->GetShowAccidental() && written.accidental == note->GetAccidental()));
   record.Set16(50, static_cast<std::uint16_t>(note->GetAccidentalOffset()));
   record.Set16(52, FileCodeFromArticulation(note->GetAccent()));
   record.Set16(54, static_cast<std::uint16_t>(note->GetHeadType()));

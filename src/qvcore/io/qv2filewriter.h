@@ -25,6 +25,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
 
@@ -63,6 +64,9 @@ class QV2FileWriter {
                                                               const Filter* filter);
 
   [[nodiscard]] static std::uint16_t PackDisplayFlags(const MusicObjectImpl& object);
+  // The same with the accidental given in place of the object's own.
+  [[nodiscard]] static std::uint16_t PackDisplayFlags(const MusicObjectImpl& object,
+                                                      std::int32_t accidental);
   [[nodiscard]] static std::uint16_t PackTrackFlags(const Track& track);
   // The link number given out after `number`: 254 is followed by 256, so 255 never appears.
   [[nodiscard]] static std::uint16_t NextLinkNumber(std::uint16_t number);
@@ -123,7 +127,12 @@ class QV2FileWriter {
   IQVContext* context_;
   std::string caption_;
   std::map<std::uint64_t, std::uint16_t> connectorNumbers_;
+  [[nodiscard]] NotePitch WrittenPitch(const Note& note) const;
+
   std::unordered_set<std::uint64_t> writtenNotes_;
+  // A copy of part of the song: the key each note sounds there, which the copy's notes carry
+  // as accidentals of their own (hidden where none was written).
+  SoundingKeys::Keys heard_;
   std::vector<const Stave*> stavesWritten_;
   std::set<std::string> unsavedNames_;
   ScorePitchLimits pitchLimits_;

@@ -8,6 +8,8 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
@@ -46,12 +48,13 @@ bool Compressor::Execute() {
   if (!ScalesTime() && !ScalesPitch()) return true;
   if (!args_.adjustStartBeat && !args_.adjustLength && !args_.adjustPitch) return true;
   const auto selection = song->GetSelectList().GetObjects();
+  const SoundingKeys::Keys heard = SoundingKeys::Of(*song).Measure();
   Reference reference;
   for (const auto& object : selection) {
     // Each object is scaled whole: stopped here, undo gives back the song as it was.
     RunningOperation::StopPoint();
     if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
-      ScaleNote(*song, *note, reference);
+      ScaleNote(*song, *note, heard, reference);
     } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
       if (!reference.tick) {
         reference.tick = ornament->GetTick();
@@ -64,18 +67,19 @@ bool Compressor::Execute() {
   return false;
 }
 
-void Compressor::ScaleNote(const ISong& song, Note& note, Reference& reference) const {
-  const int key = KeyOf(song, note);
-  const int midiPitch =
-      PitchUtils::MidiPitchForNotePitch(key, NotePitch{note.GetPitch(), note.GetAccidental()});
+void Compressor::ScaleNote(ISong& song, Note& note, const SoundingKeys::Keys& heard,
+                           Reference& reference) const {
+  const int midiPitch = HeardPitch(song, note, heard);
   if (!reference.midiPitch) reference.midiPitch = midiPitch;
   if (!reference.tick) {
     reference.tick = note.GetTick();
   } else {
     if (ScalesPitch() && args_.adjustPitch) {
-      if (const auto scaled = ScaledPitch(key, NotePitch{note.GetPitch(), note.GetAccidental()},
-                                          midiPitch, *reference.midiPitch)) {
-        note.SetPitchAndAccidental(*scaled);
+      if (const auto scaled = ScaledPitch(midiPitch, *reference.midiPitch);
+          scaled && *scaled != midiPitch) {
+        note.SetPitchAndAccidental(PitchUtils::SpellPitchInKey(KeyOf(song, note), *scaled));
+        const auto track = note.GetTrack();
+        song.SoundAs(note.GetId(), *scaled + (track ? track->GetPitchOffset() : 0));
       }
     }
     if (ScalesTime() && args_.adjustStartBeat) {
@@ -95,29 +99,32 @@ void Compressor::ScaleNote(const ISong& song, Note& note, Reference& reference) 
   Announce(note);
 }
 
-std::optional<NotePitch> Compressor::ScaledPitch(int key, const NotePitch& pitch, int midiPitch,
-                                                 int reference) const {
+std::optional<int> Compressor::ScaledPitch(int midiPitch, int reference) const {
   const double target =
       reference + std::round(static_cast<double>(midiPitch - reference) * pitchFactor_);
   if (target < kLowestMidiKey || target > kHighestMidiKey) return std::nullopt;
-  return PitchUtils::TransposeNotePitch(key, pitch, static_cast<int>(target) - midiPitch);
+  return static_cast<int>(target);
 }
 
 int Compressor::NotesPutOutside(std::int32_t lowestStep, std::int32_t highestStep) const {
   const auto song = song_.lock();
   if (!song || !ScalesPitch() || !args_.adjustPitch) return 0;
+  const SoundingKeys::Keys heard = SoundingKeys::Of(*song).Measure();
   std::optional<int> reference;
   int outside = 0;
   for (const auto& object : song->GetSelectList().GetObjects()) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note) continue;
-    const int key = KeyOf(*song, *note);
-    const NotePitch pitch{note->GetPitch(), note->GetAccidental()};
-    const int midiPitch = PitchUtils::MidiPitchForNotePitch(key, pitch);
+    const int midiPitch = HeardPitch(*song, *note, heard);
     if (!reference) reference = midiPitch;
-    const auto scaled = ScaledPitch(key, pitch, midiPitch, *reference);
-    if (scaled == pitch) continue;
-    if (!scaled || scaled->step < lowestStep || scaled->step > highestStep) ++outside;
+    const auto scaled = ScaledPitch(midiPitch, *reference);
+    if (scaled == midiPitch) continue;
+    if (!scaled) {
+      ++outside;
+      continue;
+    }
+    const std::int32_t step = PitchUtils::SpellPitchInKey(KeyOf(*song, *note), *scaled).step;
+    if (step < lowestStep || step > highestStep) ++outside;
   }
   return outside;
 }
@@ -130,6 +137,16 @@ Tick Compressor::ScaledTick(Tick tick, Tick reference) const {
   const double scaled = static_cast<double>(reference) +
                         std::round(static_cast<double>(tick - reference) * timeFactor_);
   return scaled < 1.0 ? 0 : static_cast<Tick>(scaled);
+}
+
+int Compressor::HeardPitch(const ISong& song, const Note& note,
+                           const SoundingKeys::Keys& heard) const {
+  const auto track = note.GetTrack();
+  if (const auto key = heard.find(note.GetId()); key != heard.end() && track) {
+    return key->second - track->GetPitchOffset();
+  }
+  return PitchUtils::MidiPitchForNotePitch(KeyOf(song, note),
+                                           NotePitch{note.GetPitch(), note.GetAccidental()});
 }
 
 // A note without a stave has no key signature of its own: it is read in the default key.

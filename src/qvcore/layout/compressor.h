@@ -1,7 +1,8 @@
 #pragma once
 // Compress and expand: start ticks move away from or towards the first selected note or
 // ornament, durations are multiplied, and pitch intervals from the first selected note are
-// multiplied and spelt again in the key in force.
+// multiplied from the pitch each note sounds (an accidental earlier in its bar counts) and
+// spelt again in the key in force.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/icompressor.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/compressargs.h"
 
 namespace qv {
@@ -39,11 +41,14 @@ class Compressor final : public ICompressor {
   [[nodiscard]] bool ScalesPitch() const;
   // The key index in force for the note; the default key where there is none.
   [[nodiscard]] int KeyOf(const ISong& song, const Note& note) const;
+  // The MIDI pitch the note sounds, without its track's offset.
+  [[nodiscard]] int HeardPitch(const ISong& song, const Note& note,
+                               const SoundingKeys::Keys& heard) const;
   [[nodiscard]] Tick ScaledTick(Tick tick, Tick reference) const;
-  void ScaleNote(const ISong& song, Note& note, Reference& reference) const;
-  // The pitch the note moves to, spelt in its key; nothing beyond the MIDI notes.
-  [[nodiscard]] std::optional<NotePitch> ScaledPitch(int key, const NotePitch& pitch, int midiPitch,
-                                                     int reference) const;
+  void ScaleNote(ISong& song, Note& note, const SoundingKeys::Keys& heard,
+                 Reference& reference) const;
+  // The MIDI pitch the note moves to; nothing beyond the MIDI notes.
+  [[nodiscard]] std::optional<int> ScaledPitch(int midiPitch, int reference) const;
   void Announce(const IPersistable& object) const;
 
   std::weak_ptr<ISong> song_;

@@ -50,6 +50,15 @@ class ISong : public IPersistable {
   // none of them recorded a change: no step is left, the song is as modified as it was before
   // them, and kModifiedTopic is published.
   virtual void WithdrawEmptyOperationsSince(std::uint64_t undoCount) = 0;
+  // Every edit keeps what the notes sound: in the bars of the staves the open operation
+  // touched, each note whose pitch it left as it was sounds again what it sounded when the
+  // operation started, with an accidental of its own where it would read another; a note it
+  // added or re-pitched sounds what SoundAs said, else what it reads. Runs when a user action
+  // ends, before the next operation starts and before undo or redo; harmless more than once.
+  virtual void KeepSounds() = 0;
+  // The key (track offset included) a note the open operation adds or re-pitches is to sound
+  // where it lands: a pasted, merged, recorded or scaled note.
+  virtual void SoundAs(ObjectId id, std::int32_t key) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
   // What the reader of the song's file read about the document; the context takes it over

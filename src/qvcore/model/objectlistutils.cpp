@@ -15,6 +15,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/symbols/iornament.h"
 #include "qvcore/symbols/keysig.h"
@@ -281,10 +282,17 @@ MusicObjects CollectSelectedAttachable(const ISelectList& selection) {
 }
 
 std::vector<int> CollectSoundingPitches(const ISong& song, const std::shared_ptr<Track>& track) {
+  // What each note sounds, an accidental earlier in its bar counted.
+  const SoundingKeys::Keys keys = SoundingKeys::Of(song).MeasureWithTiedNotes();
   std::vector<int> pitches;
   for (const auto& [key, element] : song.GetNoteList()) {
     const auto* note = dynamic_cast<const Note*>(element.get());
     if (!note || note->GetTrack() != track) continue;
+    const auto heard = keys.find(note->GetId());
+    if (heard != keys.end()) {
+      pitches.push_back(heard->second);
+      continue;
+    }
     const auto stave = note->GetStave();
     const int keyIndex = KeyIndexAt(song.GetKeySigList(), note->GetTick(), stave.get());
     const int offset = track ? track->GetPitchOffset() : 0;

@@ -69,8 +69,8 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
     const ISelectList& selection);
 // Attachable music objects of the selection, by ascending tick.
 [[nodiscard]] MusicObjects CollectSelectedAttachable(const ISelectList& selection);
-// Sounding pitches of the notes on this very track (empty: notes without a track): the MIDI
-// pitch under the key signature in force on the note's stave plus the track's pitch offset.
+// Sounding pitches of the notes on this very track (empty: notes without a track): the key
+// each sounds (SoundingKeys) with the track's pitch offset.
 [[nodiscard]] std::vector<int> CollectSoundingPitches(const ISong& song,
                                                       const std::shared_ptr<Track>& track);
 

@@ -319,6 +319,7 @@ void Song::RefreshDisplay() {
 // --- Operations, undo and redo --------------------------------------------------------------
 
 void Song::StartNewOperation(const std::string& name, int kind) {
+  KeepSounds();
   undoManager->NextOperation();
   IUndo& undo = undoManager->GetUndo();
   undo.ClearRedo();
@@ -326,7 +327,11 @@ void Song::StartNewOperation(const std::string& name, int kind) {
   if (kind == kUndoableOperation && undoManager->IsEnabled()) {
     undoManager->IncrementChangeCount();
     undo.Register(nullptr, nullptr, name);
-  } else if (kind == kFreshStart) {
+    soundKeeper.Open(*this, undo.UndoCount());
+  } else if (kind != kUndoableOperation) {
+    soundKeeper.Close();
+  }
+  if (kind == kFreshStart) {
     undo.ClearUndo();
     undoManager->MarkSaved();
   }
@@ -341,6 +346,18 @@ void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
   AnnounceModified();
 }
 
+void Song::KeepSounds() {
+  if (undoManager->IsUndoing()) return;
+  (void)soundKeeper.Keep(*this, undoManager->GetUndo().UndoCount());
+}
+
+void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper.SoundAs(id, key); }
+
+void Song::CloseOperationForReplay() {
+  KeepSounds();
+  soundKeeper.Close();
+}
+
 void Song::DeselectForReplay() {
   selection->DeselectAll();
   context->GetDisplayList().SelectObjectsInRect({});
@@ -349,6 +366,7 @@ void Song::DeselectForReplay() {
 void Song::Undo() {
   IUndo& undo = undoManager->GetUndo();
   if (!undo.CanUndo()) return;
+  CloseOperationForReplay();
   undoManager->NextOperation();
   const auto before = undo.UndoCount();
   bool needsRebuild = false;
@@ -365,6 +383,7 @@ void Song::Undo() {
 void Song::Redo() {
   IUndo& undo = undoManager->GetUndo();
   if (undo.IsRedoEmpty() || undo.RedoCount() < kMinimumRedoEntries) return;
+  CloseOperationForReplay();
   undoManager->NextOperation();
   const auto before = undo.RedoCount();
   bool needsRebuild = false;
@@ -383,6 +402,7 @@ void Song::AnnounceModified() const {
 }
 
 void Song::ClearUndoHistory() {
+  soundKeeper.Close();
   undoManager->NextOperation();
   undoManager->GetUndo().ClearRedo();
   undoManager->GetUndo().ClearUndo();

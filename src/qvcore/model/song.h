@@ -14,6 +14,7 @@
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigdetails.h"
+#include "qvcore/notes/soundkeeper.h"
 
 namespace qv::dlg {
 struct EditSelectedArgs;
@@ -63,6 +64,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] std::shared_ptr<IPersistable> GetObjectById(ObjectId id) const override;
   void StartNewOperation(const std::string& name, int kind) override;
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
+  void KeepSounds() override;
+  void SoundAs(ObjectId id, std::int32_t key) override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document; }
@@ -179,6 +182,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void RegisterAdded(const std::shared_ptr<IPersistable>& object);
   // The display list rebuilds everything at the next paint; the page repaints.
   void RefreshDisplay();
+  // Keeps and forgets the open operation: undo and redo take whole operations.
+  void CloseOperationForReplay();
   // Empties the selection and the display list's highlighting before undo or redo.
   void DeselectForReplay();
   // Marks (or unmarks) the tracks or staves of selected (or unselected) note-list objects.
@@ -202,6 +207,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   std::unique_ptr<PlayMarkerSet> playMarkers;
   // The objects of the MoveTogether running now; they never replace one another.
   std::unordered_set<const IPersistable*> movingTogether;
+  // What the notes sounded when the open operation started.
+  SoundKeeper soundKeeper;
 };
 
 // Makes the song with its selection and play-marker set.

@@ -16,6 +16,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/keysig.h"
@@ -192,10 +193,13 @@ Expected<std::optional<NotePitch>> BaseNoteImpl::ShiftedPitchInKey(
   const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
   const std::int64_t semitones = std::int64_t{StringToInt(nameText)} +
                                  kSemitonesPerOctave * std::int64_t{StringToInt(octaveText)};
-  const NotePitch current{GetPitch(), kAccidentalAsKey};
-  const std::int64_t midiPitch = PitchUtils::MidiPitchForNotePitch(keyIndex, current) + semitones;
+  // From its step as its bar reads it: an accidental earlier in the bar counts.
+  const std::int64_t midiPitch =
+      std::int64_t{SoundingKeys::Of(*song).WrittenKey(
+          stave.get(), NotePitch{GetPitch(), kAccidentalAsKey}, GetTick())} +
+      semitones;
   if (midiPitch < 0 || midiPitch > kHighestMidiPitch) return PitchOutOfRange(octaveText, nameText);
-  return PitchUtils::ShiftNotePitch(keyIndex, current, static_cast<std::int32_t>(semitones));
+  return PitchUtils::SpellPitchInKey(keyIndex, static_cast<std::int32_t>(midiPitch));
 }
 
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }

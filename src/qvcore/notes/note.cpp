@@ -157,16 +157,9 @@ bool Note::CanBeam() const {
 }
 
 int Note::GetMidiPitch() const {
-  std::int32_t keyIndex = bl::KeySigUtils::kCMajor;
-  const auto song = LockSong(kLockSongFailed);
-  const auto stave = GetStave();
-  if (song && stave) {
-    if (const auto keySig =
-            bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get())) {
-      keyIndex = keySig->GetKeySigDetails().keySigType;
-    }
-  }
-  return PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{GetPitch(), GetAccidental()});
+  if (const auto song = LockSong(kLockSongFailed)) return SoundingKeys::KeyOfNote(*song, *this);
+  return PitchUtils::MidiPitchForNotePitch(bl::KeySigUtils::kCMajor,
+                                           NotePitch{GetPitch(), GetAccidental()});
 }
 
 Expected<int> Note::GetY(graphics::OutputDeviceType device) const {

@@ -144,6 +144,18 @@ NotePitch PitchUtils::SpellPitchInKey(std::int32_t keyIndex, std::int32_t midiPi
   return {step, cell.accidental};
 }
 
+std::optional<std::int32_t> PitchUtils::OwnAccidentalFor(std::int32_t step,
+                                                         std::int32_t midiPitch) {
+  constexpr std::array kOwn{accidental::kNatural, accidental::kSharp, accidental::kFlat,
+                            accidental::kDoubleSharp, accidental::kDoubleFlat};
+  constexpr std::int32_t kAnyKey = 8;
+  const auto* found = std::ranges::find_if(kOwn, [&](std::int32_t code) {
+    return MidiPitchForNotePitch(kAnyKey, NotePitch{step, code}) == midiPitch;
+  });
+  if (found == kOwn.end()) return std::nullopt;
+  return *found;
+}
+
 NotePitch PitchUtils::TransposeNotePitch(std::int32_t keyIndex, const NotePitch& pitch,
                                          std::int32_t semitones) {
   return SpellPitchInKey(keyIndex, MidiPitchForNotePitch(keyIndex, pitch) + semitones);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -60,6 +61,10 @@ class PitchUtils {
                                                           const NotePitch& pitch);
   // A MIDI pitch written in a key; MidiPitchForNotePitch of the result gives it back.
   [[nodiscard]] static NotePitch SpellPitchInKey(std::int32_t keyIndex, std::int32_t midiPitch);
+  // The accidental of its own (natural, sharp, flat, double sharp or double flat, the plainer
+  // first) with which the step sounds the MIDI pitch in any key; none when no accidental does.
+  [[nodiscard]] static std::optional<std::int32_t> OwnAccidentalFor(std::int32_t step,
+                                                                    std::int32_t midiPitch);
   // The pitch moved by semitones and spelt again in the key.
   [[nodiscard]] static NotePitch TransposeNotePitch(std::int32_t keyIndex, const NotePitch& pitch,
                                                     std::int32_t semitones);

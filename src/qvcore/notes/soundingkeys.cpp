@@ -190,6 +190,11 @@ SoundingKeys::SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::M
   if (context != nullptr) tieTolerance_ = context->GetControlFlags().tieTolerance;
 }
 
+SoundingKeys SoundingKeys::Of(const ISong& song) {
+  return SoundingKeys(song, song.GetCrotchetDuration(),
+                      bl::TimeSigUtils::DefaultMeter(song.GetContext()));
+}
+
 const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
   if (tick < lastBar_.start || tick >= lastBar_.next) {
     const auto& globals = song_.GetGlobalsList();
@@ -265,6 +270,32 @@ int SoundingKeys::Keep(const Keys& keys) const {
   }
   keepGroup();
   return changed;
+}
+
+std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick) const {
+  const BarSpan span = BarAround(tick);
+  const auto& list = song_.GetNoteList();
+  BarAccidentals held;
+  for (auto it = list.lower_bound(MakeOrderKey(span.start, kLowestFiledStep)); it != list.end();
+       ++it) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    if (music == nullptr) continue;
+    if (music->GetTick() >= tick) break;
+    const auto* note = dynamic_cast<const Note*>(music);
+    if (note != nullptr && Sounds(*note) && note->GetShowAccidental() &&
+        note->GetStave().get() == stave) {
+      held.Hold(stave, note->GetPitch(), span.bar, note->GetTick(), note->GetAccidental());
+    }
+  }
+  const AccidentalCode code = held.Read(stave, pitch.step, span.bar, tick, pitch.accidental);
+  return PitchUtils::MidiPitchForNotePitch(staveKeys_.At(stave, tick), NotePitch{pitch.step, code});
+}
+
+std::int32_t SoundingKeys::KeyOfNote(const ISong& song, const Note& note) {
+  const SoundingKeys keys = Of(song);
+  if (Sounds(note)) return Reader(keys).KeyOf(note) - note.GetTrack()->GetPitchOffset();
+  return keys.WrittenKey(note.GetStave().get(), {note.GetPitch(), note.GetAccidental()},
+                         note.GetTick());
 }
 
 SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBar>& bars) const {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/notepitch.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/stavekeys.h"
@@ -35,6 +36,8 @@ class SoundingKeys {
   class Reader;
 
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
+  // In the song's crotchet and the default meter, as the player reads it.
+  [[nodiscard]] static SoundingKeys Of(const ISong& song);
 
   // The key of each note that starts a sound.
   [[nodiscard]] Keys Measure() const;
@@ -45,6 +48,15 @@ class SoundingKeys {
   // struck at the same tick, or one of another track). Notes not in `keys` are left as they
   // are. Answers how many notes changed.
   int Keep(const Keys& keys) const;
+
+  // The key (without the track's offset) a note written so at the tick on the stave sounds: its
+  // own accidental, else the one its stave shows last on its step earlier in the bar, else the
+  // stave's key. What a readout, a preview or an edit of a place or a pitch works from.
+  [[nodiscard]] std::int32_t WrittenKey(const Stave* stave, const NotePitch& pitch,
+                                        Tick tick) const;
+  // The key (without the track's offset) the note sounds: inside the tie chain it continues,
+  // else as written (WrittenKey). What a readout, a comparison or an edit of the note shows.
+  [[nodiscard]] static std::int32_t KeyOfNote(const ISong& song, const Note& note);
 
   // The bar that holds the tick.
   [[nodiscard]] Bar BarOf(Tick tick) const { return BarAround(tick).bar; }

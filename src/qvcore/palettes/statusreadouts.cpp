@@ -15,6 +15,7 @@
 #include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 
@@ -22,7 +23,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kNoKeySig = 8;
 constexpr int kThroughClef = 0;
 constexpr int kLetters = 7;
 
@@ -47,8 +47,6 @@ std::optional<std::string> StatusPitchText(const IQVContext& context,
   const auto& keySigs = song->GetKeySigList();
   // A song still being made has staves before their clefs.
   if (ClefKeyIndex::Of(keySigs)->ClefsOn(stave.get()).empty()) return std::string();
-  const auto keySig = bl::KeySigUtils::KeySigForTick(keySigs, location.tick, stave.get());
-  const int key = keySig ? keySig->GetKeySigDetails().keySigType : kNoKeySig;
   const auto clef = bl::KeySigUtils::ClefForTick(keySigs, location.tick, stave.get());
   if (!clef) {
     QV_LOG_ERROR("qv::StatusWindow::UpdateCursorLocation: {}", clef.error());
@@ -56,8 +54,9 @@ std::optional<std::string> StatusPitchText(const IQVContext& context,
   }
   const int step =
       PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), kThroughClef, location.pitch);
-  const int midi =
-      PitchUtils::MidiPitchForNotePitch(key, NotePitch{step, NotePitch::kAccidentalNone});
+  // What a plain note there sounds: an accidental earlier in the bar counts.
+  const int midi = SoundingKeys::Of(*song).WrittenKey(
+      stave.get(), NotePitch{step, NotePitch::kAccidentalNone}, location.tick);
   if (drum) {
     const auto drums = context.GetDrumList();
     if (midi >= 1 && midi <= 127 && static_cast<std::size_t>(midi) < drums.size()) {

@@ -19,10 +19,12 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/inotebuilder.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/playback/midistatus.h"
+#include "qvcore/symbols/keysig.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv {
@@ -111,6 +113,7 @@ void Recording::Finish(Tick stopTick) {
     BuildNote({static_cast<std::uint8_t>(kNoteOff | held.channel), held.key, 0}, stopTick);
   }
   builder_.reset();
+  song_->KeepSounds();
   context_->GetDisplayList().SetNeedsRebuild(true);
   if (auto* page = context_->GetPageWindow()) page->Invalidate(false);
 }
@@ -171,9 +174,18 @@ void Recording::OnPitchWheel(const Bytes& bytes, Tick tick) {
   InsertEvent<PitchWheel>(bytes, EventTick(tick), {bytes.first, bytes.second});
 }
 
+NotePitch Recording::Spelt(std::uint8_t key, Tick tick) const {
+  const auto& stave = staves_.front();
+  const auto keySig =
+      stave ? bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), EventTick(tick), stave.get())
+            : nullptr;
+  return PitchUtils::SpellPitchInKey(keySig ? keySig->GetKeySigDetails().keySigType : kKeyIndex,
+                                     key);
+}
+
 void Recording::BuildNote(const Bytes& bytes, Tick tick) {
   const bool ends = bytes.Kind() == kNoteOff || bytes.second == 0;
-  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
+  const auto pitch = Spelt(bytes.first, tick);
   if (!pitchLimits_.Contains(pitch.step)) {
     if (!ends) {
       QV_LOG_WARN("key {} at tick {} not recorded: {} lies outside the pitches a score keeps ({})",
@@ -197,17 +209,22 @@ void Recording::BuildNote(const Bytes& bytes, Tick tick) {
   event.statusKind = bytes.Kind();
   event.accidental = pitch.accidental;
   const auto result = builder_->AddEvent(event, &noteCounter_, {recordMode_, 1});
-  if (result.code == NoteBuilderResult::kHandled && result.note) AddRecordedNote(result.note);
+  if (result.code == NoteBuilderResult::kHandled && result.note) {
+    AddRecordedNote(result.note, bytes.first);
+  }
 }
 
 void Recording::BuildKeyPressure(const Bytes& bytes, Tick tick) {
-  const auto pitch = PitchUtils::SpellPitchInKey(kKeyIndex, bytes.first);
+  const auto pitch = Spelt(bytes.first, tick);
   builder_->AddAfterTouch(tick, bytes.first, pitch.step, bytes.Channel(), bytes.second);
 }
 
-void Recording::AddRecordedNote(const std::shared_ptr<Note>& note) {
+void Recording::AddRecordedNote(const std::shared_ptr<Note>& note, std::uint8_t key) {
   if (StepMode()) song_->StartNewOperation("add note", kUndoableOperation);
   song_->AddToList(note);
+  // It sounds the key played, whatever its bar shows before it.
+  const auto track = note->GetTrack();
+  song_->SoundAs(note->GetId(), key + (track ? track->GetPitchOffset() : 0));
   recorded_ = true;
   if (channelFix_ && note->GetChannel() != kNoChannel) {
     song_->GetTracks().front()->SetChannel(note->GetChannel());

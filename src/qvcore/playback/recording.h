@@ -5,7 +5,8 @@
 // changes through the record patch map.
 //
 // Window thread only: the input callback queues each message with its tick, and the window
-// thread hands them here in order. A real-time take is one undoable "Record" operation; in
+// thread hands them here in order. A received key is written in the key of the record stave
+// and sounds the key played. A real-time take is one undoable "Record" operation; in
 // step recording each note is its own "add note" step and events take the cursor tick. A key
 // outside the pitches a score keeps makes no note: it is left out with a log line.
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/notepitch.h"
 #include "qvcore/notes/scorepitchlimits.h"
 namespace qv {
 class Filter;
@@ -24,7 +26,7 @@ class Note;
 class Recording {
  public:
   static constexpr std::int32_t kStepRecordMode = 1;
-  // The key every received pitch is spelt in: the key without accidentals.
+  // The key a received pitch is spelt in on a stave without a key signature.
   static constexpr std::int32_t kKeyIndex = 8;
   // Null, with the reason in error, when the song has no track to record to.
   static std::unique_ptr<Recording> Begin(IQVContext* context, std::string& error);
@@ -73,7 +75,9 @@ class Recording {
   void OnPitchWheel(const Bytes& bytes, Tick tick);
   void BuildNote(const Bytes& bytes, Tick tick);
   void BuildKeyPressure(const Bytes& bytes, Tick tick);
-  void AddRecordedNote(const std::shared_ptr<Note>& note);
+  // A received key written in the key of the record stave at the tick.
+  [[nodiscard]] NotePitch Spelt(std::uint8_t key, Tick tick) const;
+  void AddRecordedNote(const std::shared_ptr<Note>& note, std::uint8_t key);
   template <typename Object>
   void InsertEvent(const Bytes& bytes, Tick tick, std::vector<std::uint8_t> data);
   static const KindHandler kHandlers[];

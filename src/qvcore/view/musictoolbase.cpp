@@ -30,6 +30,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/notepreview.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -42,7 +43,6 @@ namespace qv {
 namespace {
 
 constexpr int kMiddleLine = 35;  // stave position of the middle line
-constexpr int kNoKey = 8;        // C major's key index
 
 struct DragKindRow {
   ObjectClass objectClass;
@@ -261,13 +261,11 @@ void MusicToolBase::PlayNoteAt(const CursorLocation& location) const {
     QV_LOG_ERROR("{}", clef.error());
     return;
   }
-  const auto key =
-      bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), location.tick, stave.get());
-  const int keyIndex = key ? key->GetKeySigDetails().keySigType : kNoKey;
   const int notePitch = PitchUtils::DisplayPitchToNotePitch(
       (*clef)->GetClefType(), pitchreference::kDisplayPosition, location.pitch);
-  const int midiPitch =
-      PitchUtils::MidiPitchForNotePitch(keyIndex, NotePitch{notePitch, NotePitch::kAccidentalNone});
+  // What a plain note there sounds: an accidental earlier in the bar counts.
+  const int midiPitch = SoundingKeys::Of(*song).WrittenKey(
+      stave.get(), NotePitch{notePitch, NotePitch::kAccidentalNone}, location.tick);
   const auto track = song->GetCurrentTrack().lock();
   const auto channel = static_cast<std::uint16_t>(track ? track->GetChannel() : 0);
   const auto patch = static_cast<std::uint16_t>(track ? track->GetPatch() : 0);

@@ -96,6 +96,7 @@ TEST_F(SelectionEditsTest, ANoteMovedAcrossABarLineLeavesWhatTheOthersSoundAlone
     ASSERT_EQ(before.at(ahead->GetId()), 62);
 
     row.edit(*song);
+    song->KeepSounds();  // as every user action ends
     EXPECT_GE(sharp->GetTick(), 960);
     EXPECT_EQ(sounding(), before);
     song->Undo();

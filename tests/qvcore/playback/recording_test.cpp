@@ -17,8 +17,10 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playwindowmodel.h"
+#include "qvcore/symbols/keysig.h"
 #include "support/fakedisplaylist.h"
 #include "support/logcapture.h"
 #include "support/queuedispatcher.h"
@@ -142,6 +144,40 @@ TEST_F(RecordingTest, TheTakeIsOneUndoableStepAndKeepsTheEarlierHistory) {
       << "one step takes the whole take";
   song->Redo();
   EXPECT_EQ(Objects().size(), 3U);
+}
+
+TEST_F(RecordingTest, APlayedKeyIsWrittenInItsStavesKeyAndSoundsWhatWasPlayed) {
+  constexpr std::int32_t kFMajor = 7;
+  constexpr int kF4 = 38;
+  constexpr int kB4 = 41;
+  song->AddToList(std::make_shared<KeySig>(&context, song, &notifier, &undo, upper, 0,
+                                           KeySigDetails{kFMajor, 0}, 0),
+                  2);
+  AddNote(piano, upper, {.tick = 0, .pitch = kF4, .accidental = accidental::kSharp});
+  ASSERT_TRUE(model->Record());
+  model->StartMidiIn();
+  Play(Msg(0x90, 71, 100), 500);  // B natural, which the key makes B flat
+  Play(Msg(0x80, 71, 0), 1000);
+  Play(Msg(0x90, 65, 100), 1000);  // F natural, after the bar's F sharp
+  Play(Msg(0x80, 65, 0), 1500);
+  dispatcher.RunPending();
+  model->StopAll();
+  dispatcher.RunPending();
+  const SoundingKeys::Keys keys = SoundingKeys::Of(*song).Measure();
+  Lines written;
+  for (const auto& [key, object] : song->GetNoteList()) {
+    if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      written.push_back(fmt::format("{} step {} accidental {} shown {} plays {}", note->GetTick(),
+                                    note->GetPitch(), note->GetAccidental(),
+                                    note->GetShowAccidental(), keys.at(note->GetId())));
+    }
+  }
+  const auto line = [](Tick tick, int step, std::int32_t accidental, int key) {
+    return fmt::format("{} step {} accidental {} shown true plays {}", tick, step, accidental, key);
+  };
+  EXPECT_EQ(written,
+            (Lines{line(0, kF4, accidental::kSharp, 66), line(240, kB4, accidental::kNatural, 71),
+                   line(480, kF4, accidental::kNatural, 65)}));
 }
 
 TEST_F(RecordingTest, ANoteStillHeldAtTheStopEndsThere) {

@@ -268,8 +268,9 @@ class ToolTest : public SystemPages {
   [[nodiscard]] std::string UndoName() const { return undoManager.GetUndo().GetUndoName(); }
 
   // One undo step (the history was empty before) named so; undo gives the state before, redo the
-  // state after.
+  // state after. The step ends as a user action does, keeping what the notes sound.
   void ExpectOneStep(const SongState& before, const std::string& name) {
+    song->KeepSounds();
     const SongState after = State();
     EXPECT_NE(after, before) << "nothing changed";
     EXPECT_EQ(UndoName(), name);

@@ -2,17 +2,26 @@
 // export alike: its own accidental, else the one its stave shows earlier in its bar, whichever
 // track shows it, else its stave's key; never another stave's accidental, one struck with it
 // or one hidden. A tied note sounds its chain's key, and the accidental it shows holds on.
+// Every edit keeps what the notes of the bars it touches sound: one that moves, copies, scales
+// or removes notes plays afterwards what the song played before (or what it was told to play),
+// and its undo gives back the song as it was. Values shown for a note read its bar.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "midiexportfixture.h"
+#include "qvcore/edits/songmerge.h"
 #include "qvcore/io/midifilewriter.h"
+#include "qvcore/layout/compressor.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/timebeatconverter.h"
+#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "support/writtensong.h"
@@ -31,6 +40,7 @@ constexpr int kC = 35;
 constexpr int kE = 37;
 constexpr int kF = 38;
 constexpr int kB = 41;
+constexpr int kStepsPerOctave = 7;
 
 // A note as written: stave (0 voice, 1 right hand, 2 left hand), track (0 the song's, 1 a
 // second one), tick, step, accidental, shown or hidden, tied from the note written before.
@@ -99,6 +109,46 @@ class StaveReadingTest : public MidiExportFixture {
     return KeysOf(std::move(struck));
   }
 
+  // What the song plays: the player's keys and the export's, which must agree.
+  std::vector<int> Heard(const std::shared_ptr<ISong>& song) {
+    const std::vector<int> played = Played(song, 0);
+    EXPECT_EQ(Exported(song), played) << "the export and the player";
+    return played;
+  }
+
+  // The notes of a song, each in its place, ready to be picked by stave and tick.
+  static std::shared_ptr<Note> NoteAt(const ISong& song, int stave, Tick tick) {
+    for (const auto& [key, object] : song.GetNoteList()) {
+      auto note = std::dynamic_pointer_cast<Note>(object);
+      if (note && note->GetTick() == tick && note->GetStave() == song.GetStaves().at(stave)) {
+        return note;
+      }
+    }
+    return nullptr;
+  }
+
+  // The selected notes copied as Copy puts them on the clipboard, read back as Paste reads them.
+  std::shared_ptr<ISong> Copied(ISong& song) {
+    const auto bytes =
+        QV2FileWriter(&context, "Quavermint Solo")
+            .SaveBytes(&song, song.GetSelectionStartTick(), io::qvw::kSave, false, nullptr);
+    EXPECT_TRUE(bytes.has_value());
+    const auto shown = context.song;
+    auto read = QV2FileReader(&context, "Quavermint Solo")
+                    .LoadBytes(*bytes, Factory(), 0, 0, false, nullptr);
+    context.song = shown;
+    return read.song;
+  }
+
+  // Runs an edit as one operation the way a user action does: opened, edited, kept. Undo
+  // recording stays on until the test turns it off.
+  void AsOneAction(ISong& song, const std::function<void()>& edit) {
+    undoManager.Enable(true);
+    song.StartNewOperation("Edit", kUndoableOperation);
+    edit();
+    song.KeepSounds();
+  }
+
   static std::vector<int> KeysOf(std::vector<std::pair<std::int32_t, int>> struck) {
     std::ranges::sort(struck);
     std::vector<int> keys;
@@ -159,6 +209,127 @@ TEST_F(StaveReadingTest, EveryNoteSoundsWhatItsStaveReads) {
       EXPECT_EQ(Exported(song), row.keys);
     }
   }
+}
+
+// Right hand in F major: an F sharp with its sign, a plain F a quaver later that reads it (both
+// 66); the voice writes the same step plain (65). Bar 2 is empty but for a plain F on the left
+// hand an octave down (53), bar 3 is in B flat major.
+std::vector<Written> SignReadLater() {
+  return {{.stave = 0, .tick = 0, .step = kF},
+          {.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+          {.stave = 1, .tick = kQuaver, .step = kF},
+          {.stave = 2, .tick = kBar + 4 * kQuaver, .step = kF - kStepsPerOctave}};
+}
+
+TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
+  using Song = std::shared_ptr<ISong>;
+  struct Row {
+    const char* name;
+    std::vector<Written> notes;
+    std::function<void(const Song&)> edit;
+    // The keys played afterwards, in time order; empty: those played before.
+    std::vector<int> keys;
+  };
+  const auto select = [](const Song& song, std::initializer_list<std::pair<int, Tick>> places) {
+    for (const auto& [stave, tick] : places) song->GetSelectList().Add(NoteAt(*song, stave, tick));
+  };
+  const auto compress = [&](const Song& song, data::CompressArgs args) {
+    AsOneAction(*song, [&] { MakeCompressor(song, nullptr, args, true, kFMajor)->Execute(); });
+  };
+  const auto paste = [&](const Song& song, const Song& copy, Tick tick) {
+    AsOneAction(*song,
+                [&] { MergeSong(song, copy.get(), tick, 1, nullptr, &notifier, &undoManager); });
+  };
+  const Row rows[] = {
+      {"pitch scaled 200 % from the F sharp: the plain F read as 66 stays 66",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{1, 0}, {1, kQuaver}});
+         compress(song, {.beatPercent = 100, .pitchPercent = 200});
+       },
+       {}},
+      {"pitch scaled 200 % from the voice's F: the plain F's 66 is scaled, not 65",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{0, 0}, {1, kQuaver}});
+         compress(song, {.beatPercent = 100, .pitchPercent = 200});
+       },
+       {65, 66, 67, 53}},
+      {"time scaled 800 %: the plain F lands in bar 2 and still plays 66",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{1, 0}, {1, kQuaver}});
+         compress(song, {.beatPercent = 800, .adjustLength = false, .adjustPitch = false});
+         EXPECT_EQ(NoteAt(*song, 1, 8 * kQuaver)->GetAccidental(), kSharp) << "its sign shown";
+       },
+       {}},
+      {"the plain F copied alone and pasted into bar 2 plays 66",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{1, kQuaver}});
+         paste(song, Copied(*song), kBar);
+       },
+       {65, 66, 66, 66, 53}},
+      {"an F sharp pasted before a plain F of its stave leaves it its 65",
+       {{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = kBar + 3 * kQuaver, .step = kF}},
+       [&](const Song& song) {
+         select(song, {{1, 0}});
+         paste(song, Copied(*song), kBar + kQuaver);
+       },
+       {66, 66, 65}},
+      {"a plain B pasted after a natural in its bar keeps its B flat",
+       {{.stave = 1, .tick = 0, .step = kB},
+        {.stave = 1, .tick = kBar, .step = kB, .accidental = kNatural}},
+       [&](const Song& song) {
+         select(song, {{1, 0}});
+         paste(song, Copied(*song), kBar + 2 * kQuaver);
+       },
+       {70, 71, 70}},
+      {"a song merged after a natural in the bar keeps its B flat",
+       {{.stave = 1, .tick = 0, .step = kB},
+        {.stave = 1, .tick = kBar, .step = kB, .accidental = kNatural}},
+       [&](const Song& song) {
+         const auto shown = context.song;
+         const auto merged = Write({{.stave = 1, .tick = 2 * kQuaver, .step = kB}});
+         context.song = shown;
+         paste(song, merged, kBar);
+       },
+       {70, 71, 70}},
+      {"the F sharp deleted: the plain F after it still plays 66",
+       SignReadLater(),
+       [&](const Song& song) {
+         AsOneAction(*song, [&] { song->DetachFromList(NoteAt(*song, 1, 0), kQuietDetach); });
+       },
+       {65, 66, 53}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto song = Write(row.notes);
+    const std::vector<int> before = Heard(song);
+    row.edit(song);
+    EXPECT_EQ(Heard(song), row.keys.empty() ? before : row.keys);
+    song->Undo();
+    EXPECT_EQ(Heard(song), before) << "after undo";
+    undoManager.Enable(false);
+  }
+}
+
+TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
+  const auto song = Write(SignReadLater());
+  const auto plain = NoteAt(*song, 1, kQuaver);
+  EXPECT_EQ(plain->GetMidiPitch(), 66) << "the selection readout and note comparison";
+  EXPECT_EQ(NoteAt(*song, 0, 0)->GetMidiPitch(), 65);
+  EXPECT_EQ(bl::ObjectListUtils::CollectSoundingPitches(*song, song->GetTracks().front()),
+            (std::vector<int>{65, 66, 66, 53}))
+      << "a track's pitch range";
+  const auto sounding = SoundingKeys::Of(*song);
+  const Stave* right = song->GetStaves().at(1).get();
+  EXPECT_EQ(sounding.WrittenKey(right, {kF, kFromKey}, 2 * kQuaver), 66) << "the note preview";
+  EXPECT_EQ(sounding.WrittenKey(right, {kF, kFromKey}, 0), 65) << "struck with the sign";
+  EXPECT_EQ(sounding.WrittenKey(right, {kF, kFromKey}, kBar), 65) << "the next bar";
+  plain->BaseNoteImpl::SetPitch("+0", "+1", 0);
+  EXPECT_EQ(plain->GetMidiPitch(), 67) << "a semitone up from 66";
 }
 
 }  // namespace
