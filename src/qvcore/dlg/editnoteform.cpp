@@ -125,7 +125,7 @@ void EditNoteForm::Transfer(Direction direction) {
   TransferCheck(direction, 3385, args_.hideTail);
   TransferText(direction, 3391, args_.afterTouch);
   if (direction != Direction::Set) return;
-  RecomputeMidi();
+  ShowOpeningMidi();
   ApplyDrumHead();
   SetValidators();
   openedStep_ = ChosenStep();
@@ -213,6 +213,15 @@ void EditNoteForm::CheckAccidental(int code) {
 
 void EditNoteForm::SelectDrum(int midiPitch) {
   if (state_.Selection(kDrum) != midiPitch) state_.Select(kDrum, midiPitch);
+}
+
+void EditNoteForm::ShowOpeningMidi() {
+  // The key the note sounds, which an earlier sign of its bar may set: the key alone may differ.
+  if (args_.midiPitch >= 0 && args_.midiPitch <= kHighestMidiPitch) {
+    SelectDrum(args_.midiPitch);
+    return;
+  }
+  RecomputeMidi();
 }
 
 void EditNoteForm::RecomputeMidi() {

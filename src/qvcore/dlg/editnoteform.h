@@ -43,6 +43,7 @@ class EditNoteForm final : public Form {
   [[nodiscard]] int HighestMidi() const;
   [[nodiscard]] int AccidentalCode() const;
   void CheckAccidental(int code);
+  void ShowOpeningMidi();
   void RecomputeMidi();
   void PitchControlsFromMidi(int midiPitch);
   void MidiTextLeft();

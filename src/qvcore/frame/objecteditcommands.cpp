@@ -38,7 +38,6 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/noteattributes.h"
 #include "qvcore/notes/notedurationnames.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/accidentargs.h"
 #include "qvcore/records/addstaveargs.h"
@@ -255,10 +254,7 @@ dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   args.xAdjust = note.GetXAdjust() / context.GetActiveUnitsToQvUnits();
   args.velocity = note.GetVelocity();
   args.octave = 0;
-  const auto keySig =
-      bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note.GetTick(), note.GetStave().get());
-  const KeySigDetails key = keySig ? keySig->GetKeySigDetails() : KeySigDetails{};
-  args.midiPitch = PitchUtils::MidiPitchForNotePitch(key, {note.GetPitch(), note.GetAccidental()});
+  args.midiPitch = note.GetMidiPitch();
   args.accidentalIndex = AccidentalIndex(note.GetAccidental());
   args.stemDown = note.GetOrientation() != static_cast<int>(Orientation::Up);
   args.headFlipped = note.IsHeadFlipped();

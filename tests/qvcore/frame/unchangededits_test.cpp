@@ -76,5 +76,26 @@ TEST_F(UnchangedEditTest, AnOkThatChangesNothingRecordsNoUndoStep) {
   }
 }
 
+// F major: an F sharp with its sign, then a plain F that reads it and sounds 66.
+TEST_F(UnchangedEditTest, EditNoteShowsTheKeyANoteSoundsAndAnUnchangedOkKeepsIt) {
+  (void)Add<KeySig>(staves[0], 0, KeySigDetails{7, 0}, 0);
+  NoteFields sharp;
+  sharp.track = tracks[0];
+  sharp.stave = staves[0];
+  sharp.pitch = 38;
+  sharp.duration = 120;
+  sharp.velocity = 64;
+  sharp.showAccidental = true;
+  sharp.attributes.accidental = accidental::kSharp;
+  (void)AddNoteOf(context, song, std::move(sharp));
+  const auto plain = AddNote(120, 38, 120);
+  ASSERT_EQ(plain->GetMidiPitch(), 66);
+  undoManager.GetUndo().ClearUndo();
+  (void)Edits().EditNote(plain);
+  EXPECT_EQ(dialogs.shownNote.midiPitch, 66) << "the MIDI field shows what the note sounds";
+  EXPECT_FALSE(undoManager.GetUndo().CanUndo());
+  EXPECT_EQ(plain->GetMidiPitch(), 66);
+}
+
 }  // namespace
 }  // namespace qv::test
