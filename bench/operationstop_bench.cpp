@@ -1,10 +1,10 @@
 // How soon an operation stops once a termination signal is requested while it runs: Compress/
-// Expand of every note of a song of 320,000 quavers, the read of a 2.6 MB MIDI file and of the
-// score file of the same song, and the merge of that song into another. The signal is requested
-// from a second thread halfway through the operation (by the time a whole run takes); the time
-// reported is from the request to the stop (manual time), and the counters give the whole
-// operation's time, the undo that then takes back a half-done edit, and keeping the song as a
-// recovery copy would (its score bytes written to a new file).
+// Expand and Clear (the Delete key) of every note of a song of 320,000 quavers, the read of a 2.6
+// MB MIDI file and of the score file of the same song, and the merge of that song into another. The
+// signal is requested from a second thread halfway through the operation (by the time a whole run
+// takes); the time reported is from the request to the stop (manual time), and the counters give
+// the whole operation's time, the undo that then takes back a half-done edit, and keeping the song
+// as a recovery copy would (its score bytes written to a new file).
 //
 //   build/bench/operationstop_bench
 
@@ -31,6 +31,7 @@
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
@@ -164,6 +165,37 @@ void BM_StopCompress(benchmark::State& state) {
   song->GetSelectList().Reset();
 }
 BENCHMARK(BM_StopCompress)
+    ->Arg(kCompressedNotes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Clear of every note, as the Delete key runs it on a large selection.
+void BM_StopDelete(benchmark::State& state) {
+  Setup setup;
+  const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
+  const auto clear = [](const std::shared_ptr<qv::ISong>& song) {
+    song->StartNewOperation("Clear", 1);
+    const qv::LargeDeleteFlag::Guard large;
+    song->GetSelectList().ClearObjects();
+  };
+  const auto fresh = [&] {
+    auto song = setup.ReadMidi(bytes);
+    setup.context.song = song;
+    SelectAllNotes(*song);
+    return song;
+  };
+  auto song = fresh();
+  const double whole = Timed([&] { clear(song); });
+  for (auto _ : state) {
+    song = fresh();
+    const double latency = StopLatency("Clear", whole / 2, [&] { clear(song); });
+    const double undo = Timed([&] { song->Undo(); });
+    Report(state, latency, whole, undo);
+  }
+  song->GetSelectList().Reset();
+}
+BENCHMARK(BM_StopDelete)
     ->Arg(kCompressedNotes)
     ->UseManualTime()
     ->Iterations(3)

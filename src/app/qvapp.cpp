@@ -234,9 +234,7 @@ void QVApp::WatchForTermination() {
     // A progress box pumps the loop between the operation's steps: the song is kept once the
     // operation has stopped (and the song is as it was before it) or finished, here or at a
     // checkpoint of the work that follows it.
-    if (!operationStopping_)
-      QV_LOG_ERROR(loglines::kStoppingOperation, signal, RunningOperation::Current());
-    operationStopping_ = true;
+    RunningOperation::SayStopping(signal);
     return;
   }
   if (endingSince_ == Clock::time_point{}) {

@@ -107,7 +107,6 @@ class QVApp final : public wxApp {
   int endingSignal_ = 0;
   Clock::time_point endingSince_;
   bool dialogsAsked_ = false;
-  bool operationStopping_ = false;
   // Who ends the program: the window thread, which keeps the song (keeping, then kept), or the
   // last resort, which found no edited song to keep (given up).
   enum class Keeping { NotStarted, Keeping, Kept, GivenUp };

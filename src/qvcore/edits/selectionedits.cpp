@@ -10,6 +10,7 @@
 #include "qvcore/dlg/editselectedargs.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/beamsystems.h"
 #include "qvcore/layout/layout.h"
@@ -123,6 +124,7 @@ void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int
   song.StartNewOperation(ResourceStrings::GetString(kQuantiseName), kUndoableOperation);
   KeepingSoundingKeys(song, [&] {
     ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+      RunningOperation::StopPoint();
       if (IsNote(object)) object.Quantise(settings, passOn);
     });
   });
@@ -133,6 +135,8 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
   const SelectedObjects objects = Snapshot(song);
   if (auto checked = CheckEditSelected(objects, args); !checked) return checked;
   if (args.staveChange && !AskToDetachNotes(song, objects, kStaveChangeQuestion)) return {};
+  // Once asked: a signal stops the edit between two objects, and the guard undoes it whole.
+  const RunningOperation running("Edit Selected");
   song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
   std::vector<std::shared_ptr<IPersistable>> group;
   for (const auto& object : objects) {
@@ -143,6 +147,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       // Connectors never take the Edit Selected fields themselves.
       if (IsConnectorType(object.GetObjectType())) return;
+      RunningOperation::StopPoint();
       if (auto edited = object.EditSelected(args); !edited) {
         QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
                      edited.error().description);
@@ -151,6 +156,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
   });
   if (dlg::AppliesPitch(args)) {
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+      RunningOperation::StopPoint();
       if (IsNote(object)) object.EditSelectedPitch(args);
     });
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {

@@ -15,6 +15,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
@@ -118,6 +119,7 @@ void ClipboardCommands::ShowWarning(const std::string& text) {
 void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true); }
 
 void ClipboardCommands::CMCut() {
+  const RunningOperation running("Cut");
   // Nothing is cleared that did not reach the clipboard.
   if (PutSelection(BaseTick(), false) && clear_) clear_();
 }
@@ -138,6 +140,8 @@ void ClipboardCommands::PasteAtMarker(FilterList::Type set) {
   const auto song = context.GetSong();
   if (!song) return;
   const Tick tick = NotBeforeStart(MarkerTick());
+  // The read and the merge stop at their stop points on a signal; the guard undoes the paste.
+  const RunningOperation running("Paste");
   song->StartNewOperation(ResourceStrings::GetString(kPasteName), kUndoableOperation);
   Paste(set, 0, tick, context.GetCurrentPage(), false);
   editcommand::RebuildAndRepaint(context);
