@@ -319,6 +319,8 @@ void QVApp::KeepEditedSong(int signal, const char* why) {
                  copy.error().description);
   }
   if (why != nullptr) QV_LOG_ERROR("ended by signal {} {}", signal, why);
+  // Closing the window and what it still has to do (a page being drawn) log nothing more.
+  logger::EndLog();
   keeping_ = Keeping::Kept;
 }
 

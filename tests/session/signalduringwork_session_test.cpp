@@ -234,8 +234,8 @@ TEST_F(SignalDuringWorkSession, AStoppedCompressLeavesWhyTheProgramEndedAsTheLog
   const std::string number = std::to_string(signal.number);
   std::smatch stopped;
   ASSERT_TRUE(std::regex_search(log, stopped,
-                                std::regex(loglines::LogLinePattern(loglines::kOperationStopped,
-                                                                    {"Compress/Expand", number}))))
+                                std::regex(loglines::LogLinePattern(
+                                    loglines::kOperationStopped, {"Compress/Expand...", number}))))
       << "Compress/Expand was not stopped\n"
       << session.Where();
   EXPECT_TRUE(std::regex_search(log.cbegin(), stopped[0].first,
