@@ -119,9 +119,11 @@ void ClipboardCommands::ShowWarning(const std::string& text) {
 void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true); }
 
 void ClipboardCommands::CMCut() {
+  // Nothing is cleared that did not reach the clipboard. The box a failed copy shows is answered
+  // before the clearing operation starts.
+  if (!PutSelection(BaseTick(), false) || !clear_) return;
   const RunningOperation running("Cut");
-  // Nothing is cleared that did not reach the clipboard.
-  if (PutSelection(BaseTick(), false) && clear_) clear_();
+  clear_();
 }
 
 void ClipboardCommands::CMCopyPage() {
