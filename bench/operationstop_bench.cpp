@@ -1,10 +1,11 @@
-// How soon an operation stops once a termination signal is requested while it runs: Compress/
-// Expand of every note of a song of 320,000 quavers, the read of a 2.6 MB MIDI file and of the
-// score file of the same song, and the merge of that song into another. The signal is requested
-// from a second thread halfway through the operation (by the time a whole run takes); the time
-// reported is from the request to the stop (manual time), and the counters give the whole
-// operation's time, the undo that then takes back a half-done edit, and keeping the song as a
-// recovery copy would (its score bytes written to a new file).
+// How soon an operation stops once a termination signal is requested while it runs:
+// Compress/Expand, Clear (the Delete key), Transpose and Quantise of every note of a song of
+// 320,000 quavers, the read of a 2.6 MB MIDI file and of the score file of the same song, and
+// the merge of that song into another. The signal is requested from a second thread halfway
+// through the operation (by the time a whole run takes); the time reported is from the request
+// to the stop (manual time), and the counters give the whole operation's time, the undo that
+// then takes back a half-done edit, and keeping the song as a recovery copy would (its score
+// bytes written to a new file).
 //
 //   build/bench/operationstop_bench
 
@@ -20,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -30,8 +33,10 @@
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagesize.h"
+#include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/records/compressargs.h"
@@ -164,6 +169,66 @@ void BM_StopCompress(benchmark::State& state) {
   song->GetSelectList().Reset();
 }
 BENCHMARK(BM_StopCompress)
+    ->Arg(kCompressedNotes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// An edit of every note of the song as the named operation, stopped halfway; its undo takes
+// the half-done edit back.
+void StopSelectionEdit(benchmark::State& state, const char* name,
+                       const std::function<void(qv::ISong&)>& edit) {
+  Setup setup;
+  const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
+  const auto fresh = [&] {
+    auto song = setup.ReadMidi(bytes);
+    setup.context.song = song;
+    SelectAllNotes(*song);
+    return song;
+  };
+  auto song = fresh();
+  const double whole = Timed([&] { edit(*song); });
+  for (auto _ : state) {
+    song = fresh();
+    const double latency = StopLatency(name, whole / 2, [&] { edit(*song); });
+    const double undo = Timed([&] { song->Undo(); });
+    Report(state, latency, whole, undo);
+  }
+  song->GetSelectList().Reset();
+}
+
+// Clear, as the Delete key runs it on a large selection.
+void BM_StopDelete(benchmark::State& state) {
+  StopSelectionEdit(state, "Clear", [](qv::ISong& song) {
+    song.StartNewOperation("Clear", 1);
+    const qv::LargeDeleteFlag::Guard large;
+    song.GetSelectList().ClearObjects();
+  });
+}
+BENCHMARK(BM_StopDelete)
+    ->Arg(kCompressedNotes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StopTranspose(benchmark::State& state) {
+  StopSelectionEdit(state, "Transpose", [](qv::ISong& song) {
+    qv::Transposer::Transpose(song, qv::DeltaKeySig{2, 0, true}, false, 0);
+  });
+}
+BENCHMARK(BM_StopTranspose)
+    ->Arg(kCompressedNotes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Every quaver moved to the crotchet grid.
+void BM_StopQuantise(benchmark::State& state) {
+  StopSelectionEdit(state, "Quantise", [](qv::ISong& song) {
+    qv::SelectionEdits::Quantise(song, qv::QuantiseSettings{480, true, 0}, 0);
+  });
+}
+BENCHMARK(BM_StopQuantise)
     ->Arg(kCompressedNotes)
     ->UseManualTime()
     ->Iterations(3)

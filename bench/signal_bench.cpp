@@ -6,6 +6,7 @@
 // from the start to the end of its command (the page updates it queued not counted).
 //   autolayout  Edit > Select All, Tools > Auto Layout with its default options
 //   compress    Edit > Select All, Tools > Compress/Expand to twice the length
+//   delete      Edit > Select All, the Delete key
 //   merge       File > Merge of the file of quavers into the edited template song
 //   saveas      File > Save As of the song as a score file
 //   idle        nothing: the edited song is only kept
@@ -115,6 +116,9 @@ class SignalRun {
       Require(session_.Menu("t", "c"), "no Tools menu", session_);
       Require(session_.AnswerDialogAfterTyping("200", "Return").has_value(), "no options dialog",
               session_);
+    } else if (bench_.name == "delete") {
+      Require(session_.Menu("e", "a"), "no Select All", session_);
+      session_.Keys("Delete");
     } else if (bench_.name == "merge") {
       Require(session_.Menu("f", "m"), "no File menu", session_);
       Require(session_.AnswerFileDialog(quavers_).has_value(), "no merge", session_);
@@ -130,6 +134,7 @@ class SignalRun {
   void Full() {
     const std::map<std::string, int> commands{{"autolayout", qv::cmd::AutoLayout},
                                               {"compress", qv::cmd::Compress},
+                                              {"delete", qv::cmd::Clear},
                                               {"merge", qv::cmd::Merge},
                                               {"saveas", qv::cmd::FileSaveAs}};
     const auto command = commands.find(bench_.name);
@@ -199,8 +204,8 @@ int main(int argc, char** argv) {
   std::string signal = "TERM";
   bool full = false;
   std::optional<fs::path> program;
-  app.add_option("--case", bench.name, "autolayout, compress, merge, saveas or idle")
-      ->check(CLI::IsMember({"autolayout", "compress", "merge", "saveas", "idle"}));
+  app.add_option("--case", bench.name, "autolayout, compress, delete, merge, saveas or idle")
+      ->check(CLI::IsMember({"autolayout", "compress", "delete", "merge", "saveas", "idle"}));
   app.add_option("--notes", bench.notes, "quavers in the song")->check(CLI::PositiveNumber);
   app.add_option("--signal", signal, "TERM, INT or HUP")
       ->check(CLI::IsMember({"TERM", "INT", "HUP"}));

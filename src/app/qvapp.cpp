@@ -228,9 +228,7 @@ void QVApp::WatchForTermination() {
     // here or at a checkpoint of the work that follows it. A box that does not close leaves
     // the ending to the last resort: the song is never kept in the middle of an operation.
     if (ui::ModalLoops::Nested()) ui::ModalLoops::CancelOpenDialogs();
-    if (!operationStopping_)
-      QV_LOG_ERROR(loglines::kStoppingOperation, signal, RunningOperation::Current());
-    operationStopping_ = true;
+    RunningOperation::SayStopping(signal);
     return;
   }
   if (endingSince_ == Clock::time_point{}) {
@@ -285,6 +283,8 @@ void QVApp::KeepEditedSong(int signal, const char* why) {
                  copy.error().description);
   }
   if (why != nullptr) QV_LOG_ERROR("ended by signal {} {}", signal, why);
+  // Closing the window and what it still has to do (a page being drawn) log nothing more.
+  logger::EndLog();
   lastResort_.Kept();
 }
 

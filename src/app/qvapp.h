@@ -108,7 +108,6 @@ class QVApp final : public wxApp {
   int endingSignal_ = 0;
   Clock::time_point endingSince_;
   bool dialogsAsked_ = false;
-  bool operationStopping_ = false;
   // Who ends the program: the window thread, which keeps the song, or the last resort.
   LastResort lastResort_{{}, [](int code) { std::_Exit(code); }};
   std::jthread lastResortThread_;  // last: stopped and joined before the rest goes

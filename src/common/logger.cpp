@@ -160,6 +160,15 @@ void FlushAll() {
   if (const auto debug = GetDebugLogger()) debug->flush();
 }
 
+void EndLog() {
+  const auto end = [](const std::shared_ptr<spdlog::logger>& each) {
+    each->flush();
+    each->set_level(spdlog::level::off);
+  };
+  spdlog::apply_all(end);
+  if (const auto debug = GetDebugLogger()) end(debug);
+}
+
 void EndProcess(int code) {
   FlushAll();
   std::_Exit(code);

@@ -33,6 +33,9 @@ void InitLogger(std::string_view fileName, std::string level, std::string debugL
 
 // Writes out what every logger holds. Any thread.
 void FlushAll();
+// Writes out what every logger holds, then logs nothing more: the line logged last (why the
+// program ends) stays the log's last while the program closes. Any thread.
+void EndLog();
 // Ends the process at once with the code, as std::_Exit does (no destructor runs), every
 // logger's lines written out first. Any thread.
 [[noreturn]] void EndProcess(int code);

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/sessiontest.h"
@@ -28,6 +30,8 @@ constexpr int kLaidOutNotes = 32000;
 constexpr int kMergedNotes = 16000;
 // A song of this many quavers takes seconds to write.
 constexpr int kSavedNotes = 64000;
+// Compress/Expand of this many quavers, each page update logged, runs for a second or more.
+constexpr int kCompressedNotes = 32000;
 
 struct Signal {
   int number;
@@ -51,11 +55,11 @@ class SignalDuringWorkSession : public SessionTest {
 
   // Starts with the song (the template when none) and edits it: a small MIDI file merged in.
   // The box that names the copy an earlier run kept is answered.
-  void StartEdited(const std::optional<fs::path>& song) {
+  void StartEdited(const std::optional<fs::path>& song, std::string_view logLevel = "info") {
     std::vector<std::string> arguments;
     if (song) arguments.push_back(song->string());
     const std::size_t answered = session.Answered().size();
-    ASSERT_TRUE(StartUntilPainted(arguments)) << session.Where();
+    ASSERT_TRUE(StartUntilPainted(arguments, logLevel)) << session.Where();
     if (keptBefore_) {
       keptBefore_ = false;
       session.Step("answer the box that names the kept song");
@@ -205,6 +209,53 @@ TEST_F(SignalDuringWorkSession, MergeEndsWithTheSongBeforeItOrAfterIt) {
     const auto copy = EndBySignal(signal);
     ASSERT_TRUE(copy) << "no copy kept\n" << session.Where();
     ExpectBeforeOrAfter(*copy, before, after, mark);
+  }
+}
+
+// Compress/Expand stopped by a signal puts the song back, and the page is drawn from what the
+// song then holds: nothing after the stop is a warning or an error, and the log's last line
+// says why the program ended. At debug level each note's page update is logged; the signal
+// comes once the first is.
+TEST_F(SignalDuringWorkSession, AStoppedCompressLeavesWhyTheProgramEndedAsTheLogsLastLine) {
+  const fs::path quavers = WriteQuavers("quavers.mid", kCompressedNotes);
+  ASSERT_NO_FATAL_FAILURE(StartEdited(quavers, "debug"));
+  const std::size_t mark = session.LogMark();
+  session.Step("Edit > Select All, Tools > Compress/Expand to twice the length");
+  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+  ASSERT_TRUE(session.Menu("t", "c")) << session.Where();
+  ASSERT_TRUE(session.AnswerDialogAfterTyping("200", "Return")) << session.Where();
+  ASSERT_TRUE(
+      session.WaitForLog(std::regex("sending object id [0-9]+ to be refreshed"), 120s, mark))
+      << session.Where();
+  const Signal& signal = kSignals[0];
+  ASSERT_TRUE(EndBySignal(signal)) << "no copy kept\n" << session.Where();
+
+  const std::string log = session.Log().substr(mark);
+  const std::string number = std::to_string(signal.number);
+  std::smatch stopped;
+  ASSERT_TRUE(std::regex_search(log, stopped,
+                                std::regex(loglines::LogLinePattern(
+                                    loglines::kOperationStopped, {"Compress/Expand...", number}))))
+      << "Compress/Expand was not stopped\n"
+      << session.Where();
+  EXPECT_TRUE(std::regex_search(log.cbegin(), stopped[0].first,
+                                std::regex(loglines::LogLinePattern(loglines::kStoppingOperation,
+                                                                    {number, "Compress/Expand"}))))
+      << "no line says the signal is stopping Compress/Expand";
+  std::vector<std::string> after;
+  std::istringstream lines(stopped.suffix().str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) after.push_back(line);
+  }
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(std::regex_search(
+      after.back(), std::regex(loglines::LogLinePattern(loglines::kEndedKeepingSong, {number}))))
+      << "the last line: " << after.back();
+  after.pop_back();
+  for (const std::string& line : after) {
+    EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/layout/beamsystems.h"
 #include "qvcore/layout/layout.h"
@@ -104,6 +105,7 @@ void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int
   if (QuantiseChangesNothing(settings)) return;
   song.StartNewOperation(ResourceStrings::GetString(kQuantiseName), kUndoableOperation);
   ForEachMusicObject(Snapshot(song), [&](MusicObjectImpl& object) {
+    RunningOperation::StopPoint();
     if (IsNote(object)) object.Quantise(settings, passOn);
   });
 }
@@ -113,6 +115,8 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
   const SelectedObjects objects = Snapshot(song);
   if (auto checked = CheckEditSelected(objects, args); !checked) return checked;
   if (args.staveChange && !AskToDetachNotes(song, objects, kStaveChangeQuestion)) return {};
+  // Once asked: a signal stops the edit between two objects, and the guard undoes it whole.
+  const RunningOperation running("Edit Selected");
   song.StartNewOperation(ResourceStrings::GetString(kEditSelectedName), kUndoableOperation);
   std::vector<std::shared_ptr<IPersistable>> group;
   for (const auto& object : objects) {
@@ -123,6 +127,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       // Connectors never take the Edit Selected fields themselves.
       if (IsConnectorType(object.GetObjectType())) return;
+      RunningOperation::StopPoint();
       if (auto edited = object.EditSelected(args); !edited) {
         QV_LOG_ERROR("edit selected of {} failed: {}", object.GetTypeName(),
                      edited.error().description);
@@ -131,6 +136,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
   });
   if (dlg::AppliesPitch(args)) {
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
+      RunningOperation::StopPoint();
       if (IsNote(object)) object.EditSelectedPitch(args);
     });
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {

@@ -10,6 +10,7 @@
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -165,6 +166,7 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
   for (const auto& selected : objects) {
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !IsTransposable(*object)) continue;
+    RunningOperation::StopPoint();
     object->BuildUndoObject();
     object->SetPitchAndAccidental(
         MovedPitch(song, *object, heard, delta, transposeKeys, transposeType));

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
+#include "common/log.h"
+#include "common/loglines.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
 
 namespace qv {
@@ -60,8 +63,15 @@ RunningOperation::~RunningOperation() {
 
 void RunningOperation::StopPoint() {
   const int signal = TerminationCheckpoint::Requested();
-  if (signal > 0 && Running() && Unstoppable() == 0) [[unlikely]]
+  if (signal > 0 && Running() && Unstoppable() == 0) [[unlikely]] {
+    SayStopping(signal);
     throw StoppedBySignal(signal, Current());
+  }
+}
+
+void RunningOperation::SayStopping(int signal) {
+  static std::atomic<bool> told = false;
+  if (!told.exchange(true)) QV_LOG_ERROR(loglines::kStoppingOperation, signal, Current());
 }
 
 bool RunningOperation::Running() { return !Operations().empty(); }

@@ -1,9 +1,10 @@
 #pragma once
 // What the window thread is doing that changes the song in several steps (Auto Layout,
-// Compress/Expand, a merge, a file read, a save). While one runs, a termination signal is not
-// served by keeping the song at once: the operation stops at its next stop point and the user
-// action guard puts the song back as it was before it (as its Cancel does), or it finishes;
-// then the song is kept. So a recovery copy never holds the song between two steps.
+// Compress/Expand, a merge, a file read, a save, an edit of a large selection). While one runs,
+// a termination signal is not served by keeping the song at once: the operation stops at its
+// next stop point and the user action guard undoes it whole, so the song is as it was before
+// it began (unlike Auto Layout's Cancel, which keeps the steps done), or it finishes; then the
+// song is kept. So a recovery copy never holds the song between two steps.
 //
 //   RunningOperation running("Auto Layout");
 //   for (const auto& step : steps) {
@@ -43,6 +44,9 @@ class RunningOperation {
   // come while an operation runs on this thread (and none that never stops). Cheap otherwise;
   // does nothing outside one (readers used by tools and tests).
   static void StopPoint();
+  // Logs "signal N while <operation>: stopping it" the first time a signal meets a running
+  // operation, whoever sees it first (a stop point, or the loop a progress box pumps).
+  static void SayStopping(int signal);
   // Window thread: whether an operation runs, and which (empty when none).
   [[nodiscard]] static bool Running();
   [[nodiscard]] static std::string Current();

@@ -14,6 +14,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
@@ -118,8 +119,11 @@ void ClipboardCommands::ShowWarning(const std::string& text) {
 void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true); }
 
 void ClipboardCommands::CMCut() {
-  // Nothing is cleared that did not reach the clipboard.
-  if (PutSelection(BaseTick(), false) && clear_) clear_();
+  // Nothing is cleared that did not reach the clipboard. The box a failed copy shows is answered
+  // before the clearing operation starts.
+  if (!PutSelection(BaseTick(), false) || !clear_) return;
+  const RunningOperation running("Cut");
+  clear_();
 }
 
 void ClipboardCommands::CMCopyPage() {
@@ -138,6 +142,8 @@ void ClipboardCommands::PasteAtMarker(FilterList::Type set) {
   const auto song = context.GetSong();
   if (!song) return;
   const Tick tick = NotBeforeStart(MarkerTick());
+  // The read and the merge stop at their stop points on a signal; the guard undoes the paste.
+  const RunningOperation running("Paste");
   song->StartNewOperation(ResourceStrings::GetString(kPasteName), kUndoableOperation);
   Paste(set, 0, tick, context.GetCurrentPage(), false);
   editcommand::RebuildAndRepaint(context);

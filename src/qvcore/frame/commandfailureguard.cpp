@@ -1,6 +1,5 @@
 #include "qvcore/frame/commandfailureguard.h"
 
-#include "common/log.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
@@ -24,15 +23,15 @@ CommandFailureGuard::CommandFailureGuard(gsl::not_null<IQVContext*> context)
   if (const IUndo* undo = UndoOf(*context_)) undoCount_ = undo->UndoCount();
 }
 
-void CommandFailureGuard::Restore() {
+bool CommandFailureGuard::Restore() {
   context_->SetEditMode(editMode_);
   context_->SetBulkMoving(bulkMoving_);
   IUndoManager* manager = context_->GetUndoManager();
-  if (!song_ || context_->GetSong() != song_ || !manager) return;
-  if (manager->GetUndo().UndoCount() <= undoCount_) return;
-  QV_LOG_WARN("undoing the operation of the failed command");
+  if (!song_ || context_->GetSong() != song_ || !manager) return false;
+  if (manager->GetUndo().UndoCount() <= undoCount_) return false;
   song_->Undo();
   manager->GetUndo().ClearRedo();
+  return true;
 }
 
 }  // namespace qv

@@ -16,8 +16,8 @@ class CommandFailureGuard {
  public:
   explicit CommandFailureGuard(gsl::not_null<IQVContext*> context);
 
-  // After a failure: puts back what the command changed.
-  void Restore();
+  // After a failure: puts back what the command changed; true when an operation was undone.
+  bool Restore();
 
  private:
   gsl::not_null<IQVContext*> context_;

@@ -59,7 +59,9 @@ void DisplayUpdates::OnObjectNotification(ActionType action, const IPersistable*
 
 void DisplayUpdates::Post(DisplayMessage message, ObjectId id) {
   IQVContext* context = context_;
-  dispatcher_->Post([context, message, id] { Apply(*context, message, id); });
+  dispatcher_->Post([context, message, id, generation = generation_, posted = generation_->load()] {
+    if (generation->load() == posted) Apply(*context, message, id);
+  });
 }
 
 void DisplayUpdates::Apply(IQVContext& context, DisplayMessage message, ObjectId id) {

@@ -3,11 +3,14 @@
 // posted to the window thread with its full 64-bit id, and there the display list adds,
 // removes or rebuilds its display objects, in the order the notifications came. Nothing is
 // posted while updates are suppressed (loads, undo and redo, auto layout), for a null object
-// or for an object without an id.
+// or for an object without an id. Once the display is rebuilt whole from the song (after undo,
+// redo or a put-back), the updates still queued are dropped: their objects may be gone.
 
 #include <atomic>
 #include <boost/signals2/connection.hpp>
+#include <cstdint>
 #include <gsl/pointers>
+#include <memory>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/types.h"
@@ -39,6 +42,8 @@ class DisplayUpdates {
   // Any thread may ask; the flag is set and cleared on the window thread.
   void SetSuppressed(bool suppressed) { suppressed_ = suppressed; }
   [[nodiscard]] bool IsSuppressed() const { return suppressed_; }
+  // Window thread: the updates queued so far are dropped when their turn comes.
+  void DropQueued() { ++*generation_; }
 
   // The object-notification handler; runs on the notifying thread and only posts.
   void OnObjectNotification(ActionType action, const IPersistable* object);
@@ -52,6 +57,9 @@ class DisplayUpdates {
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IWindowDispatcher*> dispatcher_;
   std::atomic<bool> suppressed_{false};
+  // Counts DropQueued; a queued update runs only while it still has its posting's count.
+  std::shared_ptr<std::atomic<std::uint64_t>> generation_ =
+      std::make_shared<std::atomic<std::uint64_t>>(0);
   boost::signals2::scoped_connection connection_;
 };
 

@@ -1,12 +1,14 @@
 #include "qvcore/frame/editcommandservices.h"
 
 #include <cstdint>
+#include <gsl/util>
 
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/frame/displayupdates.h"
 #include "qvcore/view/ipagewindow.h"
 
 namespace qv::editcommand {
@@ -21,6 +23,18 @@ bool IsPlaying(const IQVContext& context) {
 void RebuildAndRepaint(IQVContext& context) {
   context.GetDisplayList().SetNeedsRebuild(true);
   Repaint(context);
+}
+
+void RebuildAround(IQVContext& context, DisplayUpdates& updates,
+                   const std::function<void()>& edit) {
+  const bool wasSuppressed = updates.IsSuppressed();
+  updates.SetSuppressed(true);
+  const auto rebuild = gsl::finally([&context, &updates, wasSuppressed] {
+    updates.SetSuppressed(wasSuppressed);
+    updates.DropQueued();
+    RebuildAndRepaint(context);
+  });
+  edit();
 }
 
 void Repaint(IQVContext& context) {

@@ -34,6 +34,10 @@ namespace editcommand {
 [[nodiscard]] bool IsPlaying(const IQVContext& context);
 // Marks the display list for rebuilding and repaints the page without erasing.
 void RebuildAndRepaint(IQVContext& context);
+// Runs an edit of the whole song (undo, redo, putting back a stopped command) without a display
+// update per object: the updates queued before it are dropped and the display list is rebuilt
+// from the song, also when the edit throws.
+void RebuildAround(IQVContext& context, DisplayUpdates& updates, const std::function<void()>& edit);
 // Repaints the page without erasing.
 void Repaint(IQVContext& context);
 // A plain box with the product's caption and an OK button.

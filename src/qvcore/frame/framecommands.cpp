@@ -53,7 +53,7 @@ void InvalidatePage(IQVContext& context) {
 FrameCommands::FrameCommands(const FrameServices& services)
     : context_(services.context),
       host_(services.host),
-      guard_(services.context, services.messageBox, services.owner),
+      guard_(services.context, services.messageBox, services.owner, &displayUpdates_),
       router_(services.context->GetDebugLevel() != 0),
       enablers_(services.context, services.host, [this] { return operationRunning_; }),
       displayUpdates_(services.context, services.notifier, services.dispatcher),

@@ -110,6 +110,7 @@ void TransformCommands::CMQuantise() {
   if (!dialogs_->RunQuantise(args)) return;
   const Tick grid = durations ? durations->DurationOfName(args.quantiseValue.selectionText) : 0;
   {
+    const RunningOperation running("Quantise");
     BatchEdit batch(&context, services_.showBusy);
     SelectionEdits::Quantise(*song,
                              QuantiseSettings{static_cast<int>(grid), args.adjustNotePosition,
@@ -196,6 +197,7 @@ void TransformCommands::CMTranspose() {
   if (!dialogs_->RunTranspose(args, CurrentKeyIndex(), keepsPitches)) return;
   const DeltaKeySig delta = TransposeDelta(args);
   {
+    const RunningOperation running("Transpose");
     BatchEdit batch(&context, services_.showBusy);
     Transposer::Transpose(*song, delta, args.transposeKeySignatures, args.method);
   }

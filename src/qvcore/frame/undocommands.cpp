@@ -22,6 +22,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
@@ -131,15 +132,9 @@ void UndoCommands::Register(CommandRouter& router) {
 
 template <typename Operation>
 void UndoCommands::RunUndoStep(Operation operation) {
-  struct Suppressed {
-    DisplayUpdates& updates;
-    explicit Suppressed(DisplayUpdates& u) : updates(u) { updates.SetSuppressed(true); }
-    ~Suppressed() { updates.SetSuppressed(false); }
-    Suppressed(const Suppressed&) = delete;
-    Suppressed& operator=(const Suppressed&) = delete;
-  } guard(*services_.displayUpdates);
-  if (const auto song = services_.context->GetSong()) operation(*song);
-  editcommand::RebuildAndRepaint(*services_.context);
+  editcommand::RebuildAround(*services_.context, *services_.displayUpdates, [this, &operation] {
+    if (const auto song = services_.context->GetSong()) operation(*song);
+  });
 }
 
 void UndoCommands::CMUndo() {
@@ -168,6 +163,8 @@ void UndoCommands::CMClear() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || editcommand::IsPlaying(context)) return;
+  // A signal stops a large deletion between two objects; the guard then undoes it whole.
+  const RunningOperation running("Clear");
   song->StartNewOperation("Clear", kUndoableOperation);
   song->ClearSaveFlags();
   ISelectList& selection = song->GetSelectList();

@@ -12,12 +12,14 @@
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/commandfailureguard.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/frame/editcommandservices.h"
 
 namespace qv {
 
 UserActionGuard::UserActionGuard(gsl::not_null<IQVContext*> context,
-                                 gsl::not_null<IMessageBox*> messageBox, IQVBaseWindow* owner)
-    : context_(context), messageBox_(messageBox), owner_(owner) {}
+                                 gsl::not_null<IMessageBox*> messageBox, IQVBaseWindow* owner,
+                                 DisplayUpdates* displayUpdates)
+    : context_(context), messageBox_(messageBox), owner_(owner), displayUpdates_(displayUpdates) {}
 
 bool UserActionGuard::Run(std::string_view action,
                           const std::function<void()>& step) const noexcept {
@@ -40,7 +42,8 @@ bool UserActionGuard::Run(std::string_view action,
       PutBack(action, guard, stoppedBy);
       return false;
     }
-    Restore(action, guard);
+    if (Restore(action, guard))
+      QV_LOG_WARN("{}: the operation of the failed command was undone", action);
     Report(action, why);
   } catch (const std::exception& failure) {
     QV_LOG_ERROR("{} failed ({}) and could not be reported: {}", action, why, failure.what());
@@ -55,23 +58,32 @@ void UserActionGuard::KeepSounds() const {
   if (const auto song = context_->GetSong()) song->KeepSounds();
 }
 
-// A failure while undoing still leaves the box to say why the action failed.
-void UserActionGuard::Restore(std::string_view action, CommandFailureGuard& guard) {
+// A failure while undoing still leaves the box to say why the action failed. True when the
+// action's operation was undone.
+bool UserActionGuard::Restore(std::string_view action, CommandFailureGuard& guard) const {
+  bool undone = false;
+  const auto undo = [&guard, &undone] { undone = guard.Restore(); };
   try {
-    guard.Restore();
+    if (displayUpdates_ != nullptr) {
+      editcommand::RebuildAround(*context_, *displayUpdates_, undo);
+    } else {
+      undo();
+    }
   } catch (const std::exception& failure) {
     QV_LOG_ERROR("{}: the song could not be put back: {}", action, failure.what());
   } catch (...) {
     QV_LOG_ERROR("{}: the song could not be put back", action);
   }
+  return undone;
 }
 
 // The program is ending: no box asks for an answer, and the song is kept once the action is
 // gone. Putting it back runs as an operation, so no checkpoint keeps it half put back.
-void UserActionGuard::PutBack(std::string_view action, CommandFailureGuard& guard, int signal) {
+void UserActionGuard::PutBack(std::string_view action, CommandFailureGuard& guard,
+                              int signal) const {
   {
     const RunningOperation puttingBack(action, RunningOperation::Stops::Never);
-    Restore(action, guard);
+    (void)Restore(action, guard);
   }
   QV_LOG_ERROR(loglines::kOperationStopped, action, signal);
 }

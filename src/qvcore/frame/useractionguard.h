@@ -3,7 +3,8 @@
 // bar button, a list palette line, the status line, a remote command, closing the frame): a
 // failing action never escapes; it is logged, reported in one box and the song is left as it
 // was (see CommandFailureGuard). An action a termination signal stopped (StoppedBySignal) leaves
-// the song as it was, too, and is only logged. Window thread only.
+// the song as it was, too, and is only logged. A song put back is drawn again whole from what
+// it holds. Window thread only.
 //
 //   guard.Run("Delete Track", [&] { tracks.DeleteTrack(track); });
 
@@ -14,6 +15,7 @@
 namespace qv {
 
 class CommandFailureGuard;
+class DisplayUpdates;
 class IMessageBox;
 class IQVBaseWindow;
 class IQVContext;
@@ -24,22 +26,24 @@ using UserActionRunner =
 
 class UserActionGuard {
  public:
-  // Nothing is owned; owner (the frame, owner of the box) may be null.
+  // Nothing is owned; owner (the frame, owner of the box) may be null, and so may the frame's
+  // display updates, which a song put back drops before the display is rebuilt.
   UserActionGuard(gsl::not_null<IQVContext*> context, gsl::not_null<IMessageBox*> messageBox,
-                  IQVBaseWindow* owner);
+                  IQVBaseWindow* owner, DisplayUpdates* displayUpdates = nullptr);
 
   // Runs the action; false when it failed. The box says "<action> failed: <why>".
   bool Run(std::string_view action, const std::function<void()>& step) const noexcept;
 
  private:
   void KeepSounds() const;
-  static void Restore(std::string_view action, CommandFailureGuard& guard);
-  static void PutBack(std::string_view action, CommandFailureGuard& guard, int signal);
+  bool Restore(std::string_view action, CommandFailureGuard& guard) const;
+  void PutBack(std::string_view action, CommandFailureGuard& guard, int signal) const;
   void Report(std::string_view action, std::string_view what) const;
 
   gsl::not_null<IQVContext*> context_;
   gsl::not_null<IMessageBox*> messageBox_;
   IQVBaseWindow* owner_;
+  DisplayUpdates* displayUpdates_;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/selectionreadout.h"
@@ -104,6 +105,8 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   bool affectsLayout = false;
   MusicObjects detached;
   for (const auto& object : work) {
+    // Between two whole deletions, each recorded for undo.
+    RunningOperation::StopPoint();
     auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     affectsLayout = affectsLayout || (music && music->AffectsLayout());
     callback(object);
