@@ -11,8 +11,8 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/commandfailureguard.h"
-#include "qvcore/model/isong.h"
 #include "qvcore/frame/editcommandservices.h"
+#include "qvcore/model/isong.h"
 
 namespace qv {
 
