@@ -2,6 +2,8 @@
 // selected notes, deleting one bar near the start, which moves every later note back, and the
 // selection's bookkeeping (marking staves and tracks, deleting the selection), which must stay
 // linear in the selection's size.
+// One note moved a step in a song of that size, as a user's edit: the operation opens, the
+// note moves, and what the touched bars sound is kept when it closes.
 // Every benchmark reports the number of notes as items, so items per second shows the cost
 // per note.
 
@@ -111,6 +113,19 @@ void BM_DeleteSelection(benchmark::State& state) {
   RunEdit(state, true, [](qv::Song& song) { song.GetSelectList().ClearObjects(); });
 }
 
+void BM_EditOneNote(benchmark::State& state) {
+  SongOfNotes setup(state.range(0), false);
+  setup.undoManager.Enable(true);
+  const auto note = std::dynamic_pointer_cast<qv::Note>(setup.song->GetNoteList().begin()->second);
+  int step = 0;
+  for (auto _ : state) {
+    setup.song->StartNewOperation("Edit Note", qv::kUndoableOperation);
+    (void)note->SetPitch("4", step++ % 2 == 0 ? "D" : "C", qv::accidental::kFromKey);
+    setup.song->KeepSounds();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_Quantise)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transpose)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRegion)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
@@ -124,5 +139,7 @@ BENCHMARK(BM_DeleteSelection)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK(BM_EditOneNote)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

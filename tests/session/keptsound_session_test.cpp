@@ -167,7 +167,11 @@ TEST_F(KeptSoundSession, EveryNotePlaysWhatItPlayedAfterCompressExpandAndMerge) 
   withMerged.emplace(0, 7 * kQuaver, 70);
   EXPECT_EQ(HeardIn(Export("merged")), withMerged) << "the merged B plays its B flat";
 
-  const auto code = QuitByMenu();
+  // The song was last written as a MIDI file, which keeps no notation: Exit asks first.
+  session.Step("quit through File > Exit, answering the save question No");
+  session.Menu("f", "x");
+  ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
+  const auto code = session.WaitForExit(20s);
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
 }

@@ -11,6 +11,7 @@
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/dlg/rangevalidator.h"
 #include "qvcore/dlg/stringlookupvalidator.h"
+#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 
 namespace qv::dlg {
@@ -24,7 +25,6 @@ constexpr int kHorizontalOffset = 3321;
 constexpr int kPlayStartOffset = 3320;
 constexpr int kDurationOffset = 3327;
 constexpr int kHighestMidiPitch = 127;
-constexpr int kCMajor = 8;
 constexpr int kDurationCrotchets = 16;
 
 // The accidental radios in window order and the code each stands for.
@@ -151,12 +151,14 @@ void EditNoteForm::SetValidators() {
 
 // The MIDI numbers of the lowest and highest steps a score keeps, written plain.
 int EditNoteForm::LowestMidi() const {
-  return PitchUtils::MidiPitchForNotePitch(kCMajor, NotePitch{limits_.lowest, kAccidentalNone});
+  return PitchUtils::MidiPitchForNotePitch(bl::KeySigUtils::kCMajor,
+                                           NotePitch{limits_.lowest, kAccidentalNone});
 }
 
 int EditNoteForm::HighestMidi() const {
-  return std::min(kHighestMidiPitch, PitchUtils::MidiPitchForNotePitch(
-                                         kCMajor, NotePitch{limits_.highest, kAccidentalNone}));
+  return std::min(kHighestMidiPitch,
+                  PitchUtils::MidiPitchForNotePitch(bl::KeySigUtils::kCMajor,
+                                                    NotePitch{limits_.highest, kAccidentalNone}));
 }
 
 void EditNoteForm::Setup() { state_.Enable(kDetachBeam, hasBeam_); }

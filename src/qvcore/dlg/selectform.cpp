@@ -11,11 +11,11 @@
 #include "qvcore/dlg/rangevalidator.h"
 #include "qvcore/dlg/regexvalidator.h"
 #include "qvcore/dlg/stringlookupvalidator.h"
+#include "qvcore/notes/keysigutils.h"
 
 namespace qv::dlg {
 namespace {
 
-constexpr int kCMajor = 8;
 constexpr int kHighestMidiText = 128;
 constexpr SelectForm::Side kLowSide{SelectForm::kLowOctave, SelectForm::kLowPitch,
                                     SelectForm::kLowMidi, SelectForm::kLowFlat, 3443};
@@ -127,7 +127,8 @@ void SelectForm::RecomputeMidi(const Side& side) {
   const std::string& note = state_.Text(side.pitch);
   std::string text = kAllValues;
   if (octave != kAllValues && note != kAllValues) {
-    const PitchEntry pitch = PitchFromTexts(kCMajor, octave, note, AccidentalCode(side));
+    const PitchEntry pitch =
+        PitchFromTexts(bl::KeySigUtils::kCMajor, octave, note, AccidentalCode(side));
     if (pitch.kind != PitchEntry::Kind::Absolute) return;
     text = fmt::format("{}", pitch.value);
   }
@@ -147,7 +148,7 @@ void SelectForm::PitchFromMidi(const Side& side) {
     SelectItem(state_, side.pitch, kAllValues);
     return;
   }
-  const PitchTexts spelt = PitchTextsFromText(kCMajor, text);
+  const PitchTexts spelt = PitchTextsFromText(bl::KeySigUtils::kCMajor, text);
   if (!SelectItem(state_, side.octave, spelt.octave)) state_.Select(side.octave, -1);
   state_.Select(side.pitch, spelt.letter);
   const std::vector<int> group = kSelectFormTable.RadioGroup(side.firstRadio);

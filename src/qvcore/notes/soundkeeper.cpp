@@ -29,13 +29,16 @@ int SoundKeeper::Keep(const ISong& song, std::uint64_t recorded) {
   if (!IsOpen() || recorded == recorded_) return 0;
   recorded_ = recorded;
   const SoundingKeys after = SoundingKeys::Of(song);
-  const int changed = after.Keep(KeysToKeep(after, PlacesOf(song)));
+  const SoundingKeys::Keys keep = KeysToKeep(after, PlacesOf(song));
+  if (keep.empty()) return 0;
+  const int changed = after.Keep(keep);
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   return changed;
 }
 
 SoundKeeper::Places SoundKeeper::PlacesOf(const ISong& song) {
   Places places;
+  places.reserve(song.GetNoteList().size());
   for (const auto& [order, object] : song.GetNoteList()) {
     if (const auto* note = dynamic_cast<const Note*>(object.get())) {
       places[note->GetId()] = {note->GetStave().get(), note->GetTick(),
