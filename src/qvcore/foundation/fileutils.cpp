@@ -313,39 +313,38 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::path& target,
-                            std::string_view temporarySuffix) {
+// The open plain file copied whole into a temporary file beside the target, synced and closed.
+Expected<TemporaryFile> WholeCopyBeside(int descriptor, const fs::path& source,
+                                        const fs::path& target, std::string_view temporarySuffix) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", source.string()));
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  RemoveLeftovers(folder);
-  auto temporary = TemporaryFile::Create(folder, temporarySuffix, target);
-  if (!temporary) return std::unexpected(temporary.error());
-  auto written = temporary->SetModeOfCopy(status.st_mode);
-  if (written) written = temporary->CopyFrom(descriptor, source);
-  if (written) written = temporary->SyncAndClose();
-  if (written) written = temporary->RenameOver(target);
-  if (written) FileUtils::SyncFolder(folder);
-  return written;
-}
-
-// The open plain file copied to the target where nothing is: true when copied.
-Expected<bool> CopyOpenFileIfMissing(int descriptor, const fs::path& source, const fs::path& target,
-                                     std::string_view temporarySuffix) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-    return Refused(ErrorKind::Unsupported, fmt::format("{} is not a plain file", source.string()));
-  const fs::path folder = FolderOf(target);
-  RemoveLeftovers(folder);
-  auto temporary = TemporaryFile::Create(folder, temporarySuffix, target);
+  RemoveLeftovers(FolderOf(target));
+  auto temporary = TemporaryFile::Create(FolderOf(target), temporarySuffix, target);
   if (!temporary) return std::unexpected(temporary.error());
   auto written = temporary->SetModeOfCopy(status.st_mode);
   if (written) written = temporary->CopyFrom(descriptor, source);
   if (written) written = temporary->SyncAndClose();
   if (!written) return std::unexpected(written.error());
+  return temporary;
+}
+
+Expected<void> CopyOpenFile(int descriptor, const fs::path& source, const fs::path& target,
+                            std::string_view temporarySuffix) {
+  auto temporary = WholeCopyBeside(descriptor, source, target, temporarySuffix);
+  if (!temporary) return std::unexpected(temporary.error());
+  auto renamed = temporary->RenameOver(target);
+  if (renamed) FileUtils::SyncFolder(FolderOf(target));
+  return renamed;
+}
+
+// The open plain file copied to the target where nothing is: true when copied.
+Expected<bool> CopyOpenFileIfMissing(int descriptor, const fs::path& source, const fs::path& target,
+                                     std::string_view temporarySuffix) {
+  auto temporary = WholeCopyBeside(descriptor, source, target, temporarySuffix);
+  if (!temporary) return std::unexpected(temporary.error());
   auto copied = temporary->RenameIfMissing(target);
-  if (copied && *copied) FileUtils::SyncFolder(folder);
+  if (copied && *copied) FileUtils::SyncFolder(FolderOf(target));
   return copied;
 }
 
