@@ -3,6 +3,7 @@
 // plays 66, a B natural played into the stave plays 71, every earlier note plays as before, and
 // undo gives the song back, each compared by the keys the player sends.
 #include <gtest/gtest.h>
+#include <wx/event.h>
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "gui/frame/framecommandlayer.h"
-#include "gui/frame/framehost.h"
 #include "gui/frame/qvframewindow.h"
+#include "gui/palettes/playwindow.h"
 #include "gui/view/pagewindow.h"
 #include "platform/midi/fakemidisystem.h"
 #include "qvcore/display/idisplaylist.h"
@@ -22,6 +23,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "support/runningframe.h"
 #include "support/soundingnotes.h"
@@ -48,6 +50,8 @@ class KeptSoundFrameTest : public RunningFrameTest {
     written.AddKeySig(stave, 0, kFMajor);
     (void)written.AddNote(track, stave, 2 * quaver, kF4, quaver, accidental::kSharp);
     plainF = written.AddNote(track, stave, 3 * quaver, kF4, quaver);
+    // An A in bar 5 keeps the take running until Stop.
+    (void)written.AddNote(track, stave, 32 * quaver, kF4 + 2, quaver);
     context->GetUndoManager()->GetUndo().ClearUndo();
     context->GetDisplayList().SetNeedsRebuild(true);
     Settle();
@@ -55,7 +59,7 @@ class KeptSoundFrameTest : public RunningFrameTest {
 
   void Run(int command) { frame->GetCommandLayer()->GetCommands().Run(command); }
   std::vector<SoundingNote> Sounding() { return SoundingNotesOf(*context, context->GetSong()); }
-  IPlayWindowModel& Model() { return *frame->GetCommandLayer()->GetHost().GetPlayWindowModel(); }
+  IPlayWindowModel& Model() { return frame->GetPlayWindow().GetModel(); }
 
   // The keys of the notes that sound now beside the earlier ones, each of which sounds as before.
   std::vector<int> KeysAddedTo(const std::vector<SoundingNote>& before) {
@@ -74,7 +78,7 @@ class KeptSoundFrameTest : public RunningFrameTest {
 
 TEST_F(KeptSoundFrameTest, APastedPlainNoteAndARecordedKeyPlayWhatTheyPlayed) {
   const std::vector<SoundingNote> before = Sounding();
-  ASSERT_EQ(KeysAddedTo({}), (std::vector<int>{66, 66}));
+  ASSERT_EQ(KeysAddedTo({}), (std::vector<int>{66, 66, 69}));
 
   auto& song = *context->GetSong();
   song.GetSelectList().DeselectAll();
@@ -84,15 +88,20 @@ TEST_F(KeptSoundFrameTest, APastedPlainNoteAndARecordedKeyPlayWhatTheyPlayed) {
       bl::TimeSigUtils::TickForBar(song.GetGlobalsList(), 2, context->GetCrotchetDuration(), 4, 4);
   frame->GetPageWindow().SetMarkerPosBP(emptyBar, 72, stave, true);
   Run(cmd::Paste);
-  EXPECT_EQ(KeysAddedTo(before), (std::vector<int>{66})) << "the pasted F plays the F sharp it read";
+  EXPECT_EQ(KeysAddedTo(before), (std::vector<int>{66}))
+      << "the pasted F plays the F sharp it read";
   Run(cmd::Undo);
   EXPECT_EQ(Sounding(), before);
 
   Run(cmd::Record);
   ASSERT_TRUE(RunUntil([&] { return Model().IsRecording(); }));
+  // The player reports the count-in's end on each tick until the input runs: one still queued
+  // after Stop would start a new take, so those pass first.
+  Settle();
   system->InjectInput(0, 0x90U | (kBNatural << 8U) | (100U << 16U), 0);
   system->InjectInput(0, 0x80U | (kBNatural << 8U), 250);
-  Run(cmd::Play);  // stops
+  wxCommandEvent stop(wxEVT_BUTTON, kStopButton);  // the player bar's Stop
+  frame->GetPlayWindow().ProcessWindowEvent(stop);
   ASSERT_TRUE(
       RunUntil([&] { return !Model().IsRecording() && Sounding().size() > before.size(); }));
   EXPECT_EQ(KeysAddedTo(before), (std::vector<int>{71})) << "the key played, not the key's B flat";
