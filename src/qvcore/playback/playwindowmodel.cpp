@@ -399,6 +399,8 @@ std::shared_ptr<IPlayer> PlayWindowModel::StartRecordingPlayer(Tick start, Tick 
 }
 
 void PlayWindowModel::StartMidiIn() {
+  // A count-in report still queued when the take ended starts no take of its own.
+  if (!take_) return;
   StartMidiInput();
   Announce();
 }

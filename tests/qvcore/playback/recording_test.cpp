@@ -125,6 +125,22 @@ TEST_F(RecordingTest, ATakeIntoAnEmptySongAfterACountInBecomesNotesAndEvents) {
   EXPECT_TRUE(displayList.NeedsRebuild());
 }
 
+TEST_F(RecordingTest, ACountInReportLeftWhenTheTakeEndedStartsNoOtherTake) {
+  AddNote(piano, upper, {.tick = 0, .duration = 240 * 40});
+  ASSERT_TRUE(model->Record());
+  model->StartMidiIn();
+  Play(Msg(0x90, 64, 100), 0);
+  Play(Msg(0x80, 64, 0), 500);
+  dispatcher.RunPending();
+  model->StopAll();
+  dispatcher.RunPending();
+  model->StartMidiIn();  // posted by the timer before the stop, served after it
+  EXPECT_FALSE(model->IsRecording());
+  EXPECT_FALSE(model->HasMidiIn());
+  EXPECT_EQ(system->OpenInputs(0), 0);
+  EXPECT_EQ(Objects().size(), 2U) << "the take's note is kept";
+}
+
 TEST_F(RecordingTest, TheTakeIsOneUndoableStepAndKeepsTheEarlierHistory) {
   AddNote(piano, upper, {.tick = 0, .duration = 240 * 40});
   ASSERT_TRUE(model->Record());  // over the song
