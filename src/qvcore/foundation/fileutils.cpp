@@ -148,13 +148,27 @@ void RemoveLeftovers(const fs::path& folder) {
   }
 }
 
+// A folder anyone may write in and only owners may delete from (the shared temporary
+// folder): a link there may be another user's.
+bool IsSharedFolder(const fs::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return false;
+  return S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0 &&
+         (status.st_mode & S_IWOTH) != 0;
+}
+
 // The file a save replaces: the target, or the file its chain of symbolic links leads to
-// (which need not exist yet).
+// (which need not exist yet). A link in a shared folder is refused, not followed: the system's
+// protection of such links covers only the links it follows itself.
 Expected<fs::path> FollowLinks(const fs::path& target) {
   fs::path path = target;
   for (int hops = 0; hops < kMostLinks; ++hops) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    if (IsSharedFolder(FolderOf(path)))
+      return Refused(ErrorKind::NoPermission,
+                     fmt::format("{} is a link in the shared folder {}; it is not followed",
+                                 path.string(), FolderOf(path).string()));
     const fs::path next = fs::read_symlink(path, error);
     if (error)
       return Refused(SystemErrorKind(error.value()),

@@ -54,7 +54,9 @@ class FileUtils {
   // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed
   // over it, so a reader sees the old file or the whole new one. Temporary files of that naming
   // which interrupted saves left in the folder are removed first. A symbolic link is followed
-  // to the file it names and stays a link; a replaced file keeps its permissions (and owner,
+  // to the file it names and stays a link, but one in a shared folder (anyone may write there,
+  // the sticky bit set, as in the temporary folder) is refused with NoPermission, since it may
+  // be another user's; a replaced file keeps its permissions (and owner,
   // where the user may give it). A read-only file, or one that is not a plain file, is refused.
   // The error's kind is the failure's (NoPermission, NotFound for a folder that is not there,
   // Unsupported for a target that is not a plain file, Io for the rest, a full disk among them)

@@ -97,10 +97,10 @@ void MetafileExport::Register(CommandRouter& router) {
   router.SetHandler(cmd::WriteMetaFile, [this](int) { CMWriteMetaFile(); });
 }
 
-fs::path MetafileExport::DefaultFileName() {
+fs::path MetafileExport::DefaultFileName() const {
   fs::path folder = platform::ShellFolders::DocumentsFolder();
-  if (folder.empty()) folder = fs::temp_directory_path();
-  return folder / "qv.svg";
+  if (folder.empty()) folder = services_.context->GetFolderManager().GetDataRootFolder();
+  return folder.empty() ? fs::path{} : folder / "qv.svg";
 }
 
 geom::Size<int> MetafileExport::PictureMillimetres() const {
@@ -186,7 +186,10 @@ void MetafileExport::CMWriteMetaFile() {
   const auto config = context.GetConfig();
   if (config->GetBool("MetaFile.WriteToFile", false)) {
     const fs::path path = config->GetString("MetaFile.FileName", DefaultFileName().string());
-    if (auto written = WriteFile(path); !written) {
+    if (path.empty()) {
+      ShowError("No folder of the user's own to write the page to: set MetaFile.FileName.",
+                "Writing Meta File");
+    } else if (auto written = WriteFile(path); !written) {
       QV_LOG_ERROR("could not write the page to {}: {}", path.string(),
                    written.error().description);
       ShowError(written.error().description, "Writing Meta File");

@@ -564,10 +564,31 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
   return true;
 }
 
+// The save dialog offers the song's name as a score with the part before ".qvw" selected, so
+// a name typed there, "X.mid", comes back as "X.mid.qvw". A kind's extension typed chooses the
+// kind, as in a name typed whole: the offered extension after it is dropped. A file already
+// under the name left is replaced only when the user says so, as the dialog asks for its own.
+std::optional<fs::path> FileHandler::ChooseSaveName() {
+  const fs::path offered = SaveStartPath();
+  auto chosen = context_->GetFolderManager().SaveFileDialog(kSaveTitle, offered, SaveFilters());
+  if (!chosen || chosen->empty()) return std::nullopt;
+  const fs::path typed = chosen->stem();
+  if (!offered.has_extension() || chosen->extension() != offered.extension() ||
+      !NamesFileKind(typed))
+    return chosen;
+  const fs::path named = chosen->parent_path() / typed;
+  if (FileUtils::NothingAt(named)) return named;
+  const std::string question = fmt::format(
+      "A file named \"{}\" already exists.\nDo you want to replace it?", typed.string());
+  if (window_->MessageBox(question, kSaveTitle, Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return std::nullopt;
+  return named;
+}
+
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || chosen->empty()) return false;
+  const auto chosen = ChooseSaveName();
+  if (!chosen) return false;
   const bool saved = SaveAs(*chosen, type, revision);
   folders.SetMusicFolder(chosen->parent_path());
   return saved;
@@ -575,9 +596,8 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 
 // A place that cannot take the file is found by the write, which says why.
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
-  auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || chosen->empty()) return false;
+  const auto chosen = ChooseSaveName();
+  if (!chosen) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);

@@ -51,6 +51,7 @@ namespace qv {
 namespace {
 
 using io::ByteWriter;
+using io::LongNotePieces;
 using io::RecordBuffer;
 namespace qvw = io::qvw;
 
@@ -93,6 +94,22 @@ std::uint16_t FileCodeFromArticulation(Articulation articulation) {
   }
   return 0xFFFF;
 }
+
+// Where the note record keeps its links, tuplet flag and aftertouch count.
+constexpr std::size_t kNoteLinksAt = 26;
+constexpr std::size_t kNoteLinkCount = 7;
+constexpr std::size_t kNoteTupletFlagAt = 44;
+constexpr std::size_t kNotePointCountAt = 58;
+
+// The ties between the pieces of a note too long for one record, shaped as the model's own
+// split ties.
+struct PieceTieShape {
+  int orientation;
+  int startGap;
+  int endGap;
+  int midOffset;
+};
+constexpr PieceTieShape kPieceTie{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 
 std::uint16_t RoundTicks(double ticks) {
   return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::round(ticks)));
@@ -194,15 +211,20 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
   firstOutOfRange_.reset();
+  piecedNotes_.clear();
+  firstUnkeptLength_.reset();
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
   // The reader would drop these notes: a file that loses them on opening is not written.
-  const std::string outOfRange = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
+  std::string lost = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
+  if (lost.empty() && firstUnkeptLength_) lost = UnkeptLengthReason();
   song_ = nullptr;
   firstOutOfRange_.reset();
-  if (!outOfRange.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, outOfRange));
+  firstUnkeptLength_.reset();
+  piecedNotes_.clear();
+  if (!lost.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(lost)));
   return out.Take();
 }
 
@@ -426,6 +448,35 @@ void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track) {
   for (const auto& [key, object] : song_->GetExtrasList()) {
     if (OnTrack(*object, track)) SaveObject(out, object);
   }
+  SavePieceTies(out, track);
+}
+
+void QV2FileWriter::SavePieceTies(ByteWriter& out, const Track& track) {
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note || !OnTrack(*note, track) || !LongNotePieces::NeedsPieces(*note)) continue;
+    if (!IsSelected(object) || !KeepsNote(*note) || piecedNotes_.contains(note->GetId())) continue;
+    auto pieces = LongNotePieces::Of(*note, context_->GetCrotchetDuration());
+    if (!pieces) {
+      if (!firstUnkeptLength_) firstUnkeptLength_ = note;
+      continue;
+    }
+    PiecedNote& pieced = piecedNotes_[note->GetId()];
+    pieced.pieces = std::move(*pieces);
+    for (std::size_t tie = 1; tie < pieced.pieces.size(); ++tie) {
+      const std::uint16_t number = nextLinkNumber_;
+      nextLinkNumber_ = NextLinkNumber(number);
+      pieced.ties.push_back(number);
+      RecordBuffer record(qvw::kRecordSize);
+      record.Set16(0, qvw::kTie);
+      record.Set16(2, number);
+      record.Set16(4, OrientationWord(kPieceTie.orientation));
+      record.Set16(6, static_cast<std::uint16_t>(kPieceTie.startGap));
+      record.Set16(8, static_cast<std::uint16_t>(kPieceTie.endGap));
+      record.Set16(10, static_cast<std::uint16_t>(kPieceTie.midOffset));
+      out.PutBytes(record.Bytes());
+    }
+  }
 }
 
 void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
@@ -520,48 +571,91 @@ NotePitch QV2FileWriter::WrittenPitch(const Note& note) const {
   return carried ? NotePitch{own.step, *carried} : own;
 }
 
+bool QV2FileWriter::KeepsNote(const Note& note) const {
+  return KeepsPlacement() && Keeps(FilterBit::NoteOnOff) && note.GetStave();
+}
+
 void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
-  const auto stave = note->GetStave();
-  if (!stave) {
+  if (!note->GetStave()) {
     QV_LOG_INFO("cannot save note with no stave");
     return;
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
   CountOutOfRange(note);
-  const auto& points = note->GetAfterTouches();
+  const auto pieced = piecedNotes_.find(note->GetId());
+  if (pieced != piecedNotes_.end()) {
+    SavePieces(out, *note, pieced->second.pieces, pieced->second.ties);
+    return;
+  }
+  out.PutBytes(NoteRecord(*note).Bytes());
+  SavePoints(out, *note);
+}
+
+std::uint16_t QV2FileWriter::PointCount(const Note& note) const {
   const bool withPoints = KeepsPlacement() && Keeps(FilterBit::AfterTouch);
-  RecordBuffer record(qvw::kRecordSize);
-  record.Set16(0, qvw::kNote);
-  record.Set32(2, StoredTime(note->GetTick()));
-  record.Set16(6, static_cast<std::uint16_t>(note->GetPlayTickOffset()));
-  record.Set16(8, static_cast<std::uint16_t>(note->GetPlayDurationTickOffset()));
-  record.Set16(10, static_cast<std::uint16_t>(note->GetXAdjust()));
-  record.Set16(12, static_cast<std::uint16_t>(note->GetPitch()));
-  record.Set16(14, RoundTicks(static_cast<double>(note->GetDuration())));
-  record.Set16(16, note->GetVelocity());
-  record.Set16(18, note->GetPatch());
-  record.Set16(20, note->GetChannel());
-  const NotePitch written = WrittenPitch(*note);
-  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(*note, written.accidental) & ~1u));
-  record.Set16(24, static_cast<std::uint16_t>((stave->GetStaveNumber() & 0xFF) << 8));
-  PutLinks(record, 26, *note);
-  record.Set16(40, OrientationWord(static_cast<int>(note->GetOrientation())));
-  record.Set16(42, Bool16(note->IsHeadFlipped()));
-  record.Set16(44, static_cast<std::uint16_t>(note->GetTripletFlag()));
-  record.Set16(46, Bool16(note->IsGraceNote()));
-  record.Set16(48,
-               Bool16(note->GetShowAccidental() && written.accidental == note->GetAccidental()));
-  record.Set16(50, static_cast<std::uint16_t>(note->GetAccidentalOffset()));
-  record.Set16(52, FileCodeFromArticulation(note->GetAccent()));
-  record.Set16(54, static_cast<std::uint16_t>(note->GetHeadType()));
-  record.Set16(56, Bool16(note->IsTailHidden()));
-  record.Set16(58, static_cast<std::uint16_t>(withPoints ? points.size() : 0));
-  out.PutBytes(record.Bytes());
-  if (!withPoints) return;
-  for (const auto& point : points) {
+  return static_cast<std::uint16_t>(withPoints ? note.GetAfterTouches().size() : 0);
+}
+
+void QV2FileWriter::SavePoints(ByteWriter& out, const Note& note) const {
+  if (PointCount(note) == 0) return;
+  for (const auto& point : note.GetAfterTouches()) {
     out.Put32(static_cast<std::uint32_t>(point.GetTick()));
     out.Put16(static_cast<std::uint16_t>(point.GetPressure()));
+  }
+}
+
+RecordBuffer QV2FileWriter::NoteRecord(const Note& note) const {
+  RecordBuffer record(qvw::kRecordSize);
+  record.Set16(0, qvw::kNote);
+  record.Set32(2, StoredTime(note.GetTick()));
+  record.Set16(6, static_cast<std::uint16_t>(note.GetPlayTickOffset()));
+  record.Set16(8, static_cast<std::uint16_t>(note.GetPlayDurationTickOffset()));
+  record.Set16(10, static_cast<std::uint16_t>(note.GetXAdjust()));
+  record.Set16(12, static_cast<std::uint16_t>(note.GetPitch()));
+  record.Set16(14, RoundTicks(static_cast<double>(note.GetDuration())));
+  record.Set16(16, note.GetVelocity());
+  record.Set16(18, note.GetPatch());
+  record.Set16(20, note.GetChannel());
+  const NotePitch written = WrittenPitch(note);
+  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(note, written.accidental) & ~1u));
+  record.Set16(24, static_cast<std::uint16_t>((note.GetStave()->GetStaveNumber() & 0xFF) << 8));
+  PutLinks(record, kNoteLinksAt, note);
+  record.Set16(40, OrientationWord(static_cast<int>(note.GetOrientation())));
+  record.Set16(42, Bool16(note.IsHeadFlipped()));
+  record.Set16(kNoteTupletFlagAt, static_cast<std::uint16_t>(note.GetTripletFlag()));
+  record.Set16(46, Bool16(note.IsGraceNote()));
+  record.Set16(48, Bool16(note.GetShowAccidental() && written.accidental == note.GetAccidental()));
+  record.Set16(50, static_cast<std::uint16_t>(note.GetAccidentalOffset()));
+  record.Set16(52, FileCodeFromArticulation(note.GetAccent()));
+  record.Set16(54, static_cast<std::uint16_t>(note.GetHeadType()));
+  record.Set16(56, Bool16(note.IsTailHidden()));
+  record.Set16(kNotePointCountAt, PointCount(note));
+  return record;
+}
+
+void QV2FileWriter::SavePieces(ByteWriter& out, const Note& note,
+                               const std::vector<io::NotePiece>& pieces,
+                               const std::vector<std::uint16_t>& ties) const {
+  const std::uint16_t onward = LinkWord(note.GetLinks().tieRight.get());
+  RecordBuffer record = NoteRecord(note);
+  record.Set16(kNoteTupletFlagAt, 0);
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    const io::NotePiece& piece = pieces[index];
+    const bool last = index + 1 == pieces.size();
+    record.Set32(2, StoredTime(piece.tick));
+    record.Set16(6, static_cast<std::uint16_t>(piece.playTickOffset));
+    record.Set16(8, static_cast<std::uint16_t>(piece.playDurationOffset));
+    record.Set16(14, static_cast<std::uint16_t>(piece.duration));
+    if (index > 0) record.Set16(kNoteLinksAt, ties[index - 1]);
+    record.Set16(kNoteLinksAt + 2, last ? onward : ties[index]);
+    out.PutBytes(record.Bytes());
+    if (index > 0) continue;
+    SavePoints(out, note);
+    // The rest are tied on from the piece before and carry nothing else of the note's.
+    for (std::size_t link = 0; link < kNoteLinkCount; ++link)
+      record.Set16(kNoteLinksAt + 2 * link, qvw::kNoLink);
+    record.Set16(kNotePointCountAt, 0);
   }
 }
 
@@ -576,12 +670,25 @@ void QV2FileWriter::CountOutOfRange(const std::shared_ptr<Note>& note) {
   }
 }
 
+Bar QV2FileWriter::BarOf(const Note& note) const {
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), note.GetTick(),
+                                      song_->GetCrotchetDuration(), meter.numerator,
+                                      meter.denominator);
+}
+
+std::string QV2FileWriter::UnkeptLengthReason() const {
+  const Note& note = *firstUnkeptLength_;
+  const Tick crotchet = std::max<Tick>(1, song_->GetCrotchetDuration());
+  return fmt::format(
+      "a note of {} crotchets in bar {} of stave \"{}\" cannot be written as tied notes that "
+      "sound as it does",
+      note.GetDuration() / crotchet, std::int64_t{BarOf(note)} + 1, note.GetStave()->GetName());
+}
+
 std::string QV2FileWriter::OutOfRangeReason() const {
   const Note& note = *firstOutOfRange_;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), note.GetTick(),
-                                               song_->GetCrotchetDuration(), meter.numerator,
-                                               meter.denominator);
+  const Bar bar = BarOf(note);
   const bool one = notesOutOfRange_ == 1;
   return fmt::format("{} {} outside the pitches a score file keeps ({}), {} bar {} of stave \"{}\"",
                      notesOutOfRange_, one ? "note lies" : "notes lie", pitchLimits_.Named(),
