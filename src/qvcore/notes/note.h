@@ -290,6 +290,9 @@ class Note : public BaseNoteImpl {
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
+  // The x of the note's right sign part about its x, at the line gap and head width its parts
+  // are made with: left of every head of its chord, in the sign column the chord gives it.
+  [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
 
   // The fields most notes leave at their default, held apart.
   struct Extras {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "common/log.h"
@@ -14,9 +15,12 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/listutils.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {
@@ -46,6 +50,9 @@ int HeadPartHalf(HeadType head, NoteType type, int gap) {
   return head == HeadType::Normal && IsWhole(type) ? 3 * gap / 2 : gap;
 }
 
+// Below every step a note is filed under: the first list key of a tick.
+constexpr std::int32_t kLowestChordStep = -100;
+
 bool HasSign(AccidentalCode accidental) {
   return accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp;
 }
@@ -54,6 +61,15 @@ bool HasSign(AccidentalCode accidental) {
 bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
   return accidental == accidental::kDoubleFlat ||
          (accidental == accidental::kDoubleSharp && !doubleSharpSymbol);
+}
+
+// Where a lone note's right sign part stands about its tick's x: left of its own head.
+int LoneSignRightPartX(const Note& note, int gap, int headWidth) {
+  const DottedNoteType value =
+      note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
+  const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
+  return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth) - gap / 2 -
+         HeadPartHalf(note.GetHeadType(), value.noteType, gap);
 }
 
 }  // namespace
@@ -104,6 +120,42 @@ geom::Rect<int> Note::GetExtents() const {
   return rect;
 }
 
+int Note::SignRightPartX(int gap, int headWidth) const {
+  const int lone = LoneSignRightPartX(*this, gap, headWidth) - GetXAdjust() + GetAccidentalOffset();
+  const auto song = GetSongLink().lock();
+  const auto stave = GetStave();
+  if (!song || !stave) return lone;
+  // The chord: the notes shown at the tick on the stave, at the same size.
+  const auto& list = song->GetNoteList();
+  const Tick tick = GetTick();
+  int firstRight = std::numeric_limits<int>::max();
+  std::vector<ChordSigns::Sign> signs;
+  std::size_t own = 0;
+  bool found = false;
+  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
+  for (auto it = list.lower_bound(MakeOrderKey(tick, kLowestChordStep));
+       it != list.end() && it->first < MakeOrderKey(tick + 1, kLowestChordStep); ++it) {
+    if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
+    const auto* note = dynamic_cast<const Note*>(it->second.get());
+    if (note == nullptr || note->GetTick() != tick || note->GetStave() != stave ||
+        note->IsGraceNote() != IsGraceNote() || (!note->IsVisible() && note != this)) {
+      continue;
+    }
+    firstRight = std::min(firstRight, LoneSignRightPartX(*note, gap, headWidth));
+    if (note == this) {
+      own = signs.size();
+      found = true;
+    }
+    if (note == this || (note->GetShowAccidental() && HasSign(note->GetAccidental()))) {
+      signs.push_back({note->GetPitch(), note->GetAccidental(),
+                       TwoSigns(note->GetAccidental(), doubleSharpSymbol)});
+    }
+  }
+  if (!found) return lone;
+  return ChordSigns(std::move(signs), gap, firstRight).RightPartX(own) - GetXAdjust() +
+         GetAccidentalOffset();
+}
+
 Note::Span Note::GetHeadAndSignSpan() const {
   const IQVContext& context = *GetContext();
   const bool grace = IsGraceNote();
@@ -120,7 +172,7 @@ Note::Span Note::GetHeadAndSignSpan() const {
   if (value.dots == 2) span.right = shift + HW / 2 + 2 * G / 3 + G + 5;
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
-    const int r = shift + GetAccidentalOffset() - G / 2 - hw;
+    const int r = SignRightPartX(G, HW);
     const bool two = TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol);
     span.left = std::min(span.left, two ? r - G : r);
   }
@@ -176,7 +228,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   // Accidentals
   const AccidentalCode accidental = GetAccidental();
   if (HasSign(accidental)) {
-    const int r = xh + GetAccidentalOffset() - G / 2 - hw;
+    const int r = *x + SignRightPartX(G, HW);
     if (TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol)) {
       add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);
     }
