@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -120,19 +121,14 @@ geom::Rect<int> Note::GetExtents() const {
   return rect;
 }
 
-int Note::SignRightPartX(int gap, int headWidth) const {
-  const int lone = LoneSignRightPartX(*this, gap, headWidth) - GetXAdjust() + GetAccidentalOffset();
+bool Note::ForEachChordNote(const std::function<void(const Note&)>& visit) const {
   const auto song = GetSongLink().lock();
   const auto stave = GetStave();
-  if (!song || !stave) return lone;
+  if (!song || !stave) return false;
   // The chord: the notes shown at the tick on the stave, at the same size.
   const auto& list = song->GetNoteList();
   const Tick tick = GetTick();
-  int firstRight = std::numeric_limits<int>::max();
-  std::vector<ChordSigns::Sign> signs;
-  std::size_t own = 0;
   bool found = false;
-  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
   for (auto it = list.lower_bound(MakeOrderKey(tick, kLowestChordStep));
        it != list.end() && it->first < MakeOrderKey(tick + 1, kLowestChordStep); ++it) {
     if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
@@ -141,19 +137,42 @@ int Note::SignRightPartX(int gap, int headWidth) const {
         note->IsGraceNote() != IsGraceNote() || (!note->IsVisible() && note != this)) {
       continue;
     }
-    firstRight = std::min(firstRight, LoneSignRightPartX(*note, gap, headWidth));
-    if (note == this) {
-      own = signs.size();
-      found = true;
-    }
-    if (note == this || (note->GetShowAccidental() && HasSign(note->GetAccidental()))) {
-      signs.push_back({note->GetPitch(), note->GetAccidental(),
-                       TwoSigns(note->GetAccidental(), doubleSharpSymbol)});
-    }
+    found = found || note == this;
+    visit(*note);
   }
-  if (!found) return lone;
+  return found;
+}
+
+int Note::SignRightPartX(int gap, int headWidth) const {
+  int firstRight = std::numeric_limits<int>::max();
+  std::vector<ChordSigns::Sign> signs;
+  std::size_t own = 0;
+  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
+  const bool inSong = ForEachChordNote([&](const Note& note) {
+    firstRight = std::min(firstRight, LoneSignRightPartX(note, gap, headWidth));
+    if (&note == this) own = signs.size();
+    if (&note == this || (note.GetShowAccidental() && HasSign(note.GetAccidental()))) {
+      signs.push_back({note.GetPitch(), note.GetAccidental(),
+                       TwoSigns(note.GetAccidental(), doubleSharpSymbol)});
+    }
+  });
+  if (!inSong) {
+    firstRight = LoneSignRightPartX(*this, gap, headWidth);
+    signs = {{GetPitch(), GetAccidental(), TwoSigns(GetAccidental(), doubleSharpSymbol)}};
+    own = 0;
+  }
   return ChordSigns(std::move(signs), gap, firstRight).RightPartX(own) - GetXAdjust() +
          GetAccidentalOffset();
+}
+
+int Note::RightHeadShift(int headWidth) const {
+  const auto shiftOf = [headWidth](const Note& note) {
+    const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
+    return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth);
+  };
+  int right = shiftOf(*this);
+  ForEachChordNote([&](const Note& note) { right = std::max(right, shiftOf(note)); });
+  return right - GetXAdjust();
 }
 
 Note::Span Note::GetHeadAndSignSpan() const {
@@ -168,8 +187,9 @@ Note::Span Note::GetHeadAndSignSpan() const {
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
   Span span{shift - half, shift + half};
-  if (value.dots == 1) span.right = shift + HW / 2 + G;
-  if (value.dots == 2) span.right = shift + HW / 2 + 2 * G / 3 + G + 5;
+  const int dotShift = value.dots > 0 ? RightHeadShift(HW) : shift;
+  if (value.dots == 1) span.right = dotShift + HW / 2 + G;
+  if (value.dots == 2) span.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
     const int r = SignRightPartX(G, HW);
@@ -234,13 +254,14 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     }
     add({r + G / 2, *y}, {r, *y - 2 * G, r + G, *y + 2 * G}, Kind::NoteAccident);
   }
-  // Dots: a head on a line has its dots in the space above.
+  // Dots: right of every head of the chord; a head on a line has its dots in the space above.
   if (value.dots > 0) {
-    const int x0 = xh + HW / 2;
+    const int xd = *x + RightHeadShift(HW);
+    const int x0 = xd + HW / 2;
     const int q = (*y + G / 2 - top) / G;
     const bool onLine = std::abs(*y - top - G * q) < G / 4;
     const int dy = onLine ? *y - G / 2 : *y;
-    const Point first{xh - HW / 2, dy + G / 2};
+    const Point first{xd - HW / 2, dy + G / 2};
     if (value.dots == 1) {
       add(first, {x0, dy - G / 2, x0 + G, dy + G / 2}, Kind::NoteDot);
     } else {
