@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datamidifiles.h"
@@ -23,10 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> InkCollections() {
+// The collections of the test data; the two largest are suites of their own, so that each
+// suite keeps within its time limit.
+constexpr std::string_view kInkMidicvt = "midicvt";
+constexpr std::string_view kInkJazzSoft = "jazz-soft-test-midi-files";
+
+std::vector<std::string> InkCollections(std::optional<std::string_view> only) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(MidiDataDir())) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory()) continue;
+    const bool large = name == kInkMidicvt || name == kInkJazzSoft;
+    if (only ? name == *only : !large) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -102,7 +112,12 @@ TEST_P(NoteInkCorpus, NoSignOrNoteInksOverAHeadOrAnotherStave) {
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NoteInkCorpus);
-INSTANTIATE_TEST_SUITE_P(Collections, NoteInkCorpus, ::testing::ValuesIn(InkCollections()),
+INSTANTIATE_TEST_SUITE_P(Collections, NoteInkCorpus,
+                         ::testing::ValuesIn(InkCollections(std::nullopt)),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Midicvt, NoteInkCorpus, ::testing::ValuesIn(InkCollections(kInkMidicvt)),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(JazzSoft, NoteInkCorpus, ::testing::ValuesIn(InkCollections(kInkJazzSoft)),
                          [](const auto& info) { return DataFileCaseName(info.param); });
 
 }  // namespace

@@ -91,7 +91,9 @@ class ChordSignsPage : public ::testing::Test {
       fields.attributes.accidental = written.accidental;
       auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
       song->AddToList(note);
-      if (written.tiedOn && last) EXPECT_TRUE(last->AddTie(note, [](int) { return true; }));
+      if (written.tiedOn && last) {
+        EXPECT_TRUE(last->AddTie(note, [](int) { return true; }));
+      }
       last = note;
       notes.push_back(note);
     }
