@@ -173,6 +173,8 @@ class SystemWalk {
   std::optional<StaveRoom> room_;
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
+  // The right edge of the bar line or signature placed at this tick: its notes keep right of it.
+  std::optional<int> fence_;
 
   Tick songEnd_ = kNoTick;
   Tick t_ = 0;
@@ -269,12 +271,14 @@ void SystemWalk::PlaceBar() {
   pxd_ = std::max(1.0, std::round(divisionTicks_ * beatWidth_ / ticksPerBeat_));
   if (bar_ < 0) {
     Add(Mark::Bar);
+    fence_ = x_;
     x_ += gap_ / 2;
     if (needPad_) Add(Mark::Pad);
   } else {
     Add(Mark::Pad);
     x_ += spaceBefore_;
     Add(Mark::Bar);
+    fence_ = x_;
     const bool followed = needSpace_ || needPad_ || needTimeSig_ || needKeySig_ || needClef_;
     if (!followed || nextSpace_.width > 0) x_ += spaceAfter_;
     // A repeat start stands right of its bar line; the bar's first note keeps clear of its dots.
@@ -314,6 +318,7 @@ bool SystemWalk::PlaceClef() {
   x_ += gap_ / 2;
   Add(Mark::Clef);
   x_ += gap_ * clef_.space;
+  fence_ = x_;
   clef_ = NextClef(clef_.tick + 1);
   if (needKeySig_ || needTimeSig_) return false;
   x_ += (3 * gap_) / 2;
@@ -324,6 +329,7 @@ bool SystemWalk::PlaceKeySig() {
   x_ += gap_ / 2;
   Add(Mark::KeySig);
   x_ += gap_ * key_.space;
+  fence_ = x_;
   key_ = NextKeySig(key_.tick + 1);
   if (needTimeSig_) return false;
   x_ += (3 * gap_) / 2;
@@ -337,6 +343,7 @@ void SystemWalk::PlaceTimeSig() {
   pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
   x_ += nextTimeSig_.width / 2;
   Add(Mark::TimeSig);
+  fence_ = x_ + nextTimeSig_.width / 2;
   x_ += nextTimeSig_.width / 2 + 4 * gap_;
   nextTimeSig_ = bl::SongUtils::NextTimeSig(Globals(), nextTimeSig_.tick, gap_);
 }
@@ -373,6 +380,7 @@ Tick SystemWalk::Run(Tick start) {
     // A bar takes the room its heads, signs and words need.
     x_ = room_->Widen(lastT_, lastMarkX_, t_, x_);
     const int firstX = x_;
+    fence_.reset();
     if (needBar_) PlaceBar();
     if (needSpace_) PlaceCustomSpace();
     const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
@@ -381,6 +389,7 @@ Tick SystemWalk::Run(Tick start) {
       if (t_ == ruler_->GetStartTick() && std::ranges::binary_search(repeatStarts_, t_)) {
         x_ += kRepeatStartOpeningRoom(gap_);
       }
+      if (fence_) x_ = room_->ClearOf(*fence_, x_);
       Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     }

@@ -262,17 +262,8 @@ void Note::MakeRoomAmong(const ISong& song) {
   for (auto it = first; it != last; ++it) {
     const auto* other = dynamic_cast<const Note*>(it->second.get());
     if (other == nullptr || other == this || other->GetStave() != GetStave()) continue;
-    const bool flipped = !other->IsHeadFlipped();
-    SetHeadFlipped(flipped);
-    // A head moved right of an upward stem leaves its accidental where the left head's would
-    // be: it goes further left, past the other note's accidental too.
-    if (flipped && orientation_ == Orientation::Up) {
-      const int gap = GetContext()->GetLineGap();
-      const bool otherShowsOne = other->GetShowAccidental() &&
-                                 other->GetAccidental() >= accidental::kFlat &&
-                                 other->GetAccidental() <= accidental::kDoubleSharp;
-      SetAccidentalOffset(-GetContext()->GetHeadWidth() - (otherShowsOne ? gap : 0));
-    }
+    // Its sign stands with the chord's, left of both heads.
+    SetHeadFlipped(!other->IsHeadFlipped());
     return;
   }
 }
