@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
@@ -18,6 +16,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
