@@ -102,7 +102,7 @@ class SignalDuringWorkSession : public SessionTest {
     ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 120s))
         << "the progress box stayed\n"
         << session.Where();
-    ASSERT_TRUE(session.TakesEverythingSent(60s)) << session.Where();
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
   // File > Merge of the file; returns once its dialog is gone.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/gdi/fontsystem.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/foundation/controlflags.h"
@@ -23,6 +22,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::test {
 

@@ -11,8 +11,6 @@
 #include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
@@ -20,7 +18,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/track.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

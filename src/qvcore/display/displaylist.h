@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/idisplaylist.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -22,6 +21,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

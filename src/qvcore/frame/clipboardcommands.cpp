@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
@@ -27,6 +25,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undooff.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/replicateargs.h"
 
 namespace qv {

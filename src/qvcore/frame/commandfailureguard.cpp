@@ -1,9 +1,9 @@
 #include "qvcore/frame/commandfailureguard.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -14,8 +14,6 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
 #include "platform/shell/shellfolders.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
@@ -26,7 +24,9 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/ipagesize.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "qvcore/context/filter.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/imidiimportdialogs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

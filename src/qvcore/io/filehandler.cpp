@@ -13,10 +13,7 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -34,7 +31,10 @@
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undooff.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/view/repaintpagewindow.h"
 #include "qvcore/view/viewsignals.h"
 
@@ -52,6 +52,7 @@ constexpr int kTextCantUndo = 300;
 constexpr int kTextSaveQuestion = 310;
 constexpr int kTextNoTemplate = 311;
 constexpr int kTextCaption = 453;
+constexpr int kTextLossySaveQuestion = 485;
 constexpr int kFreshHistory = 2;
 constexpr int kUndoableOperation = 1;
 constexpr int kPlaying = 0;
@@ -73,7 +74,7 @@ const FileFilterList& SaveFilters() {
   return filters;
 }
 
-// The table text 310 or 311 with its "%s" filled.
+// A table text with its "%s" filled.
 std::string FillText(int number, const std::string& value) {
   std::string text = ResourceStrings::GetString(number);
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
@@ -213,13 +214,9 @@ int FileHandler::QuerySaveChanges() {
   const std::string shown =
       name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
   // A song last written to a MIDI or JSON file has its notation nowhere else.
-  const std::string question =
-      name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
-          ? FillText(kTextSaveQuestion, shown)
-          : fmt::format(
-                "{} does not keep the whole song: only a score file (.qvw) keeps its "
-                "notation. Save the song as a score now?",
-                shown);
+  const std::string question = name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
+                                   ? FillText(kTextSaveQuestion, shown)
+                                   : FillText(kTextLossySaveQuestion, shown);
   const Answer answer = window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
   if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;

@@ -12,7 +12,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
@@ -41,6 +40,7 @@
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"

@@ -8,7 +8,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/jumpimpl.h"
@@ -36,6 +35,7 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/keysig.h"

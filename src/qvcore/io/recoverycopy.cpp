@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

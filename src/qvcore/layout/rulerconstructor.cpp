@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
@@ -26,6 +24,8 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

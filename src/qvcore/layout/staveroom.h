@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/tickroom.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -9,9 +9,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/edits/regionedits.h"
@@ -39,8 +37,10 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undoreplay.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/playmarker.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 

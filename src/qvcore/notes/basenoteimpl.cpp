@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
@@ -19,6 +18,7 @@
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

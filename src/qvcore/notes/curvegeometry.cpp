@@ -6,8 +6,6 @@
 #include <type_traits>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/iconfig.h"
@@ -18,6 +16,8 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/tieimpl.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

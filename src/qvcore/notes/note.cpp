@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/poolallocator.h"
@@ -27,6 +26,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/notes/velocitytext.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
@@ -23,6 +21,8 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
@@ -17,6 +16,7 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

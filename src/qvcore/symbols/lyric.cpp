@@ -3,15 +3,15 @@
 #include <string_view>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
 

@@ -4,9 +4,9 @@
 #include "drawing/gdiobjectmakers.h"
 #include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/display/textalign.h"
 #include "qvcore/foundation/sharedfont.h"
+#include "qvcore/records/textalign.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/symbols/textmetrics.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/display/displaytriplet.h"
 #include "qvcore/foundation/controlflags.h"
@@ -22,6 +21,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
 #include "support/handmadepage.h"

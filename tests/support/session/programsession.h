@@ -88,7 +88,7 @@ class ProgramSession {
                                               std::size_t from = 0);
 
   // Waits until the condition holds; false at the time limit or when the program ends.
-  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = 20s);
+  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = kBusyLimit);
   // Waits until the main window's title holds the text.
   bool WaitForTitle(std::string_view text, Seconds limit = kBusyLimit);
 
