@@ -12,6 +12,8 @@ namespace qv::io {
 
 class ByteWriter {
  public:
+  // Room for about as many bytes as will be put, so the buffer is not moved as it grows.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   void Put8(std::uint8_t value) { bytes_.push_back(value); }
   void Put16(std::uint16_t value);
   void Put32(std::uint32_t value);
@@ -31,6 +33,8 @@ class ByteWriter {
 class RecordBuffer {
  public:
   explicit RecordBuffer(std::size_t size) : bytes_(size, 0) {}
+  // Zero-filled again at `size`, in the memory it has.
+  void Reset(std::size_t size) { bytes_.assign(size, 0); }
   void Set8(std::size_t offset, std::uint8_t value) { bytes_.at(offset) = value; }
   void Set16(std::size_t offset, std::uint16_t value);
   void Set32(std::size_t offset, std::uint32_t value);
