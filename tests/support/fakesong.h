@@ -51,6 +51,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   [[nodiscard]] SongDocument& GetDocument() override { return document_; }
   void Undo() override;
   void Redo() override;
+  void PutBack() override { Undo(); }
   void ClearUndoHistory() override;
   void NextOperation() override;
   void ClearSelection() override;

@@ -29,7 +29,7 @@ bool CommandFailureGuard::Restore() {
   IUndoManager* manager = context_->GetUndoManager();
   if (!song_ || context_->GetSong() != song_ || !manager) return false;
   if (manager->GetUndo().UndoCount() <= undoCount_) return false;
-  song_->Undo();
+  song_->PutBack();
   manager->GetUndo().ClearRedo();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
@@ -180,12 +181,15 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   wholeSong_ = wholeSong;
   song_ = song;
   heard_.clear();
+  selected_.clear();
   if (!wholeSong_) {
-    song_->ClearSaveFlags();
-    song_->MarkTracksOfSelected();
-    song_->MarkStavesOfSelected();
+    const ISelectList& selection = song_->GetSelectList();
+    selected_.reserve(selection.Size());
+    for (const auto& element : selection) selected_.insert(element.get());
     heard_ = SoundingKeys::Of(*song_).Measure();
   }
+  const auto notes = ObjectsToWrite(song_->GetNoteList());
+  if (!wholeSong_) MarkTracksAndStavesOf(notes);
   const std::size_t staves = std::ranges::count_if(
       song_->GetStaves(), [this](const auto& stave) { return WritesStave(*stave); });
   if (std::string reason = UnstorableStaves(staves, wholeSong_ ? "the song has" : "the copy spans");
@@ -194,6 +198,8 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
     return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(reason)));
   }
   ByteWriter out;
+  // Most of a file is the note list's records.
+  out.Reserve(qvw::kRecordSize * (notes.size() + 1) * 5 / 4);
   WriteHeader(out);
   WriteTexts(out);
   WriteProperties(out);
@@ -207,16 +213,18 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   nextLinkNumber_ = 1;
   connectorNumbers_.clear();
   writtenNotes_.clear();
+  writtenNotes_.reserve(notes.size());
   unsavedNames_.clear();
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
   firstOutOfRange_.reset();
   piecedNotes_.clear();
   firstUnkeptLength_.reset();
-  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
+  const auto extras = ObjectsToWrite(song_->GetExtrasList());
+  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track, extras);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
-  for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
+  for (const auto& track : song_->GetTracks()) SaveTrack(out, *track, notes);
   // The reader would drop these notes: a file that loses them on opening is not written.
   std::string lost = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
   if (lost.empty() && firstUnkeptLength_) lost = UnkeptLengthReason();
@@ -224,6 +232,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   firstOutOfRange_.reset();
   firstUnkeptLength_.reset();
   piecedNotes_.clear();
+  selected_.clear();
   if (!lost.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(lost)));
   return out.Take();
 }
@@ -315,18 +324,48 @@ bool QV2FileWriter::KeepsPlacement() const {
 
 bool QV2FileWriter::IsSelected(const std::shared_ptr<IPersistable>& object) const {
   if (wholeSong_) return true;
-  const auto selectable = std::dynamic_pointer_cast<ISelectable>(object);
-  return selectable && song_->GetSelectList().Contains(selectable);
+  const auto* selectable = dynamic_cast<const ISelectable*>(object.get());
+  return selectable != nullptr && InSelection(selectable);
 }
 
-bool QV2FileWriter::OnTrack(const IPersistable& object, const Track& track) const {
-  const auto* music = dynamic_cast<const MusicObjectImpl*>(&object);
-  return music != nullptr && music->GetTrack().get() == &track;
+bool QV2FileWriter::InSelection(const ISelectable* object) const {
+  return selected_.contains(object);
+}
+
+bool QV2FileWriter::AllNotesSelected(const Beam& beam) const {
+  return std::ranges::all_of(beam.GetNotes(), [this](const auto& weak) {
+    const auto note = weak.lock();
+    return !note || InSelection(dynamic_cast<const ISelectable*>(note.get()));
+  });
+}
+
+void QV2FileWriter::StopPointOfCopy() const {
+  if (!wholeSong_) RunningOperation::StopPoint();
+}
+
+std::vector<QV2FileWriter::Placed> QV2FileWriter::ObjectsToWrite(
+    const OrderedObjectList& list) const {
+  std::vector<Placed> placed;
+  placed.reserve(wholeSong_ ? list.size() : std::min(list.size(), selected_.size()));
+  for (const auto& [key, object] : list) {
+    StopPointOfCopy();
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
+    placed.push_back({music->GetTrack().get(), music->GetStave().get(), &object});
+  }
+  return placed;
+}
+
+void QV2FileWriter::MarkTracksAndStavesOf(const std::vector<Placed>& notes) const {
+  song_->ClearSaveFlags();
+  for (const auto& [track, stave, object] : notes) {
+    if (track != nullptr) track->saveFlag = true;
+    if (stave != nullptr) stave->saveFlag = true;
+  }
 }
 
 bool QV2FileWriter::WritesStave(const Stave& stave) const {
-  return wholeSong_ || stave.saveFlag ||
-         song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave));
+  return wholeSong_ || stave.saveFlag || InSelection(&stave);
 }
 
 void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) {
@@ -440,13 +479,12 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
   out.PutBytes(record.Bytes());
 }
 
-void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track) {
-  if (!wholeSong_ && !track.saveFlag &&
-      !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&track))) {
-    return;
-  }
-  for (const auto& [key, object] : song_->GetExtrasList()) {
-    if (OnTrack(*object, track)) SaveObject(out, object);
+void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
+                                    const std::vector<Placed>& extras) {
+  if (!wholeSong_ && !track.saveFlag && !InSelection(&track)) return;
+  for (const auto& [on, stave, object] : extras) {
+    StopPointOfCopy();
+    if (on == &track) WriteObject(out, *object);
   }
   SavePieceTies(out, track);
 }
@@ -454,7 +492,7 @@ void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track) {
 void QV2FileWriter::SavePieceTies(ByteWriter& out, const Track& track) {
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
-    if (!note || !OnTrack(*note, track) || !LongNotePieces::NeedsPieces(*note)) continue;
+    if (!note || note->GetTrack().get() != &track || !LongNotePieces::NeedsPieces(*note)) continue;
     if (!IsSelected(object) || !KeepsNote(*note) || piecedNotes_.contains(note->GetId())) continue;
     auto pieces = LongNotePieces::Of(*note, context_->GetCrotchetDuration());
     if (!pieces) {
@@ -479,7 +517,8 @@ void QV2FileWriter::SavePieceTies(ByteWriter& out, const Track& track) {
   }
 }
 
-void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
+void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track,
+                              const std::vector<Placed>& notes) {
   RecordBuffer record(qvw::LengthAt(qvw::kTrackRecordLengths, qvw::kSave));
   record.SetText(0, track.GetName(), 80);
   record.Set16(80, static_cast<std::uint16_t>(track.GetChannel()));
@@ -491,8 +530,9 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
   record.Set16(101, static_cast<std::uint16_t>(track.GetPitchOffset()));
   record.Set16(103, PackTrackFlags(track));
   out.PutBytes(record.Bytes());
-  for (const auto& [key, object] : song_->GetNoteList()) {
-    if (OnTrack(*object, track)) SaveObject(out, object);
+  for (const auto& [on, stave, object] : notes) {
+    StopPointOfCopy();
+    if (on == &track) WriteObject(out, *object);
   }
   SaveTexts(out, &track);
   out.Put16(qvw::kEndOfList);
@@ -514,7 +554,10 @@ const Track* QV2FileWriter::TrackOf(const IPersistable& object) const {
 }
 
 void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {
-  if (!IsSelected(object)) return;
+  if (IsSelected(object)) WriteObject(out, object);
+}
+
+void QV2FileWriter::WriteObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {
   if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
     SaveNote(out, note);
   } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
@@ -771,14 +814,13 @@ void QV2FileWriter::SaveConnector(ByteWriter& out,
   const auto curve = std::dynamic_pointer_cast<ITie>(connector);
   const auto beam = std::dynamic_pointer_cast<Beam>(connector);
   if (!wholeSong_) {
-    auto& selection = song_->GetSelectList();
-    if (!selection.Contains(std::static_pointer_cast<ISelectable>(connector))) return;
+    if (!InSelection(connector.get())) return;
     if (curve) {
       const auto from = std::dynamic_pointer_cast<ISelectable>(curve->GetTieFrom());
       const auto to = std::dynamic_pointer_cast<ISelectable>(curve->GetTieTo());
-      if (!from || !to || !selection.Contains(from) || !selection.Contains(to)) return;
+      if (!from || !to || !InSelection(from.get()) || !InSelection(to.get())) return;
     }
-    if (beam && !beam->CheckIfAllNotesSelected(false)) return;
+    if (beam && !AllNotesSelected(*beam)) return;
   }
   std::uint16_t type = 0;
   const auto tuplet = std::dynamic_pointer_cast<Triplet>(connector);

@@ -30,18 +30,21 @@
 
 namespace qv {
 
+class Beam;
 class EventImpl;
 class Filter;
 enum class FilterBit : std::size_t;
 class GuitarTab;
 class IPersistable;
 class IQVContext;
+class ISelectable;
 class JumpImpl;
 class RegionImpl;
 class ISong;
 class MusicObjectImpl;
 class Lyric;
 class Note;
+class OrderedObjectList;
 class Ornament;
 class Stave;
 class Text;
@@ -85,15 +88,28 @@ class QV2FileWriter {
   void SaveStave(io::ByteWriter& out, const Stave& stave);
   void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
-  void SaveTrackExtras(io::ByteWriter& out, const Track& track);
+  // An object of a list to write with the track and stave it is on (none when on none).
+  struct Placed {
+    Track* track;
+    Stave* stave;
+    const std::shared_ptr<IPersistable>* object;
+  };
+  // The objects of the list to write (all, or those selected) in the list's order, each
+  // looked at once for all the track blocks.
+  [[nodiscard]] std::vector<Placed> ObjectsToWrite(const OrderedObjectList& list) const;
+  // Marks the tracks and staves of the selected objects of the note list to be written.
+  void MarkTracksAndStavesOf(const std::vector<Placed>& notes) const;
+  void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras);
   // The ties between the pieces of the track's notes too long for one record, numbered as the
   // extras' connectors are; each such note is entered in piecedNotes_.
   void SavePieceTies(io::ByteWriter& out, const Track& track);
-  void SaveTrack(io::ByteWriter& out, const Track& track);
+  void SaveTrack(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   // The texts of the text list on `track`; with none, those on no track of the song, which
   // go to the extras list: it is read without a track, so they come back as they were.
   void SaveTexts(io::ByteWriter& out, const Track* track);
   void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
+  // The record of an object known to be written.
+  void WriteObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
   [[nodiscard]] bool KeepsNote(const Note& note) const;
   // The note's record as one piece: what SaveNote writes for a note that fits it.
@@ -140,7 +156,12 @@ class QV2FileWriter {
   [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
-  [[nodiscard]] bool OnTrack(const IPersistable& object, const Track& track) const;
+  [[nodiscard]] bool InSelection(const ISelectable* object) const;
+  // Every live note of the beam is selected.
+  [[nodiscard]] bool AllNotesSelected(const Beam& beam) const;
+  // Between two objects of a copy of the selection: a signal stops it there. A save of the
+  // whole song runs to its end.
+  void StopPointOfCopy() const;
   // The object's track when it is one of the song's tracks, else none.
   [[nodiscard]] const Track* TrackOf(const IPersistable& object) const;
 
@@ -150,6 +171,8 @@ class QV2FileWriter {
   [[nodiscard]] NotePitch WrittenPitch(const Note& note) const;
 
   std::unordered_set<std::uint64_t> writtenNotes_;
+  // The selection of a partial save, looked up once per object.
+  std::unordered_set<const ISelectable*> selected_;
   // A copy of part of the song: the key each note sounds there, which the copy's notes carry
   // as accidentals of their own (hidden where none was written).
   SoundingKeys::Keys heard_;

@@ -67,6 +67,10 @@ class ISong : public IPersistable {
   // Each publishes kModifiedTopic after its step.
   virtual void Undo() = 0;
   virtual void Redo() = 0;
+  // Takes back the open operation of a command that failed or was stopped half-way, as Undo
+  // does, but drops it without keeping what its notes sound first: the half-done edit is
+  // not walked.
+  virtual void PutBack() = 0;
   virtual void ClearUndoHistory() = 0;
   virtual void NextOperation() = 0;
   virtual void ClearSelection() = 0;

@@ -364,9 +364,19 @@ void Song::DeselectForReplay() {
 }
 
 void Song::Undo() {
-  IUndo& undo = undoManager->GetUndo();
-  if (!undo.CanUndo()) return;
+  if (!undoManager->GetUndo().CanUndo()) return;
   CloseOperationForReplay();
+  ReplayUndo();
+}
+
+void Song::PutBack() {
+  if (!undoManager->GetUndo().CanUndo()) return;
+  soundKeeper.Close();
+  ReplayUndo();
+}
+
+void Song::ReplayUndo() {
+  IUndo& undo = undoManager->GetUndo();
   undoManager->NextOperation();
   const auto before = undo.UndoCount();
   bool needsRebuild = false;

@@ -71,6 +71,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] SongDocument& GetDocument() override { return document; }
   void Undo() override;
   void Redo() override;
+  void PutBack() override;
   void ClearUndoHistory() override;
   void NextOperation() override;
   void ClearSelection() override;
@@ -184,6 +185,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void RefreshDisplay();
   // Keeps and forgets the open operation: undo and redo take whole operations.
   void CloseOperationForReplay();
+  // Undoes the last operation; the open one is closed.
+  void ReplayUndo();
   // Empties the selection and the display list's highlighting before undo or redo.
   void DeselectForReplay();
   // Marks (or unmarks) the tracks or staves of selected (or unselected) note-list objects.
