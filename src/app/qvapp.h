@@ -57,6 +57,9 @@ class QVApp final : public wxApp {
   [[nodiscard]] QVFrameWindow* GetFrame() const { return frame_; }
   // The termination signal that ended the program (its edited song kept first); 0 otherwise.
   [[nodiscard]] int EndingSignal() const { return endingSignal_; }
+  // Once the program has closed on the ending signal: ends the process with 128 + its number,
+  // the log ended within the last resort's bound (no clean-up of the toolkit is waited for).
+  [[noreturn]] void EndAfterSignal();
 
  private:
   void InitMainWindow();
