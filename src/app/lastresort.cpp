@@ -136,7 +136,7 @@ void LastResort::TellLost(const std::string& why, Clock::time_point until) {
     const std::scoped_lock lock(placesMutex_);
     places = RecoveryCopy::NotePlaces(notePlaces_);
   }
-  for (std::size_t left = places.size(); const auto& place : places) {
+  for (auto left = static_cast<long>(places.size()); const auto& place : places) {
     const auto share = (until - Clock::now()) / left--;
     if (share <= Clock::duration::zero()) return;
     const auto noted =
