@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sched.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -27,8 +28,6 @@
 #include "qvcore/io/recoverycopy.h"
 #include "support/logcapture.h"
 #include "support/tempfolder.h"
-
-extern char** environ;
 
 namespace qv {
 namespace {
@@ -220,10 +219,17 @@ std::optional<int> ExitCode(pid_t child, std::chrono::seconds limit) {
   return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
 }
 
+// The child the stuck window thread waits for: it waits to open the FIFO until someone opens
+// the other end, then ends.
+int OpenTheFifo(void* fifo) {
+  ::_exit(::open(static_cast<const char*>(fifo), O_RDONLY) < 0 ? 1 : 0);
+}
+
 // A process as the program runs: the signals blocked before any thread starts, one thread
-// serving them, the log in a file. Its window thread, with an edited song, starts a program
-// whose start opens the FIFO: it waits in that system call until someone opens the other end,
-// as in a file call on a folder that does not answer, and the kernel wakes it for no signal.
+// serving them, the log in a file. Its window thread, with an edited song, starts a child that
+// shares its memory and waits for it, as the start of a program does (its signals left as they
+// are): it waits in that system call, as in a file call on a folder that does not answer, and
+// the kernel wakes it for no signal.
 [[noreturn]] void RunWithTheWindowThreadStuck(const fs::path& fifo, const fs::path& log,
                                               const std::vector<fs::path>& places) {
   constexpr int kNotServed = 2;
@@ -243,13 +249,10 @@ std::optional<int> ExitCode(pid_t child, std::chrono::seconds limit) {
     std::this_thread::sleep_until(deadline + kNoEnd);
     std::_Exit(kNotServed);
   }).detach();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, fifo.c_str(), O_RDONLY, 0);
-  std::string program = "/bin/true";
-  char* argv[] = {program.data(), nullptr};
-  pid_t started = 0;
-  (void)posix_spawn(&started, program.c_str(), &actions, nullptr, argv, environ);
+  static std::array<char, 64 * 1024> childStack;
+  std::string path = fifo.string();
+  (void)::clone(&OpenTheFifo, childStack.data() + childStack.size(),
+                CLONE_VM | CLONE_VFORK | SIGCHLD, path.data());
   std::_Exit(kWindowThreadWentOn);
 }
 
