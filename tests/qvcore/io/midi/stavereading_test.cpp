@@ -351,13 +351,13 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
          editSelected(song, "+0", "-1");
        },
        {65, 65, 66, 53}},
-      {"+1 on an F and the E after it: the E plays F, not the F sharp before it",
-       {{.stave = 1, .tick = 0, .step = kF}, {.stave = 1, .tick = kQuaver, .step = kE}},
+      {"+1 on a B and the A after it: the A plays B flat, not the B natural before it",
+       {{.stave = 1, .tick = 0, .step = kB}, {.stave = 1, .tick = kQuaver, .step = kB - 1}},
        [&](const Song& song) {
          select(song, {{1, 0}, {1, kQuaver}});
          editSelected(song, "+0", "+1");
        },
-       {66, 65}},
+       {71, 70}},
       {"Edit Note's +1 on the F sharp: G",
        SignReadLater(),
        [&](const Song& song) {
