@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
@@ -135,10 +136,20 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
     });
   });
   if (dlg::AppliesPitch(args)) {
+    // Later notes first: a note moves from what it sounds, which only the notes before it in
+    // its bar decide.
+    std::vector<MusicObjectImpl*> notes;
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
-      RunningOperation::StopPoint();
-      if (IsNote(object)) object.EditSelectedPitch(args);
+      if (IsNote(object)) notes.push_back(&object);
     });
+    std::ranges::stable_sort(notes,
+                             [](const MusicObjectImpl* later, const MusicObjectImpl* earlier) {
+                               return later->GetTick() > earlier->GetTick();
+                             });
+    for (MusicObjectImpl* note : notes) {
+      RunningOperation::StopPoint();
+      note->EditSelectedPitch(args);
+    }
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       if (object.GetObjectType() == static_cast<int>(ObjectType::KeySig)) {
         object.EditSelectedKey(args);

@@ -19,6 +19,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/ipagetext.h"
+#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -46,6 +47,16 @@ class Merger {
       target_->SoundAs(note->GetId(), key);
     }
     arrived_.clear();
+  }
+
+  // Where a merged key signature lands, the target's notes keep what they sound.
+  void KeysChangeWith(const OrderedObjectList& from) const {
+    for (const auto& object : MusicObjects(from)) {
+      const auto stave = TargetStave(*object);
+      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get())) {
+        target_->KeyChangesFrom(*stave, TargetTick(*object));
+      }
+    }
   }
 
   // Each loop stops only between two objects: undo takes back the objects moved so far.
@@ -210,6 +221,7 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
+  merger.KeysChangeWith(source->GetKeySigList());
   merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveTexts(source->GetTextList(), page);

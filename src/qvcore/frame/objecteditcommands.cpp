@@ -372,6 +372,11 @@ bool ObjectEditCommands::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
   args.playStartOffset = keySig->GetPlayTickOffset();
   if (!dialogs_->RunKeySig(args)) return false;
   StartOperation(ResourceStrings::GetString(kEditKeySigName));
+  // The notes keep what they sound on the stave it leaves and the one it takes.
+  for (const auto& stave : {keySig->GetStave(), bl::StaveListUtils::FindByName(
+                                                    song->GetStaves(), Selected(args.staves))}) {
+    if (stave) song->KeyChangesFrom(*stave, keySig->GetTick());
+  }
   keySig->SetPlayTickOffset(args.playStartOffset);
   keySig->SetKeySig({bl::KeySigUtils::KeySigIndexFromName(Selected(args.keys)),
                      keySig->GetKeySigDetails().keySigMode});

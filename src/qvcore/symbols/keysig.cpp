@@ -311,6 +311,10 @@ void KeySig::Finish(const CursorPos& position) {
   const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
                                         symboldrawing::IsPlaying(context), position, GetTypeName());
   if (!stave) return;
+  if (const auto song = LockSong(kLockSongFailed)) {
+    if (const auto from = GetStave()) song->KeyChangesFrom(*from, GetTick());
+    song->KeyChangesFrom(*stave, position.location.tick);
+  }
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);
