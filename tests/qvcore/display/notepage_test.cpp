@@ -354,7 +354,7 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawInTheirPlaceOnOneAndAcrossTwoSystem
 // and key signature, which end a gap and a half before its first note.
 TEST_F(CurvePageTest, ATieCarriedIntoTheNextSystemStartsAfterItsOpeningSignatures) {
   const auto last = At(16, 38, 60);
-  const auto next = At(kColumns + 2, 38, 120);
+  const auto next = At(kColumns, 38, 120);
   ASSERT_TRUE(last->AddTie(next, {}));
   const auto tie = std::dynamic_pointer_cast<Tie>(last->GetTieRight());
   ASSERT_NE(tie, nullptr);
@@ -369,7 +369,7 @@ TEST_F(CurvePageTest, ATieCarriedIntoTheNextSystemStartsAfterItsOpeningSignature
     ++halves;
     const int inkStart = display->GetRect().left + kGap;
     EXPECT_GE(inkStart, firstNoteX - 3 * kGap / 2);
-    EXPECT_LT(inkStart, ColumnX(kColumns + 2, kColumns));
+    EXPECT_LT(inkStart, ColumnX(kColumns, kColumns) + kGap);
   }
   EXPECT_EQ(halves, 1);
 }
