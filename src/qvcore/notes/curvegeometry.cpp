@@ -42,12 +42,13 @@ Rect CurveBox(Point from, Point to, int height, int gap) {
           std::max(from.y, to.y) + 2 * gap + std::abs(height)};
 }
 
-// The x where the end's system begins, two line gaps left of its first tick.
+// The x where the end's system begins: one line gap left of its first tick, clear of the
+// opening clef or key signature, which end a gap and a half before it.
 Expected<int> SecondSystemStart(IQVContext& context, const Ruler& ruler) {
   const auto x = ruler.GetXOfTick(ruler.GetStartTick(), RuleMarkType::AnyLast,
                                   context.GetSnap() == 1 ? Snap::On : Snap::Off);
   if (!x) return x;
-  return *x - 2 * context.GetLineGap();
+  return *x - context.GetLineGap();
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ void Note::BuildUndoObject() {
 
 Tick Note::AdjustTick(Tick proposed) const { return proposed; }
 int Note::GetDrawOrder() const { return kNoteDrawOrder; }
+bool Note::AffectsLayout() const { return true; }
 Tick Note::GetEndTick() const { return GetTick() + duration_; }
 int Note::GetOrientation() const { return static_cast<int>(orientation_); }
 bool Note::IsAttachable() const { return true; }

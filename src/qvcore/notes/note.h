@@ -80,6 +80,8 @@ class Note : public BaseNoteImpl {
   void BuildUndoObject() override;
   [[nodiscard]] Tick AdjustTick(Tick proposed) const override;
   [[nodiscard]] int GetDrawOrder() const override;
+  // Its head, signs and dots take room in the spacing of its bar.
+  [[nodiscard]] bool AffectsLayout() const override;
   [[nodiscard]] Tick GetEndTick() const override;
   [[nodiscard]] int GetOrientation() const override;
   [[nodiscard]] bool IsAttachable() const override;

@@ -179,6 +179,9 @@ Expected<void> Note::SetDurationFromText(std::string_view text, bool allowDouble
 void Note::Quantise(const QuantiseSettings& settings, int passOn) {
   const Tick grid = settings.grid;
   if (settings.durationMode != kDurationFromTable && grid <= 0) return;
+  // A tuplet's notes already stand on its own grid: moving one onto a plain grid would leave
+  // the bracket over notes that no longer make the tuplet.
+  if (GetTripletFlag() != 0) return;
   BuildUndoObject();
   const bool allowDoubleDots = passOn == 1;
   if (grid > 0 && settings.quantisePositions) SetBeatAndFixTiesAndBeams(ToGrid(GetTick(), grid));

@@ -31,6 +31,7 @@ std::string Lyric::GetTypeName() const { return "Lyric"; }
 int Lyric::GetPitchReference() const { return pitchreference::kDisplayPosition; }
 void Lyric::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int Lyric::GetDrawOrder() const { return 50; }
+bool Lyric::AffectsLayout() const { return true; }
 std::vector<int> Lyric::GetSnapRuleMarkTypes() const { return {1, 10, 15}; }
 std::shared_ptr<IUndoable> Lyric::Clone() const { return std::make_shared<Lyric>(*this); }
 

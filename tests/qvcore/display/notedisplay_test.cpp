@@ -636,7 +636,7 @@ TEST_F(CurveGeometryTest, ACurveOverASystemBreakMakesAHalfOnEachSystem) {
   for (const auto& object : made) kinds.push_back(object->GetDisplayType());
   ASSERT_EQ(kinds, (std::vector<Kind>{Kind::Tie, Kind::TieLeft, Kind::Tie, Kind::TieRight}));
   EXPECT_EQ(made[0]->GetRect().right, 1200 + 10);     // the printable page's right edge
-  EXPECT_EQ(made[2]->GetRect().left, 200 - 20 - 10);  // x0: two gaps left of the first tick
+  EXPECT_EQ(made[2]->GetRect().left, 200 - 10 - 10);  // x0: a gap left of the first tick
   EXPECT_EQ(made[0]->GetRuler(), layout.GetRulerFromTick(1680));
   EXPECT_EQ(made[3]->GetRuler(), layout.GetRulerFromTick(1920));
 

@@ -350,6 +350,30 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawInTheirPlaceOnOneAndAcrossTwoSystem
   EXPECT_FALSE(undoManager.IsModified());
 }
 
+// The half of a tie carried into the next system starts clear of that system's opening clef
+// and key signature, which end a gap and a half before its first note.
+TEST_F(CurvePageTest, ATieCarriedIntoTheNextSystemStartsAfterItsOpeningSignatures) {
+  const auto last = At(16, 38, 60);
+  const auto next = At(kColumns, 38, 120);
+  ASSERT_TRUE(last->AddTie(next, {}));
+  const auto tie = std::dynamic_pointer_cast<Tie>(last->GetTieRight());
+  ASSERT_NE(tie, nullptr);
+  const auto second = layout.GetRulerFromTick(kSystemTicks);
+  ASSERT_NE(second, nullptr);
+  const int firstNoteX = kLeft + 200;
+  int halves = 0;
+  for (const auto& display : tie->CreateDisplayObjects(graphics::OutputDeviceType::Printer)) {
+    if (display->GetRuler() != second || display->GetDisplayType() != tie->GetDisplayKind()) {
+      continue;
+    }
+    ++halves;
+    const int inkStart = display->GetRect().left + kGap;
+    EXPECT_GE(inkStart, firstNoteX - 3 * kGap / 2);
+    EXPECT_LT(inkStart, ColumnX(kColumns, kColumns) + kGap);
+  }
+  EXPECT_EQ(halves, 1);
+}
+
 TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) {
   // The last quaver of the second system, tied to a note just past the page.
   const auto last = At(2 * kColumns - 1, 38, 60);
