@@ -38,16 +38,14 @@ bool WaitsUninterruptibly(pid_t process, pid_t thread) {
 TEST_F(StuckWindowThreadSession, ASignalWhileTheWindowThreadWaitsOnAFolderThatDoesNotAnswer) {
   const UnansweringFolder hung(session.Home() / "hung music");
   if (!hung.Mounted()) GTEST_SKIP() << "no FUSE mount can be made here";
+  // The first start's questions are answered before the music folder hangs.
+  ASSERT_TRUE(StartUntilPainted({})) << session.Where();
+  ASSERT_EQ(QuitByMenu(), 0) << "the first start did not end\n" << session.Where();
   session.SetEnvironment("XDG_MUSIC_DIR", hung.Path().string());
-  session.Step("start with the music folder on a folder that does not answer");
+  session.Step("start again with the music folder on a folder that does not answer");
   session.Start({});
   const pid_t window = session.Pid();  // the main thread's id is the process's
-  // The first start's questions come before the folder is made.
-  const auto waitsOnTheFolder = [&] {
-    if (session.WaitForDialog(0s)) session.AnswerDialog("Return", 10s);
-    return WaitsUninterruptibly(session.Pid(), window);
-  };
-  ASSERT_TRUE(session.WaitUntil(waitsOnTheFolder, 120s))
+  ASSERT_TRUE(session.WaitUntil([&] { return WaitsUninterruptibly(session.Pid(), window); }, 60s))
       << "the window thread does not wait on the folder\n"
       << session.Where();
 
