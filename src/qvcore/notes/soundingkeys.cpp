@@ -91,17 +91,21 @@ class SoundingKeys::Walk {
     if (key) FollowChain(note, key);
   }
 
-  // An object read in list order and left; a note tied from before the start of the walk
-  // carries that chain on, its key unknown here.
-  void Pass(const IPersistable* object) {
+  // Enter for a walk that starts inside the song: a note tied from before the start of the
+  // walk carries that chain on, its key unknown here.
+  [[nodiscard]] std::optional<Place> Arrive(const IPersistable* object) {
     auto place = Enter(object);
-    if (!place) return;
-    if (!place->continues && TiedFromBefore(*place->note)) {
+    if (place && !place->continues && TiedFromBefore(*place->note)) {
       continued_.try_emplace(place->note->GetId(), std::nullopt);
       FollowChain(*place->note, std::nullopt);
       place->continues = true;
     }
-    Leave(*place);
+    return place;
+  }
+
+  // An object read in list order and left.
+  void Pass(const IPersistable* object) {
+    if (const auto place = Arrive(object)) Leave(*place);
   }
 
   // The key of the chain a note continues, when the walk met its first note.
@@ -206,15 +210,33 @@ const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
   return lastBar_;
 }
 
-SoundingKeys::Keys SoundingKeys::Measure() const { return MeasureFromStart(false); }
+SoundingKeys::Keys SoundingKeys::Measure(const Unwritten& unwritten) const {
+  return MeasureFromStart(false, unwritten);
+}
 
-SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true); }
+SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true, {}); }
 
-SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes) const {
+SoundingKeys::Keys SoundingKeys::Measure(Tick from, Tick to, const Unwritten& unwritten) const {
+  return MeasureRange(FirstAt(from), from, to, false, unwritten);
+}
+
+SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes,
+                                                  const Unwritten& unwritten) const {
+  return MeasureRange(song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
+                      std::numeric_limits<Tick>::max(), withTiedNotes, unwritten);
+}
+
+SoundingKeys::Keys SoundingKeys::MeasureRange(OrderedObjectList::const_iterator first, Tick start,
+                                              Tick to, bool withTiedNotes,
+                                              const Unwritten& unwritten) const {
   Keys keys;
-  Walk walk(*this, std::numeric_limits<Tick>::min());
-  for (const auto& [order, object] : song_.GetNoteList()) {
-    const auto place = walk.Enter(object.get());
+  Walk walk(*this, start);
+  for (auto it = first; it != song_.GetNoteList().end(); ++it) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    if (music != nullptr && music->GetTick() >= to) break;
+    const auto* note = dynamic_cast<const Note*>(music);
+    if (note != nullptr && unwritten && unwritten(*note)) continue;
+    const auto place = walk.Arrive(it->second.get());
     if (!place) continue;
     const ObjectId id = place->note->GetId();
     if (!place->continues) {
@@ -228,8 +250,18 @@ SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes) const {
 }
 
 int SoundingKeys::Keep(const Keys& keys) const {
+  return KeepRange(keys, song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
+                   std::numeric_limits<Tick>::max());
+}
+
+int SoundingKeys::Keep(const Keys& keys, Tick from, Tick to) const {
+  return KeepRange(keys, FirstAt(from), from, to);
+}
+
+int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
+                            Tick to) const {
   int changed = 0;
-  Walk walk(*this, std::numeric_limits<Tick>::min());
+  Walk walk(*this, start);
   std::vector<std::pair<Walk::Place, std::shared_ptr<Note>>> group;
   const auto keepGroup = [&] {
     // Every accidental shown at the tick first, so that notes struck together see each other.
@@ -258,18 +290,24 @@ int SoundingKeys::Keep(const Keys& keys) const {
     }
     group.clear();
   };
-  for (const auto& [order, object] : song_.GetNoteList()) {
+  for (auto it = first; it != song_.GetNoteList().end(); ++it) {
+    const auto& object = it->second;
     // The group before is finished first: its tie chains decide which notes here continue them.
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music != nullptr && music->GetTick() >= to) break;
     if (music && !group.empty() && music->GetTick() != group.front().first.note->GetTick()) {
       keepGroup();
     }
-    if (const auto place = walk.Enter(object.get())) {
+    if (const auto place = walk.Arrive(object.get())) {
       group.emplace_back(*place, std::dynamic_pointer_cast<Note>(object));
     }
   }
   keepGroup();
   return changed;
+}
+
+OrderedObjectList::const_iterator SoundingKeys::FirstAt(Tick tick) const {
+  return song_.GetNoteList().lower_bound(MakeOrderKey(tick, kLowestFiledStep));
 }
 
 std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick) const {
@@ -300,11 +338,21 @@ std::int32_t SoundingKeys::KeyOfNote(const ISong& song, const Note& note) {
 
 SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBar>& bars) const {
   Keys within;
-  for (const auto& [order, object] : song_.GetNoteList()) {
-    const auto* note = dynamic_cast<const Note*>(object.get());
-    const auto key = note ? keys.find(note->GetId()) : keys.end();
-    if (key != keys.end() && bars.contains({note->GetStave().get(), BarOf(note->GetTick())})) {
-      within.insert(*key);
+  std::set<Bar> spans;
+  for (const auto& [stave, bar] : bars) spans.insert(bar);
+  const auto& globals = song_.GetGlobalsList();
+  const auto [numerator, denominator] = meter_;
+  for (const Bar bar : spans) {
+    const Tick start =
+        bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator, denominator);
+    const Tick next =
+        bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator, denominator);
+    for (auto it = FirstAt(start); it != song_.GetNoteList().end(); ++it) {
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+      if (music != nullptr && music->GetTick() >= next) break;
+      const auto* note = dynamic_cast<const Note*>(music);
+      const auto key = note ? keys.find(note->GetId()) : keys.end();
+      if (key != keys.end() && bars.contains({note->GetStave().get(), bar})) within.insert(*key);
     }
   }
   return within;
@@ -315,11 +363,10 @@ SoundingKeys::Reader::Reader(const SoundingKeys& keys) : keys_(keys) {}
 SoundingKeys::Reader::~Reader() = default;
 
 void SoundingKeys::Reader::StartAt(Tick tick) {
-  const auto& list = keys_.song_.GetNoteList();
   const Tick barStart = keys_.BarAround(tick).start;
   walk_ = std::make_unique<Walk>(keys_, barStart);
-  next_ = list.lower_bound(MakeOrderKey(barStart, kLowestFiledStep));
-  changes_ = list.Changes();
+  next_ = keys_.FirstAt(barStart);
+  changes_ = keys_.song_.GetNoteList().Changes();
 }
 
 std::int32_t SoundingKeys::Reader::KeyOf(const Note& note) {
