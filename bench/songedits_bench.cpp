@@ -81,6 +81,13 @@ struct SongOfNotes {
   std::shared_ptr<qv::Stave> stave;
 };
 
+// Ends a user action: what the bars it touched sound is kept, by a song that keeps it (a build
+// before the keeper compares with this one).
+template <typename S>
+void EndUserAction(S& song) {
+  if constexpr (requires { song.KeepSounds(); }) song.KeepSounds();
+}
+
 template <typename Edit>
 void RunEdit(benchmark::State& state, bool selectAll, Edit edit) {
   for (auto _ : state) {
@@ -141,7 +148,7 @@ void RunOneNoteRound(benchmark::State& state, Part part) {
     timed(Part::Edit, [&] {
       song.StartNewOperation("Edit Note", qv::kUndoableOperation);
       (void)note->SetPitch("4", step++ % 2 == 0 ? "D" : "C", qv::accidental::kFromKey);
-      song.KeepSounds();
+      EndUserAction(song);
     });
     timed(Part::Undo, [&] { song.Undo(); });
     timed(Part::Redo, [&] { song.Redo(); });
@@ -164,7 +171,7 @@ void RunWholeSong(benchmark::State& state, const char* name, Command command) {
     state.ResumeTiming();
     setup->song->StartNewOperation(name, qv::kUndoableOperation);
     command(*setup);
-    setup->song->KeepSounds();
+    EndUserAction(*setup->song);
     state.PauseTiming();
     setup.reset();
     state.ResumeTiming();

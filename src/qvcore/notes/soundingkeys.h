@@ -42,6 +42,13 @@ class SoundingKeys {
   };
   // A note a measure leaves out, as though it were not written.
   using Unwritten = std::function<bool(const Note& note)>;
+  // One step of one stave (by id): a note reads the accidentals of its own line alone.
+  struct Line {
+    ObjectId stave = 0;
+    std::int32_t step = 0;
+  };
+  // The key a note kept is to sound; none leaves it as it is.
+  using Wanted = std::function<std::optional<std::int32_t>(const Note& note)>;
   class Reader;
 
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
@@ -62,6 +69,14 @@ class SoundingKeys {
   int Keep(const Keys& keys) const;
   // The same for the notes in the ticks from the first of a bar to before `to`.
   int Keep(const Keys& keys, Tick from, Tick to) const;
+  // Measure and Keep for the notes of one line in one bar: they cost the bar's objects, and
+  // the notes of the line alone are read. Measure adds the keys of notes `into` does not hold
+  // and answers how many notes it read.
+  std::size_t Measure(const BarSpan& bar, const Line& line, const Unwritten& unwritten,
+                      Keys& into) const;
+  int Keep(const BarSpan& bar, const Line& line, const Wanted& wanted) const;
+  // The note the object is, if it is one.
+  [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 
   // The key (without the track's offset) a note written so at the tick on the stave sounds: its
   // own accidental, else the one its stave shows last on its step earlier in the bar, else the
@@ -83,12 +98,16 @@ class SoundingKeys {
 
  private:
   class Walk;
+  class KeepWalk;
 
   [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes, const Unwritten& unwritten) const;
   [[nodiscard]] Keys MeasureRange(OrderedObjectList::const_iterator first, Tick start, Tick to,
                                   bool withTiedNotes, const Unwritten& unwritten) const;
   [[nodiscard]] int KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
                               Tick to) const;
+  // The notes of the line in the bar, in list order, to `visit` (a Note&).
+  template <typename Visit>
+  void ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.
   [[nodiscard]] const BarSpan& BarAround(Tick tick) const;
 

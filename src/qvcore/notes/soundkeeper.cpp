@@ -1,6 +1,6 @@
 #include "qvcore/notes/soundkeeper.h"
 
-#include <map>
+#include <limits>
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -23,32 +23,32 @@ void SoundKeeper::Open(const ISong& song, std::uint64_t recorded) {
 void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
-  touched_.clear();
-  heard_.clear();
-  declared_.clear();
-  measured_.clear();
+  // Emptied with their buckets: a whole-song operation leaves none for the next to clear.
+  touched_ = {};
+  heard_ = {};
+  declared_ = {};
+  measured_ = {};
   barsBefore_.reset();
   notesMeasured_ = 0;
 }
 
 void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
-  const auto* music = dynamic_cast<const MusicObjectImpl*>(&object);
-  if (music == nullptr || music->GetSongLink().lock().get() != song_) return;
-  switch (static_cast<ObjectClass>(object.GetObjectClass())) {
-    case ObjectClass::Note:
-      if (const auto* note = dynamic_cast<const Note*>(music)) TouchNote(kind, *note);
-      break;
-    case ObjectClass::TimeSig:
-      MeasureAll(Sounding());
-      sounding_.reset();
-      break;
-    case ObjectClass::KeySig:
-    case ObjectClass::Clef:
-      sounding_.reset();
-      break;
-    default:
-      break;
+  const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
+  if (objectClass != ObjectClass::Note && objectClass != ObjectClass::TimeSig &&
+      objectClass != ObjectClass::KeySig && objectClass != ObjectClass::Clef) {
+    return;
+  }
+  // Each of these classes is a music object.
+  const auto& music = static_cast<const MusicObjectImpl&>(object);
+  if (music.GetSongLink().lock().get() != song_) return;
+  if (objectClass == ObjectClass::Note) {
+    TouchNote(kind, static_cast<const Note&>(music));
+  } else if (objectClass == ObjectClass::TimeSig) {
+    MeasureAll(Sounding());
+    sounding_.reset();
+  } else {
+    sounding_.reset();
   }
 }
 
@@ -68,17 +68,14 @@ int SoundKeeper::Keep(const IUndo& undo) {
   }
   sounding_.reset();
   const SoundingKeys after = SoundingKeys::Of(*song_);
-  const std::set<StaveBar> bars = TouchedBars(after);
-  for (const auto& [stave, start] : bars) {
-    if (!Measured(start)) MeasureBar(after, after.SpanOf(start));
+  const std::set<LineBar> lines = TouchedLines(after);
+  for (const LineBar& line : lines) {
+    if (!Measured(line)) Measure(after, line);
   }
-  const SoundingKeys::Keys keep = KeysToKeep(after, bars);
   int changed = 0;
-  if (!keep.empty()) {
-    std::set<Tick> kept;
-    for (const auto& [stave, start] : bars) {
-      if (kept.insert(start).second) changed += after.Keep(keep, start, after.SpanOf(start).next);
-    }
+  const auto wanted = [this](const Note& note) { return Wanted(note); };
+  for (const LineBar& line : lines) {
+    changed += after.Keep(after.SpanOf(line.bar), {line.stave, line.step}, wanted);
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   recorded_ = undo.UndoCount();
@@ -102,36 +99,36 @@ std::optional<SoundKeeper::Place> SoundKeeper::PlaceNow(const Note& note,
   return PlaceOf(note, now);
 }
 
-// Its bar measured before the note changes or goes; a note added is no part of it.
+SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place, const SoundingKeys& sounding) {
+  return {place.stave, sounding.SpanOf(place.tick).start, place.pitch.step};
+}
+
+// Its line measured before the note changes or goes; a note added is no part of it.
 void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   if (touched_.contains(note.GetId())) return;
-  auto shared = std::dynamic_pointer_cast<const Note>(note.shared_from_this());
+  auto shared = std::static_pointer_cast<const Note>(note.shared_from_this());
+  const SoundingKeys& sounding = Sounding();
+  const Place place = PlaceOf(note, sounding);
+  const LineBar line = LineBarOf(place, sounding);
   if (kind == UndoKind::Added) {
     touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt});
-    MeasureBarOf(note.GetTick());
+    if (!Measured(line)) Measure(sounding, line);
     return;
   }
-  MeasureBarOf(note.GetTick());
-  touched_.emplace(note.GetId(), Touched{std::move(shared), PlaceOf(note, Sounding())});
+  if (!Measured(line)) Measure(sounding, line);
+  touched_.emplace(note.GetId(), Touched{std::move(shared), place});
 }
 
-bool SoundKeeper::Measured(Tick barStart) const {
-  return barsBefore_.has_value() || measured_.contains(barStart);
+bool SoundKeeper::Measured(const LineBar& line) const {
+  return barsBefore_.has_value() || measured_.contains(line);
 }
 
-void SoundKeeper::MeasureBarOf(Tick tick) {
-  const SoundingKeys& sounding = Sounding();
-  const auto bar = sounding.SpanOf(tick);
-  if (!Measured(bar.start)) MeasureBar(sounding, bar);
-}
-
-// A note the operation touched stands in another bar than before, or did not stand in it.
-void SoundKeeper::MeasureBar(const SoundingKeys& sounding, const SoundingKeys::BarSpan& bar) {
-  const auto keys = sounding.Measure(
-      bar.start, bar.next, [this](const Note& note) { return touched_.contains(note.GetId()); });
-  for (const auto& key : keys) heard_.insert(key);
-  measured_.insert(bar.start);
-  notesMeasured_ += keys.size();
+// A note the operation touched stands elsewhere than before, or did not stand there.
+void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line) {
+  notesMeasured_ += sounding.Measure(
+      sounding.SpanOf(line.bar), {line.stave, line.step},
+      [this](const Note& note) { return touched_.contains(note.GetId()); }, heard_);
+  measured_.insert(line);
 }
 
 bool SoundKeeper::MeterChanged() const {
@@ -149,64 +146,49 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
   barsBefore_.emplace();
   barsBefore_->reserve(song_->GetNoteList().size());
   for (const auto& [order, object] : song_->GetNoteList()) {
-    if (const auto* note = dynamic_cast<const Note*>(object.get())) {
+    if (const auto* note = SoundingKeys::AsNote(object.get())) {
       barsBefore_->emplace(note->GetId(), sounding.SpanOf(note->GetTick()).start);
     }
   }
 }
 
-// The bars where a note came, went, moved, was re-spelt or changed bar, before and after.
-std::set<SoundKeeper::StaveBar> SoundKeeper::TouchedBars(const SoundingKeys& after) const {
-  std::set<StaveBar> bars;
-  const auto touch = [&](const Place& place) {
-    bars.insert({place.stave, after.SpanOf(place.tick).start});
-  };
+// The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
+std::set<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
+  std::set<LineBar> lines;
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     if (now == touched.before) continue;
-    if (touched.before) touch(*touched.before);
-    if (now) touch(*now);
+    if (touched.before) lines.insert(LineBarOf(*touched.before, after));
+    if (now) lines.insert(LineBarOf(*now, after));
   }
-  if (!barsBefore_) return bars;
+  if (!barsBefore_) return lines;
   for (const auto& [order, object] : song_->GetNoteList()) {
-    const auto* note = dynamic_cast<const Note*>(object.get());
+    const auto* note = SoundingKeys::AsNote(object.get());
     if (note == nullptr || touched_.contains(note->GetId())) continue;
     const auto before = barsBefore_->find(note->GetId());
     const Place now = PlaceOf(*note, after);
-    if (before != barsBefore_->end() && before->second != now.bar) touch(now);
-  }
-  return bars;
-}
-
-// There every note keeps its key but one whose pitch the operation set, which sounds what the
-// operation said.
-SoundingKeys::Keys SoundKeeper::KeysToKeep(const SoundingKeys& after,
-                                           const std::set<StaveBar>& bars) const {
-  std::map<Tick, Tick> spans;
-  for (const auto& [stave, start] : bars) spans.try_emplace(start, after.SpanOf(start).next);
-  SoundingKeys::Keys keep;
-  for (const auto& [start, next] : spans) {
-    for (auto it = after.FirstAt(start); it != song_->GetNoteList().end(); ++it) {
-      const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-      if (music != nullptr && music->GetTick() >= next) break;
-      const auto* note = dynamic_cast<const Note*>(music);
-      const auto stave = note ? note->GetStave() : nullptr;
-      if (!stave || !bars.contains({stave->GetId(), start})) continue;
-      const ObjectId id = note->GetId();
-      if (const auto declared = declared_.find(id); declared != declared_.end()) {
-        keep.insert(*declared);
-        continue;
-      }
-      const auto touched = touched_.find(id);
-      const bool samePitch =
-          touched == touched_.end() ||
-          (touched->second.before &&
-           touched->second.before->pitch == NotePitch{note->GetPitch(), note->GetAccidental()});
-      const auto key = heard_.find(id);
-      if (samePitch && key != heard_.end()) keep.insert(*key);
+    if (before != barsBefore_->end() && before->second != now.bar) {
+      lines.insert(LineBarOf(now, after));
     }
   }
-  return keep;
+  return lines;
+}
+
+// What the operation said, else what it sounded when the operation opened unless the operation
+// re-pitched it.
+std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
+  const ObjectId id = note.GetId();
+  if (const auto declared = declared_.find(id); declared != declared_.end()) {
+    return declared->second;
+  }
+  const auto touched = touched_.find(id);
+  const bool samePitch =
+      touched == touched_.end() ||
+      (touched->second.before &&
+       touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
+  const auto key = heard_.find(id);
+  if (!samePitch || key == heard_.end()) return std::nullopt;
+  return key->second;
 }
 
 }  // namespace qv

@@ -1,16 +1,17 @@
 #pragma once
 // What the notes of a song sound, kept across one operation at the cost of the bars it
-// touches. A bar is measured when the operation first adds, removes or changes a note of it,
-// just before it does (Touch, from the undo recording); a bar a note only moved into is
-// measured when the operation is kept, the notes the operation touched left out. A time
-// signature added, removed or changed, or a default meter changed, moves bar lines: then the
-// whole song is measured once, with the bar each note stood in.
+// touches. A note reads the accidentals of its own line (its stave's step) in its bar, so the
+// keeper works on lines of bars: one is measured when the operation first adds, removes or
+// changes a note on it, just before it does (Touch, from the undo recording); one a note only
+// moved to is measured when the operation is kept, the notes the operation touched left out.
+// A time signature added, removed or changed, or a default meter changed, moves bar lines:
+// then the whole song is measured once, with the bar each note stood in.
 //
-// When the operation is kept, in the bars of the staves it touched (a bar where a note came,
-// went, moved, was re-spelt or changed bar, before and after) a note whose pitch the operation
-// left as it was keeps the key it sounded when the operation opened; a note the operation
-// added or re-pitched sounds what the operation said (SoundAs), else what it reads. Each note
-// kept that would read otherwise gets a shown accidental of its own.
+// When the operation is kept, on the lines of the bars it touched (where a note came, went,
+// moved, was re-spelt or changed bar, before and after) a note whose pitch the operation left
+// as it was keeps the key it sounded when the operation opened; a note the operation added or
+// re-pitched sounds what the operation said (SoundAs), else what it reads. Each note kept that
+// would read otherwise gets a shown accidental of its own.
 //
 //   keeper.Open(song, undo.UndoCount());  // when the operation opens
 //   keeper.Touch(kind, object);           // before the operation records an object
@@ -19,6 +20,7 @@
 //
 // Window thread only.
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,23 +81,28 @@ class SoundKeeper {
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
   };
-  // A stave by id and the first tick of one of its bars.
-  using StaveBar = std::pair<ObjectId, Tick>;
+  // One line of one bar: the stave by id, the bar's first tick, the step.
+  struct LineBar {
+    ObjectId stave = 0;
+    Tick bar = 0;
+    std::int32_t step = 0;
+    auto operator<=>(const LineBar&) const = default;
+  };
 
   // Bar lines as the song counts them now.
   [[nodiscard]] const SoundingKeys& Sounding();
   [[nodiscard]] static Place PlaceOf(const Note& note, const SoundingKeys& sounding);
   [[nodiscard]] std::optional<Place> PlaceNow(const Note& note, const SoundingKeys& now) const;
   void TouchNote(UndoKind kind, const Note& note);
-  [[nodiscard]] bool Measured(Tick barStart) const;
-  void MeasureBarOf(Tick tick);
-  void MeasureBar(const SoundingKeys& sounding, const SoundingKeys::BarSpan& bar);
+  [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
+  [[nodiscard]] bool Measured(const LineBar& line) const;
+  void Measure(const SoundingKeys& sounding, const LineBar& line);
   [[nodiscard]] bool MeterChanged() const;
   // Before bar lines move: every note measured, with the bar it stands in.
   void MeasureAll(const SoundingKeys& sounding);
-  [[nodiscard]] std::set<StaveBar> TouchedBars(const SoundingKeys& after) const;
-  [[nodiscard]] SoundingKeys::Keys KeysToKeep(const SoundingKeys& after,
-                                              const std::set<StaveBar>& bars) const;
+  [[nodiscard]] std::set<LineBar> TouchedLines(const SoundingKeys& after) const;
+  // The key a note of a touched line is to sound; none for one left to read.
+  [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note) const;
 
   const ISong* song_ = nullptr;
   Tick crotchet_ = 0;
@@ -104,8 +111,8 @@ class SoundKeeper {
   std::unordered_map<ObjectId, Touched> touched_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
-  // The first ticks of the bars measured, under the bar lines of their measure.
-  std::set<Tick> measured_;
+  // The lines measured, in bars as the bar lines stood then.
+  std::set<LineBar> measured_;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.
   std::optional<std::unordered_map<ObjectId, Tick>> barsBefore_;
   std::uint64_t recorded_ = 0;

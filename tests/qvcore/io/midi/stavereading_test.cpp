@@ -391,7 +391,8 @@ TEST_F(StaveReadingTest, AChangedDefaultMeterKeepsWhatTheNotesSound) {
   flags.defaultDenominator = denominator;
 }
 
-// A one-note edit in a long song measures the notes of its bar alone, however long the song.
+// A one-note edit in a long song measures the notes of its line (its stave's step) in its bar
+// alone, however long the song.
 TEST_F(StaveReadingTest, KeepingAOneNoteEditMeasuresItsBarAlone) {
   constexpr int kBars = 200;
   std::vector<Written> notes;
@@ -407,7 +408,7 @@ TEST_F(StaveReadingTest, KeepingAOneNoteEditMeasuresItsBarAlone) {
   const auto sharp = NoteAt(*song, 1, 100 * kBar);
   AsOneAction(*song, [&] { sharp->SetTick(sharp->GetTick() + 4 * kQuaver); });
   EXPECT_EQ(Heard(song), before) << "the plain F the sharp moved past plays 66";
-  EXPECT_EQ(kept->NotesMeasuredForSound(), 3U) << "the notes of the bar";
+  EXPECT_EQ(kept->NotesMeasuredForSound(), 2U) << "the two Fs of the stave's bar";
   song->Undo();
   EXPECT_EQ(Heard(song), before) << "after undo";
   undoManager.Enable(false);
