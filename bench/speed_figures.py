@@ -9,7 +9,7 @@ through the densest file.
                            [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
 A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, drawing,
-import, longsong, program. Without --before only the one build is measured.
+import, longsong, songedits, program. Without --before only the one build is measured.
 
 peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
 build and the peer (MuseScore 3's "mscore3 -o out.pdf in.mid", found on PATH, or --peer), one
@@ -213,6 +213,33 @@ def long_songs(builds, cores):
                       f"{figures['drawing'] / 1000:.1f} s, peak {figures['peak_mb']:.0f} MB")
 
 
+def song_edits(builds, cores, rounds):
+    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song: each
+    benchmark of songedits_bench run by every build in turn, the median of the rounds."""
+    filter_ = "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong"
+    listed = run([str(builds[-1][1] / "bench/songedits_bench"), "--benchmark_list_tests=true",
+                  f"--benchmark_filter={filter_}"])
+    header = "".join(f"{label:>14}" for label, _ in builds)
+    print(f"  {'benchmark':<40}{header}{'after/before':>14}" if len(builds) > 1 else
+          f"  {'benchmark':<40}{header}")
+    for name in listed.stdout.split():
+        medians = []
+        for label, build in builds:
+            result = run(pinned(cores, [str(build / "bench/songedits_bench"),
+                                        f"--benchmark_filter=^{re.escape(name)}$",
+                                        f"--benchmark_repetitions={rounds}",
+                                        "--benchmark_report_aggregates_only=true"]))
+            line = next((line for line in result.stdout.splitlines()
+                         if line.startswith(name) and "_median" in line), "")
+            fields = line.split()
+            medians.append((float(fields[1]), fields[2]) if len(fields) > 2 else None)
+        shown = "".join(f"{m[0]:>11.1f} {m[1]:<2}" if m else f"{'failed':>14}" for m in medians)
+        ratio = ""
+        if len(medians) > 1 and all(medians) and medians[0][1] == medians[-1][1]:
+            ratio = f"{medians[-1][0] / medians[0][0]:>14.2f}"
+        print(f"  {name:<40}{shown}{ratio}", flush=True)
+
+
 def program(builds, cores, runs, page):
     """Both programs timed by the newer build's program_bench, which can time another build."""
     if not shutil.which("xvfb-run"):
@@ -244,7 +271,7 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "drawing", "import", "longsong", "program"]
+    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "program"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -260,6 +287,8 @@ def main():
          lambda: drawing(builds, args.cores, args.rounds)),
         ("import", "import memory and time per note", lambda: import_figures(builds, args.cores)),
         ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
+        ("songedits", "song edits: one note, its Undo and Redo, whole-song commands",
+         lambda: song_edits(builds, args.cores, args.rounds)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
          lambda: program(builds, args.cores, args.rounds, args.page)),
     ]

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "qvcore/model/undoobject.h"
 
 namespace qv {
 
@@ -25,6 +28,13 @@ class IUndo {
   // The name is ignored unless neither object is given.
   virtual void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                         const std::string& name) = 0;
+  // Told of each entry of an object just before it is recorded: the song's lists record an
+  // object they add before they list it and one they delete before they let it go, and a
+  // changed object is recorded before its change. One watch at a time; `owner` names who set
+  // it, and only the same owner ends it.
+  using EntryWatch = std::function<void(UndoKind kind, const IUndoable& object)>;
+  virtual void WatchEntries(const void* owner, EntryWatch watch) = 0;
+  virtual void EndWatch(const void* owner) = 0;
   // Writes the undo list to the debug log.
   virtual void Dump() const = 0;
   // The same as ClearUndo.

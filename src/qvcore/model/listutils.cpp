@@ -43,12 +43,14 @@ void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
     return;
   }
   GiveIdIfNone(*object);
+  // Recorded before it is listed: a watch of the undo recording sees the list as it was.
+  if (undoManager->IsEnabled() && !object->ChangedInOperation(undoManager->GetOperation())) {
+    if (auto undoable = std::dynamic_pointer_cast<IUndoable>(object)) {
+      undoManager->GetUndo().Register(std::move(undoable), nullptr, {});
+    }
+  }
   list.insert({object->GetOrderKey(), object});
   notifier->Notify(ActionType::Added, object.get());
-  if (!undoManager->IsEnabled() || object->ChangedInOperation(undoManager->GetOperation())) return;
-  if (auto undoable = std::dynamic_pointer_cast<IUndoable>(object)) {
-    undoManager->GetUndo().Register(std::move(undoable), nullptr, {});
-  }
 }
 
 std::shared_ptr<MusicObjectImpl> Add(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
@@ -103,10 +105,10 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
     return;
   }
   notifier->Notify(ActionType::Deleted, object.get());
-  list.erase(position);
   if (recorded) {
     undoManager->GetUndo().Register(nullptr, std::static_pointer_cast<IUndoable>(music), {});
   }
+  list.erase(position);
 }
 
 bool TakesPlaceOf(const MusicObjectImpl& incoming, Tick tick, const std::shared_ptr<Stave>& stave,

@@ -333,6 +333,10 @@ void Song::StartNewOperation(const std::string& name, int kind) {
     undoManager->IncrementChangeCount();
     undo.Register(nullptr, nullptr, name);
     soundKeeper.Open(*this, undo.UndoCount());
+    // The keeper measures a bar when the operation first records a note of it.
+    undo.WatchEntries(this, [song = weak_from_this()](UndoKind kind, const IUndoable& object) {
+      if (const auto self = song.lock()) self->soundKeeper.Touch(kind, object);
+    });
   } else if (kind != kUndoableOperation) {
     soundKeeper.Close();
   }
@@ -353,7 +357,7 @@ void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
 
 void Song::KeepSounds() {
   if (undoManager->IsUndoing()) return;
-  (void)soundKeeper.Keep(*this, undoManager->GetUndo().UndoCount());
+  (void)soundKeeper.Keep(undoManager->GetUndo());
 }
 
 void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper.SoundAs(id, key); }

@@ -75,6 +75,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void PutBack() override;
   void ClearUndoHistory() override;
   void NextOperation() override;
+  // The notes the open operation measured to keep what they sound.
+  [[nodiscard]] std::size_t NotesMeasuredForSound() const { return soundKeeper.NotesMeasured(); }
   void ClearSelection() override;
   void SelectOnStave(const std::shared_ptr<Stave>& stave) override;
   void DeselectOnStave(const std::shared_ptr<Stave>& stave) override;
@@ -212,7 +214,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   std::unique_ptr<PlayMarkerSet> playMarkers;
   // The objects of the MoveTogether running now; they never replace one another.
   std::unordered_set<const IPersistable*> movingTogether;
-  // What the notes sounded when the open operation started.
+  // What the notes of the bars the open operation touches sounded when it started.
   SoundKeeper soundKeeper;
 };
 

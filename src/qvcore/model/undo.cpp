@@ -1,6 +1,7 @@
 #include "qvcore/model/undo.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "common/log.h"
@@ -138,10 +139,13 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
     return;
   }
   if (object && snapshot) {
+    if (watch_) watch_(UndoKind::Changed, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Changed, std::move(object), std::move(snapshot)));
   } else if (object) {
+    if (watch_) watch_(UndoKind::Added, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Added, std::move(object)));
   } else if (snapshot) {
+    if (watch_) watch_(UndoKind::Deleted, *snapshot);
     undoList_.PushBack(UndoObject::Of(UndoKind::Deleted, std::move(snapshot)));
   } else {
     CloseOpenGroup(undoList_);
@@ -150,6 +154,17 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
   if (NeedsTrimming()) {
     Trim();
   }
+}
+
+void Undo::WatchEntries(const void* owner, EntryWatch watch) {
+  watchOwner_ = owner;
+  watch_ = std::move(watch);
+}
+
+void Undo::EndWatch(const void* owner) {
+  if (owner != watchOwner_) return;
+  watchOwner_ = nullptr;
+  watch_ = nullptr;
 }
 
 bool Undo::NeedsTrimming() const {

@@ -31,6 +31,8 @@ class Undo final : public IUndo {
 
   void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                 const std::string& name) override;
+  void WatchEntries(const void* owner, EntryWatch watch) override;
+  void EndWatch(const void* owner) override;
   void Dump() const override;
   void Clear() override;
   void DoUndo(const std::shared_ptr<ISong>& song, bool& needsRebuild) override;
@@ -60,6 +62,8 @@ class Undo final : public IUndo {
   UndoEntryList undoList_;
   UndoEntryList redoList_;
   std::int32_t undoLimit_ = kDefaultUndoLimit;
+  const void* watchOwner_ = nullptr;
+  EntryWatch watch_;
 };
 
 }  // namespace qv

@@ -191,10 +191,11 @@ void Note::ShowAccidentalKeepingKeys(bool show) {
   if (!song) return;
   const SoundingKeys sounding(*song, song->GetCrotchetDuration(),
                               bl::TimeSigUtils::DefaultMeter(GetContext()));
+  const auto bar = sounding.SpanOf(GetTick());
   const auto keys =
-      sounding.Within(sounding.Measure(), {{GetStave().get(), sounding.BarOf(GetTick())}});
+      sounding.Within(sounding.Measure(bar.start, bar.next), {{GetStave().get(), bar.bar}});
   SetShowAccidental(show);
-  if (const int changed = sounding.Keep(keys); changed > 0) {
+  if (const int changed = sounding.Keep(keys, bar.start, bar.next); changed > 0) {
     QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   }
 }

@@ -55,7 +55,7 @@ class SoundingKeys::Walk {
 
   // The place of a note that sounds, by itself or in a chain; none for another object.
   [[nodiscard]] std::optional<Place> Enter(const IPersistable* object) const {
-    const auto* note = dynamic_cast<const Note*>(object);
+    const auto* note = AsNote(object);
     if (note == nullptr || !Sounds(*note)) return std::nullopt;
     const auto stave = note->GetStave();
     return Place{note,
@@ -91,17 +91,21 @@ class SoundingKeys::Walk {
     if (key) FollowChain(note, key);
   }
 
-  // An object read in list order and left; a note tied from before the start of the walk
-  // carries that chain on, its key unknown here.
-  void Pass(const IPersistable* object) {
+  // Enter for a walk that starts inside the song: a note tied from before the start of the
+  // walk carries that chain on, its key unknown here.
+  [[nodiscard]] std::optional<Place> Arrive(const IPersistable* object) {
     auto place = Enter(object);
-    if (!place) return;
-    if (!place->continues && TiedFromBefore(*place->note)) {
+    if (place && !place->continues && TiedFromBefore(*place->note)) {
       continued_.try_emplace(place->note->GetId(), std::nullopt);
       FollowChain(*place->note, std::nullopt);
       place->continues = true;
     }
-    Leave(*place);
+    return place;
+  }
+
+  // An object read in list order and left.
+  void Pass(const IPersistable* object) {
+    if (const auto place = Arrive(object)) Leave(*place);
   }
 
   // The key of the chain a note continues, when the walk met its first note.
@@ -206,15 +210,33 @@ const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
   return lastBar_;
 }
 
-SoundingKeys::Keys SoundingKeys::Measure() const { return MeasureFromStart(false); }
+SoundingKeys::Keys SoundingKeys::Measure(const Unwritten& unwritten) const {
+  return MeasureFromStart(false, unwritten);
+}
 
-SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true); }
+SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true, {}); }
 
-SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes) const {
+SoundingKeys::Keys SoundingKeys::Measure(Tick from, Tick to, const Unwritten& unwritten) const {
+  return MeasureRange(FirstAt(from), from, to, false, unwritten);
+}
+
+SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes,
+                                                  const Unwritten& unwritten) const {
+  return MeasureRange(song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
+                      std::numeric_limits<Tick>::max(), withTiedNotes, unwritten);
+}
+
+SoundingKeys::Keys SoundingKeys::MeasureRange(OrderedObjectList::const_iterator first, Tick start,
+                                              Tick to, bool withTiedNotes,
+                                              const Unwritten& unwritten) const {
   Keys keys;
-  Walk walk(*this, std::numeric_limits<Tick>::min());
-  for (const auto& [order, object] : song_.GetNoteList()) {
-    const auto place = walk.Enter(object.get());
+  Walk walk(*this, start);
+  for (auto it = first; it != song_.GetNoteList().end(); ++it) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    if (music != nullptr && music->GetTick() >= to) break;
+    const auto* note = dynamic_cast<const Note*>(music);
+    if (note != nullptr && unwritten && unwritten(*note)) continue;
+    const auto place = walk.Arrive(it->second.get());
     if (!place) continue;
     const ObjectId id = place->note->GetId();
     if (!place->continues) {
@@ -228,48 +250,147 @@ SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes) const {
 }
 
 int SoundingKeys::Keep(const Keys& keys) const {
-  int changed = 0;
-  Walk walk(*this, std::numeric_limits<Tick>::min());
-  std::vector<std::pair<Walk::Place, std::shared_ptr<Note>>> group;
-  const auto keepGroup = [&] {
-    // Every accidental shown at the tick first, so that notes struck together see each other.
-    for (const auto& [place, note] : group) {
-      if (note->GetAccidental() != accidental::kFromKey && note->GetShowAccidental()) {
-        walk.AddSource(place);
-      }
-    }
-    for (const auto& [place, note] : group) {
-      const auto wanted = keys.find(note->GetId());
-      if (!place.continues && note->GetAccidental() == accidental::kFromKey &&
-          wanted != keys.end() && (walk.Heard(place) != wanted->second || walk.Ambiguous(place))) {
-        const auto* own = std::ranges::find_if(kOwnAccidentals, [&](AccidentalCode code) {
-          return Walk::KeyOf(place, code) == wanted->second;
-        });
-        if (own == kOwnAccidentals.end()) {
-          QV_LOG_WARN("note {} cannot sound key {} from its step", note->GetId(), wanted->second);
-        } else {
-          note->SetPitchAndAccidental({note->GetPitch(), *own});
-          note->SetShowAccidental(true);
-          walk.AddSource(place);
-          ++changed;
-        }
-      }
-      walk.Leave(place);
-    }
-    group.clear();
-  };
-  for (const auto& [order, object] : song_.GetNoteList()) {
-    // The group before is finished first: its tie chains decide which notes here continue them.
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (music && !group.empty() && music->GetTick() != group.front().first.note->GetTick()) {
-      keepGroup();
-    }
-    if (const auto place = walk.Enter(object.get())) {
-      group.emplace_back(*place, std::dynamic_pointer_cast<Note>(object));
+  return KeepRange(keys, song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
+                   std::numeric_limits<Tick>::max());
+}
+
+int SoundingKeys::Keep(const Keys& keys, Tick from, Tick to) const {
+  return KeepRange(keys, FirstAt(from), from, to);
+}
+
+// Notes met in list order and kept a tick at a time, so that notes struck together see each
+// other's accidentals.
+class SoundingKeys::KeepWalk {
+ public:
+  KeepWalk(const SoundingKeys& keys, Tick start, const Wanted& wanted)
+      : walk_(keys, start), wanted_(wanted) {}
+
+  // The music object met next; the notes of the tick before are kept first, as their tie
+  // chains decide which notes here continue them.
+  void Meet(IPersistable& object, Tick tick) {
+    if (!group_.empty() && tick != group_.front().first.note->GetTick()) KeepGroup();
+    if (const auto place = walk_.Arrive(&object)) {
+      group_.emplace_back(*place, static_cast<Note*>(&object));
     }
   }
-  keepGroup();
-  return changed;
+
+  // How many notes were changed, once the last tick is kept.
+  int Finish() {
+    KeepGroup();
+    return changed_;
+  }
+
+ private:
+  void KeepGroup() {
+    // Every accidental shown at the tick first.
+    for (const auto& [place, note] : group_) {
+      if (note->GetAccidental() != accidental::kFromKey && note->GetShowAccidental()) {
+        walk_.AddSource(place);
+      }
+    }
+    for (const auto& [place, note] : group_) {
+      if (!place.continues && note->GetAccidental() == accidental::kFromKey) {
+        const auto wanted = wanted_(*note);
+        if (wanted && (walk_.Heard(place) != *wanted || walk_.Ambiguous(place))) {
+          GiveOwnAccidental(place, *note, *wanted);
+        }
+      }
+      walk_.Leave(place);
+    }
+    group_.clear();
+  }
+
+  void GiveOwnAccidental(const Walk::Place& place, Note& note, std::int32_t key) {
+    const auto* own = std::ranges::find_if(
+        kOwnAccidentals, [&](AccidentalCode code) { return Walk::KeyOf(place, code) == key; });
+    if (own == kOwnAccidentals.end()) {
+      QV_LOG_WARN("note {} cannot sound key {} from its step", note.GetId(), key);
+      return;
+    }
+    note.SetPitchAndAccidental({note.GetPitch(), *own});
+    note.SetShowAccidental(true);
+    walk_.AddSource(place);
+    ++changed_;
+  }
+
+  Walk walk_;
+  const Wanted& wanted_;
+  std::vector<std::pair<Walk::Place, Note*>> group_;
+  int changed_ = 0;
+};
+
+int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
+                            Tick to) const {
+  const Wanted wanted = [&keys](const Note& note) -> std::optional<std::int32_t> {
+    const auto key = keys.find(note.GetId());
+    if (key == keys.end()) return std::nullopt;
+    return key->second;
+  };
+  KeepWalk walk(*this, start, wanted);
+  for (auto it = first; it != song_.GetNoteList().end(); ++it) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    if (music == nullptr) continue;
+    if (music->GetTick() >= to) break;
+    walk.Meet(*it->second, music->GetTick());
+  }
+  return walk.Finish();
+}
+
+const Note* SoundingKeys::AsNote(const IPersistable* object) {
+  if (object == nullptr || object->GetObjectClass() != static_cast<int>(ObjectClass::Note)) {
+    return nullptr;
+  }
+  return static_cast<const Note*>(object);
+}
+
+template <typename Visit>
+void SoundingKeys::ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const {
+  const auto& list = song_.GetNoteList();
+  // No object of a tick before the bar's end is filed after the last key of that tick, and an
+  // object of the step is filed under a key the step's key at any tick differs from by whole
+  // ticks: the others are passed by their keys alone.
+  const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
+  const OrderKey stepKey = MakeOrderKey(0, line.step);
+  const OrderKey perTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
+  for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
+    if ((it->first - stepKey) % perTick != 0) continue;
+    const Note* note = AsNote(it->second.get());
+    if (note == nullptr || note->GetPitch() != line.step || note->GetTick() < bar.start ||
+        note->GetTick() >= bar.next) {
+      continue;
+    }
+    const auto stave = note->GetStave();
+    if (stave && stave->GetId() == line.stave) visit(const_cast<Note&>(*note));
+  }
+}
+
+std::size_t SoundingKeys::Measure(const BarSpan& bar, const Line& line, const Unwritten& unwritten,
+                                  Keys& into) const {
+  std::size_t measured = 0;
+  Walk walk(*this, bar.start);
+  ForEachOnLine(bar, line, [&](const Note& note) {
+    if (unwritten && unwritten(note)) return;
+    const auto place = walk.Arrive(&note);
+    if (!place) return;
+    if (!place->continues) {
+      into.try_emplace(note.GetId(), walk.Heard(*place));
+      ++measured;
+    }
+    walk.Leave(*place);
+  });
+  return measured;
+}
+
+int SoundingKeys::Keep(const BarSpan& bar, const Line& line, const Wanted& wanted) const {
+  std::vector<Note*> notes;
+  ForEachOnLine(bar, line, [&](Note& note) { notes.push_back(&note); });
+  KeepWalk walk(*this, bar.start, wanted);
+  for (Note* note : notes) walk.Meet(*note, note->GetTick());
+  return walk.Finish();
+}
+
+OrderedObjectList::const_iterator SoundingKeys::FirstAt(Tick tick) const {
+  return song_.GetNoteList().lower_bound(MakeOrderKey(tick, kLowestFiledStep));
 }
 
 std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick) const {
@@ -300,11 +421,21 @@ std::int32_t SoundingKeys::KeyOfNote(const ISong& song, const Note& note) {
 
 SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBar>& bars) const {
   Keys within;
-  for (const auto& [order, object] : song_.GetNoteList()) {
-    const auto* note = dynamic_cast<const Note*>(object.get());
-    const auto key = note ? keys.find(note->GetId()) : keys.end();
-    if (key != keys.end() && bars.contains({note->GetStave().get(), BarOf(note->GetTick())})) {
-      within.insert(*key);
+  std::set<Bar> spans;
+  for (const auto& [stave, bar] : bars) spans.insert(bar);
+  const auto& globals = song_.GetGlobalsList();
+  const auto [numerator, denominator] = meter_;
+  for (const Bar bar : spans) {
+    const Tick start =
+        bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator, denominator);
+    const Tick next =
+        bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator, denominator);
+    for (auto it = FirstAt(start); it != song_.GetNoteList().end(); ++it) {
+      const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+      if (music != nullptr && music->GetTick() >= next) break;
+      const auto* note = dynamic_cast<const Note*>(music);
+      const auto key = note ? keys.find(note->GetId()) : keys.end();
+      if (key != keys.end() && bars.contains({note->GetStave().get(), bar})) within.insert(*key);
     }
   }
   return within;
@@ -315,11 +446,10 @@ SoundingKeys::Reader::Reader(const SoundingKeys& keys) : keys_(keys) {}
 SoundingKeys::Reader::~Reader() = default;
 
 void SoundingKeys::Reader::StartAt(Tick tick) {
-  const auto& list = keys_.song_.GetNoteList();
   const Tick barStart = keys_.BarAround(tick).start;
   walk_ = std::make_unique<Walk>(keys_, barStart);
-  next_ = list.lower_bound(MakeOrderKey(barStart, kLowestFiledStep));
-  changes_ = list.Changes();
+  next_ = keys_.FirstAt(barStart);
+  changes_ = keys_.song_.GetNoteList().Changes();
 }
 
 std::int32_t SoundingKeys::Reader::KeyOf(const Note& note) {

@@ -9,6 +9,7 @@
 // Window thread only (or the auto-layout job while the window thread waits).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -33,21 +34,49 @@ class SoundingKeys {
   using Keys = std::unordered_map<ObjectId, std::int32_t>;
   // A stave and one of its bars.
   using StaveBar = std::pair<const Stave*, Bar>;
+  // A bar and the ticks it spans, from its first to the next bar's first.
+  struct BarSpan {
+    Bar bar = 0;
+    Tick start = 0;
+    Tick next = 0;
+  };
+  // A note a measure leaves out, as though it were not written.
+  using Unwritten = std::function<bool(const Note& note)>;
+  // One step of one stave (by id): a note reads the accidentals of its own line alone.
+  struct Line {
+    ObjectId stave = 0;
+    std::int32_t step = 0;
+  };
+  // The key a note kept is to sound; none leaves it as it is.
+  using Wanted = std::function<std::optional<std::int32_t>(const Note& note)>;
   class Reader;
 
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
   // In the song's crotchet and the default meter, as the player reads it.
   [[nodiscard]] static SoundingKeys Of(const ISong& song);
 
-  // The key of each note that starts a sound.
-  [[nodiscard]] Keys Measure() const;
+  // The key of each note that starts a sound, without the notes `unwritten` names.
+  [[nodiscard]] Keys Measure(const Unwritten& unwritten = {}) const;
   // Measure's keys and the key of each note that continues a tie chain: the chain's.
   [[nodiscard]] Keys MeasureWithTiedNotes() const;
+  // The keys of the notes that start a sound in the ticks from the first of a bar to before
+  // `to`, read from that bar's first tick on, without the notes `unwritten` names.
+  [[nodiscard]] Keys Measure(Tick from, Tick to, const Unwritten& unwritten = {}) const;
   // Gives an accidental of its own, shown, to each note of `keys` that would sound another key,
   // or whose key would depend on which note of its stave and bar holds the accidental (one
   // struck at the same tick, or one of another track). Notes not in `keys` are left as they
   // are. Answers how many notes changed.
   int Keep(const Keys& keys) const;
+  // The same for the notes in the ticks from the first of a bar to before `to`.
+  int Keep(const Keys& keys, Tick from, Tick to) const;
+  // Measure and Keep for the notes of one line in one bar: they cost the bar's objects, and
+  // the notes of the line alone are read. Measure adds the keys of notes `into` does not hold
+  // and answers how many notes it read.
+  std::size_t Measure(const BarSpan& bar, const Line& line, const Unwritten& unwritten,
+                      Keys& into) const;
+  int Keep(const BarSpan& bar, const Line& line, const Wanted& wanted) const;
+  // The note the object is, if it is one.
+  [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 
   // The key (without the track's offset) a note written so at the tick on the stave sounds: its
   // own accidental, else the one its stave shows last on its step earlier in the bar, else the
@@ -60,20 +89,25 @@ class SoundingKeys {
 
   // The bar that holds the tick.
   [[nodiscard]] Bar BarOf(Tick tick) const { return BarAround(tick).bar; }
+  // The bar that holds the tick, with its ticks.
+  [[nodiscard]] BarSpan SpanOf(Tick tick) const { return BarAround(tick); }
   // The keys of those notes of `keys` that stand in one of the bars.
   [[nodiscard]] Keys Within(const Keys& keys, const std::set<StaveBar>& bars) const;
+  // The first element of the song's note list at or after the tick.
+  [[nodiscard]] OrderedObjectList::const_iterator FirstAt(Tick tick) const;
 
  private:
   class Walk;
+  class KeepWalk;
 
-  // A bar and the ticks it spans, from its first to the next bar's first.
-  struct BarSpan {
-    Bar bar = 0;
-    Tick start = 0;
-    Tick next = 0;
-  };
-
-  [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes) const;
+  [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes, const Unwritten& unwritten) const;
+  [[nodiscard]] Keys MeasureRange(OrderedObjectList::const_iterator first, Tick start, Tick to,
+                                  bool withTiedNotes, const Unwritten& unwritten) const;
+  [[nodiscard]] int KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
+                              Tick to) const;
+  // The notes of the line in the bar, in list order, to `visit` (a Note&).
+  template <typename Visit>
+  void ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.
   [[nodiscard]] const BarSpan& BarAround(Tick tick) const;
 

@@ -1,27 +1,56 @@
 #include "qvcore/notes/soundkeeper.h"
 
-#include <set>
+#include <limits>
 
 #include "common/log.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/iundo.h"
+#include "qvcore/model/iundoable.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {
 
 void SoundKeeper::Open(const ISong& song, std::uint64_t recorded) {
-  before_ = PlacesOf(song);
-  heard_ = SoundingKeys::Of(song).Measure();
-  declared_.clear();
-  keyChanges_.clear();
+  Close();
+  song_ = &song;
+  crotchet_ = song.GetCrotchetDuration();
+  meter_ = bl::TimeSigUtils::DefaultMeter(song.GetContext());
   recorded_ = recorded;
 }
 
 void SoundKeeper::Close() {
-  before_.reset();
-  heard_.clear();
-  declared_.clear();
-  keyChanges_.clear();
+  song_ = nullptr;
+  sounding_.reset();
+  // Emptied with their buckets: a whole-song operation leaves none for the next to clear.
+  touched_ = {};
+  heard_ = {};
+  declared_ = {};
+  measured_ = {};
+  keyLines_ = {};
+  barsBefore_.reset();
+  notesMeasured_ = 0;
+}
+
+void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
+  if (!IsOpen()) return;
+  const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
+  if (objectClass != ObjectClass::Note && objectClass != ObjectClass::TimeSig &&
+      objectClass != ObjectClass::KeySig && objectClass != ObjectClass::Clef) {
+    return;
+  }
+  // Each of these classes is a music object.
+  const auto& music = static_cast<const MusicObjectImpl&>(object);
+  if (music.GetSongLink().lock().get() != song_) return;
+  if (objectClass == ObjectClass::Note) {
+    TouchNote(kind, static_cast<const Note&>(music));
+  } else if (objectClass == ObjectClass::TimeSig) {
+    MeasureAll(Sounding());
+    sounding_.reset();
+  } else {
+    sounding_.reset();
+  }
 }
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
@@ -29,70 +58,151 @@ void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
 }
 
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
-  if (IsOpen()) keyChanges_.push_back({stave, from, until});
+  if (!IsOpen()) return;
+  const SoundingKeys& sounding = Sounding();
+  for (const auto& [order, object] : song_->GetNoteList()) {
+    const auto* note = SoundingKeys::AsNote(object.get());
+    if (note == nullptr || !note->GetStave() || note->GetStave()->GetId() != stave) continue;
+    if (note->GetTick() < from || note->GetTick() >= until) continue;
+    const LineBar line = LineBarOf(PlaceOf(*note, sounding), sounding);
+    if (!Measured(line)) Measure(sounding, line);
+    keyLines_.insert(line);
+  }
 }
 
-int SoundKeeper::Keep(const ISong& song, std::uint64_t recorded) {
-  if (!IsOpen() || recorded == recorded_) return 0;
-  recorded_ = recorded;
-  const SoundingKeys after = SoundingKeys::Of(song);
-  const SoundingKeys::Keys keep = KeysToKeep(after, PlacesOf(song));
-  if (keep.empty()) return 0;
-  const int changed = after.Keep(keep);
+int SoundKeeper::Keep(const IUndo& undo) {
+  if (!IsOpen()) return 0;
+  if (MeterChanged()) {
+    // Bar lines the undo recording does not see moved: measured as they stood.
+    MeasureAll(SoundingKeys(*song_, crotchet_, meter_));
+    crotchet_ = song_->GetCrotchetDuration();
+    meter_ = bl::TimeSigUtils::DefaultMeter(song_->GetContext());
+  } else if (undo.UndoCount() == recorded_) {
+    return 0;
+  }
+  sounding_.reset();
+  const SoundingKeys after = SoundingKeys::Of(*song_);
+  const std::set<LineBar> lines = TouchedLines(after);
+  for (const LineBar& line : lines) {
+    if (!Measured(line)) Measure(after, line);
+  }
+  int changed = 0;
+  const auto wanted = [this](const Note& note) { return Wanted(note); };
+  for (const LineBar& line : lines) {
+    changed += after.Keep(after.SpanOf(line.bar), {line.stave, line.step}, wanted);
+  }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
+  recorded_ = undo.UndoCount();
   return changed;
 }
 
-SoundKeeper::Places SoundKeeper::PlacesOf(const ISong& song) {
-  Places places;
-  places.reserve(song.GetNoteList().size());
-  for (const auto& [order, object] : song.GetNoteList()) {
-    if (const auto* note = dynamic_cast<const Note*>(object.get())) {
-      places[note->GetId()] = {note->GetStave().get(), note->GetTick(),
-                               NotePitch{note->GetPitch(), note->GetAccidental()},
-                               note->GetShowAccidental()};
-    }
-  }
-  return places;
+const SoundingKeys& SoundKeeper::Sounding() {
+  if (!sounding_) sounding_.emplace(SoundingKeys::Of(*song_));
+  return *sounding_;
 }
 
-// The bars where a note came, went, moved or was re-spelt, or whose key changed; there every
-// note keeps its key but one whose pitch the operation set, which sounds what the operation said.
-SoundingKeys::Keys SoundKeeper::KeysToKeep(const SoundingKeys& after, const Places& now) const {
-  std::set<SoundingKeys::StaveBar> touched;
-  const auto touch = [&](const Place& place) {
-    touched.insert({place.stave, after.BarOf(place.tick)});
-  };
-  for (const auto& [id, place] : *before_) {
-    const auto found = now.find(id);
-    if (found == now.end() || !(found->second == place)) touch(place);
+SoundKeeper::Place SoundKeeper::PlaceOf(const Note& note, const SoundingKeys& sounding) {
+  const auto stave = note.GetStave();
+  return {stave ? stave->GetId() : 0, note.GetTick(), sounding.SpanOf(note.GetTick()).start,
+          NotePitch{note.GetPitch(), note.GetAccidental()}, note.GetShowAccidental()};
+}
+
+std::optional<SoundKeeper::Place> SoundKeeper::PlaceNow(const Note& note,
+                                                        const SoundingKeys& now) const {
+  if (!song_->GetNoteList().Contains(&note)) return std::nullopt;
+  return PlaceOf(note, now);
+}
+
+SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place, const SoundingKeys& sounding) {
+  return {place.stave, sounding.SpanOf(place.tick).start, place.pitch.step};
+}
+
+// Its line measured before the note changes or goes; a note added is no part of it.
+void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
+  if (touched_.contains(note.GetId())) return;
+  auto shared = std::static_pointer_cast<const Note>(note.shared_from_this());
+  const SoundingKeys& sounding = Sounding();
+  const Place place = PlaceOf(note, sounding);
+  const LineBar line = LineBarOf(place, sounding);
+  if (kind == UndoKind::Added) {
+    touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt});
+    if (!Measured(line)) Measure(sounding, line);
+    return;
   }
-  for (const auto& [id, place] : now) {
-    const auto found = before_->find(id);
-    if (found == before_->end() || !(found->second == place)) touch(place);
-  }
-  for (const KeyChange& change : keyChanges_) {
-    for (const auto& [id, place] : now) {
-      if (place.stave != nullptr && place.stave->GetId() == change.stave &&
-          place.tick >= change.from && place.tick < change.until) {
-        touch(place);
-      }
+  if (!Measured(line)) Measure(sounding, line);
+  touched_.emplace(note.GetId(), Touched{std::move(shared), place});
+}
+
+bool SoundKeeper::Measured(const LineBar& line) const {
+  return barsBefore_.has_value() || measured_.contains(line);
+}
+
+// A note the operation touched stands elsewhere than before, or did not stand there.
+void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line) {
+  notesMeasured_ += sounding.Measure(
+      sounding.SpanOf(line.bar), {line.stave, line.step},
+      [this](const Note& note) { return touched_.contains(note.GetId()); }, heard_);
+  measured_.insert(line);
+}
+
+bool SoundKeeper::MeterChanged() const {
+  const auto meter = bl::TimeSigUtils::DefaultMeter(song_->GetContext());
+  return song_->GetCrotchetDuration() != crotchet_ || meter.numerator != meter_.numerator ||
+         meter.denominator != meter_.denominator;
+}
+
+void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
+  if (barsBefore_) return;
+  const auto keys =
+      sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
+  for (const auto& key : keys) heard_.insert(key);
+  notesMeasured_ += keys.size();
+  barsBefore_.emplace();
+  barsBefore_->reserve(song_->GetNoteList().size());
+  for (const auto& [order, object] : song_->GetNoteList()) {
+    if (const auto* note = SoundingKeys::AsNote(object.get())) {
+      barsBefore_->emplace(note->GetId(), sounding.SpanOf(note->GetTick()).start);
     }
   }
-  SoundingKeys::Keys keep;
-  for (const auto& [id, place] : now) {
-    if (!touched.contains({place.stave, after.BarOf(place.tick)})) continue;
-    if (const auto declared = declared_.find(id); declared != declared_.end()) {
-      keep.insert(*declared);
-      continue;
-    }
-    const auto was = before_->find(id);
-    const auto key = heard_.find(id);
-    if (was != before_->end() && was->second.pitch == place.pitch && key != heard_.end()) {
-      keep.insert(*key);
+}
+
+// The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
+std::set<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
+  std::set<LineBar> lines = keyLines_;
+  for (const auto& [id, touched] : touched_) {
+    const auto now = PlaceNow(*touched.note, after);
+    if (now == touched.before) continue;
+    if (touched.before) lines.insert(LineBarOf(*touched.before, after));
+    if (now) lines.insert(LineBarOf(*now, after));
+  }
+  if (!barsBefore_) return lines;
+  for (const auto& [order, object] : song_->GetNoteList()) {
+    const auto* note = SoundingKeys::AsNote(object.get());
+    if (note == nullptr || touched_.contains(note->GetId())) continue;
+    const auto before = barsBefore_->find(note->GetId());
+    const Place now = PlaceOf(*note, after);
+    if (before != barsBefore_->end() && before->second != now.bar) {
+      lines.insert(LineBarOf(now, after));
     }
   }
-  return keep;
+  return lines;
+}
+
+// What the operation said, else what it sounded when the operation opened unless the operation
+// re-pitched it.
+std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
+  const ObjectId id = note.GetId();
+  if (const auto declared = declared_.find(id); declared != declared_.end()) {
+    return declared->second;
+  }
+  const auto touched = touched_.find(id);
+  const bool samePitch =
+      touched == touched_.end() ||
+      (touched->second.before &&
+       touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
+  const auto key = heard_.find(id);
+  if (!samePitch || key == heard_.end()) return std::nullopt;
+  return key->second;
 }
 
 }  // namespace qv

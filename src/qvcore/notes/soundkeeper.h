@@ -1,78 +1,129 @@
 #pragma once
-// What the notes of a song sound, kept across one operation: measured when the operation
-// opens, kept when it closes in the bars of the staves it touched (a bar where a note was
-// added, removed, moved or re-spelt, before and after, and a stave's bars whose key a key
-// signature changed). There a note whose pitch the operation left as it was keeps the key it
-// sounded when the operation opened; a note the operation added or re-pitched sounds what the
-// operation said (SoundAs), else what it reads.
-// Each note kept that would read otherwise gets a shown accidental of its own.
+// What the notes of a song sound, kept across one operation at the cost of the bars it
+// touches. A note reads the accidentals of its own line (its stave's step) in its bar, so the
+// keeper works on lines of bars: one is measured when the operation first adds, removes or
+// changes a note on it, just before it does (Touch, from the undo recording); one a note only
+// moved to is measured when the operation is kept, the notes the operation touched left out.
+// A time signature added, removed or changed, or a default meter changed, moves bar lines:
+// then the whole song is measured once, with the bar each note stood in.
 //
-//   keeper.Open(song);            // when the operation opens
-//   keeper.SoundAs(id, 66);       // a pasted, recorded or scaled note
-//   keeper.Keep(song, recorded);  // once or more while it is open
+// When the operation is kept, on the lines of the bars it touched (where a note came, went,
+// moved, was re-spelt or changed bar, before and after) a note whose pitch the operation left
+// as it was keeps the key it sounded when the operation opened; a note the operation added or
+// re-pitched sounds what the operation said (SoundAs), else what it reads. Each note kept that
+// would read otherwise gets a shown accidental of its own.
+//
+//   keeper.Open(song, undo.UndoCount());  // when the operation opens
+//   keeper.Touch(kind, object);           // before the operation records an object
+//   keeper.SoundAs(id, 66);               // a pasted, recorded or scaled note
+//   keeper.Keep(undo);                    // once or more while it is open
 //
 // Window thread only.
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/timesigutils.h"
+#include "qvcore/model/undoobject.h"
 #include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
 
 class ISong;
-class Stave;
+class IUndo;
+class IUndoable;
+class Note;
 
 class SoundKeeper {
  public:
-  // Measures every note of the song; an operation open before is forgotten.
+  // Opens an operation of the song, measuring nothing yet; one open before is forgotten.
+  // `recorded` counts the undo entries.
   void Open(const ISong& song, std::uint64_t recorded);
   // Forgets the open operation.
   void Close();
-  [[nodiscard]] bool IsOpen() const { return before_.has_value(); }
+  [[nodiscard]] bool IsOpen() const { return song_ != nullptr; }
+
+  // Before the open operation records an object of its song added, deleted or changed: the
+  // bar of a note is measured unless it was, a time signature moves bar lines.
+  void Touch(UndoKind kind, const IUndoable& object);
 
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   void SoundAs(ObjectId id, std::int32_t key);
 
-  // The key of the stave (by id) changes from `from` up to `until` (a key signature placed,
-  // moved, given another key or removed): the bars its notes there stand in count as touched.
+  // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
+  // placed, moved, given another key or removed): the lines of the bars its notes there stand
+  // in are measured and count as touched.
   void KeyChanges(ObjectId stave, Tick from, Tick until);
 
   // Keeps what the notes of the touched bars sounded when the operation opened; nothing when
-  // no operation is open or nothing was recorded since the last call (`recorded` counts the
-  // undo entries). Answers how many notes were given an accidental.
-  int Keep(const ISong& song, std::uint64_t recorded);
+  // no operation is open or nothing was recorded since the last call, its own changes left
+  // out. Answers how many notes were given an accidental.
+  int Keep(const IUndo& undo);
+
+  // The notes measured since the operation opened: what keeping it costs.
+  [[nodiscard]] std::size_t NotesMeasured() const { return notesMeasured_; }
 
  private:
-  // Where a note stands and how it is written.
+  // Where a note stands and how it is written; the first tick of its bar.
   struct Place {
-    const Stave* stave = nullptr;
+    ObjectId stave = 0;
     Tick tick = 0;
+    Tick bar = 0;
     NotePitch pitch;
     bool shown = false;
     bool operator==(const Place&) const = default;
   };
-  using Places = std::unordered_map<ObjectId, Place>;
-
-  [[nodiscard]] static Places PlacesOf(const ISong& song);
-  [[nodiscard]] SoundingKeys::Keys KeysToKeep(const SoundingKeys& after, const Places& now) const;
-
-  // A stave's ticks from `from` up to `until` whose key changed.
-  struct KeyChange {
+  // A note the operation touched, with its place before; none for a note it added.
+  struct Touched {
+    std::shared_ptr<const Note> note;
+    std::optional<Place> before;
+  };
+  // One line of one bar: the stave by id, the bar's first tick, the step.
+  struct LineBar {
     ObjectId stave = 0;
-    Tick from = 0;
-    Tick until = 0;
+    Tick bar = 0;
+    std::int32_t step = 0;
+    auto operator<=>(const LineBar&) const = default;
   };
 
-  std::optional<Places> before_;
-  std::vector<KeyChange> keyChanges_;
+  // Bar lines as the song counts them now.
+  [[nodiscard]] const SoundingKeys& Sounding();
+  [[nodiscard]] static Place PlaceOf(const Note& note, const SoundingKeys& sounding);
+  [[nodiscard]] std::optional<Place> PlaceNow(const Note& note, const SoundingKeys& now) const;
+  void TouchNote(UndoKind kind, const Note& note);
+  [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
+  [[nodiscard]] bool Measured(const LineBar& line) const;
+  void Measure(const SoundingKeys& sounding, const LineBar& line);
+  [[nodiscard]] bool MeterChanged() const;
+  // Before bar lines move: every note measured, with the bar it stands in.
+  void MeasureAll(const SoundingKeys& sounding);
+  [[nodiscard]] std::set<LineBar> TouchedLines(const SoundingKeys& after) const;
+  // The key a note of a touched line is to sound; none for one left to read.
+  [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note) const;
+
+  const ISong* song_ = nullptr;
+  Tick crotchet_ = 0;
+  bl::TimeSigUtils::Meter meter_;
+  std::optional<SoundingKeys> sounding_;
+  std::unordered_map<ObjectId, Touched> touched_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
+  // The lines measured, in bars as the bar lines stood then.
+  std::set<LineBar> measured_;
+  // The lines whose key a key signature changed.
+  std::set<LineBar> keyLines_;
+  // The first tick of each note's bar when bar lines were about to move; none while they stay.
+  std::optional<std::unordered_map<ObjectId, Tick>> barsBefore_;
   std::uint64_t recorded_ = 0;
+  std::size_t notesMeasured_ = 0;
 };
 
 }  // namespace qv

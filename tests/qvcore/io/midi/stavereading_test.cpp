@@ -3,8 +3,9 @@
 // track shows it, else its stave's key; never another stave's accidental, one struck with it
 // or one hidden. A tied note sounds its chain's key, and the accidental it shows holds on.
 // Every edit keeps what the notes of the bars it touches sound: one that moves, copies, scales
-// or removes notes plays afterwards what the song played before (or what it was told to play),
-// and its undo gives back the song as it was. Values shown for a note read its bar.
+// or removes notes, or moves bar lines, plays afterwards what the song played before (or what
+// it was told to play), and its undo gives back the song as it was; keeping a one-note edit
+// measures the notes of its bar, not the song. Values shown for a note read its bar.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,14 @@
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/objectlistutils.h"
+#include "qvcore/model/song.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/timesig.h"
 #include "support/writtensong.h"
 
 namespace qv::test::stavereading {
@@ -153,6 +156,15 @@ class StaveReadingTest : public MidiExportFixture {
     song.KeepSounds();
   }
 
+  // The song's time signature at the tick.
+  static std::shared_ptr<TimeSig> TimeSigAt(const ISong& song, Tick tick) {
+    for (const auto& [key, object] : song.GetGlobalsList()) {
+      auto timeSig = std::dynamic_pointer_cast<TimeSig>(object);
+      if (timeSig && timeSig->GetTick() == tick) return timeSig;
+    }
+    return nullptr;
+  }
+
   static std::vector<int> KeysOf(std::vector<std::pair<std::int32_t, int>> struck) {
     std::ranges::sort(struck);
     std::vector<int> keys;
@@ -262,7 +274,51 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
     }
     return std::shared_ptr<KeySig>();
   };
+  const auto placeTimeSig = [&](const Song& song, Tick tick, int numerator) {
+    AsOneAction(*song, [&] {
+      song->AddToList(std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, tick,
+                                                numerator, 8, false));
+    });
+  };
+  const auto signShown = [](const Song& song, Tick tick, AccidentalCode code) {
+    const auto note = NoteAt(*song, 1, tick);
+    EXPECT_EQ(note->GetAccidental(), code) << "the sign it is given";
+    EXPECT_TRUE(note->GetShowAccidental());
+  };
   const Row rows[] = {
+      {"a 3/8 time signature inserted at bar 2: the plain F three quavers after the F sharp, "
+       "in a bar of its own, still plays 66",
+       {{.stave = 1, .tick = kBar, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = kBar + 3 * kQuaver, .step = kF}},
+       [&](const Song& song) {
+         placeTimeSig(song, kBar, 3);
+         signShown(song, kBar + 3 * kQuaver, kSharp);
+       },
+       {}},
+      {"the 6/8 replaced by a 3/8: the same",
+       {{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = 3 * kQuaver, .step = kF}},
+       [&](const Song& song) {
+         placeTimeSig(song, 0, 3);
+         signShown(song, 3 * kQuaver, kSharp);
+       },
+       {}},
+      {"the 6/8 edited to 3/8: the same",
+       {{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = 3 * kQuaver, .step = kF}},
+       [&](const Song& song) {
+         AsOneAction(*song, [&] { TimeSigAt(*song, 0)->SetNumerator(3); });
+         signShown(song, 3 * kQuaver, kSharp);
+       },
+       {}},
+      {"the 6/8 deleted: the plain F of the next bar, now in the F sharp's 4/4 bar, keeps 65",
+       {{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = kBar, .step = kF}},
+       [&](const Song& song) {
+         AsOneAction(*song, [&] { song->DetachFromList(TimeSigAt(*song, 0), kQuietDetach); });
+         signShown(song, kBar, kNatural);
+       },
+       {}},
       {"pitch scaled 200 % from the F sharp: the plain F read as 66 stays 66",
        SignReadLater(),
        [&](const Song& song) {
@@ -382,6 +438,49 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
     EXPECT_EQ(Heard(song), before) << "after undo";
     undoManager.Enable(false);
   }
+}
+
+// No operation records the default meter: bar lines it moves are found when the operation is
+// kept.
+TEST_F(StaveReadingTest, AChangedDefaultMeterKeepsWhatTheNotesSound) {
+  ControlFlags& flags = context.GetControlFlags();
+  const int numerator = flags.defaultNumerator;
+  const int denominator = flags.defaultDenominator;
+  flags.defaultNumerator = 6;
+  flags.defaultDenominator = 8;
+  const auto song = Write({{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+                           {.stave = 1, .tick = 3 * kQuaver, .step = kF}});
+  song->DetachFromList(TimeSigAt(*song, 0), kQuietDetach);
+  ASSERT_EQ(Heard(song), (std::vector<int>{66, 66}));
+  AsOneAction(*song, [&] { flags.defaultNumerator = 3; });
+  EXPECT_EQ(Heard(song), (std::vector<int>{66, 66})) << "the plain F in a 3/8 bar of its own";
+  EXPECT_EQ(NoteAt(*song, 1, 3 * kQuaver)->GetAccidental(), kSharp);
+  undoManager.Enable(false);
+  flags.defaultNumerator = numerator;
+  flags.defaultDenominator = denominator;
+}
+
+// A one-note edit in a long song measures the notes of its line (its stave's step) in its bar
+// alone, however long the song.
+TEST_F(StaveReadingTest, KeepingAOneNoteEditMeasuresItsBarAlone) {
+  constexpr int kBars = 200;
+  std::vector<Written> notes;
+  for (int bar = 0; bar < kBars; ++bar) {
+    notes.push_back({.stave = 1, .tick = bar * kBar, .step = kF, .accidental = kSharp});
+    notes.push_back({.stave = 1, .tick = bar * kBar + 3 * kQuaver, .step = kF});
+    notes.push_back({.stave = 2, .tick = bar * kBar, .step = kC});
+  }
+  const auto song = Write(notes);
+  const auto* kept = dynamic_cast<const qv::Song*>(song.get());
+  ASSERT_NE(kept, nullptr);
+  const std::vector<int> before = Heard(song);
+  const auto sharp = NoteAt(*song, 1, 100 * kBar);
+  AsOneAction(*song, [&] { sharp->SetTick(sharp->GetTick() + 4 * kQuaver); });
+  EXPECT_EQ(Heard(song), before) << "the plain F the sharp moved past plays 66";
+  EXPECT_EQ(kept->NotesMeasuredForSound(), 2U) << "the two Fs of the stave's bar";
+  song->Undo();
+  EXPECT_EQ(Heard(song), before) << "after undo";
+  undoManager.Enable(false);
 }
 
 TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
