@@ -213,6 +213,20 @@ class PrintedScore {
     figures_.drawMs = MsSince(started);
   }
 
+  // Every counted page drawn onto an image at dpi instead of a PDF, the notes printed counted:
+  // what reaches a page, found quicker than by Print.
+  void PrintOnImages(int dpi) {
+    const auto started = Clock::now();
+    std::unordered_set<const MusicObjectImpl*> printed;
+    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
+      PrintPageImage(page, dpi);
+      CollectNotes(printed);
+    }
+    figures_.notesPrinted = printed.size();
+    figures_.notesHeld = NotesHeld();
+    figures_.drawMs = MsSince(started);
+  }
+
   // One counted page drawn onto a white image at dpi as the printer draws it; with holdBack
   // false every shape is painted as it comes instead of in runs.
   std::unique_ptr<gdi::Surface> PrintPageImage(int page, int dpi, bool holdBack = true) {

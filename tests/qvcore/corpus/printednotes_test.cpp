@@ -1,13 +1,12 @@
-// Every file of the MIDI test data printed headless, as imported and again after Auto Layout
-// with its dialog's default options: every note the song holds is drawn on a page, however
-// many pages a system's staves take, and the PDF has the pages the print job counts.
+// Every file of the MIDI test data printed headless (onto small images: the PDF's pages are
+// the print corpus test's), as imported and again after Auto Layout with its dialog's default
+// options: every note the song holds is drawn on a page, however many pages a system's staves
+// take.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <iostream>
 #include <string>
@@ -16,13 +15,10 @@
 #include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
-#include "support/pdfpages.h"
 #include "support/printedscore.h"
 
 namespace qv::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kPrintedNotesFileLimit{40};
 // The files are shared out among this many suites, each a test with its own time limit.
@@ -37,27 +33,22 @@ std::vector<std::string> PrintedNotesShare(std::size_t share) {
   return shared;
 }
 
-// One print of the song: the job's figures and the pages of its PDF.
-struct PrintedNotes {
-  PrintedScore::Figures figures;
-  int pdfPages = 0;
-};
+// The pages are drawn this coarsely: what is drawn, not how, is counted.
+constexpr int kPrintedNotesDpi = 12;
 
 struct PrintedTwice {
   std::string refusal;
-  PrintedNotes imported;
-  PrintedNotes laidOut;
+  PrintedScore::Figures imported;
+  PrintedScore::Figures laidOut;
 };
 
-PrintedNotes PrintAll(PrintedScore& score, const fs::path& pdf) {
+PrintedScore::Figures PrintAll(PrintedScore& score) {
   score.CountPages();
-  score.Print(pdf, std::nullopt);
-  return {score.GetFigures(), PdfPageCount(pdf)};
+  score.PrintOnImages(kPrintedNotesDpi);
+  return score.GetFigures();
 }
 
 PrintedTwice PrintBeforeAndAfterAutoLayout(const std::string& name) {
-  const fs::path pdf = fs::temp_directory_path() / ("printed-notes-" + std::to_string(::getpid()) +
-                                                    "-" + DataFileCaseName(name) + ".pdf");
   // No page limit: every page of the longest file is printed.
   PrintedScore score(1 << 20);
   PrintedTwice printed;
@@ -65,10 +56,9 @@ PrintedTwice PrintBeforeAndAfterAutoLayout(const std::string& name) {
     printed.refusal = *refused;
     return printed;
   }
-  printed.imported = PrintAll(score, pdf);
+  printed.imported = PrintAll(score);
   score.AutoLayout();
-  printed.laidOut = PrintAll(score, pdf);
-  fs::remove(pdf);
+  printed.laidOut = PrintAll(score);
   return printed;
 }
 
@@ -82,13 +72,11 @@ PrintedTwice PrintNotesWithinLimit(const std::string& name) {
   return run.get();
 }
 
-void ExpectEveryNotePrinted(const PrintedNotes& printed, const std::string& when) {
-  const auto& figures = printed.figures;
+void ExpectEveryNotePrinted(const PrintedScore::Figures& figures, const std::string& when) {
   EXPECT_FALSE(figures.pastPageLimit) << when;
   EXPECT_EQ(figures.notesPrinted, figures.notesHeld)
       << when << ": " << figures.notesHeld - figures.notesPrinted << " of the " << figures.notesHeld
       << " notes reach no page of " << figures.pages;
-  EXPECT_EQ(printed.pdfPages, figures.pages) << when;
 }
 
 class PrintedNotesCorpus : public ::testing::TestWithParam<std::string> {
