@@ -7,8 +7,6 @@
 
 #include <memory>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/layout/layout.h"
@@ -20,6 +18,8 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakecontext.h"

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <future>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -29,6 +28,29 @@ std::string WindowThreadDoing() {
   return doing.empty() ? "outside any operation" : doing;
 }
 
+// A bound in seconds, as the note for the next start states it: "10", "0.3".
+std::string Seconds(LastResort::Milliseconds bound) {
+  return fmt::format("{:g}", std::chrono::duration<double>(bound).count());
+}
+
+// Runs the step on a thread of its own, which may still be blocked on a disk when the process
+// ends: it owns what it uses. Whether the step went through, once it has run; a failure there
+// has nowhere left to be told.
+std::shared_future<bool> Detached(std::function<bool()> step) {
+  auto done = std::make_shared<std::promise<bool>>();
+  std::shared_future<bool> result = done->get_future().share();
+  std::thread([done, step = std::move(step)] {
+    bool went = false;
+    try {
+      went = step();
+    } catch (const std::exception&) {
+      went = false;
+    }
+    done->set_value(went);
+  }).detach();
+  return result;
+}
+
 }  // namespace
 
 LastResort::LastResort(Bounds bounds, std::function<void(int code)> exit)
@@ -44,6 +66,11 @@ bool LastResort::BeginKeeping() {
   return keeping_.compare_exchange_strong(expected, Keeping::Keeping);
 }
 
+bool LastResort::Kept() {
+  Keeping expected = Keeping::Keeping;
+  return keeping_.compare_exchange_strong(expected, Keeping::Kept);
+}
+
 bool LastResort::GiveUpKeeping() {
   Keeping state = keeping_.load();
   while (state != Keeping::Kept && !keeping_.compare_exchange_weak(state, Keeping::GivenUp)) {
@@ -56,8 +83,10 @@ void LastResort::Serve(int signal, const std::stop_token& stop) {
   const auto kept = [this] { return IsKept(); };
   if (!WaitUntil(signalled + bounds_.nothingToKeep, kept, stop)) return;
   if (!IsKept()) {
-    QV_LOG_ERROR(loglines::kWindowThreadBusy, signal, MillisecondsSince(signalled),
-                 WindowThreadDoing());
+    // Not waited for: the log may take no line, and the ending goes on.
+    (void)Log([signal, waited = MillisecondsSince(signalled), doing = WindowThreadDoing()] {
+      QV_LOG_ERROR(loglines::kWindowThreadBusy, signal, waited, doing);
+    });
     if (!songEdited_ && GiveUpKeeping()) {
       End(signal, [signal] { QV_LOG_ERROR(loglines::kEndedWithNothingToKeep, signal); });
       return;
@@ -75,6 +104,8 @@ void LastResort::Serve(int signal, const std::stop_token& stop) {
   End(signal, {});
 }
 
+void LastResort::Finish(int signal) { End(signal, {}); }
+
 bool LastResort::WaitUntil(Clock::time_point until, const std::function<bool()>& done,
                            const std::stop_token& stop) const {
   std::mutex mutex;
@@ -89,31 +120,51 @@ bool LastResort::WaitUntil(Clock::time_point until, const std::function<bool()>&
   return !stop.stop_requested();
 }
 
-void LastResort::EndWithoutTheSong(int signal, Clock::time_point signalled) {
+std::shared_future<bool> LastResort::Log(std::function<void()> line) {
+  const std::scoped_lock lock(logMutex_);
+  logged_ = Detached([before = logged_, line = std::move(line)] {
+    if (before.valid()) before.wait();
+    line();
+    return true;
+  });
+  return logged_;
+}
+
+void LastResort::TellLost(const std::string& why, Clock::time_point until) {
   std::vector<std::filesystem::path> places;
   {
     const std::scoped_lock lock(placesMutex_);
-    places = notePlaces_;
+    places = RecoveryCopy::NotePlaces(notePlaces_);
   }
-  const auto waited = MillisecondsSince(signalled);
-  const std::string why =
-      fmt::format("the program did not keep it within {} s of the signal", (waited + 999) / 1000);
-  End(signal, [signal, waited, why, places = std::move(places), doing = WindowThreadDoing()] {
-    RecoveryCopy::NoteLost(places, why);
-    QV_LOG_ERROR(loglines::kEndedWithoutKeeping, signal, waited, doing);
-  });
+  for (auto left = static_cast<long>(places.size()); const auto& place : places) {
+    const auto share = (until - Clock::now()) / left--;
+    if (share <= Clock::duration::zero()) return;
+    const auto noted =
+        Detached([place, why] { return RecoveryCopy::NoteLostIn(place, why).has_value(); });
+    if (noted.wait_for(share) == std::future_status::ready && noted.get()) return;
+  }
 }
 
-void LastResort::End(int signal, std::function<void()> lastWords) {
-  // The thread may still be blocked on the disk when the process ends: it owns what it uses.
-  auto said = std::make_shared<std::promise<void>>();
-  auto saying = said->get_future();
-  std::thread([said, words = std::move(lastWords)] {
-    if (words) words();
-    logger::FlushAll();
-    said->set_value();
-  }).detach();
-  (void)saying.wait_for(bounds_.lastWords);
+void LastResort::EndWithoutTheSong(int signal, Clock::time_point signalled) {
+  const std::string why = fmt::format("the program did not keep it within {} s of the signal",
+                                      Seconds(bounds_.keeping));
+  End(
+      signal,
+      [signal, waited = MillisecondsSince(signalled), doing = WindowThreadDoing()] {
+        QV_LOG_ERROR(loglines::kEndedWithoutKeeping, signal, waited, doing);
+      },
+      why);
+}
+
+void LastResort::End(int signal, std::function<void()> lastLine, const std::string& lost) {
+  const auto until = Clock::now() + bounds_.lastWords;
+  // The line that says why is the log's last: nothing is logged after it.
+  const auto logged = Log([line = std::move(lastLine)] {
+    if (line) line();
+    logger::EndLog();
+  });
+  if (!lost.empty()) TellLost(lost, until);
+  (void)logged.wait_until(until);
   exit_(kSignalledBase + signal);
 }
 

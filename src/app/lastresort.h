@@ -3,9 +3,11 @@
 // The window thread keeps an edited song, then ends the program; this thread, woken by the
 // signal, ends the process at once only when there is nothing to keep. An edited song is waited
 // for, but only up to the keeping bound: past it (a deadlock, a write blocked on a hung disk, an
-// endless loop) the next start is told that the edits since the last save are lost. Every way
-// out flushes the log, within a bound of its own, so a disk that does not answer cannot keep
-// the process alive either.
+// endless loop) the next start is told that the edits since the last save are lost. Every step
+// from the signal on has a bound, its log lines and notes included: they go to disks that may
+// not answer and to a log that may take no line (a pipe no one reads), so each is written on a
+// thread of its own and waited for no longer than its bound. A note that one place does not
+// take in its share of the bound goes to the next place.
 //
 //   LastResort lastResort({}, [](int code) { std::_Exit(code); });
 //   // window thread                         // its own thread, once the signal has come
@@ -13,11 +15,14 @@
 //     KeepTheSong();
 //     lastResort.Kept();
 //   }
+//   CloseTheWindows();
+//   lastResort.Finish(signal);
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -57,7 +62,7 @@ class LastResort {
     Milliseconds lastWords = kLastWords;
   };
 
-  // `exit` ends the process with the code, the log flushed already; in tests it may return.
+  // `exit` ends the process with the code; in tests it may return.
   LastResort(Bounds bounds, std::function<void(int code)> exit);
 
   // Window thread: whether the song differs from the one saved.
@@ -66,12 +71,17 @@ class LastResort {
   void SetNotePlaces(std::vector<std::filesystem::path> places);
   // Window thread: takes the keeping of the song; false when it was kept or given up already.
   [[nodiscard]] bool BeginKeeping();
-  // Window thread: the song is kept, or could not be (the copy's writer noted why).
-  void Kept() { keeping_ = Keeping::Kept; }
+  // Window thread: the song is kept, or could not be (the copy's writer noted why). False when
+  // the keeping was given up first: the state stays given up, and the next start is told what
+  // the notes of the copy and of the loss say together (RecoveryCopy).
+  bool Kept();
 
   // Its own thread, from the signal `signal` on: returns once `exit` has been called, or early
   // when `stop` is requested.
   void Serve(int signal, const std::stop_token& stop);
+  // Window thread, the program closed after the signal: ends the process as Serve would, the
+  // log ended within the bound.
+  void Finish(int signal);
 
  private:
   // Keeping, then kept, by the window thread; or given up by this thread.
@@ -83,10 +93,14 @@ class LastResort {
   // Waits until `done` or `until`; false when `stop` was requested.
   [[nodiscard]] bool WaitUntil(Clock::time_point until, const std::function<bool()>& done,
                                const std::stop_token& stop) const;
+  // Logs on a thread of its own, after every line logged before: done once logged.
+  std::shared_future<bool> Log(std::function<void()> line);
+  // Notes the loss in the first place that takes it, giving each its share of the time left.
+  void TellLost(const std::string& why, Clock::time_point until);
   void EndWithoutTheSong(int signal, Clock::time_point signalled);
-  // Runs the last words and flushes the log on a thread of their own, waits for them no longer
-  // than the bound, and ends the process.
-  void End(int signal, std::function<void()> lastWords);
+  // Logs the last line and ends the log, tells the loss when `lost` says why, waits for them
+  // no longer than the bound, and ends the process.
+  void End(int signal, std::function<void()> lastLine, const std::string& lost = {});
 
   Bounds bounds_;
   std::function<void(int)> exit_;
@@ -94,6 +108,8 @@ class LastResort {
   std::atomic<bool> songEdited_ = false;
   std::mutex placesMutex_;
   std::vector<std::filesystem::path> notePlaces_;
+  std::mutex logMutex_;
+  std::shared_future<bool> logged_;  // the line logged last
 };
 
 }  // namespace qv

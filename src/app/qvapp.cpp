@@ -130,7 +130,6 @@ bool QVApp::OnInit() {
 // The watch runs in every loop of the window thread, a start-up box's included.
 void QVApp::WatchForSignals() {
   modalLoops_ = std::make_unique<ui::ModalLoops>();
-  platform::TerminationSignals::Install();
   TerminationCheckpoint::Install(
       [this](int signal) { EndAtOnce(signal, "while the window thread was busy"); });
   lastResortThread_ = std::jthread([this](const std::stop_token& stop) { EndAsLastResort(stop); });
@@ -258,6 +257,11 @@ void QVApp::EndAtOnce(int signal, const char* why) {
   logger::EndProcess(LastResort::kSignalledBase + signal);
 }
 
+void QVApp::EndAfterSignal() {
+  lastResort_.Finish(endingSignal_);
+  std::_Exit(LastResort::kSignalledBase + endingSignal_);
+}
+
 void QVApp::EndAsLastResort(const std::stop_token& stop) {
   std::stop_callback release(stop, [] { platform::TerminationSignals::Release(); });
   const int signal = platform::TerminationSignals::WaitForSignal();
@@ -370,11 +374,11 @@ int RunApplication(int argc, char** argv) {
   int code = 1;
   if (app->CallOnInit()) {
     code = app->OnRun();
-    if (app->EndingSignal() != 0) code = LastResort::kSignalledBase + app->EndingSignal();
   } else {
     std::cerr << "Fatal error: " << app->StartupFailure() << '\n';
   }
   app->OnExit();
+  if (app->EndingSignal() != 0) app->EndAfterSignal();
   wxEntryCleanup();
   logger::FlushAll();
   return code;

@@ -57,6 +57,9 @@ class QVApp final : public wxApp {
   [[nodiscard]] QVFrameWindow* GetFrame() const { return frame_; }
   // The termination signal that ended the program (its edited song kept first); 0 otherwise.
   [[nodiscard]] int EndingSignal() const { return endingSignal_; }
+  // Once the program has closed on the ending signal: ends the process with 128 + its number,
+  // the log ended within the last resort's bound (no clean-up of the toolkit is waited for).
+  [[noreturn]] void EndAfterSignal();
 
  private:
   void InitMainWindow();
@@ -73,7 +76,8 @@ class QVApp final : public wxApp {
   // dialog that will not end leaves the program ended at once, with the song kept. Before the
   // main loop runs (the boxes of the start-up) every loop is a dialog's.
   void WatchForTermination();
-  // Installs the handling of termination signals: before the first box of the start-up.
+  // Starts the thread that serves termination signals (blocked in every thread since main) and
+  // the window thread's watch for them: before the first box of the start-up.
   void WatchForSignals();
   // Keeps the edited song and ends the process with 128 + the signal's number at once.
   [[noreturn]] void EndAtOnce(int signal, const char* why);

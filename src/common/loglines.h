@@ -13,6 +13,7 @@ inline constexpr char kFirstPagePainted[] =
 inline constexpr char kPageWindowDpi[] = "page window at {} dpi";
 inline constexpr char kPageAreaDrawn[] = "page area {}x{} drawn in {:.2f} ms{}";
 inline constexpr char kMenuItemHighlighted[] = "menu item {} highlighted";
+inline constexpr char kCommandChosen[] = "command {} chosen";
 inline constexpr char kCommandDone[] = "command {} done";
 inline constexpr char kMessageBoxShown[] = "message box \"{}\": {}";
 inline constexpr char kMessageBoxAnswered[] = "message box \"{}\" answered {}";

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdihandle.h"
-#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv::graphics::win {
 

@@ -8,8 +8,8 @@
 
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/lrucache.h"
-#include "qvcore/display/pen.h"
-#include "qvcore/display/rendererfont.h"
+#include "qvcore/records/pen.h"
+#include "qvcore/records/rendererfont.h"
 
 namespace qv::graphics::win {
 

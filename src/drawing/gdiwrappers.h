@@ -11,9 +11,9 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/iclientwindow.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv::graphics::win {
 

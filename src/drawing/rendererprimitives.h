@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "qvcore/display/irenderer.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv::graphics {
 

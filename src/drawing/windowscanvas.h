@@ -7,7 +7,7 @@
 #include <any>
 
 #include "platform/gdi/devicecontext.h"
-#include "qvcore/display/irenderer.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv::graphics::win {
 

@@ -61,9 +61,9 @@ class BoundedPrintSession : public SessionTest {
   void PrintToPdf(const std::string& step) {
     session.Step(step);
     session.Keys("ctrl+p");
-    ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
+    ASSERT_TRUE(session.WaitForDialog()) << session.Where();
     session.Display().Keys("Down");
-    ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+    ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
   }
 };
 

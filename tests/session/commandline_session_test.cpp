@@ -11,7 +11,7 @@ class CommandLineSession : public SessionTest {};
 TEST_F(CommandLineSession, HelpIsPrintedOnTheStandardOutputAndTheProgramEndsWithoutAnError) {
   session.Step("start with --help");
   session.Start({"--help"});
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
   const std::string output = ReadFileBytes(session.Home() / "stdout.txt");
@@ -24,7 +24,7 @@ TEST_F(CommandLineSession, HelpIsPrintedOnTheStandardOutputAndTheProgramEndsWith
 TEST_F(CommandLineSession, AnOptionWithAWrongValueIsNamedAndTheProgramEndsWithAnError) {
   session.Step("start with a port that is no number");
   session.Start({"--listenPort", "many"});
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 1);
   const std::string errors = ReadFileBytes(session.Home() / "stderr.txt");

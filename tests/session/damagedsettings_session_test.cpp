@@ -22,13 +22,13 @@ TEST_F(DamagedSettingsSession, ADamagedSettingsFileIsReportedInABoxAndLeftAsItWa
   session.Step("start with the damaged settings file");
   session.Start({"--config", settings.string()});
   session.Step("answer the box that says why the program did not start");
-  const auto box = session.AnswerDialog("Return", 30s);
+  const auto box = session.AnswerDialog("Return");
   ASSERT_TRUE(box) << session.Where();
   EXPECT_EQ(box->title, "Quavermint Solo");
   EXPECT_FALSE(session.MainWindow()) << "a main window came up";
 
   session.Step("wait for the program to end");
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 1);
   EXPECT_NE(ReadFileBytes(session.Home() / "stderr.txt")

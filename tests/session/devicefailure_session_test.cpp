@@ -21,7 +21,7 @@ TEST_F(DeviceFailureSession, PlayAndStepRecordWithoutTheirDevicesSayWhy) {
 
   session.Step("play (Ctrl+L)");
   session.Keys("ctrl+l");
-  const auto message = session.AnswerDialog("Return", 10s);
+  const auto message = session.AnswerDialog("Return");
   ASSERT_TRUE(message) << "Play said nothing\n" << session.Where();
   EXPECT_NE(message->text.find("cannot be opened"), std::string::npos) << message->text;
   EXPECT_NE(message->text.find("MIDI Devices"), std::string::npos) << message->text;
@@ -30,7 +30,7 @@ TEST_F(DeviceFailureSession, PlayAndStepRecordWithoutTheirDevicesSayWhy) {
 
   session.Step("Step Record (Ctrl+T) without any MIDI input");
   session.Keys("ctrl+t");
-  const auto noInput = session.AnswerDialog("Return", 10s);
+  const auto noInput = session.AnswerDialog("Return");
   ASSERT_TRUE(noInput) << "Step Record said nothing\n" << session.Where();
   EXPECT_NE(noInput->text.find("No valid midi input devices found"), std::string::npos)
       << noInput->text;

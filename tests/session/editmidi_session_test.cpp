@@ -68,7 +68,7 @@ class EditMidiSession : public SessionTest {
  protected:
   // A dialog of the command just given, once it takes keys.
   void WaitForDialogWithFocus() {
-    ASSERT_TRUE(session.WaitForDialogTakingKeys(10s)) << "no dialog came up\n" << session.Where();
+    ASSERT_TRUE(session.WaitForDialogTakingKeys()) << "no dialog came up\n" << session.Where();
   }
 };
 
@@ -110,11 +110,11 @@ TEST_F(EditMidiSession, AnEditedMidiFileExportedAndImportedAgainHoldsTheEditedNo
   session.Step("quit through File > Exit, answering the save question No");
   session.Menu("f", "x");
   ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
-  ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
+  ASSERT_TRUE(session.WaitForExit()) << session.Where();
 
   session.Step("import edited.mid again and export it once more");
   session.Start({exported.string()});
-  ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted, 60s)) << session.Where();
+  ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted)) << session.Where();
   session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(again)) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("again.mid")) << session.Where();

@@ -121,8 +121,8 @@ class EditingSession : public SessionTest {
 
   // Edit > Select with the beats typed into its Lowest and Highest fields.
   void SelectBeats(const std::string& lowest, const std::string& highest) {
-    session.Menu("e", "s");
-    const auto dialog = session.WaitForDialogTakingKeys(10s);
+    ASSERT_TRUE(session.Menu("e", "s")) << session.Where();
+    const auto dialog = session.WaitForDialogTakingKeys();
     ASSERT_TRUE(dialog && dialog->title == "Select") << "no Select dialog\n" << session.Where();
     session.Display().Type(lowest);
     session.Display().Keys("Tab");
@@ -237,7 +237,7 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
 
   session.Step("quantise the bar's note positions to quavers (Tools > Quantise)");
   session.Menu("t", "q");
-  auto dialog = session.WaitForDialogTakingKeys(10s);
+  auto dialog = session.WaitForDialogTakingKeys();
   ASSERT_TRUE(dialog) << "no dialog opened: nothing selected?\n" << session.Where();
   session.Display().Type("Quaver");
   // Past the value's drop-down button to "Adjust note position", checked.
@@ -248,7 +248,7 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
 
   session.Step("transpose the bar an octave up (Tools > Transpose)");
   session.Menu("t", "t");
-  dialog = session.WaitForDialog(10s);
+  dialog = session.WaitForDialog();
   ASSERT_TRUE(dialog) << session.Where();
   if (dialog->title == "Transpose without Key Signatures") {
     ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();

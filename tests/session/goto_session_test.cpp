@@ -20,7 +20,7 @@ TEST_F(GotoSession, GotoAPagePastTheEndIsRefusedWithAMessage) {
   session.Keys("ctrl+g");
   ASSERT_TRUE(session.AnswerDialogAfterTyping("p12", "Return")) << session.Where();
   session.Step("read the refusal");
-  const auto refusal = session.AnswerDialog("Return", 10s);
+  const auto refusal = session.AnswerDialog("Return");
   ASSERT_TRUE(refusal) << "Go To said nothing\n" << session.Where();
   EXPECT_NE(refusal->text.find("There is no page 12"), std::string::npos) << refusal->text;
 

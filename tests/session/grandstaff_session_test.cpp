@@ -74,9 +74,9 @@ class GrandStaffSession : public PaletteEntrySession {
     session.Step("print to a PDF file");
     for (const auto& old : PdfFilesIn(session.Home())) fs::remove(old);
     session.Keys("ctrl+p");
-    EXPECT_TRUE(session.WaitForDialog(30s)) << session.Where();
+    EXPECT_TRUE(session.WaitForDialog()) << session.Where();
     session.Display().Keys("Down");
-    EXPECT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+    EXPECT_TRUE(session.AnswerDialog("Return")) << session.Where();
     std::string text;
     session.WaitUntil(
         [&] {

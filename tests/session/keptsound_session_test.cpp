@@ -110,7 +110,7 @@ class KeptSoundSession : public SessionTest {
                  " %");
     ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
     ASSERT_TRUE(session.Menu("t", "c")) << session.Where();
-    ASSERT_TRUE(session.WaitForDialogTakingKeys(10s)) << session.Where();
+    ASSERT_TRUE(session.WaitForDialogTakingKeys()) << session.Where();
     session.Display().Keys("ctrl+a");
     session.Display().Type(beat);
     session.Display().Keys("Tab");
@@ -171,7 +171,7 @@ TEST_F(KeptSoundSession, EveryNotePlaysWhatItPlayedAfterCompressExpandAndMerge) 
   session.Step("quit through File > Exit, answering the save question No");
   session.Menu("f", "x");
   ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
 }

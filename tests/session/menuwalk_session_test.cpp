@@ -274,7 +274,7 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
         const auto changed = [&] {
           return Compare(GrabMain(), before, kChannelTolerance).differing > 0;
         };
-        EXPECT_TRUE(session.WaitUntil(changed, 10s)) << name << " changed nothing on the screen";
+        EXPECT_TRUE(session.WaitUntil(changed)) << name << " changed nothing on the screen";
       }
       if (kPaletteToggles.contains(item.id)) {
         EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
@@ -295,7 +295,7 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
     session.Menu("f", "x");
     session.WaitUntil([&] { return session.WaitForDialog(0s).has_value(); }, 5s);
     if (session.Running()) session.AnswerDialog("alt+n", 1s);
-    const auto code = session.WaitForExit(20s);
+    const auto code = session.WaitForExit();
     ASSERT_TRUE(code) << session.Where();
     EXPECT_EQ(*code, 0);
   }

@@ -30,8 +30,8 @@ TEST_F(MidiExportSession, ClosingAfterWritingAMidiFileAsksAndSavesTheScore) {
   SaveAs(midi);
   if (HasFailure()) return;
   ASSERT_FALSE(ReadFileBytes(midi).empty()) << "friend.mid was not written";
-  EXPECT_TRUE(session.WaitForTitle("edited", 5s)) << "the caption calls the song saved\n"
-                                                  << session.Where();
+  EXPECT_TRUE(session.WaitForTitle("edited")) << "the caption calls the song saved\n"
+                                              << session.Where();
 
   session.Step("close: the question whether to save the song as a score, answered Yes");
   session.Menu("f", "x");
@@ -41,7 +41,7 @@ TEST_F(MidiExportSession, ClosingAfterWritingAMidiFileAsksAndSavesTheScore) {
       << question->text;
   session.Step("save the score through the file dialog");
   ASSERT_TRUE(session.AnswerFileDialog(score)) << session.Where();
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
   const auto counts = SongObjectCounts(score);

@@ -28,14 +28,14 @@ TEST_F(SessionTest, AMissingConfigFileIsReportedInABoxAndNothingIsWritten) {
   session.Start({"--config", missing.string()});
 
   session.Step("answer the Missing Config box");
-  const auto box = session.AnswerDialog("Return", 30s);
+  const auto box = session.AnswerDialog("Return");
   ASSERT_TRUE(box) << session.Where();
   EXPECT_EQ(box->title, "Missing Config");
   const auto main = session.MainWindow();
   EXPECT_FALSE(main) << "a main window came up: " << main->title;
 
   session.Step("wait for the program to end");
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 1);
   EXPECT_NE(ReadFileBytes(session.Home() / "stderr.txt")

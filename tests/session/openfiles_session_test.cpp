@@ -74,7 +74,7 @@ TEST_F(OpenFilesSession, OpenWhilePlayingIsRefusedBeforeAnythingIsAsked) {
 
   session.Step("Open (Ctrl+O) while playing");
   session.Keys("ctrl+o");
-  const auto dialog = session.WaitForDialog(5s);
+  const auto dialog = session.WaitForDialog();
   ASSERT_TRUE(dialog) << "Open said nothing\n" << session.Where();
   EXPECT_NE(dialog->title, "Open Music File") << "a file was asked for that would not be opened";
   const auto refusal = session.AnswerDialog("Return");

@@ -28,9 +28,9 @@ TEST_F(SessionTest, PrintingToAPdfFileGivesThePagesOfTheSong) {
   session.Keys("ctrl+p");
   // Without a printer the dialog offers printing to a file, output.pdf in the home: Down
   // chooses it in the printer list, which has the keyboard, and Return prints.
-  ASSERT_TRUE(session.WaitForDialog(30s)) << session.Where();
+  ASSERT_TRUE(session.WaitForDialog()) << session.Where();
   session.Display().Keys("Down");
-  ASSERT_TRUE(session.AnswerDialog("Return", 30s)) << session.Where();
+  ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();
   ASSERT_TRUE(session.WaitUntil([this] { return !PdfFilesIn(session.Home()).empty(); }, 60s))
       << "no PDF was written\n"
       << session.Where();

@@ -27,7 +27,7 @@ TEST_F(SessionTest, ASongSavedAsAScoreAndOpenedAgainSavesTheSameBytes) {
 
   session.Step("start again with first.qvw");
   session.Start({first.string()});
-  ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted, 60s)) << session.Where();
+  ASSERT_TRUE(session.WaitForLogAnswering(kFirstPagePainted)) << session.Where();
   session.Step("save as second.qvw through File > Save As");
   session.Menu("f", "a");
   ASSERT_TRUE(session.AnswerFileDialog(second)) << session.Where();

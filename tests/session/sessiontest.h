@@ -173,7 +173,7 @@ class SessionTest : public ::testing::Test {
   std::optional<int> QuitByMenu() {
     session.Step("quit through File > Exit");
     session.Menu("f", "x");
-    return session.WaitForExit(20s);
+    return session.WaitForExit();
   }
 
   ProgramSession session;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qvcore/foundation/commandids.h"
 #include "session/sessiontest.h"
 #include "support/generatedmidi.h"
 #include "support/session/songoutline.h"
@@ -32,6 +33,9 @@ constexpr int kMergedNotes = 16000;
 constexpr int kSavedNotes = 64000;
 // Compress/Expand of this many quavers, each page update logged, runs for a second or more.
 constexpr int kCompressedNotes = 32000;
+// Edit > Copy of this many quavers, all selected, once ran for longer than a signal waits for
+// the copy of the song.
+constexpr int kCopiedNotes = 240000;
 
 struct Signal {
   int number;
@@ -102,7 +106,7 @@ class SignalDuringWorkSession : public SessionTest {
     ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 120s))
         << "the progress box stayed\n"
         << session.Where();
-    ASSERT_TRUE(session.TakesEverythingSent(60s)) << session.Where();
+    ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
   }
 
   // File > Merge of the file; returns once its dialog is gone.
@@ -257,6 +261,29 @@ TEST_F(SignalDuringWorkSession, AStoppedCompressLeavesWhyTheProgramEndedAsTheLog
     EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
     EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
   }
+}
+
+// Copy changes nothing in the song: a signal while it copies a large selection keeps the song
+// as it is. It once kept nothing: the copy outlasted the wait for the song to be kept.
+TEST_F(SignalDuringWorkSession, ALargeCopyEndsWithTheSongKept) {
+  const fs::path quavers = WriteQuavers("copied.mid", kCopiedNotes);
+  session.Step("the song to copy from, saved");
+  ASSERT_NO_FATAL_FAILURE(StartEdited(quavers));
+  const SongOutline song = SaveAndQuit(session.Home() / "song.qvw");
+
+  ASSERT_NO_FATAL_FAILURE(StartEdited(quavers, "debug"));
+  session.Step("Edit > Select All, Edit > Copy (Ctrl+C)");
+  ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
+  ASSERT_TRUE(session.TakesEverythingSent(60s)) << session.Where();
+  const std::size_t mark = session.LogMark();
+  session.Keys("ctrl+c");
+  ASSERT_TRUE(session.WaitForLog(
+      std::regex(loglines::LogLinePattern(loglines::kCommandChosen, {std::to_string(cmd::Copy)})),
+      60s, mark))
+      << session.Where();
+  const auto copy = EndBySignal(kSignals[0]);
+  ASSERT_TRUE(copy) << "no copy kept\n" << session.Where();
+  EXPECT_EQ(ReadSongOutline(*copy), song);
 }
 
 // Saving leaves the song as it was: it is kept whole, in the file saved or in a copy.

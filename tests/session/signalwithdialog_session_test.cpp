@@ -50,7 +50,7 @@ class SignalWithDialogSession : public SessionTest {
       session.Step("open the dialog");
       ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
       openDialog();
-      dialog = session.WaitForDialogTakingKeys(10s);
+      dialog = session.WaitForDialogTakingKeys();
     }
     ASSERT_TRUE(dialog) << "no dialog came up\n" << session.Where();
     const std::string closed =
@@ -62,7 +62,7 @@ class SignalWithDialogSession : public SessionTest {
   void SignalWithStartupBoxUp(const std::vector<std::string>& arguments, int signal) {
     session.Step("start the program");
     session.Start(arguments);
-    const auto box = session.WaitForDialogTakingKeys(60s);
+    const auto box = session.WaitForDialogTakingKeys();
     ASSERT_TRUE(box) << "no box came up\n" << session.Where();
     const std::string asked = loglines::LogLinePattern(loglines::kDialogsAskedToEnd);
     SignalEndsTheProgram(*box, signal, asked, Ended(signal));
@@ -75,7 +75,7 @@ class SignalWithDialogSession : public SessionTest {
     session.Step("send signal " + std::to_string(signal) + " with \"" + dialog.title + "\" up");
     const std::size_t mark = session.LogMark();
     ASSERT_EQ(::kill(session.Pid(), signal), 0);
-    const auto code = session.WaitForExit(30s);
+    const auto code = session.WaitForExit();
     ASSERT_TRUE(code) << "the program did not end with the dialog up\n" << session.Where();
     EXPECT_EQ(*code, 128 + signal) << session.Where();
     EXPECT_TRUE(session.WaitForLog(std::regex(closedLine), 1s, mark))

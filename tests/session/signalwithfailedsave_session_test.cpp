@@ -49,11 +49,11 @@ class SignalWithFailedSaveSession : public SessionTest {
   void SigtermWithTheBoxUp(const std::string& shown, std::size_t mark) {
     session.Step("wait for the box of the save");
     ASSERT_TRUE(session.WaitForLog(std::regex(shown), 30s, mark)) << session.Where();
-    const auto box = session.WaitForDialogTakingKeys(10s);
+    const auto box = session.WaitForDialogTakingKeys();
     ASSERT_TRUE(box) << "no box came up\n" << session.Where();
     session.Step("send SIGTERM with \"" + box->title + "\" up");
     ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-    const auto code = session.WaitForExit(30s);
+    const auto code = session.WaitForExit();
     ASSERT_TRUE(code) << "the program did not end with the box up\n" << session.Where();
     EXPECT_EQ(*code, 128 + SIGTERM) << session.Where();
     const auto kept = session.WaitForLog(

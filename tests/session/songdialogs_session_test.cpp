@@ -81,7 +81,7 @@ TEST_F(SessionTest, SongDialogsEditABarAndUndoAndRedoEveryEdit) {
     session.Step(edit.what);
     session.Keys("alt+t");
     for (const char* key : edit.menuKeys) session.Keys(key);
-    const auto dialog = session.WaitForDialog(5s);
+    const auto dialog = session.WaitForDialog();
     ASSERT_TRUE(dialog) << "no dialog opened: nothing selected?\n" << session.Where();
     if (dialog->title == "Transpose without Key Signatures") {
       ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();

@@ -32,7 +32,7 @@ TEST_F(SessionTest, DoubleClicksOnAStavesLinesAndTitleOpenTheirDialogs) {
     session.Step(std::string("double-click ") + target.what);
     session.Display().Click(page->x + target.x, page->y + target.y);
     session.Display().Click(page->x + target.x, page->y + target.y);
-    const auto dialog = session.WaitForDialog(5s);
+    const auto dialog = session.WaitForDialog();
     ASSERT_TRUE(dialog) << "nothing opened\n" << session.Where();
     EXPECT_EQ(dialog->title, target.dialog);
     ASSERT_TRUE(session.AnswerDialog("Escape")) << session.Where();

@@ -19,7 +19,7 @@ class StaveSizeSession : public SessionTest {
     session.Step("quit through File > Exit, answering No to the save question");
     session.Menu("f", "x");
     ASSERT_TRUE(session.AnswerDialog("alt+n")) << "no save question\n" << session.Where();
-    ASSERT_TRUE(session.WaitForExit(20s)) << session.Where();
+    ASSERT_TRUE(session.WaitForExit()) << session.Where();
   }
 
   ScreenRect page_;

@@ -44,7 +44,7 @@ TEST_F(TerminationSession, SigtermKeepsTheEditedSongAndTheNextStartSaysWhere) {
   session.Step("end the program with SIGTERM");
   const std::size_t mark = session.LogMark();
   ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 128 + SIGTERM);
   const auto kept = session.WaitForLog(
@@ -75,7 +75,7 @@ TEST_F(TerminationSession, SighupWithNothingEditedEndsAndKeepsNothing) {
   ASSERT_TRUE(StartUntilPainted({})) << session.Where();
   session.Step("end the program with SIGHUP");
   ASSERT_EQ(::kill(session.Pid(), SIGHUP), 0);
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 128 + SIGHUP);
   EXPECT_TRUE(session.WaitForLog(

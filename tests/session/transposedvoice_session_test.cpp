@@ -82,7 +82,7 @@ TEST_F(TransposedVoiceSession, EveryNotePlaysWhatItsStaveShowsAfterTransposeAndA
   session.Step("Edit > Select All, Tools > Transpose down two semitones with the keys");
   ASSERT_TRUE(session.Menu("e", "a")) << session.Where();
   ASSERT_TRUE(session.Menu("t", "t")) << session.Where();
-  ASSERT_TRUE(session.WaitForDialogTakingKeys(10s)) << session.Where();
+  ASSERT_TRUE(session.WaitForDialogTakingKeys()) << session.Where();
   session.Display().Keys("Tab");
   session.Display().Type("-2");
   ASSERT_TRUE(session.AnswerDialog("Return")) << session.Where();

@@ -44,15 +44,14 @@ TEST_F(SessionTest, ClosingWithUnsavedChangesAsksCancelKeepsTheSongNoQuitsAndLea
   const auto question = session.AnswerDialog("Escape");
   ASSERT_TRUE(question) << session.Where();
   EXPECT_NE(question->text.find("Save"), std::string::npos) << question->text;
-  ASSERT_TRUE(session.TakesEverythingSent(10s) && session.Running())
-      << "Cancel closed the program\n"
-      << session.Where();
+  ASSERT_TRUE(session.TakesEverythingSent() && session.Running()) << "Cancel closed the program\n"
+                                                                  << session.Where();
   EXPECT_TRUE(session.WaitForTitle("edited", 1s)) << "the song is not the changed one";
 
   session.Step("close again: the save question, answered No");
   session.Menu("f", "x");
   ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
-  const auto code = session.WaitForExit(20s);
+  const auto code = session.WaitForExit();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
   EXPECT_EQ(UserFiles(session.Home()), before) << "a file was left behind";

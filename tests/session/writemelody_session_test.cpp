@@ -69,9 +69,9 @@ class MelodySession : public NoteEntrySession {
     const Image before = Settled();
     ASSERT_TRUE(session.Menu("p", "r")) << session.Where();
     std::optional<ScreenRect> palette;
-    ASSERT_TRUE(session.WaitUntil(
-        [&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }, 10s))
-        << "the Rests palette did not show\n"
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return (palette = ShownPaletteTop(Grab(), before)).has_value();
+    })) << "the Rests palette did not show\n"
         << session.Where();
     Settled();
     const auto rests = RestButtons();

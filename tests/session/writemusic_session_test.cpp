@@ -117,9 +117,9 @@ class WritingSession : public SessionTest {
     ASSERT_TRUE(session.Menu("p", "r")) << "the Palette menu did not open and close\n"
                                         << session.Where();
     std::optional<ScreenRect> palette;
-    ASSERT_TRUE(session.WaitUntil(
-        [&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }, 10s))
-        << "the Rests palette did not show\n"
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return (palette = ShownPaletteTop(Grab(), before)).has_value();
+    })) << "the Rests palette did not show\n"
         << session.Where();
     const Image withPalette = Settled();
     const auto rests = RestButtons();
@@ -151,7 +151,7 @@ class WritingSession : public SessionTest {
     ClickTool(toolId);
     DragPage(fromX, stave_->Middle(), toX, stave_->Middle());
     if (asks) {
-      EXPECT_TRUE(session.AnswerDialog("Return", 5s)) << "no question came up\n" << session.Where();
+      EXPECT_TRUE(session.AnswerDialog("Return")) << "no question came up\n" << session.Where();
     }
     ClickTool(kPointerTool);
     const auto after = WaitForChange(before);

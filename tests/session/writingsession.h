@@ -136,8 +136,7 @@ class PaletteEntrySession : public NoteEntrySession {
     const Image before = SettledGrab(page_);
     if (!session.Menu("p", letter)) return std::nullopt;
     std::optional<ScreenRect> palette;
-    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); },
-                           10s))
+    if (!session.WaitUntil([&] { return (palette = ShownPaletteTop(Grab(), before)).has_value(); }))
       return std::nullopt;
     SettledGrab(page_);
     return ScreenRect{page_.x + palette->x, page_.y + palette->y, palette->width, palette->height};

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
 #include "support/recordingnotifier.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/idisplaylist.h"
+#include "qvcore/records/idisplaylist.h"
 
 namespace qv::test {
 

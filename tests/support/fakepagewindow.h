@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/ipagewindow.h"
 
 namespace qv::test {
 

@@ -8,8 +8,8 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/records/idisplayable.h"
 
 namespace qv::test {
 

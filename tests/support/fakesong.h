@@ -46,11 +46,13 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
   void KeepSounds() override {}
   void SoundAs(ObjectId /*id*/, std::int32_t /*key*/) override {}
+  void KeyChangesFrom(const Stave& /*stave*/, Tick /*tick*/) override {}
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document_; }
   void Undo() override;
   void Redo() override;
+  void PutBack() override { Undo(); }
   void ClearUndoHistory() override;
   void NextOperation() override;
   void ClearSelection() override;

@@ -9,12 +9,12 @@
 #include "drawing/gdiwrappers.h"
 #include "drawing/pagedrawing.h"
 #include "platform/gdi/devicecontext.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::test {
 

@@ -32,7 +32,7 @@
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
-#include "qvcore/display/idisplayable.h"
+#include "qvcore/display/pagebuild.h"
 #include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/display/printout.h"
 #include "qvcore/foundation/fileutils.h"
@@ -55,6 +55,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/records/autolayoutargs.h"
+#include "qvcore/records/idisplayable.h"
 #include "qvcore/symbols/ornament.h"
 #include "support/headlesspagewindow.h"
 #include "support/pictureink.h"
@@ -237,6 +238,15 @@ class PrintedScore {
       printout_->PrintPage(page, dc);
     }
     return image;
+  }
+
+  // A counted page's display objects built as the printer builds them, nothing drawn: the
+  // display list then holds the page.
+  void BuildCountedPage(int page) {
+    context_.GetPageDetails().GotoPage(Device::Printer, page);
+    context_.SetCurrentPage(page);
+    const PageRange range = context_.GetPageDetails().GetPage(page);
+    BuildPage(context_, notifier_, rulers_, Device::Printer, range.startTick, PageTextMeasure());
   }
 
   // Page 1 drawn as the printer draws it, without counting the pages first: what opening a

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/irenderer.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv::test {
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,8 @@
 
 namespace qv::test {
 
-// Folders under the temporary folder; file dialogs answer Cancel.
+// Folders under the temporary folder; a file dialog answers Cancel, an open dialog the next
+// of the files a test queued.
 class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
  public:
   explicit TempPlatform(std::filesystem::path root) : root_(std::move(root)) {}
@@ -51,8 +53,13 @@ class TempPlatform final : public io::IOSSpecific, public IUserInteraction {
   std::optional<std::filesystem::path> OpenFileDialog(const std::string&,
                                                       const std::filesystem::path&,
                                                       const io::FileFilterList&) override {
-    return std::nullopt;
+    if (openAnswers.empty()) return std::nullopt;
+    std::filesystem::path answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
   }
+
+  std::deque<std::filesystem::path> openAnswers;
 
  private:
   std::filesystem::path root_;

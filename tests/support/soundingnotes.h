@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::test {
 

@@ -1,10 +1,10 @@
 #include "gui/dlg/addstavedlg.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/addstaveform.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editnoteform.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/editselectedform.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 

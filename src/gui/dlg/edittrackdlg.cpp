@@ -3,9 +3,9 @@
 #include <wx/colordlg.h>
 
 #include "gui/dlg/tcolourcontrol.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -1,8 +1,8 @@
 #include "gui/dlg/lyricdlg.h"
 
 #include "gui/dlg/fontchooser.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/lyricform.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

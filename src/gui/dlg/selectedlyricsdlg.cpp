@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "gui/dlg/fontchooser.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/selectedlyricsform.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 

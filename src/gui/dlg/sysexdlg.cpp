@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/sysexform.h"
 #include "qvcore/dlg/sysexmessage.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

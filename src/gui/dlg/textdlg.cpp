@@ -1,8 +1,8 @@
 #include "gui/dlg/textdlg.h"
 
 #include "gui/dlg/fontchooser.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/textform.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/frame/framecommands.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

@@ -52,7 +52,7 @@ void CommandBinding::PostCommand(int programId) {
 
 void CommandBinding::OnMenu(wxCommandEvent& event) {
   const int id = FromWxId(event.GetId());
-  QV_LOG_DEBUG("command {} chosen", id);
+  QV_LOG_DEBUG(loglines::kCommandChosen, id);
   const bool taken = id != kNoProgramId && ((takes_ && takes_(id)) || commands_->Run(id));
   if (!taken) event.Skip();
   QV_LOG_DEBUG(loglines::kCommandDone, id);

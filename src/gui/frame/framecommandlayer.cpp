@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv::gui {

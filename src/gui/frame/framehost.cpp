@@ -9,8 +9,8 @@
 #include "gui/dlg/aboutdlg.h"
 #include "gui/dlg/warningdlg.h"
 #include "platform/ui/wxtext.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "gui/frame/editordialogs.h"
 #include "gui/frame/objecteditdialogs.h"
-#include "qvcore/frame/iobjecteditors.h"
+#include "qvcore/records/iobjecteditors.h"
 
 namespace qv {
 class INotifier;

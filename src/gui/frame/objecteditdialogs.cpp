@@ -12,10 +12,10 @@
 #include "gui/dlg/stavetitledlg.h"
 #include "gui/dlg/tabdlg.h"
 #include "gui/dlg/textdlg.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

@@ -19,8 +19,6 @@
 #include "notifier/inotifier.h"
 #include "platform/ui/filecommandwindow.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/dlg/editorfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -40,6 +38,8 @@
 #include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/view/viewsignals.h"
 

@@ -22,8 +22,8 @@
 #include "gui/frame/settingscommandlayer.h"
 #include "gui/palettes/workwindow.h"
 #include "gui/view/pagewindow.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
+#include "qvcore/records/iqvbasewindow.h"
 
 class wxDropFilesEvent;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

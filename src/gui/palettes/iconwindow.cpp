@@ -1,11 +1,11 @@
 #include "gui/palettes/iconwindow.h"
 
 #include "gui/palettes/zeltbitbutton.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 

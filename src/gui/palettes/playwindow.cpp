@@ -7,7 +7,6 @@
 #include "gui/palettes/recordwindow.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "platform/ui/messagebox.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
@@ -15,6 +14,7 @@
 #include "qvcore/palettes/playbarrange.h"
 #include "qvcore/palettes/transportbuttons.h"
 #include "qvcore/playback/playwindowmodel.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 

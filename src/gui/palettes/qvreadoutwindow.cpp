@@ -2,12 +2,12 @@
 
 #include "common/log.h"
 #include "platform/ui/messagebox.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/frame/acceleratortables.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/readoutposition.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::gui {
 

@@ -9,12 +9,12 @@
 #include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {

@@ -10,16 +10,16 @@
 #include "gui/palettes/statuseditfield.h"
 #include "gui/palettes/zeltbitbutton.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
 #include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statusreadouts.h"
+#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {

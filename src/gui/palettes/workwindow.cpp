@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "gui/palettes/palettewindow.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/palettes/notepalettecontroller.h"
 #include "qvcore/palettes/prototypepalettecontroller.h"
 #include "qvcore/palettes/restpalettecontroller.h"
 #include "qvcore/palettes/timesigpalettecontroller.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {

@@ -14,8 +14,8 @@
 #include "platform/gdi/dcstate.h"
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/pendingpaint.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv::gdi {
 

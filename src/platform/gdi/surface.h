@@ -12,9 +12,9 @@
 
 #include "platform/gdi/ownedhandles.h"
 #include "platform/gdi/pendingpaint.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv::gdi {
 

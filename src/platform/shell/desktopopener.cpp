@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/shell/terminationsignals.h"
+
 extern char** environ;
 
 namespace qv::platform {
@@ -33,8 +35,15 @@ OpenResult OpenWithDesktop(const std::filesystem::path& document) {
   std::string program = "xdg-open";
   std::string argument = document.string();
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The viewer ends on a termination signal as any program does, though this one blocks them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  const sigset_t mask = TerminationSignals::MaskForChildren();
+  posix_spawnattr_setsigmask(&attributes, &mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  const int result = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+  const int result = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   if (result == ENOMEM) return OpenResult::OutOfMemory;
   if (result != 0) return OpenResult::NoViewer;
   ReapLater(child);

@@ -17,9 +17,9 @@
 #include "common/logger.h"
 #include "notifier/inotifier.h"
 #include "platform/shell/shellfolders.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

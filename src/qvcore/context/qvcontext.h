@@ -20,19 +20,19 @@
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/contextconfiguration.h"
 #include "qvcore/context/contextstatedump.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/context/filterlist.h"
 #include "qvcore/context/firstrun.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/iserver.h"
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/recordpatch.h"
-#include "qvcore/context/screencolours.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/records/screencolours.h"
 
 namespace qv {
 

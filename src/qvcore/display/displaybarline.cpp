@@ -1,9 +1,9 @@
 #include "qvcore/display/displaybarline.h"
 
 #include "drawing/windowscanvas.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/jumpimpl.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

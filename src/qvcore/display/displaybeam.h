@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qvcore/display/displayobject.h"
-#include "qvcore/display/outputdevicetype.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "drawing/basedevicecontext.h"
 #include "drawing/pagedrawing.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
 

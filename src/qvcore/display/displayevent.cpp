@@ -4,10 +4,10 @@
 
 #include "common/log.h"
 #include "drawing/windowscanvas.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/model/eventimpl.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -11,8 +11,6 @@
 #include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
@@ -20,7 +18,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/track.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -95,6 +95,11 @@ void DisplayList::InvalidateWholeWindow() {
   if (IPageWindow* window = PageWindow()) window->Invalidate(false);
 }
 
+void DisplayList::RebuildWholePage() {
+  needsRebuild_ = true;
+  InvalidateWholeWindow();
+}
+
 void DisplayList::Unshow(const IDisplayable& display, bool erase) {
   IPageWindow* window = PageWindow();
   if (window == nullptr) return;
@@ -128,20 +133,25 @@ void DisplayList::ClearObjectFromDisplay(const std::shared_ptr<MusicObjectImpl>&
   QV_LOG_DEBUG("with object id {}", object ? object->GetId() : kNoObjectId);
   if (!object) return;
   const bool selected = IsSelected(*object);
-  std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
+  const auto removed = std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
     if (!display || display->GetObject() != object) return false;
     Unshow(*display, selected);
     return true;
   });
+  if (removed != 0 && object->AffectsLayout()) RebuildWholePage();
 }
 
 void DisplayList::ClearObjectFromDisplay(ObjectId id) {
   QV_LOG_DEBUG("with id {}", id);
+  bool affectsLayout = false;
   std::erase_if(objects_, [&](const std::shared_ptr<IDisplayable>& display) {
     if (!HasId(display, id)) return false;
-    Unshow(*display, IsSelected(*display->GetObject()));
+    const auto object = display->GetObject();
+    affectsLayout = affectsLayout || object->AffectsLayout();
+    Unshow(*display, IsSelected(*object));
     return true;
   });
+  if (affectsLayout) RebuildWholePage();
 }
 
 void DisplayList::RefreshObject(ObjectId id) {

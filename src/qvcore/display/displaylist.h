@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/idisplaylist.h"
 
 namespace qv::gdi {
 class DeviceContext;
@@ -133,6 +133,8 @@ class DisplayList final : public IDisplayList {
   [[nodiscard]] bool IsShown(std::uint64_t id) const;
   [[nodiscard]] bool IsSelected(const MusicObjectImpl& object) const;
   void InvalidateWholeWindow();
+  // The spacing of the page changes: the next paint builds it again and paints it whole.
+  void RebuildWholePage();
   // Erases the handle (when `erase`) and invalidates the rectangle of one display object.
   void Unshow(const IDisplayable& display, bool erase);
   // The canvas every object of one drawing shares; none when objects draw on the context.

@@ -12,16 +12,12 @@
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/iobjecteditors.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -29,8 +25,12 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {

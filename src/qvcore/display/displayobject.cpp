@@ -11,9 +11,6 @@
 #include "drawing/xorfeedback.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/colour.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
@@ -23,8 +20,11 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/colour.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/display/idisplayable.h"
+#include "qvcore/records/idisplayable.h"
 
 namespace qv {
 

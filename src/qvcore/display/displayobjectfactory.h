@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/displayobjecttype.h"
 
 namespace qv {
 

@@ -8,13 +8,13 @@
 #include "drawing/pagedrawing.h"
 #include "drawing/rendererprimitives.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/colour.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/records/colour.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

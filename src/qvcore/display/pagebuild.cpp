@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/song.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

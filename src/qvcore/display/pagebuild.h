@@ -3,9 +3,9 @@
 // the layout's systems constructed from the start tick, their staves placed, then the song's
 // objects on the page; the list is then current. Window thread only.
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

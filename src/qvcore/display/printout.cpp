@@ -6,16 +6,16 @@
 #include "common/log.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/ipagetext.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 

@@ -178,8 +178,7 @@ std::optional<Refusal> EditNoteForm::CheckClose() {
 // another pitch, and the number is what the user asked for.
 std::optional<std::int64_t> EditNoteForm::ChosenStep() const {
   const std::string& midi = state_.Text(kMidi);
-  const PitchEntry shown =
-      PitchFromTexts(key_, state_.Text(kOctave), state_.Text(kNote), AccidentalCode());
+  const PitchEntry shown = ShownPitch();
   const std::optional<int> typed = LeadingNumber(midi);
   if (typed && (shown.kind != PitchEntry::Kind::Absolute || shown.value != *typed)) {
     const PitchTexts spelt = PitchTextsFromText(key_, midi);
@@ -218,20 +217,23 @@ void EditNoteForm::SelectDrum(int midiPitch) {
 }
 
 void EditNoteForm::ShowOpeningMidi() {
-  // The key the note sounds, which an earlier sign of its bar may set: the key alone may differ.
-  if (args_.midiPitch >= 0 && args_.midiPitch <= kHighestMidiPitch) {
-    SelectDrum(args_.midiPitch);
-    return;
-  }
+  openedPitch_ = ShownPitch();
+  if (args_.midiPitch >= 0 && args_.midiPitch <= kHighestMidiPitch) openingMidi_ = args_.midiPitch;
   RecomputeMidi();
 }
 
+PitchEntry EditNoteForm::ShownPitch() const {
+  return PitchFromTexts(key_, state_.Text(kOctave), state_.Text(kNote), AccidentalCode());
+}
+
 void EditNoteForm::RecomputeMidi() {
-  const PitchEntry pitch =
-      PitchFromTexts(key_, state_.Text(kOctave), state_.Text(kNote), AccidentalCode());
+  const PitchEntry pitch = ShownPitch();
   if (pitch.kind != PitchEntry::Kind::Absolute) return;
-  SelectDrum(pitch.value);
-  const std::string text = fmt::format("{}", pitch.value);
+  // The note as it opened sounds what an earlier sign of its bar may set: the key alone may
+  // differ.
+  const int midi = openingMidi_ && pitch == openedPitch_ ? *openingMidi_ : pitch.value;
+  SelectDrum(midi);
+  const std::string text = fmt::format("{}", midi);
   if (state_.Text(kMidi) != text) state_.SetText(kMidi, text);
 }
 

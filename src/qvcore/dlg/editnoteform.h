@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "qvcore/dlg/form.h"
+#include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editnoteargs.h"
@@ -44,6 +45,8 @@ class EditNoteForm final : public Form {
   [[nodiscard]] int AccidentalCode() const;
   void CheckAccidental(int code);
   void ShowOpeningMidi();
+  // The pitch the octave, note and accidental controls name.
+  [[nodiscard]] PitchEntry ShownPitch() const;
   void RecomputeMidi();
   void PitchControlsFromMidi(int midiPitch);
   void MidiTextLeft();
@@ -62,6 +65,9 @@ class EditNoteForm final : public Form {
   bool hasBeam_;
   ScorePitchLimits limits_;
   std::optional<std::int64_t> openedStep_;
+  // The controls' pitch as the note opened and the key it sounds then.
+  PitchEntry openedPitch_;
+  std::optional<int> openingMidi_;
 };
 
 }  // namespace qv::dlg

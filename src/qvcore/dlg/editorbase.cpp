@@ -10,7 +10,6 @@
 
 #include "notifier/inotifier.h"
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/formatters.h"
@@ -20,6 +19,7 @@
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

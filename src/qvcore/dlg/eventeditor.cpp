@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/events/event.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/deviceboxcombo.h"
 #include "qvcore/dlg/valueranges.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/events/multibarrestregion.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

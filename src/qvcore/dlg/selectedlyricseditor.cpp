@@ -9,7 +9,6 @@
 #include <set>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/pitchtexts.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -19,6 +18,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/lyricimpl.h"
 
 namespace qv::dlg {

@@ -1,9 +1,9 @@
 #include "qvcore/dlg/tempoeditor.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/tempo.h"
 
 namespace qv::dlg {

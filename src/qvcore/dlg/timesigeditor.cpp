@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::dlg {

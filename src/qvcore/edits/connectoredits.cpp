@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/layout/beamsystems.h"
 #include "qvcore/layout/layout.h"
@@ -12,6 +11,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

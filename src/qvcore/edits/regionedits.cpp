@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
@@ -13,6 +12,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

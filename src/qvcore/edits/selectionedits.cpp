@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -22,6 +22,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 
@@ -135,10 +136,20 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
     });
   });
   if (dlg::AppliesPitch(args)) {
+    // Later notes first: a note moves from what it sounds, which only the notes before it in
+    // its bar decide.
+    std::vector<MusicObjectImpl*> notes;
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
-      RunningOperation::StopPoint();
-      if (IsNote(object)) object.EditSelectedPitch(args);
+      if (IsNote(object)) notes.push_back(&object);
     });
+    std::ranges::stable_sort(notes,
+                             [](const MusicObjectImpl* later, const MusicObjectImpl* earlier) {
+                               return later->GetTick() > earlier->GetTick();
+                             });
+    for (MusicObjectImpl* note : notes) {
+      RunningOperation::StopPoint();
+      note->EditSelectedPitch(args);
+    }
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       if (object.GetObjectType() == static_cast<int>(ObjectType::KeySig)) {
         object.EditSelectedKey(args);

@@ -1,5 +1,6 @@
 #include "qvcore/edits/songmerge.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/iundo.h"
+#include "qvcore/model/iundoable.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -17,6 +19,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/symbols/ipagetext.h"
+#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -46,6 +49,16 @@ class Merger {
     arrived_.clear();
   }
 
+  // Where a merged key signature lands, the target's notes keep what they sound.
+  void KeysChangeWith(const OrderedObjectList& from) const {
+    for (const auto& object : MusicObjects(from)) {
+      const auto stave = TargetStave(*object);
+      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get())) {
+        target_->KeyChangesFrom(*stave, TargetTick(*object));
+      }
+    }
+  }
+
   // Each loop stops only between two objects: undo takes back the objects moved so far.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
@@ -56,12 +69,30 @@ class Merger {
   }
 
   // Detaches, with undo, every target object that an object of `from` takes the place of.
-  void DetachReplaced(const OrderedObjectList& from, const OrderedObjectList& to) {
+  void DetachReplaced(const OrderedObjectList& from, OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       if (object->GetTick() == kNoTick) continue;
-      while (auto replaced = FindReplaced(*object, to)) {
-        target_->DetachFromList(replaced, kQuietDetach);
+      while (auto replaced = FindReplaced(*object, to)) DetachInPlace(replaced, to);
+    }
+  }
+
+  // Undo lists a detached object again behind whatever then stands under its order key. So the
+  // objects behind it under that key leave with it and are listed again at once, both recorded:
+  // undo then gives the list back in its order, and the song saves the bytes it saved before.
+  void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to) {
+    const auto at = to.FindObject(replaced.get());
+    std::vector<OrderedObjectList::value_type> behind;
+    for (auto next = std::next(at); next != to.end() && next->first == at->first; ++next)
+      behind.push_back(*next);
+    target_->DetachFromList(replaced, kQuietDetach);
+    for (const auto& [key, object] : behind) target_->DetachFromList(object, kQuietDetach);
+    for (const auto& element : behind) {
+      to.insert(element);
+      notifier_->Notify(ActionType::Added, element.second.get());
+      if (auto undoable = std::dynamic_pointer_cast<IUndoable>(element.second);
+          undoable && undoManager_->IsEnabled()) {
+        undoManager_->GetUndo().Register(std::move(undoable), nullptr, {});
       }
     }
   }
@@ -190,6 +221,7 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
+  merger.KeysChangeWith(source->GetKeySigList());
   merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveTexts(source->GetTextList(), page);

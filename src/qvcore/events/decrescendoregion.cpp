@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/regionshapes.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

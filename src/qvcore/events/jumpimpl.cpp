@@ -8,10 +8,7 @@
 
 #include "drawing/rendererprimitives.h"
 #include "drawing/windowscanvas.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -21,6 +18,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

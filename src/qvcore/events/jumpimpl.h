@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/displayobjecttype.h"
 #include "qvcore/symbols/pendingmove.h"
 
 namespace qv {

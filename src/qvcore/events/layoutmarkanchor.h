@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/frame/iobjecteditors.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -8,10 +8,7 @@
 
 #include "common/log.h"
 #include "drawing/windowscanvas.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/events/layoutmarkanchor.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -19,6 +16,9 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/displayobjecttype.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include "qvcore/events/pitchwheel.h"
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

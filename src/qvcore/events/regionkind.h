@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/records/displaysettings.h"
 
 namespace qv {
 

@@ -4,11 +4,11 @@
 
 #include "drawing/primitivegeometry.h"
 #include "drawing/rendererprimitives.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/pen.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/pen.h"
 
 namespace qv::regionshapes {
 namespace {

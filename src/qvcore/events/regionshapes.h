@@ -3,8 +3,8 @@
 // the canvas over it, so both surfaces give the same pixels). Each takes the piece as the
 // region's layout made it; the insets of one line gap at each end are the shapes' own.
 
-#include "qvcore/display/irenderer.h"
 #include "qvcore/events/regionimpl.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv::regionshapes {
 

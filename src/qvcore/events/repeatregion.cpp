@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/regionshapes.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

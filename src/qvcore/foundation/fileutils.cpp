@@ -148,13 +148,69 @@ void RemoveLeftovers(const fs::path& folder) {
   }
 }
 
+// A folder anyone may write in and only owners may delete from (the shared temporary
+// folder): a link there may be another user's.
+bool IsSharedFolder(const fs::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return false;
+  return S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0 &&
+         (status.st_mode & S_IWOTH) != 0;
+}
+
+// Gives the file `from` the name `to` unless something has it: true when renamed, false when
+// the name is taken (the file keeps its own).
+Expected<bool> RenameUnlessTaken(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int number = errno;
+  // A file system that cannot rename without replacing: a second name, where none is, does.
+  if (number == EINVAL) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+    number = errno;
+  }
+  if (number == EEXIST) return false;
+  return Refused(SystemErrorKind(number),
+                 fmt::format("cannot write {}: {}", to.string(), WriteFailureCause(number)));
+}
+
+// The number-th name of a new file: base + extension, then base + " (2)" + extension, ...
+std::string NewFileName(std::string_view base, std::string_view extension, int number) {
+  return number == 1 ? fmt::format("{}{}", base, extension)
+                     : fmt::format("{} ({}){}", base, number, extension);
+}
+
+// Gives the file the first name of the base that nothing in the folder has, and puts the name
+// on disk: its path.
+Expected<fs::path> RenameToFreeName(const fs::path& file, const fs::path& folder,
+                                    std::string_view base, std::string_view extension) {
+  constexpr int kMostNames = 1000;
+  for (int number = 1; number <= kMostNames; ++number) {
+    const fs::path path = folder / NewFileName(base, extension, number);
+    const auto renamed = RenameUnlessTaken(file, path);
+    if (!renamed) return std::unexpected(renamed.error());
+    if (*renamed) {
+      FileUtils::SyncFolder(folder);
+      return path;
+    }
+  }
+  return Refused(ErrorKind::Io, fmt::format("cannot write {}: every name for it in {} is taken",
+                                            base, folder.string()));
+}
+
 // The file a save replaces: the target, or the file its chain of symbolic links leads to
-// (which need not exist yet).
+// (which need not exist yet). A link in a shared folder is refused, not followed: the system's
+// protection of such links covers only the links it follows itself.
 Expected<fs::path> FollowLinks(const fs::path& target) {
   fs::path path = target;
   for (int hops = 0; hops < kMostLinks; ++hops) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    if (IsSharedFolder(FolderOf(path)))
+      return Refused(ErrorKind::NoPermission,
+                     fmt::format("{} is a link in the shared folder {}; it is not followed",
+                                 path.string(), FolderOf(path).string()));
     const fs::path next = fs::read_symlink(path, error);
     if (error)
       return Refused(SystemErrorKind(error.value()),
@@ -271,20 +327,26 @@ class TemporaryFile {
     return {};
   }
 
-  // Gives the file the target's name unless something has it: false, and the file removed,
-  // when it does.
+  // Gives the file the target's name unless something has it: false, and the file removed
+  // once this goes, when it does.
   Expected<bool> RenameIfMissing(const fs::path& target) {
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      renamed_ = true;
-      return true;
-    }
-    int number = errno;
-    // A file system that cannot rename without replacing: a second name, where none is, does.
-    if (number == EINVAL && ::link(path_.c_str(), target.c_str()) == 0) return true;
-    if (number == EINVAL) number = errno;
-    if (number == EEXIST) return false;
-    return Refused(SystemErrorKind(number),
-                   fmt::format("cannot write {}: {}", target.string(), WriteFailureCause(number)));
+    auto renamed = RenameUnlessTaken(path_, target);
+    if (renamed && *renamed) renamed_ = true;
+    return renamed;
+  }
+
+  // Gives the file the first free name of the base in the folder (NewFileName): its path.
+  Expected<fs::path> TakeFreeName(const fs::path& folder, std::string_view base,
+                                  std::string_view extension) {
+    auto placed = RenameToFreeName(path_, folder, base, extension);
+    if (placed) renamed_ = true;
+    return placed;
+  }
+
+  // Readable and writable by its owner alone.
+  Expected<void> ForOwnerAlone() {
+    if (::fchmod(descriptor_, S_IRUSR | S_IWUSR) != 0) return Failed();
+    return {};
   }
 
   Expected<void> RenameOver(const fs::path& target) {
@@ -497,24 +559,20 @@ Expected<void> FileUtils::CreateFolders(const fs::path& folder) {
 Expected<fs::path> FileUtils::CreateNewFile(const fs::path& folder, std::string_view base,
                                             std::string_view extension,
                                             std::span<const std::uint8_t> bytes) {
-  constexpr int kMostNames = 1000;
-  for (int number = 1; number <= kMostNames; ++number) {
-    const fs::path path =
-        folder / (number == 1 ? fmt::format("{}{}", base, extension)
-                              : fmt::format("{} ({}){}", base, number, extension));
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0 && errno == EEXIST) continue;
-    if (descriptor < 0) return WriteRefused(path, errno);
-    if (const int failure = WriteSyncAndClose(descriptor, bytes); failure != 0) {
-      ::unlink(path.c_str());
-      return WriteRefused(path, failure);
-    }
-    SyncFolder(FolderOf(path));
-    return path;
-  }
-  return Refused(ErrorKind::Io, fmt::format("cannot write {}: every name for it in {} is taken",
-                                            base, folder.string()));
+  RemoveLeftovers(folder);
+  auto temporary =
+      TemporaryFile::Create(folder, extension, folder / NewFileName(base, extension, 1));
+  if (!temporary) return std::unexpected(temporary.error());
+  auto written = temporary->ForOwnerAlone();
+  if (written) written = temporary->Write(bytes);
+  if (written) written = temporary->SyncAndClose();
+  if (!written) return std::unexpected(written.error());
+  return temporary->TakeFreeName(folder, base, extension);
+}
+
+Expected<fs::path> FileUtils::RenameToNewFile(const fs::path& file, std::string_view base,
+                                              std::string_view extension) {
+  return RenameToFreeName(file, FolderOf(file), base, extension);
 }
 
 Expected<void> FileUtils::AppendToFile(const fs::path& path, std::string_view text) {

@@ -54,7 +54,9 @@ class FileUtils {
   // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed
   // over it, so a reader sees the old file or the whole new one. Temporary files of that naming
   // which interrupted saves left in the folder are removed first. A symbolic link is followed
-  // to the file it names and stays a link; a replaced file keeps its permissions (and owner,
+  // to the file it names and stays a link, but one in a shared folder (anyone may write there,
+  // the sticky bit set, as in the temporary folder) is refused with NoPermission, since it may
+  // be another user's; a replaced file keeps its permissions (and owner,
   // where the user may give it). A read-only file, or one that is not a plain file, is refused.
   // The error's kind is the failure's (NoPermission, NotFound for a folder that is not there,
   // Unsupported for a target that is not a plain file, Io for the rest, a full disk among them)
@@ -68,14 +70,21 @@ class FileUtils {
   static Expected<void> CreateFolders(const std::filesystem::path& folder);
 
   // Writes the bytes to a file made new in the folder, named base + extension, or
-  // base + " (2)" + extension, " (3)" ... while the name is taken: the system makes the file
+  // base + " (2)" + extension, " (3)" ... while the name is taken: the system gives the name
   // only where nothing is (a link included), so writers at the same moment never share a file.
-  // The file may be read by its owner alone and is on disk, with its name, when this returns.
-  // Its path, or an error of the kinds above naming the file and the reason (Io when no name is
-  // free); a file begun and not finished is removed.
+  // The bytes go to a temporary file of ReplaceFileWith's naming first, which takes the name
+  // once whole: a writer stopped midway (the process ended) leaves nothing under the name, and
+  // the next file made in the folder removes what it left. The file may be read by its owner
+  // alone and is on disk, with its name, when this returns. Its path, or an error of the kinds
+  // above naming the file and the reason (Io when no name is free); a file begun and not
+  // finished is removed.
   [[nodiscard]] static Expected<std::filesystem::path> CreateNewFile(
       const std::filesystem::path& folder, std::string_view base, std::string_view extension,
       std::span<const std::uint8_t> bytes);
+  // Gives a whole file the first name CreateNewFile would give in its folder, the same way:
+  // its new path, or the error (the file keeps its own name then).
+  [[nodiscard]] static Expected<std::filesystem::path> RenameToNewFile(
+      const std::filesystem::path& file, std::string_view base, std::string_view extension);
 
   // Adds the text at the end of the file in one write, on disk when this returns; a missing
   // file is made, readable by its owner alone, its name on disk too. A symbolic link is

@@ -285,6 +285,9 @@ constexpr std::array kStrings{std::to_array<StringRow>({
     {482, "Delete Bars"},
     {483, "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"},
     {484, "syx"},
+    {485,
+     "%s does not keep the whole song: only a score file (.qvw) keeps its notation. Save the "
+     "song as a score now?"},
     {3614, "Display layout marks"},
     {3615, "MIDI event to display"},
     {3616, "Display only the selected MIDI event"},

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/resourcestrings.h"
@@ -21,6 +20,7 @@
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

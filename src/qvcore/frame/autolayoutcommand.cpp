@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -15,6 +13,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"
 
 namespace qv {

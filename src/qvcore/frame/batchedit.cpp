@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
@@ -27,6 +25,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undooff.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/replicateargs.h"
 
 namespace qv {
@@ -92,8 +92,13 @@ Expected<std::vector<std::uint8_t>> ClipboardCommands::RenderFormat(Tick baseTic
   return writer.SaveBytes(song.get(), baseTick, kRevision, false, &filter);
 }
 
-bool ClipboardCommands::PutSelection(Tick baseTick, bool withPicture) {
-  auto bytes = RenderFormat(baseTick);
+bool ClipboardCommands::PutSelection(Tick baseTick, bool withPicture, std::string_view doing) {
+  // A signal stops the rendering of a large selection between two objects: the clipboard keeps
+  // what it held.
+  auto bytes = [&] {
+    const RunningOperation rendering(doing);
+    return RenderFormat(baseTick);
+  }();
   if (!bytes) {
     ShowWarning(fmt::format("Nothing was copied: {}.", bytes.error().description));
     return false;
@@ -116,12 +121,12 @@ void ClipboardCommands::ShowWarning(const std::string& text) {
                              kOkWithWarningIcon);
 }
 
-void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true); }
+void ClipboardCommands::CMCopy() { PutSelection(BaseTick(), true, "Copy"); }
 
 void ClipboardCommands::CMCut() {
   // Nothing is cleared that did not reach the clipboard. The box a failed copy shows is answered
   // before the clearing operation starts.
-  if (!PutSelection(BaseTick(), false) || !clear_) return;
+  if (!PutSelection(BaseTick(), false, "Cut") || !clear_) return;
   const RunningOperation running("Cut");
   clear_();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gsl/pointers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcore/context/filterlist.h"
@@ -64,7 +65,9 @@ class ClipboardCommands {
   [[nodiscard]] Expected<std::vector<std::uint8_t>> RenderFormat(Tick baseTick);
   // Puts the selection on the clipboard, with the picture when asked; false, with a message
   // and the clipboard as it was when the selection cannot be stored, when it did not get there.
-  bool PutSelection(Tick baseTick, bool withPicture);
+  // Its rendering runs as the operation named `doing`, which a termination signal stops
+  // (StoppedBySignal) with the clipboard as it was.
+  bool PutSelection(Tick baseTick, bool withPicture, std::string_view doing);
   // Reads the clipboard's score and merges it into the song at the tick.
   void Paste(FilterList::Type set, Bar barOffset, Tick tick, int page, bool atBar);
   // count pastes, each bars and beats after the one before, from the marker; one undo step.

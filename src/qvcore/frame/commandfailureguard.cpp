@@ -1,9 +1,9 @@
 #include "qvcore/frame/commandfailureguard.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -29,7 +29,7 @@ bool CommandFailureGuard::Restore() {
   IUndoManager* manager = context_->GetUndoManager();
   if (!song_ || context_->GetSong() != song_ || !manager) return false;
   if (manager->GetUndo().UndoCount() <= undoCount_) return false;
-  song_->Undo();
+  song_->PutBack();
   manager->GetUndo().ClearRedo();
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What a command found when it started, so that a command that fails half-way leaves the
-// song as it was: the operation it opened is undone (and not offered for redo), and the edit
-// mode and bulk moving go back to their values before the command.
+// song as it was: the operation it opened is put back without keeping the half-done edit's
+// sounds (and not offered for redo), and the edit mode and bulk moving go back to their values
+// before the command.
 
 #include <cstdint>
 #include <gsl/pointers>

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -16,6 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/metronomeargs.h"
 #include "qvcore/records/midideviceargs.h"
 #include "qvcore/symbols/timesig.h"

@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

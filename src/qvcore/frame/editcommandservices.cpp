@@ -4,12 +4,12 @@
 #include <gsl/util>
 
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/displayupdates.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::editcommand {
 namespace {

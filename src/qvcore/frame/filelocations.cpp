@@ -7,7 +7,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/supportfilelocator.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
@@ -21,7 +20,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

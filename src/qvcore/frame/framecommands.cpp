@@ -8,8 +8,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/abouttexts.h"
@@ -20,7 +18,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/patchtranslator.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/ipalette.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

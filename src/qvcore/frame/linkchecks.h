@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/records/iqvbasewindow.h"
 
 namespace qv {
 

@@ -14,8 +14,6 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
 #include "platform/shell/shellfolders.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
@@ -26,7 +24,9 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/ipagesize.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -97,10 +97,10 @@ void MetafileExport::Register(CommandRouter& router) {
   router.SetHandler(cmd::WriteMetaFile, [this](int) { CMWriteMetaFile(); });
 }
 
-fs::path MetafileExport::DefaultFileName() {
+fs::path MetafileExport::DefaultFileName() const {
   fs::path folder = platform::ShellFolders::DocumentsFolder();
-  if (folder.empty()) folder = fs::temp_directory_path();
-  return folder / "qv.svg";
+  if (folder.empty()) folder = services_.context->GetFolderManager().GetDataRootFolder();
+  return folder.empty() ? fs::path{} : folder / "qv.svg";
 }
 
 geom::Size<int> MetafileExport::PictureMillimetres() const {
@@ -186,7 +186,10 @@ void MetafileExport::CMWriteMetaFile() {
   const auto config = context.GetConfig();
   if (config->GetBool("MetaFile.WriteToFile", false)) {
     const fs::path path = config->GetString("MetaFile.FileName", DefaultFileName().string());
-    if (auto written = WriteFile(path); !written) {
+    if (path.empty()) {
+      ShowError("No folder of the user's own to write the page to: set MetaFile.FileName.",
+                "Writing Meta File");
+    } else if (auto written = WriteFile(path); !written) {
       QV_LOG_ERROR("could not write the page to {}: {}", path.string(),
                    written.error().description);
       ShowError(written.error().description, "Writing Meta File");

@@ -34,8 +34,9 @@ class MetafileExport {
   [[nodiscard]] geom::Size<int> PictureMillimetres() const;
   // The page drawn as SVG and PNG at the picture's size.
   [[nodiscard]] Expected<PagePicture> DrawPicture();
-  // "qv.svg" in the user's documents folder.
-  [[nodiscard]] static std::filesystem::path DefaultFileName();
+  // "qv.svg" in the user's documents folder, else in the program's folder of the user's
+  // (never a shared one); empty without either.
+  [[nodiscard]] std::filesystem::path DefaultFileName() const;
 
  private:
   [[nodiscard]] Expected<void> WriteFile(const std::filesystem::path& path);

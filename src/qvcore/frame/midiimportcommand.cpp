@@ -2,9 +2,9 @@
 
 #include "qvcore/context/filter.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/imidiimportdialogs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -30,7 +30,7 @@ std::int32_t MidiImportCommand::ReadFixStaves(const IConfig& config) {
   std::int32_t bits = config.GetBool(kStavePerTrack, true) ? kMultipleStaves : 0;
   if (config.GetBool(kBassInTrackName, true)) {
     bits |= kBassByTrackName;
-  } else if (config.GetBool(kMoreLowNotes, false)) {
+  } else if (config.GetBool(kMoreLowNotes, true)) {
     bits |= kBassByAveragePitch;
   }
   return bits;

@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/playback/notepreview.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/frame/ipageview.h"
 #include "qvcore/notes/notevalues.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 
 namespace qv {

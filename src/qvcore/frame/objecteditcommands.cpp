@@ -13,8 +13,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
@@ -42,8 +40,10 @@
 #include "qvcore/records/accidentargs.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/clefargs.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/edittrackargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/keysigargs.h"
 #include "qvcore/records/lyricargs.h"
 #include "qvcore/records/markerargs.h"
@@ -372,6 +372,11 @@ bool ObjectEditCommands::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
   args.playStartOffset = keySig->GetPlayTickOffset();
   if (!dialogs_->RunKeySig(args)) return false;
   StartOperation(ResourceStrings::GetString(kEditKeySigName));
+  // The notes keep what they sound on the stave it leaves and the one it takes.
+  for (const auto& stave : {keySig->GetStave(), bl::StaveListUtils::FindByName(
+                                                    song->GetStaves(), Selected(args.staves))}) {
+    if (stave) song->KeyChangesFrom(*stave, keySig->GetTick());
+  }
   keySig->SetPlayTickOffset(args.playStartOffset);
   keySig->SetKeySig({bl::KeySigUtils::KeySigIndexFromName(Selected(args.keys)),
                      keySig->GetKeySigDetails().keySigMode});

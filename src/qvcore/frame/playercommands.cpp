@@ -1,11 +1,11 @@
 #include "qvcore/frame/playercommands.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

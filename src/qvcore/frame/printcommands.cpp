@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/printout.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
@@ -13,7 +12,8 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/model/songdocument.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

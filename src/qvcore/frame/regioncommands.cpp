@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/parseposition.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

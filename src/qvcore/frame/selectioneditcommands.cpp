@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/commandrouter.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -17,6 +15,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/notes/tupletcalculator.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -8,10 +8,7 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/isettingsdialogs.h"
@@ -19,8 +16,11 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
 #include "qvcore/frame/iframehost.h"
@@ -12,6 +11,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
@@ -15,6 +13,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

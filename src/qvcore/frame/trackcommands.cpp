@@ -4,8 +4,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -19,7 +17,9 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/records/choosetrackargs.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

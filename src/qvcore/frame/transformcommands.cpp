@@ -6,8 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/transposer.h"
@@ -30,6 +28,8 @@
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/compressargs.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/quantiseargs.h"
 #include "qvcore/records/shiftargs.h"
 #include "qvcore/records/transposeargs.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "qvcore/frame/editcommandservices.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/regioncommands.h"
 #include "qvcore/records/compressargs.h"
+#include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/transposeargs.h"
 
 namespace qv::dlg {

@@ -11,8 +11,6 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/dlg/makeeditselectedargs.h"
 #include "qvcore/dlg/selectedlyricseditor.h"
 #include "qvcore/edits/lyricedits.h"
@@ -44,8 +42,10 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/records/editselecteddlgargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/selectargs.h"
 #include "qvcore/records/selectedlyricsargs.h"
 

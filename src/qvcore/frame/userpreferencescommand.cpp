@@ -9,8 +9,6 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -18,7 +16,9 @@
 #include "qvcore/frame/ipreferencesdialogs.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/inavigationdialogs.h"
 #include "qvcore/frame/ipageview.h"
@@ -18,8 +16,10 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/ipagetext.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {

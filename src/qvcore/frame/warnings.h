@@ -5,7 +5,7 @@
 #include <gsl/pointers>
 #include <string>
 
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/records/iqvbasewindow.h"
 
 namespace qv {
 

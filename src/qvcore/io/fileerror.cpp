@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

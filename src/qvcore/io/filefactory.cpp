@@ -82,15 +82,23 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+// ".midi" and the RIFF-wrapped ".rmi" are MIDI files too; the reader unwraps RIFF "RMID".
+const std::map<std::string, int>& KindsByExtension() {
+  static const std::map<std::string, int> kinds{
+      {".mid", kMidiFile}, {".midi", kMidiFile}, {".rmi", kMidiFile},   {".qv", kQvFile},
+      {".qvw", kQvwFile},  {".qvo", kQvoFile},   {".qvjson", kJsonFile}};
+  return kinds;
+}
+
 }  // namespace
 
 int FileTypeFromExtension(const std::filesystem::path& path) {
-  // ".midi" and the RIFF-wrapped ".rmi" are MIDI files too; the reader unwraps RIFF "RMID".
-  static const std::map<std::string, int> kKinds{
-      {".mid", kMidiFile}, {".midi", kMidiFile}, {".rmi", kMidiFile},   {".qv", kQvFile},
-      {".qvw", kQvwFile},  {".qvo", kQvoFile},   {".qvjson", kJsonFile}};
-  const auto found = kKinds.find(LowerAscii(path.extension().string()));
-  return found != kKinds.end() ? found->second : kQvFile;
+  const auto found = KindsByExtension().find(LowerAscii(path.extension().string()));
+  return found != KindsByExtension().end() ? found->second : kQvFile;
+}
+
+bool NamesFileKind(const std::filesystem::path& path) {
+  return KindsByExtension().contains(LowerAscii(path.extension().string()));
 }
 
 std::shared_ptr<IFileReader> MakeFileReader(bool scoreFormat, IQVContext* context,

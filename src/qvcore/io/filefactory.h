@@ -24,6 +24,8 @@ enum FileKind : int {
 
 // The kind of the path's extension, compared without regard to ASCII case.
 [[nodiscard]] int FileTypeFromExtension(const std::filesystem::path& path);
+// Whether the path's extension is one of the kinds' own (".qv" included), compared the same way.
+[[nodiscard]] bool NamesFileKind(const std::filesystem::path& path);
 
 // The score reader when `scoreFormat` is true, else the MIDI reader. There is no JSON reader.
 [[nodiscard]] std::shared_ptr<IFileReader> MakeFileReader(bool scoreFormat, IQVContext* context,

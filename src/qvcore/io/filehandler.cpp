@@ -13,10 +13,7 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -34,7 +31,10 @@
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undooff.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/view/repaintpagewindow.h"
 #include "qvcore/view/viewsignals.h"
 
@@ -52,6 +52,7 @@ constexpr int kTextCantUndo = 300;
 constexpr int kTextSaveQuestion = 310;
 constexpr int kTextNoTemplate = 311;
 constexpr int kTextCaption = 453;
+constexpr int kTextLossySaveQuestion = 485;
 constexpr int kFreshHistory = 2;
 constexpr int kUndoableOperation = 1;
 constexpr int kPlaying = 0;
@@ -73,7 +74,7 @@ const FileFilterList& SaveFilters() {
   return filters;
 }
 
-// The table text 310 or 311 with its "%s" filled.
+// A table text with its "%s" filled.
 std::string FillText(int number, const std::string& value) {
   std::string text = ResourceStrings::GetString(number);
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
@@ -213,13 +214,9 @@ int FileHandler::QuerySaveChanges() {
   const std::string shown =
       name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
   // A song last written to a MIDI or JSON file has its notation nowhere else.
-  const std::string question =
-      name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
-          ? FillText(kTextSaveQuestion, shown)
-          : fmt::format(
-                "{} does not keep the whole song: only a score file (.qvw) keeps its "
-                "notation. Save the song as a score now?",
-                shown);
+  const std::string question = name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
+                                   ? FillText(kTextSaveQuestion, shown)
+                                   : FillText(kTextLossySaveQuestion, shown);
   const Answer answer = window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
   if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;
@@ -564,10 +561,31 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
   return true;
 }
 
+// The save dialog offers the song's name as a score with the part before ".qvw" selected, so
+// a name typed there, "X.mid", comes back as "X.mid.qvw". A kind's extension typed chooses the
+// kind, as in a name typed whole: the offered extension after it is dropped. A file already
+// under the name left is replaced only when the user says so, as the dialog asks for its own.
+std::optional<fs::path> FileHandler::ChooseSaveName() {
+  const fs::path offered = SaveStartPath();
+  auto chosen = context_->GetFolderManager().SaveFileDialog(kSaveTitle, offered, SaveFilters());
+  if (!chosen || chosen->empty()) return std::nullopt;
+  const fs::path typed = chosen->stem();
+  if (!offered.has_extension() || chosen->extension() != offered.extension() ||
+      !NamesFileKind(typed))
+    return chosen;
+  const fs::path named = chosen->parent_path() / typed;
+  if (FileUtils::NothingAt(named)) return named;
+  const std::string question = fmt::format(
+      "A file named \"{}\" already exists.\nDo you want to replace it?", typed.string());
+  if (window_->MessageBox(question, kSaveTitle, Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return std::nullopt;
+  return named;
+}
+
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
   auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || chosen->empty()) return false;
+  const auto chosen = ChooseSaveName();
+  if (!chosen) return false;
   const bool saved = SaveAs(*chosen, type, revision);
   folders.SetMusicFolder(chosen->parent_path());
   return saved;
@@ -575,9 +593,8 @@ bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
 
 // A place that cannot take the file is found by the write, which says why.
 bool FileHandler::SaveAsTemplate(FilterList::Type type) {
-  auto& folders = context_->GetFolderManager();
-  const auto chosen = folders.SaveFileDialog(kSaveTitle, SaveStartPath(), SaveFilters());
-  if (!chosen || chosen->empty()) return false;
+  const auto chosen = ChooseSaveName();
+  if (!chosen) return false;
   const int kind = FileTypeFromExtension(*chosen);
   if (kind != kMidiFile && kind != kQvwFile) {
     ShowMessage("A template is a .qvw or .mid file.", Icon::Error);

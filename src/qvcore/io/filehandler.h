@@ -99,6 +99,9 @@ class FileHandler {
   [[nodiscard]] std::filesystem::path ChooseTemplateFile();
   [[nodiscard]] std::filesystem::path OpenStartPath() const;
   [[nodiscard]] std::filesystem::path SaveStartPath() const;
+  // The name chosen in the save dialog, a kind's extension typed before the offered one
+  // choosing the kind; none when the dialog or a question to replace a file was refused.
+  std::optional<std::filesystem::path> ChooseSaveName();
   // Reads the default template into a new song at start-up.
   void LoadTemplateFile();
   // Copies a.ext to a.~ext (a file without extension to a.~), replacing an older copy through

@@ -105,10 +105,13 @@ fs::path FolderManager::AskForConfigFile(const fs::path& unwritable, std::string
   if (auto chosen =
           user_->SaveFileDialog("Select configuration file", proposed, ConfigFileFilters()))
     return *chosen;
+  // Made new, for this user alone: the temporary folder is shared.
   const fs::path temporary = FileUtils::MakeTempFilePath();
-  if (const auto made = FileUtils::CreateEmptyFile(temporary); !made)
-    QV_LOG_ERROR("unable to create configuration file {}: {}", temporary.string(),
-                 made.error().description);
+  const auto made = FileUtils::CreateNewFile(temporary.parent_path(), temporary.stem().string(),
+                                             temporary.extension().string(), {});
+  if (made) return *made;
+  QV_LOG_ERROR("unable to create configuration file {}: {}", temporary.string(),
+               made.error().description);
   return temporary;
 }
 

@@ -25,9 +25,10 @@ class FolderManager {
                 std::filesystem::path applicationFileName);
 
   // The configuration file to use: the command-line path when usable, else the per-user
-  // "Quavermint.toml", else one the user picks, else a fresh temporary file. A folder or a
-  // path the program may not look at is not usable; the user is told. A plain file that may be
-  // read but not written is used as it is, and the user told once that nothing will be saved.
+  // "Quavermint.toml", else one the user picks, else a fresh temporary file (made new, for the
+  // user alone to read and write). A folder or a path the program may not look at is not
+  // usable; the user is told. A plain file that may be read but not written is used as it is,
+  // and the user told once that nothing will be saved.
   [[nodiscard]] std::filesystem::path LocateConfigFile(std::filesystem::path commandLinePath);
   // Fills every folder from the loaded configuration.
   void Setup(const IConfig* config);

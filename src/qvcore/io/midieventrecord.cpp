@@ -4,7 +4,6 @@
 #include <array>
 
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
@@ -14,6 +13,7 @@
 #include "qvcore/io/fieldreader.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::io {
 

@@ -12,7 +12,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
@@ -41,6 +40,7 @@
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
@@ -182,7 +182,7 @@ void MidiFileReader::ReadOptions() {
   options_.changeClefIfBassInTrackName =
       config->GetBool("MidiFile.ChangeClefIfBassInTrackName", true);
   options_.changeClefIfMoreLowNotesThanHigh =
-      config->GetBool("MidiFile.ChangeClefIfMoreLowNotesThanHigh", false);
+      config->GetBool("MidiFile.ChangeClefIfMoreLowNotesThanHigh", true);
   options_.deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
   options_.deleteEmptyStaves = config->GetBool("MidiFile.DeleteEmptyStaves", true);
   options_.defaultLyricPitch = config->GetInt32("MidiFile.DefaultLyricPitch", 25);
@@ -1018,18 +1018,26 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
     sum += music->GetPitch();
     ++count;
   }
-  const auto& keyList = song_->GetKeySigList();
+  // The first clef at tick 0 of each stave, found in one walk of the list: a file of many
+  // staves must not search the list once per stave.
+  std::map<const Stave*, std::shared_ptr<Clef>> initialClefs;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (!music || music->GetTick() != 0 ||
+        music->GetObjectType() != static_cast<int>(ObjectType::Clef) || !music->GetStave())
+      continue;
+    initialClefs.try_emplace(music->GetStave().get(), std::dynamic_pointer_cast<Clef>(object));
+  }
   for (const auto& stave : song_->GetStaves()) {
     const auto found = sums.find(stave.get());
     if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC)
       continue;
-    const auto clefAt = bl::StaveListUtils::FindInitialClef(keyList.begin(), keyList.end(), stave);
-    if (clefAt == keyList.end()) {
+    const auto clefAt = initialClefs.find(stave.get());
+    if (clefAt == initialClefs.end()) {
       QV_LOG_ERROR("did not find expected clef for stave {} at tick 0", stave->GetName());
       continue;
     }
-    if (auto clef = std::dynamic_pointer_cast<Clef>(clefAt->second);
-        clef && clef->GetClefType() != kBassClef) {
+    if (const auto& clef = clefAt->second; clef && clef->GetClefType() != kBassClef) {
       clef->SetClefType(kBassClef);
     }
   }

@@ -47,7 +47,7 @@ struct MidiEvent;
 struct ImportOptions {
   bool createStavePerTrack = true;
   bool changeClefIfBassInTrackName = true;
-  bool changeClefIfMoreLowNotesThanHigh = false;
+  bool changeClefIfMoreLowNotesThanHigh = true;
   bool deleteEmptyTracks = true;
   bool deleteEmptyStaves = true;
   std::int32_t defaultLyricPitch = 25;

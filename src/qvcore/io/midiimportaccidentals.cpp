@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
@@ -18,6 +17,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

@@ -8,7 +8,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
@@ -47,6 +46,7 @@
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/ornament.h"

@@ -8,7 +8,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/jumpimpl.h"
@@ -17,6 +16,7 @@
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"
@@ -36,6 +36,7 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/keysig.h"
@@ -51,6 +52,7 @@ namespace qv {
 namespace {
 
 using io::ByteWriter;
+using io::LongNotePieces;
 using io::RecordBuffer;
 namespace qvw = io::qvw;
 
@@ -93,6 +95,22 @@ std::uint16_t FileCodeFromArticulation(Articulation articulation) {
   }
   return 0xFFFF;
 }
+
+// Where the note record keeps its links, tuplet flag and aftertouch count.
+constexpr std::size_t kNoteLinksAt = 26;
+constexpr std::size_t kNoteLinkCount = 7;
+constexpr std::size_t kNoteTupletFlagAt = 44;
+constexpr std::size_t kNotePointCountAt = 58;
+
+// The ties between the pieces of a note too long for one record, shaped as the model's own
+// split ties.
+struct PieceTieShape {
+  int orientation;
+  int startGap;
+  int endGap;
+  int midOffset;
+};
+constexpr PieceTieShape kPieceTie{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 
 std::uint16_t RoundTicks(double ticks) {
   return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::round(ticks)));
@@ -163,12 +181,15 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   wholeSong_ = wholeSong;
   song_ = song;
   heard_.clear();
+  selected_.clear();
   if (!wholeSong_) {
-    song_->ClearSaveFlags();
-    song_->MarkTracksOfSelected();
-    song_->MarkStavesOfSelected();
+    const ISelectList& selection = song_->GetSelectList();
+    selected_.reserve(selection.Size());
+    for (const auto& element : selection) selected_.insert(element.get());
     heard_ = SoundingKeys::Of(*song_).Measure();
   }
+  const auto notes = ObjectsToWrite(song_->GetNoteList());
+  if (!wholeSong_) MarkTracksAndStavesOf(notes);
   const std::size_t staves = std::ranges::count_if(
       song_->GetStaves(), [this](const auto& stave) { return WritesStave(*stave); });
   if (std::string reason = UnstorableStaves(staves, wholeSong_ ? "the song has" : "the copy spans");
@@ -177,6 +198,8 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
     return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(reason)));
   }
   ByteWriter out;
+  // Most of a file is the note list's records.
+  out.Reserve(qvw::kRecordSize * (notes.size() + 1) * 5 / 4);
   WriteHeader(out);
   WriteTexts(out);
   WriteProperties(out);
@@ -190,19 +213,27 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   nextLinkNumber_ = 1;
   connectorNumbers_.clear();
   writtenNotes_.clear();
+  writtenNotes_.reserve(notes.size());
   unsavedNames_.clear();
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
   firstOutOfRange_.reset();
-  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track);
+  piecedNotes_.clear();
+  firstUnkeptLength_.reset();
+  const auto extras = ObjectsToWrite(song_->GetExtrasList());
+  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track, extras);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
-  for (const auto& track : song_->GetTracks()) SaveTrack(out, *track);
+  for (const auto& track : song_->GetTracks()) SaveTrack(out, *track, notes);
   // The reader would drop these notes: a file that loses them on opening is not written.
-  const std::string outOfRange = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
+  std::string lost = notesOutOfRange_ > 0 ? OutOfRangeReason() : std::string();
+  if (lost.empty() && firstUnkeptLength_) lost = UnkeptLengthReason();
   song_ = nullptr;
   firstOutOfRange_.reset();
-  if (!outOfRange.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, outOfRange));
+  firstUnkeptLength_.reset();
+  piecedNotes_.clear();
+  selected_.clear();
+  if (!lost.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(lost)));
   return out.Take();
 }
 
@@ -293,18 +324,48 @@ bool QV2FileWriter::KeepsPlacement() const {
 
 bool QV2FileWriter::IsSelected(const std::shared_ptr<IPersistable>& object) const {
   if (wholeSong_) return true;
-  const auto selectable = std::dynamic_pointer_cast<ISelectable>(object);
-  return selectable && song_->GetSelectList().Contains(selectable);
+  const auto* selectable = dynamic_cast<const ISelectable*>(object.get());
+  return selectable != nullptr && InSelection(selectable);
 }
 
-bool QV2FileWriter::OnTrack(const IPersistable& object, const Track& track) const {
-  const auto* music = dynamic_cast<const MusicObjectImpl*>(&object);
-  return music != nullptr && music->GetTrack().get() == &track;
+bool QV2FileWriter::InSelection(const ISelectable* object) const {
+  return selected_.contains(object);
+}
+
+bool QV2FileWriter::AllNotesSelected(const Beam& beam) const {
+  return std::ranges::all_of(beam.GetNotes(), [this](const auto& weak) {
+    const auto note = weak.lock();
+    return !note || InSelection(dynamic_cast<const ISelectable*>(note.get()));
+  });
+}
+
+void QV2FileWriter::StopPointOfCopy() const {
+  if (!wholeSong_) RunningOperation::StopPoint();
+}
+
+std::vector<QV2FileWriter::Placed> QV2FileWriter::ObjectsToWrite(
+    const OrderedObjectList& list) const {
+  std::vector<Placed> placed;
+  placed.reserve(wholeSong_ ? list.size() : std::min(list.size(), selected_.size()));
+  for (const auto& [key, object] : list) {
+    StopPointOfCopy();
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
+    placed.push_back({music->GetTrack().get(), music->GetStave().get(), &object});
+  }
+  return placed;
+}
+
+void QV2FileWriter::MarkTracksAndStavesOf(const std::vector<Placed>& notes) const {
+  song_->ClearSaveFlags();
+  for (const auto& [track, stave, object] : notes) {
+    if (track != nullptr) track->saveFlag = true;
+    if (stave != nullptr) stave->saveFlag = true;
+  }
 }
 
 bool QV2FileWriter::WritesStave(const Stave& stave) const {
-  return wholeSong_ || stave.saveFlag ||
-         song_->GetSelectList().Contains(static_cast<const ISelectable*>(&stave));
+  return wholeSong_ || stave.saveFlag || InSelection(&stave);
 }
 
 void QV2FileWriter::SaveStave(ByteWriter& out, const Stave& stave) {
@@ -418,17 +479,46 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
   out.PutBytes(record.Bytes());
 }
 
-void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track) {
-  if (!wholeSong_ && !track.saveFlag &&
-      !song_->GetSelectList().Contains(static_cast<const ISelectable*>(&track))) {
-    return;
+void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
+                                    const std::vector<Placed>& extras) {
+  if (!wholeSong_ && !track.saveFlag && !InSelection(&track)) return;
+  for (const auto& [on, stave, object] : extras) {
+    StopPointOfCopy();
+    if (on == &track) WriteObject(out, *object);
   }
-  for (const auto& [key, object] : song_->GetExtrasList()) {
-    if (OnTrack(*object, track)) SaveObject(out, object);
+  SavePieceTies(out, track);
+}
+
+void QV2FileWriter::SavePieceTies(ByteWriter& out, const Track& track) {
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note || note->GetTrack().get() != &track || !LongNotePieces::NeedsPieces(*note)) continue;
+    if (!IsSelected(object) || !KeepsNote(*note) || piecedNotes_.contains(note->GetId())) continue;
+    auto pieces = LongNotePieces::Of(*note, context_->GetCrotchetDuration());
+    if (!pieces) {
+      if (!firstUnkeptLength_) firstUnkeptLength_ = note;
+      continue;
+    }
+    PiecedNote& pieced = piecedNotes_[note->GetId()];
+    pieced.pieces = std::move(*pieces);
+    for (std::size_t tie = 1; tie < pieced.pieces.size(); ++tie) {
+      const std::uint16_t number = nextLinkNumber_;
+      nextLinkNumber_ = NextLinkNumber(number);
+      pieced.ties.push_back(number);
+      RecordBuffer record(qvw::kRecordSize);
+      record.Set16(0, qvw::kTie);
+      record.Set16(2, number);
+      record.Set16(4, OrientationWord(kPieceTie.orientation));
+      record.Set16(6, static_cast<std::uint16_t>(kPieceTie.startGap));
+      record.Set16(8, static_cast<std::uint16_t>(kPieceTie.endGap));
+      record.Set16(10, static_cast<std::uint16_t>(kPieceTie.midOffset));
+      out.PutBytes(record.Bytes());
+    }
   }
 }
 
-void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
+void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track,
+                              const std::vector<Placed>& notes) {
   RecordBuffer record(qvw::LengthAt(qvw::kTrackRecordLengths, qvw::kSave));
   record.SetText(0, track.GetName(), 80);
   record.Set16(80, static_cast<std::uint16_t>(track.GetChannel()));
@@ -440,8 +530,9 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track) {
   record.Set16(101, static_cast<std::uint16_t>(track.GetPitchOffset()));
   record.Set16(103, PackTrackFlags(track));
   out.PutBytes(record.Bytes());
-  for (const auto& [key, object] : song_->GetNoteList()) {
-    if (OnTrack(*object, track)) SaveObject(out, object);
+  for (const auto& [on, stave, object] : notes) {
+    StopPointOfCopy();
+    if (on == &track) WriteObject(out, *object);
   }
   SaveTexts(out, &track);
   out.Put16(qvw::kEndOfList);
@@ -463,7 +554,10 @@ const Track* QV2FileWriter::TrackOf(const IPersistable& object) const {
 }
 
 void QV2FileWriter::SaveObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {
-  if (!IsSelected(object)) return;
+  if (IsSelected(object)) WriteObject(out, object);
+}
+
+void QV2FileWriter::WriteObject(ByteWriter& out, const std::shared_ptr<IPersistable>& object) {
   if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
     SaveNote(out, note);
   } else if (const auto ornament = std::dynamic_pointer_cast<Ornament>(object)) {
@@ -520,48 +614,91 @@ NotePitch QV2FileWriter::WrittenPitch(const Note& note) const {
   return carried ? NotePitch{own.step, *carried} : own;
 }
 
+bool QV2FileWriter::KeepsNote(const Note& note) const {
+  return KeepsPlacement() && Keeps(FilterBit::NoteOnOff) && note.GetStave();
+}
+
 void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note) {
   if (!KeepsPlacement() || !Keeps(FilterBit::NoteOnOff)) return;
-  const auto stave = note->GetStave();
-  if (!stave) {
+  if (!note->GetStave()) {
     QV_LOG_INFO("cannot save note with no stave");
     return;
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
   CountOutOfRange(note);
-  const auto& points = note->GetAfterTouches();
+  const auto pieced = piecedNotes_.find(note->GetId());
+  if (pieced != piecedNotes_.end()) {
+    SavePieces(out, *note, pieced->second.pieces, pieced->second.ties);
+    return;
+  }
+  out.PutBytes(NoteRecord(*note).Bytes());
+  SavePoints(out, *note);
+}
+
+std::uint16_t QV2FileWriter::PointCount(const Note& note) const {
   const bool withPoints = KeepsPlacement() && Keeps(FilterBit::AfterTouch);
-  RecordBuffer record(qvw::kRecordSize);
-  record.Set16(0, qvw::kNote);
-  record.Set32(2, StoredTime(note->GetTick()));
-  record.Set16(6, static_cast<std::uint16_t>(note->GetPlayTickOffset()));
-  record.Set16(8, static_cast<std::uint16_t>(note->GetPlayDurationTickOffset()));
-  record.Set16(10, static_cast<std::uint16_t>(note->GetXAdjust()));
-  record.Set16(12, static_cast<std::uint16_t>(note->GetPitch()));
-  record.Set16(14, RoundTicks(static_cast<double>(note->GetDuration())));
-  record.Set16(16, note->GetVelocity());
-  record.Set16(18, note->GetPatch());
-  record.Set16(20, note->GetChannel());
-  const NotePitch written = WrittenPitch(*note);
-  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(*note, written.accidental) & ~1u));
-  record.Set16(24, static_cast<std::uint16_t>((stave->GetStaveNumber() & 0xFF) << 8));
-  PutLinks(record, 26, *note);
-  record.Set16(40, OrientationWord(static_cast<int>(note->GetOrientation())));
-  record.Set16(42, Bool16(note->IsHeadFlipped()));
-  record.Set16(44, static_cast<std::uint16_t>(note->GetTripletFlag()));
-  record.Set16(46, Bool16(note->IsGraceNote()));
-  record.Set16(48,
-               Bool16(note->GetShowAccidental() && written.accidental == note->GetAccidental()));
-  record.Set16(50, static_cast<std::uint16_t>(note->GetAccidentalOffset()));
-  record.Set16(52, FileCodeFromArticulation(note->GetAccent()));
-  record.Set16(54, static_cast<std::uint16_t>(note->GetHeadType()));
-  record.Set16(56, Bool16(note->IsTailHidden()));
-  record.Set16(58, static_cast<std::uint16_t>(withPoints ? points.size() : 0));
-  out.PutBytes(record.Bytes());
-  if (!withPoints) return;
-  for (const auto& point : points) {
+  return static_cast<std::uint16_t>(withPoints ? note.GetAfterTouches().size() : 0);
+}
+
+void QV2FileWriter::SavePoints(ByteWriter& out, const Note& note) const {
+  if (PointCount(note) == 0) return;
+  for (const auto& point : note.GetAfterTouches()) {
     out.Put32(static_cast<std::uint32_t>(point.GetTick()));
     out.Put16(static_cast<std::uint16_t>(point.GetPressure()));
+  }
+}
+
+RecordBuffer QV2FileWriter::NoteRecord(const Note& note) const {
+  RecordBuffer record(qvw::kRecordSize);
+  record.Set16(0, qvw::kNote);
+  record.Set32(2, StoredTime(note.GetTick()));
+  record.Set16(6, static_cast<std::uint16_t>(note.GetPlayTickOffset()));
+  record.Set16(8, static_cast<std::uint16_t>(note.GetPlayDurationTickOffset()));
+  record.Set16(10, static_cast<std::uint16_t>(note.GetXAdjust()));
+  record.Set16(12, static_cast<std::uint16_t>(note.GetPitch()));
+  record.Set16(14, RoundTicks(static_cast<double>(note.GetDuration())));
+  record.Set16(16, note.GetVelocity());
+  record.Set16(18, note.GetPatch());
+  record.Set16(20, note.GetChannel());
+  const NotePitch written = WrittenPitch(note);
+  record.Set16(22, static_cast<std::uint16_t>(PackDisplayFlags(note, written.accidental) & ~1u));
+  record.Set16(24, static_cast<std::uint16_t>((note.GetStave()->GetStaveNumber() & 0xFF) << 8));
+  PutLinks(record, kNoteLinksAt, note);
+  record.Set16(40, OrientationWord(static_cast<int>(note.GetOrientation())));
+  record.Set16(42, Bool16(note.IsHeadFlipped()));
+  record.Set16(kNoteTupletFlagAt, static_cast<std::uint16_t>(note.GetTripletFlag()));
+  record.Set16(46, Bool16(note.IsGraceNote()));
+  record.Set16(48, Bool16(note.GetShowAccidental() && written.accidental == note.GetAccidental()));
+  record.Set16(50, static_cast<std::uint16_t>(note.GetAccidentalOffset()));
+  record.Set16(52, FileCodeFromArticulation(note.GetAccent()));
+  record.Set16(54, static_cast<std::uint16_t>(note.GetHeadType()));
+  record.Set16(56, Bool16(note.IsTailHidden()));
+  record.Set16(kNotePointCountAt, PointCount(note));
+  return record;
+}
+
+void QV2FileWriter::SavePieces(ByteWriter& out, const Note& note,
+                               const std::vector<io::NotePiece>& pieces,
+                               const std::vector<std::uint16_t>& ties) const {
+  const std::uint16_t onward = LinkWord(note.GetLinks().tieRight.get());
+  RecordBuffer record = NoteRecord(note);
+  record.Set16(kNoteTupletFlagAt, 0);
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    const io::NotePiece& piece = pieces[index];
+    const bool last = index + 1 == pieces.size();
+    record.Set32(2, StoredTime(piece.tick));
+    record.Set16(6, static_cast<std::uint16_t>(piece.playTickOffset));
+    record.Set16(8, static_cast<std::uint16_t>(piece.playDurationOffset));
+    record.Set16(14, static_cast<std::uint16_t>(piece.duration));
+    if (index > 0) record.Set16(kNoteLinksAt, ties[index - 1]);
+    record.Set16(kNoteLinksAt + 2, last ? onward : ties[index]);
+    out.PutBytes(record.Bytes());
+    if (index > 0) continue;
+    SavePoints(out, note);
+    // The rest are tied on from the piece before and carry nothing else of the note's.
+    for (std::size_t link = 0; link < kNoteLinkCount; ++link)
+      record.Set16(kNoteLinksAt + 2 * link, qvw::kNoLink);
+    record.Set16(kNotePointCountAt, 0);
   }
 }
 
@@ -576,12 +713,25 @@ void QV2FileWriter::CountOutOfRange(const std::shared_ptr<Note>& note) {
   }
 }
 
+Bar QV2FileWriter::BarOf(const Note& note) const {
+  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
+  return bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), note.GetTick(),
+                                      song_->GetCrotchetDuration(), meter.numerator,
+                                      meter.denominator);
+}
+
+std::string QV2FileWriter::UnkeptLengthReason() const {
+  const Note& note = *firstUnkeptLength_;
+  const Tick crotchet = std::max<Tick>(1, song_->GetCrotchetDuration());
+  return fmt::format(
+      "a note of {} crotchets in bar {} of stave \"{}\" cannot be written as tied notes that "
+      "sound as it does",
+      note.GetDuration() / crotchet, std::int64_t{BarOf(note)} + 1, note.GetStave()->GetName());
+}
+
 std::string QV2FileWriter::OutOfRangeReason() const {
   const Note& note = *firstOutOfRange_;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Bar bar = bl::TimeSigUtils::BarForTick(song_->GetGlobalsList(), note.GetTick(),
-                                               song_->GetCrotchetDuration(), meter.numerator,
-                                               meter.denominator);
+  const Bar bar = BarOf(note);
   const bool one = notesOutOfRange_ == 1;
   return fmt::format("{} {} outside the pitches a score file keeps ({}), {} bar {} of stave \"{}\"",
                      notesOutOfRange_, one ? "note lies" : "notes lie", pitchLimits_.Named(),
@@ -664,14 +814,13 @@ void QV2FileWriter::SaveConnector(ByteWriter& out,
   const auto curve = std::dynamic_pointer_cast<ITie>(connector);
   const auto beam = std::dynamic_pointer_cast<Beam>(connector);
   if (!wholeSong_) {
-    auto& selection = song_->GetSelectList();
-    if (!selection.Contains(std::static_pointer_cast<ISelectable>(connector))) return;
+    if (!InSelection(connector.get())) return;
     if (curve) {
       const auto from = std::dynamic_pointer_cast<ISelectable>(curve->GetTieFrom());
       const auto to = std::dynamic_pointer_cast<ISelectable>(curve->GetTieTo());
-      if (!from || !to || !selection.Contains(from) || !selection.Contains(to)) return;
+      if (!from || !to || !InSelection(from.get()) || !InSelection(to.get())) return;
     }
-    if (beam && !beam->CheckIfAllNotesSelected(false)) return;
+    if (beam && !AllNotesSelected(*beam)) return;
   }
   std::uint16_t type = 0;
   const auto tuplet = std::dynamic_pointer_cast<Triplet>(connector);

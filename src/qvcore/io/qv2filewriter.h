@@ -24,23 +24,27 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
+#include "qvcore/io/longnotepieces.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
 
+class Beam;
 class EventImpl;
 class Filter;
 enum class FilterBit : std::size_t;
 class GuitarTab;
 class IPersistable;
 class IQVContext;
+class ISelectable;
 class JumpImpl;
 class RegionImpl;
 class ISong;
 class MusicObjectImpl;
 class Lyric;
 class Note;
+class OrderedObjectList;
 class Ornament;
 class Stave;
 class Text;
@@ -53,7 +57,8 @@ class QV2FileWriter {
 
   // An error (and the previous file untouched) when the revision is below 24, the song has
   // more staves than the file can number, a note lies outside the pitches a score keeps (the
-  // error names the bar and stave of the first), or the file cannot be written completely.
+  // error names the bar and stave of the first), a note too long for one record cannot be
+  // written as tied pieces that sound as it does, or the file cannot be written completely.
   [[nodiscard]] Expected<void> SaveFile(ISong* song, const std::filesystem::path& path,
                                         Tick startTick, int revision, bool wholeSong,
                                         const Filter* filter);
@@ -83,18 +88,49 @@ class QV2FileWriter {
   void SaveStave(io::ByteWriter& out, const Stave& stave);
   void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
-  void SaveTrackExtras(io::ByteWriter& out, const Track& track);
-  void SaveTrack(io::ByteWriter& out, const Track& track);
+  // An object of a list to write with the track and stave it is on (none when on none).
+  struct Placed {
+    Track* track;
+    Stave* stave;
+    const std::shared_ptr<IPersistable>* object;
+  };
+  // The objects of the list to write (all, or those selected) in the list's order, each
+  // looked at once for all the track blocks.
+  [[nodiscard]] std::vector<Placed> ObjectsToWrite(const OrderedObjectList& list) const;
+  // Marks the tracks and staves of the selected objects of the note list to be written.
+  void MarkTracksAndStavesOf(const std::vector<Placed>& notes) const;
+  void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras);
+  // The ties between the pieces of the track's notes too long for one record, numbered as the
+  // extras' connectors are; each such note is entered in piecedNotes_.
+  void SavePieceTies(io::ByteWriter& out, const Track& track);
+  void SaveTrack(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   // The texts of the text list on `track`; with none, those on no track of the song, which
   // go to the extras list: it is read without a track, so they come back as they were.
   void SaveTexts(io::ByteWriter& out, const Track* track);
   void SaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
+  // The record of an object known to be written.
+  void WriteObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
+  [[nodiscard]] bool KeepsNote(const Note& note) const;
+  // The note's record as one piece: what SaveNote writes for a note that fits it.
+  [[nodiscard]] io::RecordBuffer NoteRecord(const Note& note) const;
+  // The aftertouch points a note record announces, and the points after the record.
+  [[nodiscard]] std::uint16_t PointCount(const Note& note) const;
+  void SavePoints(io::ByteWriter& out, const Note& note) const;
+  // The records of a note written as tied pieces: the first keeps the note's links but its tie
+  // onward, and its aftertouch points; the last its tie onward.
+  void SavePieces(io::ByteWriter& out, const Note& note, const std::vector<io::NotePiece>& pieces,
+                  const std::vector<std::uint16_t>& ties) const;
   // Counts a note outside the pitches a score keeps and keeps the earliest such note.
   void CountOutOfRange(const std::shared_ptr<Note>& note);
   // "2 notes lie outside the pitches a score file keeps (F0 to A9), the first in bar 3 of
   // stave "Voice"", bars counted from 1.
   [[nodiscard]] std::string OutOfRangeReason() const;
+  // "a note of 40000 crotchets in bar 2 of stave "Voice" cannot be written as tied notes that
+  // sound as it does", bars counted from 1.
+  [[nodiscard]] std::string UnkeptLengthReason() const;
+  // The note's bar, counted from 0.
+  [[nodiscard]] Bar BarOf(const Note& note) const;
   void SaveOrnament(io::ByteWriter& out, const std::shared_ptr<Ornament>& ornament) const;
   // A controller, channel-pressure, pitch-wheel or system-exclusive record.
   void SaveMidiEvent(io::ByteWriter& out, const EventImpl& event) const;
@@ -120,7 +156,12 @@ class QV2FileWriter {
   [[nodiscard]] bool Keeps(FilterBit bit) const;
   [[nodiscard]] bool KeepsPlacement() const;
   [[nodiscard]] bool IsSelected(const std::shared_ptr<IPersistable>& object) const;
-  [[nodiscard]] bool OnTrack(const IPersistable& object, const Track& track) const;
+  [[nodiscard]] bool InSelection(const ISelectable* object) const;
+  // Every live note of the beam is selected.
+  [[nodiscard]] bool AllNotesSelected(const Beam& beam) const;
+  // Between two objects of a copy of the selection: a signal stops it there. A save of the
+  // whole song runs to its end.
+  void StopPointOfCopy() const;
   // The object's track when it is one of the song's tracks, else none.
   [[nodiscard]] const Track* TrackOf(const IPersistable& object) const;
 
@@ -130,6 +171,8 @@ class QV2FileWriter {
   [[nodiscard]] NotePitch WrittenPitch(const Note& note) const;
 
   std::unordered_set<std::uint64_t> writtenNotes_;
+  // The selection of a partial save, looked up once per object.
+  std::unordered_set<const ISelectable*> selected_;
   // A copy of part of the song: the key each note sounds there, which the copy's notes carry
   // as accidentals of their own (hidden where none was written).
   SoundingKeys::Keys heard_;
@@ -138,6 +181,13 @@ class QV2FileWriter {
   ScorePitchLimits pitchLimits_;
   std::size_t notesOutOfRange_ = 0;
   std::shared_ptr<Note> firstOutOfRange_;
+  // A note too long for one record: its pieces and the link numbers of the ties between them.
+  struct PiecedNote {
+    std::vector<io::NotePiece> pieces;
+    std::vector<std::uint16_t> ties;
+  };
+  std::map<std::uint64_t, PiecedNote> piecedNotes_;
+  std::shared_ptr<Note> firstUnkeptLength_;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;
   const Filter* filter_ = nullptr;

@@ -3,11 +3,11 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"

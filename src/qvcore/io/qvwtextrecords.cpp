@@ -15,7 +15,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/sharedfont.h"
@@ -26,6 +25,7 @@
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/text.h"
 

@@ -2,6 +2,7 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,12 +10,12 @@
 #include <system_error>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 
@@ -67,9 +68,13 @@ Expected<fs::path> RecoveryCopy::Write(IQVContext& context, std::span<const fs::
 
 void RecoveryCopy::NoteLost(std::span<const fs::path> folders, const std::string& why) {
   for (const fs::path& place : NotePlaces(folders)) {
-    if (AppendNote(place, fmt::format("{}{}", kLostMark, why))) return;
+    if (NoteLostIn(place, why)) return;
   }
   QV_LOG_ERROR("the note that the edited song was lost could not be written");
+}
+
+Expected<void> RecoveryCopy::NoteLostIn(const fs::path& place, const std::string& why) {
+  return AppendNote(place, fmt::format("{}{}", kLostMark, why));
 }
 
 Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& folder) {
@@ -88,19 +93,22 @@ Expected<fs::path> RecoveryCopy::WriteInto(IQVContext& context, const fs::path& 
   return NotedOrRemoved(folder, *copy);
 }
 
+// The writer puts its file in place of an empty one of a temporary name, which takes the copy's
+// name once whole.
 Expected<fs::path> RecoveryCopy::WriteMidi(IQVContext& context, const fs::path& folder,
                                            const std::string& base) {
-  auto claimed = FileUtils::CreateNewFile(folder, base, ".mid", {});
-  if (!claimed) return claimed;
-  // The writer puts its file in place of the empty one just claimed.
+  auto whole = FileUtils::CreateNewFile(folder, "." + FileUtils::RandomTempName(), ".mid", {});
+  if (!whole) return whole;
   MidiFileWriter writer(&context, std::string(constants::kProductName));
-  if (auto written = writer.SaveFile(context.GetSong(), *claimed, 0, io::qvw::kSave, true, nullptr);
-      !written) {
+  const auto written = writer.SaveFile(context.GetSong(), *whole, 0, io::qvw::kSave, true, nullptr);
+  auto copy = written ? FileUtils::RenameToNewFile(*whole, base, ".mid")
+                      : Expected<fs::path>(std::unexpected(written.error()));
+  if (!copy) {
     std::error_code ignored;
-    fs::remove(*claimed, ignored);
-    return std::unexpected(written.error());
+    fs::remove(*whole, ignored);
+    return copy;
   }
-  return NotedOrRemoved(folder, *claimed);
+  return NotedOrRemoved(folder, *copy);
 }
 
 // A copy nobody would be told of is no use: without its note it goes again.
@@ -118,7 +126,13 @@ Expected<fs::path> RecoveryCopy::NotedOrRemoved(const fs::path& folder, const fs
 // One line appended in one write, so notes of programs ending at once do not mix.
 Expected<void> RecoveryCopy::AppendNote(const fs::path& folder, const std::string& line) {
   if (auto made = FileUtils::CreateFolders(folder); !made) return made;
-  return FileUtils::AppendToFile(folder / kNotesFile, line + '\n');
+  return FileUtils::AppendToFile(folder / kNotesFile,
+                                 fmt::format("{}{}: {}\n", kRunMark, ThisRun(), line));
+}
+
+std::string RecoveryCopy::ThisRun() {
+  static const auto firstNoted = std::chrono::system_clock::now().time_since_epoch().count();
+  return fmt::format("{}-{}", ::getpid(), firstNoted);
 }
 
 std::vector<fs::path> RecoveryCopy::NotePlaces(std::span<const fs::path> folders) {
@@ -131,20 +145,47 @@ std::vector<fs::path> RecoveryCopy::NotePlaces(std::span<const fs::path> folders
   return places;
 }
 
+void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings) {
+  std::ifstream in(notes);
+  for (std::string line; std::getline(in, line);) {
+    std::string run;
+    if (const auto end = line.find(": ", kRunMark.size());
+        line.starts_with(kRunMark) && end != std::string::npos) {
+      run = line.substr(kRunMark.size(), end - kRunMark.size());
+      line.erase(0, end + 2);
+    }
+    auto ending = run.empty() ? endings.end() : std::ranges::find(endings, run, &Ending::run);
+    if (ending == endings.end()) ending = endings.insert(endings.end(), Ending{run, {}, {}});
+    if (line.starts_with(kLostMark)) {
+      if (!ending->lost) ending->lost = line;
+    } else if (!line.empty()) {
+      ending->copies.push_back(line);
+    }
+  }
+}
+
+// A run whose copy is there was kept, whatever else it noted; one with none lost its edits.
 std::vector<std::string> RecoveryCopy::TakeNotices(std::span<const fs::path> folders) {
-  std::vector<std::string> notices;
+  std::vector<Ending> endings;
   for (const fs::path& folder : NotePlaces(folders)) {
     const fs::path notes = folder / kNotesFile;
-    {
-      std::ifstream in(notes);
-      for (std::string line; std::getline(in, line);) {
-        std::error_code error;
-        if (line.starts_with(kLostMark) || (!line.empty() && fs::is_regular_file(line, error)))
-          notices.push_back(Notice(line));
-      }
-    }
+    ReadNotes(notes, endings);
     std::error_code ignored;
     fs::remove(notes, ignored);
+  }
+  std::vector<std::string> notices;
+  std::vector<std::string> told;
+  for (const Ending& ending : endings) {
+    bool kept = false;
+    for (const std::string& copy : ending.copies) {
+      std::error_code error;
+      if (!fs::is_regular_file(copy, error)) continue;
+      kept = true;
+      if (std::ranges::find(told, copy) != told.end()) continue;
+      told.push_back(copy);
+      notices.push_back(Notice(copy));
+    }
+    if (!kept && ending.lost) notices.push_back(Notice(*ending.lost));
   }
   return notices;
 }

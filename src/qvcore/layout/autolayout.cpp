@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/ipersistable.h"
@@ -18,6 +17,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

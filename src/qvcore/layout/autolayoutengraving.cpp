@@ -49,6 +49,15 @@ void FlipChord(const AutoLayout::NoteRun& chord) {
   }
 }
 
+// A note tied on from a note of its step and accidental: the tie carries the sign, in its bar
+// and into the next.
+bool ContinuesTie(const Note& note) {
+  const auto tie = note.GetTieLeft();
+  const auto from = tie ? std::dynamic_pointer_cast<const Note>(tie->GetTieFrom()) : nullptr;
+  return from && from.get() != &note && from->GetPitch() == note.GetPitch() &&
+         from->GetAccidental() == note.GetAccidental() && from->GetTick() < note.GetTick();
+}
+
 }  // namespace
 
 void AutoLayout::AutoOrientation() {
@@ -140,10 +149,12 @@ void AutoLayout::AutoAccidentals() {
     if (chosen.contains(note.get())) {
       StepsInBar& run = runs[{stave, note->GetTrack().get()}];
       if (run.bar != bar) run = {bar};
-      // Shown unless the stave already shows it to the reader, as this run wrote it.
+      // Shown unless the stave already shows it to the reader, as this run wrote it, or a tie
+      // carries it on.
       if (accidental != kNoAccidental) {
-        note->SetShowAccidental(run.codes[step] != accidental ||
-                                shown.Read(stave, step, bar, tick, kNoAccidental) != accidental);
+        note->SetShowAccidental(!ContinuesTie(*note) &&
+                                (run.codes[step] != accidental ||
+                                 shown.Read(stave, step, bar, tick, kNoAccidental) != accidental));
       }
       run.codes[step] = accidental == kNaturalAccidental ? kNoAccidental : accidental;
     }

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv::bl::BeamSystems {
 namespace {

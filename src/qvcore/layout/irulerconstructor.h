@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -11,9 +11,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/barnumberlist.h"
 #include "qvcore/layout/stavegeometry.h"
@@ -27,6 +25,8 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 

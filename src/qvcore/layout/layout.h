@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
@@ -25,6 +24,7 @@
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavepitch.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
@@ -14,6 +13,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

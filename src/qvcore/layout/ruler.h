@@ -12,10 +12,10 @@
 #include <span>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

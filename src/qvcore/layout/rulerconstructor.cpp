@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
@@ -26,6 +24,8 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -181,6 +181,8 @@ class SystemWalk {
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
   std::vector<RuleMark> unmarked_;  // steps to objects since the last mark
+  // The right edge of the bar line or signature placed at this tick: its notes keep right of it.
+  std::optional<int> fence_;
 
   Tick songEnd_ = kNoTick;
   Tick t_ = 0;
@@ -279,12 +281,14 @@ void SystemWalk::PlaceBar() {
   pxd_ = std::max(1.0, std::round(divisionTicks_ * beatWidth_ / ticksPerBeat_));
   if (bar_ < 0) {
     Add(Mark::Bar);
+    fence_ = x_;
     x_ += gap_ / 2;
     if (needPad_) Add(Mark::Pad);
   } else {
     Add(Mark::Pad);
     x_ += spaceBefore_;
     Add(Mark::Bar);
+    fence_ = x_;
     const bool followed = needSpace_ || needPad_ || needTimeSig_ || needKeySig_ || needClef_;
     if (!followed || nextSpace_.width > 0) x_ += spaceAfter_;
     // A repeat start stands right of its bar line; the bar's first note keeps clear of its dots.
@@ -324,6 +328,7 @@ bool SystemWalk::PlaceClef() {
   x_ += gap_ / 2;
   Add(Mark::Clef);
   x_ += gap_ * clef_.space;
+  fence_ = x_;
   clef_ = NextClef(clef_.tick + 1);
   if (needKeySig_ || needTimeSig_) return false;
   x_ += (3 * gap_) / 2;
@@ -334,6 +339,7 @@ bool SystemWalk::PlaceKeySig() {
   x_ += gap_ / 2;
   Add(Mark::KeySig);
   x_ += gap_ * key_.space;
+  fence_ = x_;
   key_ = NextKeySig(key_.tick + 1);
   if (needTimeSig_) return false;
   x_ += (3 * gap_) / 2;
@@ -347,6 +353,7 @@ void SystemWalk::PlaceTimeSig() {
   pxd_ = std::max(1.0, std::trunc(beatWidth_ / DivisionsPerBeat()));
   x_ += nextTimeSig_.width / 2;
   Add(Mark::TimeSig);
+  fence_ = x_ + nextTimeSig_.width / 2;
   x_ += nextTimeSig_.width / 2 + 4 * gap_;
   nextTimeSig_ = bl::SongUtils::NextTimeSig(Globals(), nextTimeSig_.tick, gap_);
 }
@@ -386,6 +393,7 @@ Tick SystemWalk::Run(Tick start) {
     const bool widened = x_ > proportional;
     if (widened) MarkUnmarkedSteps();
     const int firstX = x_;
+    fence_.reset();
     if (needBar_) PlaceBar();
     if (needSpace_) PlaceCustomSpace();
     const bool complete = (needClef_ && PlaceClef()) || (needKeySig_ && PlaceKeySig());
@@ -394,6 +402,7 @@ Tick SystemWalk::Run(Tick start) {
       if (t_ == ruler_->GetStartTick() && std::ranges::binary_search(repeatStarts_, t_)) {
         x_ += kRepeatStartOpeningRoom(gap_);
       }
+      if (fence_) x_ = room_->ClearOf(*fence_, x_);
       Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
     } else if (widened && !done_) {

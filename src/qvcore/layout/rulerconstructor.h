@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

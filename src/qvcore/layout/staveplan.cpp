@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigdetails.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -5,10 +5,10 @@
 // is printed in parts, a page each; its room is gathered over every shown stave, so its bars
 // have one width on every page.
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/tickroom.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 
@@ -30,6 +30,9 @@ class StaveRoom {
   // The marks at the tick of the last Widen are placed: firstX is where the first of them
   // stands, anchorX where the objects at the tick stand.
   void Place(int firstX, int anchorX);
+  // The x (at least x) at which no head or sign at the tick of the last Widen reaches left
+  // of fence.
+  [[nodiscard]] int ClearOf(int fence, int x) const { return heads_.ClearOf(fence, x); }
 
  private:
   void Gather(Tick through);

@@ -66,4 +66,11 @@ void TickRoom::Place(int firstX, int anchorX) {
   pending_.clear();
 }
 
+int TickRoom::ClearOf(int fence, int x) const {
+  for (const Item& item : pending_) {
+    if (item.tick == tick_) x = std::max(x, fence + clearance_ - item.left);
+  }
+  return x;
+}
+
 }  // namespace qv

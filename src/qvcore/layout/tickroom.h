@@ -35,6 +35,9 @@ class TickRoom {
   // The marks at the tick of the last Widen are placed: firstX is where the first of them
   // stands, anchorX where the objects at the tick stand.
   void Place(int firstX, int anchorX);
+  // The x (at least x) at which the objects at the tick of the last Widen keep the clearance
+  // right of fence: a bar line or a signature placed before them.
+  [[nodiscard]] int ClearOf(int fence, int x) const;
 
  private:
   struct Item {

@@ -1,12 +1,12 @@
 // Where a MIDI event's marker stands on the page, and its drag feedback.
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/eventimpl.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

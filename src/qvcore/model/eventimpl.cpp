@@ -5,12 +5,12 @@
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

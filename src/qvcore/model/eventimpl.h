@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/notes/basenoteimpl.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

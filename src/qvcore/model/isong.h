@@ -59,6 +59,12 @@ class ISong : public IPersistable {
   // The key (track offset included) a note the open operation adds or re-pitches is to sound
   // where it lands: a pasted, merged, recorded or scaled note.
   virtual void SoundAs(ObjectId id, std::int32_t key) = 0;
+  // The key of the stave changes from the tick on in the open operation (a key signature is
+  // about to be placed, moved, given another key or removed there): up to its next key
+  // signature the notes keep what they sound, with an accidental of their own where they would
+  // read another. Called before the change; transposition, which moves keys and notes
+  // together, does not call it.
+  virtual void KeyChangesFrom(const Stave& stave, Tick tick) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
   // What the reader of the song's file read about the document; the context takes it over
@@ -67,6 +73,10 @@ class ISong : public IPersistable {
   // Each publishes kModifiedTopic after its step.
   virtual void Undo() = 0;
   virtual void Redo() = 0;
+  // Takes back the open operation of a command that failed or was stopped half-way, as Undo
+  // does, but drops it without keeping what its notes sound first: the half-done edit is
+  // not walked.
+  virtual void PutBack() = 0;
   virtual void ClearUndoHistory() = 0;
   virtual void NextOperation() = 0;
   virtual void ClearSelection() = 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // The drawing and drag feedback of the music-object base.
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/heapvalue.h"
@@ -26,6 +25,7 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/objectattributes.h"
 #include "qvcore/model/sharedobjectservices.h"
+#include "qvcore/records/displayobjecttype.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <unordered_map>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
@@ -16,6 +15,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/soundingkeys.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/symbols/iornament.h"
 #include "qvcore/symbols/keysig.h"

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/records/idisplaylist.h"
 
 namespace qv::graphics {
 enum class OutputDeviceType : std::int32_t;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

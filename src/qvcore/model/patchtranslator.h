@@ -2,8 +2,8 @@
 // Translating the patches of tracks and notes through the record-patch map (recorded program
 // number to the patch to use). Every change is recorded for undo and announced.
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

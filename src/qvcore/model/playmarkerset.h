@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

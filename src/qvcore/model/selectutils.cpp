@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::bl::SelectUtils {
 namespace {

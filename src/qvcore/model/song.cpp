@@ -9,9 +9,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/lyricedits.h"
 #include "qvcore/edits/regionedits.h"
@@ -39,8 +37,12 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undoreplay.h"
+#include "qvcore/notes/clefkeyindex.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/playmarker.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 
@@ -172,6 +174,7 @@ const OrderedObjectList* Song::OrderedListFor(int listType) const {
 // --- Adding and detaching -------------------------------------------------------------------
 
 void Song::AddToList(const std::shared_ptr<IPersistable>& object, int addMode) {
+  KeyChangesWith(*object);
   const int listType = ListTypeOf(*object);
   if (OrderedObjectList* list = OrderedListFor(listType)) {
     (void)bl::ListUtils::Add(*list, notifier, undoManager, object, addMode);
@@ -187,6 +190,7 @@ void Song::AddToList(const std::shared_ptr<IPersistable>& object, int addMode) {
 }
 
 void Song::AddToList(const std::shared_ptr<IPersistable>& object) {
+  KeyChangesWith(*object);
   const int listType = ListTypeOf(*object);
   if (Is(listType, ListType::Notes) || Is(listType, ListType::Extras)) {
     bl::ListUtils::Insert(*OrderedListFor(listType), notifier, undoManager, object);
@@ -236,6 +240,7 @@ void Song::AddPlayMarker(const std::shared_ptr<IPersistable>& object) {
 }
 
 void Song::DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) {
+  KeyChangesWith(*object);
   const int listType = ListTypeOf(*object);
   if (OrderedObjectList* list = OrderedListFor(listType)) {
     bl::ListUtils::Detach(*list, notifier, undoManager, object, quiet != 0);
@@ -353,6 +358,24 @@ void Song::KeepSounds() {
 
 void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper.SoundAs(id, key); }
 
+void Song::KeyChangesFrom(const Stave& stave, Tick tick) {
+  if (!soundKeeper.IsOpen() || undoManager->IsUndoing()) return;
+  const auto index = ClefKeyIndex::Of(keySiglist);
+  const auto& keys = index->KeySigsOn(&stave);
+  const auto next =
+      std::ranges::find_if(keys, [&](const KeySig* key) { return key->GetTick() > tick; });
+  soundKeeper.KeyChanges(
+      stave.GetId(), tick,
+      next == keys.end() ? std::numeric_limits<Tick>::max() : (*next)->GetTick());
+}
+
+// A key signature is placed or removed: the key of its stave changes from its tick on.
+void Song::KeyChangesWith(const IPersistable& object) {
+  const auto* keySig = dynamic_cast<const KeySig*>(&object);
+  if (keySig == nullptr) return;
+  if (const auto stave = keySig->GetStave()) KeyChangesFrom(*stave, keySig->GetTick());
+}
+
 void Song::CloseOperationForReplay() {
   KeepSounds();
   soundKeeper.Close();
@@ -364,9 +387,19 @@ void Song::DeselectForReplay() {
 }
 
 void Song::Undo() {
-  IUndo& undo = undoManager->GetUndo();
-  if (!undo.CanUndo()) return;
+  if (!undoManager->GetUndo().CanUndo()) return;
   CloseOperationForReplay();
+  ReplayUndo();
+}
+
+void Song::PutBack() {
+  if (!undoManager->GetUndo().CanUndo()) return;
+  soundKeeper.Close();
+  ReplayUndo();
+}
+
+void Song::ReplayUndo() {
+  IUndo& undo = undoManager->GetUndo();
   undoManager->NextOperation();
   const auto before = undo.UndoCount();
   bool needsRebuild = false;

@@ -66,11 +66,13 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
   void KeepSounds() override;
   void SoundAs(ObjectId id, std::int32_t key) override;
+  void KeyChangesFrom(const Stave& stave, Tick tick) override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document; }
   void Undo() override;
   void Redo() override;
+  void PutBack() override;
   void ClearUndoHistory() override;
   void NextOperation() override;
   void ClearSelection() override;
@@ -180,10 +182,13 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void AddPlayMarker(const std::shared_ptr<IPersistable>& object);
   // Records an addition unless the object already changed in this operation.
   void RegisterAdded(const std::shared_ptr<IPersistable>& object);
+  void KeyChangesWith(const IPersistable& object);
   // The display list rebuilds everything at the next paint; the page repaints.
   void RefreshDisplay();
   // Keeps and forgets the open operation: undo and redo take whole operations.
   void CloseOperationForReplay();
+  // Undoes the last operation; the open one is closed.
+  void ReplayUndo();
   // Empties the selection and the display list's highlighting before undo or redo.
   void DeselectForReplay();
   // Marks (or unmarks) the tracks or staves of selected (or unselected) note-list objects.

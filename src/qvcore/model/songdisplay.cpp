@@ -4,9 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
@@ -15,6 +12,9 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/trackpositions.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -6,11 +6,7 @@
 #include <utility>
 
 #include "drawing/windowscanvas.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/font.h"
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/ruler.h"
@@ -21,7 +17,11 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/stavepainter.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv {
 namespace {

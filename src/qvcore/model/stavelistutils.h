@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 class INotifier;

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/irenderer.h"
-#include "qvcore/display/rendererfont.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/irenderer.h"
+#include "qvcore/records/rendererfont.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/tempo.h"
 
 namespace qv {

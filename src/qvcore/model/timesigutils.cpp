@@ -6,10 +6,10 @@
 #include <memory>
 #include <ranges>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/globalsindex.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::TimeSigUtils {

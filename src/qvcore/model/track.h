@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/objectattributes.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

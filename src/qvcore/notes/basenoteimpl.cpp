@@ -7,18 +7,18 @@
 #include <string>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -144,11 +144,28 @@ void BaseNoteImpl::Shift(int bars, Tick ticks) {
 
 Expected<void> BaseNoteImpl::SetPitch(std::string_view octaveText, std::string_view nameText,
                                       int accidental) {
+  if (StartsWithSign(octaveText) || StartsWithSign(nameText)) {
+    return ShiftPitch(octaveText, nameText);
+  }
   const auto target = PitchTarget(octaveText, nameText, accidental);
   if (!target) return std::unexpected(target.error());
   if (!*target) return {};
   BuildUndoObject();
   SetPitchAndAccidental(**target);
+  return {};
+}
+
+// The note sounds the key it moved to, whatever its bar shows before it.
+Expected<void> BaseNoteImpl::ShiftPitch(std::string_view octaveText, std::string_view nameText) {
+  const auto key = ShiftedKey(octaveText, nameText);
+  if (!key) return std::unexpected(key.error());
+  if (!*key) return {};
+  BuildUndoObject();
+  SetPitchAndAccidental(SpeltInKey(**key));
+  if (const auto song = LockSong(kLockSongFailed)) {
+    const auto track = GetTrack();
+    song->SoundAs(GetId(), **key + (track ? track->GetPitchOffset() : 0));
+  }
   return {};
 }
 
@@ -182,24 +199,37 @@ Expected<std::optional<NotePitch>> BaseNoteImpl::PitchTarget(std::string_view oc
 
 Expected<std::optional<NotePitch>> BaseNoteImpl::ShiftedPitchInKey(
     std::string_view octaveText, std::string_view nameText) const {
-  const auto song = LockSong(kLockSongFailed);
-  if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
-  const auto stave = GetStave();
-  if (!stave) {
+  const auto key = ShiftedKey(octaveText, nameText);
+  if (!key) return std::unexpected(key.error());
+  if (!*key) return std::nullopt;
+  return SpeltInKey(**key);
+}
+
+// From the key the object sounds: its own accidental, or else the one its bar shows earlier on
+// its step, or else its stave's key.
+Expected<std::optional<std::int32_t>> BaseNoteImpl::ShiftedKey(std::string_view octaveText,
+                                                               std::string_view nameText) const {
+  if (!LockSong(kLockSongFailed)) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
+  if (!GetStave()) {
     QV_LOG_ERROR("a relative pitch needs a stave");
     return std::nullopt;
   }
-  const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get());
-  const int keyIndex = keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor;
   const std::int64_t semitones = std::int64_t{StringToInt(nameText)} +
                                  kSemitonesPerOctave * std::int64_t{StringToInt(octaveText)};
-  // From its step as its bar reads it: an accidental earlier in the bar counts.
-  const std::int64_t midiPitch =
-      std::int64_t{SoundingKeys::Of(*song).WrittenKey(
-          stave.get(), NotePitch{GetPitch(), kAccidentalAsKey}, GetTick())} +
-      semitones;
+  const std::int64_t midiPitch = std::int64_t{GetMidiPitch()} + semitones;
   if (midiPitch < 0 || midiPitch > kHighestMidiPitch) return PitchOutOfRange(octaveText, nameText);
-  return PitchUtils::SpellPitchInKey(keyIndex, static_cast<std::int32_t>(midiPitch));
+  return static_cast<std::int32_t>(midiPitch);
+}
+
+// The key spelt in the key signature in force at the object.
+NotePitch BaseNoteImpl::SpeltInKey(std::int32_t key) const {
+  const auto song = LockSong(kLockSongFailed);
+  const auto stave = GetStave();
+  const auto keySig =
+      song && stave ? bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), GetTick(), stave.get())
+                    : nullptr;
+  return PitchUtils::SpellPitchInKey(
+      keySig ? keySig->GetKeySigDetails().keySigType : bl::KeySigUtils::kCMajor, key);
 }
 
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }

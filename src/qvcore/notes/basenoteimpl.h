@@ -80,6 +80,11 @@ class BaseNoteImpl : public MusicObjectImpl {
  private:
   [[nodiscard]] Expected<std::optional<NotePitch>> ShiftedPitchInKey(
       std::string_view octaveText, std::string_view nameText) const;
+  // The key a relative pitch text moves the object to; none when it cannot move.
+  [[nodiscard]] Expected<std::optional<std::int32_t>> ShiftedKey(std::string_view octaveText,
+                                                                 std::string_view nameText) const;
+  [[nodiscard]] NotePitch SpeltInKey(std::int32_t key) const;
+  Expected<void> ShiftPitch(std::string_view octaveText, std::string_view nameText);
 
   std::uint8_t status_;
   std::uint8_t channel_;

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/ibeam.h"
+#include "qvcore/records/displayobjecttype.h"
 
 namespace qv::graphics {
 enum class OutputDeviceType : std::int32_t;

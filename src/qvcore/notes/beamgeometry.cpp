@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulemark.h"
@@ -13,6 +12,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

@@ -2,10 +2,10 @@
 // on the stem side; a tuplet at the stem end on the stem side, else beside the head, always a
 // quarter gap further out.
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

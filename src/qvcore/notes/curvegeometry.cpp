@@ -6,8 +6,6 @@
 #include <type_traits>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/iconfig.h"
@@ -18,6 +16,8 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/tieimpl.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -42,12 +42,13 @@ Rect CurveBox(Point from, Point to, int height, int gap) {
           std::max(from.y, to.y) + 2 * gap + std::abs(height)};
 }
 
-// The x where the end's system begins, two line gaps left of its first tick.
+// The x where the end's system begins: one line gap left of its first tick, clear of the
+// opening clef or key signature, which end a gap and a half before it.
 Expected<int> SecondSystemStart(IQVContext& context, const Ruler& ruler) {
   const auto x = ruler.GetXOfTick(ruler.GetStartTick(), RuleMarkType::AnyLast,
                                   context.GetSnap() == 1 ? Snap::On : Snap::Off);
   if (!x) return x;
-  return *x - 2 * context.GetLineGap();
+  return *x - context.GetLineGap();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/poolallocator.h"
@@ -27,6 +26,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/notes/velocitytext.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -90,6 +90,7 @@ void Note::BuildUndoObject() {
 
 Tick Note::AdjustTick(Tick proposed) const { return proposed; }
 int Note::GetDrawOrder() const { return kNoteDrawOrder; }
+bool Note::AffectsLayout() const { return true; }
 Tick Note::GetEndTick() const { return GetTick() + duration_; }
 int Note::GetOrientation() const { return static_cast<int>(orientation_); }
 bool Note::IsAttachable() const { return true; }
@@ -262,17 +263,8 @@ void Note::MakeRoomAmong(const ISong& song) {
   for (auto it = first; it != last; ++it) {
     const auto* other = dynamic_cast<const Note*>(it->second.get());
     if (other == nullptr || other == this || other->GetStave() != GetStave()) continue;
-    const bool flipped = !other->IsHeadFlipped();
-    SetHeadFlipped(flipped);
-    // A head moved right of an upward stem leaves its accidental where the left head's would
-    // be: it goes further left, past the other note's accidental too.
-    if (flipped && orientation_ == Orientation::Up) {
-      const int gap = GetContext()->GetLineGap();
-      const bool otherShowsOne = other->GetShowAccidental() &&
-                                 other->GetAccidental() >= accidental::kFlat &&
-                                 other->GetAccidental() <= accidental::kDoubleSharp;
-      SetAccidentalOffset(-GetContext()->GetHeadWidth() - (otherShowsOne ? gap : 0));
-    }
+    // Its sign stands with the chord's, left of both heads.
+    SetHeadFlipped(!other->IsHeadFlipped());
     return;
   }
 }

@@ -5,6 +5,7 @@
 // tuplets and a beam through the links of the music-object base.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ class Note : public BaseNoteImpl {
   void BuildUndoObject() override;
   [[nodiscard]] Tick AdjustTick(Tick proposed) const override;
   [[nodiscard]] int GetDrawOrder() const override;
+  // Its head, signs and dots take room in the spacing of its bar.
+  [[nodiscard]] bool AffectsLayout() const override;
   [[nodiscard]] Tick GetEndTick() const override;
   [[nodiscard]] int GetOrientation() const override;
   [[nodiscard]] bool IsAttachable() const override;
@@ -295,6 +298,14 @@ class Note : public BaseNoteImpl {
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
+  // Calls visit with each note shown at the note's tick on its stave at its size, itself
+  // included; false when the note is in no song's list.
+  bool ForEachChordNote(const std::function<void(const Note&)>& visit) const;
+  // The x of the note's right sign part about its x, at the line gap and head width its parts
+  // are made with: left of every head of its chord, in the sign column the chord gives it.
+  [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
+  // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
+  [[nodiscard]] int RightHeadShift(int headWidth) const;
 
   // The fields most notes leave at their default, held apart.
   struct Extras {

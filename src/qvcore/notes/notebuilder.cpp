@@ -1,12 +1,12 @@
 #include "qvcore/notes/notebuilder.h"
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/istepentry.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

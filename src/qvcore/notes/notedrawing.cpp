@@ -5,19 +5,24 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/listutils.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -46,6 +51,9 @@ int HeadPartHalf(HeadType head, NoteType type, int gap) {
   return head == HeadType::Normal && IsWhole(type) ? 3 * gap / 2 : gap;
 }
 
+// Below every step a note is filed under: the first list key of a tick.
+constexpr std::int32_t kLowestChordStep = -100;
+
 bool HasSign(AccidentalCode accidental) {
   return accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp;
 }
@@ -54,6 +62,15 @@ bool HasSign(AccidentalCode accidental) {
 bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
   return accidental == accidental::kDoubleFlat ||
          (accidental == accidental::kDoubleSharp && !doubleSharpSymbol);
+}
+
+// Where a lone note's right sign part stands about its tick's x: left of its own head.
+int LoneSignRightPartX(const Note& note, int gap, int headWidth) {
+  const DottedNoteType value =
+      note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
+  const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
+  return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth) - gap / 2 -
+         HeadPartHalf(note.GetHeadType(), value.noteType, gap);
 }
 
 }  // namespace
@@ -104,6 +121,60 @@ geom::Rect<int> Note::GetExtents() const {
   return rect;
 }
 
+bool Note::ForEachChordNote(const std::function<void(const Note&)>& visit) const {
+  const auto song = GetSongLink().lock();
+  const auto stave = GetStave();
+  if (!song || !stave) return false;
+  // The chord: the notes shown at the tick on the stave, at the same size.
+  const auto& list = song->GetNoteList();
+  const Tick tick = GetTick();
+  bool found = false;
+  for (auto it = list.lower_bound(MakeOrderKey(tick, kLowestChordStep));
+       it != list.end() && it->first < MakeOrderKey(tick + 1, kLowestChordStep); ++it) {
+    if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
+    const auto* note = dynamic_cast<const Note*>(it->second.get());
+    if (note == nullptr || note->GetTick() != tick || note->GetStave() != stave ||
+        note->IsGraceNote() != IsGraceNote() || (!note->IsVisible() && note != this)) {
+      continue;
+    }
+    found = found || note == this;
+    visit(*note);
+  }
+  return found;
+}
+
+int Note::SignRightPartX(int gap, int headWidth) const {
+  int firstRight = std::numeric_limits<int>::max();
+  std::vector<ChordSigns::Sign> signs;
+  std::size_t own = 0;
+  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
+  const bool inSong = ForEachChordNote([&](const Note& note) {
+    firstRight = std::min(firstRight, LoneSignRightPartX(note, gap, headWidth));
+    if (&note == this) own = signs.size();
+    if (&note == this || (note.GetShowAccidental() && HasSign(note.GetAccidental()))) {
+      signs.push_back({note.GetPitch(), note.GetAccidental(),
+                       TwoSigns(note.GetAccidental(), doubleSharpSymbol)});
+    }
+  });
+  if (!inSong) {
+    firstRight = LoneSignRightPartX(*this, gap, headWidth);
+    signs = {{GetPitch(), GetAccidental(), TwoSigns(GetAccidental(), doubleSharpSymbol)}};
+    own = 0;
+  }
+  return ChordSigns(std::move(signs), gap, firstRight).RightPartX(own) - GetXAdjust() +
+         GetAccidentalOffset();
+}
+
+int Note::RightHeadShift(int headWidth) const {
+  const auto shiftOf = [headWidth](const Note& note) {
+    const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
+    return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth);
+  };
+  int right = shiftOf(*this);
+  ForEachChordNote([&](const Note& note) { right = std::max(right, shiftOf(note)); });
+  return right - GetXAdjust();
+}
+
 std::vector<Note::InkBox> Note::GetInkBoxes() const {
   const IQVContext& context = *GetContext();
   const bool grace = IsGraceNote();
@@ -118,12 +189,13 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
   std::vector<InkBox> boxes;
   // A head covers a step either side; the dots of a head on a line stand a step higher.
   InkBox& head = boxes.emplace_back(InkBox{shift - half, shift + half, -1, 1});
+  const int dotShift = value.dots > 0 ? RightHeadShift(HW) : shift;
   if (value.dots > 0) head.high = 2;
-  if (value.dots == 1) head.right = shift + HW / 2 + G;
-  if (value.dots == 2) head.right = shift + HW / 2 + 2 * G / 3 + G + 5;
+  if (value.dots == 1) head.right = dotShift + HW / 2 + G;
+  if (value.dots == 2) head.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
-    const int r = shift + GetAccidentalOffset() - G / 2 - hw;
+    const int r = SignRightPartX(G, HW);
     const bool two = TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol);
     // A sharp or natural reaches three steps either side, a flat's stem four above.
     boxes.push_back({two ? r - G : r, r + G, -3, 4});
@@ -191,19 +263,20 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   // Accidentals
   const AccidentalCode accidental = GetAccidental();
   if (HasSign(accidental)) {
-    const int r = xh + GetAccidentalOffset() - G / 2 - hw;
+    const int r = *x + SignRightPartX(G, HW);
     if (TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol)) {
       add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);
     }
     add({r + G / 2, *y}, {r, *y - 2 * G, r + G, *y + 2 * G}, Kind::NoteAccident);
   }
-  // Dots: a head on a line has its dots in the space above.
+  // Dots: right of every head of the chord; a head on a line has its dots in the space above.
   if (value.dots > 0) {
-    const int x0 = xh + HW / 2;
+    const int xd = *x + RightHeadShift(HW);
+    const int x0 = xd + HW / 2;
     const int q = (*y + G / 2 - top) / G;
     const bool onLine = std::abs(*y - top - G * q) < G / 4;
     const int dy = onLine ? *y - G / 2 : *y;
-    const Point first{xh - HW / 2, dy + G / 2};
+    const Point first{xd - HW / 2, dy + G / 2};
     if (value.dots == 1) {
       add(first, {x0, dy - G / 2, x0 + G, dy + G / 2}, Kind::NoteDot);
     } else {

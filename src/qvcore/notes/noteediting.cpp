@@ -10,7 +10,6 @@
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/isong.h"
@@ -26,6 +25,7 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -4,9 +4,7 @@
 #include <unordered_set>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -20,6 +18,8 @@
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

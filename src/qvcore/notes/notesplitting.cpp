@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/songlock.h"
@@ -13,6 +12,7 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

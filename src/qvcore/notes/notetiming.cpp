@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/quantisesettings.h"
@@ -17,6 +16,7 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -179,6 +179,9 @@ Expected<void> Note::SetDurationFromText(std::string_view text, bool allowDouble
 void Note::Quantise(const QuantiseSettings& settings, int passOn) {
   const Tick grid = settings.grid;
   if (settings.durationMode != kDurationFromTable && grid <= 0) return;
+  // A tuplet's notes already stand on its own grid: moving one onto a plain grid would leave
+  // the bracket over notes that no longer make the tuplet.
+  if (GetTripletFlag() != 0) return;
   BuildUndoObject();
   const bool allowDoubleDots = passOn == 1;
   if (grid > 0 && settings.quantisePositions) SetBeatAndFixTiesAndBeams(ToGrid(GetTick(), grid));

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/notes/keysigdetails.h"
+#include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
 

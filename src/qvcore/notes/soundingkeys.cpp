@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
@@ -20,6 +19,7 @@
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

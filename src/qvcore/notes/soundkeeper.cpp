@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/stave.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {
@@ -12,6 +13,7 @@ void SoundKeeper::Open(const ISong& song, std::uint64_t recorded) {
   before_ = PlacesOf(song);
   heard_ = SoundingKeys::Of(song).Measure();
   declared_.clear();
+  keyChanges_.clear();
   recorded_ = recorded;
 }
 
@@ -19,10 +21,15 @@ void SoundKeeper::Close() {
   before_.reset();
   heard_.clear();
   declared_.clear();
+  keyChanges_.clear();
 }
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
   if (IsOpen()) declared_[id] = key;
+}
+
+void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
+  if (IsOpen()) keyChanges_.push_back({stave, from, until});
 }
 
 int SoundKeeper::Keep(const ISong& song, std::uint64_t recorded) {
@@ -49,8 +56,8 @@ SoundKeeper::Places SoundKeeper::PlacesOf(const ISong& song) {
   return places;
 }
 
-// The bars where a note came, went, moved or was re-spelt; there every note keeps its key but
-// one whose pitch the operation set, which sounds what the operation said.
+// The bars where a note came, went, moved or was re-spelt, or whose key changed; there every
+// note keeps its key but one whose pitch the operation set, which sounds what the operation said.
 SoundingKeys::Keys SoundKeeper::KeysToKeep(const SoundingKeys& after, const Places& now) const {
   std::set<SoundingKeys::StaveBar> touched;
   const auto touch = [&](const Place& place) {
@@ -63,6 +70,14 @@ SoundingKeys::Keys SoundKeeper::KeysToKeep(const SoundingKeys& after, const Plac
   for (const auto& [id, place] : now) {
     const auto found = before_->find(id);
     if (found == before_->end() || !(found->second == place)) touch(place);
+  }
+  for (const KeyChange& change : keyChanges_) {
+    for (const auto& [id, place] : now) {
+      if (place.stave != nullptr && place.stave->GetId() == change.stave &&
+          place.tick >= change.from && place.tick < change.until) {
+        touch(place);
+      }
+    }
   }
   SoundingKeys::Keys keep;
   for (const auto& [id, place] : now) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the notes of a song sound, kept across one operation: measured when the operation
 // opens, kept when it closes in the bars of the staves it touched (a bar where a note was
-// added, removed, moved or re-spelt, before and after). There a note whose pitch the
-// operation left as it was keeps the key it sounded when the operation opened; a note the
-// operation added or re-pitched sounds what the operation said (SoundAs), else what it reads.
+// added, removed, moved or re-spelt, before and after, and a stave's bars whose key a key
+// signature changed). There a note whose pitch the operation left as it was keeps the key it
+// sounded when the operation opened; a note the operation added or re-pitched sounds what the
+// operation said (SoundAs), else what it reads.
 // Each note kept that would read otherwise gets a shown accidental of its own.
 //
 //   keeper.Open(song);            // when the operation opens
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
@@ -36,6 +38,10 @@ class SoundKeeper {
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   void SoundAs(ObjectId id, std::int32_t key);
 
+  // The key of the stave (by id) changes from `from` up to `until` (a key signature placed,
+  // moved, given another key or removed): the bars its notes there stand in count as touched.
+  void KeyChanges(ObjectId stave, Tick from, Tick until);
+
   // Keeps what the notes of the touched bars sounded when the operation opened; nothing when
   // no operation is open or nothing was recorded since the last call (`recorded` counts the
   // undo entries). Answers how many notes were given an accidental.
@@ -55,7 +61,15 @@ class SoundKeeper {
   [[nodiscard]] static Places PlacesOf(const ISong& song);
   [[nodiscard]] SoundingKeys::Keys KeysToKeep(const SoundingKeys& after, const Places& now) const;
 
+  // A stave's ticks from `from` up to `until` whose key changed.
+  struct KeyChange {
+    ObjectId stave = 0;
+    Tick from = 0;
+    Tick until = 0;
+  };
+
   std::optional<Places> before_;
+  std::vector<KeyChange> keyChanges_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
   std::uint64_t recorded_ = 0;

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -11,6 +10,7 @@
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/notes/connectorfactory.h"
@@ -18,6 +17,7 @@
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/ituplet.h"
 #include "qvcore/notes/linkkind.h"
+#include "qvcore/records/displayobjecttype.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/palettes/iconbuttons.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/musictoolfactory.h"

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <tuple>
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"

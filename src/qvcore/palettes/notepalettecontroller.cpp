@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/palettes/ipaletteframe.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/musictoolfactory.h"
 

@@ -6,10 +6,10 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/playmarker.h"
 #include "qvcore/view/tickforwarder.h"
 

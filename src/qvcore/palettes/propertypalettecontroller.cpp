@@ -1,7 +1,7 @@
 #include "qvcore/palettes/propertypalettecontroller.h"
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
@@ -16,6 +14,8 @@
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/events/sysex.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/ornament.h"

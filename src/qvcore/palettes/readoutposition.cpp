@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

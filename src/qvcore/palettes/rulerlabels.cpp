@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

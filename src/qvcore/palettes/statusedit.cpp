@@ -1,9 +1,9 @@
 #include "qvcore/palettes/statusedit.h"
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

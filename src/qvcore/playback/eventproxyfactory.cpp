@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/eventimpl.h"
@@ -17,6 +16,7 @@
 #include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/midistatus.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

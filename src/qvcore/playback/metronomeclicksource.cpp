@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

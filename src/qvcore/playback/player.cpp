@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -20,6 +19,7 @@
 #include "qvcore/playback/playlocks.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

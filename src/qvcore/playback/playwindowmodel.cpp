@@ -10,7 +10,6 @@
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
@@ -33,6 +32,7 @@
 #include "qvcore/playback/tracklistgeteventsonstave.h"
 #include "qvcore/playback/tracklistgeteventsontrack.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 namespace {

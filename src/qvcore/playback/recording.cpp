@@ -6,10 +6,8 @@
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/context/recordpatch.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
@@ -24,8 +22,10 @@
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/playback/midistatus.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 namespace {

@@ -6,12 +6,9 @@
 #include <string>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -19,6 +16,9 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/records/editselectedargs.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {
@@ -311,6 +311,10 @@ void KeySig::Finish(const CursorPos& position) {
   const auto stave = pendingMove.Accept(LockSong(kLockSongFailed),
                                         symboldrawing::IsPlaying(context), position, GetTypeName());
   if (!stave) return;
+  if (const auto song = LockSong(kLockSongFailed)) {
+    if (const auto from = GetStave()) song->KeyChangesFrom(*from, GetTick());
+    song->KeyChangesFrom(*stave, position.location.tick);
+  }
   BuildUndoObject();
   SetTick(position.location.tick);
   SetStave(stave);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/display/irenderer.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/keysigdetails.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

@@ -3,15 +3,15 @@
 #include <string_view>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
 
@@ -31,6 +31,7 @@ std::string Lyric::GetTypeName() const { return "Lyric"; }
 int Lyric::GetPitchReference() const { return pitchreference::kDisplayPosition; }
 void Lyric::BuildUndoObject() { RecordUndoSnapshot(Clone()); }
 int Lyric::GetDrawOrder() const { return 50; }
+bool Lyric::AffectsLayout() const { return true; }
 std::vector<int> Lyric::GetSnapRuleMarkTypes() const { return {1, 10, 15}; }
 std::shared_ptr<IUndoable> Lyric::Clone() const { return std::make_shared<Lyric>(*this); }
 

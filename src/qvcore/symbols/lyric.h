@@ -25,6 +25,8 @@ class Lyric : public LyricImpl {
   [[nodiscard]] int GetPitchReference() const override;
   void BuildUndoObject() override;
   [[nodiscard]] int GetDrawOrder() const override;
+  // Its words take room in the spacing of its bar.
+  [[nodiscard]] bool AffectsLayout() const override;
   [[nodiscard]] std::vector<int> GetSnapRuleMarkTypes() const override;
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
   void RestoreUndoData(std::shared_ptr<IUndoable> snapshot) override;

@@ -1,12 +1,15 @@
 #include "qvcore/symbols/lyricimpl.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "drawing/basedevicecontext.h"
 #include "drawing/gdiobjectmakers.h"
 #include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -18,7 +21,49 @@ SharedFont FontOrDefault(const SharedFont& font, const IQVContext* context) {
   return SharedFont(context->GetDefaultFont());
 }
 
+// The length of the line break at `at` (CR LF, CR, LF, U+2028, U+2029), 0 where there is none.
+std::size_t LineBreakAt(std::string_view text, std::size_t at) {
+  if (text.substr(at, 2) == "\r\n") return 2;
+  if (text[at] == '\r' || text[at] == '\n') return 1;
+  for (const std::string_view mark : {"\u2028", "\u2029"}) {
+    if (text.substr(at, mark.size()) == mark) return mark.size();
+  }
+  return 0;
+}
+
+std::string_view TrimLineBreaks(std::string_view text) {
+  while (!text.empty() && LineBreakAt(text, 0) != 0) text.remove_prefix(LineBreakAt(text, 0));
+  for (bool trimmed = true; trimmed && !text.empty();) {
+    trimmed = false;
+    for (std::size_t size = 1; size <= 3 && size <= text.size(); ++size) {
+      if (LineBreakAt(text, text.size() - size) == size) {
+        text.remove_suffix(size);
+        trimmed = true;
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 }  // namespace
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  text = TrimLineBreaks(text);
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t size = LineBreakAt(text, at); size != 0) {
+      lines.push_back(text.substr(start, at - start));
+      at += size;
+      start = at;
+    } else {
+      ++at;
+    }
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
 
 std::string AlignmentName(int value) {
   if (value == alignment::kLeft) return "Left";
@@ -71,13 +116,38 @@ LogFont LyricImpl::PageFont() const {
   return font;
 }
 
-geom::Rect<int> LyricImpl::ExtentOf(std::string_view text) const {
-  const TextMeasure measure = TextMetrics::Measure(PageFont(), text);
+int LyricImpl::AlignedLeft(int width) const {
   int offset = 0;
-  if (alignment_ == alignment::kCentred) offset = -(measure.width / 2);
-  if (alignment_ == alignment::kRight) offset = -measure.width;
-  const int left = offset + GetXAdjust();
-  return {left, measure.descent - measure.height, left + measure.width, measure.descent};
+  if (alignment_ == alignment::kCentred) offset = -(width / 2);
+  if (alignment_ == alignment::kRight) offset = -width;
+  return offset + GetXAdjust();
+}
+
+int LyricImpl::LineStep(const std::vector<std::string_view>& lines) const {
+  int step = 0;
+  for (const auto line : lines)
+    step = std::max(step, TextMetrics::Measure(PageFont(), line).height);
+  return step;
+}
+
+geom::Rect<int> LyricImpl::ExtentOf(std::string_view text) const {
+  const auto lines = TextLines(text);
+  const int step = lines.size() > 1 ? LineStep(lines) : 0;
+  std::optional<geom::Rect<int>> extent;
+  int baseline = 0;
+  for (const auto line : lines) {
+    const TextMeasure measure = TextMetrics::Measure(PageFont(), line);
+    const int left = AlignedLeft(measure.width);
+    const geom::Rect<int> rect{left, baseline + measure.descent - measure.height,
+                               left + measure.width, baseline + measure.descent};
+    extent =
+        extent ? geom::Rect<int>{std::min(extent->left, rect.left), std::min(extent->top, rect.top),
+                                 std::max(extent->right, rect.right),
+                                 std::max(extent->bottom, rect.bottom)}
+               : rect;
+    baseline += step;
+  }
+  return *extent;
 }
 
 geom::Rect<int> LyricImpl::GetTextExtent() const { return ExtentOf(text_); }
@@ -95,14 +165,27 @@ void LyricImpl::DrawLine(gdi::DeviceContext& dc, geom::Point<int> at, std::strin
   saver.SetBkMode(gdi::TRANSPARENT);
   saver.SetTextAlign(AlignmentToTextAlign(alignment_) | gdi::TA_BASELINE,
                      graphics::win::GetOutputDeviceType(dc));
-  graphics::win::TextOut(dc, {at.x + GetXAdjust(), at.y}, text);
+  const auto lines = TextLines(text);
+  const int step = lines.size() > 1 ? LineStep(lines) : 0;
+  int baseline = at.y;
+  for (const auto line : lines) {
+    graphics::win::TextOut(dc, {at.x + GetXAdjust(), baseline}, line);
+    baseline += step;
+  }
 }
 
 void LyricImpl::DrawLine(graphics::IRenderer& renderer, geom::Point<int> at,
                          const std::string& text) const {
   if (font_.IsEmpty()) return;
-  renderer.DrawText(text, {at.x + GetXAdjust(), at.y}, symboldrawing::TextFontSpec(PageFont()),
-                    symboldrawing::kOpaqueBlack, AlignmentToRendererAlign(alignment_));
+  const auto lines = TextLines(text);
+  const int step = lines.size() > 1 ? LineStep(lines) : 0;
+  int baseline = at.y;
+  for (const auto line : lines) {
+    renderer.DrawText(std::string(line), {at.x + GetXAdjust(), baseline},
+                      symboldrawing::TextFontSpec(PageFont()), symboldrawing::kOpaqueBlack,
+                      AlignmentToRendererAlign(alignment_));
+    baseline += step;
+  }
 }
 
 void LyricImpl::CopyFrom(const IPersistable& source) {

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "qvcore/display/textalign.h"
 #include "qvcore/foundation/sharedfont.h"
+#include "qvcore/records/textalign.h"
 #include "qvcore/symbols/ilyric.h"
 #include "qvcore/symbols/textmetrics.h"
 
@@ -23,6 +24,10 @@ inline constexpr int kLeft = 0;
 inline constexpr int kCentred = 1;
 inline constexpr int kRight = 2;
 }  // namespace alignment
+
+// The lines of a text, one a verse: split at its line breaks (CR LF, CR, LF, U+2028, U+2029),
+// those before the first line and after the last dropped; never empty.
+[[nodiscard]] std::vector<std::string_view> TextLines(std::string_view text);
 
 // "Left", "Centred", and "Right" for every other value.
 [[nodiscard]] std::string AlignmentName(int alignment);
@@ -61,16 +66,22 @@ class LyricImpl : public ILyric {
   void CopyFrom(const IPersistable& source) override;
 
  protected:
-  // The rectangle of `text` in this object's font and alignment, with xAdjust.
+  // The rectangle of `text` in this object's font and alignment, with xAdjust: its lines one
+  // under the other, each aligned at the anchor.
   [[nodiscard]] geom::Rect<int> ExtentOf(std::string_view text) const;
-  // Writes `text` at the point moved by xAdjust: on a device context in its current colour,
-  // through a renderer in opaque black.
+  // Writes `text` at the point moved by xAdjust, each line a cell height under the one before:
+  // on a device context in its current colour, through a renderer in opaque black.
   void DrawLine(gdi::DeviceContext& dc, geom::Point<int> at, std::string_view text) const;
   void DrawLine(graphics::IRenderer& renderer, geom::Point<int> at, const std::string& text) const;
   // The font with its height in page units.
   [[nodiscard]] LogFont PageFont() const;
 
  private:
+  // The left of a line of the width, by the alignment, with xAdjust.
+  [[nodiscard]] int AlignedLeft(int width) const;
+  // The distance between the baselines of two lines: the tallest cell of the lines.
+  [[nodiscard]] int LineStep(const std::vector<std::string_view>& lines) const;
+
   std::string text_;
   SharedFont font_;
   int alignment_;

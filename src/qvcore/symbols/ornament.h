@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "qvcore/display/irenderer.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/iornament.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"

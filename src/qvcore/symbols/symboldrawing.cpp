@@ -9,8 +9,6 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -18,7 +16,9 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
-#include "qvcore/view/ipagewindow.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::symboldrawing {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/idisplayable.h"
-#include "qvcore/display/idisplaylist.h"
-#include "qvcore/display/irenderer.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/irenderer.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv {

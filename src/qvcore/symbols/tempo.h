@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "qvcore/display/irenderer.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

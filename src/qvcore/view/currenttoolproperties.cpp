@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/notes/notevalues.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/musictoolfactory.h"
 
 namespace qv {

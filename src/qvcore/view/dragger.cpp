@@ -1,7 +1,6 @@
 #include "qvcore/view/dragger.h"
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavepitch.h"
@@ -9,6 +8,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

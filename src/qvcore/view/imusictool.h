@@ -9,7 +9,7 @@
 #include <string>
 
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/frame/iqvbasewindow.h"
+#include "qvcore/records/iqvbasewindow.h"
 
 namespace qv::gdi {
 class DeviceContext;

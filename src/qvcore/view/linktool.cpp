@@ -1,12 +1,12 @@
 #include "qvcore/view/linktool.h"
 
 #include "drawing/xorfeedback.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/linkwarnings.h"
 
 namespace qv {

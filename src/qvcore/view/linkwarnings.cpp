@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

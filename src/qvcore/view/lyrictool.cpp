@@ -2,11 +2,11 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/view/itoolwindow.h"
 

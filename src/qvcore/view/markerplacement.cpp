@@ -1,11 +1,11 @@
 #include "qvcore/view/markerplacement.h"
 
 #include "common/log.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songutils.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/markerarithmetic.h"
 
 namespace qv {

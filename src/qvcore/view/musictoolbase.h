@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "drawing/basedevicecontext.h"
-#include "qvcore/display/displayobjecttype.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/adjustedposition.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/records/displayobjecttype.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

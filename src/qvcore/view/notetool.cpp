@@ -2,9 +2,7 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -12,6 +10,8 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/undooff.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/itoolwindow.h"

@@ -1,8 +1,8 @@
 #include "qvcore/view/pageturn.h"
 
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

@@ -5,9 +5,7 @@
 
 #include "common/log.h"
 #include "drawing/xorfeedback.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectable.h"
@@ -18,8 +16,10 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/view/ipagewindow.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "qvcore/view/texttool.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/view/itoolwindow.h"
 

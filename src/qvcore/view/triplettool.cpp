@@ -1,9 +1,7 @@
 #include "qvcore/view/triplettool.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/frame/iobjecteditors.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -11,6 +9,8 @@
 #include "qvcore/model/simpleselectlist.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/notes/tupletcalculator.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/view/itoolwindow.h"
 
 namespace qv {

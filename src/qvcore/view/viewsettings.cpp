@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv {
 

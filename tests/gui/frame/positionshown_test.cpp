@@ -10,11 +10,11 @@
 #include "gui/palettes/playwindow.h"
 #include "gui/palettes/qvreadoutwindow.h"
 #include "qvcore/context/qvcontext.h"
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "support/generatedmidi.h"
 #include "support/runningframe.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaynote.h"
 #include "qvcore/display/displaytriplet.h"
 #include "qvcore/foundation/controlflags.h"
@@ -22,6 +21,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
 #include "support/handmadepage.h"
@@ -636,7 +636,7 @@ TEST_F(CurveGeometryTest, ACurveOverASystemBreakMakesAHalfOnEachSystem) {
   for (const auto& object : made) kinds.push_back(object->GetDisplayType());
   ASSERT_EQ(kinds, (std::vector<Kind>{Kind::Tie, Kind::TieLeft, Kind::Tie, Kind::TieRight}));
   EXPECT_EQ(made[0]->GetRect().right, 1200 + 10);     // the printable page's right edge
-  EXPECT_EQ(made[2]->GetRect().left, 200 - 20 - 10);  // x0: two gaps left of the first tick
+  EXPECT_EQ(made[2]->GetRect().left, 200 - 10 - 10);  // x0: a gap left of the first tick
   EXPECT_EQ(made[0]->GetRuler(), layout.GetRulerFromTick(1680));
   EXPECT_EQ(made[3]->GetRuler(), layout.GetRulerFromTick(1920));
 

@@ -16,7 +16,6 @@
 #include "platform/gdi/fontsystem.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displayguitartab.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displayobjectfactory.h"
@@ -31,6 +30,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
@@ -348,6 +348,30 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawInTheirPlaceOnOneAndAcrossTwoSystem
   display.useSquareTriplets = 1;
   ASSERT_TRUE(Render(600, pixels)->WritePng(Pictures() / "curve_page_square.png").has_value());
   EXPECT_FALSE(undoManager.IsModified());
+}
+
+// The half of a tie carried into the next system starts clear of that system's opening clef
+// and key signature, which end a gap and a half before its first note.
+TEST_F(CurvePageTest, ATieCarriedIntoTheNextSystemStartsAfterItsOpeningSignatures) {
+  const auto last = At(16, 38, 60);
+  const auto next = At(kColumns, 38, 120);
+  ASSERT_TRUE(last->AddTie(next, {}));
+  const auto tie = std::dynamic_pointer_cast<Tie>(last->GetTieRight());
+  ASSERT_NE(tie, nullptr);
+  const auto second = layout.GetRulerFromTick(kSystemTicks);
+  ASSERT_NE(second, nullptr);
+  const int firstNoteX = kLeft + 200;
+  int halves = 0;
+  for (const auto& display : tie->CreateDisplayObjects(graphics::OutputDeviceType::Printer)) {
+    if (display->GetRuler() != second || display->GetDisplayType() != tie->GetDisplayKind()) {
+      continue;
+    }
+    ++halves;
+    const int inkStart = display->GetRect().left + kGap;
+    EXPECT_GE(inkStart, firstNoteX - 3 * kGap / 2);
+    EXPECT_LT(inkStart, ColumnX(kColumns, kColumns) + kGap);
+  }
+  EXPECT_EQ(halves, 1);
 }
 
 TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/events/event.h"
 #include "qvcore/layout/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/track.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
 #include "support/norulers.h"

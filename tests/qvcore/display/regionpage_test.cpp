@@ -16,7 +16,6 @@
 #include "platform/gdi/drawingfixture.h"
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/font.h"
@@ -24,6 +23,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
 #include "support/picturefolder.h"
 

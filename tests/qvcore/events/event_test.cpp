@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displayevent.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/sysex.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
 
 namespace qv::test {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/frame/iobjecteditors.h"
+#include "qvcore/records/idisplayable.h"
+#include "qvcore/records/iobjecteditors.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 

@@ -9,7 +9,6 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displaycrescendoregion.h"
 #include "qvcore/display/displaydecrescendoregion.h"
 #include "qvcore/display/displayhighoctaveregion.h"
@@ -27,6 +26,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 

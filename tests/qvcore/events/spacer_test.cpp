@@ -7,11 +7,11 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/pad.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/idisplayable.h"
 #include "support/handmadepage.h"
 
 namespace qv::test {

@@ -318,6 +318,34 @@ TEST_F(FileUtilsTest, ALogStartsEmptyAddsWholeLinesAndNeverFollowsALink) {
   EXPECT_EQ(Read(kept), "not the log's");
 }
 
+// A link in a shared folder (anyone may write there, the sticky bit set, as in the temporary
+// folder) may be another user's: a save through it is refused and the file it names stays as
+// it was. A link in a folder of the user's own is followed.
+class SharedFolderLinkTest : public FileUtilsTest {};
+
+TEST_F(SharedFolderLinkTest, ASaveThroughALinkInASharedFolderIsRefusedAndItsFileKept) {
+  const fs::path shared = folder_ / "shared";
+  const fs::path own = folder_ / "own";
+  fs::create_directories(shared);
+  fs::create_directories(own);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path victim = folder_ / "thesis.qvw";
+  std::ofstream(victim, std::ios::binary) << "the thesis";
+  fs::create_symlink(victim, shared / "qv.svg");
+  fs::create_symlink(victim, own / "qv.svg");
+
+  const auto refused = Replace(shared / "qv.svg", "<svg/>");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ErrorKind::NoPermission);
+  EXPECT_NE(refused.error().description.find((shared / "qv.svg").string()), std::string::npos)
+      << refused.error().description;
+  EXPECT_EQ(Read(victim), "the thesis");
+  EXPECT_TRUE(fs::is_symlink(shared / "qv.svg"));
+
+  ASSERT_TRUE(Replace(own / "qv.svg", "<svg/>"));
+  EXPECT_EQ(Read(victim), "<svg/>");
+}
+
 TEST(FileUtilsNames, TempNamesAreRandomHexGroupsInTheTempFolder) {
   const std::regex shape("[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}\\.qv");
   const std::string first = FileUtils::RandomTempName();

@@ -25,6 +25,9 @@ TEST(ResourceStrings, LooksTextsUpByNumber) {
        "Some output devices are set to MIDI Mapper and some are set directly to a device. "
        "This may cause a conflict when recording music.\nContinue ?"},
       {453, "Quavermint Solo"},
+      {485,
+       "%s does not keep the whole song: only a score file (.qvw) keeps its notation. Save the "
+       "song as a score now?"},
       {3622, "Interval for bar numbering"},
       {0, ""},
       {68, ""},

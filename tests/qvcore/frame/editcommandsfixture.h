@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
@@ -20,8 +19,6 @@
 #include "qvcore/frame/fakeframehost.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
 #include "qvcore/frame/framecommands.h"
-#include "qvcore/frame/iobjecteditors.h"
-#include "qvcore/frame/iqvbasewindow.h"
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
@@ -39,9 +36,12 @@
 #include "qvcore/records/choosetrackargs.h"
 #include "qvcore/records/clefargs.h"
 #include "qvcore/records/compressargs.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselecteddlgargs.h"
 #include "qvcore/records/edittrackargs.h"
+#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/keysigargs.h"
 #include "qvcore/records/lyricargs.h"
 #include "qvcore/records/markerargs.h"

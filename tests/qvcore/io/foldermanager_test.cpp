@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "qvcore/foundation/config.h"
@@ -65,6 +66,29 @@ TEST_F(FolderManagerTest, ReadOnlySettingsFileIsUsedAsItIs) {
     EXPECT_NE(user_.messages[0].find("will not be saved"), std::string::npos);
     EXPECT_TRUE(user_.questions.empty());
   }
+}
+
+// The last fallback for the settings, when the user's file cannot be used and no other is
+// chosen, is a new file in the shared temporary folder: only its owner may read or write it.
+class ConfigFallbackTest : public FolderManagerTest {};
+
+TEST_F(ConfigFallbackTest, TheTemporarySettingsFileIsTheUsersAlone) {
+  const fs::path temporary = root_ / "temporary";
+  fs::create_directories(temporary);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string restore = saved != nullptr ? saved : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  fs::create_directories(DataRoot() / "Quavermint.toml");
+  const fs::path located = folders_.LocateConfigFile({});
+  if (saved != nullptr) {
+    setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(located.parent_path(), temporary);
+  ASSERT_TRUE(fs::is_regular_file(located));
+  EXPECT_EQ(fs::status(located).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FolderManagerTest, StripBuildFolder) {

@@ -517,6 +517,50 @@ TEST_F(AutoLayoutTest, AccidentalsShowOncePerStepAndBar) {
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true}));
 }
 
+// A note tied on from a note of its step and accidental shows no sign, in its bar or the next;
+// the first plain note of the next bar shows its sign again.
+TEST_F(AutoLayoutTest, TiedNotesShowNoSignOfTheirOwn) {
+  constexpr int F = 38;
+  using namespace accidental;
+  struct Written {
+    Tick tick;
+    AccidentalCode accidental;
+    bool tiedOn;  // tied from the note before
+  };
+  struct Row {
+    const char* name;
+    std::vector<Written> notes;
+    std::vector<bool> shown;
+  };
+  const Row rows[] = {
+      {"a sharp held over the bar line, then struck again",
+       {{2 * C, kSharp, false},
+        {3 * C, kSharp, true},
+        {4 * C, kSharp, true},
+        {5 * C, kSharp, true},
+        {6 * C, kSharp, false}},
+       {true, false, false, false, true}},
+      {"a natural held in its bar", {{0, kNatural, false}, {C, kNatural, true}}, {true, false}},
+      {"a tie to another accidental", {{0, kSharp, false}, {C, kNatural, true}}, {true, true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClearMusic();
+    std::vector<std::shared_ptr<Note>> made;
+    for (const Written& written : row.notes) {
+      made.push_back(Selected(written.tick, F, C));
+      made.back()->SetPitchAndAccidental(NotePitch{F, written.accidental});
+      made.back()->SetShowAccidental(true);
+      if (written.tiedOn) TieOf(made[made.size() - 2], made.back());
+    }
+    args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+    Job()->Execute();
+    std::vector<bool> shown;
+    for (const auto& note : made) shown.push_back(note->GetShowAccidental());
+    EXPECT_EQ(shown, row.shown);
+  }
+}
+
 // An accidental hides only where its stave already shows it to the reader: an accidental of
 // another track or of an unselected note between the two counts. A sign that shows again keeps
 // what the notes after it sounded.

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/font.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
@@ -20,6 +19,7 @@
 #include "qvcore/model/songutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"

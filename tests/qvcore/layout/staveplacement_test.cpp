@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/layout/barnumberlist.h"
 #include "qvcore/model/pagesize.h"
+#include "qvcore/records/displaysettings.h"
+#include "qvcore/records/idisplayable.h"
 #include "qvcore/symbols/keysig.h"
 #include "support/handmadepage.h"
 

@@ -144,9 +144,10 @@ TEST_F(EventImplTest, PitchTypedAsTexts) {
   note->BaseNoteImpl::SetPitch("4", "C", 3);
   EXPECT_EQ(note->GetPitch(), NotePitch::kMiddleC);
   EXPECT_EQ(note->GetAccidental(), 3);
-  note->BaseNoteImpl::SetPitch("+1", "+2", 0);  // an octave and a tone up in C major: D
+  // An octave and a tone up from the C sharp it sounds, in C major: D sharp.
+  note->BaseNoteImpl::SetPitch("+1", "+2", 0);
   EXPECT_EQ(note->GetPitch(), NotePitch::kMiddleC + 8);
-  EXPECT_EQ(note->GetAccidental(), 1);
+  EXPECT_EQ(note->GetAccidental(), 3);
 
   auto event = MakeEvent(0, {});
   event->BaseNoteImpl::SetPitch("4", "C", 3);

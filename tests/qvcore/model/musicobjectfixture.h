@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "notifier/notifier.h"
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -23,6 +22,7 @@
 #include "qvcore/notes/ibeam.h"
 #include "qvcore/notes/islur.h"
 #include "qvcore/notes/ituplet.h"
+#include "qvcore/records/iqvcontext.h"
 #include "support/fakecontext.h"
 
 namespace qv::test {

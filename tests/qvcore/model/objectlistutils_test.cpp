@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/display/outputdevicetype.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/listutils.h"
+#include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/iornament.h"
 #include "songeditsfixture.h"

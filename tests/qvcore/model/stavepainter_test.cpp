@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "songfixture.h"
 #include "support/recordingrenderer.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "linkfixture.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/notes/tupletcalculator.h"
@@ -57,6 +58,40 @@ TEST_F(TripletTest, TupletiseMovesTheQuaversAndRemovingTheTupletPutsThemBack) {
   EXPECT_EQ(notes[1]->GetTripletFlag(), 0);
   EXPECT_FALSE(notes[0]->GetTripletRight());
   EXPECT_FALSE(notes[2]->GetTripletLeft());
+}
+
+// Quantising to semiquavers keeps a triplet a triplet: its notes stay on the tuplet's places
+// with their played lengths, under their bracket, while a plain note beside them moves.
+TEST_F(TripletTest, QuantiseKeepsTheTripletsNotesOnTheirTuplet) {
+  const std::vector notes{At(0), At(120), At(240)};
+  for (const auto& note : notes) Select(note);
+  auto carrier = Carrier(notes.front(), notes.back(), 3);
+  carrier->SetSpan(2);
+  StartEdit();
+  ASSERT_TRUE(TupletEdits::MakeTuplet(*song, *carrier, song->GetSelectList(), 0, {}));
+  const auto plain = At(500, 35, 110);
+  Select(plain);
+  const auto tuplet = notes[0]->GetTripletRight();
+  ASSERT_TRUE(tuplet);
+
+  for (const auto& settings : {QuantiseSettings{60, true, 0}, QuantiseSettings{60, true, 2},
+                               QuantiseSettings{0, false, 1}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "grid " << settings.grid << " mode " << settings.durationMode);
+    SelectionEdits::Quantise(*song, settings, 0);
+    EXPECT_EQ(Ticks(notes), (std::vector<Tick>{0, 80, 160}));
+    for (const auto& note : notes) {
+      EXPECT_EQ(note->GetDuration(), 120);
+      EXPECT_EQ(note->GetPlayDurationTickOffset(), -40);
+      EXPECT_EQ(note->GetTripletFlag(), 1);
+    }
+    EXPECT_EQ(notes[0]->GetTripletRight(), tuplet);
+    EXPECT_EQ(notes[2]->GetTripletLeft(), tuplet);
+  }
+  EXPECT_EQ(plain->GetTick(), 480);
+  song->Undo();
+  EXPECT_EQ(Ticks(notes), (std::vector<Tick>{0, 80, 160}));
+  EXPECT_EQ(notes[0]->GetTripletRight(), tuplet);
 }
 
 // A tuplet made without the editor has no span: it takes the span the editor would show.

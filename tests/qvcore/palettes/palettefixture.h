@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/ipalette.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/palettes/ipaletteframe.h"
 #include "qvcore/palettes/palettecontroller.h"
 #include "qvcore/palettes/palettetopicrelay.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/musictoolfactory.h"
 #include "support/fakecontext.h"

@@ -176,6 +176,10 @@ TEST_F(RecordingTest, APlayedKeyIsWrittenInItsStavesKeyAndSoundsWhatWasPlayed) {
   Play(Msg(0x80, 71, 0), 1000);
   Play(Msg(0x90, 65, 100), 1000);  // F natural, after the bar's F sharp
   Play(Msg(0x80, 65, 0), 1500);
+  Play(Msg(0x90, 70, 100), 1500);  // B flat: the key's B, after the bar's B natural
+  Play(Msg(0x80, 70, 0), 2000);
+  Play(Msg(0x90, 70, 100), 2000);  // B flat in the next bar: the key's own B
+  Play(Msg(0x80, 70, 0), 2500);
   dispatcher.RunPending();
   model->StopAll();
   dispatcher.RunPending();
@@ -193,7 +197,8 @@ TEST_F(RecordingTest, APlayedKeyIsWrittenInItsStavesKeyAndSoundsWhatWasPlayed) {
   };
   EXPECT_EQ(written,
             (Lines{line(0, kF4, accidental::kSharp, 66), line(240, kB4, accidental::kNatural, 71),
-                   line(480, kF4, accidental::kNatural, 65)}));
+                   line(480, kF4, accidental::kNatural, 65), line(720, kB4, accidental::kFlat, 70),
+                   line(960, kB4, accidental::kFromKey, 70)}));
 }
 
 TEST_F(RecordingTest, ANoteStillHeldAtTheStopEndsThere) {

@@ -1,15 +1,22 @@
 // Lyrics: the text's rectangle by alignment, the height of the baseline from the display
-// pitch, the setters' undo rule, the drop onto a stave, and the drawing through a renderer.
+// pitch, the setters' undo rule, the drop onto a stave, the drawing through a renderer, and the
+// verses of one lyric one under the other.
 
 #include "qvcore/symbols/lyric.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
 #include "support/fixedtextmetrics.h"
 #include "support/logcapture.h"
+#include "support/pictureink.h"
 #include "symbolfixture.h"
 
 namespace qv::test {
@@ -206,6 +213,74 @@ TEST_F(LyricTest, RendererDrawsTheTextAtTheAdjustedBaselineInBlack) {
   EXPECT_FALSE(texts.front().font->italic);
   EXPECT_EQ(*texts.front().colour, graphics::Colour(0xff000000));
   EXPECT_EQ(*texts.front().align, graphics::TextAlign::BaselineCentre);
+}
+
+TEST(LyricLinesTest, LineBreaksSplitTheVersesAndOuterBreaksAreDropped) {
+  struct Row {
+    std::string_view text;
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Row> rows{
+      {"Nun", {"Nun"}},
+      {"Nun\nDie", {"Nun", "Die"}},
+      {"Nun\r\nDie", {"Nun", "Die"}},
+      {"Nun\rDie", {"Nun", "Die"}},
+      {"Nun\u2028Die\u2029Das", {"Nun", "Die", "Das"}},
+      {"lala\r", {"lala"}},
+      {"\r\nlala\n", {"lala"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"", {""}},
+      {"\n", {""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(TextLines(row.text), row.lines);
+  }
+}
+
+TEST_F(LyricTest, TwoVersesStandOneUnderTheOtherNeverGlued) {
+  auto lyric = Make("Nun\r\nDie", alignment::kCentred);
+  EXPECT_EQ(lyric->GetTextExtent(),
+            (geom::Rect<int>{-1, FixedTextMetrics::kDescent - FixedTextMetrics::kHeight, 2,
+                             FixedTextMetrics::kDescent + FixedTextMetrics::kHeight}));
+  lyric->Draw(renderer, {100, 200}, kNoTick);
+  const auto texts = renderer.Of(RecordingRenderer::Call::Text);
+  ASSERT_EQ(texts.size(), 2U);
+  EXPECT_EQ(texts[0].text, "Nun");
+  EXPECT_EQ(texts[0].points.front(), (geom::Point<int>{100, 200}));
+  EXPECT_EQ(texts[1].text, "Die");
+  EXPECT_EQ(texts[1].points.front(), (geom::Point<int>{100, 200 + FixedTextMetrics::kHeight}));
+}
+
+// Through the device context with the real text metrics: the two verses ink what the two
+// words ink drawn apart, one cell height between their baselines.
+TEST_F(LyricTest, TwoVersesOnTheDeviceContextInkBothLines) {
+  TextMetrics::Replace({});
+  auto Picture = [](const std::function<void(gdi::DeviceContext&)>& draw) {
+    auto made = gdi::Surface::MakeImage({300, 200}, 96);
+    EXPECT_TRUE(made.has_value());
+    auto surface = std::move(*made);
+    gdi::DeviceContext dc(*surface);
+    draw(dc);
+    return surface;
+  };
+  auto verses = Make("Nun\nDie", alignment::kLeft);
+  auto first = Make("Nun", alignment::kLeft);
+  auto second = Make("Die", alignment::kLeft);
+  const auto extent = first->GetTextExtent();
+  const int step = extent.bottom - extent.top;
+  ASSERT_GT(step, 0);
+  const auto both = Picture([&](gdi::DeviceContext& dc) {
+    verses->Draw(dc, {20, 60}, nullptr, kNoTick);
+  });
+  const auto apart = Picture([&](gdi::DeviceContext& dc) {
+    first->Draw(dc, {20, 60}, nullptr, kNoTick);
+    second->Draw(dc, {20, 60 + step}, nullptr, kNoTick);
+  });
+  EXPECT_GT(InkIn(*both, {0, 60 + step / 2, 300, 200}).count, 0);
+  EXPECT_EQ(Difference(*both, *apart).count, 0);
+  const auto stacked = verses->GetTextExtent();
+  EXPECT_EQ(stacked.bottom - stacked.top, 2 * step);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/model/playmarkerset.h"
+#include "qvcore/records/idisplayable.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

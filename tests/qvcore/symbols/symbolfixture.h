@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
@@ -21,6 +20,7 @@
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "support/fakecontext.h"

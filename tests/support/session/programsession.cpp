@@ -4,8 +4,10 @@
 #include <fmt/core.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "common/loglines.h"
 #include "paths/testpaths.h"
@@ -64,6 +67,7 @@ std::vector<std::string> SessionEnvironment(const fs::path& home, const VirtualD
 }
 
 std::string LastLines(const std::string& text, std::size_t count) {
+  if (text.empty()) return text;
   std::size_t at = text.size();
   for (std::size_t lines = 0; lines <= count && at > 0; ++lines) {
     at = text.rfind('\n', at - 1);
@@ -93,6 +97,21 @@ ProgramSession::~ProgramSession() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  for (const int end : {outputRead_, outputWrite_}) {
+    if (end >= 0) ::close(end);
+  }
+}
+
+int ProgramSession::PipeStandardOutput(int room) {
+  std::array<int, 2> ends{-1, -1};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) return -1;
+  (void)::fcntl(ends[1], F_SETPIPE_SZ, room);
+  for (const int end : {outputRead_, outputWrite_}) {
+    if (end >= 0) ::close(end);
+  }
+  outputRead_ = ends[0];
+  outputWrite_ = ends[1];
+  return outputRead_;
 }
 
 void ProgramSession::Step(std::string what) {
@@ -142,8 +161,12 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   posix_spawn_file_actions_init(&files);
   const std::string out = (home_.path / "stdout.txt").string();
   const std::string err = (home_.path / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (outputWrite_ >= 0) {
+    posix_spawn_file_actions_adddup2(&files, outputWrite_, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   // The program runs in its home, as from a desktop: files it offers in the working folder
@@ -153,6 +176,8 @@ void ProgramSession::Start(const std::vector<std::string>& arguments, std::strin
   exitCode_.reset();
   const int failed = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
+  // The program holds the writing end now: the pipe reports its end when the program's ends.
+  if (outputWrite_ >= 0) ::close(std::exchange(outputWrite_, -1));
   if (failed != 0) {
     pid_ = 0;
     throw std::runtime_error(

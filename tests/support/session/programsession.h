@@ -67,6 +67,10 @@ class ProgramSession {
   void SetEnvironment(const std::string& name, const std::string& value) {
     environment_[name] = value;
   }
+  // The next start writes its standard output into a pipe that holds `room` bytes (the system
+  // may give a little more): the end it is read from, the session's, for the caller to read or
+  // to leave full. -1 when no pipe could be made.
+  int PipeStandardOutput(int room);
   [[nodiscard]] pid_t Pid() const { return pid_; }
   [[nodiscard]] const std::filesystem::path& Home() const { return home_.path; }
   [[nodiscard]] std::filesystem::path LogPath() const { return home_.path / "session.log"; }
@@ -88,7 +92,7 @@ class ProgramSession {
                                               std::size_t from = 0);
 
   // Waits until the condition holds; false at the time limit or when the program ends.
-  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = 20s);
+  bool WaitUntil(const std::function<bool()>& condition, Seconds limit = kBusyLimit);
   // Waits until the main window's title holds the text.
   bool WaitForTitle(std::string_view text, Seconds limit = kBusyLimit);
 
@@ -164,6 +168,8 @@ class ProgramSession {
   std::vector<AnsweredDialog> answered_;
   std::map<std::string, std::string> environment_;
   std::size_t logAtLastAnswer_ = 0;
+  int outputRead_ = -1;   // the pipe of standard output, when asked for: read here
+  int outputWrite_ = -1;  // written by the program
 };
 
 }  // namespace qv::test

@@ -7,12 +7,12 @@
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/display/idisplayable.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/idisplayable.h"
 #include "qvcore/view/pagemapping.h"
 #include "support/printedscore.h"
 

@@ -16,11 +16,11 @@
 #include "gui/palettes/rulerwindow.h"
 #include "gui/view/pagewindow.h"
 #include "platform/gdi/devicecontext.h"
-#include "qvcore/context/iqvcontext.h"
-#include "qvcore/display/idisplaylist.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/palettes/rulerlabels.h"
+#include "qvcore/records/idisplaylist.h"
+#include "qvcore/records/iqvcontext.h"
 #include "support/generatedmidi.h"
 #include "support/runningframe.h"
 

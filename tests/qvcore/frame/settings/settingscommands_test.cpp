@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/displaysettings.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/songfixture.h"
 #include "qvcore/model/songsettings.h"
+#include "qvcore/records/displaysettings.h"
 #include "settingsservices.h"
 #include "support/fakepagewindow.h"
 

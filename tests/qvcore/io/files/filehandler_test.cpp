@@ -453,6 +453,59 @@ TEST_F(FileHandlerTest, MergeInsertsAtTheInsertionMarkerInOneUndoStep) {
   EXPECT_TRUE(undoManager.IsEnabled());
 }
 
+// The save dialog offers the song's name as a score, "song.qvw", with "song" selected: a name
+// typed there, "X.mid", comes back as "X.mid.qvw". A kind's extension typed chooses the kind and
+// the name, as in a name typed whole; an extension of no kind stays part of the name.
+class TypedKindTest : public FileHandlerTest {};
+
+TEST_F(TypedKindTest, AKindTypedBeforeTheOfferedExtensionChoosesTheKind) {
+  MakeNamedSong("Tune");
+  const struct {
+    const char* answer;  // as the dialog gives it
+    const char* saved;
+    const char* opening;
+  } cases[] = {{"X.mid.qvw", "X.mid", "MThd"},
+               {"Y.MID.qvw", "Y.MID", "MThd"},
+               {"X.qvjson.qvw", "X.qvjson", "{"},
+               {"X.qvw.qvw", "X.qvw", "quaver mint"},
+               {"Sonata op.10.qvw", "Sonata op.10.qvw", "quaver mint"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.answer);
+    context.songFileName = File("song.mid");
+    dialogs.questions.clear();
+    dialogs.answers.push_back(File(row.answer));
+    ASSERT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+    ASSERT_EQ(dialogs.questions.size(), 1U);
+    EXPECT_EQ(dialogs.questions[0].start.filename(), "song.qvw");
+    EXPECT_TRUE(Contents(File(row.saved)).starts_with(row.opening))
+        << Contents(File(row.saved)).substr(0, 16);
+    EXPECT_EQ(context.GetSongFileName(), File(row.saved));
+    if (std::string(row.saved) != row.answer) {
+      EXPECT_FALSE(fs::exists(File(row.answer)));
+    }
+  }
+  EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(TypedKindTest, AFileUnderTheTypedNameIsReplacedOnlyWhenTheUserSaysSo) {
+  MakeNamedSong("Tune");
+  context.songFileName = File("song.mid");
+  WriteText(File("X.mid"), "mine");
+  dialogs.answers.push_back(File("X.mid.qvw"));
+  window.answers.push_back(Answer::No);
+  EXPECT_FALSE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  EXPECT_EQ(Contents(File("X.mid")), "mine");
+  EXPECT_FALSE(fs::exists(File("X.mid.qvw")));
+  ASSERT_EQ(window.boxes.size(), 1U);
+  EXPECT_EQ(window.boxes[0].text,
+            "A file named \"X.mid\" already exists.\nDo you want to replace it?");
+
+  dialogs.answers.push_back(File("X.mid.qvw"));
+  window.answers.push_back(Answer::Yes);
+  EXPECT_TRUE(handler->SaveAsWithDialog(FilterList::Type::Default, 77));
+  EXPECT_EQ(Contents(File("X.mid")).substr(0, 4), "MThd");
+}
+
 // The save dialog only names the file: a template is written under a new name as over an old
 // one.
 class SaveAsTemplateTest : public FileHandlerTest {};

@@ -17,6 +17,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/lyric.h"
 #include "support/generatedmidi.h"
 
@@ -78,6 +79,39 @@ TEST_F(MidiFileWriterTest, ExportThenImportKeepsEveryNote) {
   ASSERT_FALSE(againError);
   EXPECT_EQ(NoteRows(*again), NoteRows(*song));
   EXPECT_EQ(NoteRows(*again).size(), 5u);
+}
+
+// The clef types of the song's staves, in the order of its key-signature list.
+std::vector<int> ClefTypes(const ISong& song) {
+  std::vector<int> types;
+  for (const auto& [key, object] : song.GetKeySigList()) {
+    if (const auto clef = std::dynamic_pointer_cast<Clef>(object)) {
+      types.push_back(clef->GetClefType());
+    }
+  }
+  return types;
+}
+
+// A left hand below middle C is read into a bass clef unless the setting says otherwise; the
+// clef is how the notes are shown, so the song exports the same bytes either way.
+TEST_F(MidiFileWriterTest, ALowStaveTakesTheBassClefAndExportsAsBefore) {
+  auto twoNotes = [](std::uint8_t key) {
+    return Bytes{0x00, 0x90, key, 64, 0x60, 0x80, key, 0, 0x00, 0x90, key, 64, 0x60, 0x80, key, 0};
+  };
+  const Bytes file = MidiFileOf(1, {twoNotes(72), twoNotes(43)});
+  LoadConfig("");
+  const auto [bass, bassCounts, bassError] = Load(file);
+  ASSERT_FALSE(bassError);
+  LoadConfig("[MidiFile]\nChangeClefIfMoreLowNotesThanHigh = false\n");
+  const auto [treble, trebleCounts, trebleError] = Load(file);
+  ASSERT_FALSE(trebleError);
+  EXPECT_EQ(ClefTypes(*bass), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ClefTypes(*treble), (std::vector<int>{0, 0}));
+
+  ASSERT_TRUE(writer.SaveFile(bass, folder / "bass.mid", 0, 0, true, nullptr));
+  ASSERT_TRUE(writer.SaveFile(treble, folder / "treble.mid", 0, 0, true, nullptr));
+  EXPECT_EQ(ReadWrittenBytes(folder / "bass.mid"), ReadWrittenBytes(folder / "treble.mid"));
+  EXPECT_EQ(NoteRows(*bass), NoteRows(*treble));
 }
 
 // The notes a file sounds, read with the test's own scanner: start, key, channel, velocity and

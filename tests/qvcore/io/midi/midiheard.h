@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
+#include "qvcore/records/iqvcontext.h"
 
 namespace qv::test {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "midiexportfixture.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/layout/compressor.h"
@@ -24,6 +25,8 @@
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
+#include "qvcore/records/editselectedargs.h"
+#include "qvcore/symbols/keysig.h"
 #include "support/writtensong.h"
 
 namespace qv::test::stavereading {
@@ -35,6 +38,7 @@ constexpr Tick kQuaver = 120;
 constexpr Tick kBar = 720;  // 6/8
 constexpr std::int32_t kFMajor = 7;
 constexpr std::int32_t kBFlatMajor = 6;
+constexpr std::int32_t kGMajor = 9;
 // Steps: 35 is middle C.
 constexpr int kC = 35;
 constexpr int kE = 37;
@@ -240,6 +244,24 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
     AsOneAction(*song,
                 [&] { MergeSong(song, copy.get(), tick, 1, nullptr, &notifier, &undoManager); });
   };
+  // Edit Selected with the pitch texts alone.
+  const auto editSelected = [&](const Song& song, const char* octave, const char* note) {
+    dlg::EditSelectedArgs args;
+    args.position = args.trackName = args.staveName = args.channel = dlg::kMultipleValues;
+    args.octave = octave;
+    args.noteName = note;
+    AsOneAction(*song, [&] { EXPECT_TRUE(SelectionEdits::EditSelected(*song, args, 0)); });
+  };
+  const auto keySigAt = [](const Song& song, int stave, Tick tick) {
+    for (const auto& [key, object] : song->GetKeySigList()) {
+      auto keySig = std::dynamic_pointer_cast<KeySig>(object);
+      if (keySig && keySig->GetTick() == tick &&
+          keySig->GetStave() == song->GetStaves().at(stave)) {
+        return keySig;
+      }
+    }
+    return std::shared_ptr<KeySig>();
+  };
   const Row rows[] = {
       {"pitch scaled 200 % from the F sharp: the plain F read as 66 stays 66",
        SignReadLater(),
@@ -296,6 +318,53 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
          paste(song, merged, kBar);
        },
        {70, 71, 70}},
+      {"G major placed on the left hand's bar 2: its plain F keeps 53, with a natural",
+       SignReadLater(),
+       [&](const Song& song) {
+         AsOneAction(*song, [&] {
+           song->AddToList(std::make_shared<KeySig>(&context, song, &notifier, &undoManager,
+                                                    song->GetStaves().at(2), kBar,
+                                                    KeySigDetails{kGMajor, 0}, 0));
+         });
+         EXPECT_EQ(NoteAt(*song, 2, kBar + 4 * kQuaver)->GetAccidental(), kNatural);
+       },
+       {}},
+      {"the right hand's B flat major removed: its plain E keeps 63, with a flat",
+       {{.stave = 1, .tick = 2 * kBar + kQuaver, .step = kE}},
+       [&](const Song& song) {
+         AsOneAction(*song,
+                     [&] { song->DetachFromList(keySigAt(song, 1, 2 * kBar), kQuietDetach); });
+         EXPECT_EQ(NoteAt(*song, 1, 2 * kBar + kQuaver)->GetAccidental(), kFlat);
+       },
+       {}},
+      {"+1 on the F sharp and the plain F that reads it: both play G",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{1, 0}, {1, kQuaver}});
+         editSelected(song, "+0", "+1");
+       },
+       {65, 67, 67, 53}},
+      {"-1 on the F sharp alone: F, and the plain F after it keeps 66",
+       SignReadLater(),
+       [&](const Song& song) {
+         select(song, {{1, 0}});
+         editSelected(song, "+0", "-1");
+       },
+       {65, 65, 66, 53}},
+      {"+1 on a B and the A after it: the A plays B flat, not the B natural before it",
+       {{.stave = 1, .tick = 0, .step = kB}, {.stave = 1, .tick = kQuaver, .step = kB - 1}},
+       [&](const Song& song) {
+         select(song, {{1, 0}, {1, kQuaver}});
+         editSelected(song, "+0", "+1");
+       },
+       {71, 70}},
+      {"Edit Note's +1 on the F sharp: G",
+       SignReadLater(),
+       [&](const Song& song) {
+         AsOneAction(*song,
+                     [&] { (void)NoteAt(*song, 1, 0)->BaseNoteImpl::SetPitch("+0", "+1", 0); });
+       },
+       {65, 67, 66, 53}},
       {"the F sharp deleted: the plain F after it still plays 66",
        SignReadLater(),
        [&](const Song& song) {

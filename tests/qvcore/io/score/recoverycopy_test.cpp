@@ -182,6 +182,84 @@ TEST_F(RecoveryCopyTest, ASongThatCouldNotBeKeptIsToldAtTheNextStart) {
   }
 }
 
+// A copy cut short (the program ended while writing it: past the bound, or, here, by a file
+// size limit) left a truncated or empty file under a copy's name. Nothing is under one now,
+// and the next start tells of no copy.
+TEST_F(RecoveryCopyTest, ACopyCutShortLeavesNothingUnderACopysName) {
+  struct Case {
+    const char* name;
+    int staves;
+  };
+  for (const Case& row : {Case{"score file", 20}, Case{"MIDI file", 257}}) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(home / "settings");
+    fs::remove_all(home / "state");
+    song = NewSong();
+    AddStaves(row.staves);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      constexpr rlim_t kRoom = 16;  // less than any copy
+      const rlimit room{kRoom, kRoom};
+      ::signal(SIGXFSZ, SIG_DFL);
+      ::setrlimit(RLIMIT_FSIZE, &room);
+      (void)RecoveryCopy::Write(context, Folders());
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not cut";
+    for (const fs::path& folder : Folders()) {
+      std::error_code none;
+      for (const auto& entry : fs::directory_iterator(folder, none))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("waltz")) << entry.path();
+    }
+    EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty());
+  }
+}
+
+// A run's notes are told as one answer, and a true one: its copy, when the copy was finished
+// just as the run was given up for lost (noted before or after the loss), and the loss once
+// however many places noted it.
+TEST_F(RecoveryCopyTest, ARunIsToldOnceAndAsItEnded) {
+  AddStaves(1);
+  const std::string why = "the program did not keep it within 10 s of the signal";
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+    const char* told;
+  };
+  const std::vector<Case> cases{
+      {"kept, then given up",
+       [&] {
+         ASSERT_TRUE(RecoveryCopy::Write(context, Folders()));
+         RecoveryCopy::NoteLost(Folders(), why);
+       },
+       "the song was kept in "},
+      {"given up, then kept",
+       [&] {
+         RecoveryCopy::NoteLost(Folders(), why);
+         ASSERT_TRUE(RecoveryCopy::Write(context, Folders()));
+       },
+       "the song was kept in "},
+      {"lost, noted in two places",
+       [&] {
+         for (const fs::path& folder : Folders())
+           ASSERT_TRUE(RecoveryCopy::NoteLostIn(folder, why));
+       },
+       "The edits made since it was last saved are lost."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(home / "settings");
+    fs::remove_all(home / "state");
+    row.end();
+    const auto notices = RecoveryCopy::TakeNotices(Folders());
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_NE(notices[0].find(row.told), std::string::npos) << notices[0];
+  }
+}
+
 // Every failure says what kind it was, as every other write does.
 TEST_F(RecoveryCopyTest, ErrorsCarryTheirKind) {
   AddStaves(1);

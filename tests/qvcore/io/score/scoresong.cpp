@@ -1,6 +1,5 @@
 #include "scoresong.h"
 
-#include "qvcore/context/iqvcontext.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
@@ -9,6 +8,7 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stavecreation.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"

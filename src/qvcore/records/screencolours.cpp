@@ -1,4 +1,4 @@
-#include "qvcore/context/screencolours.h"
+#include "qvcore/records/screencolours.h"
 
 #include "qvcore/foundation/iconfig.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "qvcore/display/colour.h"
-#include "qvcore/display/dashstyle.h"
+#include "qvcore/records/colour.h"
+#include "qvcore/records/dashstyle.h"
 
 namespace qv::graphics {
 

@@ -1,4 +1,4 @@
-#include "qvcore/context/displaysettings.h"
+#include "qvcore/records/displaysettings.h"
 
 #include <array>
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/display/colour.h"
-#include "qvcore/display/outputdevicetype.h"
-#include "qvcore/display/pen.h"
-#include "qvcore/display/rendererfont.h"
-#include "qvcore/display/textalign.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/records/colour.h"
+#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/records/pen.h"
+#include "qvcore/records/rendererfont.h"
+#include "qvcore/records/textalign.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/screencolours.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/records/editselectedsettings.h"
+#include "qvcore/records/screencolours.h"
 #include "qvcore/records/selectfiltersettings.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "qvcore/display/displayobjecttype.h"
+#include "qvcore/records/displayobjecttype.h"
 
 #include <algorithm>
 #include <array>

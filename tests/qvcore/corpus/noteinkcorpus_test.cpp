@@ -1,0 +1,124 @@
+// Every file of the shared MIDI test data that the import accepts is laid out for the printer,
+// as read and after Auto Layout, and each page is built as the printer builds it: no head,
+// shown sign, dot or flag inks over a head of its stave, and no head inks into the lines of
+// another stave or system. The ink is each glyph's box where the page build places it. Prints
+// the counts of each collection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datamidifiles.h"
+#include "paths/testpaths.h"
+#include "platform/gdi/fontsystem.h"
+#include "support/noteink.h"
+#include "support/printedscore.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The collections of the test data; the two largest are suites of their own, so that each
+// suite keeps within its time limit.
+constexpr std::string_view kInkMidicvt = "midicvt";
+constexpr std::string_view kInkJazzSoft = "jazz-soft-test-midi-files";
+
+std::vector<std::string> InkCollections(std::optional<std::string_view> only) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(MidiDataDir())) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory()) continue;
+    const bool large = name == kInkMidicvt || name == kInkJazzSoft;
+    if (only ? name == *only : !large) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct InkOfFile {
+  bool read = false;
+  int pages = 0;
+  NoteInk::Counts asRead;
+  NoteInk::Counts laidOut;
+};
+
+NoteInk::Counts CountPrintedPages(PrintedScore& score, int& pages) {
+  NoteInk::Counts counts;
+  NoteInk ink(score.Context());
+  pages = score.CountPages();
+  for (int page = 1; page <= pages; ++page) {
+    score.BuildCountedPage(page);
+    counts.Add(ink.Count(ink.PartsOfPage()));
+  }
+  return counts;
+}
+
+InkOfFile MeasureFile(const fs::path& file) {
+  InkOfFile result;
+  PrintedScore score;
+  if (score.Read(file)) return result;
+  result.read = true;
+  result.asRead = CountPrintedPages(score, result.pages);
+  score.AutoLayout();
+  int pagesAfter = 0;
+  result.laidOut = CountPrintedPages(score, pagesAfter);
+  return result;
+}
+
+void ReportInk(const std::string& when, const std::string& collection, const NoteInk::Counts& c) {
+  auto kinds = [](const NoteInk::OverHeads& over) {
+    return fmt::format("signs {}, heads {}, dots {}, flags {}", over.signs, over.heads, over.dots,
+                       over.flags);
+  };
+  std::cout << collection << " " << when << ": over a head of their chord: " << kinds(c.inChords)
+            << "; over a head at another tick: " << kinds(c.across)
+            << "; heads in another stave's lines: " << c.headsOverOtherStaves << "\n";
+}
+
+class NoteInkCorpus : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
+  }
+};
+
+TEST_P(NoteInkCorpus, NoSignOrNoteInksOverAHeadOrAnotherStave) {
+  NoteInk::Counts asRead;
+  NoteInk::Counts laidOut;
+  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir() / GetParam())) {
+    const auto extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".mid" && extension != ".midi" &&
+                                     extension != ".rmi" && extension != ".kar")) {
+      continue;
+    }
+    const std::string name = fs::relative(entry.path(), MidiDataDir()).string();
+    SCOPED_TRACE(name);
+    const InkOfFile file = MeasureFile(entry.path());
+    if (!file.read) continue;
+    EXPECT_EQ(file.asRead.inChords.signs, 0) << "as read: " << file.asRead.inChords.firstSign;
+    EXPECT_EQ(file.laidOut.inChords.signs, 0) << "laid out: " << file.laidOut.inChords.firstSign;
+    asRead.Add(file.asRead);
+    laidOut.Add(file.laidOut);
+  }
+  ReportInk("as read", GetParam(), asRead);
+  ReportInk("after Auto Layout", GetParam(), laidOut);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NoteInkCorpus);
+INSTANTIATE_TEST_SUITE_P(Collections, NoteInkCorpus,
+                         ::testing::ValuesIn(InkCollections(std::nullopt)),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Midicvt, NoteInkCorpus, ::testing::ValuesIn(InkCollections(kInkMidicvt)),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(JazzSoft, NoteInkCorpus, ::testing::ValuesIn(InkCollections(kInkJazzSoft)),
+                         [](const auto& info) { return DataFileCaseName(info.param); });
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,208 @@
+// Chords with signs and a sharp held over bar lines, printed headless before and after Auto
+// Layout: every sign of a chord stands left of every head of the chord, no sign, head, dot or
+// flag inks over a head, the first signs of a bar keep clear of its bar line, and a tied note
+// shows no sign of its own once laid out. The pages go to the test pictures as PNG.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "paths/testpaths.h"
+#include "platform/gdi/fontsystem.h"
+#include "qvcore/events/endofsong.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/stavecreation.h"
+#include "qvcore/model/track.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/timesig.h"
+#include "support/noteink.h"
+#include "support/picturefolder.h"
+#include "support/printedscore.h"
+
+namespace qv::test {
+namespace {
+
+constexpr Tick kSignsCrotchet = 240;
+constexpr Tick kSignsBar = 4 * kSignsCrotchet;
+constexpr int kSignsDpi = 200;
+
+// Treble steps: middle C is 35.
+constexpr int kSignsC4 = 35;
+constexpr int kSignsF4 = 38;
+constexpr int kSignsG4 = 39;
+constexpr int kSignsA4 = 40;
+constexpr int kSignsC5 = 42;
+constexpr int kSignsD5 = 43;
+constexpr int kSignsE5 = 44;
+constexpr int kSignsG5 = 46;
+constexpr int kSignsA5 = 47;
+
+struct WrittenSign {
+  Tick tick;
+  int step;
+  Tick length;
+  AccidentalCode accidental = accidental::kFromKey;
+  bool flipped = false;  // as Auto Layout flips the upper note of a second
+  bool tiedOn = false;   // tied from the note written before it
+};
+
+class ChordSignsPage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
+  }
+
+  ChordSignsPage() : song(score.Context().GetSong()) {
+    auto& context = score.Context();
+    track = MakeTrack(&context, song, Notifier(), Undo(), "Piano", 1, 0, "", 0, 0, 100, {}, 0);
+    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
+                                  false, 0, 0, true, true, false, false));
+    song->GetTracks().push_back(track);
+    song->GetStaves().push_back(stave);
+    song->SetCurrentTrack(track);
+    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
+    song->AddToList(std::make_shared<TimeSig>(&context, song, Notifier(), Undo(), 0, 4, 4, false));
+    // As an opened file has them: heads sized by the line gap.
+    context.SetHeadWidth(static_cast<int>(context.GetLineGap() * 1.3));
+  }
+
+  INotifier* Notifier() { return score.Context().GetNotifier(); }
+  IUndoManager* Undo() { return score.Context().GetUndoManager(); }
+
+  // Stems down above the middle line, as Auto Layout turns them.
+  void Write(const std::vector<WrittenSign>& music, int bars) {
+    song->StartNewOperation("write", kUndoableOperation);
+    std::shared_ptr<Note> last;
+    for (const WrittenSign& written : music) {
+      NoteFields fields;
+      fields.track = track;
+      fields.stave = stave;
+      fields.tick = written.tick;
+      fields.pitch = written.step;
+      fields.duration = written.length;
+      fields.velocity = 96;
+      fields.isHeadFlipped = written.flipped;
+      fields.orientation = written.step > kSignsC5 - 1 ? Orientation::Down : Orientation::Up;
+      fields.showAccidental = written.accidental != accidental::kFromKey;
+      fields.attributes.accidental = written.accidental;
+      auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
+      song->AddToList(note);
+      if (written.tiedOn && last) {
+        EXPECT_TRUE(last->AddTie(note, [](int) { return true; }));
+      }
+      last = note;
+      notes.push_back(note);
+    }
+    song->AddToList(
+        std::make_shared<EndOfSong>(&score.Context(), song, Notifier(), Undo(), bars * kSignsBar));
+  }
+
+  // The ink of the note parts of page 1, its PNG written to the pictures.
+  std::vector<NoteInk::Part> PrintFirstPage(const std::string& picture) {
+    score.Context().GetPageDetails().InvalidateFrom(0);
+    EXPECT_GT(score.CountPages(), 0);
+    const auto image = score.PrintPageImage(1, kSignsDpi);
+    EXPECT_TRUE(image->WritePng(Pictures() / picture).has_value());
+    score.BuildCountedPage(1);
+    return ink.PartsOfPage();
+  }
+
+  // Every sign left of every head at its tick, and right of the bar line at its tick.
+  static void ExpectSignsLeftOfTheirChords(const std::vector<NoteInk::Part>& parts,
+                                           const std::string& when) {
+    for (const NoteInk::Part& sign : parts) {
+      if (sign.kind != DisplayObjectType::NoteAccident) continue;
+      const Tick tick = sign.note->GetTick();
+      for (const NoteInk::Part& head : parts) {
+        if (head.kind != DisplayObjectType::Note || head.note->GetTick() != tick) continue;
+        EXPECT_LT(sign.box.right, head.box.left)
+            << when << ": the sign of step " << sign.note->GetPitch() << " at tick " << tick
+            << " reaches the head of step " << head.note->GetPitch();
+      }
+      for (const RuleMark& mark : sign.ruler->GetMarks()) {
+        if (mark.type == RuleMarkType::Bar && mark.tick == tick) {
+          EXPECT_GT(sign.box.left, mark.x) << when << ": the sign of step " << sign.note->GetPitch()
+                                           << " at tick " << tick << " reaches its bar line";
+        }
+      }
+    }
+  }
+
+  static void ExpectNothingOverAHead(const NoteInk::Counts& counts, const std::string& when) {
+    EXPECT_EQ(counts.inChords.All(), 0) << when << ": " << counts.inChords.first;
+    EXPECT_EQ(counts.across.All(), 0) << when << ": " << counts.across.first;
+    EXPECT_EQ(counts.headsOverOtherStaves, 0) << when << ": " << counts.firstOverStave;
+  }
+
+  PrintedScore score;
+  NoteInk ink{score.Context()};
+  std::shared_ptr<ISong> song;
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Stave> stave;
+  std::vector<std::shared_ptr<Note>> notes;
+};
+
+TEST_F(ChordSignsPage, SecondsAndSignColumnsStandLeftOfTheirChords) {
+  using namespace accidental;
+  const Tick q = kSignsCrotchet;
+  const Tick bar2 = kSignsBar;
+  Write(
+      {// Stem-down seconds with a sharp on the lower note, the upper head flipped left.
+       {0, kSignsC5, q, kSharp},
+       {0, kSignsD5, q, kFromKey, true},
+       {q, kSignsG5, q, kSharp},
+       {q, kSignsA5, q, kFromKey, true},
+       {2 * q, kSignsD5, q, kSharp},
+       {2 * q, kSignsE5, q, kFromKey, true},
+       {3 * q, kSignsG4, q, kSharp},
+       {3 * q, kSignsA4, q, kNatural, true},
+       // A flipped second with a sharp and a double flat on the first beat of a bar.
+       {bar2, kSignsC5, q, kSharp},
+       {bar2, kSignsD5, q, kDoubleFlat, true},
+       // Five sharps of one chord.
+       {bar2 + q, kSignsC4, q, kSharp},
+       {bar2 + q, kSignsF4, q, kSharp},
+       {bar2 + q, kSignsG4, q, kSharp, true},
+       {bar2 + q, kSignsA4, q, kSharp},
+       {bar2 + q, kSignsC5, q, kSharp}},
+      2);
+  const auto written = PrintFirstPage("chord_signs_written.png");
+  ExpectSignsLeftOfTheirChords(written, "as written");
+  ExpectNothingOverAHead(ink.Count(written), "as written");
+
+  song->StartNewOperation("Auto Layout", kUndoableOperation);
+  score.AutoLayout();
+  const auto laidOut = PrintFirstPage("chord_signs_laid_out.png");
+  ExpectSignsLeftOfTheirChords(laidOut, "after Auto Layout");
+  ExpectNothingOverAHead(ink.Count(laidOut), "after Auto Layout");
+}
+
+TEST_F(ChordSignsPage, ASharpHeldOverBarLinesShowsOneSign) {
+  using namespace accidental;
+  const Tick q = kSignsCrotchet;
+  Write({{3 * q, kSignsF4, q, kSharp},
+         {kSignsBar, kSignsF4, kSignsBar, kSharp, false, true},
+         {2 * kSignsBar, kSignsF4, q, kSharp, false, true},
+         {2 * kSignsBar + q, kSignsF4, q, kSharp}},
+        3);
+  ExpectSignsLeftOfTheirChords(PrintFirstPage("held_sharp_written.png"), "as written");
+
+  song->StartNewOperation("Auto Layout", kUndoableOperation);
+  score.AutoLayout();
+  const auto laidOut = PrintFirstPage("held_sharp_laid_out.png");
+  ExpectSignsLeftOfTheirChords(laidOut, "after Auto Layout");
+  ExpectNothingOverAHead(ink.Count(laidOut), "after Auto Layout");
+  std::vector<Tick> signedTicks;
+  for (const NoteInk::Part& part : laidOut) {
+    if (part.kind == DisplayObjectType::NoteAccident) signedTicks.push_back(part.note->GetTick());
+  }
+  // The held note's first piece, and the F sharp struck again after it.
+  EXPECT_EQ(signedTicks, (std::vector<Tick>{3 * q, 2 * kSignsBar + q}));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,57 @@
+#pragma once
+// A clipboard in memory: what the last Close handed over is what it holds, as the system's.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "qvcore/frame/iclipboard.h"
+
+namespace qv::test {
+
+class MemoryClipboard final : public IClipboard {
+ public:
+  bool Open() override {
+    pending_.reset();
+    return true;
+  }
+  bool Close() override {
+    if (pending_) held_ = std::move(*pending_);
+    pending_.reset();
+    ++closes;
+    return true;
+  }
+  void Empty() override { pending_.emplace(); }
+  bool PutScore(std::vector<std::uint8_t> bytes) override {
+    Changing().score = std::move(bytes);
+    return true;
+  }
+  bool PutPicture(PagePicture picture) override {
+    Changing().picture = std::move(picture);
+    return true;
+  }
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> GetScore() override { return held_.score; }
+  // What GetScore would give, without a copy of it.
+  [[nodiscard]] bool HoldsScore() const { return held_.score.has_value(); }
+  [[nodiscard]] std::size_t ScoreSize() const { return held_.score ? held_.score->size() : 0; }
+
+  int closes = 0;
+
+ private:
+  struct Content {
+    std::optional<std::vector<std::uint8_t>> score;
+    std::optional<PagePicture> picture;
+  };
+  // What Close hands over: what was held, with the changes since Open.
+  Content& Changing() {
+    if (!pending_) pending_ = held_;
+    return *pending_;
+  }
+
+  Content held_;
+  std::optional<Content> pending_;
+};
+
+}  // namespace qv::test
