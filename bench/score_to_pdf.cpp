@@ -1,10 +1,11 @@
 // Reads a score or MIDI file, lays it out for the printer and draws every page into a PDF
-// (and a PNG per page when asked), then prints the pages, the notes, the milliseconds of
-// reading, layout and drawing, and how many of the notes reach a page. With --auto-layout the
-// auto layout job runs over the whole song with its dialog's default options between reading
-// and layout. With --repeat N above 1 the first run only warms the process (fonts realized,
-// caches filled) and the figures are the mean of the other runs. A song longer than the page
-// limit (--max-pages, 999 by default) is printed up to it, and the tool says so.
+// (and a PNG per page when asked), then prints the pages, the notes read, the milliseconds of
+// reading, layout and drawing, and how many of the notes the song holds when printed reach a
+// page. With --auto-layout the auto layout job runs over the whole song with its dialog's
+// default options between reading and layout. With --repeat N above 1 the first run only warms
+// the process (fonts realized, caches filled) and the figures are the mean of the other runs. A
+// song longer than the page limit (--max-pages, 999 by default) is printed up to it, and the
+// tool says so.
 
 #include <fmt/core.h>
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
       total.pages = figures.pages;
       total.notes = figures.notes;
       total.notesPrinted = figures.notesPrinted;
+      total.notesHeld = figures.notesHeld;
       total.pastPageLimit = figures.pastPageLimit;
       total.readMs += figures.readMs;
       total.autoLayoutMs += figures.autoLayoutMs;
@@ -80,8 +82,9 @@ int main(int argc, char** argv) {
     fmt::print("pages {} notes {} read {:.1f} ms ", total.pages, total.notes,
                total.readMs / measured);
     if (autoLayout) fmt::print("auto layout {:.1f} ms ", total.autoLayoutMs / measured);
-    fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {}\n", total.layoutMs / measured,
-               total.drawMs / measured, total.notesPrinted);
+    fmt::print("layout {:.1f} ms drawing {:.1f} ms notes printed {} of {}\n",
+               total.layoutMs / measured, total.drawMs / measured, total.notesPrinted,
+               total.notesHeld);
     if (total.pastPageLimit) {
       fmt::print(stderr,
                  "{}: the song runs past the page limit of {} pages: {} of its {} notes are on "

@@ -71,6 +71,7 @@ class PrintedScore {
     int pages = 0;
     std::uint64_t notes = 0;
     std::uint64_t notesPrinted = 0;  // notes drawn on at least one page
+    std::uint64_t notesHeld = 0;     // notes the song holds when printed
     bool pastPageLimit = false;      // the song runs past the last page the limit allows
     double readMs = 0;
     double autoLayoutMs = 0;
@@ -209,6 +210,21 @@ class PrintedScore {
     }
     surface->Finish();
     figures_.notesPrinted = printed.size();
+    figures_.notesHeld = NotesHeld();
+    figures_.drawMs = MsSince(started);
+  }
+
+  // Every counted page drawn onto an image at dpi instead of a PDF, the notes printed counted:
+  // what reaches a page, found quicker than by Print.
+  void PrintOnImages(int dpi) {
+    const auto started = Clock::now();
+    std::unordered_set<const MusicObjectImpl*> printed;
+    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
+      PrintPageImage(page, dpi);
+      CollectNotes(printed);
+    }
+    figures_.notesPrinted = printed.size();
+    figures_.notesHeld = NotesHeld();
     figures_.drawMs = MsSince(started);
   }
 
@@ -316,6 +332,16 @@ class PrintedScore {
   geom::Size<int> PaperPixels(int dpi) {
     const auto paper = context_.GetPageSize().GetPaperSize();
     return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
+  }
+
+  // The notes of the song's note list.
+  std::uint64_t NotesHeld() const {
+    const auto song = context_.GetSong();
+    if (!song) return 0;
+    return static_cast<std::uint64_t>(
+        std::ranges::count_if(song->GetNoteList(), [](const auto& entry) {
+          return entry.second->GetObjectClass() == static_cast<int>(ObjectClass::Note);
+        }));
   }
 
   // The notes among the display objects of the page just printed.

@@ -140,6 +140,13 @@ class SystemWalk {
     ruler_->AddRuleMark({x_, t_, type});
     lastMarkX_ = x_;
     lastMarkTick_ = t_;
+    unmarked_.clear();
+  }
+  // The objects of the steps since the last mark stand where the marks around them put them
+  // only while no step between those marks is widened; a widened step marks them first.
+  void MarkUnmarkedSteps() {
+    for (const RuleMark& mark : unmarked_) ruler_->AddRuleMark(mark);
+    unmarked_.clear();
   }
 
   void SetUp(Tick start);
@@ -173,6 +180,7 @@ class SystemWalk {
   std::optional<StaveRoom> room_;
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
+  std::vector<RuleMark> unmarked_;  // steps to objects since the last mark
   // The right edge of the bar line or signature placed at this tick: its notes keep right of it.
   std::optional<int> fence_;
 
@@ -214,7 +222,7 @@ void SystemWalk::SetUp(Tick start) {
   t_ = lastT_ = end_ = nextBar_ = nextMark_ = start;
   ruler_->ClearMarks();
   lastMarkX_ = x_;
-  room_.emplace(*song_, ruler_, device_, gap_, start);
+  room_.emplace(*song_, device_, gap_, start);
   ticksPerBar_ = BarLength(t_);
   ticksPerBeat_ = BeatLength(t_);
   DisplaySettings& display = context_.GetDisplaySettings();
@@ -249,6 +257,8 @@ void SystemWalk::PullBackToNextEvent() {
   pull(nextPad_.found, nextPad_.tick);
   pull(nextTimeSig_.found, nextTimeSig_.tick);
   pull(key_.pending, key_.tick);
+  const Tick nextObject = room_->NextTick();
+  pull(nextObject != kNoTick, nextObject);
   t_ = std::min({t_, nextBar_, nextMark_});
 
   needMark_ = t_ == nextMark_;
@@ -377,8 +387,11 @@ Tick SystemWalk::Run(Tick start) {
     }
     PullBackToNextEvent();
     x_ += static_cast<int>(std::trunc((t_ - lastT_) / static_cast<double>(divisionTicks_) * pxd_));
-    // A bar takes the room its heads, signs and words need.
+    // A step takes the room its heads, signs, flags and words need.
+    const int proportional = x_;
     x_ = room_->Widen(lastT_, lastMarkX_, t_, x_);
+    const bool widened = x_ > proportional;
+    if (widened) MarkUnmarkedSteps();
     const int firstX = x_;
     fence_.reset();
     if (needBar_) PlaceBar();
@@ -392,6 +405,11 @@ Tick SystemWalk::Run(Tick start) {
       if (fence_) x_ = room_->ClearOf(*fence_, x_);
       Add(useTriplets_ && t_ % divisionTicks_ != 0 ? Mark::Triplet : Mark::Division);
       nextMark_ = spacing_.GetNextMarkTick(t_, ticksPerBar_, divisionTicks_);
+    } else if (widened && !done_) {
+      // An object off the divisions that needs room stands on a mark of its own.
+      Add(Mark::Division);
+    } else if (lastMarkTick_ != t_) {
+      unmarked_.push_back({x_, t_, Mark::Division});
     }
     if (needPad_) PlacePad();
     room_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/stave.h"
@@ -17,39 +16,54 @@ int HeadClearance(int gap) { return std::max(1, gap / 4); }
 
 }  // namespace
 
-StaveRoom::StaveRoom(const ISong& song, std::shared_ptr<const Ruler> ruler,
-                     graphics::OutputDeviceType device, int gap, Tick start)
-    : ruler_(std::move(ruler)),
-      device_(device),
+StaveRoom::StaveRoom(const ISong& song, graphics::OutputDeviceType device, int gap, Tick start)
+    : device_(device),
       next_(song.GetNoteList().lower_bound(MakeOrderKey(start, -300))),
       end_(song.GetNoteList().end()),
       heads_(HeadClearance(gap)),
       words_(gap) {}
 
-bool StaveRoom::OnThisSystem(const MusicObjectImpl& object) const {
+bool StaveRoom::Shown(const MusicObjectImpl& object) const {
   const auto stave = object.GetStave();
-  return stave && stave->IsShownOn(device_) && ruler_->ContainsStave(stave);
+  return stave && stave->IsShownOn(device_);
+}
+
+const MusicObjectImpl* StaveRoom::TakingRoom() const {
+  // The class code turns away the many objects that are neither without a cast's search.
+  const int objectClass = next_->second->GetObjectClass();
+  if (objectClass == static_cast<int>(ObjectClass::Note)) {
+    const auto* note = dynamic_cast<const Note*>(next_->second.get());
+    return note != nullptr && Shown(*note) ? note : nullptr;
+  }
+  if (objectClass == static_cast<int>(ObjectClass::Lyric)) {
+    const auto* lyric = dynamic_cast<const Lyric*>(next_->second.get());
+    return lyric != nullptr && lyric->IsVisible() && Shown(*lyric) ? lyric : nullptr;
+  }
+  return nullptr;
+}
+
+Tick StaveRoom::NextTick() {
+  for (; next_ != end_; ++next_) {
+    if (const auto* object = TakingRoom()) return object->GetTick();
+  }
+  return kNoTick;
 }
 
 void StaveRoom::Gather(Tick through) {
   for (; next_ != end_; ++next_) {
-    const auto* object = dynamic_cast<const MusicObjectImpl*>(next_->second.get());
+    const auto* object = TakingRoom();
     if (object == nullptr) continue;
     if (object->GetTick() > through) return;
-    // The class code turns away the many objects that are neither without a cast's search.
-    const int objectClass = next_->second->GetObjectClass();
-    if (objectClass == static_cast<int>(ObjectClass::Note)) {
-      const auto* note = dynamic_cast<const Note*>(object);
-      if (note == nullptr || !OnThisSystem(*note)) continue;
-      const auto span = note->GetHeadAndSignSpan();
+    if (const auto* note = dynamic_cast<const Note*>(object)) {
       const int adjust = note->GetXAdjust();
-      heads_.Add(note->GetTick(), {note->GetStave()->GetStaveNumber(), 0}, span.left + adjust,
-                 span.right + adjust);
-    } else if (objectClass == static_cast<int>(ObjectClass::Lyric)) {
-      const auto* lyric = dynamic_cast<const Lyric*>(object);
-      if (lyric == nullptr || !lyric->IsVisible() || !OnThisSystem(*lyric)) continue;
+      const int step = note->GetPitch();
+      for (const Note::InkBox& box : note->GetInkBoxes()) {
+        heads_.Add(note->GetTick(), {note->GetStave()->GetStaveNumber(), 0},
+                   {step + box.low, step + box.high}, box.left + adjust, box.right + adjust);
+      }
+    } else if (const auto* lyric = dynamic_cast<const Lyric*>(object)) {
       const auto extent = lyric->GetTextExtent();
-      words_.Add(lyric->GetTick(), {lyric->GetStave()->GetStaveNumber(), lyric->GetPitch()},
+      words_.Add(lyric->GetTick(), {lyric->GetStave()->GetStaveNumber(), lyric->GetPitch()}, {0, 1},
                  extent.left, extent.right);
     }
   }

@@ -1,9 +1,9 @@
 #pragma once
-// The room the objects on the staves of one system need: no note's head or sign reaches into
-// the heads of its stave at earlier ticks, and no syllable of a lyric line (one stave, one
-// height) into the syllable before it.
-
-#include <memory>
+// The room the objects on the staves of one system need: no note's head, dot, sign or flag
+// reaches into the ink of its stave at earlier ticks on the same steps, and no syllable of a
+// lyric line (one stave, one height) into the syllable before it. A system taller than a page
+// is printed in parts, a page each; its room is gathered over every shown stave, so its bars
+// have one width on every page.
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/tickroom.h"
@@ -14,15 +14,16 @@ namespace qv {
 
 class ISong;
 class MusicObjectImpl;
-class Ruler;
 
 class StaveRoom {
  public:
-  // The notes and syllables of the song's note list on the ruler's staves shown on the device,
-  // from the start tick on.
-  StaveRoom(const ISong& song, std::shared_ptr<const Ruler> ruler,
-            graphics::OutputDeviceType device, int gap, Tick start);
+  // The notes and syllables of the song's note list on the staves shown on the device, from the
+  // start tick on.
+  StaveRoom(const ISong& song, graphics::OutputDeviceType device, int gap, Tick start);
 
+  // The tick of the next object that takes room, kNoTick when there is none: the walk steps
+  // to it, so room is given right before the object that needs it.
+  [[nodiscard]] Tick NextTick();
   // The x of the first mark at `tick` (at least x) that keeps the objects after `lastTick`,
   // whose last mark stands at lastX, clear of those before them.
   [[nodiscard]] int Widen(Tick lastTick, int lastX, Tick tick, int x);
@@ -35,9 +36,10 @@ class StaveRoom {
 
  private:
   void Gather(Tick through);
-  [[nodiscard]] bool OnThisSystem(const MusicObjectImpl& object) const;
+  // The object at next_ when it takes room; null otherwise.
+  [[nodiscard]] const MusicObjectImpl* TakingRoom() const;
+  [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
 
-  std::shared_ptr<const Ruler> ruler_;
   graphics::OutputDeviceType device_;
   OrderedObjectList::const_iterator next_;
   OrderedObjectList::const_iterator end_;

@@ -1,9 +1,10 @@
 #pragma once
 // The room the objects of one system need along their lines: while the ruler constructor walks
-// the system, it widens the step to a tick until no object of a line reaches into the objects
-// of that line at earlier ticks, a clearance kept between them. Objects between two marks stand
-// where the layout interpolates them, so the widened step moves them apart too. Objects of one
-// line at one tick share their room.
+// the system, it widens the step to a tick until no object of a line reaches into an object of
+// that line at an earlier tick that covers some of the same steps, a clearance kept between
+// them. Objects that cover different steps (heads a third apart, a sign above a head) stand as
+// close as their ticks put them. Objects between two marks stand where the layout interpolates
+// them, so the widened step moves them apart too.
 
 #include <cstdint>
 #include <map>
@@ -18,11 +19,16 @@ class TickRoom {
  public:
   // A line: a stave number and a height on it.
   using Line = std::pair<std::int32_t, int>;
+  // The steps an object covers on its line, low and high excluded.
+  struct Steps {
+    int low;
+    int high;
+  };
 
   explicit TickRoom(int clearance) : clearance_(clearance) {}
 
   // An object at the tick, reaching from left to right about its x; ticks come in order.
-  void Add(Tick tick, Line line, int left, int right);
+  void Add(Tick tick, Line line, Steps steps, int left, int right);
   // The x of the first mark at `tick` (at least x) that keeps the objects after `lastTick`,
   // whose last mark stands at lastX, clear of those before them.
   [[nodiscard]] int Widen(Tick lastTick, int lastX, Tick tick, int x);
@@ -37,15 +43,20 @@ class TickRoom {
   struct Item {
     Tick tick;
     Line line;
+    Steps steps;
     int left;  // edges about the object's x
     int right;
   };
+  // One step band of a line: the band between step and step + 1.
+  using Band = std::pair<Line, int>;
 
   [[nodiscard]] double Share(Tick tick) const;
+  [[nodiscard]] double WidthAfterPlaced(const Item& item, double width) const;
 
   int clearance_;
   std::vector<Item> pending_;
-  std::map<Line, int> rightOfLine_;
+  // The right edge of the placed objects in each band.
+  std::map<Band, int> rightOfBand_;
   Tick lastTick_ = 0;
   int lastX_ = 0;
   Tick tick_ = 0;

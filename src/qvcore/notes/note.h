@@ -121,13 +121,18 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
   // The note's box relative to its head.
   [[nodiscard]] geom::Rect<int> GetExtents() const override;
-  // What the note's head, dots and shown sign take along the stave, about the note's x
-  // without its adjustment: the room spacing keeps for it.
-  struct Span {
+  // A part of the note's ink: its edges along the stave about the note's x without its
+  // adjustment, and the steps it covers about the note's own step (low and high excluded, so
+  // heads a third apart never meet).
+  struct InkBox {
     int left;
     int right;
+    int low;
+    int high;
   };
-  [[nodiscard]] Span GetHeadAndSignSpan() const;
+  // What the note's head with its dots, its shown sign and its flag take: the room spacing
+  // keeps for it. The head comes first; a note without sign or flag has only its head.
+  [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
   // From the head to the stem end, positive upward, by the note's own orientation.
   [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
   // The y of the stem end: on the beam when beamed.

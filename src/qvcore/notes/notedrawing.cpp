@@ -175,7 +175,7 @@ int Note::RightHeadShift(int headWidth) const {
   return right - GetXAdjust();
 }
 
-Note::Span Note::GetHeadAndSignSpan() const {
+std::vector<Note::InkBox> Note::GetInkBoxes() const {
   const IQVContext& context = *GetContext();
   const bool grace = IsGraceNote();
   const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
@@ -186,17 +186,32 @@ Note::Span Note::GetHeadAndSignSpan() const {
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
-  Span span{shift - half, shift + half};
+  std::vector<InkBox> boxes;
+  // A head covers a step either side; the dots of a head on a line stand a step higher.
+  InkBox& head = boxes.emplace_back(InkBox{shift - half, shift + half, -1, 1});
   const int dotShift = value.dots > 0 ? RightHeadShift(HW) : shift;
-  if (value.dots == 1) span.right = dotShift + HW / 2 + G;
-  if (value.dots == 2) span.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
+  if (value.dots > 0) head.high = 2;
+  if (value.dots == 1) head.right = dotShift + HW / 2 + G;
+  if (value.dots == 2) head.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
     const int r = SignRightPartX(G, HW);
     const bool two = TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol);
-    span.left = std::min(span.left, two ? r - G : r);
+    // A sharp or natural reaches three steps either side, a flat's stem four above.
+    boxes.push_back({two ? r - G : r, r + G, -3, 4});
   }
-  return span;
+  const bool flagged = static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver);
+  if (flagged && !IsWhole(value.noteType) && GetBeam() == nullptr && !IsTailHidden()) {
+    // The flag hangs a gap right of the stem, over the three gaps nearest the stem's end.
+    const int steps = 2 * notedrawing::StemLength(value.noteType, orientation_, G) / G;
+    const int stem = orientation_ == Orientation::Down ? -HW / 2 : HW / 2;
+    if (steps >= 0) {
+      boxes.push_back({stem, stem + G, steps - 6, steps + 1});
+    } else {
+      boxes.push_back({stem, stem + G, steps - 1, steps + 6});
+    }
+  }
+  return boxes;
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
