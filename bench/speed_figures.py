@@ -229,8 +229,9 @@ def song_edits(builds, cores, rounds):
                                         f"--benchmark_filter=^{re.escape(name)}$",
                                         f"--benchmark_repetitions={rounds}",
                                         "--benchmark_report_aggregates_only=true"]))
-            line = next((line for line in result.stdout.splitlines()
-                         if line.startswith(name) and "_median" in line), "")
+            # The median of the rounds; one round gives no aggregates.
+            lines = [line for line in result.stdout.splitlines() if line.startswith(name)]
+            line = next((line for line in lines if "_median" in line), lines[0] if lines else "")
             fields = line.split()
             medians.append((float(fields[1]), fields[2]) if len(fields) > 2 else None)
         shown = "".join(f"{m[0]:>11.1f} {m[1]:<2}" if m else f"{'failed':>14}" for m in medians)

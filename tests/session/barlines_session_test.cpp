@@ -1,5 +1,5 @@
 // Session: a 6/8 song in F major whose stave writes an F sharp at the start of bar 2 and a
-// plain F three quavers later, which reads it (both play 66). A 3/8 time signature typed into
+// plain F three quavers later, which reads it (both play 78). A 3/8 time signature typed into
 // the Time Signatures palette's own entry at bar 2 puts the plain F in a bar of its own: the
 // export plays 66 for it still, and after Edit > Undo the song plays as it was written.
 #include <algorithm>
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr Tick kQuaver = 120;
 constexpr Tick kBar = 6 * kQuaver;
 constexpr std::int32_t kFMajor = 7;
-// F5 on the treble stave; 35 is middle C.
+// F5 (key 78 with its sharp) on the treble stave; 35 is middle C.
 constexpr int kF5 = 45;
 
 class MovedBarLinesSession : public PaletteEntrySession {
@@ -69,20 +69,20 @@ TEST_F(MovedBarLinesSession, ANoteATimeSignaturePutsInANewBarPlaysWhatItPlayed) 
   file_ = session.Home() / "sharps.qvw";
   ASSERT_NO_FATAL_FAILURE(WriteSong());
   ASSERT_TRUE(StartWithSong()) << session.Where();
-  ASSERT_EQ(Exported("before"), (std::vector<int>{66, 66})) << "the song as written";
+  ASSERT_EQ(Exported("before"), (std::vector<int>{78, 78})) << "the song as written";
 
   const auto signatures = TimeSigButtons();
   const auto typed = std::ranges::find(signatures, 0, &TimeSigButton::numerator);
   ASSERT_NE(typed, signatures.end());
   ASSERT_NO_FATAL_FAILURE(TypeTimeSignature("3/8 typed into the Time Signatures palette's entry",
                                             typed->button, 3, 8, 2));
-  EXPECT_EQ(Exported("threeeight"), (std::vector<int>{66, 66}))
+  EXPECT_EQ(Exported("threeeight"), (std::vector<int>{78, 78}))
       << "the plain F, now in a 3/8 bar of its own, plays its F sharp still";
 
   session.Step("Edit > Undo (Ctrl+Z)");
   session.Keys("ctrl+z");
   ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
-  EXPECT_EQ(Exported("undone"), (std::vector<int>{66, 66})) << "the song as written";
+  EXPECT_EQ(Exported("undone"), (std::vector<int>{78, 78})) << "the song as written";
 }
 
 }  // namespace
