@@ -188,7 +188,10 @@ TEST_F(NoteDisplayTest, PartsOfANoteInOrderWithTheirRectangles) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(Parts(AddNote(row.spec)), row.parts);
+    const auto note = AddNote(row.spec);
+    EXPECT_EQ(Parts(note), row.parts);
+    // Each row's note alone: notes left at one tick would be a chord.
+    song->DetachFromList(note, kQuietDetach);
   }
   EXPECT_EQ(context.lineGap, 10);
   EXPECT_EQ(context.headWidth, 12);
