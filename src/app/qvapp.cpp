@@ -257,9 +257,11 @@ void QVApp::EndAtOnce(int signal, const char* why) {
   logger::EndProcess(LastResort::kSignalledBase + signal);
 }
 
+// The edited song was kept before the frame closed; the last resort ends the log and the
+// process within its bound, and ends it here where an injected exit returned.
 void QVApp::EndAfterSignal() {
   lastResort_.Finish(endingSignal_);
-  std::_Exit(LastResort::kSignalledBase + endingSignal_);
+  logger::EndProcess(LastResort::kSignalledBase + endingSignal_);
 }
 
 void QVApp::EndAsLastResort(const std::stop_token& stop) {

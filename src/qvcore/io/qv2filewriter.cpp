@@ -52,7 +52,7 @@ namespace qv {
 namespace {
 
 using io::ByteWriter;
-using io::LongNotePieces;
+using io::LongNoteSplit;
 using io::RecordBuffer;
 namespace qvw = io::qvw;
 
@@ -102,15 +102,15 @@ constexpr std::size_t kNoteLinkCount = 7;
 constexpr std::size_t kNoteTupletFlagAt = 44;
 constexpr std::size_t kNotePointCountAt = 58;
 
-// The ties between the pieces of a note too long for one record, shaped as the model's own
+// The ties between the segments of a note too long for one record, shaped as the model's own
 // split ties.
-struct PieceTieShape {
+struct SegmentTieShape {
   int orientation;
   int startGap;
   int endGap;
   int midOffset;
 };
-constexpr PieceTieShape kPieceTie{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
+constexpr SegmentTieShape kSegmentTie{.orientation = 0, .startGap = 2, .endGap = 2, .midOffset = 4};
 
 std::uint16_t RoundTicks(double ticks) {
   return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::round(ticks)));
@@ -218,7 +218,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
   firstOutOfRange_.reset();
-  piecedNotes_.clear();
+  splitNotes_.clear();
   firstUnkeptLength_.reset();
   const auto extras = ObjectsToWrite(song_->GetExtrasList());
   for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track, extras);
@@ -231,7 +231,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   song_ = nullptr;
   firstOutOfRange_.reset();
   firstUnkeptLength_.reset();
-  piecedNotes_.clear();
+  splitNotes_.clear();
   selected_.clear();
   if (!lost.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(lost)));
   return out.Take();
@@ -486,32 +486,32 @@ void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
     StopPointOfCopy();
     if (on == &track) WriteObject(out, *object);
   }
-  SavePieceTies(out, track);
+  SaveSegmentTies(out, track);
 }
 
-void QV2FileWriter::SavePieceTies(ByteWriter& out, const Track& track) {
+void QV2FileWriter::SaveSegmentTies(ByteWriter& out, const Track& track) {
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto note = std::dynamic_pointer_cast<Note>(object);
-    if (!note || note->GetTrack().get() != &track || !LongNotePieces::NeedsPieces(*note)) continue;
-    if (!IsSelected(object) || !KeepsNote(*note) || piecedNotes_.contains(note->GetId())) continue;
-    auto pieces = LongNotePieces::Of(*note, context_->GetCrotchetDuration());
-    if (!pieces) {
+    if (!note || note->GetTrack().get() != &track || !LongNoteSplit::NeedsSplit(*note)) continue;
+    if (!IsSelected(object) || !KeepsNote(*note) || splitNotes_.contains(note->GetId())) continue;
+    auto segments = LongNoteSplit::Of(*note, context_->GetCrotchetDuration());
+    if (!segments) {
       if (!firstUnkeptLength_) firstUnkeptLength_ = note;
       continue;
     }
-    PiecedNote& pieced = piecedNotes_[note->GetId()];
-    pieced.pieces = std::move(*pieces);
-    for (std::size_t tie = 1; tie < pieced.pieces.size(); ++tie) {
+    SplitNote& split = splitNotes_[note->GetId()];
+    split.segments = std::move(*segments);
+    for (std::size_t tie = 1; tie < split.segments.size(); ++tie) {
       const std::uint16_t number = nextLinkNumber_;
       nextLinkNumber_ = NextLinkNumber(number);
-      pieced.ties.push_back(number);
+      split.ties.push_back(number);
       RecordBuffer record(qvw::kRecordSize);
       record.Set16(0, qvw::kTie);
       record.Set16(2, number);
-      record.Set16(4, OrientationWord(kPieceTie.orientation));
-      record.Set16(6, static_cast<std::uint16_t>(kPieceTie.startGap));
-      record.Set16(8, static_cast<std::uint16_t>(kPieceTie.endGap));
-      record.Set16(10, static_cast<std::uint16_t>(kPieceTie.midOffset));
+      record.Set16(4, OrientationWord(kSegmentTie.orientation));
+      record.Set16(6, static_cast<std::uint16_t>(kSegmentTie.startGap));
+      record.Set16(8, static_cast<std::uint16_t>(kSegmentTie.endGap));
+      record.Set16(10, static_cast<std::uint16_t>(kSegmentTie.midOffset));
       out.PutBytes(record.Bytes());
     }
   }
@@ -626,9 +626,9 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
   }
   if (!writtenNotes_.insert(note->GetId()).second) return;
   CountOutOfRange(note);
-  const auto pieced = piecedNotes_.find(note->GetId());
-  if (pieced != piecedNotes_.end()) {
-    SavePieces(out, *note, pieced->second.pieces, pieced->second.ties);
+  const auto split = splitNotes_.find(note->GetId());
+  if (split != splitNotes_.end()) {
+    SaveSegments(out, *note, split->second.segments, split->second.ties);
     return;
   }
   out.PutBytes(NoteRecord(*note).Bytes());
@@ -677,25 +677,25 @@ RecordBuffer QV2FileWriter::NoteRecord(const Note& note) const {
   return record;
 }
 
-void QV2FileWriter::SavePieces(ByteWriter& out, const Note& note,
-                               const std::vector<io::NotePiece>& pieces,
-                               const std::vector<std::uint16_t>& ties) const {
+void QV2FileWriter::SaveSegments(ByteWriter& out, const Note& note,
+                                 const std::vector<io::NoteSegment>& segments,
+                                 const std::vector<std::uint16_t>& ties) const {
   const std::uint16_t onward = LinkWord(note.GetLinks().tieRight.get());
   RecordBuffer record = NoteRecord(note);
   record.Set16(kNoteTupletFlagAt, 0);
-  for (std::size_t index = 0; index < pieces.size(); ++index) {
-    const io::NotePiece& piece = pieces[index];
-    const bool last = index + 1 == pieces.size();
-    record.Set32(2, StoredTime(piece.tick));
-    record.Set16(6, static_cast<std::uint16_t>(piece.playTickOffset));
-    record.Set16(8, static_cast<std::uint16_t>(piece.playDurationOffset));
-    record.Set16(14, static_cast<std::uint16_t>(piece.duration));
+  for (std::size_t index = 0; index < segments.size(); ++index) {
+    const io::NoteSegment& segment = segments[index];
+    const bool last = index + 1 == segments.size();
+    record.Set32(2, StoredTime(segment.tick));
+    record.Set16(6, static_cast<std::uint16_t>(segment.playTickOffset));
+    record.Set16(8, static_cast<std::uint16_t>(segment.playDurationOffset));
+    record.Set16(14, static_cast<std::uint16_t>(segment.duration));
     if (index > 0) record.Set16(kNoteLinksAt, ties[index - 1]);
     record.Set16(kNoteLinksAt + 2, last ? onward : ties[index]);
     out.PutBytes(record.Bytes());
     if (index > 0) continue;
     SavePoints(out, note);
-    // The rest are tied on from the piece before and carry nothing else of the note's.
+    // The rest are tied on from the segment before and carry nothing else of the note's.
     for (std::size_t link = 0; link < kNoteLinkCount; ++link)
       record.Set16(kNoteLinksAt + 2 * link, qvw::kNoLink);
     record.Set16(kNotePointCountAt, 0);

@@ -24,7 +24,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
-#include "qvcore/io/longnotepieces.h"
+#include "qvcore/io/longnotesplit.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
 
@@ -58,7 +58,7 @@ class QV2FileWriter {
   // An error (and the previous file untouched) when the revision is below 24, the song has
   // more staves than the file can number, a note lies outside the pitches a score keeps (the
   // error names the bar and stave of the first), a note too long for one record cannot be
-  // written as tied pieces that sound as it does, or the file cannot be written completely.
+  // written as tied segments that sound as it does, or the file cannot be written completely.
   [[nodiscard]] Expected<void> SaveFile(ISong* song, const std::filesystem::path& path,
                                         Tick startTick, int revision, bool wholeSong,
                                         const Filter* filter);
@@ -100,9 +100,9 @@ class QV2FileWriter {
   // Marks the tracks and staves of the selected objects of the note list to be written.
   void MarkTracksAndStavesOf(const std::vector<Placed>& notes) const;
   void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras);
-  // The ties between the pieces of the track's notes too long for one record, numbered as the
-  // extras' connectors are; each such note is entered in piecedNotes_.
-  void SavePieceTies(io::ByteWriter& out, const Track& track);
+  // The ties between the segments of the track's notes too long for one record, numbered as the
+  // extras' connectors are; each such note is entered in splitNotes_.
+  void SaveSegmentTies(io::ByteWriter& out, const Track& track);
   void SaveTrack(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   // The texts of the text list on `track`; with none, those on no track of the song, which
   // go to the extras list: it is read without a track, so they come back as they were.
@@ -112,15 +112,16 @@ class QV2FileWriter {
   void WriteObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
   [[nodiscard]] bool KeepsNote(const Note& note) const;
-  // The note's record as one piece: what SaveNote writes for a note that fits it.
+  // The note's record as one segment: what SaveNote writes for a note that fits it.
   [[nodiscard]] io::RecordBuffer NoteRecord(const Note& note) const;
   // The aftertouch points a note record announces, and the points after the record.
   [[nodiscard]] std::uint16_t PointCount(const Note& note) const;
   void SavePoints(io::ByteWriter& out, const Note& note) const;
-  // The records of a note written as tied pieces: the first keeps the note's links but its tie
+  // The records of a note written as tied segments: the first keeps the note's links but its tie
   // onward, and its aftertouch points; the last its tie onward.
-  void SavePieces(io::ByteWriter& out, const Note& note, const std::vector<io::NotePiece>& pieces,
-                  const std::vector<std::uint16_t>& ties) const;
+  void SaveSegments(io::ByteWriter& out, const Note& note,
+                    const std::vector<io::NoteSegment>& segments,
+                    const std::vector<std::uint16_t>& ties) const;
   // Counts a note outside the pitches a score keeps and keeps the earliest such note.
   void CountOutOfRange(const std::shared_ptr<Note>& note);
   // "2 notes lie outside the pitches a score file keeps (F0 to A9), the first in bar 3 of
@@ -181,12 +182,12 @@ class QV2FileWriter {
   ScorePitchLimits pitchLimits_;
   std::size_t notesOutOfRange_ = 0;
   std::shared_ptr<Note> firstOutOfRange_;
-  // A note too long for one record: its pieces and the link numbers of the ties between them.
-  struct PiecedNote {
-    std::vector<io::NotePiece> pieces;
+  // A note too long for one record: its segments and the link numbers of the ties between them.
+  struct SplitNote {
+    std::vector<io::NoteSegment> segments;
     std::vector<std::uint16_t> ties;
   };
-  std::map<std::uint64_t, PiecedNote> piecedNotes_;
+  std::map<std::uint64_t, SplitNote> splitNotes_;
   std::shared_ptr<Note> firstUnkeptLength_;
   std::uint16_t nextLinkNumber_ = 1;
   ISong* song_ = nullptr;

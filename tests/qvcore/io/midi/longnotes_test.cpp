@@ -12,7 +12,7 @@
 
 #include "midiexportfixture.h"
 #include "qvcore/io/jsonwriter.h"
-#include "qvcore/io/longnotepieces.h"
+#include "qvcore/io/longnotesplit.h"
 #include "qvcore/notes/note.h"
 #include "support/generatedmidi.h"
 
@@ -66,7 +66,7 @@ TEST_F(LongNotesTest, ALongNoteSavedAsAScoreAndReopenedSoundsAsLongAsBefore) {
     EXPECT_EQ(AllNotes(Exported(reopened, "after.mid")), before);
     for (const auto& [key, object] : reopened->GetNoteList()) {
       if (const auto* note = dynamic_cast<const Note*>(object.get())) {
-        EXPECT_LE(note->GetDuration(), io::LongNotePieces::kLongestRecord);
+        EXPECT_LE(note->GetDuration(), io::LongNoteSplit::kLongestRecord);
       }
     }
   }
@@ -86,7 +86,7 @@ TEST_F(LongNotesTest, TheJsonExportKeepsTheWholeLength) {
   EXPECT_NE(text.find("\"duration\":\"2400000\""), std::string::npos) << text.substr(0, 2000);
 }
 
-// A tuplet note of 1,000 crotchets sounds two thirds of them: pieces written where the note is
+// A tuplet note of 1,000 crotchets sounds two thirds of them: segments written where the note is
 // cannot sound that, so the score is not written and the error says which note.
 TEST_F(LongNotesTest, ALongNoteTiedNotesCannotSoundIsNotSavedAndNamed) {
   Bytes events;
@@ -107,18 +107,18 @@ TEST_F(LongNotesTest, ALongNoteTiedNotesCannotSoundIsNotSavedAndNamed) {
       << saved.error().description;
 }
 
-// The pieces sound the note from its onset to its end, one after the other; a note whose pieces
+// The segments sound the note from its onset to its end, one after the other; a note whose segments
 // would need offsets beyond a record's words has none.
-TEST(LongNotePiecesTest, PiecesSoundTheNoteOneAfterAnother) {
+TEST(LongNoteSplitTest, SegmentsSoundTheNoteOneAfterAnother) {
   const Tick duration = 300 * 240;
-  const auto pieces = io::LongNotePieces::Of(100, duration, 110, 100 + duration - 20, 240);
-  ASSERT_TRUE(pieces);
-  ASSERT_EQ(pieces->size(), 2U);
-  EXPECT_EQ((*pieces)[0], (io::NotePiece{100, 272 * 240, 10, -10}));
-  EXPECT_EQ((*pieces)[1], (io::NotePiece{100 + 272 * 240, 28 * 240, 0, -20}));
-  // A tuplet note of 1,000 crotchets sounds two thirds of them: the later pieces would start
+  const auto segments = io::LongNoteSplit::Of(100, duration, 110, 100 + duration - 20, 240);
+  ASSERT_TRUE(segments);
+  ASSERT_EQ(segments->size(), 2U);
+  EXPECT_EQ((*segments)[0], (io::NoteSegment{100, 272 * 240, 10, -10}));
+  EXPECT_EQ((*segments)[1], (io::NoteSegment{100 + 272 * 240, 28 * 240, 0, -20}));
+  // A tuplet note of 1,000 crotchets sounds two thirds of them: the later segments would start
   // far before where they are written.
-  EXPECT_FALSE(io::LongNotePieces::Of(0, 240'000, 0, 160'000, 240));
+  EXPECT_FALSE(io::LongNoteSplit::Of(0, 240'000, 0, 160'000, 240));
 }
 
 }  // namespace
