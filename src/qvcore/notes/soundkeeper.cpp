@@ -37,7 +37,7 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
   const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
   if (objectClass != ObjectClass::Note && objectClass != ObjectClass::TimeSig &&
-      objectClass != ObjectClass::KeySig && objectClass != ObjectClass::Clef) {
+      objectClass != ObjectClass::KeySig) {
     return;
   }
   // Each of these classes is a music object.
