@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -142,10 +143,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
     ForEachMusicObject(objects, [&](MusicObjectImpl& object) {
       if (IsNote(object)) notes.push_back(&object);
     });
-    std::ranges::stable_sort(notes,
-                             [](const MusicObjectImpl* later, const MusicObjectImpl* earlier) {
-                               return later->GetTick() > earlier->GetTick();
-                             });
+    std::ranges::stable_sort(notes, std::ranges::greater{}, &MusicObjectImpl::GetTick);
     for (MusicObjectImpl* note : notes) {
       RunningOperation::StopPoint();
       note->EditSelectedPitch(args);

@@ -201,13 +201,18 @@ SoundingKeys SoundingKeys::Of(const ISong& song) {
 
 const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
   if (tick < lastBar_.start || tick >= lastBar_.next) {
-    const auto& globals = song_.GetGlobalsList();
     const auto [numerator, denominator] = meter_;
-    const Bar bar = bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator, denominator);
-    lastBar_ = {bar, bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator, denominator),
-                bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator, denominator)};
+    lastBar_ = SpanOfBar(bl::TimeSigUtils::BarForTick(song_.GetGlobalsList(), tick, crotchet_,
+                                                      numerator, denominator));
   }
   return lastBar_;
+}
+
+SoundingKeys::BarSpan SoundingKeys::SpanOfBar(Bar bar) const {
+  const auto& globals = song_.GetGlobalsList();
+  const auto [numerator, denominator] = meter_;
+  return {bar, bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator, denominator),
+          bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator, denominator)};
 }
 
 SoundingKeys::Keys SoundingKeys::Measure(const Unwritten& unwritten) const {
@@ -397,8 +402,7 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
   const BarSpan span = BarAround(tick);
   const auto& list = song_.GetNoteList();
   BarAccidentals held;
-  for (auto it = list.lower_bound(MakeOrderKey(span.start, kLowestFiledStep)); it != list.end();
-       ++it) {
+  for (auto it = FirstAt(span.start); it != list.end(); ++it) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
     if (music == nullptr) continue;
     if (music->GetTick() >= tick) break;
@@ -423,16 +427,11 @@ SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBa
   Keys within;
   std::set<Bar> spans;
   for (const auto& [stave, bar] : bars) spans.insert(bar);
-  const auto& globals = song_.GetGlobalsList();
-  const auto [numerator, denominator] = meter_;
   for (const Bar bar : spans) {
-    const Tick start =
-        bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator, denominator);
-    const Tick next =
-        bl::TimeSigUtils::TickForBar(globals, bar + 1, crotchet_, numerator, denominator);
-    for (auto it = FirstAt(start); it != song_.GetNoteList().end(); ++it) {
+    const BarSpan span = SpanOfBar(bar);
+    for (auto it = FirstAt(span.start); it != song_.GetNoteList().end(); ++it) {
       const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-      if (music != nullptr && music->GetTick() >= next) break;
+      if (music != nullptr && music->GetTick() >= span.next) break;
       const auto* note = dynamic_cast<const Note*>(music);
       const auto key = note ? keys.find(note->GetId()) : keys.end();
       if (key != keys.end() && bars.contains({note->GetStave().get(), bar})) within.insert(*key);

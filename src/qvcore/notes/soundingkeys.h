@@ -110,6 +110,7 @@ class SoundingKeys {
   void ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.
   [[nodiscard]] const BarSpan& BarAround(Tick tick) const;
+  [[nodiscard]] BarSpan SpanOfBar(Bar bar) const;
 
   const ISong& song_;
   Tick crotchet_;

@@ -37,7 +37,7 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
   const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
   if (objectClass != ObjectClass::Note && objectClass != ObjectClass::TimeSig &&
-      objectClass != ObjectClass::KeySig && objectClass != ObjectClass::Clef) {
+      objectClass != ObjectClass::KeySig) {
     return;
   }
   // Each of these classes is a music object.
@@ -60,10 +60,12 @@ void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
   if (!IsOpen()) return;
   const SoundingKeys& sounding = Sounding();
-  for (const auto& [order, object] : song_->GetNoteList()) {
-    const auto* note = SoundingKeys::AsNote(object.get());
-    if (note == nullptr || !note->GetStave() || note->GetStave()->GetId() != stave) continue;
-    if (note->GetTick() < from || note->GetTick() >= until) continue;
+  const auto& list = song_->GetNoteList();
+  for (auto it = sounding.FirstAt(from); it != list.end(); ++it) {
+    const auto* note = SoundingKeys::AsNote(it->second.get());
+    if (note == nullptr) continue;
+    if (note->GetTick() >= until) break;
+    if (!note->GetStave() || note->GetStave()->GetId() != stave) continue;
     const LineBar line = LineBarOf(PlaceOf(*note, sounding), sounding);
     if (!Measured(line)) Measure(sounding, line);
     keyLines_.insert(line);
