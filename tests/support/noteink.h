@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/pagedrawing.h"
 #include "platform/gdi/fontsystem.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displaynote.h"
@@ -221,7 +222,7 @@ class NoteInk {
     if (face->GlyphOf(code) == 0) return std::nullopt;
     const auto& ink = face->InkOf(code);
     if (ink.right <= ink.left) return std::nullopt;
-    const double em = gap * kMusicFontScale;
+    const double em = gap * graphics::win::kMusicFontScale;
     return Box{at.x + static_cast<int>(std::floor(ink.left * em)),
                at.y - static_cast<int>(std::ceil(ink.top * em)),
                at.x + static_cast<int>(std::ceil(ink.right * em)),
@@ -239,8 +240,6 @@ class NoteInk {
     }
     return face.get();
   }
-
-  static constexpr double kMusicFontScale = 5.29;  // font height in line gaps
 
   IQVContext& context_;
   std::map<std::string, std::shared_ptr<const gdi::MusicFace>> faces_;

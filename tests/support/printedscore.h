@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -198,19 +199,15 @@ class PrintedScore {
   void Print(const std::filesystem::path& pdf, const std::optional<std::filesystem::path>& pngDir) {
     const auto started = Clock::now();
     auto surface = Expect(gdi::Surface::MakePdf(pdf, PaperPixels(kPdfDpi), kPdfDpi));
-    std::unordered_set<const MusicObjectImpl*> printed;
-    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
+    DrawCountedPages([&](int page) {
       {
         gdi::DeviceContext dc(*surface);
         printout_->PrintPage(page, dc);
       }
-      CollectNotes(printed);
       cairo_show_page(surface->Cairo());
       if (pngDir) WritePng(*pngDir / ("page-" + std::to_string(page) + ".png"));
-    }
+    });
     surface->Finish();
-    figures_.notesPrinted = printed.size();
-    figures_.notesHeld = NotesHeld();
     figures_.drawMs = MsSince(started);
   }
 
@@ -218,13 +215,7 @@ class PrintedScore {
   // what reaches a page, found quicker than by Print.
   void PrintOnImages(int dpi) {
     const auto started = Clock::now();
-    std::unordered_set<const MusicObjectImpl*> printed;
-    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
-      PrintPageImage(page, dpi);
-      CollectNotes(printed);
-    }
-    figures_.notesPrinted = printed.size();
-    figures_.notesHeld = NotesHeld();
+    DrawCountedPages([&](int page) { PrintPageImage(page, dpi); });
     figures_.drawMs = MsSince(started);
   }
 
@@ -332,6 +323,17 @@ class PrintedScore {
   geom::Size<int> PaperPixels(int dpi) {
     const auto paper = context_.GetPageSize().GetPaperSize();
     return {paper.width * dpi / kUnitsPerInch, paper.height * dpi / kUnitsPerInch};
+  }
+
+  // Draws every counted page with drawPage and counts the notes drawn on some page.
+  void DrawCountedPages(const std::function<void(int page)>& drawPage) {
+    std::unordered_set<const MusicObjectImpl*> printed;
+    for (int page = 1; page <= figures_.pages && printout_->HasPage(page); ++page) {
+      drawPage(page);
+      CollectNotes(printed);
+    }
+    figures_.notesPrinted = printed.size();
+    figures_.notesHeld = NotesHeld();
   }
 
   // The notes of the song's note list.

@@ -173,8 +173,7 @@ void DisplayList::RefreshObject(ObjectId id) {
     return;
   }
   if (object->AffectsLayout()) {
-    needsRebuild_ = true;
-    InvalidateWholeWindow();
+    RebuildWholePage();
     return;
   }
   const bool selected = IsSelected(*object);
@@ -204,16 +203,12 @@ void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& ob
     QV_LOG_DEBUG("invalidating id {} at tick {} loc {}", object->GetId(), object->GetTick(),
                  display->GetRect());
     if (object->AffectsLayout()) {
-      needsRebuild_ = true;
-      InvalidateWholeWindow();
+      RebuildWholePage();
     } else if (IPageWindow* window = PageWindow()) {
       window->InvalidateLogicalRect(display->GetRect());
     }
   }
-  if (!any) {
-    needsRebuild_ = true;
-    InvalidateWholeWindow();
-  }
+  if (!any) RebuildWholePage();
 }
 
 int DisplayList::ExtentsFlags() const { return context_->GetControlFlags().showObjectExtents; }

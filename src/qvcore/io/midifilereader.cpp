@@ -1023,9 +1023,7 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
   std::map<const Stave*, std::shared_ptr<Clef>> initialClefs;
   for (const auto& [key, object] : song_->GetKeySigList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (!music || music->GetTick() != 0 ||
-        music->GetObjectType() != static_cast<int>(ObjectType::Clef) || !music->GetStave())
-      continue;
+    if (!music || !bl::StaveListUtils::IsInitialClef(*music) || !music->GetStave()) continue;
     initialClefs.try_emplace(music->GetStave().get(), std::dynamic_pointer_cast<Clef>(object));
   }
   for (const auto& stave : song_->GetStaves()) {

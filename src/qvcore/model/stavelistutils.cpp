@@ -228,13 +228,16 @@ bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,
   return true;
 }
 
+bool IsInitialClef(const MusicObjectImpl& object) {
+  return object.GetTick() == 0 && object.GetObjectType() == static_cast<int>(ObjectType::Clef);
+}
+
 OrderedObjectList::const_iterator FindInitialClef(OrderedObjectList::const_iterator first,
                                                   OrderedObjectList::const_iterator last,
                                                   const std::shared_ptr<Stave>& stave) {
   return std::find_if(first, last, [&](const auto& element) {
     const auto* object = dynamic_cast<const MusicObjectImpl*>(element.second.get());
-    return object && object->GetStave() == stave && object->GetTick() == 0 &&
-           object->GetObjectType() == static_cast<int>(ObjectType::Clef);
+    return object && object->GetStave() == stave && IsInitialClef(*object);
   });
 }
 

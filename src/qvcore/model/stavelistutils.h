@@ -86,6 +86,8 @@ bool MoveStave(StaveList& staves, const std::shared_ptr<Stave>& rulerFirst,
                const std::shared_ptr<Stave>& rulerLast, const std::shared_ptr<Stave>& stave,
                std::int32_t newOffset);
 
+// Whether the object is a clef at tick 0: one that opens its stave.
+[[nodiscard]] bool IsInitialClef(const MusicObjectImpl& object);
 // The first clef at tick 0 on the stave; `last` when there is none.
 [[nodiscard]] OrderedObjectList::const_iterator FindInitialClef(
     OrderedObjectList::const_iterator first, OrderedObjectList::const_iterator last,

@@ -13,18 +13,14 @@ constexpr int kTenthsPerStep = 5;
 
 }  // namespace
 
-ChordSigns::ChordSigns(std::vector<Sign> signs, int gap, int firstRight)
-    : signs_(std::move(signs)), gap_(gap), columns_(signs_.size(), 0) {
-  PlaceColumns();
+ChordSigns::ChordSigns(const std::vector<Sign>& signs, int gap, int firstRight)
+    : columns_(signs.size(), 0) {
   // Right to left: a column is a sign wide, two signs' width where one of them is double.
   int right = firstRight;
-  for (std::size_t column = 0; column < columnRight_.size(); ++column) {
-    columnRight_[column] = right;
-    bool two = false;
-    for (std::size_t i = 0; i < signs_.size(); ++i) {
-      if (columns_[i] == static_cast<int>(column) && signs_[i].two) two = true;
-    }
-    right -= two ? 2 * gap_ : gap_;
+  for (const auto& column : PlaceColumns(signs)) {
+    columnRight_.push_back(right);
+    const bool two = std::ranges::any_of(column, [&](std::size_t i) { return signs[i].two; });
+    right -= two ? 2 * gap : gap;
   }
 }
 
@@ -48,16 +44,15 @@ bool ChordSigns::Touch(const Sign& upper, const Sign& lower) {
          ReachOf(upper.accidental).below + ReachOf(lower.accidental).above + kColumnClearance;
 }
 
-void ChordSigns::PlaceColumns() {
-  std::vector<std::size_t> topDown(signs_.size());
+std::vector<std::vector<std::size_t>> ChordSigns::PlaceColumns(const std::vector<Sign>& signs) {
+  std::vector<std::size_t> topDown(signs.size());
   std::iota(topDown.begin(), topDown.end(), std::size_t{0});
-  std::ranges::stable_sort(topDown, std::greater<>{},
-                           [this](std::size_t i) { return signs_[i].step; });
+  std::ranges::stable_sort(topDown, std::greater<>{}, [&](std::size_t i) { return signs[i].step; });
   std::vector<std::vector<std::size_t>> placed;
   for (const std::size_t i : topDown) {
     const auto free = std::ranges::find_if(placed, [&](const std::vector<std::size_t>& column) {
-      return std::ranges::none_of(
-          column, [&](std::size_t above) { return Touch(signs_[above], signs_[i]); });
+      return std::ranges::none_of(column,
+                                  [&](std::size_t above) { return Touch(signs[above], signs[i]); });
     });
     columns_[i] = static_cast<int>(free - placed.begin());
     if (free == placed.end()) {
@@ -66,7 +61,7 @@ void ChordSigns::PlaceColumns() {
       free->push_back(i);
     }
   }
-  columnRight_.assign(placed.size(), 0);
+  return placed;
 }
 
 int ChordSigns::RightPartX(std::size_t index) const {

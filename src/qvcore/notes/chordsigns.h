@@ -26,7 +26,7 @@ class ChordSigns {
 
   // gap: the line gap the signs are drawn at; firstRight: the x of the right sign part of the
   // column nearest the heads.
-  ChordSigns(std::vector<Sign> signs, int gap, int firstRight);
+  ChordSigns(const std::vector<Sign>& signs, int gap, int firstRight);
 
   // The x of the right sign part of the sign at index (the order given); the left part of two
   // signs stands a gap further left.
@@ -42,10 +42,9 @@ class ChordSigns {
   };
   [[nodiscard]] static Reach ReachOf(AccidentalCode accidental);
   [[nodiscard]] static bool Touch(const Sign& upper, const Sign& lower);
-  void PlaceColumns();
+  // Fills columns_; returns the signs of each column, nearest the heads first.
+  std::vector<std::vector<std::size_t>> PlaceColumns(const std::vector<Sign>& signs);
 
-  std::vector<Sign> signs_;
-  int gap_;
   std::vector<int> columns_;
   std::vector<int> columnRight_;  // x of each column's right sign part
 };

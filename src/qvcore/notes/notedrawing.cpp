@@ -161,8 +161,7 @@ int Note::SignRightPartX(int gap, int headWidth) const {
     signs = {{GetPitch(), GetAccidental(), TwoSigns(GetAccidental(), doubleSharpSymbol)}};
     own = 0;
   }
-  return ChordSigns(std::move(signs), gap, firstRight).RightPartX(own) - GetXAdjust() +
-         GetAccidentalOffset();
+  return ChordSigns(signs, gap, firstRight).RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
 }
 
 int Note::RightHeadShift(int headWidth) const {

@@ -31,25 +31,9 @@ std::size_t LineBreakAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
-std::string_view TrimLineBreaks(std::string_view text) {
-  while (!text.empty() && LineBreakAt(text, 0) != 0) text.remove_prefix(LineBreakAt(text, 0));
-  for (bool trimmed = true; trimmed && !text.empty();) {
-    trimmed = false;
-    for (std::size_t size = 1; size <= 3 && size <= text.size(); ++size) {
-      if (LineBreakAt(text, text.size() - size) == size) {
-        text.remove_suffix(size);
-        trimmed = true;
-        break;
-      }
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string_view> TextLines(std::string_view text) {
-  text = TrimLineBreaks(text);
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -62,6 +46,10 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     }
   }
   lines.push_back(text.substr(start));
+  // The breaks before the first line and after the last leave empty lines there.
+  while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  const auto firstLine = std::ranges::find_if(lines, [](auto line) { return !line.empty(); });
+  lines.erase(lines.begin(), firstLine == lines.end() ? lines.end() - 1 : firstLine);
   return lines;
 }
 
@@ -123,19 +111,24 @@ int LyricImpl::AlignedLeft(int width) const {
   return offset + GetXAdjust();
 }
 
-int LyricImpl::LineStep(const std::vector<std::string_view>& lines) const {
+std::vector<LyricImpl::PlacedLine> LyricImpl::PlaceLines(std::string_view text) const {
+  const auto lines = TextLines(text);
   int step = 0;
-  for (const auto line : lines)
-    step = std::max(step, TextMetrics::Measure(PageFont(), line).height);
-  return step;
+  if (lines.size() > 1) {
+    for (const auto line : lines)
+      step = std::max(step, TextMetrics::Measure(PageFont(), line).height);
+  }
+  std::vector<PlacedLine> placed;
+  placed.reserve(lines.size());
+  for (const auto line : lines) {
+    placed.push_back({line, placed.empty() ? 0 : placed.back().baseline + step});
+  }
+  return placed;
 }
 
 geom::Rect<int> LyricImpl::ExtentOf(std::string_view text) const {
-  const auto lines = TextLines(text);
-  const int step = lines.size() > 1 ? LineStep(lines) : 0;
   std::optional<geom::Rect<int>> extent;
-  int baseline = 0;
-  for (const auto line : lines) {
+  for (const auto& [line, baseline] : PlaceLines(text)) {
     const TextMeasure measure = TextMetrics::Measure(PageFont(), line);
     const int left = AlignedLeft(measure.width);
     const geom::Rect<int> rect{left, baseline + measure.descent - measure.height,
@@ -145,7 +138,6 @@ geom::Rect<int> LyricImpl::ExtentOf(std::string_view text) const {
                                  std::max(extent->right, rect.right),
                                  std::max(extent->bottom, rect.bottom)}
                : rect;
-    baseline += step;
   }
   return *extent;
 }
@@ -165,26 +157,18 @@ void LyricImpl::DrawLine(gdi::DeviceContext& dc, geom::Point<int> at, std::strin
   saver.SetBkMode(gdi::TRANSPARENT);
   saver.SetTextAlign(AlignmentToTextAlign(alignment_) | gdi::TA_BASELINE,
                      graphics::win::GetOutputDeviceType(dc));
-  const auto lines = TextLines(text);
-  const int step = lines.size() > 1 ? LineStep(lines) : 0;
-  int baseline = at.y;
-  for (const auto line : lines) {
-    graphics::win::TextOut(dc, {at.x + GetXAdjust(), baseline}, line);
-    baseline += step;
+  for (const auto& [line, baseline] : PlaceLines(text)) {
+    graphics::win::TextOut(dc, {at.x + GetXAdjust(), at.y + baseline}, line);
   }
 }
 
 void LyricImpl::DrawLine(graphics::IRenderer& renderer, geom::Point<int> at,
                          const std::string& text) const {
   if (font_.IsEmpty()) return;
-  const auto lines = TextLines(text);
-  const int step = lines.size() > 1 ? LineStep(lines) : 0;
-  int baseline = at.y;
-  for (const auto line : lines) {
-    renderer.DrawText(std::string(line), {at.x + GetXAdjust(), baseline},
+  for (const auto& [line, baseline] : PlaceLines(text)) {
+    renderer.DrawText(std::string(line), {at.x + GetXAdjust(), at.y + baseline},
                       symboldrawing::TextFontSpec(PageFont()), symboldrawing::kOpaqueBlack,
                       AlignmentToRendererAlign(alignment_));
-    baseline += step;
   }
 }
 

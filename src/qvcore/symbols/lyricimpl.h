@@ -79,8 +79,13 @@ class LyricImpl : public ILyric {
  private:
   // The left of a line of the width, by the alignment, with xAdjust.
   [[nodiscard]] int AlignedLeft(int width) const;
-  // The distance between the baselines of two lines: the tallest cell of the lines.
-  [[nodiscard]] int LineStep(const std::vector<std::string_view>& lines) const;
+  // A line of a text and its baseline below the first line's.
+  struct PlacedLine {
+    std::string_view text;
+    int baseline;
+  };
+  // The lines of the text, their baselines the tallest cell of the lines apart.
+  [[nodiscard]] std::vector<PlacedLine> PlaceLines(std::string_view text) const;
 
   std::string text_;
   SharedFont font_;

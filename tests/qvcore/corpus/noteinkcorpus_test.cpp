@@ -92,15 +92,11 @@ class NoteInkCorpus : public ::testing::TestWithParam<std::string> {
 TEST_P(NoteInkCorpus, NoSignOrNoteInksOverAHeadOrAnotherStave) {
   NoteInk::Counts asRead;
   NoteInk::Counts laidOut;
-  for (const auto& entry : fs::recursive_directory_iterator(MidiDataDir() / GetParam())) {
-    const auto extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".mid" && extension != ".midi" &&
-                                     extension != ".rmi" && extension != ".kar")) {
-      continue;
-    }
-    const std::string name = fs::relative(entry.path(), MidiDataDir()).string();
+  const std::string folder = GetParam() + "/";
+  for (const std::string& name : DataMidiFiles()) {
+    if (!name.starts_with(folder)) continue;
     SCOPED_TRACE(name);
-    const InkOfFile file = MeasureFile(entry.path());
+    const InkOfFile file = MeasureFile(MidiDataDir() / name);
     if (!file.read) continue;
     EXPECT_EQ(file.asRead.inChords.signs, 0) << "as read: " << file.asRead.inChords.firstSign;
     EXPECT_EQ(file.laidOut.inChords.signs, 0) << "laid out: " << file.laidOut.inChords.firstSign;
