@@ -157,6 +157,9 @@ void LastResort::EndWithoutTheSong(int signal, Clock::time_point signalled) {
 }
 
 void LastResort::End(int signal, std::function<void()> lastLine, const std::string& lost) {
+  // A second end (the window thread's, past the keeping given up) waits for the first one's
+  // note of the loss: that one ends the process.
+  const std::scoped_lock ending(endMutex_);
   const auto until = Clock::now() + bounds_.lastWords;
   // The line that says why is the log's last: nothing is logged after it.
   const auto logged = Log([line = std::move(lastLine)] {

@@ -79,8 +79,9 @@ class LastResort {
   // Its own thread, from the signal `signal` on: returns once `exit` has been called, or early
   // when `stop` is requested.
   void Serve(int signal, const std::stop_token& stop);
-  // Window thread, the program closed after the signal: ends the process as Serve would, the
-  // log ended within the bound.
+  // Window thread, the program closed after the signal or ended at a checkpoint: ends the
+  // process as Serve would, the log ended within the bound; once Serve has begun to end it,
+  // after Serve's end (its note of a loss included).
   void Finish(int signal);
 
  private:
@@ -108,6 +109,7 @@ class LastResort {
   std::atomic<bool> songEdited_ = false;
   std::mutex placesMutex_;
   std::vector<std::filesystem::path> notePlaces_;
+  std::mutex endMutex_;  // one End at a time
   std::mutex logMutex_;
   std::shared_future<bool> logged_;  // the line logged last
 };

@@ -254,14 +254,16 @@ void QVApp::WatchForTermination() {
 
 void QVApp::EndAtOnce(int signal, const char* why) {
   KeepEditedSong(signal, why);
-  logger::EndProcess(LastResort::kSignalledBase + signal);
+  EndBySignal(signal);
 }
 
-// The edited song was kept before the frame closed; the last resort ends the log and the
-// process within its bound, and ends it here where an injected exit returned.
-void QVApp::EndAfterSignal() {
-  lastResort_.Finish(endingSignal_);
-  logger::EndProcess(LastResort::kSignalledBase + endingSignal_);
+void QVApp::EndAfterSignal() { EndBySignal(endingSignal_); }
+
+// The last resort ends the log and the process within its bound, after its own ending when it
+// has begun one; the process ends here where an injected exit returned.
+void QVApp::EndBySignal(int signal) {
+  lastResort_.Finish(signal);
+  logger::EndProcess(LastResort::kSignalledBase + signal);
 }
 
 void QVApp::EndAsLastResort(const std::stop_token& stop) {

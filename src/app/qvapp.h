@@ -81,6 +81,9 @@ class QVApp final : public wxApp {
   void WatchForSignals();
   // Keeps the edited song and ends the process with 128 + the signal's number at once.
   [[noreturn]] void EndAtOnce(int signal, const char* why);
+  // Ends the process with 128 + the signal's number through the last resort: the log ended
+  // within its bound, and after its own ending when it has begun one (a loss being noted).
+  [[noreturn]] void EndBySignal(int signal);
   // Keeps the edited song, unless the last resort has taken the ending over; `why`, when
   // given, is logged as the reason of the end before anything can end it.
   void KeepEditedSong(int signal, const char* why = nullptr);

@@ -196,6 +196,18 @@ TEST_F(HungFolderTest, TheNoteTheFirstFolderDoesNotTakeGoesToTheNext) {
   EXPECT_NE(notices[0].find(kLostNotice), std::string::npos) << notices[0];
 }
 
+// The window thread comes to its end (the program closed, or a checkpoint) after the keeping
+// was given up, while the last resort still notes the loss: the note is written first.
+TEST_F(HungFolderTest, TheWindowThreadsEndWaitsForTheNoteOfTheLoss) {
+  const DiskThatDoesNotAnswer hung(Places().front() / "recovered.txt");
+  Serve({50ms, 300ms, 100ms, 3s}, true);
+  ASSERT_TRUE(log_->WaitFor(kEndedWithoutKeeping, kNoEnd)) << log_->Text();
+  lastResort_->Finish(SIGTERM);
+  const auto notices = RecoveryCopy::TakeNotices(std::vector{Folder()});
+  ASSERT_EQ(notices.size(), 1U) << "the process ended before the loss was noted";
+  EXPECT_NE(notices[0].find(kLostNotice), std::string::npos) << notices[0];
+}
+
 // Whether the thread waits in the kernel where no signal it may take wakes it ("D").
 bool WaitsUninterruptibly(pid_t thread) {
   std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");

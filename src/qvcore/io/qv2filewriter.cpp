@@ -221,7 +221,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   splitNotes_.clear();
   firstUnkeptLength_.reset();
   const auto extras = ObjectsToWrite(song_->GetExtrasList());
-  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track, extras);
+  for (const auto& track : song_->GetTracks()) SaveTrackExtras(out, *track, extras, notes);
   SaveTexts(out, nullptr);
   out.Put16(qvw::kEndOfList);
   for (const auto& track : song_->GetTracks()) SaveTrack(out, *track, notes);
@@ -480,23 +480,27 @@ void QV2FileWriter::SaveTimeAndTempo(ByteWriter& out,
 }
 
 void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
-                                    const std::vector<Placed>& extras) {
+                                    const std::vector<Placed>& extras,
+                                    const std::vector<Placed>& notes) {
   if (!wholeSong_ && !track.saveFlag && !InSelection(&track)) return;
   for (const auto& [on, stave, object] : extras) {
     StopPointOfCopy();
     if (on == &track) WriteObject(out, *object);
   }
-  SaveSegmentTies(out, track);
+  SaveSegmentTies(out, track, notes);
 }
 
-void QV2FileWriter::SaveSegmentTies(ByteWriter& out, const Track& track) {
-  for (const auto& [key, object] : song_->GetNoteList()) {
-    const auto note = std::dynamic_pointer_cast<Note>(object);
-    if (!note || note->GetTrack().get() != &track || !LongNoteSplit::NeedsSplit(*note)) continue;
-    if (!IsSelected(object) || !KeepsNote(*note) || splitNotes_.contains(note->GetId())) continue;
+void QV2FileWriter::SaveSegmentTies(ByteWriter& out, const Track& track,
+                                    const std::vector<Placed>& notes) {
+  for (const auto& [on, stave, object] : notes) {
+    if (on != &track) continue;
+    const auto* note = dynamic_cast<const Note*>(object->get());
+    if (note == nullptr || !LongNoteSplit::NeedsSplit(*note) || !KeepsNote(*note) ||
+        splitNotes_.contains(note->GetId()))
+      continue;
     auto segments = LongNoteSplit::Of(*note, context_->GetCrotchetDuration());
     if (!segments) {
-      if (!firstUnkeptLength_) firstUnkeptLength_ = note;
+      if (!firstUnkeptLength_) firstUnkeptLength_ = std::dynamic_pointer_cast<Note>(*object);
       continue;
     }
     SplitNote& split = splitNotes_[note->GetId()];

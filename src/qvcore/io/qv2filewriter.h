@@ -99,10 +99,11 @@ class QV2FileWriter {
   [[nodiscard]] std::vector<Placed> ObjectsToWrite(const OrderedObjectList& list) const;
   // Marks the tracks and staves of the selected objects of the note list to be written.
   void MarkTracksAndStavesOf(const std::vector<Placed>& notes) const;
-  void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras);
-  // The ties between the segments of the track's notes too long for one record, numbered as the
-  // extras' connectors are; each such note is entered in splitNotes_.
-  void SaveSegmentTies(io::ByteWriter& out, const Track& track);
+  void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras,
+                       const std::vector<Placed>& notes);
+  // The ties between the segments of the track's notes (of those to write) too long for one
+  // record, numbered as the extras' connectors are; each such note is entered in splitNotes_.
+  void SaveSegmentTies(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   void SaveTrack(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   // The texts of the text list on `track`; with none, those on no track of the song, which
   // go to the extras list: it is read without a track, so they come back as they were.

@@ -97,8 +97,12 @@ ProgramSession::~ProgramSession() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  for (const int end : {outputRead_, outputWrite_}) {
-    if (end >= 0) ::close(end);
+  CloseOutputPipe();
+}
+
+void ProgramSession::CloseOutputPipe() {
+  for (int* end : {&outputRead_, &outputWrite_}) {
+    if (*end >= 0) ::close(std::exchange(*end, -1));
   }
 }
 
@@ -106,9 +110,7 @@ int ProgramSession::PipeStandardOutput(int room) {
   std::array<int, 2> ends{-1, -1};
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) return -1;
   (void)::fcntl(ends[1], F_SETPIPE_SZ, room);
-  for (const int end : {outputRead_, outputWrite_}) {
-    if (end >= 0) ::close(end);
-  }
+  CloseOutputPipe();
   outputRead_ = ends[0];
   outputWrite_ = ends[1];
   return outputRead_;

@@ -144,6 +144,8 @@ class ProgramSession {
   std::filesystem::path KeepForReport();
 
  private:
+  // Closes both ends of the standard output pipe, where there is one.
+  void CloseOutputPipe();
   [[nodiscard]] std::optional<TopWindow> OpenDialog();
   // Whether the main window is shown and answers a ping within one round.
   bool MainWindowTakesEverythingSent();
