@@ -56,6 +56,10 @@ using io::LongNoteSplit;
 using io::RecordBuffer;
 namespace qvw = io::qvw;
 
+std::size_t AddressOf(const ISelectable* object) {
+  return reinterpret_cast<std::uintptr_t>(object);
+}
+
 // The info line of a region not saved for want of a stave.
 struct MissingStaveRow {
   std::uint16_t code;
@@ -181,15 +185,16 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   wholeSong_ = wholeSong;
   song_ = song;
   heard_.clear();
-  selected_.clear();
+  selected_.Clear();
   if (!wholeSong_) {
     const ISelectList& selection = song_->GetSelectList();
-    selected_.reserve(selection.Size());
-    for (const auto& element : selection) selected_.insert(element.get());
+    selected_.Reserve(selection.Size());
+    for (const auto& element : selection) {
+      if (!InSelection(element.get())) selected_.Insert(AddressOf(element.get()), element.get());
+    }
     heard_ = SoundingKeys::Of(*song_).Measure();
   }
-  const auto notes = ObjectsToWrite(song_->GetNoteList());
-  if (!wholeSong_) MarkTracksAndStavesOf(notes);
+  const auto notes = NotesToWrite();
   const std::size_t staves = std::ranges::count_if(
       song_->GetStaves(), [this](const auto& stave) { return WritesStave(*stave); });
   if (std::string reason = UnstorableStaves(staves, wholeSong_ ? "the song has" : "the copy spans");
@@ -212,8 +217,8 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   out.Put16(qvw::kEndOfList);
   nextLinkNumber_ = 1;
   connectorNumbers_.clear();
-  writtenNotes_.clear();
-  writtenNotes_.reserve(notes.size());
+  writtenNotes_.Clear();
+  writtenNotes_.Reserve(notes.size());
   unsavedNames_.clear();
   pitchLimits_ = ScorePitchLimits::Of(*context_->GetConfig());
   notesOutOfRange_ = 0;
@@ -232,7 +237,7 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   firstOutOfRange_.reset();
   firstUnkeptLength_.reset();
   splitNotes_.clear();
-  selected_.clear();
+  selected_.Clear();
   if (!lost.empty()) return std::unexpected(Error::Make(ErrorKind::OutOfRange, std::move(lost)));
   return out.Take();
 }
@@ -329,7 +334,8 @@ bool QV2FileWriter::IsSelected(const std::shared_ptr<IPersistable>& object) cons
 }
 
 bool QV2FileWriter::InSelection(const ISelectable* object) const {
-  return selected_.contains(object);
+  return selected_.Find(AddressOf(object),
+                        [object](const ISelectable* each) { return each == object; }) != nullptr;
 }
 
 bool QV2FileWriter::AllNotesSelected(const Beam& beam) const {
@@ -343,25 +349,39 @@ void QV2FileWriter::StopPointOfCopy() const {
   if (!wholeSong_) RunningOperation::StopPoint();
 }
 
+template <typename Visit>
+void QV2FileWriter::ForEachToWrite(const OrderedObjectList& list, Visit visit) const {
+  for (const auto& element : list) {
+    StopPointOfCopy();
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+    if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
+    visit(*music, element.second);
+  }
+}
+
 std::vector<QV2FileWriter::Placed> QV2FileWriter::ObjectsToWrite(
     const OrderedObjectList& list) const {
   std::vector<Placed> placed;
   placed.reserve(wholeSong_ ? list.size() : std::min(list.size(), selected_.size()));
-  for (const auto& [key, object] : list) {
-    StopPointOfCopy();
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
-    placed.push_back({music->GetTrack().get(), music->GetStave().get(), &object});
-  }
+  ForEachToWrite(list, [&placed](const MusicObjectImpl& music, const auto& object) {
+    placed.push_back({music.GetTrack().get(), &object});
+  });
   return placed;
 }
 
-void QV2FileWriter::MarkTracksAndStavesOf(const std::vector<Placed>& notes) const {
+std::vector<QV2FileWriter::Placed> QV2FileWriter::NotesToWrite() const {
+  const OrderedObjectList& list = song_->GetNoteList();
+  if (wholeSong_) return ObjectsToWrite(list);
   song_->ClearSaveFlags();
-  for (const auto& [track, stave, object] : notes) {
-    if (track != nullptr) track->saveFlag = true;
-    if (stave != nullptr) stave->saveFlag = true;
-  }
+  std::vector<Placed> placed;
+  placed.reserve(std::min(list.size(), selected_.size()));
+  ForEachToWrite(list, [&placed](const MusicObjectImpl& music, const auto& object) {
+    const auto track = music.GetTrack();
+    if (track) track->saveFlag = true;
+    if (const auto stave = music.GetStave()) stave->saveFlag = true;
+    placed.push_back({track.get(), &object});
+  });
+  return placed;
 }
 
 bool QV2FileWriter::WritesStave(const Stave& stave) const {
@@ -483,7 +503,7 @@ void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
                                     const std::vector<Placed>& extras,
                                     const std::vector<Placed>& notes) {
   if (!wholeSong_ && !track.saveFlag && !InSelection(&track)) return;
-  for (const auto& [on, stave, object] : extras) {
+  for (const auto& [on, object] : extras) {
     StopPointOfCopy();
     if (on == &track) WriteObject(out, *object);
   }
@@ -492,7 +512,7 @@ void QV2FileWriter::SaveTrackExtras(ByteWriter& out, const Track& track,
 
 void QV2FileWriter::SaveSegmentTies(ByteWriter& out, const Track& track,
                                     const std::vector<Placed>& notes) {
-  for (const auto& [on, stave, object] : notes) {
+  for (const auto& [on, object] : notes) {
     if (on != &track) continue;
     const auto* note = dynamic_cast<const Note*>(object->get());
     if (note == nullptr || !LongNoteSplit::NeedsSplit(*note) || !KeepsNote(*note) ||
@@ -534,7 +554,7 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track,
   record.Set16(101, static_cast<std::uint16_t>(track.GetPitchOffset()));
   record.Set16(103, PackTrackFlags(track));
   out.PutBytes(record.Bytes());
-  for (const auto& [on, stave, object] : notes) {
+  for (const auto& [on, object] : notes) {
     StopPointOfCopy();
     if (on == &track) WriteObject(out, *object);
   }
@@ -628,7 +648,7 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
     QV_LOG_INFO("cannot save note with no stave");
     return;
   }
-  if (!writtenNotes_.insert(note->GetId()).second) return;
+  if (!FirstWriteOf(note->GetId())) return;
   CountOutOfRange(note);
   const auto split = splitNotes_.find(note->GetId());
   if (split != splitNotes_.end()) {
@@ -637,6 +657,13 @@ void QV2FileWriter::SaveNote(ByteWriter& out, const std::shared_ptr<Note>& note)
   }
   out.PutBytes(NoteRecord(*note).Bytes());
   SavePoints(out, *note);
+}
+
+bool QV2FileWriter::FirstWriteOf(std::uint64_t id) {
+  if (writtenNotes_.Find(id, [id](std::uint64_t each) { return each == id; }) != nullptr)
+    return false;
+  writtenNotes_.Insert(id, id);
+  return true;
 }
 
 std::uint16_t QV2FileWriter::PointCount(const Note& note) const {

@@ -18,13 +18,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/io/longnotesplit.h"
+#include "qvcore/model/openhashindex.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/soundingkeys.h"
 
@@ -88,17 +88,20 @@ class QV2FileWriter {
   void SaveStave(io::ByteWriter& out, const Stave& stave);
   void SaveStaveObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
   void SaveTimeAndTempo(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object) const;
-  // An object of a list to write with the track and stave it is on (none when on none).
+  // An object of a list to write with the track it is on (none when on none).
   struct Placed {
     Track* track;
-    Stave* stave;
     const std::shared_ptr<IPersistable>* object;
   };
-  // The objects of the list to write (all, or those selected) in the list's order, each
-  // looked at once for all the track blocks.
+  // Calls visit with each music object of the list to write (all, or those selected) and its
+  // element, in the list's order.
+  template <typename Visit>
+  void ForEachToWrite(const OrderedObjectList& list, Visit visit) const;
+  // The objects of the list to write in the list's order, each looked at once for all the
+  // track blocks.
   [[nodiscard]] std::vector<Placed> ObjectsToWrite(const OrderedObjectList& list) const;
-  // Marks the tracks and staves of the selected objects of the note list to be written.
-  void MarkTracksAndStavesOf(const std::vector<Placed>& notes) const;
+  // The notes to write; those of a selection mark their tracks and staves to be written.
+  [[nodiscard]] std::vector<Placed> NotesToWrite() const;
   void SaveTrackExtras(io::ByteWriter& out, const Track& track, const std::vector<Placed>& extras,
                        const std::vector<Placed>& notes);
   // The ties between the segments of the track's notes (of those to write) too long for one
@@ -112,6 +115,8 @@ class QV2FileWriter {
   // The record of an object known to be written.
   void WriteObject(io::ByteWriter& out, const std::shared_ptr<IPersistable>& object);
   void SaveNote(io::ByteWriter& out, const std::shared_ptr<Note>& note);
+  // True the first time a note of the id is written.
+  [[nodiscard]] bool FirstWriteOf(std::uint64_t id);
   [[nodiscard]] bool KeepsNote(const Note& note) const;
   // The note's record as one segment: what SaveNote writes for a note that fits it.
   [[nodiscard]] io::RecordBuffer NoteRecord(const Note& note) const;
@@ -172,9 +177,10 @@ class QV2FileWriter {
   std::map<std::uint64_t, std::uint16_t> connectorNumbers_;
   [[nodiscard]] NotePitch WrittenPitch(const Note& note) const;
 
-  std::unordered_set<std::uint64_t> writtenNotes_;
-  // The selection of a partial save, looked up once per object.
-  std::unordered_set<const ISelectable*> selected_;
+  // The ids of the notes written, and the selection of a partial save: looked up once per
+  // object, in flat arrays with no block per entry.
+  OpenHashIndex<std::uint64_t> writtenNotes_;
+  OpenHashIndex<const ISelectable*> selected_;
   // A copy of part of the song: the key each note sounds there, which the copy's notes carry
   // as accidentals of their own (hidden where none was written).
   SoundingKeys::Keys heard_;

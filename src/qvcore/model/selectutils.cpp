@@ -18,24 +18,32 @@ namespace {
 
 using MusicObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
 
+// The music object of an element, read without taking a share of it.
+const MusicObjectImpl* AsMusic(const std::shared_ptr<ISelectable>& object) {
+  return dynamic_cast<const MusicObjectImpl*>(object.get());
+}
+
+std::shared_ptr<MusicObjectImpl> Shared(const std::shared_ptr<ISelectable>* element) {
+  return element == nullptr ? nullptr : std::dynamic_pointer_cast<MusicObjectImpl>(*element);
+}
+
+bool IsTimed(const MusicObjectImpl& music) { return music.GetTick() != kNoTick; }
+
+// The first of the earliest music objects that satisfy pred, in one walk.
 template <typename Pred>
-MusicObjects MusicObjectsWhere(const SelectedObjects& objects, Pred pred) {
-  MusicObjects found;
+std::shared_ptr<MusicObjectImpl> FirstWhere(const SelectedObjects& objects, Pred pred) {
+  const std::shared_ptr<ISelectable>* first = nullptr;
+  Tick earliest = 0;
   for (const auto& object : objects) {
-    auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    if (music && pred(*music)) {
-      found.push_back(std::move(music));
+    const auto* music = AsMusic(object);
+    if (music == nullptr || !pred(*music)) continue;
+    if (first == nullptr || music->GetTick() < earliest) {
+      first = &object;
+      earliest = music->GetTick();
     }
   }
-  return found;
+  return Shared(first);
 }
-
-MusicObjects TimedObjects(const SelectedObjects& objects) {
-  return MusicObjectsWhere(objects,
-                           [](const MusicObjectImpl& music) { return music.GetTick() != kNoTick; });
-}
-
-Tick TickOf(const std::shared_ptr<MusicObjectImpl>& music) { return music->GetTick(); }
 
 bool IsSelected(const SelectedObjects& objects, const ISelectable* object) {
   return std::ranges::any_of(objects, [object](const auto& e) { return e.get() == object; });
@@ -57,26 +65,34 @@ bool StaysInSong(const MusicObjectImpl& music, const SelectedObjects& selection)
 }  // namespace
 
 std::shared_ptr<MusicObjectImpl> FirstByTick(const SelectedObjects& objects) {
-  const MusicObjects timed = TimedObjects(objects);
-  const auto first = std::ranges::min_element(timed, {}, TickOf);
-  return first == timed.end() ? nullptr : *first;
+  return FirstWhere(objects, IsTimed);
 }
 
 std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>> TickRange(
     const SelectedObjects& objects) {
-  const MusicObjects timed = TimedObjects(objects);
-  if (timed.empty()) {
-    return {};
+  const std::shared_ptr<ISelectable>* earliest = nullptr;
+  const std::shared_ptr<ISelectable>* latest = nullptr;
+  Tick low = 0;
+  Tick high = 0;
+  for (const auto& object : objects) {
+    const auto* music = AsMusic(object);
+    if (music == nullptr || !IsTimed(*music)) continue;
+    const Tick tick = music->GetTick();
+    if (earliest == nullptr || tick < low) {
+      earliest = &object;
+      low = tick;
+    }
+    if (latest == nullptr || tick >= high) {
+      latest = &object;
+      high = tick;
+    }
   }
-  const auto [earliest, latest] = std::ranges::minmax_element(timed, {}, TickOf);
-  return {*latest, *earliest};
+  return {Shared(latest), Shared(earliest)};
 }
 
 std::shared_ptr<MusicObjectImpl> FirstOnStaveByTick(const SelectedObjects& objects) {
-  const MusicObjects onStave = MusicObjectsWhere(
-      objects, [](const MusicObjectImpl& music) { return music.GetStave() != nullptr; });
-  const auto first = std::ranges::min_element(onStave, {}, TickOf);
-  return first == onStave.end() ? nullptr : *first;
+  return FirstWhere(objects,
+                    [](const MusicObjectImpl& music) { return music.GetStave() != nullptr; });
 }
 
 std::pair<Tick, Tick> TickSpan(const SelectedObjects& objects) {
