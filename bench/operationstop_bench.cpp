@@ -25,6 +25,7 @@
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
@@ -32,6 +33,7 @@
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
+#include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/largedeleteflag.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -40,6 +42,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/records/compressargs.h"
+#include "qvcore/records/iqvcontext.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"
@@ -150,7 +153,10 @@ void BM_StopCompress(benchmark::State& state) {
   const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
   const auto compress = [&setup](const std::shared_ptr<qv::ISong>& song) {
     song->StartNewOperation("Compress/Expand", 1);
-    std::dynamic_pointer_cast<qv::Song>(song)->Compress({200, 100, true, true, true}, false);
+    qv::IQVContext& context = *song->GetContext();
+    qv::MakeCompressor(song, context.GetNotifier(), {200, 100, true, true, true}, false,
+                       context.GetControlFlags().defaultKeySig)
+        ->Execute();
   };
   const auto fresh = [&] {
     auto song = setup.ReadMidi(bytes);

@@ -15,16 +15,19 @@
 #include <vector>
 
 #include "qvcore/context/statefactory.h"
+#include "qvcore/edits/regionedits.h"
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/ornament.h"
 #include "support/fakecontext.h"
@@ -32,6 +35,9 @@
 #include "support/recordingnotifier.h"
 
 namespace {
+
+// Where the insertion marker stands: a region edit starts there.
+constexpr qv::Tick kMarkerTick = 960;
 
 // A song of quavers four to a beat on one track and stave; the edits of the selection get
 // every note selected.
@@ -65,7 +71,7 @@ struct SongOfNotes {
       notes.push_back(note);
     }
     if (selectAll) song->GetSelectList().Swap(notes);
-    stateFactory.GetEditState().markerPosition.tick = 960;
+    stateFactory.GetEditState().markerPosition.tick = kMarkerTick;
     notifier.ClearRecords();
   }
   ~SongOfNotes() { song->GetSelectList().Reset(); }
@@ -103,15 +109,21 @@ void RunEdit(benchmark::State& state, bool selectAll, Edit edit) {
 }
 
 void BM_Quantise(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) { song.Quantise(120, true, 2, 0); });
+  RunEdit(state, true, [](qv::Song& song) {
+    qv::SelectionEdits::Quantise(song, qv::QuantiseSettings{120, true, 2}, 0);
+  });
 }
 
 void BM_Transpose(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) { song.Transpose({2, 0, true}, false, 0); });
+  RunEdit(state, true, [](qv::Song& song) {
+    qv::Transposer::Transpose(song, {2, 0, true}, false, 0);
+  });
 }
 
 void BM_DeleteRegion(benchmark::State& state) {
-  RunEdit(state, false, [](qv::Song& song) { song.DeleteRegion({1, 0, 0}, nullptr); });
+  RunEdit(state, false, [](qv::Song& song) {
+    qv::RegionEdits::DeleteRegion(song, kMarkerTick, {1, 0, 0}, nullptr);
+  });
 }
 
 void BM_MarkStavesAndTracksOfSelected(benchmark::State& state) {

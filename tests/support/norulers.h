@@ -2,7 +2,7 @@
 // A ruler constructor that lays out nothing: for tests whose pages are set by hand or never
 // laid out.
 
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 
 namespace qv::test {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "qvcore/model/isong.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv::test {
 

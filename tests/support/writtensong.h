@@ -14,12 +14,12 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::test {

@@ -24,7 +24,6 @@
 #include "qvcore/context/firstrun.h"
 #include "qvcore/context/iserver.h"
 #include "qvcore/context/recordbuffersettings.h"
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/model/pagedetails.h"
@@ -32,6 +31,7 @@
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/records/recordpatch.h"
 #include "qvcore/records/screencolours.h"
 
 namespace qv {

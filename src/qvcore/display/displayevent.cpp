@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 #include "drawing/windowscanvas.h"
-#include "qvcore/model/eventimpl.h"
+#include "qvcore/events/eventimpl.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/irenderer.h"

@@ -2,7 +2,7 @@
 // A lyric syllable: the lyric draws itself.
 
 #include "qvcore/display/displaybymodel.h"
-#include "qvcore/symbols/ilyric.h"
+#include "qvcore/model/ilyric.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 // objects on the page; the list is then current. Window thread only.
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 // the drawing layer in the font's description with its stored height converted to page units,
 // as the page window measures. Window thread only.
 
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/layout/staveplan.h"
+#include "qvcore/model/staveplan.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -12,9 +12,9 @@
 
 #include "qvcore/dlg/ieditor.h"
 #include "qvcore/dlg/ieditordialogs.h"
+#include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/model/eventimpl.h"
 #include "qvcore/records/combodata.h"
 
 namespace qv {

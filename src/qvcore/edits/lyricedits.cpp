@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "qvcore/model/ilyric.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvcontext.h"
-#include "qvcore/symbols/ilyric.h"
 
 namespace qv {
 

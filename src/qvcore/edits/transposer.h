@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/notepitch.h"
-#include "qvcore/notes/keysigdetails.h"
 
 namespace qv {
 

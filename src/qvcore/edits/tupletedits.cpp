@@ -3,10 +3,10 @@
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/ituplet.h"
 #include "qvcore/model/linkflip.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
-#include "qvcore/notes/ituplet.h"
 #include "qvcore/notes/tupletcalculator.h"
 
 namespace qv {

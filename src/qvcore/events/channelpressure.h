@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "qvcore/model/eventimpl.h"
+#include "qvcore/events/eventimpl.h"
 
 namespace qv {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/model/icustomspace.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/symbols/pendingmove.h"
 
@@ -16,7 +17,7 @@ namespace qv {
 // How far a custom space reaches; any value other than 0 and 1 reaches to the song's end.
 enum class AppliesTo : int { EndOfBar = 0, EndOfLine = 1, EndOfSong = 2 };
 
-class CustomSpace : public MusicObjectImpl {
+class CustomSpace : public MusicObjectImpl, public ICustomSpace {
  public:
   CustomSpace(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
               IUndoManager* undoManager, std::weak_ptr<Stave> stave, Tick tick, int factor,
@@ -36,9 +37,9 @@ class CustomSpace : public MusicObjectImpl {
 
   [[nodiscard]] int GetFactor() const { return factor; }
   [[nodiscard]] bool IsRelative() const { return isRelative; }
-  [[nodiscard]] int GetAppliesTo() const { return appliesTo; }
+  [[nodiscard]] int GetAppliesTo() const override { return appliesTo; }
   // factor, or baseWidth × factor / 100 rounded half away from zero when relative.
-  [[nodiscard]] int WidthFor(int baseWidth) const;
+  [[nodiscard]] int WidthFor(int baseWidth) const override;
   // "EndOfBar", "EndOfLine" or "EndOfSong".
   [[nodiscard]] static std::string AppliesToText(int appliesTo);
 

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "qvcore/events/jumpimpl.h"
+#include "qvcore/model/iendofsong.h"
 #include "qvcore/records/endofsongargs.h"
 
 namespace qv {
 
-class EndOfSong : public JumpImpl {
+class EndOfSong : public JumpImpl, public IEndOfSong {
  public:
   // Ends the song and justifies its system.
   EndOfSong(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
@@ -44,10 +45,10 @@ class EndOfSong : public JumpImpl {
   void SetJustify(bool value);
 
   [[nodiscard]] bool IsIgnore() const { return ignore; }
-  [[nodiscard]] bool IsTreatAsPart() const { return treatAsPart; }
+  [[nodiscard]] bool IsTreatAsPart() const override { return treatAsPart; }
   // Only markers with this set give the song its end tick.
-  [[nodiscard]] bool IsTreatAsEnd() const { return treatAsEnd; }
-  [[nodiscard]] bool IsJustify() const { return justify; }
+  [[nodiscard]] bool IsTreatAsEnd() const override { return treatAsEnd; }
+  [[nodiscard]] bool IsJustify() const override { return justify; }
 
   // The dialog's arguments from the flags: "Ignore" also when no flag is set.
   [[nodiscard]] dlg::EndOfSongArgs DialogArgs() const;

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "qvcore/model/ipad.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/records/displayobjecttype.h"
 
 namespace qv {
 
-class Pad : public MusicObjectImpl {
+class Pad : public MusicObjectImpl, public IPad {
  public:
   Pad(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
       IUndoManager* undoManager, Tick tick, int padSpace);
@@ -31,7 +32,7 @@ class Pad : public MusicObjectImpl {
 
   [[nodiscard]] int GetPadSpace() const { return padSpace; }
   // The width of the space in page units: gap × padSpace / 2, rounded half away from zero.
-  [[nodiscard]] int WidthForGap(int gap) const;
+  [[nodiscard]] int WidthForGap(int gap) const override;
   // The space after dragging the right edge by `dx` page units, in steps of half a line gap
   // (at least 1 unit a step); never below 1.
   [[nodiscard]] static int StretchedSpace(int padSpace, int dx, int gap);

@@ -17,11 +17,11 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/stavecreation.h"
 
 namespace qv {
 namespace {

@@ -20,6 +20,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/soundingpitches.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvcontext.h"
 
@@ -177,7 +178,7 @@ dlg::ListBoxArgs FileLocations::StatisticsLines() {
   lines.Blank();
   lines.Add("Lowest and Highest Pitches");
   for (const auto& track : song->GetTracks()) {
-    const auto range = counted ? counted->GetPitchRange(track) : std::nullopt;
+    const auto range = counted ? bl::ObjectListUtils::PitchRange(*counted, track) : std::nullopt;
     if (!range) continue;
     lines.Add(fmt::format("{}\t{} {}", track->GetName(), PitchText(range->second, asMidi),
                           PitchText(range->first, asMidi)));

@@ -16,7 +16,7 @@
 #include "qvcore/frame/menubar.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/patchtranslator.h"
+#include "qvcore/notes/patchtranslator.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"

@@ -14,6 +14,7 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/display/font.h"
+#include "qvcore/edits/selectionedits.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/formatters.h"
@@ -326,7 +327,7 @@ bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
   context.SetEditMode(kSettingEditMode);
   note->EditNote(args, context.GetDisplaySettings().allowDoubleDottedNotes == 1 ? 1 : 0);
   context.SetEditMode(kNormalEditMode);
-  if (const auto concrete = std::dynamic_pointer_cast<Song>(song)) concrete->AutoBeam();
+  if (std::dynamic_pointer_cast<Song>(song)) SelectionEdits::AutoBeam(*song);
   return true;
 }
 

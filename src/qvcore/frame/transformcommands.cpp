@@ -20,10 +20,10 @@
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/song.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/scorepitchlimits.h"
@@ -153,7 +153,9 @@ void TransformCommands::CMCompress() {
   const RunningOperation running("Compress/Expand");
   song->StartNewOperation(ResourceStrings::GetString(kCompressName), kUndoableOperation);
   BatchEdit batch(&context);
-  song->Compress(args, AllowsDoubleDots());
+  MakeCompressor(song, context.GetNotifier(), args, AllowsDoubleDots(),
+                 context.GetControlFlags().defaultKeySig)
+      ->Execute();
 }
 
 int TransformCommands::CurrentKeyIndex() const {

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/model/eventimpl.h"
 
 namespace qv {
 

@@ -30,7 +30,6 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
@@ -44,6 +43,7 @@
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 

@@ -33,7 +33,6 @@
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
@@ -50,6 +49,7 @@
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 

@@ -8,9 +8,9 @@
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/baraccidentals.h"
-#include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {

@@ -6,9 +6,9 @@
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
-#include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "qvcore/events/customspace.h"
-#include "qvcore/events/endofsong.h"
-#include "qvcore/events/pad.h"
-#include "qvcore/events/repeatstart.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/recentindexes.h"
-#include "qvcore/symbols/timesig.h"
 
 namespace qv {
 
@@ -18,12 +14,22 @@ namespace {
 
 std::optional<GlobalsIndex::Kind> GlobalsKindOf(const MusicObjectImpl* object) {
   using Kind = GlobalsIndex::Kind;
-  if (dynamic_cast<const TimeSig*>(object)) return Kind::TimeSig;
-  if (dynamic_cast<const EndOfSong*>(object)) return Kind::EndOfSong;
-  if (dynamic_cast<const CustomSpace*>(object)) return Kind::CustomSpace;
-  if (dynamic_cast<const Pad*>(object)) return Kind::Pad;
-  if (dynamic_cast<const RepeatStart*>(object)) return Kind::RepeatStart;
-  return std::nullopt;
+  if (object == nullptr) return std::nullopt;
+  const IPersistable& persistable = *object;
+  switch (static_cast<ObjectClass>(persistable.GetObjectClass())) {
+    case ObjectClass::TimeSig:
+      return Kind::TimeSig;
+    case ObjectClass::EndOfSong:
+      return Kind::EndOfSong;
+    case ObjectClass::CustomSpace:
+      return Kind::CustomSpace;
+    case ObjectClass::Pad:
+      return Kind::Pad;
+    case ObjectClass::RepeatStart:
+      return Kind::RepeatStart;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace

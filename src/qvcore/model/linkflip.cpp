@@ -1,7 +1,7 @@
 #include "qvcore/model/linkflip.h"
 
-#include "qvcore/notes/ibeam.h"
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/ibeam.h"
+#include "qvcore/model/itie.h"
 
 namespace qv {
 

@@ -186,6 +186,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] virtual bool CheckIfAllNotesSelected(bool withLinks) const;
   [[nodiscard]] virtual int GetOrientation() const;
   [[nodiscard]] bool IsAttachable() const override;
+  // The aftertouch points a note carries; none for any other object.
+  [[nodiscard]] virtual int GetAfterTouchCount() const;
   [[nodiscard]] virtual bool IsNote() const;
   // Announces every attached object changed except `except`.
   virtual void AnnounceAttachedChanged(const ITieable* except) const;

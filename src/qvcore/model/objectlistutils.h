@@ -23,7 +23,6 @@ enum class OutputDeviceType : std::int32_t;
 namespace qv {
 
 class ILyric;
-class Layout;
 
 using MusicObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
 // The first and last tick of the page being shown, both inclusive.
@@ -69,11 +68,6 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
     const ISelectList& selection);
 // Attachable music objects of the selection, by ascending tick.
 [[nodiscard]] MusicObjects CollectSelectedAttachable(const ISelectList& selection);
-// Sounding pitches of the notes on this very track (empty: notes without a track): the key
-// each sounds (SoundingKeys) with the track's pitch offset.
-[[nodiscard]] std::vector<int> CollectSoundingPitches(const ISong& song,
-                                                      const std::shared_ptr<Track>& track);
-
 // The first element of the smallest tick; end when the list is empty.
 [[nodiscard]] OrderedObjectList::const_iterator EarliestObject(const OrderedObjectList& list);
 // The same, passing over clefs at a tick below 1.
@@ -89,27 +83,6 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
 [[nodiscard]] DisplayObjects CollectDisplayObjectsInRange(const OrderedObjectList& list,
                                                           graphics::OutputDeviceType device,
                                                           const PageRangeFn& pageRange);
-// The display objects of a track from the start of the list up to the page's last tick: an
-// object without a stave always, one with a stave when the stave is shown on the device and
-// the current ruler holds it. An empty track takes every track's objects. Nothing when the
-// layout has no rulers.
-[[nodiscard]] DisplayObjects CollectTrackDisplayObjects(const Layout& layout,
-                                                        const PageRangeFn& pageRange,
-                                                        const OrderedObjectList& list,
-                                                        graphics::OutputDeviceType device,
-                                                        const std::shared_ptr<Track>& track);
-// A track's share of a page walk.
-struct TrackDisplayObjects {
-  const Track* track = nullptr;
-  DisplayObjects objects;
-};
-// One walk of the list for the tracks `takes` accepts: for each of them that has objects up to
-// the page's end, in the order of its first one, what CollectTrackDisplayObjects gives for it
-// alone. Objects without a track are left out.
-[[nodiscard]] std::vector<TrackDisplayObjects> CollectPageDisplayObjectsByTrack(
-    const Layout& layout, const PageRangeFn& pageRange, const OrderedObjectList& list,
-    graphics::OutputDeviceType device, const std::function<bool(const Track&)>& takes);
-
 // Hands each beamable selected music object but the receiver itself to the receiver's AddBeam,
 // in selection order.
 void BeamEachSelected(const ISelectList& selection,

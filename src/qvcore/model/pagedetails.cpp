@@ -6,10 +6,10 @@
 
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
-#include "qvcore/layout/staveplan.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/model/staveplan.h"
 #include "qvcore/records/iqvcontext.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {

@@ -14,6 +14,7 @@
 namespace qv {
 
 class IDisplayable;
+class IPersistable;
 class INotifier;
 class IQVContext;
 class ISong;
@@ -47,9 +48,15 @@ class PlayMarkerSet {
   void SetMarkerTick(std::int32_t charCode, Tick tick);
 
   [[nodiscard]] std::shared_ptr<PlayMarker> FindById(std::uint64_t id) const;
+  // The same marker seen as a persistable object.
+  [[nodiscard]] std::shared_ptr<IPersistable> FindObjectById(std::uint64_t id) const;
   [[nodiscard]] bool IsShown(const std::shared_ptr<PlayMarker>& marker) const;
-  void MarkAdded(const std::shared_ptr<PlayMarker>& marker);
-  void MarkRemoved(const std::shared_ptr<PlayMarker>& marker);
+  // Whether the object is a marker whose kind is shown; false for any other object.
+  [[nodiscard]] bool Shows(const IPersistable& object) const;
+  // The marker's kind and those after it in the chain are shown (added) or hidden (removed);
+  // nothing for an object that is no marker.
+  void MarkAdded(const IPersistable& marker);
+  void MarkRemoved(const IPersistable& marker);
   // The display objects of the shown, placed markers in chain order.
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) const;
@@ -63,7 +70,7 @@ class PlayMarkerSet {
   void SetSlotTick(Slot slot, Tick tick);
   // The chain position of a marker kind; kSlotCount for any other kind.
   [[nodiscard]] static std::size_t SlotOfKind(std::int32_t charCode);
-  void SetShownFrom(const std::shared_ptr<PlayMarker>& marker, bool shown);
+  void SetShownFrom(const PlayMarker* marker, bool shown);
 
   IQVContext* context;
   INotifier* notifier;

@@ -9,26 +9,16 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/statefactory.h"
-#include "qvcore/edits/connectoredits.h"
-#include "qvcore/edits/lyricedits.h"
-#include "qvcore/edits/regionedits.h"
-#include "qvcore/edits/selectionedits.h"
-#include "qvcore/edits/transposer.h"
-#include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
-#include "qvcore/model/patchtranslator.h"
 #include "qvcore/model/playmarkerset.h"
-#include "qvcore/model/quantisesettings.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/songutils.h"
@@ -37,12 +27,9 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undoreplay.h"
-#include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvcontext.h"
-#include "qvcore/symbols/keysig.h"
-#include "qvcore/symbols/playmarker.h"
 
 namespace qv {
 
@@ -67,7 +54,8 @@ Song::Song(IQVContext* context, INotifier* notifier, IUndoManager* undoManager,
       notifier(notifier),
       undoManager(undoManager),
       settings(config),
-      crotchetDuration(crotchetDuration) {}
+      crotchetDuration(crotchetDuration),
+      soundKeeper(MakeSoundKeeper()) {}
 
 Song::~Song() {
   if (selection) selection->Reset();
@@ -134,7 +122,7 @@ std::shared_ptr<IPersistable> Song::GetObjectById(ObjectId id) const {
   if (const auto found = std::ranges::find_if(textlist, hasId); found != textlist.end()) {
     return *found;
   }
-  if (auto marker = playMarkers->FindById(id)) return marker;
+  if (auto marker = playMarkers->FindObjectById(id)) return marker;
   QV_DLOG_DEBUG("object not found");
   return nullptr;
 }
@@ -155,7 +143,7 @@ bool Song::Contains(const std::shared_ptr<IPersistable>& object) const {
   if (Is(listType, ListType::Tracks)) {
     return std::ranges::find(tracks, As<Track>(object)) != tracks.end();
   }
-  if (Is(listType, ListType::PlayMarkers)) return playMarkers->IsShown(As<PlayMarker>(object));
+  if (Is(listType, ListType::PlayMarkers)) return playMarkers->Shows(*object);
   return false;
 }
 
@@ -233,8 +221,8 @@ void Song::AddTrack(const std::shared_ptr<IPersistable>& object) {
 }
 
 void Song::AddPlayMarker(const std::shared_ptr<IPersistable>& object) {
-  if (auto marker = playMarkers->FindById(object->GetId())) {
-    playMarkers->MarkAdded(marker);
+  if (auto marker = playMarkers->FindObjectById(object->GetId())) {
+    playMarkers->MarkAdded(*marker);
     notifier->Notify(ActionType::Added, static_cast<const IPersistable*>(marker.get()));
   }
 }
@@ -258,8 +246,8 @@ void Song::DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet
       RefreshDisplay();
     }
   } else if (Is(listType, ListType::PlayMarkers)) {
-    if (auto marker = playMarkers->FindById(object->GetId())) {
-      playMarkers->MarkRemoved(marker);
+    if (auto marker = playMarkers->FindObjectById(object->GetId())) {
+      playMarkers->MarkRemoved(*marker);
       notifier->Notify(ActionType::Deleted, static_cast<const IPersistable*>(marker.get()));
     }
   }
@@ -332,13 +320,13 @@ void Song::StartNewOperation(const std::string& name, int kind) {
   if (kind == kUndoableOperation && undoManager->IsEnabled()) {
     undoManager->IncrementChangeCount();
     undo.Register(nullptr, nullptr, name);
-    soundKeeper.Open(*this, undo.UndoCount());
+    soundKeeper->Open(*this, undo.UndoCount());
     // The keeper measures a bar when the operation first records a note of it.
     undo.WatchEntries(this, [song = weak_from_this()](UndoKind kind, const IUndoable& object) {
-      if (const auto self = song.lock()) self->soundKeeper.Touch(kind, object);
+      if (const auto self = song.lock()) self->soundKeeper->Touch(kind, object);
     });
   } else if (kind != kUndoableOperation) {
-    soundKeeper.Close();
+    soundKeeper->Close();
   }
   if (kind == kFreshStart) {
     undo.ClearUndo();
@@ -357,32 +345,27 @@ void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
 
 void Song::KeepSounds() {
   if (undoManager->IsUndoing()) return;
-  (void)soundKeeper.Keep(undoManager->GetUndo());
+  (void)soundKeeper->Keep(undoManager->GetUndo());
 }
 
-void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper.SoundAs(id, key); }
+void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key); }
 
 void Song::KeyChangesFrom(const Stave& stave, Tick tick) {
-  if (!soundKeeper.IsOpen() || undoManager->IsUndoing()) return;
-  const auto index = ClefKeyIndex::Of(keySiglist);
-  const auto& keys = index->KeySigsOn(&stave);
-  const auto next =
-      std::ranges::find_if(keys, [&](const KeySig* key) { return key->GetTick() > tick; });
-  soundKeeper.KeyChanges(
-      stave.GetId(), tick,
-      next == keys.end() ? std::numeric_limits<Tick>::max() : (*next)->GetTick());
+  if (undoManager->IsUndoing()) return;
+  soundKeeper->KeyChangesFrom(stave, tick);
 }
 
 // A key signature is placed or removed: the key of its stave changes from its tick on.
 void Song::KeyChangesWith(const IPersistable& object) {
-  const auto* keySig = dynamic_cast<const KeySig*>(&object);
+  if (object.GetObjectClass() != static_cast<int>(ObjectClass::KeySig)) return;
+  const auto* keySig = dynamic_cast<const MusicObjectImpl*>(&object);
   if (keySig == nullptr) return;
   if (const auto stave = keySig->GetStave()) KeyChangesFrom(*stave, keySig->GetTick());
 }
 
 void Song::CloseOperationForReplay() {
   KeepSounds();
-  soundKeeper.Close();
+  soundKeeper->Close();
 }
 
 void Song::DeselectForReplay() {
@@ -398,7 +381,7 @@ void Song::Undo() {
 
 void Song::PutBack() {
   if (!undoManager->GetUndo().CanUndo()) return;
-  soundKeeper.Close();
+  soundKeeper->Close();
   ReplayUndo();
 }
 
@@ -439,7 +422,7 @@ void Song::AnnounceModified() const {
 }
 
 void Song::ClearUndoHistory() {
-  soundKeeper.Close();
+  soundKeeper->Close();
   undoManager->NextOperation();
   undoManager->GetUndo().ClearRedo();
   undoManager->GetUndo().ClearUndo();
@@ -602,76 +585,8 @@ Tick Song::GetCrotchetDuration() const { return crotchetDuration; }
 PlayMarkerSet& Song::GetPlayMarkers() const { return *playMarkers; }
 IQVContext* Song::GetContext() const { return context; }
 
-// --- Whole-song edits -------------------------------------------------------------------------
+// --- Selecting --------------------------------------------------------------------------------
 
-void Song::Quantise(int grid, bool quantisePositions, int durationMode, int passOn) {
-  SelectionEdits::Quantise(*this, QuantiseSettings{grid, quantisePositions, durationMode}, passOn);
-}
-
-void Song::EditSelectedLyrics(const SelectedLyricsEditData& args) {
-  LyricEdits::EditSelectedLyrics(*this, args);
-}
-
-void Song::EditSelected(const dlg::EditSelectedArgs& args, int passOn) {
-  if (auto edited = SelectionEdits::EditSelected(*this, args, passOn); !edited) {
-    QV_LOG_ERROR("edit selected refused: {}", edited.error().description);
-  }
-}
-
-void Song::AlignLyrics() { LyricEdits::AlignLyrics(*this); }
-void Song::AutoBeam() { SelectionEdits::AutoBeam(*this); }
-
-void Song::Compress(const data::CompressArgs& args, bool allowDoubleDotted) {
-  const int defaultKey = context->GetControlFlags().defaultKeySig;
-  MakeCompressor(weak_from_this(), notifier, args, allowDoubleDotted, defaultKey)->Execute();
-}
-
-void Song::AudioQuantise(const SmartQuantiseSettings& settings, int crotchet) {
-  SelectionEdits::AudioQuantise(*this, settings, crotchet);
-}
-
-void Song::VisualQuantise(const SmartQuantiseSettings& settings, int crotchet) {
-  SelectionEdits::VisualQuantise(*this, settings, crotchet);
-}
-
-void Song::Shift(int bars, Tick ticks) { SelectionEdits::Shift(*this, bars, ticks); }
-
-void Song::DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) {
-  const Tick start = context->GetStateFactory().GetEditState().markerPosition.tick;
-  RegionEdits::DeleteRegion(*this, start, length, stave);
-}
-
-void Song::InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) {
-  const Tick start = context->GetStateFactory().GetEditState().markerPosition.tick;
-  RegionEdits::InsertRegion(*this, start, length, stave);
-}
-
-bool Song::MakeTuplet(const ITuplet& prototype, ISelectList& selection, int flipMode,
-                      const LinkWarningFn& warn) {
-  return TupletEdits::MakeTuplet(*this, prototype, selection, flipMode, warn);
-}
-
-bool Song::RemoveTuplet(const MusicObjectImpl& first, const MusicObjectImpl& last) {
-  return TupletEdits::RemoveTuplet(*this, first, last);
-}
-
-void Song::TieSelectedNotes(int flipMode, const LinkWarningFn& warn) {
-  ConnectorEdits::TieSelectedNotes(*this, flipMode, warn);
-}
-
-void Song::SlurSelectedNotes(int flipMode, const LinkWarningFn& warn) {
-  ConnectorEdits::SlurSelectedNotes(*this, flipMode, warn);
-}
-
-void Song::BeamSelectedNotes(int flipMode, const LinkWarningFn& warn) {
-  ConnectorEdits::BeamSelectedNotes(*this, flipMode, warn);
-}
-
-void Song::Transpose(const DeltaKeySig& delta, bool transposeKeys, int transposeType) {
-  Transposer::Transpose(*this, delta, transposeKeys, transposeType);
-}
-
-void Song::TranslatePatches() { PatchTranslator::TranslatePatches(*this); }
 void Song::SelectAll() { SongSelector::SelectAll(*this); }
 
 void Song::SelectSpecial(Tick tickFrom, Tick tickTo, int pitchFrom, int pitchTo,
@@ -740,13 +655,6 @@ std::int64_t Song::CountPlayableOnStave(const std::shared_ptr<Stave>& stave) con
 
 std::int64_t Song::CountPlayableOnTrack(const std::shared_ptr<Track>& track) const {
   return CountPlayable(notelist, nullptr, track);
-}
-
-std::optional<std::pair<int, int>> Song::GetPitchRange(const std::shared_ptr<Track>& track) const {
-  const auto pitches = bl::ObjectListUtils::CollectSoundingPitches(*this, track);
-  if (pitches.empty()) return std::nullopt;
-  const auto [lowest, highest] = std::ranges::minmax_element(pitches);
-  return std::pair{*highest, *lowest};
 }
 
 }  // namespace qv

@@ -10,31 +10,16 @@
 
 #include "qvcore/foundation/barbeattick.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
-#include "qvcore/notes/keysigdetails.h"
-#include "qvcore/notes/soundkeeper.h"
-
-namespace qv::dlg {
-struct EditSelectedArgs;
-}  // namespace qv::dlg
-
-namespace qv {
-struct SelectedLyricsEditData;
-}  // namespace qv
-
-namespace qv::data {
-struct CompressArgs;
-}  // namespace qv::data
 
 namespace qv {
 
 class IConfig;
 class INotifier;
-class ITuplet;
 class IUndoManager;
-struct SmartQuantiseSettings;
 
 class Song : public ISong, public std::enable_shared_from_this<Song> {
  public:
@@ -76,7 +61,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void ClearUndoHistory() override;
   void NextOperation() override;
   // The notes the open operation measured to keep what they sound.
-  [[nodiscard]] std::size_t NotesMeasuredForSound() const { return soundKeeper.NotesMeasured(); }
+  [[nodiscard]] std::size_t NotesMeasuredForSound() const { return soundKeeper->NotesMeasured(); }
   void ClearSelection() override;
   void SelectOnStave(const std::shared_ptr<Stave>& stave) override;
   void DeselectOnStave(const std::shared_ptr<Stave>& stave) override;
@@ -128,30 +113,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // The song's current track, locked; empty when none is set or it is gone.
   [[nodiscard]] static std::shared_ptr<Track> CurrentTrack(const ISong& song);
 
-  // Whole-song edits; each is its own class (selectionedits.h, regionedits.h, tupletedits.h,
-  // connectoredits.h, transposer.h, patchtranslator.h, lyricedits.h, songselector.h).
-  void Quantise(int grid, bool quantisePositions, int durationMode, int passOn);
-  void EditSelectedLyrics(const SelectedLyricsEditData& args);
-  void EditSelected(const dlg::EditSelectedArgs& args, int passOn);
-  void AlignLyrics();
-  void AutoBeam();
-  // Scales the selection in time and pitch (the layout's compressor), in the key of
-  // Defaults.KeySignature where a note has no key signature.
-  void Compress(const data::CompressArgs& args, bool allowDoubleDotted);
-  void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet);
-  void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet);
-  void Shift(int bars, Tick ticks);
-  // The region starts at the tick of the insertion marker kept in the context's edit state.
-  void DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave);
-  void InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave);
-  bool MakeTuplet(const ITuplet& prototype, ISelectList& selection, int flipMode,
-                  const LinkWarningFn& warn);
-  bool RemoveTuplet(const MusicObjectImpl& first, const MusicObjectImpl& last);
-  void TieSelectedNotes(int flipMode, const LinkWarningFn& warn);
-  void SlurSelectedNotes(int flipMode, const LinkWarningFn& warn);
-  void BeamSelectedNotes(int flipMode, const LinkWarningFn& warn);
-  void Transpose(const DeltaKeySig& delta, bool transposeKeys, int transposeType);
-  void TranslatePatches();
+  // The selection edits of the song's own selector (songselector.h).
   void SelectAll();
   void SelectSpecial(Tick tickFrom, Tick tickTo, int pitchFrom, int pitchTo,
                      const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
@@ -165,9 +127,6 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // Notes, events, channel pressure, pitch wheel, system exclusive and aftertouch points.
   [[nodiscard]] std::int64_t CountPlayableOnStave(const std::shared_ptr<Stave>& stave) const;
   [[nodiscard]] std::int64_t CountPlayableOnTrack(const std::shared_ptr<Track>& track) const;
-  // Highest and lowest sounding pitch of the track's notes; none when it has no note.
-  [[nodiscard]] std::optional<std::pair<int, int>> GetPitchRange(
-      const std::shared_ptr<Track>& track) const;
 
  private:
   void AnnounceModified() const;
@@ -215,7 +174,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // The objects of the MoveTogether running now; they never replace one another.
   std::unordered_set<const IPersistable*> movingTogether;
   // What the notes of the bars the open operation touches sounded when it started.
-  SoundKeeper soundKeeper;
+  std::unique_ptr<ISoundKeeper> soundKeeper;
 };
 
 // Makes the song with its selection and play-marker set.

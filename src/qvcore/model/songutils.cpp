@@ -3,33 +3,36 @@
 #include <algorithm>
 #include <ranges>
 
-#include "qvcore/events/customspace.h"
-#include "qvcore/events/endofsong.h"
-#include "qvcore/events/pad.h"
-#include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/globalsindex.h"
-#include "qvcore/symbols/timesig.h"
+#include "qvcore/model/icustomspace.h"
+#include "qvcore/model/iendofsong.h"
+#include "qvcore/model/ipad.h"
+#include "qvcore/model/itimesig.h"
+#include "qvcore/model/musicobjectimpl.h"
 
 namespace qv::bl::SongUtils {
 namespace {
 
 using Kind = GlobalsIndex::Kind;
 
-// The first object of type T, indexed as `kind`, after the tick that `accept` takes.
-template <typename T, typename Accept>
-const T* FirstAfter(const OrderedObjectList& globals, Kind kind, Tick tick, Accept accept) {
+// The first object indexed as `kind` after the tick that `accept` takes.
+template <typename Accept>
+const MusicObjectImpl* FirstAfter(const OrderedObjectList& globals, Kind kind, Tick tick,
+                                  Accept accept) {
   const auto index = GlobalsIndex::Of(globals);
   for (const MusicObjectImpl* object : index->FromFirstAfter(kind, tick)) {
-    const T* found = dynamic_cast<const T*>(object);
-    if (found && found->GetTick() > tick && accept(*found)) return found;
+    if (object->GetTick() > tick && accept(*object)) return object;
   }
   return nullptr;
 }
 
-CustomSpaceRecord RecordOf(const CustomSpace* space, int baseWidth) {
+bool TakeAny(const MusicObjectImpl&) { return true; }
+
+CustomSpaceRecord RecordOf(const MusicObjectImpl* object, int baseWidth) {
+  const auto* space = dynamic_cast<const ICustomSpace*>(object);
   if (space == nullptr) return {};
-  return {true, space->GetAppliesTo(), space->WidthFor(baseWidth), space->GetTick()};
+  return {true, space->GetAppliesTo(), space->WidthFor(baseWidth), object->GetTick()};
 }
 
 }  // namespace
@@ -37,17 +40,15 @@ CustomSpaceRecord RecordOf(const CustomSpace* space, int baseWidth) {
 Tick EndOfSongTick(const OrderedObjectList& globals) {
   const auto index = GlobalsIndex::Of(globals);
   for (const MusicObjectImpl* object : std::views::reverse(index->All(Kind::EndOfSong))) {
-    const auto* marker = dynamic_cast<const EndOfSong*>(object);
-    if (marker && marker->IsTreatAsEnd()) return marker->GetTick();
+    const auto* marker = dynamic_cast<const IEndOfSong*>(object);
+    if (marker && marker->IsTreatAsEnd()) return object->GetTick();
   }
   return kNoTick;
 }
 
 CustomSpaceRecord NextCustomSpace(const OrderedObjectList& globals, Tick tick, int baseWidth,
                                   const ObjectPredicate& accept) {
-  return RecordOf(FirstAfter<CustomSpace>(globals, Kind::CustomSpace, tick,
-                                          [&](const CustomSpace& space) { return accept(space); }),
-                  baseWidth);
+  return RecordOf(FirstAfter(globals, Kind::CustomSpace, tick, accept), baseWidth);
 }
 
 CustomSpaceRecord CustomSpaceAt(const OrderedObjectList& globals, Tick tick, int baseWidth,
@@ -55,18 +56,17 @@ CustomSpaceRecord CustomSpaceAt(const OrderedObjectList& globals, Tick tick, int
   const auto index = GlobalsIndex::Of(globals);
   for (const MusicObjectImpl* object :
        std::views::reverse(index->UpToLastAtOrBefore(Kind::CustomSpace, tick))) {
-    const auto* space = dynamic_cast<const CustomSpace*>(object);
-    if (space && space->GetTick() <= tick && accept(*space)) return RecordOf(space, baseWidth);
+    if (object->GetTick() <= tick && accept(*object)) return RecordOf(object, baseWidth);
   }
   return {};
 }
 
 EndOfSongRecord NextEndOfSong(const OrderedObjectList& globals, Tick tick) {
-  const auto* marker =
-      FirstAfter<EndOfSong>(globals, Kind::EndOfSong, tick, [](const EndOfSong&) { return true; });
+  const MusicObjectImpl* object = FirstAfter(globals, Kind::EndOfSong, tick, TakeAny);
+  const auto* marker = dynamic_cast<const IEndOfSong*>(object);
   if (marker == nullptr) return {};
   return {true, marker->IsJustify(), marker->IsTreatAsPart() || marker->IsTreatAsEnd(),
-          marker->GetTick()};
+          object->GetTick()};
 }
 
 std::vector<Tick> RepeatStartTicks(const OrderedObjectList& globals) {
@@ -79,17 +79,18 @@ std::vector<Tick> RepeatStartTicks(const OrderedObjectList& globals) {
 }
 
 PadRecord NextPad(const OrderedObjectList& globals, Tick tick, int gap) {
-  const auto* pad = FirstAfter<Pad>(globals, Kind::Pad, tick, [](const Pad&) { return true; });
+  const MusicObjectImpl* object = FirstAfter(globals, Kind::Pad, tick, TakeAny);
+  const auto* pad = dynamic_cast<const IPad*>(object);
   if (pad == nullptr) return {};
-  return {true, pad->WidthForGap(gap), pad->GetTick()};
+  return {true, pad->WidthForGap(gap), object->GetTick()};
 }
 
 TimeSigRecord NextTimeSig(const OrderedObjectList& globals, Tick tick, int unit) {
-  const auto* sig =
-      FirstAfter<TimeSig>(globals, Kind::TimeSig, tick, [](const TimeSig&) { return true; });
+  const MusicObjectImpl* object = FirstAfter(globals, Kind::TimeSig, tick, TakeAny);
+  const auto* sig = dynamic_cast<const ITimeSig*>(object);
   if (sig == nullptr) return {};
   const bool oneDigit = sig->GetNumerator() < 10 && sig->GetDenominator() < 10;
-  return {sig->GetTick(),        oneDigit ? unit * 2 : unit * 4, sig->GetNumerator(),
+  return {object->GetTick(),     oneDigit ? unit * 2 : unit * 4, sig->GetNumerator(),
           sig->GetDenominator(), sig->IsCompoundTime(),          true};
 }
 

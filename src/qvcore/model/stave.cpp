@@ -11,8 +11,6 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/displayobjecttype.h"
 #include "qvcore/records/iobjecteditors.h"
 #include "qvcore/records/iqvcontext.h"
@@ -23,7 +21,6 @@ namespace {
 
 // The id signal on which the page window repaints.
 constexpr int kRepaintSignal = 0;
-constexpr int kStaveTrebleClef = 0;
 
 std::string BraceTypeName(std::int32_t type) {
   if (type == bracetype::kCurly) return "Curly";
@@ -198,18 +195,6 @@ bool Stave::IsShownOn(graphics::OutputDeviceType device) const {
   }
   return true;
 }
-
-int Stave::MidCOffset(int clefKind, Tick tick) const {
-  if (tick == kNoTick) return DefaultMidCOffset();
-  const auto song = LockSong(kLockSongFailed);
-  if (!song) return DefaultMidCOffset();
-  if (!bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, this)) {
-    QV_LOG_ERROR("no existing clef found for stave named {}", name);
-  }
-  return PitchUtils::MidCOffsetForClef(clefKind);
-}
-
-int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kStaveTrebleClef); }
 
 void Stave::DoubleClick(DisplayObjectType kind) {
   IObjectEditors* editors = GetContext()->GetObjectEditors();

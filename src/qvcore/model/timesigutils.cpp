@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ranges>
 
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/globalsindex.h"
+#include "qvcore/model/itimesig.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/records/iqvcontext.h"
-#include "qvcore/symbols/timesig.h"
 
 namespace qv::bl::TimeSigUtils {
 
@@ -38,29 +40,49 @@ Lengths MakeMeter(int numerator, int denominator, Tick crotchet) {
   return Lengths{beat, ClampLength(n * beat)};
 }
 
-const TimeSig* AsTimeSig(const IPersistable* object) {
+// What the time axis reads of a time signature: where it stands and its meter.
+class TimeSigView {
+ public:
+  TimeSigView(const MusicObjectImpl& object, const ITimeSig& meter)
+      : tick_(object.GetTick()),
+        numerator_(meter.GetNumerator()),
+        denominator_(meter.GetDenominator()) {}
+  [[nodiscard]] Tick GetTick() const { return tick_; }
+  [[nodiscard]] std::int32_t GetNumerator() const { return numerator_; }
+  [[nodiscard]] std::int32_t GetDenominator() const { return denominator_; }
+
+ private:
+  Tick tick_;
+  std::int32_t numerator_;
+  std::int32_t denominator_;
+};
+
+std::optional<TimeSigView> AsTimeSig(const IPersistable* object) {
   if (!object || object->GetObjectClass() != static_cast<int>(ObjectClass::TimeSig)) {
-    return nullptr;
+    return std::nullopt;
   }
-  return dynamic_cast<const TimeSig*>(object);
+  const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
+  const auto* meter = dynamic_cast<const ITimeSig*>(object);
+  if (!music || !meter) return std::nullopt;
+  return TimeSigView(*music, *meter);
 }
 
-const TimeSig* AsTimeSig(const std::shared_ptr<IPersistable>& object) {
+std::optional<TimeSigView> AsTimeSig(const std::shared_ptr<IPersistable>& object) {
   return AsTimeSig(object.get());
 }
 
 // The last time signature in list order standing at or before the tick.
-const TimeSig* TimeSigInForce(const GlobalsIndex& index, Tick tick) {
+std::optional<TimeSigView> TimeSigInForce(const GlobalsIndex& index, Tick tick) {
   const auto upTo = index.UpToLastAtOrBefore(GlobalsIndex::Kind::TimeSig, tick);
   for (const MusicObjectImpl* object : std::views::reverse(upTo)) {
-    const TimeSig* timeSig = AsTimeSig(object);
+    const auto timeSig = AsTimeSig(object);
     if (timeSig && timeSig->GetTick() <= tick) return timeSig;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // The bar length the signature gives, or the default meter's without one.
-Tick BarLengthOf(const TimeSig* timeSig, Tick crotchet, int defaultNumerator,
+Tick BarLengthOf(const std::optional<TimeSigView>& timeSig, Tick crotchet, int defaultNumerator,
                  int defaultDenominator) {
   if (!timeSig) return MakeMeter(defaultNumerator, defaultDenominator, crotchet).bar;
   return MakeMeter(timeSig->GetNumerator(), timeSig->GetDenominator(), crotchet).bar;
@@ -88,7 +110,7 @@ OrderedObjectList::const_iterator FindTimeSigAtOrBefore(OrderedObjectList::const
                                                         Tick tick) {
   for (auto it = from; it != begin;) {
     --it;
-    const TimeSig* timeSig = AsTimeSig(it->second);
+    const auto timeSig = AsTimeSig(it->second);
     if (timeSig && timeSig->GetTick() <= tick) return std::next(it);
   }
   return begin;
@@ -102,7 +124,7 @@ Tick BarLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet
 
 Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
                        int defaultDenominator) {
-  const TimeSig* timeSig = TimeSigInForce(*GlobalsIndex::Of(globals), tick);
+  const auto timeSig = TimeSigInForce(*GlobalsIndex::Of(globals), tick);
   const int denominator = timeSig ? timeSig->GetDenominator() : defaultDenominator;
   return MakeMeter(1, denominator, crotchet).beat;
 }
@@ -115,7 +137,7 @@ Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int d
   Tick barLength =
       BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
   for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
-    const TimeSig* timeSig = AsTimeSig(object);
+    const auto timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (segmentStart >= tick) return static_cast<Bar>(bars);
     Tick effective = timeSig->GetTick();
@@ -147,7 +169,7 @@ std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotch
   Tick barLength =
       BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
   for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
-    const TimeSig* timeSig = AsTimeSig(object);
+    const auto timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (bars >= bar) return result;
     Tick effective = timeSig->GetTick();

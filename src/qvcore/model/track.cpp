@@ -6,7 +6,6 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
@@ -16,6 +15,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/recordpatch.h"
 
 namespace qv {
 

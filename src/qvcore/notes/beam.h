@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/model/ibeam.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/notes/ibeam.h"
 #include "qvcore/records/displayobjecttype.h"
 
 namespace qv::graphics {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "qvcore/foundation/error.h"
-#include "qvcore/notes/keysigdetails.h"
+#include "qvcore/model/keysigdetails.h"
 
 namespace qv {
 class Clef;

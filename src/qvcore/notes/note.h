@@ -188,7 +188,7 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] bool GetShowAccidental() const { return showAccidental_; }
   [[nodiscard]] int GetAccidentalOffset() const { return extras_.Get().accidentalOffset; }
   [[nodiscard]] const AfterTouchList& GetAfterTouches() const { return extras_.Get().afterTouches; }
-  [[nodiscard]] int GetAfterTouchCount() const {
+  [[nodiscard]] int GetAfterTouchCount() const override {
     return static_cast<int>(GetAfterTouches().size());
   }
 

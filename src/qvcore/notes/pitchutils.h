@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/notepitch.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {

@@ -1,5 +1,6 @@
 #include "qvcore/notes/soundkeeper.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/log.h"
@@ -8,7 +9,9 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 
@@ -70,6 +73,16 @@ void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
     if (!Measured(line)) Measure(sounding, line);
     keyLines_.insert(line);
   }
+}
+
+void SoundKeeper::KeyChangesFrom(const Stave& stave, Tick tick) {
+  if (!IsOpen()) return;
+  const auto index = ClefKeyIndex::Of(song_->GetKeySigList());
+  const auto& keys = index->KeySigsOn(&stave);
+  const auto next =
+      std::ranges::find_if(keys, [&](const KeySig* key) { return key->GetTick() > tick; });
+  KeyChanges(stave.GetId(), tick,
+             next == keys.end() ? std::numeric_limits<Tick>::max() : (*next)->GetTick());
 }
 
 int SoundKeeper::Keep(const IUndo& undo) {
@@ -206,5 +219,7 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
   if (!samePitch || key == heard_.end()) return std::nullopt;
   return key->second;
 }
+
+std::unique_ptr<ISoundKeeper> MakeSoundKeeper() { return std::make_unique<SoundKeeper>(); }
 
 }  // namespace qv

@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undoobject.h"
@@ -42,34 +43,37 @@ class IUndo;
 class IUndoable;
 class Note;
 
-class SoundKeeper {
+class SoundKeeper : public ISoundKeeper {
  public:
   // Opens an operation of the song, measuring nothing yet; one open before is forgotten.
   // `recorded` counts the undo entries.
-  void Open(const ISong& song, std::uint64_t recorded);
+  void Open(const ISong& song, std::uint64_t recorded) override;
   // Forgets the open operation.
-  void Close();
-  [[nodiscard]] bool IsOpen() const { return song_ != nullptr; }
+  void Close() override;
+  [[nodiscard]] bool IsOpen() const override { return song_ != nullptr; }
 
   // Before the open operation records an object of its song added, deleted or changed: the
   // bar of a note is measured unless it was, a time signature moves bar lines.
-  void Touch(UndoKind kind, const IUndoable& object);
+  void Touch(UndoKind kind, const IUndoable& object) override;
 
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
-  void SoundAs(ObjectId id, std::int32_t key);
+  void SoundAs(ObjectId id, std::int32_t key) override;
 
   // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
   // placed, moved, given another key or removed): the lines of the bars its notes there stand
   // in are measured and count as touched.
   void KeyChanges(ObjectId stave, Tick from, Tick until);
+  // The same from the tick up to the open song's next key signature on the stave; nothing
+  // while no operation is open.
+  void KeyChangesFrom(const Stave& stave, Tick tick) override;
 
   // Keeps what the notes of the touched bars sounded when the operation opened; nothing when
   // no operation is open or nothing was recorded since the last call, its own changes left
   // out. Answers how many notes were given an accidental.
-  int Keep(const IUndo& undo);
+  int Keep(const IUndo& undo) override;
 
   // The notes measured since the operation opened: what keeping it costs.
-  [[nodiscard]] std::size_t NotesMeasured() const { return notesMeasured_; }
+  [[nodiscard]] std::size_t NotesMeasured() const override { return notesMeasured_; }
 
  private:
   // Where a note stands and how it is written; the first tick of its bar.

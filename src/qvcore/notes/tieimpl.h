@@ -12,10 +12,10 @@
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
+#include "qvcore/model/islur.h"
+#include "qvcore/model/itie.h"
+#include "qvcore/model/ituplet.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/notes/islur.h"
-#include "qvcore/notes/itie.h"
-#include "qvcore/notes/ituplet.h"
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/records/displayobjecttype.h"
 

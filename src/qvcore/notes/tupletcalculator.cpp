@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "qvcore/foundation/rounding.h"
+#include "qvcore/model/ituplet.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/notes/ituplet.h"
 
 namespace qv {
 namespace {

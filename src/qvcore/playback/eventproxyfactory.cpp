@@ -6,17 +6,17 @@
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
+#include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/model/eventimpl.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/timebeatconverter.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
-#include "qvcore/notes/itie.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/midistatus.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {
 namespace {

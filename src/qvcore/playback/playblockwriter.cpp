@@ -5,7 +5,7 @@
 
 #include "common/log.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/timebeatconverter.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {
 

@@ -9,7 +9,6 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/imidieventplayer.h"
@@ -20,6 +19,7 @@
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {
 

@@ -16,7 +16,6 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/playback/compositemidieventplayer.h"
 #include "qvcore/playback/dispatchingmidieventplayer.h"
@@ -33,6 +32,7 @@
 #include "qvcore/playback/tracklistgeteventsontrack.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {
 namespace {

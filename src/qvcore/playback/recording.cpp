@@ -6,7 +6,6 @@
 #include "common/log.h"
 #include "qvcore/context/filter.h"
 #include "qvcore/context/filterlist.h"
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
@@ -25,6 +24,7 @@
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/recordpatch.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

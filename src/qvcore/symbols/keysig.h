@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "qvcore/foundation/sharedfont.h"
+#include "qvcore/model/ilyric.h"
 #include "qvcore/records/textalign.h"
-#include "qvcore/symbols/ilyric.h"
 #include "qvcore/symbols/textmetrics.h"
 
 namespace qv {

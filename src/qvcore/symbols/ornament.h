@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "qvcore/model/iornament.h"
 #include "qvcore/records/irenderer.h"
-#include "qvcore/symbols/iornament.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

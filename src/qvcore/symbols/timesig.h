@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "qvcore/model/itimesig.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/records/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
@@ -18,7 +19,7 @@ class DeviceContext;
 
 namespace qv {
 
-class TimeSig : public MusicObjectImpl {
+class TimeSig : public MusicObjectImpl, public ITimeSig {
  public:
   static constexpr SymbolIndex kCommonTimeSymbol = 47;
   static constexpr SymbolIndex kCutTimeSymbol = 45;
@@ -66,15 +67,15 @@ class TimeSig : public MusicObjectImpl {
   void Finish(const CursorPos& position) override;
 
   // Beats in a bar; 0 marks an incomplete signature (the time axis reads it as 4).
-  [[nodiscard]] std::int32_t GetNumerator() const { return numerator; }
+  [[nodiscard]] std::int32_t GetNumerator() const override { return numerator; }
   // The note value of one beat: 4 a crotchet, 8 a quaver; 0 or below reads as 4.
-  [[nodiscard]] std::int32_t GetDenominator() const { return denominator; }
+  [[nodiscard]] std::int32_t GetDenominator() const override { return denominator; }
   // 4/4 drawn as common time, 2/2 as cut time.
   [[nodiscard]] bool IsAlternateDisplay() const { return isAlternateDisplay; }
   void SetNumerator(std::int32_t value);
   void SetDenominator(std::int32_t value);
   // A multiple of 3 (0 included) over 8.
-  [[nodiscard]] bool IsCompoundTime() const;
+  [[nodiscard]] bool IsCompoundTime() const override;
   // An incomplete signature (a 0) asks for its editor before it is placed.
   [[nodiscard]] bool NeedsEditWhenPlaced() const;
 

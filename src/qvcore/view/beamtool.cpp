@@ -1,9 +1,9 @@
 #include "qvcore/view/beamtool.h"
 
 #include "qvcore/edits/connectoredits.h"
+#include "qvcore/model/ibeam.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/notes/ibeam.h"
 
 namespace qv {
 

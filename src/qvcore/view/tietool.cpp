@@ -2,8 +2,8 @@
 
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/notes/itie.h"
 
 namespace qv {
 

@@ -21,7 +21,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"

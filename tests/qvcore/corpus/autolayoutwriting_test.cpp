@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "paths/testpaths.h"
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/notes/note.h"
 #include "support/printedscore.h"
 

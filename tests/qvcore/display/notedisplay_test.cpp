@@ -11,7 +11,7 @@
 #include "qvcore/display/displaynote.h"
 #include "qvcore/display/displaytriplet.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"

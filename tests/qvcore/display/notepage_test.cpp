@@ -21,7 +21,7 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/playmarkerset.h"

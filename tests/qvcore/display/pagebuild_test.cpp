@@ -8,7 +8,7 @@
 
 #include "qvcore/display/displaylist.h"
 #include "qvcore/events/event.h"
-#include "qvcore/layout/irulerconstructor.h"
+#include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/displaysettings.h"

@@ -18,7 +18,7 @@ TEST_F(ConnectorEditsTest, RefusedTieLeavesThePreviousNoteForTheNextOne) {
   const auto last = AddNote(480);
   Select(last, otherTrack, first);
 
-  song->TieSelectedNotes(0, accept);
+  ConnectorEdits::TieSelectedNotes(*song, 0, accept);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Tie Selected Notes"});
   ASSERT_TRUE(first->GetTieRight());
   EXPECT_EQ(first->GetTieRight()->GetTieTo(), last);
@@ -34,13 +34,13 @@ TEST_F(ConnectorEditsTest, FlipModeTurnsEachNewTie) {
   const auto first = AddNote(0);
   const auto second = AddNote(240);
   Select(first, second);
-  song->TieSelectedNotes(0, accept);
+  ConnectorEdits::TieSelectedNotes(*song, 0, accept);
   const int unflipped = first->GetTieRight()->GetOrientation();
 
   const auto third = AddNote(0, 37, 120, 0, 1);
   const auto fourth = AddNote(240, 37, 120, 0, 1);
   Select(third, fourth);
-  song->TieSelectedNotes(1, accept);
+  ConnectorEdits::TieSelectedNotes(*song, 1, accept);
   EXPECT_EQ(third->GetTieRight()->GetOrientation(), unflipped == 0 ? 1 : 0);
 }
 
@@ -49,7 +49,7 @@ TEST_F(ConnectorEditsTest, SlurJoinsEarliestToLatest) {
   const auto middle = AddNote(240);
   const auto last = AddNote(480);
   Select(middle, last, first);
-  song->SlurSelectedNotes(0, accept);
+  ConnectorEdits::SlurSelectedNotes(*song, 0, accept);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Slur Selected Notes"});
   ASSERT_TRUE(first->GetSlurRight());
   EXPECT_EQ(first->GetSlurRight()->GetTieTo(), last);
@@ -60,7 +60,7 @@ TEST_F(ConnectorEditsTest, SlurOfOneNoteIsRefusedByTheNote) {
   const auto only = AddNote(0);
   Select(only);
   std::vector<int> refusals;
-  song->SlurSelectedNotes(0, [&](int code) {
+  ConnectorEdits::SlurSelectedNotes(*song, 0, [&](int code) {
     refusals.push_back(code);
     return false;
   });
@@ -71,7 +71,7 @@ TEST_F(ConnectorEditsTest, SlurOfOneNoteIsRefusedByTheNote) {
 
 TEST_F(ConnectorEditsTest, SlurWithoutTimedObjectsStartsNothing) {
   Select(AddNote(kNoTick));
-  song->SlurSelectedNotes(0, accept);
+  ConnectorEdits::SlurSelectedNotes(*song, 0, accept);
   EXPECT_TRUE(Operations().empty());
 }
 
@@ -82,7 +82,7 @@ TEST_F(ConnectorEditsTest, BeamPutsEveryBeamableNoteOnTheAnchorsBeam) {
   const auto second = AddNote(240);
   const auto third = AddNote(360);
   Select(unbeamable, first, second, third);
-  song->BeamSelectedNotes(0, accept);
+  ConnectorEdits::BeamSelectedNotes(*song, 0, accept);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Beam Selected Notes"});
   const auto beam = first->GetBeam();
   ASSERT_TRUE(beam);
@@ -97,7 +97,7 @@ TEST_F(ConnectorEditsTest, BeamNeedsTwoBeamableNotes) {
   const auto unbeamable = AddNote(120);
   unbeamable->beamable = false;
   Select(beamable, unbeamable);
-  song->BeamSelectedNotes(0, accept);
+  ConnectorEdits::BeamSelectedNotes(*song, 0, accept);
   EXPECT_TRUE(Operations().empty());
   EXPECT_FALSE(beamable->GetBeam());
   EXPECT_EQ(song->SelectionSize(), 2U);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/model/ilyric.h"
 #include "qvcore/model/selectedlyricseditdata.h"
 #include "qvcore/model/songeditsfixture.h"
 #include "qvcore/model/songselector.h"
-#include "qvcore/symbols/ilyric.h"
 
 namespace qv::test {
 namespace {
@@ -45,7 +45,7 @@ class LyricEditsTest : public SongEditsTest {
 
 TEST_F(LyricEditsTest, AlignLyricsGivesEveryLyricThePitchOfTheEarliest) {
   const std::vector lyrics{AddLyric(480, 30), AddLyric(0, 25, 1), AddLyric(0, 28)};
-  song->AlignLyrics();
+  LyricEdits::AlignLyrics(*song);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Align Lyrics"});
   for (const auto& lyric : lyrics) EXPECT_EQ(lyric->GetPitch(), 25);
   song->Undo();
@@ -56,7 +56,7 @@ TEST_F(LyricEditsTest, AlignLyricsGivesEveryLyricThePitchOfTheEarliest) {
 
 TEST_F(LyricEditsTest, AlignLyricsWithoutLyricsStartsNothing) {
   AddNote(0);
-  song->AlignLyrics();
+  LyricEdits::AlignLyrics(*song);
   EXPECT_TRUE(Operations().empty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(LyricEditsTest, EditSelectedLyricsAppliesOnlyTheGivenFields) {
   args.pitchPosition = 2;
   args.xOffset = 1.5;
 
-  song->EditSelectedLyrics(args);
+  LyricEdits::EditSelectedLyrics(*song, args);
   EXPECT_TRUE(Operations().empty());
   EXPECT_EQ(lyric->text, "la");
   EXPECT_EQ(lyric->GetPitch(), 37);

@@ -24,7 +24,7 @@ class RegionEditsTest : public SongEditsTest {
 
 TEST_F(RegionEditsTest, DeleteRegionOnOneStaveDeletesOneBarAndPullsTheRestBack) {
   AddNotes();
-  song->DeleteRegion({1, 0, 0}, staves[0]);
+  RegionEdits::DeleteRegion(*song, MarkerTick(*song), {1, 0, 0}, staves[0]);
 
   EXPECT_EQ(Operations(), std::vector<std::string>{"Delete Region"});
   EXPECT_FALSE(InNoteList(upper[1]));
@@ -43,7 +43,8 @@ TEST_F(RegionEditsTest, DeleteRegionOnOneStaveDeletesOneBarAndPullsTheRestBack) 
 
 TEST_F(RegionEditsTest, DeleteRegionOnAllStavesTakesEveryStave) {
   AddNotes();
-  song->DeleteRegion({0, 2, 0}, nullptr);  // two beats: 960 to 1439
+  RegionEdits::DeleteRegion(*song, MarkerTick(*song), {0, 2, 0},
+                            nullptr);  // two beats: 960 to 1439
   EXPECT_FALSE(InNoteList(upper[1]));
   EXPECT_FALSE(InNoteList(lower));
   EXPECT_EQ(upper[2]->GetTick(), 1919 - 480);
@@ -51,15 +52,15 @@ TEST_F(RegionEditsTest, DeleteRegionOnAllStavesTakesEveryStave) {
 
 TEST_F(RegionEditsTest, ZeroLengthDoesNothing) {
   AddNotes();
-  song->DeleteRegion({}, nullptr);
-  song->InsertRegion({}, nullptr);
+  RegionEdits::DeleteRegion(*song, MarkerTick(*song), {}, nullptr);
+  RegionEdits::InsertRegion(*song, MarkerTick(*song), {}, nullptr);
   EXPECT_TRUE(Operations().empty());
   EXPECT_EQ(NoteListCount(), 6);
 }
 
 TEST_F(RegionEditsTest, InsertRegionMovesTheObjectAtTheCurrentPosition) {
   AddNotes();
-  song->InsertRegion({1, 0, 0}, staves[0]);
+  RegionEdits::InsertRegion(*song, MarkerTick(*song), {1, 0, 0}, staves[0]);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Insert Region"});
   EXPECT_EQ(Ticks(upper), (std::vector<Tick>{0, 1920, 2879, 2880, 3840}));
   EXPECT_EQ(lower->GetTick(), 1000);
@@ -71,7 +72,7 @@ TEST_F(RegionEditsTest, MeterOfZerosCountsAsCommonTime) {
   song->AddToList(
       std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 0, 0, 0, false));
   AddNotes();
-  song->DeleteRegion({1, 0, 0}, staves[0]);
+  RegionEdits::DeleteRegion(*song, MarkerTick(*song), {1, 0, 0}, staves[0]);
   EXPECT_FALSE(InNoteList(upper[1]));
   EXPECT_EQ(upper[3]->GetTick(), 960);
 }
@@ -80,7 +81,7 @@ TEST_F(RegionEditsTest, UnsetPositionStartsAtTheBeginning) {
   const auto unplaced = AddNote(kNoTick);
   const auto first = AddNote(0);
   stateFactory.GetEditState().markerPosition.tick = kNoTick;
-  song->DeleteRegion({0, 1, 0}, nullptr);
+  RegionEdits::DeleteRegion(*song, MarkerTick(*song), {0, 1, 0}, nullptr);
   EXPECT_TRUE(InNoteList(unplaced));
   EXPECT_FALSE(InNoteList(first));
 }

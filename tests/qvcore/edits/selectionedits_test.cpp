@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "qvcore/edits/regionedits.h"
+#include "qvcore/edits/transposer.h"
 #include "qvcore/model/songeditsfixture.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editselectedargs.h"
@@ -35,7 +37,7 @@ TEST_F(SelectionEditsTest, QuantiseRunsOnlyWhenItCanChangeSomething) {
     SCOPED_TRACE(row.name);
     note->quantiseCalls.clear();
     notifier.ClearRecords();
-    song->Quantise(row.settings.grid, row.settings.quantisePositions, row.settings.durationMode, 7);
+    SelectionEdits::Quantise(*song, row.settings, 7);
     ASSERT_EQ(note->quantiseCalls.size(), row.runs ? 1U : 0U);
     EXPECT_EQ(Operations(),
               row.runs ? std::vector<std::string>{"Quantise"} : std::vector<std::string>{});
@@ -47,7 +49,7 @@ TEST_F(SelectionEditsTest, QuantiseRunsOnlyWhenItCanChangeSomething) {
 }
 
 TEST_F(SelectionEditsTest, QuantiseWithAnEmptySelectionLeavesAnEmptyOperation) {
-  song->Quantise(120, true, 0, 0);
+  SelectionEdits::Quantise(*song, QuantiseSettings{120, true, 0}, 0);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Quantise"});
 }
 
@@ -56,10 +58,10 @@ TEST_F(SelectionEditsTest, ShiftMovesPlacedObjectsByBarsAndUndoRestoresThem) {
   const auto unplaced = AddNote(kNoTick);
   Select(placed, unplaced);
 
-  song->Shift(0, 0);
+  SelectionEdits::Shift(*song, 0, 0);
   EXPECT_TRUE(Operations().empty());
 
-  song->Shift(1, 0);
+  SelectionEdits::Shift(*song, 1, 0);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Shift"});
   EXPECT_EQ(placed->GetTick(), 960 + 240);
   EXPECT_EQ(unplaced->GetTick(), kNoTick);
@@ -77,8 +79,11 @@ TEST_F(SelectionEditsTest, ANoteMovedAcrossABarLineLeavesWhatTheOthersSoundAlone
     std::function<void(Song&)> edit;
   };
   const Row rows[] = {
-      {"quantised to quavers", [](Song& s) { s.Quantise(120, true, 0, 0); }},
-      {"shifted by a quaver", [](Song& s) { s.Shift(0, 120); }},
+      {"quantised to quavers",
+       [](Song& s) {
+         SelectionEdits::Quantise(s, QuantiseSettings{120, true, 0}, 0);
+       }},
+      {"shifted by a quaver", [](Song& s) { SelectionEdits::Shift(s, 0, 120); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -118,7 +123,7 @@ TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
   args.octave = dlg::kMultipleValues;
   args.noteName = dlg::kMultipleValues;
 
-  song->EditSelected(args, 0);
+  (void)SelectionEdits::EditSelected(*song, args, 0);
   ASSERT_EQ(messageBox.questions.size(), 1U);
   EXPECT_EQ(messageBox.questions[0],
             "Some notes have attachments. Do you wish to remove the notes from the attachments "
@@ -127,7 +132,7 @@ TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
   EXPECT_EQ(first->GetStave(), staves[0]);
 
   messageBox.answer = 6;
-  song->EditSelected(args, 0);
+  (void)SelectionEdits::EditSelected(*song, args, 0);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Edit Selected"});
   EXPECT_EQ(first->GetStave(), staves[1]);
 }
@@ -158,7 +163,7 @@ TEST_F(SelectionEditsTest, PitchTextsApplyWhenBothAreGivenOrEitherIsRelative) {
     args.channel = dlg::kMultipleValues;
     args.octave = row.octave;
     args.noteName = row.noteName;
-    song->EditSelected(args, 0);
+    (void)SelectionEdits::EditSelected(*song, args, 0);
     EXPECT_EQ(note->pitchEdits, row.applies ? 1 : 0);
   }
 }
@@ -173,7 +178,7 @@ TEST_F(SelectionEditsTest, AutoBeamDetachesConnectorsThatNoLongerFit) {
   second->SetStave(staves[1]);
   Select(first, slur);
 
-  song->AutoBeam();
+  SelectionEdits::AutoBeam(*song);
   EXPECT_FALSE(song->Contains(slur));
   EXPECT_FALSE(song->GetSelectList().Contains(static_cast<const ISelectable*>(slur.get())));
 }
@@ -250,27 +255,29 @@ const MovedLayout kMovedLayouts[] = {
 const MovingEdit kMovingEdits[] = {
     {"InsertOneBarAt960",
      [](Song& s) {
-       s.InsertRegion({1, 0, 0}, nullptr);
+       RegionEdits::InsertRegion(s, MarkerTick(s), {1, 0, 0}, nullptr);
      },
      {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
     {"DeleteOneBarAt960",
      [](Song& s) {
-       s.DeleteRegion({1, 0, 0}, nullptr);
+       RegionEdits::DeleteRegion(s, MarkerTick(s), {1, 0, 0}, nullptr);
      },
      {{{960, 1920, 2880}, {960}, {0, 960}}}},
     {"ShiftOneBarLater",
-     [](Song& s) { s.Shift(1, 0); },
+     [](Song& s) { SelectionEdits::Shift(s, 1, 0); },
      {{{1920, 2880, 3840, 4800}, {1680, 2160}, {0, 1920, 2880}}}},
     // The key signature moved onto the opening one, which does not move, replaces it.
     {"ShiftOneBarEarlier",
-     [](Song& s) { s.Shift(-1, 0); },
+     [](Song& s) { SelectionEdits::Shift(s, -1, 0); },
      {{{0, 960, 1920, 2880}, {0, 960}, {0, 960}}}},
     {"Quantise",
-     [](Song& s) { s.Quantise(480, true, 0, 0); },
+     [](Song& s) {
+       SelectionEdits::Quantise(s, QuantiseSettings{480, true, 0}, 0);
+     },
      {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
     {"TransposeWithKeys",
      [](Song& s) {
-       s.Transpose({2, 1, true}, true, 0);
+       Transposer::Transpose(s, {2, 1, true}, true, 0);
      },
      {{{960, 1920, 2880, 3840}, {960, 1680}, {0, 960, 1920}}}},
 };
@@ -306,14 +313,14 @@ TEST_F(SelectionEditsTest, AnObjectMovedOntoAnotherMovedWithItKeepsBoth) {
   for (const auto& tempo : {opening, second, third}) song->AddToList(tempo);
   Select(opening, second);
 
-  song->Shift(-1, 0);
+  SelectionEdits::Shift(*song, -1, 0);
   EXPECT_TRUE(song->Contains(opening));
   EXPECT_TRUE(song->Contains(second));
   EXPECT_EQ(second->GetTick(), 0);
 
   song->GetSelectList().Reset();
   Select(third);
-  song->Shift(-2, 0);
+  SelectionEdits::Shift(*song, -2, 0);
   EXPECT_FALSE(song->Contains(second));
   EXPECT_FALSE(song->Contains(opening));
   song->Undo();

@@ -146,7 +146,7 @@ TEST_F(TransposerTest, TransposesSelectedObjectsOnStavesOfEditableTracks) {
   song->AddToList(noStave);
   Select(plain, locked, noTrack, noStave);
 
-  song->Transpose({2, 0, true}, false, Transposer::kChromatic);
+  Transposer::Transpose(*song, {2, 0, true}, false, Transposer::kChromatic);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Transpose"});
   EXPECT_EQ(plain->GetPitch(), kC + 1);
   EXPECT_EQ(noTrack->GetPitch(), kC + 1);
@@ -162,7 +162,7 @@ TEST_F(TransposerTest, ReadsTheKeyInForceOnTheNotesStave) {
   AddKeySig(staves[0], 480, kDMajor);
   const auto note = AddNote(480, kC + 2, 120, 0, 0, accidental::kNatural);  // E natural
   Select(note);
-  song->Transpose({-2, 0, true}, true, Transposer::kChromatic);  // D major to C major
+  Transposer::Transpose(*song, {-2, 0, true}, true, Transposer::kChromatic);  // D major to C major
   EXPECT_EQ(note->GetPitch(), kC + 1);
   EXPECT_EQ(note->GetAccidental(), accidental::kNatural);
 }
@@ -170,15 +170,15 @@ TEST_F(TransposerTest, ReadsTheKeyInForceOnTheNotesStave) {
 TEST_F(TransposerTest, ZeroAmountStartsNothingAndKeySignaturesKeepTheirPlace) {
   const auto keySig = AddKeySig(staves[0], 480, kDMajor);
   Select(keySig);
-  song->Transpose({0, 0, true}, true, Transposer::kChromatic);
+  Transposer::Transpose(*song, {0, 0, true}, true, Transposer::kChromatic);
   EXPECT_TRUE(Operations().empty());
-  song->Transpose({2, 0, true}, true, Transposer::kChromatic);
+  Transposer::Transpose(*song, {2, 0, true}, true, Transposer::kChromatic);
   EXPECT_EQ(keySig->GetPitch(), NotePitch::kNoPitch);
   EXPECT_EQ(keySig->GetTick(), 480);
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor + 2);  // E major
   song->Undo();
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
-  song->Transpose({2, 0, true}, false, Transposer::kChromatic);
+  Transposer::Transpose(*song, {2, 0, true}, false, Transposer::kChromatic);
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, kDMajor);
 }
 
@@ -233,7 +233,7 @@ TEST_F(TransposerTest, NotesMoveFromTheKeyTheySoundAndTheBarKeepsTheRest) {
       if (written.selected) Select(notes.back());
     }
     const auto before = measure(notes);
-    song->Transpose({-2, 0, false}, false, Transposer::kChromatic);
+    Transposer::Transpose(*song, {-2, 0, false}, false, Transposer::kChromatic);
     EXPECT_EQ(measure(notes), row.keys);
     for (const auto& note : notes) {
       EXPECT_TRUE(note->GetAccidental() == kFromKey || note->GetShowAccidental())

@@ -21,8 +21,8 @@ class TupletEditsTest : public SongEditsTest {
   }
   bool MakeTuplet(int flipMode = 0) {
     song->StartNewOperation("Add Tuplet", kUndoableOperation);
-    return song->MakeTuplet(*Prototype(), song->GetSelectList(), flipMode,
-                            [](int) { return true; });
+    return TupletEdits::MakeTuplet(*song, *Prototype(), song->GetSelectList(), flipMode,
+                                   [](int) { return true; });
   }
 };
 
@@ -38,7 +38,7 @@ TEST_F(TupletEditsTest, ThreeQuaversBecomeATripletAndBack) {
   ASSERT_TRUE(tuplet);
   EXPECT_EQ(tuplet->GetTieTo(), notes[2]);
 
-  ASSERT_TRUE(song->RemoveTuplet(*notes[0], *notes[2]));
+  ASSERT_TRUE(TupletEdits::RemoveTuplet(*song, *notes[0], *notes[2]));
   EXPECT_EQ(Ticks(notes), (std::vector<Tick>{0, 120, 240}));
   EXPECT_EQ(Offsets(notes), (std::vector<Tick>{0, 0, 0}));
   for (const auto& note : notes) EXPECT_EQ(note->GetTripletFlag(), 0);
@@ -81,7 +81,7 @@ TEST_F(TupletEditsTest, RefusedWithoutTimedObjectsOrNotes) {
   EXPECT_FALSE(MakeTuplet());
   const auto lone = AddNote(480, 35, 120, 1, 1);
   const auto first = AddNote(0);
-  EXPECT_FALSE(song->RemoveTuplet(*lone, *first));
+  EXPECT_FALSE(TupletEdits::RemoveTuplet(*song, *lone, *first));
 }
 
 TEST_F(TupletEditsTest, FlipModeTurnsTheNewTuplet) {

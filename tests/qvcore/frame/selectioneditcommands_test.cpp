@@ -4,7 +4,7 @@
 
 #include "editcommandsfixture.h"
 #include "qvcore/foundation/commandids.h"
-#include "qvcore/notes/ituplet.h"
+#include "qvcore/model/ituplet.h"
 
 namespace qv::test {
 namespace {

@@ -12,6 +12,9 @@
 
 #include "notifier/notifier.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/model/ibeam.h"
+#include "qvcore/model/islur.h"
+#include "qvcore/model/ituplet.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/song.h"
@@ -19,9 +22,6 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/notes/ibeam.h"
-#include "qvcore/notes/islur.h"
-#include "qvcore/notes/ituplet.h"
 #include "qvcore/records/iqvcontext.h"
 #include "support/fakecontext.h"
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcore/display/pagedisplayobjects.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/iornament.h"
 #include "qvcore/model/listutils.h"
+#include "qvcore/notes/soundingpitches.h"
 #include "qvcore/records/outputdevicetype.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/iornament.h"
 #include "songeditsfixture.h"
 
 namespace qv::test {
@@ -158,8 +160,8 @@ TEST_F(ObjectListUtilsTest, SoundingPitchesFollowKeyAndTrackOffset) {
   AddRealNote(480, 1, 0, 0, 38);  // F sharp
   AddRealNote(0, 1, 0, 0, 42, 1);
   EXPECT_EQ(olu::CollectSoundingPitches(*song, tracks[0]), (std::vector<int>{53, 54}));
-  EXPECT_EQ(song->GetPitchRange(tracks[0]), (std::pair{54, 53}));
-  EXPECT_EQ(song->GetPitchRange(nullptr), std::nullopt);
+  EXPECT_EQ(olu::PitchRange(*song, tracks[0]), (std::pair{54, 53}));
+  EXPECT_EQ(olu::PitchRange(*song, nullptr), std::nullopt);
 }
 
 TEST_F(ObjectListUtilsTest, PageRangeIncludesBothEnds) {

@@ -1,4 +1,4 @@
-#include "qvcore/model/patchtranslator.h"
+#include "qvcore/notes/patchtranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_F(PatchTranslatorTest, TracksAndNotesAreTranslatedAndUndoRestoresBoth) {
   undoManager.GetUndo().ClearUndo();
   notifier.ClearRecords();
 
-  song->TranslatePatches();
+  PatchTranslator::TranslatePatches(*song);
   EXPECT_EQ(Operations(), std::vector<std::string>{"Translate Patches"});
   EXPECT_EQ(tracks[0]->GetPatch(), 15);
   EXPECT_EQ(tracks[1]->GetPatch(), 138);
@@ -45,7 +45,7 @@ TEST_F(PatchTranslatorTest, PatchesWithoutAMapEntryStay) {
   tracks[0]->SetPatch(129);
   tracks[1]->SetPatch(-1);
   const auto fromTrack = AddRealNote(0, kPatchFromTrack);
-  song->TranslatePatches();
+  PatchTranslator::TranslatePatches(*song);
   EXPECT_EQ(tracks[0]->GetPatch(), 129);
   EXPECT_EQ(tracks[1]->GetPatch(), -1);
   EXPECT_EQ(fromTrack->GetPatch(), kPatchFromTrack);
@@ -55,7 +55,7 @@ TEST_F(PatchTranslatorTest, ShortMapIsNeverReadPastItsEnd) {
   patchMap.resize(4);
   tracks[0]->SetPatch(100);
   const auto note = AddRealNote(0, 3);
-  song->TranslatePatches();
+  PatchTranslator::TranslatePatches(*song);
   EXPECT_EQ(tracks[0]->GetPatch(), 100);
   EXPECT_EQ(note->GetPatch(), 13);
 }

@@ -8,9 +8,9 @@
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/undooff.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/playmarker.h"

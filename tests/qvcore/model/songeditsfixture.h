@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "musicobjectfixture.h"
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/config.h"
@@ -21,6 +20,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/recordpatch.h"
 #include "qvcore/symbols/keysig.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
@@ -60,6 +60,12 @@ class EditNote : public TestNote {
   bool beamable = true;
   bool attachable = true;
 };
+
+// Where a region edit starts, as the commands take it: the insertion marker of the song's
+// context.
+inline Tick MarkerTick(const ISong& song) {
+  return song.GetContext()->GetStateFactory().GetEditState().markerPosition.tick;
+}
 
 class SongEditsTest : public ::testing::Test {
  protected:

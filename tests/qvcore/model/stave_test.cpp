@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/model/pagesize.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "songfixture.h"
 
 namespace qv::test {

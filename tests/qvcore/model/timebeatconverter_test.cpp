@@ -1,4 +1,4 @@
-#include "qvcore/model/timebeatconverter.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 #include <gtest/gtest.h>
 

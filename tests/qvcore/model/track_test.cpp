@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/records/recordpatch.h"
 #include "songfixture.h"
 
 namespace qv::test {

@@ -21,7 +21,6 @@
 #include "playbackfixture.h"
 #include "qvcore/io/midifilereader.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/metronomeclicksource.h"
 #include "qvcore/playback/playblock.h"
@@ -30,6 +29,7 @@
 #include "qvcore/playback/playtimer.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
+#include "qvcore/symbols/timebeatconverter.h"
 #include "support/fakedisplaylist.h"
 
 namespace qv::test {

@@ -19,7 +19,7 @@
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/display/displayobject.h"
-#include "qvcore/model/stavepainter.h"
+#include "qvcore/display/stavepainter.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "qvcore/edits/connectoredits.h"
+#include "qvcore/model/ibeam.h"
 #include "qvcore/model/iselectlist.h"
-#include "qvcore/notes/ibeam.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {

@@ -4,9 +4,9 @@
 
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/ibeam.h"
 #include "qvcore/model/iselectlist.h"
-#include "qvcore/notes/ibeam.h"
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {

@@ -7,7 +7,7 @@
 
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/markerplacement.h"
 

@@ -9,8 +9,8 @@
 
 #include "filehandlerfixture.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/stavecreation.h"
 
 namespace qv::test {
 namespace {

@@ -7,11 +7,11 @@
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
 
 namespace qv::test {

@@ -18,9 +18,9 @@
 
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv::test {
 

@@ -16,9 +16,9 @@
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/timebeatconverter.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/symbols/tempo.h"
+#include "qvcore/symbols/timebeatconverter.h"
 #include "support/generatedmidi.h"
 
 namespace qv::test {

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/track.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvwfixture.h"

@@ -11,8 +11,8 @@
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/io/bytewriter.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "scorebytes.h"
 #include "scoresong.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "qvcore/foundation/fileutils.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/stavecreation.h"
 #include "qvwfixture.h"
 
 namespace qv::test {

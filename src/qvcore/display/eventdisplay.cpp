@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "qvcore/display/displayobjectfactory.h"
+#include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/model/eventimpl.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"

@@ -12,8 +12,8 @@
 
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/notes/keysigdetails.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 // A slur: a curve over a phrase from a start object to an end object. It adds no operation
 // of its own to the connector view; the type lets callers tell slurs apart.
 
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/itie.h"
 
 namespace qv {
 

@@ -1,13 +1,13 @@
-#include "qvcore/model/patchtranslator.h"
+#include "qvcore/notes/patchtranslator.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "qvcore/context/recordpatch.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/records/recordpatch.h"
 
 namespace qv {
 

@@ -73,19 +73,29 @@ bool PlayMarkerSet::IsShown(const std::shared_ptr<PlayMarker>& marker) const {
   return slot < kSlotCount && shown[slot];
 }
 
-void PlayMarkerSet::SetShownFrom(const std::shared_ptr<PlayMarker>& marker, bool value) {
+std::shared_ptr<IPersistable> PlayMarkerSet::FindObjectById(std::uint64_t id) const {
+  return FindById(id);
+}
+
+bool PlayMarkerSet::Shows(const IPersistable& object) const {
+  const auto* marker = dynamic_cast<const PlayMarker*>(&object);
+  const std::size_t slot = marker ? SlotOfKind(marker->GetCharCode()) : kSlotCount;
+  return slot < kSlotCount && shown[slot];
+}
+
+void PlayMarkerSet::SetShownFrom(const PlayMarker* marker, bool value) {
   if (!marker) return;
   for (std::size_t slot = SlotOfKind(marker->GetCharCode()); slot < kSlotCount; ++slot) {
     shown[slot] = value;
   }
 }
 
-void PlayMarkerSet::MarkAdded(const std::shared_ptr<PlayMarker>& marker) {
-  SetShownFrom(marker, true);
+void PlayMarkerSet::MarkAdded(const IPersistable& marker) {
+  SetShownFrom(dynamic_cast<const PlayMarker*>(&marker), true);
 }
 
-void PlayMarkerSet::MarkRemoved(const std::shared_ptr<PlayMarker>& marker) {
-  SetShownFrom(marker, false);
+void PlayMarkerSet::MarkRemoved(const IPersistable& marker) {
+  SetShownFrom(dynamic_cast<const PlayMarker*>(&marker), false);
 }
 
 std::vector<std::shared_ptr<IDisplayable>> PlayMarkerSet::CreateDisplayObjects(

@@ -1,4 +1,4 @@
-#include "qvcore/model/stavepainter.h"
+#include "qvcore/display/stavepainter.h"
 
 #include <fmt/format.h>
 

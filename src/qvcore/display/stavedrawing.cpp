@@ -7,6 +7,7 @@
 
 #include "drawing/windowscanvas.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/stavepainter.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/ruler.h"
@@ -15,7 +16,6 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/model/stavepainter.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/idisplayable.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "qvcore/notes/itie.h"
+#include "qvcore/model/itie.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "qvcore/layout/staveplan.h"
+#include "qvcore/model/staveplan.h"
 
 #include <algorithm>
 #include <utility>

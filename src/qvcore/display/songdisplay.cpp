@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qvcore/display/pagedisplayobjects.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"

@@ -1,4 +1,4 @@
-#include "qvcore/model/eventimpl.h"
+#include "qvcore/events/eventimpl.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -1,4 +1,4 @@
-#include "qvcore/model/stavecreation.h"
+#include "qvcore/symbols/stavecreation.h"
 
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/clef.h"

@@ -1,0 +1,83 @@
+// Where a music object stands on the page, what it sounds, and placing it by a click.
+
+#include <fmt/format.h>
+
+#include "common/log.h"
+#include "qvcore/foundation/rounding.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/model/iselectlist.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/songlock.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/pitchutils.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/keysig.h"
+
+namespace qv {
+
+int MusicObjectImpl::GetMidiPitch() const {
+  auto song = services_.Get().song.lock();
+  if (!song) {
+    QV_DLOG_DEBUG("{}", kLockSongFailed);
+    return 0;
+  }
+  KeySigDetails key;
+  if (const auto stave = GetStave()) {
+    if (auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick_, stave.get())) {
+      key = keySig->GetKeySigDetails();
+    }
+  }
+  return PitchUtils::MidiPitchForNotePitch(key, NotePitch{pitch_, accidental_});
+}
+
+Expected<int> MusicObjectImpl::GetX() const {
+  const auto x = GetContext()->GetLayout().GetXOfTick(
+      tick_, static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
+  if (!x) return x;
+  return *x + GetXAdjust();
+}
+
+// The stave's middle line at the tick, moved by the pitch's steps from it.
+Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType device) const {
+  const auto position = GetContext()->GetLayout().CalcPosition(
+      device, tick_, NotePitch::kNoPitch, GetStave(), RuleMarkType::AnyLast, false);
+  if (!position) return std::unexpected(position.error());
+  const int gap = GetContext()->GetLineGap();
+  return position->y - RoundHalfAway(gap * (pitch_ - NotePitch::kMiddleC) * 0.5);
+}
+
+Expected<int> MusicObjectImpl::GetLowerEdgeY(graphics::OutputDeviceType device) const {
+  auto y = GetY(device);
+  if (!y) return y;
+  const auto extents = GetExtents();
+  return *y + extents.bottom - extents.top;
+}
+
+void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick,
+                                  int displayPosition) {
+  if (IsPlaying()) return;
+  auto song = LockSong(kLockSongFailed);
+  if (!song || !placingStave) return;
+  if (!GetContext()->GetLayout().GetRulerFromTick(tick)) return;
+  const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, placingStave.get());
+  if (!clef) {
+    QV_LOG_ERROR("{}", clef.error());
+    return;
+  }
+  SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
+                                               displayPosition + GetPlacementShift()));
+  if (GetContext()->GetUseTriplets() && GetContext()->GetAdjustNoteLengths()) {
+    SetPlayDurationTickOffset(RoundHalfAway(GetDuration() / -3.0));
+    SetTripletFlag(1);
+  }
+  if (RepeatsOneIn(*song)) return;
+  MakeRoomAmong(*song);
+  song->GetSelectList().Remove(static_cast<const ISelectable*>(this));
+  song->StartNewOperation(fmt::format("Add {}", GetTypeName()), kUndoableOperation);
+  song->AddToList(shared_from_this());
+}
+
+}  // namespace qv
