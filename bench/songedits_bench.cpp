@@ -164,6 +164,8 @@ void RunOneNoteRound(benchmark::State& state, Part part) {
     });
     timed(Part::Undo, [&] { song.Undo(); });
     timed(Part::Redo, [&] { song.Redo(); });
+    // The program's notifier records nothing: the records of a round go before the next.
+    setup.notifier.ClearRecords();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -305,6 +305,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] int GetTripletFlag() const { return rare_.Get().tripletFlag; }
   [[nodiscard]] const Links& GetLinks() const;
   [[nodiscard]] std::weak_ptr<ISong> GetSongLink() const { return services_.Get().song; }
+  // The services record the object shares with every object of its context, song, track and
+  // stave: a reader of many objects finds their stave and track once per record.
+  [[nodiscard]] const ObjectServices& GetServices() const { return services_.Get(); }
   [[nodiscard]] INotifier* GetNotifier() const { return services_.Get().notifier; }
   [[nodiscard]] IUndoManager* GetUndoManager() const { return services_.Get().undoManager; }
   // The written duration as played: with the play-duration offset when there is one, else

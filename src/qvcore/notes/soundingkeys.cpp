@@ -14,6 +14,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/listutils.h"
+#include "qvcore/model/objectservices.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/baraccidentals.h"
@@ -36,6 +37,29 @@ bool Sounds(const Note& note) {
   return (note.GetStatus() & 0xF0) == kNoteOnKind && note.GetTrack() != nullptr;
 }
 
+// The stave and track of music objects read one after another: the objects of one stave and
+// track share one services record, whose links are looked up once.
+class Owners {
+ public:
+  struct Of {
+    const Stave* stave = nullptr;
+    const Track* track = nullptr;
+  };
+
+  [[nodiscard]] const Of& Find(const MusicObjectImpl& object) {
+    const ObjectServices* services = &object.GetServices();
+    if (services != services_) {
+      services_ = services;
+      owners_ = {services->stave.lock().get(), services->track.lock().get()};
+    }
+    return owners_;
+  }
+
+ private:
+  const ObjectServices* services_ = nullptr;
+  Of owners_;
+};
+
 }  // namespace
 
 // One pass over the note list in the player's order, with the accidentals held so far.
@@ -56,13 +80,15 @@ class SoundingKeys::Walk {
   // The place of a note that sounds, by itself or in a chain; none for another object.
   [[nodiscard]] std::optional<Place> Enter(const IPersistable* object) const {
     const auto* note = AsNote(object);
-    if (note == nullptr || !Sounds(*note)) return std::nullopt;
-    const auto stave = note->GetStave();
+    if (note == nullptr || (note->GetStatus() & 0xF0) != kNoteOnKind) return std::nullopt;
+    const Owners::Of& owners = owners_.Find(*note);
+    if (owners.track == nullptr) return std::nullopt;
+    const Tick tick = note->GetTick();
     return Place{note,
-                 stave.get(),
-                 note->GetTrack().get(),
-                 keys_.BarAround(note->GetTick()).bar,
-                 keys_.staveKeys_.At(stave.get(), note->GetTick()),
+                 owners.stave,
+                 owners.track,
+                 keys_.BarAround(tick).bar,
+                 keys_.staveKeys_.At(owners.stave, tick),
                  continued_.contains(note->GetId())};
   }
 
@@ -179,6 +205,7 @@ class SoundingKeys::Walk {
 
   const SoundingKeys& keys_;
   Tick start_;
+  mutable Owners owners_;
   BarAccidentals held_;
   std::map<std::pair<Bar, std::int32_t>, std::vector<Source>> sources_;
   // The notes that continue a chain, with the chain's key where the walk met its first note.
@@ -189,7 +216,8 @@ SoundingKeys::SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::M
     : song_(song),
       crotchet_(crotchet),
       meter_(meter),
-      staveKeys_(StaveKeys::Of(song.GetKeySigList())) {
+      staveKeys_(StaveKeys::Of(song.GetKeySigList())),
+      globalsChanges_(song.GetGlobalsList().Changes()) {
   const IQVContext* context = song.GetContext();
   if (context != nullptr) tieTolerance_ = context->GetControlFlags().tieTolerance;
 }
@@ -197,6 +225,16 @@ SoundingKeys::SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::M
 SoundingKeys SoundingKeys::Of(const ISong& song) {
   return SoundingKeys(song, song.GetCrotchetDuration(),
                       bl::TimeSigUtils::DefaultMeter(song.GetContext()));
+}
+
+SoundingKeys SoundingKeys::Renewed() const {
+  SoundingKeys renewed = Of(song_);
+  if (renewed.crotchet_ == crotchet_ && renewed.meter_.numerator == meter_.numerator &&
+      renewed.meter_.denominator == meter_.denominator &&
+      renewed.globalsChanges_ == globalsChanges_) {
+    renewed.lastBar_ = lastBar_;
+  }
+  return renewed;
 }
 
 const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
@@ -348,49 +386,56 @@ const Note* SoundingKeys::AsNote(const IPersistable* object) {
   return static_cast<const Note*>(object);
 }
 
-template <typename Visit>
-void SoundingKeys::ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const {
+SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId stave,
+                                                  std::span<const std::int32_t> steps) const {
+  BarNotes notes;
   const auto& list = song_.GetNoteList();
   // No object of a tick before the bar's end is filed after the last key of that tick, and an
-  // object of the step is filed under a key the step's key at any tick differs from by whole
+  // object of a step is filed under a key the step's key at any tick differs from by whole
   // ticks: the others are passed by their keys alone.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
-  const OrderKey stepKey = MakeOrderKey(0, line.step);
   const OrderKey perTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
+  const auto onAStep = [&](OrderKey key) {
+    return std::ranges::any_of(
+        steps, [&](std::int32_t step) { return (key - MakeOrderKey(0, step)) % perTick == 0; });
+  };
+  Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
-    if ((it->first - stepKey) % perTick != 0) continue;
+    if (!onAStep(it->first)) continue;
     const Note* note = AsNote(it->second.get());
-    if (note == nullptr || note->GetPitch() != line.step || note->GetTick() < bar.start ||
-        note->GetTick() >= bar.next) {
+    if (note == nullptr || std::ranges::find(steps, note->GetPitch()) == steps.end() ||
+        note->GetTick() < bar.start || note->GetTick() >= bar.next) {
       continue;
     }
-    const auto stave = note->GetStave();
-    if (stave && stave->GetId() == line.stave) visit(const_cast<Note&>(*note));
+    const Stave* on = owners.Find(*note).stave;
+    if (on != nullptr && on->GetId() == stave) notes.push_back(const_cast<Note*>(note));
   }
+  return notes;
 }
 
-std::size_t SoundingKeys::Measure(const BarSpan& bar, const Line& line, const Unwritten& unwritten,
-                                  Keys& into) const {
+std::size_t SoundingKeys::Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
+                                  const Unwritten& unwritten, Keys& into) const {
   std::size_t measured = 0;
   Walk walk(*this, bar.start);
-  ForEachOnLine(bar, line, [&](const Note& note) {
-    if (unwritten && unwritten(note)) return;
-    const auto place = walk.Arrive(&note);
-    if (!place) return;
+  for (const Note* note : notes) {
+    if (note->GetPitch() != step || (unwritten && unwritten(*note))) continue;
+    const auto place = walk.Arrive(note);
+    if (!place) continue;
     if (!place->continues) {
-      into.try_emplace(note.GetId(), walk.Heard(*place));
+      into.try_emplace(note->GetId(), walk.Heard(*place));
       ++measured;
     }
     walk.Leave(*place);
-  });
+  }
   return measured;
 }
 
-int SoundingKeys::Keep(const BarSpan& bar, const Line& line, const Wanted& wanted) const {
-  std::vector<Note*> notes;
-  ForEachOnLine(bar, line, [&](Note& note) { notes.push_back(&note); });
+int SoundingKeys::Keep(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
+                       const Wanted& wanted) const {
   KeepWalk walk(*this, bar.start, wanted);
-  for (Note* note : notes) walk.Meet(*note, note->GetTick());
+  for (Note* note : notes) {
+    if (note->GetPitch() == step) walk.Meet(*note, note->GetTick());
+  }
   return walk.Finish();
 }
 

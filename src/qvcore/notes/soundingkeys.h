@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
@@ -42,11 +44,8 @@ class SoundingKeys {
   };
   // A note a measure leaves out, as though it were not written.
   using Unwritten = std::function<bool(const Note& note)>;
-  // One step of one stave (by id): a note reads the accidentals of its own line alone.
-  struct Line {
-    ObjectId stave = 0;
-    std::int32_t step = 0;
-  };
+  // Notes of one stave in one bar, in list order.
+  using BarNotes = std::vector<Note*>;
   // The key a note kept is to sound; none leaves it as it is.
   using Wanted = std::function<std::optional<std::int32_t>(const Note& note)>;
   class Reader;
@@ -54,6 +53,10 @@ class SoundingKeys {
   SoundingKeys(const ISong& song, Tick crotchet, bl::TimeSigUtils::Meter meter);
   // In the song's crotchet and the default meter, as the player reads it.
   [[nodiscard]] static SoundingKeys Of(const ISong& song);
+  // Of(song) once its notes or key signatures changed, while no time signature was added,
+  // removed or changed since these keys were made: the bar found last is known again while the
+  // song's time signatures stand in the same list and its crotchet and default meter are the same.
+  [[nodiscard]] SoundingKeys Renewed() const;
 
   // The key of each note that starts a sound, without the notes `unwritten` names.
   [[nodiscard]] Keys Measure(const Unwritten& unwritten = {}) const;
@@ -69,12 +72,18 @@ class SoundingKeys {
   int Keep(const Keys& keys) const;
   // The same for the notes in the ticks from the first of a bar to before `to`.
   int Keep(const Keys& keys, Tick from, Tick to) const;
-  // Measure and Keep for the notes of one line in one bar: they cost the bar's objects, and
-  // the notes of the line alone are read. Measure adds the keys of notes `into` does not hold
-  // and answers how many notes it read.
-  std::size_t Measure(const BarSpan& bar, const Line& line, const Unwritten& unwritten,
-                      Keys& into) const;
-  int Keep(const BarSpan& bar, const Line& line, const Wanted& wanted) const;
+  // The notes of the stave (by id) in the bar on any of the steps: one pass over the bar's
+  // objects serves every line (a step of the stave) asked for, as a note reads the accidentals
+  // of its own line alone.
+  [[nodiscard]] BarNotes NotesOnSteps(const BarSpan& bar, ObjectId stave,
+                                      std::span<const std::int32_t> steps) const;
+  // Measure and Keep for the notes of one line of the bar, among its stave's notes there
+  // (NotesOnSteps). Measure adds the keys of notes `into` does not hold and answers how many
+  // notes it read.
+  std::size_t Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
+                      const Unwritten& unwritten, Keys& into) const;
+  int Keep(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
+           const Wanted& wanted) const;
   // The note the object is, if it is one.
   [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 
@@ -105,9 +114,6 @@ class SoundingKeys {
                                   bool withTiedNotes, const Unwritten& unwritten) const;
   [[nodiscard]] int KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
                               Tick to) const;
-  // The notes of the line in the bar, in list order, to `visit` (a Note&).
-  template <typename Visit>
-  void ForEachOnLine(const BarSpan& bar, const Line& line, Visit visit) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.
   [[nodiscard]] const BarSpan& BarAround(Tick tick) const;
   [[nodiscard]] BarSpan SpanOfBar(Bar bar) const;
@@ -117,6 +123,7 @@ class SoundingKeys {
   bl::TimeSigUtils::Meter meter_;
   StaveKeys staveKeys_;
   Tick tieTolerance_ = 2;
+  std::uint64_t globalsChanges_ = 0;
   mutable BarSpan lastBar_;
 };
 

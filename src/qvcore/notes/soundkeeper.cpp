@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -23,15 +25,30 @@ void SoundKeeper::Open(const ISong& song, std::uint64_t recorded) {
   recorded_ = recorded;
 }
 
+namespace {
+
+// Emptied with its buckets after a large operation, which leaves none for the next to clear;
+// a small one keeps them for the next.
+template <typename Map>
+void Empty(Map& map) {
+  constexpr std::size_t kBucketsKept = 64;
+  if (map.bucket_count() > kBucketsKept) {
+    map = {};
+  } else {
+    map.clear();
+  }
+}
+
+}  // namespace
+
 void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
-  // Emptied with their buckets: a whole-song operation leaves none for the next to clear.
-  touched_ = {};
-  heard_ = {};
-  declared_ = {};
-  measured_ = {};
-  keyLines_ = {};
+  Empty(touched_);
+  Empty(heard_);
+  Empty(declared_);
+  measured_.clear();
+  keyLines_.clear();
   barsBefore_.reset();
   notesMeasured_ = 0;
 }
@@ -95,16 +112,39 @@ int SoundKeeper::Keep(const IUndo& undo) {
   } else if (undo.UndoCount() == recorded_) {
     return 0;
   }
+  // Bar lines stay while no time signature was recorded: the keys measured before know them.
+  const SoundingKeys after = sounding_ ? sounding_->Renewed() : SoundingKeys::Of(*song_);
   sounding_.reset();
-  const SoundingKeys after = SoundingKeys::Of(*song_);
-  const std::set<LineBar> lines = TouchedLines(after);
-  for (const LineBar& line : lines) {
-    if (!Measured(line)) Measure(after, line);
+  const std::vector<LineBar> lines = TouchedLines(after);
+  // The lines of one stave in one bar, neighbours in `lines`, read in one pass over the bar.
+  struct StaveBar {
+    std::span<const LineBar> lines;
+    SoundingKeys::BarSpan span;
+    SoundingKeys::BarNotes notes;
+  };
+  std::vector<StaveBar> staveBars;
+  std::vector<std::int32_t> steps;
+  for (auto first = lines.begin(); first != lines.end();) {
+    const auto end = std::find_if(first, lines.end(), [&](const LineBar& line) {
+      return line.stave != first->stave || line.bar != first->bar;
+    });
+    steps.clear();
+    for (auto line = first; line != end; ++line) steps.push_back(line->step);
+    const SoundingKeys::BarSpan span = after.SpanOf(first->bar);
+    staveBars.push_back({{first, end}, span, after.NotesOnSteps(span, first->stave, steps)});
+    first = end;
+  }
+  for (const StaveBar& staveBar : staveBars) {
+    for (const LineBar& line : staveBar.lines) {
+      if (!Measured(line)) Measure(after, staveBar.span, staveBar.notes, line);
+    }
   }
   int changed = 0;
   const auto wanted = [this](const Note& note) { return Wanted(note); };
-  for (const LineBar& line : lines) {
-    changed += after.Keep(after.SpanOf(line.bar), {line.stave, line.step}, wanted);
+  for (const StaveBar& staveBar : staveBars) {
+    for (const LineBar& line : staveBar.lines) {
+      changed += after.Keep(staveBar.span, staveBar.notes, line.step, wanted);
+    }
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   recorded_ = undo.UndoCount();
@@ -152,11 +192,17 @@ bool SoundKeeper::Measured(const LineBar& line) const {
   return barsBefore_.has_value() || measured_.contains(line);
 }
 
-// A note the operation touched stands elsewhere than before, or did not stand there.
 void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line) {
+  const SoundingKeys::BarSpan span = sounding.SpanOf(line.bar);
+  Measure(sounding, span, sounding.NotesOnSteps(span, line.stave, {&line.step, 1}), line);
+}
+
+// A note the operation touched stands elsewhere than before, or did not stand there.
+void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
+                          const SoundingKeys::BarNotes& notes, const LineBar& line) {
   notesMeasured_ += sounding.Measure(
-      sounding.SpanOf(line.bar), {line.stave, line.step},
-      [this](const Note& note) { return touched_.contains(note.GetId()); }, heard_);
+      span, notes, line.step, [this](const Note& note) { return touched_.contains(note.GetId()); },
+      heard_);
   measured_.insert(line);
 }
 
@@ -182,24 +228,29 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
 }
 
 // The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
-std::set<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
-  std::set<LineBar> lines = keyLines_;
+// In order, each once.
+std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
+  std::vector<LineBar> lines(keyLines_.begin(), keyLines_.end());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     if (now == touched.before) continue;
-    if (touched.before) lines.insert(LineBarOf(*touched.before, after));
-    if (now) lines.insert(LineBarOf(*now, after));
+    if (touched.before) lines.push_back(LineBarOf(*touched.before, after));
+    if (now) lines.push_back(LineBarOf(*now, after));
   }
-  if (!barsBefore_) return lines;
-  for (const auto& [order, object] : song_->GetNoteList()) {
-    const auto* note = SoundingKeys::AsNote(object.get());
-    if (note == nullptr || touched_.contains(note->GetId())) continue;
-    const auto before = barsBefore_->find(note->GetId());
-    const Place now = PlaceOf(*note, after);
-    if (before != barsBefore_->end() && before->second != now.bar) {
-      lines.insert(LineBarOf(now, after));
+  if (barsBefore_) {
+    for (const auto& [order, object] : song_->GetNoteList()) {
+      const auto* note = SoundingKeys::AsNote(object.get());
+      if (note == nullptr || touched_.contains(note->GetId())) continue;
+      const auto before = barsBefore_->find(note->GetId());
+      const Place now = PlaceOf(*note, after);
+      if (before != barsBefore_->end() && before->second != now.bar) {
+        lines.push_back(LineBarOf(now, after));
+      }
     }
   }
+  std::ranges::sort(lines);
+  const auto repeated = std::ranges::unique(lines);
+  lines.erase(repeated.begin(), repeated.end());
   return lines;
 }
 

@@ -28,6 +28,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isoundkeeper.h"
@@ -106,10 +107,12 @@ class SoundKeeper : public ISoundKeeper {
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
   [[nodiscard]] bool Measured(const LineBar& line) const;
   void Measure(const SoundingKeys& sounding, const LineBar& line);
+  void Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
+               const SoundingKeys::BarNotes& notes, const LineBar& line);
   [[nodiscard]] bool MeterChanged() const;
   // Before bar lines move: every note measured, with the bar it stands in.
   void MeasureAll(const SoundingKeys& sounding);
-  [[nodiscard]] std::set<LineBar> TouchedLines(const SoundingKeys& after) const;
+  [[nodiscard]] std::vector<LineBar> TouchedLines(const SoundingKeys& after) const;
   // The key a note of a touched line is to sound; none for one left to read.
   [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note) const;
 
