@@ -612,7 +612,7 @@ void Song::EditSelectedLyrics(const SelectedLyricsEditData& args) {
   LyricEdits::EditSelectedLyrics(*this, args);
 }
 
-void Song::EditSelected(const dlg::EditSelectedArgs& args, int passOn) {
+void Song::EditSelected(const records::EditSelectedArgs& args, int passOn) {
   if (auto edited = SelectionEdits::EditSelected(*this, args, passOn); !edited) {
     QV_LOG_ERROR("edit selected refused: {}", edited.error().description);
   }

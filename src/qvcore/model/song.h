@@ -16,9 +16,9 @@
 #include "qvcore/notes/keysigdetails.h"
 #include "qvcore/notes/soundkeeper.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct EditSelectedArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 struct SelectedLyricsEditData;
@@ -132,7 +132,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   // connectoredits.h, transposer.h, patchtranslator.h, lyricedits.h, songselector.h).
   void Quantise(int grid, bool quantisePositions, int durationMode, int passOn);
   void EditSelectedLyrics(const SelectedLyricsEditData& args);
-  void EditSelected(const dlg::EditSelectedArgs& args, int passOn);
+  void EditSelected(const records::EditSelectedArgs& args, int passOn);
   void AlignLyrics();
   void AutoBeam();
   // Scales the selection in time and pitch (the layout's compressor), in the key of
